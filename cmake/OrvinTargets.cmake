@@ -1,0 +1,54 @@
+# Helpers that give every module, test and fuzz target of the project the same shape.
+
+# orvin_add_library(<target> ALIAS <Ns::Name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# A module is one static library named like its folder; its headers sit beside its sources and are
+# included by module path from the repository root ("Platform/Coding/Value.h").
+function(orvin_add_library target)
+  cmake_parse_arguments(ARG "" "ALIAS" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  if(ARG_ALIAS)
+    add_library(${ARG_ALIAS} ALIAS ${target})
+  endif()
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} orvin_warnings)
+endfunction()
+
+# orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
+# One GoogleTest executable; every test case becomes a CTest test labelled "unit" plus LABELS.
+function(orvin_add_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main orvin_warnings)
+  target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 120)
+endfunction()
+
+# orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir>)
+# A libFuzzer entry point (LLVMFuzzerTestOneInput). With ORVIN_FUZZ it is built as a real libFuzzer
+# binary and registered to fuzz for a bounded number of runs; otherwise it is linked with a replay
+# driver and registered to replay its seed corpus, so the sanitizer build checks every seed.
+function(orvin_add_fuzz_target target)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  if(ORVIN_FUZZ)
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} orvin_warnings)
+    set(run_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}.corpus")
+    add_test(NAME fuzz.${target}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+              $<TARGET_FILE:${target}> -runs=${ORVIN_FUZZ_RUNS} -max_len=65536 -timeout=10
+              -rss_limit_mb=2048 ${run_dir} ${ARG_CORPUS})
+    set_tests_properties(fuzz.${target} PROPERTIES LABELS "fuzz" TIMEOUT 900
+      FIXTURES_REQUIRED ${target}.corpus)
+    add_test(NAME fuzz.${target}.prepare COMMAND ${CMAKE_COMMAND} -E make_directory ${run_dir})
+    set_tests_properties(fuzz.${target}.prepare PROPERTIES FIXTURES_SETUP ${target}.corpus LABELS "fuzz")
+    add_dependencies(fuzz_targets ${target})
+  elseif(ORVIN_BUILD_TESTS)
+    add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayDriver.cpp")
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} orvin_warnings)
+    add_test(NAME replay.${target} COMMAND $<TARGET_FILE:${target}> ${ARG_CORPUS})
+    set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay" TIMEOUT 300)
+  endif()
+endfunction()
