@@ -3,11 +3,44 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace platform {
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
   for (const auto& entry : entries) set(entry.first, entry.second);
+}
+
+Dictionary::Dictionary(std::vector<Entry> entries) {
+  // Small dictionaries are cheaper to build by scanning than by hashing.
+  constexpr std::size_t kScanLimit = 16;
+  if (entries.size() <= kScanLimit) {
+    for (auto& entry : entries) set(std::move(entry.first), std::move(entry.second));
+    return;
+  }
+  // First pass: for each position, the later position whose value replaces it (or itself). The
+  // index holds views into `entries`, which are not moved until the second pass.
+  const std::size_t count = entries.size();
+  std::vector<std::size_t> winner(count);
+  std::vector<bool> keep(count, false);
+  {
+    std::unordered_map<std::string_view, std::size_t> firstPosition;
+    firstPosition.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto [it, inserted] = firstPosition.try_emplace(entries[i].first, i);
+      winner[i] = i;
+      if (inserted) {
+        keep[i] = true;
+      } else {
+        winner[it->second] = i;
+      }
+    }
+  }
+  entries_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (keep[i]) entries_.emplace_back(std::move(entries[i].first), std::move(entries[winner[i]].second));
+  }
 }
 
 const Value* Dictionary::find(std::string_view key) const {
@@ -48,9 +81,33 @@ std::vector<std::string> Dictionary::keys() const {
 
 bool operator==(const Dictionary& a, const Dictionary& b) {
   if (a.size() != b.size()) return false;
-  for (const auto& [key, value] : a) {
-    const Value* other = b.find(key);
-    if (other == nullptr || !(*other == value)) return false;
+  // Most comparisons are between dictionaries with the same key order: walk both in step while the
+  // keys agree, and only look up the remainder.
+  std::size_t same = 0;
+  for (; same < a.entries_.size() && a.entries_[same].first == b.entries_[same].first; ++same) {
+    if (!(a.entries_[same].second == b.entries_[same].second)) return false;
+  }
+  if (same == a.entries_.size()) return true;
+  constexpr std::size_t kScanLimit = 16;
+  if (a.entries_.size() - same <= kScanLimit) {
+    for (std::size_t i = same; i < a.entries_.size(); ++i) {
+      const Value* other = b.find(a.entries_[i].first);
+      if (other == nullptr || !(*other == a.entries_[i].second)) return false;
+    }
+    return true;
+  }
+  // Large dictionaries in different orders: compare both remainders sorted by key (keys are unique).
+  const auto sortedRest = [same](const std::vector<Dictionary::Entry>& entries) {
+    std::vector<const Dictionary::Entry*> rest;
+    rest.reserve(entries.size() - same);
+    for (std::size_t i = same; i < entries.size(); ++i) rest.push_back(&entries[i]);
+    std::sort(rest.begin(), rest.end(), [](const auto* x, const auto* y) { return x->first < y->first; });
+    return rest;
+  };
+  const auto restA = sortedRest(a.entries_);
+  const auto restB = sortedRest(b.entries_);
+  for (std::size_t i = 0; i < restA.size(); ++i) {
+    if (restA[i]->first != restB[i]->first || !(restA[i]->second == restB[i]->second)) return false;
   }
   return true;
 }

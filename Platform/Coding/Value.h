@@ -64,9 +64,14 @@ class Dictionary {
 
   Dictionary() = default;
   Dictionary(std::initializer_list<Entry> entries);
+  // Builds from entries that may repeat a key, with the same outcome as calling set() for each in
+  // turn (the last value wins, at the key's first position), but in linear time: readers of
+  // untrusted documents use this so that an object with many members cannot cost quadratic time.
+  explicit Dictionary(std::vector<Entry> entries);
 
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  // Members that touch the entries are defined after Value, which must be complete by then.
+  std::size_t size() const;
+  bool empty() const;
 
   // The value under `key`, or null when the key is absent.
   const Value* find(std::string_view key) const;
@@ -80,10 +85,10 @@ class Dictionary {
 
   std::vector<std::string> keys() const;
 
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
-  iterator begin() { return entries_.begin(); }
-  iterator end() { return entries_.end(); }
+  const_iterator begin() const;
+  const_iterator end() const;
+  iterator begin();
+  iterator end();
 
   friend bool operator==(const Dictionary& a, const Dictionary& b);
 
@@ -171,5 +176,12 @@ class Value {
   std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Data, Date, Array, Dictionary>
       storage_;
 };
+
+inline std::size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
+inline Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
+inline Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
+inline Dictionary::iterator Dictionary::end() { return entries_.end(); }
 
 }  // namespace platform
