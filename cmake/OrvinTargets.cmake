@@ -53,3 +53,16 @@ function(orvin_add_fuzz_target target)
     set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay" TIMEOUT 300)
   endif()
 endfunction()
+
+# orvin_add_benchmark(<target> SOURCES ... [DEPS ...])
+# One Google Benchmark program (its main comes from benchmark_main). It is registered as a CTest
+# smoke test labelled "bench" that runs every benchmark for a moment, so CI proves the programs still
+# build and run; no time is ever asserted. Measure with the program itself in an optimised build.
+function(orvin_add_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main orvin_warnings)
+  # Google Benchmark 1.7 takes the minimum time as plain seconds (no "s" suffix).
+  add_test(NAME bench.${target} COMMAND $<TARGET_FILE:${target}> --benchmark_min_time=0.01)
+  set_tests_properties(bench.${target} PROPERTIES LABELS "bench" TIMEOUT 300)
+endfunction()

@@ -44,32 +44,55 @@ class KeyedEncoder {
   KeyedEncoder() = default;
 
   template <class T>
-  KeyedEncoder& encode(std::string key, const T& value) {
+  KeyedEncoder& encode(std::string key, const T& value) & {
     dictionary_.set(std::move(key), Coding<T>::encode(value));
     return *this;
   }
-  KeyedEncoder& encode(std::string key, const char* value) {
+  KeyedEncoder& encode(std::string key, const char* value) & {
     dictionary_.set(std::move(key), Value(value));
     return *this;
   }
-  KeyedEncoder& encode(std::string key, Value value) {
+  KeyedEncoder& encode(std::string key, Value value) & {
     dictionary_.set(std::move(key), std::move(value));
     return *this;
   }
 
   // Encodes the held value, or nothing at all (not even the key) when `value` is empty.
   template <class T>
-  KeyedEncoder& encodeIfPresent(std::string key, const std::optional<T>& value) {
+  KeyedEncoder& encodeIfPresent(std::string key, const std::optional<T>& value) & {
     if (value) encode(std::move(key), *value);
     return *this;
   }
 
   // Encodes under `key` the dictionary that build(KeyedEncoder&) fills in.
   template <class Build>
-  KeyedEncoder& nested(std::string key, Build&& build);
+  KeyedEncoder& nested(std::string key, Build&& build) &;
   // Encodes under `key` the array that build(UnkeyedEncoder&) fills in.
   template <class Build>
-  KeyedEncoder& nestedArray(std::string key, Build&& build);
+  KeyedEncoder& nestedArray(std::string key, Build&& build) &;
+
+  // On a temporary (the chained style records use) every call keeps the chain a temporary, so the
+  // final value() moves the dictionary out instead of copying it at every level of nesting.
+  template <class... Args>
+  KeyedEncoder&& encode(Args&&... args) && {
+    encode(std::forward<Args>(args)...);
+    return std::move(*this);
+  }
+  template <class... Args>
+  KeyedEncoder&& encodeIfPresent(Args&&... args) && {
+    encodeIfPresent(std::forward<Args>(args)...);
+    return std::move(*this);
+  }
+  template <class... Args>
+  KeyedEncoder&& nested(Args&&... args) && {
+    nested(std::forward<Args>(args)...);
+    return std::move(*this);
+  }
+  template <class... Args>
+  KeyedEncoder&& nestedArray(Args&&... args) && {
+    nestedArray(std::forward<Args>(args)...);
+    return std::move(*this);
+  }
 
   bool contains(std::string_view key) const { return dictionary_.contains(key); }
   const Dictionary& dictionary() const { return dictionary_; }
@@ -88,32 +111,49 @@ class UnkeyedEncoder {
   UnkeyedEncoder() = default;
 
   template <class T>
-  UnkeyedEncoder& encode(const T& value) {
+  UnkeyedEncoder& encode(const T& value) & {
     array_.push_back(Coding<T>::encode(value));
     return *this;
   }
-  UnkeyedEncoder& encode(const char* value) {
+  UnkeyedEncoder& encode(const char* value) & {
     array_.emplace_back(value);
     return *this;
   }
-  UnkeyedEncoder& encode(Value value) {
+  UnkeyedEncoder& encode(Value value) & {
     array_.push_back(std::move(value));
     return *this;
   }
 
   // Appends the dictionary that build(KeyedEncoder&) fills in.
   template <class Build>
-  UnkeyedEncoder& nested(Build&& build) {
+  UnkeyedEncoder& nested(Build&& build) & {
     KeyedEncoder child;
     build(child);
     return encode(std::move(child).value());
   }
   // Appends the array that build(UnkeyedEncoder&) fills in.
   template <class Build>
-  UnkeyedEncoder& nestedArray(Build&& build) {
+  UnkeyedEncoder& nestedArray(Build&& build) & {
     UnkeyedEncoder child;
     build(child);
     return encode(std::move(child).value());
+  }
+
+  // See KeyedEncoder: calls on a temporary keep the chain a temporary.
+  template <class... Args>
+  UnkeyedEncoder&& encode(Args&&... args) && {
+    encode(std::forward<Args>(args)...);
+    return std::move(*this);
+  }
+  template <class... Args>
+  UnkeyedEncoder&& nested(Args&&... args) && {
+    nested(std::forward<Args>(args)...);
+    return std::move(*this);
+  }
+  template <class... Args>
+  UnkeyedEncoder&& nestedArray(Args&&... args) && {
+    nestedArray(std::forward<Args>(args)...);
+    return std::move(*this);
   }
 
   std::size_t size() const { return array_.size(); }
@@ -126,14 +166,14 @@ class UnkeyedEncoder {
 };
 
 template <class Build>
-KeyedEncoder& KeyedEncoder::nested(std::string key, Build&& build) {
+KeyedEncoder& KeyedEncoder::nested(std::string key, Build&& build) & {
   KeyedEncoder child;
   build(child);
   return encode(std::move(key), std::move(child).value());
 }
 
 template <class Build>
-KeyedEncoder& KeyedEncoder::nestedArray(std::string key, Build&& build) {
+KeyedEncoder& KeyedEncoder::nestedArray(std::string key, Build&& build) & {
   UnkeyedEncoder child;
   build(child);
   return encode(std::move(key), std::move(child).value());

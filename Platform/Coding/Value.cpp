@@ -16,6 +16,7 @@ Dictionary::Dictionary(std::vector<Entry> entries) {
   // Small dictionaries are cheaper to build by scanning than by hashing.
   constexpr std::size_t kScanLimit = 16;
   if (entries.size() <= kScanLimit) {
+    entries_.reserve(entries.size());
     for (auto& entry : entries) set(std::move(entry.first), std::move(entry.second));
     return;
   }

@@ -1,0 +1,67 @@
+// ExportOutcome: how an export job of the helper ended.
+//
+// An export job bounces every print in every requested audio format and ends with one of these: the
+// bounces it planned, one BounceResult per bounce attempted (in the order the bounces ran), the
+// prints it skipped, its warnings and the folder that received the files. The helper's usage report
+// counts its failed bounces; the panel's queue keeps it in the finished job's status
+// (QueueJobOutcome), shows its one-line summary and decides from it whether the job is complete.
+//
+// Not coded by itself: the export outcome message codes its fields. A plain value, built whole and
+// not changed afterwards; safe to pass between threads.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Uuid/Uuid.h"
+
+namespace orvin2 {
+
+struct ExportOutcome {
+  // One bounce of one print in one format. Identified by `id`; equality compares every field, the
+  // identifier included.
+  struct BounceResult {
+    platform::Uuid id;
+    // Name of the print bounced.
+    std::string printName;
+    // Label of the audio format of this bounce ("WAV 48k").
+    std::string formatLabel;
+    // Name of the bounced file.
+    std::string fileName;
+    // Why the bounce failed; absent when it succeeded. An empty text still means it failed.
+    std::optional<std::string> error;
+
+    bool failed() const { return error.has_value(); }
+
+    friend bool operator==(const BounceResult&, const BounceResult&) = default;
+  };
+
+  // Bounces the job planned.
+  std::int64_t requestedBounces = 0;
+  // One result per bounce attempted, in the order the bounces ran.
+  std::vector<BounceResult> results;
+  // Names of the prints that were not bounced.
+  std::vector<std::string> skippedPrints;
+  // Problems that did not stop the job.
+  std::vector<std::string> warnings;
+  // The folder the bounced files were moved into; absent when none is known.
+  std::optional<FileUrl> outputDirectory;
+
+  // Results without an error. With failedBounces() it always adds up to the number of results;
+  // neither depends on `requestedBounces`.
+  std::int64_t completedBounces() const;
+  // Results with an error, an empty error text included.
+  std::int64_t failedBounces() const;
+
+  // The job's one-line summary, parts joined with " · ": "<n> file(s) rendered" always, then
+  // "<n> failed", "<n> skipped" and "<n> warning(s)" where there is something to count
+  // ("2 files rendered · 1 failed").
+  std::string successMessage() const;
+
+  friend bool operator==(const ExportOutcome&, const ExportOutcome&) = default;
+};
+
+}  // namespace orvin2
