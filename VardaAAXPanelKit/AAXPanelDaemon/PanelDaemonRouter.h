@@ -1,0 +1,51 @@
+// PanelDaemonRouter: the interface through which the kit's daemon server hands every admitted
+// product request to the product's code.
+//
+// The server knows the wire but nothing of the product. For each admitted request it calls
+// route() from that request's own worker thread, never from the server's executor, so several
+// route() calls run at once, and cancel() and shutdownWhenIdle() may run while they do: an
+// implementation must be safe for concurrent use (the product's router confines its state to
+// the main queue). The server holds the router through a shared_ptr, and each request's worker
+// keeps its own copy until route() returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+
+#include "Platform/Coding/Value.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelOpcode.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
+
+namespace varda::panelkit {
+
+class PanelDaemonRouter {
+ public:
+  // Reports one progress update of a running request. May be called any number of times, from
+  // any thread, while route() runs; each call returns once the update has been queued on the
+  // request's ordered queue or discarded (the server drops values it would not send).
+  using Progress = std::function<void(const PanelProgress&)>;
+
+  virtual ~PanelDaemonRouter() = default;
+
+  // Runs one request: `payload` is the request's body exactly as received. Returns the complete
+  // result body, which the server sends as it is as an opaque `result` payload. Throws
+  // PanelRouterFailure to refuse with a code of its own; platform::CancellationError once `stop`
+  // has been requested and the work has noticed (the server sends "cancelled"); any other
+  // exception becomes the kit's generic router failure. A cancelled request must return or throw
+  // soon after `stop` is requested; the server sends nothing further for it either way.
+  virtual platform::Data route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
+                               const Progress& progress, std::stop_token stop) = 0;
+
+  // Told once at most per request, after the server has sent the "cancelled" error frame and
+  // requested stop on the request's token. Runs on the server's executor: must return promptly
+  // and never throw.
+  virtual void cancel(std::uint64_t requestId) noexcept = 0;
+
+  // Told when a panel that negotiated graceful shutdown asks the helper to stop; the router stops
+  // taking on new work of its own, and the server then drains. Runs on the server's executor:
+  // must return promptly and never throw.
+  virtual void shutdownWhenIdle() noexcept = 0;
+};
+
+}  // namespace varda::panelkit

@@ -1,0 +1,62 @@
+// Helpers for the tests of the panel message bodies: a body written as binary property list bytes
+// and read back, a body read from a hand-made record, the keys a body writes, and the error a
+// failing read raises.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Coding/BinaryPropertyList.h"
+#include "Platform/Coding/CodingError.h"
+#include "Platform/Coding/Decoder.h"
+#include "Platform/Coding/Encoder.h"
+
+namespace orvin2::panelwiretests {
+
+template <class T>
+platform::Data bytesOf(const T& body) {
+  return platform::BinaryPropertyList::encode(platform::encodeValue(body));
+}
+
+template <class T>
+T fromBytes(const platform::Data& bytes) {
+  return platform::decodeValue<T>(platform::BinaryPropertyList::decode(bytes));
+}
+
+// The body as the other side reads it.
+template <class T>
+T throughBytes(const T& body) {
+  return fromBytes<T>(bytesOf(body));
+}
+
+// The body read from `record`, written as property list bytes first, as a peer would send it.
+template <class T>
+T fromRecord(platform::Dictionary record) {
+  return fromBytes<T>(platform::BinaryPropertyList::encode(platform::Value(std::move(record))));
+}
+
+// The keys of the body's record as it travels, in the order written.
+template <class T>
+std::vector<std::string> keysOf(const T& body) {
+  const platform::Value value = platform::BinaryPropertyList::decode(bytesOf(body));
+  const platform::Dictionary* record = value.dictionaryIf();
+  EXPECT_NE(record, nullptr) << "a body travels as a keyed record";
+  return record != nullptr ? record->keys() : std::vector<std::string>{};
+}
+
+// What reading `record` as T fails with; a read that succeeds is a test failure.
+template <class T>
+platform::DecodingError failureOf(platform::Dictionary record) {
+  try {
+    fromRecord<T>(std::move(record));
+  } catch (const platform::DecodingError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "the record decoded";
+  return platform::DecodingError(platform::DecodingError::Kind::dataCorrupted, {}, "decoded");
+}
+
+}  // namespace orvin2::panelwiretests

@@ -1,0 +1,858 @@
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelStatePublishingRouter.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelDaemonErrorCode.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelFrameReassembler.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelHello.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelHelloAck.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
+
+namespace varda::panelkit {
+namespace {
+
+namespace fs = std::filesystem;
+using Code = PanelDaemonErrorCode;
+
+constexpr const char* kProductBundle = "com.example.orvin-test";
+constexpr PanelOpcode kWork{0x10};
+const PanelCapabilities kAllCapabilities = PanelCapabilities::all;
+
+// A one-shot gate a router's request waits on, so a test decides when a request ends. Waiting
+// honours the request's stop token, as a cooperative router's work would.
+class Gate {
+ public:
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // Returns normally once opened; throws CancellationError when `stop` is requested first.
+  void wait(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, stop, [this] { return open_; });
+    platform::checkCancellation(stop);
+  }
+  // Waits ignoring cancellation, as a router that does not observe it.
+  void waitIgnoringStop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  bool open_ = false;
+};
+
+// What the test router saw; read after the server has handled the frames in question.
+struct RouterLog {
+  std::mutex mutex;
+  std::vector<std::uint64_t> routed;
+  std::vector<std::uint64_t> cancelled;
+  int shutdownRequests = 0;
+
+  std::size_t routedCount() {
+    std::lock_guard lock(mutex);
+    return routed.size();
+  }
+};
+
+using Handler = std::function<platform::Data(PanelOpcode, std::uint64_t, const platform::Data&,
+                                             const PanelDaemonRouter::Progress&, std::stop_token)>;
+
+// A router built from one closure, publishing state when `Publishing` is true.
+template <class Base>
+class ClosureRouter : public Base {
+ public:
+  ClosureRouter(std::shared_ptr<RouterLog> log, Handler handler) : log_(std::move(log)), handler_(std::move(handler)) {}
+
+  platform::Data route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
+                       const PanelDaemonRouter::Progress& progress, std::stop_token stop) override {
+    {
+      std::lock_guard lock(log_->mutex);
+      log_->routed.push_back(requestId);
+    }
+    return handler_(opcode, requestId, payload, progress, stop);
+  }
+  void cancel(std::uint64_t requestId) noexcept override {
+    std::lock_guard lock(log_->mutex);
+    log_->cancelled.push_back(requestId);
+  }
+  void shutdownWhenIdle() noexcept override {
+    std::lock_guard lock(log_->mutex);
+    ++log_->shutdownRequests;
+  }
+
+ protected:
+  std::shared_ptr<RouterLog> log_;
+  Handler handler_;
+};
+
+class PublishingRouter : public ClosureRouter<PanelStatePublishingRouter> {
+ public:
+  using ClosureRouter::ClosureRouter;
+  void attach(PanelStatePublisher publisher) noexcept override {
+    std::lock_guard lock(log_->mutex);
+    publisher_ = std::move(publisher);
+  }
+  std::optional<PanelStatePublisher> publisher() {
+    std::lock_guard lock(log_->mutex);
+    return publisher_;
+  }
+
+ private:
+  std::optional<PanelStatePublisher> publisher_;
+};
+
+using PlainRouter = ClosureRouter<PanelDaemonRouter>;
+
+// A panel's end of one connection: real socket, frames written whole, frames read back through
+// the kit's reassembler. Reading never blocks; `pump` drives the server between attempts.
+class TestClient {
+ public:
+  TestClient(const fs::path& socketPath, std::function<void()> pump) : pump_(std::move(pump)) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) throw std::runtime_error("socket failed");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      throw std::runtime_error("connect failed: " + std::string(std::strerror(errno)));
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  }
+  ~TestClient() { close(); }
+
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  void sendBytes(const platform::Data& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        pump_();
+        continue;
+      }
+      if (n <= 0) throw std::runtime_error("send failed");
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+  void send(const PanelFrame& frame) { sendBytes(frame.encoded()); }
+  void send(const std::vector<PanelFrame>& frames) {
+    platform::Data bytes;
+    for (const PanelFrame& frame : frames) {
+      const platform::Data one = frame.encoded();
+      bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    sendBytes(bytes);
+  }
+
+  static PanelFrame helloFrame(std::uint64_t requestId, PanelCapabilities capabilities = kAllCapabilities,
+                               std::string bundle = kProductBundle, std::int32_t pid = ::getpid(),
+                               std::string magic = std::string(PanelWire::helloMagic)) {
+    const PanelHello hello{std::move(magic),
+                           PanelWire::protocolVersion,
+                           std::string(PanelWire::kitVersion),
+                           *PanelBundleIdentifier::make(bundle),
+                           pid,
+                           capabilities};
+    return PanelCodec::frame(PanelOpcode::hello, requestId, hello);
+  }
+
+  // Sends a hello and returns the capabilities the helper acknowledged.
+  PanelCapabilities handshake(PanelCapabilities capabilities = kAllCapabilities) {
+    send(helloFrame(1, capabilities));
+    const PanelFrame ack = next();
+    EXPECT_EQ(ack.opcode, PanelOpcode::helloAck);
+    return PanelCodec::decode<PanelHelloAck>(ack.payload).negotiatedCapabilities;
+  }
+
+  // The next frame from the helper, pumping the server until it arrives. Fails the test when the
+  // connection ends first or nothing comes within a generous number of turns.
+  PanelFrame next() {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const bool open = readAvailable();
+      if (!received_.empty()) {
+        PanelFrame frame = std::move(received_.front());
+        received_.pop_front();
+        return frame;
+      }
+      if (!open) {
+        ADD_FAILURE() << "the helper closed the connection";
+        return {};
+      }
+      pumpOnce();
+    }
+    ADD_FAILURE() << "no frame arrived";
+    return {};
+  }
+
+  // Pumps until the helper closes this connection; returns false (and fails) when it never does.
+  // Frames still arriving are collected and must be checked by the caller with next().
+  bool waitForClose() {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      if (!readAvailable()) return true;
+      pumpOnce();
+    }
+    ADD_FAILURE() << "the helper kept the connection open";
+    return false;
+  }
+
+  // Frames received and not yet taken with next().
+  std::size_t unreadFrameCount() const { return received_.size(); }
+
+  // Pumps a few turns and reports whether anything arrived (a frame, or the end of the stream).
+  bool receivedAnythingAfter(int turns) {
+    for (int turn = 0; turn < turns; ++turn) pumpOnce();
+    if (!readAvailable()) return true;
+    return !received_.empty();
+  }
+
+  // Checks the next frame is an error with this request id and code, and returns its message.
+  std::string expectError(std::uint64_t requestId, std::string_view code) {
+    const PanelFrame frame = next();
+    EXPECT_EQ(frame.opcode, PanelOpcode::error);
+    EXPECT_EQ(frame.requestId, requestId);
+    EXPECT_EQ(frame.flags.rawValue, 0x07);
+    if (frame.opcode != PanelOpcode::error) return {};
+    const auto body = PanelCodec::decode<PanelErrorFrame>(frame.payload);
+    EXPECT_EQ(body.code(), code);
+    return body.message();
+  }
+
+  // Pings and expects the matching pong as the very next frame: proves nothing else was queued.
+  void expectOnlyPongNext(std::uint64_t requestId) {
+    send(PanelCodec::frame(PanelOpcode::ping, requestId));
+    const PanelFrame pong = next();
+    EXPECT_EQ(pong.opcode, PanelOpcode::pong);
+    EXPECT_EQ(pong.requestId, requestId);
+  }
+
+ private:
+  static constexpr int kTurns = 200'000;
+
+  void pumpOnce() {
+    pump_();
+    std::this_thread::yield();
+  }
+
+  // Reads what is readable now; false once the helper has closed the stream.
+  bool readAvailable() {
+    if (ended_) return false;
+    std::uint8_t buffer[65536];
+    while (true) {
+      const ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
+      if (n > 0) {
+        for (PanelFrame& frame :
+             reassembler_.append(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)))) {
+          received_.push_back(std::move(frame));
+        }
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+      if (n < 0 && errno == EINTR) continue;
+      ended_ = true;  // closed or reset by the helper
+      return false;
+    }
+  }
+
+  int fd_ = -1;
+  bool ended_ = false;
+  std::function<void()> pump_;
+  PanelFrameReassembler reassembler_;
+  std::deque<PanelFrame> received_;
+};
+
+struct ServerOptions {
+  std::int64_t maximumInFlightRequests = 4;
+  std::int64_t maximumQueuedBytes = 1'048'576;
+  std::int64_t maximumConnections = 8;
+  bool publishing = true;
+};
+
+// A helper server on real sockets in a scratch folder, driven tick by tick from the test thread.
+class PanelDaemonServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "PanelDaemonServer.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    scratch_ = fs::canonical(pattern);
+    fs::create_directories(scratch_ / "data");
+    fs::create_directories(scratch_ / "run");
+    log_ = std::make_shared<RouterLog>();
+  }
+
+  void TearDown() override {
+    server_.reset();
+    fs::remove_all(scratch_);
+  }
+
+  void start(Handler handler, ServerOptions options = {}) {
+    if (options.publishing) {
+      auto router = std::make_shared<PublishingRouter>(log_, std::move(handler));
+      publishingRouter_ = router;
+      router_ = router;
+    } else {
+      router_ = std::make_shared<PlainRouter>(log_, std::move(handler));
+    }
+    const PanelPaths paths("Orvin Test", "Orvin Test Helper.app", "orvin-test-helper", "orvin-test.sock");
+    auto listener = std::make_unique<UnixSocketListener>(paths, ::getuid(), options.maximumQueuedBytes,
+                                                         scratch_ / "data", scratch_ / "run", ::getuid(), nullptr);
+    PanelDaemonConfiguration configuration(
+        PanelCapabilities::progress | PanelCapabilities::cancellation | PanelCapabilities::gracefulShutdown,
+        options.maximumInFlightRequests, options.maximumQueuedBytes, "0.8.0", options.maximumConnections);
+    server_ = std::make_unique<PanelDaemonServer>(std::move(listener), std::move(configuration), router_,
+                                                  *PanelBundleIdentifier::make(kProductBundle), clock_);
+    server_->attachPublisher();
+  }
+
+  std::unique_ptr<TestClient> connect() {
+    return std::make_unique<TestClient>(server_->socketPath(), [this] { server_->tick(); });
+  }
+
+  // A router answering every request with its payload, after waiting on the request's gate when
+  // one is registered for its request id.
+  Handler echoAfterGates() {
+    return [this](PanelOpcode, std::uint64_t requestId, const platform::Data& payload,
+                  const PanelDaemonRouter::Progress&, std::stop_token stop) {
+      if (std::shared_ptr<Gate> gate = gateFor(requestId)) gate->wait(stop);
+      return payload;
+    };
+  }
+
+  std::shared_ptr<Gate> gate(std::uint64_t requestId) {
+    std::lock_guard lock(gatesMutex_);
+    auto& slot = gates_[requestId];
+    if (!slot) slot = std::make_shared<Gate>();
+    return slot;
+  }
+  std::shared_ptr<Gate> gateFor(std::uint64_t requestId) {
+    std::lock_guard lock(gatesMutex_);
+    auto found = gates_.find(requestId);
+    return found == gates_.end() ? nullptr : found->second;
+  }
+
+  // Ticks until `condition` holds (for effects inside the router's threads).
+  void tickUntil(const std::function<bool()>& condition) {
+    for (int turn = 0; turn < 200'000 && !condition(); ++turn) {
+      server_->tick();
+      std::this_thread::yield();
+    }
+    ASSERT_TRUE(condition());
+  }
+
+  fs::path scratch_;
+  platform::VirtualClock clock_;
+  std::shared_ptr<RouterLog> log_;
+  std::shared_ptr<PanelDaemonRouter> router_;
+  std::shared_ptr<PublishingRouter> publishingRouter_;
+  std::mutex gatesMutex_;
+  std::map<std::uint64_t, std::shared_ptr<Gate>> gates_;
+  std::unique_ptr<PanelDaemonServer> server_;
+};
+
+platform::Data bytes(std::initializer_list<std::uint8_t> values) { return platform::Data(values); }
+
+// ---------------------------------------------------------------------------------------------
+// Connections and the handshake
+
+TEST_F(PanelDaemonServerTest, FrameBeforeHelloIsRefusedAndTheConnectionCloses) {
+  start(echoAfterGates());
+  auto client = connect();
+  client->send(PanelCodec::frame(PanelOpcode::ping, 7));
+  EXPECT_EQ(client->expectError(7, Code::handshakeRequired), Code::handshakeRequiredMessage);
+  EXPECT_TRUE(client->waitForClose());
+}
+
+TEST_F(PanelDaemonServerTest, HelloAndRequestInOneWriteAreBothServedInOrder) {
+  start(echoAfterGates());
+  auto client = connect();
+  client->send({TestClient::helloFrame(3), PanelCodec::frame(PanelOpcode::ping, 4)});
+  const PanelFrame ack = client->next();
+  ASSERT_EQ(ack.opcode, PanelOpcode::helloAck);
+  EXPECT_EQ(ack.requestId, 3u);
+  EXPECT_EQ(ack.flags.rawValue, 0x03);
+  const auto body = PanelCodec::decode<PanelHelloAck>(ack.payload);
+  EXPECT_EQ(body.negotiatedCapabilities, kAllCapabilities);  // state added for a publishing router
+  EXPECT_EQ(body.daemonBuild, "0.8.0");
+  const PanelFrame pong = client->next();
+  EXPECT_EQ(pong.opcode, PanelOpcode::pong);
+  EXPECT_EQ(pong.requestId, 4u);
+  EXPECT_EQ(pong.flags.rawValue, 0x00);
+}
+
+TEST_F(PanelDaemonServerTest, RefusedHellosSendOneErrorDropTheRestAndClose) {
+  struct Case {
+    const char* name;
+    PanelFrame hello;
+    std::string_view code;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {"undecodable body", PanelFrame(PanelOpcode::hello, 9, bytes({1, 2, 3})), Code::invalidHello,
+       Code::invalidHelloUndecodableMessage},
+      {"another process", TestClient::helloFrame(9, kAllCapabilities, kProductBundle, ::getpid() + 1),
+       Code::peerMismatch, Code::peerMismatchMessage},
+      {"wrong magic", TestClient::helloFrame(9, kAllCapabilities, kProductBundle, ::getpid(), "axp1"),
+       Code::invalidHello, Code::invalidHelloNegotiationMessage},
+      {"another product", TestClient::helloFrame(9, kAllCapabilities, "com.example.other-product"), Code::invalidHello,
+       Code::invalidHelloNegotiationMessage},
+  };
+  start(echoAfterGates());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto client = connect();
+    client->send({c.hello, PanelFrame(kWork, 10, bytes({5}))});
+    EXPECT_EQ(client->expectError(9, c.code), c.message);
+    EXPECT_TRUE(client->waitForClose());
+  }
+  EXPECT_EQ(log_->routedCount(), 0u);
+}
+
+TEST_F(PanelDaemonServerTest, SecondHelloIsRefusedAndCloses) {
+  start(echoAfterGates());
+  auto client = connect();
+  client->handshake();
+  client->send(TestClient::helloFrame(2));
+  EXPECT_EQ(client->expectError(2, Code::unexpectedHello), Code::unexpectedHelloMessage);
+  EXPECT_TRUE(client->waitForClose());
+}
+
+TEST_F(PanelDaemonServerTest, MalformedFrameClosesWithoutReply) {
+  start(echoAfterGates());
+  auto client = connect();
+  client->handshake();
+  platform::Data frame = PanelCodec::frame(PanelOpcode::ping, 5).encoded();
+  frame[5] = 0x08;  // an unknown flag bit
+  client->sendBytes(frame);
+  EXPECT_TRUE(client->waitForClose());
+}
+
+TEST_F(PanelDaemonServerTest, ConnectionsBeyondTheLimitWaitUnansweredUntilASlotFrees) {
+  start(echoAfterGates(), {.maximumConnections = 1});
+  auto first = connect();
+  first->handshake();
+  auto second = connect();
+  second->send(TestClient::helloFrame(1));
+  EXPECT_FALSE(second->receivedAnythingAfter(50));
+  EXPECT_EQ(server_->connectionCount(), 1u);
+  first->close();
+  const PanelFrame ack = second->next();
+  EXPECT_EQ(ack.opcode, PanelOpcode::helloAck);
+}
+
+TEST_F(PanelDaemonServerTest, ControlRequestsNeedTheirNegotiatedCapability) {
+  start(echoAfterGates(), {.publishing = false});
+  auto client = connect();
+  // Offers everything; a router that does not publish state is never offered subscription.
+  EXPECT_EQ(client->handshake(kAllCapabilities),
+            PanelCapabilities::progress | PanelCapabilities::cancellation | PanelCapabilities::gracefulShutdown);
+  client->send(PanelCodec::frame(PanelOpcode::stateSubscribe, 6));
+  EXPECT_EQ(client->expectError(6, Code::capabilityMissing), Code::capabilityMissingMessage);
+  client->expectOnlyPongNext(7);
+
+  auto narrow = connect();
+  EXPECT_EQ(narrow->handshake(PanelCapabilities::progress), PanelCapabilities::progress);
+  for (PanelOpcode opcode : {PanelOpcode::cancel, PanelOpcode::shutdown}) {
+    narrow->send(PanelCodec::frame(opcode, 8));
+    narrow->expectError(8, Code::capabilityMissing);
+  }
+  narrow->expectOnlyPongNext(9);
+  EXPECT_EQ(log_->shutdownRequests, 0);
+}
+
+TEST_F(PanelDaemonServerTest, StateReachesOnlySubscribedConnectionsInPublicationOrder) {
+  start(echoAfterGates());
+  auto subscribed = connect();
+  subscribed->handshake();
+  auto silent = connect();
+  silent->handshake();
+  subscribed->send(PanelCodec::frame(PanelOpcode::stateSubscribe, 3));
+  const PanelFrame answer = subscribed->next();
+  EXPECT_EQ(answer.opcode, PanelOpcode::result);
+  EXPECT_EQ(answer.requestId, 3u);
+  EXPECT_EQ(answer.flags.rawValue, 0x00);
+  EXPECT_TRUE(answer.payload.empty());
+
+  const auto publisher = publishingRouter_->publisher();
+  ASSERT_TRUE(publisher.has_value());
+  publisher->publish(bytes({1}));
+  publisher->publish(platform::Data{});
+  publisher->publish(bytes({2}));
+  const std::vector<std::pair<std::uint8_t, platform::Data>> expected = {
+      {0x03, bytes({1})}, {0x00, {}}, {0x03, bytes({2})}};
+  for (const auto& [flags, payload] : expected) {
+    const PanelFrame state = subscribed->next();
+    EXPECT_EQ(state.opcode, PanelOpcode::state);
+    EXPECT_EQ(state.requestId, 0u);
+    EXPECT_EQ(state.flags.rawValue, flags);
+    EXPECT_EQ(state.payload, payload);
+  }
+  silent->expectOnlyPongNext(4);
+}
+
+TEST_F(PanelDaemonServerTest, StopDropsEverythingRemovesTheSocketAndSilencesTheRouter) {
+  start(echoAfterGates());
+  auto client = connect();
+  client->handshake();
+  client->send(PanelCodec::frame(PanelOpcode::stateSubscribe, 2));
+  client->next();
+  auto running = gate(20);
+  client->send(PanelFrame(kWork, 20, bytes({1})));
+  tickUntil([&] { return log_->routedCount() == 1; });
+  const fs::path socket = server_->socketPath();
+  ASSERT_TRUE(fs::exists(fs::symlink_status(socket)));
+
+  server_->stop();
+  EXPECT_TRUE(server_->isStopped());
+  EXPECT_EQ(server_->connectionCount(), 0u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(socket)));
+  publishingRouter_->publisher()->publish(bytes({9}));
+  server_->stop();  // idempotent
+  // The running request was given up: nothing at all arrives, only the end of the stream.
+  EXPECT_TRUE(client->waitForClose());
+  EXPECT_EQ(client->unreadFrameCount(), 0u);
+  server_.reset();  // joins the request's worker, which saw its token stopped
+}
+
+TEST_F(PanelDaemonServerTest, RunLoopServesOnVirtualTimeAndEndsOnStop) {
+  start(echoAfterGates());
+  std::thread loop([this] { server_->run(); });
+  clock_.waitForSleepers(1);
+  // The client pumps by letting virtual time pass one poll interval at a time.
+  TestClient client(server_->socketPath(), [this] {
+    if (clock_.sleeperCount() > 0) clock_.advance(PanelDaemonConfiguration::kIdlePollInterval);
+  });
+  client.handshake();
+  client.send(PanelFrame(kWork, 5, bytes({4, 2})));
+  const PanelFrame result = client.next();
+  EXPECT_EQ(result.opcode, PanelOpcode::result);
+  EXPECT_EQ(result.payload, bytes({4, 2}));
+  server_->stop();  // ends the loop's sleep at once, without advancing time
+  loop.join();
+  EXPECT_TRUE(server_->isStopped());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests
+
+TEST_F(PanelDaemonServerTest, AdmissionRefusalsNeverReachTheRouter) {
+  start(echoAfterGates());
+  auto client = connect();
+  client->handshake();
+  client->send(PanelFrame(kWork, 0, bytes({1})));
+  EXPECT_EQ(client->expectError(0, Code::invalidRequestID), Code::invalidRequestIDMessage);
+  client->send(PanelFrame(PanelOpcode::result, 3, bytes({1})));
+  EXPECT_EQ(client->expectError(3, Code::reservedOpcode), Code::reservedOpcodeMessage);
+  client->expectOnlyPongNext(4);
+  EXPECT_EQ(log_->routedCount(), 0u);
+}
+
+TEST_F(PanelDaemonServerTest, EveryRequestEndsWithExactlyOneTerminalFrame) {
+  struct Case {
+    const char* name;
+    std::function<platform::Data()> work;
+    PanelOpcode opcode;
+    std::uint8_t flags;
+    platform::Data payload;     // for a result
+    std::string code, message;  // for an error
+  };
+  const std::vector<Case> cases = {
+      {"result",
+       [] {
+         return bytes({7, 8});
+       },
+       PanelOpcode::result, 0x01, bytes({7, 8}), "", ""},
+      {"empty result", [] { return platform::Data{}; }, PanelOpcode::result, 0x00, {}, "", ""},
+      {"router refusal",
+       []() -> platform::Data { throw PanelRouterFailure("busy", "a run is already executing"); },
+       PanelOpcode::error,
+       0x07,
+       {},
+       "busy",
+       "a run is already executing"},
+      {"other failure",
+       []() -> platform::Data { throw std::runtime_error("boom"); },
+       PanelOpcode::error,
+       0x07,
+       {},
+       std::string(Code::routerFailure),
+       std::string(Code::routerFailureMessage)},
+      {"cancellation let through",
+       []() -> platform::Data { throw platform::CancellationError(); },
+       PanelOpcode::error,
+       0x07,
+       {},
+       std::string(Code::cancelled),
+       std::string(Code::cancelledMessage)},
+  };
+  std::uint64_t id = 100;
+  std::mutex mutex;
+  std::map<std::uint64_t, std::function<platform::Data()>> work;
+  start([&](PanelOpcode, std::uint64_t requestId, const platform::Data&, const PanelDaemonRouter::Progress&,
+            std::stop_token) {
+    std::function<platform::Data()> run;
+    {
+      std::lock_guard lock(mutex);
+      run = work.at(requestId);
+    }
+    return run();
+  });
+  auto client = connect();
+  client->handshake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++id;
+    {
+      std::lock_guard lock(mutex);
+      work[id] = c.work;
+    }
+    client->send(PanelFrame(kWork, id, bytes({1})));
+    const PanelFrame frame = client->next();
+    EXPECT_EQ(frame.opcode, c.opcode);
+    EXPECT_EQ(frame.requestId, id);
+    EXPECT_EQ(frame.flags.rawValue, c.flags);
+    if (c.opcode == PanelOpcode::result) {
+      EXPECT_EQ(frame.payload, c.payload);
+    } else {
+      const auto body = PanelCodec::decode<PanelErrorFrame>(frame.payload);
+      EXPECT_EQ(body.code(), c.code);
+      EXPECT_EQ(body.message(), c.message);
+    }
+    client->expectOnlyPongNext(1000 + id);
+  }
+}
+
+TEST_F(PanelDaemonServerTest, ProgressIsFilteredAndArrivesInOrderBeforeTheResult) {
+  start([](PanelOpcode, std::uint64_t, const platform::Data&, const PanelDaemonRouter::Progress& progress,
+           std::stop_token) {
+    for (auto [completed, total] :
+         std::vector<std::pair<std::uint64_t, std::uint64_t>>{{5, 10}, {3, 10}, {5, 10}, {0, 0}, {11, 10}, {7, 10}}) {
+      progress(PanelProgress{completed, total, bytes({static_cast<std::uint8_t>(completed)})});
+    }
+    return bytes({42});
+  });
+  auto client = connect();
+  client->handshake();
+  client->send(PanelFrame(kWork, 8, {}));
+  for (std::uint64_t completed : {5u, 5u, 7u}) {
+    const PanelFrame frame = client->next();
+    ASSERT_EQ(frame.opcode, PanelOpcode::progress);
+    EXPECT_EQ(frame.requestId, 8u);
+    EXPECT_EQ(frame.flags.rawValue, 0x03);
+    const auto body = PanelCodec::decode<PanelProgress>(frame.payload);
+    EXPECT_EQ(body.completed, completed);
+    EXPECT_EQ(body.total, 10u);
+    EXPECT_EQ(body.detail, bytes({static_cast<std::uint8_t>(completed)}));
+  }
+  const PanelFrame result = client->next();
+  EXPECT_EQ(result.opcode, PanelOpcode::result);
+  EXPECT_EQ(result.payload, bytes({42}));
+
+  // A panel that did not negotiate progress gets none, and the router's calls still return.
+  auto quiet = connect();
+  quiet->handshake(PanelCapabilities::cancellation);
+  quiet->send(PanelFrame(kWork, 8, {}));
+  EXPECT_EQ(quiet->next().opcode, PanelOpcode::result);
+}
+
+TEST_F(PanelDaemonServerTest, InFlightLimitRefusesBusyConnectionsAndHoldsIdleOnesUnread) {
+  start(echoAfterGates(), {.maximumInFlightRequests = 2});
+  auto a = connect();
+  a->handshake();
+  auto b = connect();
+  b->handshake();
+  auto first = gate(1);
+  auto second = gate(2);
+  a->send({PanelFrame(kWork, 1, bytes({1})), PanelFrame(kWork, 2, bytes({2}))});
+  tickUntil([&] { return log_->routedCount() == 2; });
+  a->send(PanelFrame(kWork, 3, bytes({3})));
+  EXPECT_EQ(a->expectError(3, Code::backpressure), Code::backpressureMessage);
+  b->send(PanelFrame(kWork, 30, bytes({30})));
+  EXPECT_FALSE(b->receivedAnythingAfter(50));
+  EXPECT_EQ(log_->routedCount(), 2u);  // B's request still waits unread
+
+  first->open();
+  EXPECT_EQ(a->next().requestId, 1u);
+  const PanelFrame fromB = b->next();
+  EXPECT_EQ(fromB.opcode, PanelOpcode::result);
+  EXPECT_EQ(fromB.requestId, 30u);
+  second->open();
+  EXPECT_EQ(a->next().requestId, 2u);
+}
+
+TEST_F(PanelDaemonServerTest, RequestIdsAreUniquePerConnectionOnly) {
+  start(echoAfterGates());
+  auto a = connect();
+  a->handshake();
+  auto b = connect();
+  b->handshake();
+  auto running = gate(5);
+  a->send(PanelFrame(kWork, 5, bytes({1})));
+  b->send(PanelFrame(kWork, 5, bytes({2})));
+  tickUntil([&] { return log_->routedCount() == 2; });
+  a->send(PanelFrame(kWork, 5, bytes({3})));
+  EXPECT_EQ(a->expectError(5, Code::duplicateRequestID), Code::duplicateRequestIDMessage);
+  running->open();
+  EXPECT_EQ(a->next().payload, bytes({1}));
+  EXPECT_EQ(b->next().payload, bytes({2}));
+}
+
+TEST_F(PanelDaemonServerTest, CancellationSendsOneCancelledErrorAndNothingAfter) {
+  std::atomic<bool> sawStop{false};
+  std::atomic<std::uint8_t> callsOfOne{0};
+  auto ignoring = std::make_shared<Gate>();
+  start([&](PanelOpcode, std::uint64_t requestId, const platform::Data&, const PanelDaemonRouter::Progress& progress,
+            std::stop_token stop) {
+    if (requestId == 1) {
+      // Ignores cancellation and answers anyway, with progress on the way; each run's frames
+      // carry the number of the run.
+      const std::uint8_t call = ++callsOfOne;
+      if (call == 1) {
+        ignoring->waitIgnoringStop();
+        sawStop = stop.stop_requested();
+      }
+      progress(PanelProgress{1, 2, bytes({call})});
+      return bytes({call});
+    }
+    gate(requestId)->wait(stop);
+    return bytes({2});
+  });
+  auto a = connect();
+  a->handshake();
+  auto b = connect();
+  b->handshake();
+  gate(2);
+  a->send({PanelFrame(kWork, 1, {}), PanelFrame(kWork, 2, {})});
+  tickUntil([&] { return log_->routedCount() == 2; });
+
+  // A cancel naming an id in flight only on another connection, or an unknown id, does nothing.
+  b->send({PanelCodec::frame(PanelOpcode::cancel, 1), PanelCodec::frame(PanelOpcode::cancel, 99)});
+  b->expectOnlyPongNext(3);
+
+  a->send(PanelCodec::frame(PanelOpcode::cancel, 1));
+  EXPECT_EQ(a->expectError(1, Code::cancelled), Code::cancelledMessage);
+  a->send(PanelCodec::frame(PanelOpcode::cancel, 2));
+  a->expectError(2, Code::cancelled);                  // the cooperative one ends through its token
+  a->send(PanelCodec::frame(PanelOpcode::cancel, 1));  // repeated: ignored
+  ignoring->open();
+  tickUntil([&] { return sawStop.load(); });
+
+  // Reuse id 1 until the first run's slot has been freed: every frame that arrives for it belongs
+  // to the second run, so the first run's late progress and result were never sent.
+  bool answered = false;
+  for (int attempt = 0; attempt < 10'000 && !answered; ++attempt) {
+    a->send(PanelFrame(kWork, 1, {}));
+    PanelFrame frame = a->next();
+    if (frame.opcode == PanelOpcode::error) {
+      EXPECT_EQ(PanelCodec::decode<PanelErrorFrame>(frame.payload).code(), Code::duplicateRequestID);
+      continue;
+    }
+    ASSERT_EQ(frame.opcode, PanelOpcode::progress);
+    EXPECT_EQ(PanelCodec::decode<PanelProgress>(frame.payload).detail, bytes({2}));
+    frame = a->next();
+    ASSERT_EQ(frame.opcode, PanelOpcode::result);
+    EXPECT_EQ(frame.payload, bytes({2}));
+    answered = true;
+  }
+  EXPECT_TRUE(answered);
+  std::lock_guard lock(log_->mutex);
+  EXPECT_EQ(log_->cancelled, (std::vector<std::uint64_t>{1, 2}));
+}
+
+TEST_F(PanelDaemonServerTest, OversizedResultsEndWithAnErrorFrame) {
+  // Over the frame limit, and over the connection's queue budget though within the frame limit:
+  // both answered with resultTooLarge instead of losing the terminal frame.
+  start(
+      [](PanelOpcode, std::uint64_t requestId, const platform::Data&, const PanelDaemonRouter::Progress&,
+         std::stop_token) {
+        if (requestId == 1) return platform::Data(PanelWire::maxPayloadLength + 1u, 0xAB);
+        if (requestId == 2) return platform::Data(5000, 0xCD);
+        return platform::Data(4096 - PanelFrame::headerLength, 0xEF);  // exactly the budget
+      },
+      {.maximumQueuedBytes = 4096});
+  auto client = connect();
+  client->handshake();
+  client->send(PanelFrame(kWork, 1, {}));
+  EXPECT_EQ(client->expectError(1, Code::resultTooLarge), Code::resultTooLargeMessage);
+  client->send(PanelFrame(kWork, 2, {}));
+  client->expectError(2, Code::resultTooLarge);
+  client->send(PanelFrame(kWork, 3, {}));
+  const PanelFrame fits = client->next();
+  EXPECT_EQ(fits.opcode, PanelOpcode::result);
+  EXPECT_EQ(fits.payload.size(), 4096 - PanelFrame::headerLength);
+}
+
+TEST_F(PanelDaemonServerTest, ShutdownDrainsRunningRequestsThenStops) {
+  start(echoAfterGates());
+  auto asking = connect();
+  asking->handshake();
+  auto busy = connect();
+  busy->handshake();
+  auto idle = connect();
+  idle->handshake();
+  auto askersWork = gate(1);
+  auto busyWork = gate(2);
+  asking->send(PanelFrame(kWork, 1, {}));
+  busy->send(PanelFrame(kWork, 2, bytes({2})));
+  tickUntil([&] { return log_->routedCount() == 2; });
+
+  asking->send(PanelFrame(PanelOpcode::shutdown, 3, bytes({1}), PanelFrameFlags::hasPayload));
+  // The asker's own request is given up without a terminal frame; the idle panel is closed too.
+  EXPECT_TRUE(asking->waitForClose());
+  EXPECT_TRUE(idle->waitForClose());
+  EXPECT_FALSE(busy->receivedAnythingAfter(20));
+  EXPECT_FALSE(server_->isStopped());
+  EXPECT_EQ(log_->shutdownRequests, 1);
+
+  // Still served while its request runs: a new request is admitted and answered.
+  busy->send(PanelFrame(kWork, 4, bytes({4})));
+  EXPECT_EQ(busy->next().payload, bytes({4}));
+  busyWork->open();
+  const PanelFrame last = busy->next();
+  EXPECT_EQ(last.requestId, 2u);
+  EXPECT_EQ(last.opcode, PanelOpcode::result);
+  EXPECT_TRUE(busy->waitForClose());
+  tickUntil([&] { return server_->isStopped(); });
+  EXPECT_FALSE(fs::exists(fs::symlink_status(server_->socketPath())));
+  // The lock is free again: a new helper can bind the same paths.
+  const PanelPaths paths("Orvin Test", "Orvin Test Helper.app", "orvin-test-helper", "orvin-test.sock");
+  EXPECT_NO_THROW(
+      UnixSocketListener(paths, ::getuid(), 1024, scratch_ / "data", scratch_ / "run", ::getuid(), nullptr));
+}
+
+}  // namespace
+}  // namespace varda::panelkit
