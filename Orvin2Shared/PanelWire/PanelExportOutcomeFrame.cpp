@@ -22,7 +22,7 @@ ExportOutcome PanelExportOutcomeFrame::toExportOutcome() const {
   for (const auto& result : results) outcome.results.push_back(result.toBounceResult(platform::Uuid::random()));
   outcome.skippedPrints = skippedPrints;
   outcome.warnings = warnings;
-  if (!outputDirectory.empty()) outcome.outputDirectory = FileUrl(outputDirectory);
+  if (!outputDirectory.empty()) outcome.outputDirectory = platform::FileUrl(outputDirectory);
   return outcome;
 }
 

@@ -19,8 +19,8 @@ PanelTemplateContentFrame PanelTemplateContentFrame::from(const ProToolsTemplate
 }
 
 ProToolsTemplateContent PanelTemplateContentFrame::toTemplateContent() const {
-  ProToolsTemplateContent content{FileUrl(std::filesystem::path(sourcePath)),
-                                  FileUrl(std::filesystem::path(sessionPath)),
+  ProToolsTemplateContent content{platform::FileUrl(std::filesystem::path(sourcePath)),
+                                  platform::FileUrl(std::filesystem::path(sessionPath)),
                                   {},
                                   {},
                                   routes};

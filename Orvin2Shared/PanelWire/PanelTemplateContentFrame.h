@@ -29,7 +29,7 @@ struct PanelTemplateContentFrame {
   std::vector<RouteOutput> routes;
 
   static PanelTemplateContentFrame from(const ProToolsTemplateContent& content);
-  // The paths become file URLs (a relative path is taken from the current folder, as FileUrl
+  // The paths become file URLs (a relative path is taken from the current folder, as platform::FileUrl
   // does); folders, tracks and routes keep their order.
   ProToolsTemplateContent toTemplateContent() const;
 

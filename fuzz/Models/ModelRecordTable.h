@@ -22,7 +22,7 @@
 #include "Orvin2Shared/Models/Export/MarkerRange.h"
 #include "Orvin2Shared/Models/Export/MultipleAudioFormat.h"
 #include "Orvin2Shared/Models/Export/Print.h"
-#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Paths/FileUrl.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryDefault.h"
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/Models/Import/Instrument.h"
@@ -75,7 +75,7 @@ inline constexpr ModelRecord kModelRecords[] = {
     {"MultipleAudioFormat", &reencode<MultipleAudioFormat>},
     {"Print", &reencode<Print>},
     {"Format", &reencode<Format>},
-    {"FileUrl", &reencode<FileUrl>},
+    {"platform::FileUrl", &reencode<platform::FileUrl>},
     {"ImportCategoryDefault", &reencode<ImportCategoryDefault>},
     {"ImportDestination", &reencode<ImportDestination>},
     {"Instrument", &reencode<Instrument>},

@@ -42,16 +42,16 @@ ImportDestination ImportDestination::decode(const platform::Decoder& decoder) {
       decoder.oneKeyEnumeration({kCurrentSession, kNewSession, kExistingSession, kTemplate, kTemplateFile});
   values.container();
   if (name == kNewSession) {
-    return NewSession{values.decode<std::string>("name"), values.decode<FileUrl>("folder")};
+    return NewSession{values.decode<std::string>("name"), values.decode<platform::FileUrl>("folder")};
   }
-  if (name == kExistingSession) return ExistingSession{values.decode<FileUrl>("url")};
+  if (name == kExistingSession) return ExistingSession{values.decode<platform::FileUrl>("url")};
   if (name == kTemplate) {
     return Template{values.decode<std::string>("group"), values.decode<std::string>("template"),
-                    values.decode<std::string>("sessionName"), values.decode<FileUrl>("folder")};
+                    values.decode<std::string>("sessionName"), values.decode<platform::FileUrl>("folder")};
   }
   if (name == kTemplateFile) {
-    return TemplateFile{values.decode<FileUrl>("url"), values.decode<std::string>("sessionName"),
-                        values.decode<FileUrl>("folder")};
+    return TemplateFile{values.decode<platform::FileUrl>("url"), values.decode<std::string>("sessionName"),
+                        values.decode<platform::FileUrl>("folder")};
   }
   return CurrentSession{};
 }

@@ -19,14 +19,14 @@
 #include <utility>
 #include <variant>
 
-#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Paths/FileUrl.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/Value.h"
 
 namespace orvin2 {
 
 // Texts of the cases compare under canonical equivalence (a composed and a decomposed accent are
-// the same name); locations compare as URLs (FileUrl's equality).
+// the same name); locations compare as URLs (platform::FileUrl's equality).
 struct ImportDestination {
   // The session open in Pro Tools when the job runs.
   struct CurrentSession {
@@ -35,12 +35,12 @@ struct ImportDestination {
   // A new empty session called `name` inside `folder`.
   struct NewSession {
     std::string name;
-    FileUrl folder;
+    platform::FileUrl folder;
     friend bool operator==(const NewSession& a, const NewSession& b);
   };
   // The session file at `url`.
   struct ExistingSession {
-    FileUrl url;
+    platform::FileUrl url;
     friend bool operator==(const ExistingSession&, const ExistingSession&) = default;
   };
   // A new session called `sessionName` inside `folder`, made from the session template named
@@ -50,15 +50,15 @@ struct ImportDestination {
     std::string group;
     std::string templateName;
     std::string sessionName;
-    FileUrl folder;
+    platform::FileUrl folder;
     friend bool operator==(const Template& a, const Template& b);
   };
   // A new session called `sessionName` inside `folder`, made from the session template file at
   // `url`.
   struct TemplateFile {
-    FileUrl url;
+    platform::FileUrl url;
     std::string sessionName;
-    FileUrl folder;
+    platform::FileUrl folder;
     friend bool operator==(const TemplateFile& a, const TemplateFile& b);
   };
 

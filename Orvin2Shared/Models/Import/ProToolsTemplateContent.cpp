@@ -63,7 +63,7 @@ std::vector<ProToolsTemplateContent::Folder> ProToolsTemplateContent::routingFol
 
 ProToolsTemplateContent ProToolsTemplateContent::decode(const platform::Decoder& decoder) {
   decoder.container();
-  return ProToolsTemplateContent{decoder.decode<FileUrl>("sourcePath"), decoder.decode<FileUrl>("sessionPath"),
+  return ProToolsTemplateContent{decoder.decode<platform::FileUrl>("sourcePath"), decoder.decode<platform::FileUrl>("sessionPath"),
                                  decoder.decode<std::vector<Folder>>("folders"),
                                  decoder.decode<std::vector<TemplateTrack>>("tracks"),
                                  decoder.decode<std::vector<RouteOutput>>("routes")};

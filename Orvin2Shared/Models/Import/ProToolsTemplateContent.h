@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Paths/FileUrl.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/RawValueEnumeration.h"
@@ -91,9 +91,9 @@ struct ProToolsTemplateContent {
   };
 
   // The template file the content was read from (for a read of the current session, that session).
-  FileUrl sourcePath;
+  platform::FileUrl sourcePath;
   // The session that was open in Pro Tools while the content was read.
-  FileUrl sessionPath;
+  platform::FileUrl sessionPath;
   // The folder tracks, in the template's track order.
   std::vector<Folder> folders;
   // The audio, auxiliary input and VCA tracks, in track order.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Paths/FileUrl.h"
 #include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {
@@ -48,7 +48,7 @@ struct ExportOutcome {
   // Problems that did not stop the job.
   std::vector<std::string> warnings;
   // The folder the bounced files were moved into; absent when none is known.
-  std::optional<FileUrl> outputDirectory;
+  std::optional<platform::FileUrl> outputDirectory;
 
   // Results without an error. With failedBounces() it always adds up to the number of results;
   // neither depends on `requestedBounces`.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Paths/FileUrl.h"
 
 namespace orvin2 {
 
@@ -28,12 +28,12 @@ struct SessionLoadFailure {
   std::string message;
   // The session whose load failed, when known; a retry opens it again. The session manager may set
   // it after the failure is made.
-  std::optional<FileUrl> sessionURL;
+  std::optional<platform::FileUrl> sessionURL;
 
   // Whether a retry is worth offering: a generic failure of a known session.
   bool isRecoverable() const { return kind == Kind::generic && sessionURL.has_value(); }
 
-  // All three fields; the message byte for byte, the session as a URL (FileUrl's equality).
+  // All three fields; the message byte for byte, the session as a URL (platform::FileUrl's equality).
   friend bool operator==(const SessionLoadFailure&, const SessionLoadFailure&) = default;
 };
 

@@ -19,7 +19,7 @@
 #include <functional>
 #include <stop_token>
 
-#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Paths/FileUrl.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReadOutcome.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReadPhase.h"
 #include "Orvin2Shared/Models/Templates/TemplateCachePolicy.h"
@@ -41,7 +41,7 @@ class SessionTemplateReading {
 
   // Reads the template or session file at `at`, answering from a stored reading when `policy`
   // allows it and one exists.
-  virtual SessionTemplateReadOutcome readTemplate(const FileUrl& at, TemplateCachePolicy policy,
+  virtual SessionTemplateReadOutcome readTemplate(const platform::FileUrl& at, TemplateCachePolicy policy,
                                                   const Progress& progress, std::stop_token stop) = 0;
 };
 

@@ -112,7 +112,7 @@ ExportOutcome sampleOutcome() {
                      {platform::Uuid::random(), "Vocals", "MP3", "Song_Vocals.mp3", "disk full"}};
   outcome.skippedPrints = {"Bass"};
   outcome.warnings = {"Marker missing"};
-  outcome.outputDirectory = FileUrl("/Users/ana/Bounced Files/");
+  outcome.outputDirectory = platform::FileUrl("/Users/ana/Bounced Files/");
   return outcome;
 }
 

@@ -25,7 +25,7 @@ ImportJobPayload organizePayload() {
   payload.data.path = "/Users/ana/Audio";
   payload.data.routing = true;
   payload.data.tracksToDelete = {"Old Kick"};
-  payload.destination = ImportDestination(ImportDestination::ExistingSession{FileUrl("/Users/ana/Mix 1.ptx")});
+  payload.destination = ImportDestination(ImportDestination::ExistingSession{platform::FileUrl("/Users/ana/Mix 1.ptx")});
   payload.isOrganize = true;
   payload.sessionPath = "/Users/ana/Mix 1.ptx";
   return payload;

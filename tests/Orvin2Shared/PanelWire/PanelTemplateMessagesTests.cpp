@@ -55,8 +55,8 @@ SessionTemplateReadError readErrorOf(const PanelTemplateReply& reply) {
 
 ProToolsTemplateContent sampleContent() {
   return ProToolsTemplateContent{
-      FileUrl(std::filesystem::path("/Users/ana/Templates/Band Mix.ptxt")),
-      FileUrl(std::filesystem::path("/Users/ana/Sessions/Live 1.ptx")),
+      platform::FileUrl(std::filesystem::path("/Users/ana/Templates/Band Mix.ptxt")),
+      platform::FileUrl(std::filesystem::path("/Users/ana/Sessions/Live 1.ptx")),
       {Folder{"Drums", TemplateFolderKind::routing, "Drum Bus", 0xFF112233},
        Folder{"Keys", TemplateFolderKind::basic, std::nullopt, 0}},
       {TemplateTrack{"Kick", 0xFF445566, "Drums", TemplateTrackKind::audio},

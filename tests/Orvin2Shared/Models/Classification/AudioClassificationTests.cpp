@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Orvin2Shared/Models/Classification/AudioClassification.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

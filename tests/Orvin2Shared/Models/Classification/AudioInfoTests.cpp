@@ -5,7 +5,7 @@
 
 #include "Orvin2Shared/Models/Classification/AudioInfo.h"
 #include "Orvin2Shared/Models/Classification/Candidate.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Orvin2Shared/Models/Export/ExportCategory.h"
 #include "Orvin2Shared/Models/Export/ExportCategorySourceMode.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

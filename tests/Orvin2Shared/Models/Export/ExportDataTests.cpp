@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Export/ExportData.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

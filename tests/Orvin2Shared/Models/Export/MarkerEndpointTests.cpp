@@ -6,7 +6,7 @@
 
 #include "Orvin2Shared/Models/Export/MarkerEndpoint.h"
 #include "Orvin2Shared/Models/Export/MarkerRange.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

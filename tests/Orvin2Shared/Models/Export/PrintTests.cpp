@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Export/Print.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

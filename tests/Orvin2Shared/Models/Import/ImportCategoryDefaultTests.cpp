@@ -8,7 +8,7 @@
 #include "Orvin2Shared/Models/Import/ImportCategoryDefault.h"
 #include "Orvin2Shared/Models/Import/InstrumentType.h"
 #include "Platform/Uuid/Uuid.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

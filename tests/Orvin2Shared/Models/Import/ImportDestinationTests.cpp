@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {
@@ -13,7 +13,7 @@ using platform::DecodingError;
 using namespace testsupport;
 using D = ImportDestination;
 
-FileUrl url(const char* path) { return FileUrl(std::filesystem::path(path)); }
+platform::FileUrl url(const char* path) { return platform::FileUrl(std::filesystem::path(path)); }
 
 // One destination of every case, in declaration order, as the golden fixture holds them.
 std::vector<ImportDestination> everyCase() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Import/ImportTrackVocabulary.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

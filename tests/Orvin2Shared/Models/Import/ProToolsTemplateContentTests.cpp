@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Import/ProToolsTemplateContent.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {
@@ -16,8 +16,8 @@ using Folder = ProToolsTemplateContent::Folder;
 using Track = ProToolsTemplateContent::TemplateTrack;
 
 Content sampleContent() {
-  return Content{FileUrl(std::filesystem::path("/Templates/Band Mix.ptxt")),
-                 FileUrl(std::filesystem::path("/Sessions/Song/Song.ptx")),
+  return Content{platform::FileUrl(std::filesystem::path("/Templates/Band Mix.ptxt")),
+                 platform::FileUrl(std::filesystem::path("/Sessions/Song/Song.ptx")),
                  {Folder{"DRUMS", Folder::Kind::routing, "Drum Bus", 0xFF3366CCu},
                   Folder{"Notes", Folder::Kind::basic, std::nullopt, 0xFF000000u}},
                  {Track{"Kick", 0xFFCC0000u, "DRUMS", TemplateTrackKind::audio},

@@ -6,7 +6,7 @@
 #include "Orvin2Shared/Models/Import/SessionMeter.h"
 #include "Orvin2Shared/Models/Import/StereoTrackPair.h"
 #include "Orvin2Shared/Models/Import/StripSilenceParams.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

@@ -48,7 +48,7 @@ TEST(ExportOutcomeTest, EqualityIncludesResultIdentityAndFolder) {
   b.results[0].id = platform::Uuid::random();
   EXPECT_NE(a, b);
   b = a;
-  b.outputDirectory = FileUrl(std::filesystem::path("/tmp/Bounced Files"));
+  b.outputDirectory = platform::FileUrl(std::filesystem::path("/tmp/Bounced Files"));
   EXPECT_NE(a, b);
 }
 

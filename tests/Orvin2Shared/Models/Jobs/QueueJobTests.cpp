@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {
@@ -24,7 +24,7 @@ ImportJobPayload organizePayload() {
   kick.type = "Drums";
   data.tracks = {kick};
   return ImportJobPayload{data,
-                          ImportDestination(ImportDestination::ExistingSession{FileUrl(std::filesystem::path("/Users/ana/Sessions/Mix 1.ptx"))}),
+                          ImportDestination(ImportDestination::ExistingSession{platform::FileUrl(std::filesystem::path("/Users/ana/Sessions/Mix 1.ptx"))}),
                           true, "/Users/ana/Sessions/Mix 1.ptx"};
 }
 

@@ -8,7 +8,7 @@
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
 #include "Platform/Text/CharacterSet.h"
 #include "Platform/Text/Regex.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "tests/Support/RecordCodingSupport.h"
 
 namespace orvin2 {
 namespace {

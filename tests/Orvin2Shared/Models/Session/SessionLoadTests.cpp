@@ -10,7 +10,7 @@ namespace {
 
 using varda::protools::SessionInfo;
 
-const FileUrl kSession{std::filesystem::path("/Sessions/Song/Song.ptx")};
+const platform::FileUrl kSession{std::filesystem::path("/Sessions/Song/Song.ptx")};
 
 TEST(SessionLoadFailureTest, RecoverableOnlyWhenGenericWithAKnownSession) {
   SessionLoadFailure generic{SessionLoadFailure::Kind::generic, "Pro Tools did not answer.", std::nullopt};
@@ -29,7 +29,7 @@ TEST(LoadPhaseTest, EqualWhenTheSameCaseWithEqualFailures) {
   SessionLoadFailure otherMessage = failure;
   otherMessage.message = "Could not open the session.";
   SessionLoadFailure otherSession = failure;
-  otherSession.sessionURL = FileUrl(std::filesystem::path("/Sessions/Other.ptx"));
+  otherSession.sessionURL = platform::FileUrl(std::filesystem::path("/Sessions/Other.ptx"));
   SessionLoadFailure otherKind = failure;
   otherKind.kind = SessionLoadFailure::Kind::aafUnsupported;
 

@@ -105,7 +105,7 @@ TEST(SessionTemplateReadErrorTest, ThrownAndCaughtWithItsMessage) {
 }
 
 TEST(SessionTemplateReadOutcomeTest, TheWarningTakesPartInEquality) {
-  const ProToolsTemplateContent content{FileUrl("/t/Band.ptxt"), FileUrl("/s/Mix.ptx"), {}, {}, {}};
+  const ProToolsTemplateContent content{platform::FileUrl("/t/Band.ptxt"), platform::FileUrl("/s/Mix.ptx"), {}, {}, {}};
   const SessionTemplateReadOutcome plain{content, std::nullopt};
   SessionTemplateReadOutcome warned = plain;
   warned.warning = SessionTemplateReadError::sessionNotRestored("/s/Mix.ptx");

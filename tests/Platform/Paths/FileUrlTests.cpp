@@ -3,13 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "Orvin2Shared/Models/Files/FileUrl.h"
-#include "tests/Orvin2Shared/Models/Import/RecordCodingSupport.h"
+#include "Platform/Paths/FileUrl.h"
+#include "tests/Support/RecordCodingSupport.h"
 
-namespace orvin2 {
+namespace platform {
 namespace {
 
-using platform::DecodingError;
 using namespace testsupport;
 
 TEST(FileUrlTest, PathsAreEscapedAndReadBack) {
@@ -55,4 +54,4 @@ TEST(FileUrlTest, EqualityIsThePathSpelling) {
 }
 
 }  // namespace
-}  // namespace orvin2
+}  // namespace platform

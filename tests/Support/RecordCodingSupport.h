@@ -16,7 +16,7 @@
 #include "Platform/Coding/Encoder.h"
 #include "Platform/Coding/JsonCoding.h"
 
-namespace orvin2::testsupport {
+namespace testsupport {
 
 template <class T>
 std::string jsonOf(const T& record) {
@@ -70,4 +70,4 @@ inline std::string pathOf(const platform::DecodingError& error) {
   return platform::describeCodingPath(error.codingPath());
 }
 
-}  // namespace orvin2::testsupport
+}  // namespace testsupport

@@ -1,6 +1,6 @@
-#include "Orvin2Shared/Models/Files/FileUrl.h"
+#include "Platform/Paths/FileUrl.h"
 
-namespace orvin2 {
+namespace platform {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
@@ -73,12 +73,12 @@ std::string FileUrl::absoluteString() const {
   return url;
 }
 
-FileUrl FileUrl::decode(const platform::Decoder& decoder) {
+FileUrl FileUrl::decode(const Decoder& decoder) {
   const std::string text = decoder.decodeSingle<std::string>();
   if (auto url = parse(text)) return std::move(*url);
   throw decoder.dataCorrupted(std::string(kInvalidUrlDescription));
 }
 
-platform::Value FileUrl::encode() const { return platform::Value(absoluteString()); }
+Value FileUrl::encode() const { return Value(absoluteString()); }
 
-}  // namespace orvin2
+}  // namespace platform

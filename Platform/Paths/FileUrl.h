@@ -18,7 +18,7 @@
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/Value.h"
 
-namespace orvin2 {
+namespace platform {
 
 class FileUrl {
  public:
@@ -41,9 +41,9 @@ class FileUrl {
   std::string absoluteString() const;
 
   // Reads the absolute text; a text that parse() refuses is dataCorrupted "Invalid URL string.".
-  static FileUrl decode(const platform::Decoder& decoder);
+  static FileUrl decode(const Decoder& decoder);
   // Writes the absolute text.
-  platform::Value encode() const;
+  Value encode() const;
 
   // Two URLs are equal when their paths are spelled the same, byte for byte ("/a/b" and "/a//b",
   // or "/a/b" and "/a/b/", are different URLs).
@@ -53,4 +53,4 @@ class FileUrl {
   std::filesystem::path path_;
 };
 
-}  // namespace orvin2
+}  // namespace platform
