@@ -1,9 +1,9 @@
 #include "Orvin2Shared/PanelWire/PanelExportProgressFrame.h"
 
+#include "Orvin2Shared/PanelWire/PanelProgressDetail.h"
 #include "Platform/Coding/CodingError.h"
 #include "Platform/Coding/Encoder.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
-#include "VardaAAXPanelKit/AAXPanelWire/PanelCodecError.h"
 
 namespace orvin2 {
 
@@ -34,24 +34,11 @@ std::uint64_t PanelExportProgressFrame::progressTotal() const {
 }
 
 varda::panelkit::PanelProgress PanelExportProgressFrame::panelProgress() const {
-  varda::panelkit::PanelProgress progress{progressCompleted(), progressTotal(), {}};
-  try {
-    progress.detail = varda::panelkit::PanelCodec::encode(*this);
-  } catch (const varda::panelkit::PanelCodecError&) {
-    progress.detail.clear();
-  } catch (const platform::EncodingError&) {
-    progress.detail.clear();
-  }
-  return progress;
+  return wrapInPanelProgress(*this, progressCompleted(), progressTotal());
 }
 
 std::optional<PanelExportProgressFrame> PanelExportProgressFrame::fromProgressPayload(std::span<const std::uint8_t> payload) {
-  try {
-    const auto progress = varda::panelkit::PanelCodec::decode<varda::panelkit::PanelProgress>(payload);
-    return varda::panelkit::PanelCodec::decode<PanelExportProgressFrame>(progress.detail);
-  } catch (const varda::panelkit::PanelCodecError&) {
-    return std::nullopt;
-  }
+  return unwrapPanelProgress<PanelExportProgressFrame>(payload);
 }
 
 PanelExportProgressFrame PanelExportProgressFrame::decode(const platform::Decoder& decoder) {

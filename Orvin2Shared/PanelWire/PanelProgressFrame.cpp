@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "Orvin2Shared/PanelWire/PanelProgressDetail.h"
 #include "Platform/Coding/CodingError.h"
 #include "Platform/Coding/Encoder.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
-#include "VardaAAXPanelKit/AAXPanelWire/PanelCodecError.h"
 
 namespace orvin2 {
 
@@ -42,24 +42,11 @@ std::uint64_t PanelProgressFrame::progressCompleted() const {
 std::uint64_t PanelProgressFrame::progressTotal() const { return phases.empty() ? 1 : phases.size(); }
 
 varda::panelkit::PanelProgress PanelProgressFrame::panelProgress() const {
-  varda::panelkit::PanelProgress progress{progressCompleted(), progressTotal(), {}};
-  try {
-    progress.detail = varda::panelkit::PanelCodec::encode(*this);
-  } catch (const varda::panelkit::PanelCodecError&) {
-    progress.detail.clear();
-  } catch (const platform::EncodingError&) {
-    progress.detail.clear();
-  }
-  return progress;
+  return wrapInPanelProgress(*this, progressCompleted(), progressTotal());
 }
 
 std::optional<PanelProgressFrame> PanelProgressFrame::fromProgressPayload(std::span<const std::uint8_t> payload) {
-  try {
-    const auto progress = varda::panelkit::PanelCodec::decode<varda::panelkit::PanelProgress>(payload);
-    return varda::panelkit::PanelCodec::decode<PanelProgressFrame>(progress.detail);
-  } catch (const varda::panelkit::PanelCodecError&) {
-    return std::nullopt;
-  }
+  return unwrapPanelProgress<PanelProgressFrame>(payload);
 }
 
 PanelProgressFrame PanelProgressFrame::decode(const platform::Decoder& decoder) {
