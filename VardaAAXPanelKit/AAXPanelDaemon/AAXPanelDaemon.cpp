@@ -1,0 +1,105 @@
+#include "VardaAAXPanelKit/AAXPanelDaemon/AAXPanelDaemon.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "Platform/Concurrency/CancellationError.h"
+
+namespace varda::panelkit {
+
+namespace {
+
+PanelDaemonConfiguration configurationFrom(const AAXPanelDaemon::Settings& settings) {
+  return PanelDaemonConfiguration(settings.capabilities, settings.maximumInFlightRequests,
+                                  settings.maximumQueuedBytes, settings.daemonBuild, settings.maximumConnections);
+}
+
+std::string describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+PanelCapabilities AAXPanelDaemon::capabilities() {
+  return PanelCapabilities::progress | PanelCapabilities::cancellation | PanelCapabilities::gracefulShutdown;
+}
+
+std::unique_ptr<PanelDaemonServer> AAXPanelDaemon::makeServer(const PanelPaths& paths,
+                                                              std::shared_ptr<PanelDaemonRouter> router,
+                                                              const Settings& settings, platform::Sleeper& sleeper) {
+  return std::make_unique<PanelDaemonServer>(paths, configurationFrom(settings), std::move(router),
+                                             settings.productBundleIdentifier, sleeper);
+}
+
+void AAXPanelDaemon::serve(const PanelPaths& paths, std::shared_ptr<PanelDaemonRouter> router,
+                           const Settings& settings, platform::Sleeper& sleeper) {
+  makeServer(paths, std::move(router), settings, sleeper)->run();
+}
+
+void AAXPanelDaemon::serve(const PanelPaths& paths, PanelOpcode opcode, const Settings& settings,
+                           PanelClosureRouter::OnCancel onCancel, PanelClosureRouter::OnShutdown onShutdown,
+                           PanelClosureRouter::Command run, platform::Sleeper& sleeper) {
+  auto router =
+      std::make_shared<PanelClosureRouter>(opcode, std::move(onCancel), std::move(onShutdown), std::move(run));
+  serve(paths, std::move(router), settings, sleeper);
+}
+
+void AAXPanelDaemon::main(const PanelDaemonPackaging& packaging, std::shared_ptr<PanelDaemonRouter> router,
+                          const Settings& settings, const IdleWatchdog& watchdog, platform::Sleeper& pollSleeper,
+                          platform::Sleeper& watchdogSleeper) noexcept {
+  const platform::Logger logger(packaging.bundleIdentifier(), kLogCategory);
+  std::unique_ptr<PanelDaemonServer> server;
+  try {
+    server = makeServer(PanelPaths::from(packaging), std::move(router), settings, pollSleeper);
+  } catch (...) {
+    const std::string reason = describe(std::current_exception());
+    logger.error("{}{}", kCannotServePrefix, reason);
+    const std::string line = packaging.executableName() + ": " + reason + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    std::exit(kCannotServeStatus);
+  }
+  logger.notice("{}{}", kListeningPrefix, server->socketPath().string());
+
+  std::jthread watcher;
+  if (watchdog.idleTimeout) {
+    watcher = std::jthread([&server, &watchdog, &logger, &watchdogSleeper](std::stop_token stop) {
+      watchIdle(*server, *watchdog.idleTimeout, watchdog.isBusy, logger, watchdogSleeper, stop);
+    });
+  }
+  server->run();
+  if (watcher.joinable()) {
+    watcher.request_stop();
+    watcher.join();
+  }
+  logger.notice(kDrainedMessage);
+}
+
+void AAXPanelDaemon::watchIdle(PanelDaemonServer& server, platform::Clock::Duration idleTimeout,
+                               const std::function<bool()>& isBusy, const platform::Logger& logger,
+                               platform::Sleeper& sleeper, std::stop_token stop) {
+  while (!stop.stop_requested()) {
+    try {
+      sleeper.sleepFor(idleTimeout, stop);
+    } catch (const platform::CancellationError&) {
+      return;
+    }
+    if (server.connectionCount() != 0) continue;
+    if (isBusy && isBusy()) continue;
+    logger.notice(kIdleMessage);
+    server.stop();
+    return;
+  }
+}
+
+}  // namespace varda::panelkit

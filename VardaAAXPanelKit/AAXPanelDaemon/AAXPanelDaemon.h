@@ -1,0 +1,107 @@
+// AAXPanelDaemon: the helper program's entry points, which turn a router and a set of limits into a
+// running helper.
+//
+// A helper's main() first calls PanelSelfInstallEntry::installSelfIfAsked, builds its own services
+// and router, then calls AAXPanelDaemon::main, which binds the helper's socket, serves until the
+// server stops (drained after a panel's shutdown request, or stopped by the idle watchdog) and
+// returns; the process then ends with 0. A server that cannot be built ends the process with 1.
+// serve() and makeServer() are the same steps for a caller that owns the process: they log
+// nothing, have no watchdog and throw the server's construction error.
+//
+// The idle watchdog looks one idle timeout after the helper starts listening and then every idle
+// timeout; it stops the server at once, without a drain, when at that moment the server holds no
+// connection at all (an idle panel's connection counts) and isBusy() is false.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Platform/Concurrency/Sleeper.h"
+#include "Platform/Logging/Logger.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelClosureRouter.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonConfiguration.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonRouter.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonServer.h"
+#include "VardaAAXPanelKit/AAXPanelIdentity/PanelDaemonPackaging.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelBundleIdentifier.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCapabilities.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelPaths.h"
+
+namespace varda::panelkit {
+
+class AAXPanelDaemon final {
+ public:
+  AAXPanelDaemon() = delete;
+
+  static constexpr std::string_view kLogCategory = "daemon";
+  static constexpr std::string_view kCannotServePrefix = "cannot serve: ";
+  static constexpr std::string_view kListeningPrefix = "listening on ";
+  static constexpr std::string_view kIdleMessage = "idle with no clients — draining";
+  static constexpr std::string_view kDrainedMessage = "drained — exiting";
+  // The exit status when the server cannot be built.
+  static constexpr int kCannotServeStatus = 1;
+
+  // What every helper offers: progress, cancellation and graceful shutdown (state subscription is
+  // added by the server when the router publishes state).
+  static PanelCapabilities capabilities();
+
+  // Everything the server is built from besides the router.
+  struct Settings {
+    PanelCapabilities capabilities;
+    std::int64_t maximumInFlightRequests;
+    std::int64_t maximumQueuedBytes;
+    std::string daemonBuild;
+    std::int64_t maximumConnections;
+    // Only panels whose hello names this product are admitted.
+    PanelBundleIdentifier productBundleIdentifier;
+  };
+
+  // The idle watchdog of main(): absent timeout means none.
+  struct IdleWatchdog {
+    std::optional<platform::Clock::Duration> idleTimeout;
+    // Whether the helper is working; true postpones the idle stop. Called on the watchdog's thread
+    // (never concurrently with itself); may be empty (never busy).
+    std::function<bool()> isBusy;
+  };
+
+  // Serves `router` at the helper paths of `packaging` until the server stops, then logs
+  // "drained — exiting" and returns. Logs under the packaging's bundle identifier, category
+  // "daemon". When the server cannot be built, logs "cannot serve: <reason>", writes
+  // "<executable name>: <reason>" as one line on standard error and ends the process with 1.
+  // `pollSleeper` paces the server loop, `watchdogSleeper` the watchdog (SteadyClock for both in
+  // the product); both must outlive the call. Call on the main thread; does not throw.
+  static void main(const PanelDaemonPackaging& packaging, std::shared_ptr<PanelDaemonRouter> router,
+                   const Settings& settings, const IdleWatchdog& watchdog, platform::Sleeper& pollSleeper,
+                   platform::Sleeper& watchdogSleeper) noexcept;
+
+  // Builds the server as main() does and runs it until it stops. Throws the construction error
+  // (UnixSocketError) unchanged. No logging, no watchdog, no exit.
+  static void serve(const PanelPaths& paths, std::shared_ptr<PanelDaemonRouter> router, const Settings& settings,
+                    platform::Sleeper& sleeper);
+
+  // serve() with a PanelClosureRouter whose only command is `run`, bound to `opcode`. The router's
+  // construction error (PanelClosureRouter::Error, such as an opcode the kit reserves) is thrown
+  // before any socket work.
+  static void serve(const PanelPaths& paths, PanelOpcode opcode, const Settings& settings,
+                    PanelClosureRouter::OnCancel onCancel, PanelClosureRouter::OnShutdown onShutdown,
+                    PanelClosureRouter::Command run, platform::Sleeper& sleeper);
+
+  // Builds the server as main() does without running it. Throws the construction error.
+  static std::unique_ptr<PanelDaemonServer> makeServer(const PanelPaths& paths,
+                                                       std::shared_ptr<PanelDaemonRouter> router,
+                                                       const Settings& settings, platform::Sleeper& sleeper);
+
+  // The watchdog loop: sleeps `idleTimeout` on `sleeper`, then stops `server` when it holds no
+  // connection and `isBusy` is false, else sleeps again. Returns after stopping the server, or as
+  // soon as `stop` is requested (also during a sleep). main() runs it on its own thread.
+  static void watchIdle(PanelDaemonServer& server, platform::Clock::Duration idleTimeout,
+                        const std::function<bool()>& isBusy, const platform::Logger& logger,
+                        platform::Sleeper& sleeper, std::stop_token stop);
+};
+
+}  // namespace varda::panelkit

@@ -1,0 +1,197 @@
+#include "VardaAAXPanelKit/AAXPanelDaemon/AAXPanelDaemon.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Logging/LogCapture.h"
+#include "Platform/Logging/Logging.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelClosureRouter.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
+
+namespace varda::panelkit {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr auto kIdleTimeout = 300s;
+
+std::shared_ptr<PanelDaemonRouter> plainRouter() {
+  return std::make_shared<PanelClosureRouter>(
+      testing::kRunOpcode, [](std::uint64_t) {}, [] {}, [](const PanelDaemonRequest&) { return platform::Data{}; });
+}
+
+AAXPanelDaemon::Settings settings() {
+  return {AAXPanelDaemon::capabilities(), 4, 1'048'576, "test-build", 8,
+          *PanelBundleIdentifier::make(testing::kTestDaemonProduct)};
+}
+
+// A server bound in temporary XDG folders (never run: the test ticks it) and its idle watchdog on a
+// virtual clock, in a thread of its own.
+class IdleWatchdogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = AAXPanelDaemon::makeServer(paths_, plainRouter(), settings(), pollClock_);
+  }
+  void TearDown() override {
+    watchdog_ = {};
+    server_.reset();
+  }
+
+  void startWatchdog() {
+    watchdog_ = std::jthread([this](std::stop_token stop) {
+      AAXPanelDaemon::watchIdle(*server_, kIdleTimeout, [this] {
+        ++busyCalls_;
+        return busy_.load();
+      }, logger_, clock_, stop);
+    });
+  }
+
+  // Ticks the server until it holds `count` connections (bounded only to end a hung test).
+  void tickUntilConnections(std::size_t count) {
+    for (int turn = 0; turn < 1'000'000 && server_->connectionCount() != count; ++turn) {
+      server_->tick();
+      std::this_thread::yield();
+    }
+    ASSERT_EQ(server_->connectionCount(), count);
+  }
+
+  // Lets the watchdog wake once and waits until it has looked and sleeps again.
+  void oneLook() {
+    clock_.waitForSleepers(1);
+    clock_.advance(kIdleTimeout);
+    clock_.waitForSleepers(1);
+  }
+
+  testing::TemporaryXdgFolders folders_;
+  PanelPaths paths_ = PanelPaths::from(testing::testDaemonPackaging());
+  platform::VirtualClock pollClock_;
+  platform::VirtualClock clock_;
+  platform::Logger logger_{"com.example.orvin-kit-test.helper", AAXPanelDaemon::kLogCategory};
+  std::unique_ptr<PanelDaemonServer> server_;
+  std::atomic<bool> busy_{false};
+  std::atomic<int> busyCalls_{0};
+  std::jthread watchdog_;
+};
+
+TEST_F(IdleWatchdogTest, StopsOnlyOnceNoConnectionIsLeftAndTheHelperIsNotBusy) {
+  platform::LogCapture capture({.subsystem = "com.example.orvin-kit-test.helper", .category = "daemon"});
+  const fs::path socket = server_->socketPath();
+  const int client = testing::connectClient(socket);
+  tickUntilConnections(1);
+  startWatchdog();
+
+  // An idle panel's connection keeps the helper alive; isBusy is not even asked.
+  oneLook();
+  oneLook();
+  EXPECT_FALSE(server_->isStopped());
+  EXPECT_EQ(busyCalls_.load(), 0);
+
+  // No panel, but a job still running: looked again one timeout later.
+  ::close(client);
+  tickUntilConnections(0);
+  busy_ = true;
+  oneLook();
+  EXPECT_FALSE(server_->isStopped());
+  EXPECT_EQ(busyCalls_.load(), 1);
+
+  // The job has ended and still no panel: stopped at once, socket removed.
+  busy_ = false;
+  clock_.advance(kIdleTimeout);
+  watchdog_.join();
+  EXPECT_TRUE(server_->isStopped());
+  EXPECT_EQ(busyCalls_.load(), 2);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(socket)));
+  EXPECT_THAT(capture.messages(), ElementsAre(std::string(AAXPanelDaemon::kIdleMessage)));
+}
+
+TEST_F(IdleWatchdogTest, CancelledDuringItsSleepItNeverAsksOrStops) {
+  startWatchdog();
+  clock_.waitForSleepers(1);
+  watchdog_.request_stop();
+  watchdog_.join();
+  EXPECT_EQ(busyCalls_.load(), 0);
+  EXPECT_FALSE(server_->isStopped());
+  EXPECT_EQ(clock_.sleeperCount(), 0u);
+}
+
+TEST(AAXPanelDaemonTest, MainServesUntilTheWatchdogStopsAnIdleHelperThenReturns) {
+  testing::TemporaryXdgFolders folders;
+  platform::LogCapture capture({.subsystem = "com.example.orvin-kit-test.helper", .category = "daemon"});
+  const fs::path socket = PanelPaths::from(testing::testDaemonPackaging()).socketURL();
+  platform::SteadyClock pollClock;  // paces the server loop only; the test never waits on it
+  platform::VirtualClock watchdogClock;
+  std::atomic<int> busyCalls{0};
+  std::jthread helper([&] {
+    AAXPanelDaemon::main(testing::testDaemonPackaging(), plainRouter(), settings(),
+                         {kIdleTimeout, [&] {
+                            ++busyCalls;
+                            return false;
+                          }},
+                         pollClock, watchdogClock);
+  });
+  watchdogClock.waitForSleepers(1);
+  EXPECT_TRUE(fs::exists(fs::symlink_status(socket)));
+  watchdogClock.advance(kIdleTimeout);
+  helper.join();
+
+  EXPECT_EQ(busyCalls.load(), 1);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(socket)));
+  EXPECT_THAT(capture.messages(), ElementsAre(std::string(AAXPanelDaemon::kListeningPrefix) + socket.string(),
+                                              std::string(AAXPanelDaemon::kIdleMessage),
+                                              std::string(AAXPanelDaemon::kDrainedMessage)));
+}
+
+TEST(AAXPanelDaemonTest, ServeAndMakeServerThrowTheConstructionErrorUnchanged) {
+  testing::TemporaryXdgFolders folders;
+  platform::VirtualClock clock;
+  const PanelPaths paths = PanelPaths::from(testing::testDaemonPackaging());
+  const auto first = AAXPanelDaemon::makeServer(paths, plainRouter(), settings(), clock);
+  EXPECT_THROW(AAXPanelDaemon::makeServer(paths, plainRouter(), settings(), clock), UnixSocketError);
+  EXPECT_THROW(AAXPanelDaemon::serve(paths, plainRouter(), settings(), clock), UnixSocketError);
+  EXPECT_FALSE(first->isStopped());
+}
+
+TEST(AAXPanelDaemonTest, ServeOneOpcodeRefusesAReservedOpcodeBeforeAnySocketWork) {
+  testing::TemporaryXdgFolders folders;
+  platform::VirtualClock clock;
+  const PanelPaths paths = PanelPaths::from(testing::testDaemonPackaging());
+  EXPECT_THROW(AAXPanelDaemon::serve(
+                   paths, PanelOpcode::ping, settings(), [](std::uint64_t) {}, [] {},
+                   [](const PanelDaemonRequest&) { return platform::Data{}; }, clock),
+               PanelClosureRouter::Error);
+  EXPECT_FALSE(fs::exists(paths.daemonDirectory()));
+}
+
+TEST(AAXPanelDaemonDeathTest, MainThatCannotServeLogsItNamesTheExecutableOnStandardErrorAndExitsWithOne) {
+  testing::TemporaryXdgFolders folders;
+  platform::VirtualClock clock;
+  const auto holder = AAXPanelDaemon::makeServer(PanelPaths::from(testing::testDaemonPackaging()), plainRouter(),
+                                                 settings(), clock);
+  // The log's console lines are switched on in the dying child only, so its standard error shows
+  // both the log entry and the one line the entry writes itself.
+  EXPECT_EXIT(
+      {
+        platform::Logging::setConsoleOutput(true);
+        AAXPanelDaemon::main(testing::testDaemonPackaging(), plainRouter(), settings(), {}, clock, clock);
+      },
+      ::testing::ExitedWithCode(AAXPanelDaemon::kCannotServeStatus),
+      "cannot serve: lockUnavailable(.|\n)*\npanel-kit-test-daemon: lockUnavailable\n");
+}
+
+}  // namespace
+}  // namespace varda::panelkit

@@ -1,0 +1,83 @@
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelCommandDaemon.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Logging/LogCapture.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
+
+namespace varda::panelkit {
+namespace {
+
+enum class HelperCommand : std::uint8_t { scan = 0x03, tidy = 0x04 };
+enum class ClaimsHello : std::uint8_t { scan = 0x03, hello = 0x01 };
+
+}  // namespace
+
+template <>
+struct PanelCommandCases<HelperCommand> {
+  static constexpr std::array all{HelperCommand::scan, HelperCommand::tidy};
+};
+template <>
+struct PanelCommandCases<ClaimsHello> {
+  static constexpr std::array all{ClaimsHello::scan, ClaimsHello::hello};
+};
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using namespace std::chrono_literals;
+
+AAXPanelDaemon::Settings settings() {
+  return {AAXPanelDaemon::capabilities(), 4, 1'048'576, "test-build", 8,
+          *PanelBundleIdentifier::make(testing::kTestDaemonProduct)};
+}
+
+template <PanelCommand Command>
+std::future<void> serve(platform::Sleeper& sleeper) {
+  return PanelCommandDaemon::serve<Command>(
+      testing::testDaemonPackaging(), settings(), [](std::uint64_t) {}, [] {},
+      [](Command, const PanelDaemonRequest&) { return platform::Data{}; }, sleeper);
+}
+
+class PanelCommandDaemonTest : public ::testing::Test {
+ protected:
+  testing::TemporaryXdgFolders folders_;
+  platform::VirtualClock clock_;
+  platform::LogCapture capture_{{.subsystem = testing::testDaemonPackaging().bundleIdentifier(),
+                                 .category = std::string(AAXPanelDaemon::kLogCategory)}};
+};
+
+TEST_F(PanelCommandDaemonTest, AReservedCommandNeverStartsAServer) {
+  auto task = serve<ClaimsHello>(clock_);
+  try {
+    task.get();
+    ADD_FAILURE() << "expected the start to fail";
+  } catch (const PanelClosureRouter::Error& error) {
+    EXPECT_EQ(error, PanelClosureRouter::Error::reservedOpcode(PanelOpcode::hello));
+  }
+  EXPECT_THAT(capture_.messages(), ElementsAre(StartsWith(std::string(PanelCommandDaemon::kDidNotStartPrefix))));
+}
+
+TEST_F(PanelCommandDaemonTest, ASecondHelperWhileTheFirstHoldsTheLockFailsAndTheProcessGoesOn) {
+  auto first = AAXPanelDaemon::makeServer(PanelPaths::from(testing::testDaemonPackaging()),
+                                          makePanelCommandRouter<HelperCommand>(
+                                              nullptr, nullptr,
+                                              [](HelperCommand, const PanelDaemonRequest&) { return platform::Data{}; }),
+                                          settings(), clock_);
+  auto task = serve<HelperCommand>(clock_);
+  EXPECT_THROW(task.get(), UnixSocketError);
+  EXPECT_THAT(capture_.messages(), ElementsAre(StartsWith(std::string(PanelCommandDaemon::kDidNotStartPrefix))));
+  EXPECT_TRUE(std::filesystem::exists(first->socketPath()));
+}
+
+}  // namespace
+}  // namespace varda::panelkit
