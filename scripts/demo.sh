@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "Orvin 2 demo: nothing to demonstrate yet."
-echo "The foundation (platform layers and the coding layer) is built; the helper cannot run a job yet."
+echo "Built so far: the platform layers, the shared models, the panel kit and the message catalogue;"
+echo "the helper program cannot run a job yet."
 echo "Run scripts/test.sh to build it and run its tests."
