@@ -3,6 +3,7 @@
 // failing read raises.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,19 @@ T fromBytes(const platform::Data& bytes) {
 template <class T>
 T throughBytes(const T& body) {
   return fromBytes<T>(bytesOf(body));
+}
+
+// The body read from `value`, written as property list bytes first, as a peer would send it.
+template <class T>
+T fromValue(const platform::Value& value) {
+  return fromBytes<T>(platform::BinaryPropertyList::encode(value));
+}
+
+// A keyed record with the members in the order given, for hand-made bodies.
+inline platform::Value dictionary(std::initializer_list<std::pair<std::string, platform::Value>> members) {
+  platform::KeyedEncoder encoder;
+  for (const auto& [key, value] : members) encoder.encode(key, value);
+  return std::move(encoder).value();
 }
 
 // The body read from `record`, written as property list bytes first, as a peer would send it.

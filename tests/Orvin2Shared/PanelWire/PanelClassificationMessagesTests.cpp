@@ -13,27 +13,13 @@
 #include "Platform/Coding/CodingError.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/Encoder.h"
+#include "tests/Orvin2Shared/PanelWire/BodyCodingSupport.h"
 
 namespace orvin2 {
 namespace {
 
 using platform::Value;
-
-template <class Body>
-Body fromBytes(const Value& value) {
-  return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(platform::BinaryPropertyList::encode(value)));
-}
-
-template <class Body>
-Body throughBytes(const Body& body) {
-  return fromBytes<Body>(body.encode());
-}
-
-Value dictionary(std::initializer_list<std::pair<std::string, Value>> members) {
-  platform::KeyedEncoder encoder;
-  for (const auto& [key, value] : members) encoder.encode(key, value);
-  return std::move(encoder).value();
-}
+using namespace panelwiretests;
 
 std::vector<std::string> keysOf(const Value& value) { return platform::Decoder(value).keys(); }
 
@@ -62,8 +48,8 @@ AudioClassification verdict() {
 TEST(PanelClassifyRequestTest, RoundTripsAndReadsDefaults) {
   EXPECT_EQ(throughBytes(PanelClassifyRequest{"/Users/ana/Audio/SN Top.wav"}).path, "/Users/ana/Audio/SN Top.wav");
   EXPECT_EQ(keysOf(PanelClassifyRequest{}.encode()), (std::vector<std::string>{"path"}));
-  EXPECT_EQ(fromBytes<PanelClassifyRequest>(dictionary({})).path, "");
-  EXPECT_THROW(fromBytes<PanelClassifyRequest>(dictionary({{"path", Value(1.0)}})), platform::DecodingError);
+  EXPECT_EQ(fromValue<PanelClassifyRequest>(dictionary({})).path, "");
+  EXPECT_THROW(fromValue<PanelClassifyRequest>(dictionary({{"path", Value(1.0)}})), platform::DecodingError);
 }
 
 TEST(PanelClassificationFrameTest, AVerdictArrivesWholeButForItsFileName) {
@@ -93,7 +79,7 @@ TEST(PanelClassificationFrameTest, NamingCategoryIsWrittenOnlyWhenPresent) {
 
 TEST(PanelClassificationFrameTest, MissingKeysReadAsDefaultsAndNothingIsRecomputed) {
   const PanelClassificationFrame frame =
-      fromBytes<PanelClassificationFrame>(dictionary({{"label", Value("Kick")}, {"confidence", Value(1.0)}}));
+      fromValue<PanelClassificationFrame>(dictionary({{"label", Value("Kick")}, {"confidence", Value(1.0)}}));
   const AudioClassification classification = frame.toClassification();
   EXPECT_EQ(classification.label, "Kick");
   EXPECT_FALSE(classification.isConfident);
@@ -101,8 +87,8 @@ TEST(PanelClassificationFrameTest, MissingKeysReadAsDefaultsAndNothingIsRecomput
   EXPECT_TRUE(classification.instruments.empty());
   EXPECT_EQ(classification.namingCategory, std::nullopt);
 
-  EXPECT_EQ(fromBytes<PanelClassificationFrame>(dictionary({})), PanelClassificationFrame{});
-  EXPECT_EQ(fromBytes<PanelCandidateFrame>(dictionary({{"label", Value("Clap")}})), (PanelCandidateFrame{"Clap", 0.0}));
+  EXPECT_EQ(fromValue<PanelClassificationFrame>(dictionary({})), PanelClassificationFrame{});
+  EXPECT_EQ(fromValue<PanelCandidateFrame>(dictionary({{"label", Value("Clap")}})), (PanelCandidateFrame{"Clap", 0.0}));
 }
 
 TEST(PanelClassificationFrameTest, AValueOfTheWrongKindFailsTheBody) {
@@ -115,8 +101,8 @@ TEST(PanelClassificationFrameTest, AValueOfTheWrongKindFailsTheBody) {
       {"instruments", Value(platform::Array{Value(2.0)})},
   };
   for (const auto& [key, value] : cases) {
-    EXPECT_THROW(fromBytes<PanelClassificationFrame>(dictionary({{key, value}})), platform::DecodingError) << key;
-    EXPECT_THROW(fromBytes<PanelClassifyReply>(dictionary({{"classification", dictionary({{key, value}})}})),
+    EXPECT_THROW(fromValue<PanelClassificationFrame>(dictionary({{key, value}})), platform::DecodingError) << key;
+    EXPECT_THROW(fromValue<PanelClassifyReply>(dictionary({{"classification", dictionary({{key, value}})}})),
                  platform::DecodingError)
         << key;
   }
@@ -134,10 +120,10 @@ TEST(PanelClassifyReplyTest, TheTwoShapesAndTheirReading) {
 }
 
 TEST(PanelClassifyReplyTest, AReplyWithNeitherFieldHasNoVerdict) {
-  EXPECT_EQ(failureOf(fromBytes<PanelClassifyReply>(dictionary({}))), "the helper returned no verdict");
+  EXPECT_EQ(failureOf(fromValue<PanelClassifyReply>(dictionary({}))), "the helper returned no verdict");
   // A refusal's error body holds neither key of the reply.
   const Value errorBody = dictionary({{"code", Value("badPayload")}, {"message", Value("CLASSIFY carried no path")}});
-  EXPECT_EQ(failureOf(fromBytes<PanelClassifyReply>(errorBody)), "the helper returned no verdict");
+  EXPECT_EQ(failureOf(fromValue<PanelClassifyReply>(errorBody)), "the helper returned no verdict");
 }
 
 }  // namespace

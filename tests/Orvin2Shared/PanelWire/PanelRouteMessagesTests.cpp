@@ -16,29 +16,13 @@
 #include "Platform/Coding/CodingError.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/Encoder.h"
+#include "tests/Orvin2Shared/PanelWire/BodyCodingSupport.h"
 
 namespace orvin2 {
 namespace {
 
 using platform::Value;
-
-platform::Data bytesOf(const Value& value) { return platform::BinaryPropertyList::encode(value); }
-
-template <class Body>
-Body throughBytes(const Body& body) {
-  return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(bytesOf(body.encode())));
-}
-
-template <class Body>
-Body fromBytes(const Value& value) {
-  return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(bytesOf(value)));
-}
-
-Value dictionary(std::initializer_list<std::pair<std::string, Value>> members) {
-  platform::KeyedEncoder encoder;
-  for (const auto& [key, value] : members) encoder.encode(key, value);
-  return std::move(encoder).value();
-}
+using namespace panelwiretests;
 
 RouteOutput route(std::string name, std::optional<RouteOutputType> type = std::nullopt,
                   std::optional<std::string> mapped = std::nullopt) {
@@ -77,8 +61,8 @@ TEST(PanelRoutesRequestTest, HelperServesAllForAMissingScopeOrAnUndecodableBody)
 }
 
 TEST(PanelRoutesRequestTest, AnUnknownScopeFailsTheBody) {
-  EXPECT_THROW(fromBytes<PanelRoutesRequest>(dictionary({{"scope", Value("everything")}})), platform::DecodingError);
-  EXPECT_THROW(fromBytes<PanelRoutesReply>(dictionary({{"scope", Value("everything")}})), platform::DecodingError);
+  EXPECT_THROW(fromValue<PanelRoutesRequest>(dictionary({{"scope", Value("everything")}})), platform::DecodingError);
+  EXPECT_THROW(fromValue<PanelRoutesReply>(dictionary({{"scope", Value("everything")}})), platform::DecodingError);
 }
 
 // ---- Routes reply, helper side ----
@@ -175,11 +159,11 @@ TEST(PanelRoutesReplyTest, EveryKeyIsWrittenAndMissingKeysReadAsDefaults) {
   EXPECT_EQ(platform::Decoder(encoded).keys(),
             (std::vector<std::string>{"scope", "routes", "folderInputs", "trackOutputs", "missing", "caveats"}));
 
-  EXPECT_EQ(fromBytes<PanelRoutesReply>(dictionary({})), PanelRoutesReply{});
-  EXPECT_EQ(fromBytes<PanelFolderInput>(dictionary({})), PanelFolderInput{});
-  EXPECT_EQ(fromBytes<PanelTrackOutput>(dictionary({})), PanelTrackOutput{});
+  EXPECT_EQ(fromValue<PanelRoutesReply>(dictionary({})), PanelRoutesReply{});
+  EXPECT_EQ(fromValue<PanelFolderInput>(dictionary({})), PanelFolderInput{});
+  EXPECT_EQ(fromValue<PanelTrackOutput>(dictionary({})), PanelTrackOutput{});
   // Unknown keys are ignored.
-  EXPECT_EQ(fromBytes<PanelRoutesReply>(dictionary({{"elapsed", Value(1.5)}})), PanelRoutesReply{});
+  EXPECT_EQ(fromValue<PanelRoutesReply>(dictionary({{"elapsed", Value(1.5)}})), PanelRoutesReply{});
 }
 
 TEST(PanelRoutesReplyTest, AValueOfTheWrongKindFailsTheWholeBody) {
@@ -191,9 +175,9 @@ TEST(PanelRoutesReplyTest, AValueOfTheWrongKindFailsTheWholeBody) {
       {"caveats", Value(true)},
   };
   for (const auto& [key, value] : cases) {
-    EXPECT_THROW(fromBytes<PanelRoutesReply>(dictionary({{key, value}})), platform::DecodingError) << key;
+    EXPECT_THROW(fromValue<PanelRoutesReply>(dictionary({{key, value}})), platform::DecodingError) << key;
   }
-  EXPECT_THROW(fromBytes<PanelRoutesReply>(Value(platform::Array{})), platform::DecodingError);
+  EXPECT_THROW(fromValue<PanelRoutesReply>(Value(platform::Array{})), platform::DecodingError);
 }
 
 // ---- Routing retry ----
@@ -219,19 +203,19 @@ TEST(PanelRoutingRetryTest, EmptyListsAreWrittenAndMissingKeysReadAsNoFailures) 
   const Value passReply = PanelRoutingPassReply{}.encode();
   EXPECT_EQ(platform::Decoder(passReply).keys(),
             (std::vector<std::string>{"failedBuses", "failedAssignments"}));
-  EXPECT_TRUE(fromBytes<PanelRoutingPassReply>(dictionary({})).result().isClean());
-  EXPECT_EQ(fromBytes<PanelRetryRoutingRequest>(dictionary({})), PanelRetryRoutingRequest{});
-  EXPECT_EQ(fromBytes<PanelRouteAssignmentFrame>(dictionary({{"track", Value("Kick")}})),
+  EXPECT_TRUE(fromValue<PanelRoutingPassReply>(dictionary({})).result().isClean());
+  EXPECT_EQ(fromValue<PanelRetryRoutingRequest>(dictionary({})), PanelRetryRoutingRequest{});
+  EXPECT_EQ(fromValue<PanelRouteAssignmentFrame>(dictionary({{"track", Value("Kick")}})),
             (PanelRouteAssignmentFrame{"Kick", ""}));
 }
 
 TEST(PanelRoutingRetryTest, AValueOfTheWrongKindFailsTheBody) {
-  EXPECT_THROW(fromBytes<PanelRetryRoutingRequest>(dictionary({{"assignments", Value("Kick")}})),
+  EXPECT_THROW(fromValue<PanelRetryRoutingRequest>(dictionary({{"assignments", Value("Kick")}})),
                platform::DecodingError);
-  EXPECT_THROW(fromBytes<PanelRoutingPassReply>(
+  EXPECT_THROW(fromValue<PanelRoutingPassReply>(
                    dictionary({{"failedAssignments", Value(platform::Array{dictionary({{"route", Value(2.0)}})})}})),
                platform::DecodingError);
-  EXPECT_THROW(fromBytes<PanelRoutingPassReply>(dictionary({{"failedBuses", Value(platform::Array{Value(false)})}})),
+  EXPECT_THROW(fromValue<PanelRoutingPassReply>(dictionary({{"failedBuses", Value(platform::Array{Value(false)})}})),
                platform::DecodingError);
 }
 

@@ -15,31 +15,15 @@
 #include "Platform/Coding/CodingError.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/Encoder.h"
+#include "tests/Orvin2Shared/PanelWire/BodyCodingSupport.h"
 
 namespace orvin2 {
 namespace {
 
 using platform::Value;
+using namespace panelwiretests;
 using Folder = ProToolsTemplateContent::Folder;
 using TemplateTrack = ProToolsTemplateContent::TemplateTrack;
-
-platform::Data bytesOf(const Value& value) { return platform::BinaryPropertyList::encode(value); }
-
-template <class Body>
-Body throughBytes(const Body& body) {
-  return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(bytesOf(body.encode())));
-}
-
-template <class Body>
-Body fromBytes(const Value& value) {
-  return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(bytesOf(value)));
-}
-
-Value dictionary(std::initializer_list<std::pair<std::string, Value>> members) {
-  platform::KeyedEncoder encoder;
-  for (const auto& [key, value] : members) encoder.encode(key, value);
-  return std::move(encoder).value();
-}
 
 std::vector<std::string> keysOf(const Value& value) { return platform::Decoder(value).keys(); }
 
@@ -72,8 +56,8 @@ TEST(PanelTemplateRequestTest, RoundTripsAndReadsDefaults) {
   const PanelTemplateRequest request{"/Users/ana/t.ptxt", true};
   EXPECT_EQ(throughBytes(request), request);
   EXPECT_EQ(keysOf(PanelTemplateRequest{}.encode()), (std::vector<std::string>{"path", "useCache"}));
-  EXPECT_EQ(fromBytes<PanelTemplateRequest>(dictionary({})), PanelTemplateRequest{});
-  EXPECT_THROW(fromBytes<PanelTemplateRequest>(dictionary({{"useCache", Value("yes")}})), platform::DecodingError);
+  EXPECT_EQ(fromValue<PanelTemplateRequest>(dictionary({})), PanelTemplateRequest{});
+  EXPECT_THROW(fromValue<PanelTemplateRequest>(dictionary({{"useCache", Value("yes")}})), platform::DecodingError);
 }
 
 TEST(PanelTemplateProgressTest, EveryPhaseTravelsAtItsPositionAndComesBack) {
@@ -88,7 +72,7 @@ TEST(PanelTemplateProgressTest, EveryPhaseTravelsAtItsPositionAndComesBack) {
     EXPECT_EQ(PanelTemplateProgressFrame::phaseFromDetail(PanelTemplateProgressFrame::detailBytes(phase)), phase);
   }
   const platform::Data detail = PanelTemplateProgressFrame::detailBytes(SessionTemplateReadPhase::readingRouting);
-  EXPECT_EQ(fromBytes<PanelTemplateProgressFrame>(platform::BinaryPropertyList::decode(detail)).phase,
+  EXPECT_EQ(fromValue<PanelTemplateProgressFrame>(platform::BinaryPropertyList::decode(detail)).phase,
             "readingRouting");
 }
 
@@ -152,7 +136,7 @@ TEST(PanelTemplateErrorFrameTest, UnknownCodesReadAsReadFailedAndUnavailableIgno
   }
   EXPECT_EQ((PanelTemplateErrorFrame{"proToolsUnavailable", "anything"}).toReadError(),
             SessionTemplateReadError::proToolsUnavailable());
-  EXPECT_EQ(fromBytes<PanelTemplateErrorFrame>(dictionary({})), PanelTemplateErrorFrame{});
+  EXPECT_EQ(fromValue<PanelTemplateErrorFrame>(dictionary({})), PanelTemplateErrorFrame{});
 }
 
 // ---- Content ----
@@ -197,20 +181,20 @@ TEST(PanelTemplateContentFrameTest, KindsAreMatchedExactly) {
 }
 
 TEST(PanelTemplateContentFrameTest, MissingKeysReadAsDefaults) {
-  EXPECT_EQ(fromBytes<PanelTemplateContentFrame>(dictionary({})), PanelTemplateContentFrame{});
-  EXPECT_EQ(fromBytes<PanelTemplateFolderFrame>(dictionary({})), (PanelTemplateFolderFrame{"", "", 0, "routing"}));
-  EXPECT_EQ(fromBytes<PanelTemplateTrackFrame>(dictionary({})), (PanelTemplateTrackFrame{"", 0, "", "audio"}));
+  EXPECT_EQ(fromValue<PanelTemplateContentFrame>(dictionary({})), PanelTemplateContentFrame{});
+  EXPECT_EQ(fromValue<PanelTemplateFolderFrame>(dictionary({})), (PanelTemplateFolderFrame{"", "", 0, "routing"}));
+  EXPECT_EQ(fromValue<PanelTemplateTrackFrame>(dictionary({})), (PanelTemplateTrackFrame{"", 0, "", "audio"}));
 }
 
 TEST(PanelTemplateContentFrameTest, AColourOutsideTheUnsigned32BitRangeFailsTheBody) {
-  EXPECT_EQ(fromBytes<PanelTemplateFolderFrame>(dictionary({{"colorArgb", Value(std::uint64_t{0xFFFFFFFF})}})).colorArgb,
+  EXPECT_EQ(fromValue<PanelTemplateFolderFrame>(dictionary({{"colorArgb", Value(std::uint64_t{0xFFFFFFFF})}})).colorArgb,
             0xFFFFFFFFu);
   const std::vector<Value> bad{Value(std::int64_t{-1}), Value(std::uint64_t{0x100000000}), Value("red")};
   for (const Value& colour : bad) {
     const Value folder = dictionary({{"colorArgb", colour}});
-    EXPECT_THROW(fromBytes<PanelTemplateFolderFrame>(folder), platform::DecodingError);
-    EXPECT_THROW(fromBytes<PanelTemplateTrackFrame>(folder), platform::DecodingError);
-    EXPECT_THROW(fromBytes<PanelTemplateContentFrame>(dictionary({{"folders", Value(platform::Array{folder})}})),
+    EXPECT_THROW(fromValue<PanelTemplateFolderFrame>(folder), platform::DecodingError);
+    EXPECT_THROW(fromValue<PanelTemplateTrackFrame>(folder), platform::DecodingError);
+    EXPECT_THROW(fromValue<PanelTemplateContentFrame>(dictionary({{"folders", Value(platform::Array{folder})}})),
                  platform::DecodingError);
   }
 }
@@ -238,14 +222,14 @@ TEST(PanelTemplateReplyTest, FailuresWinAndAnEmptyReplyIsReadFailed) {
   both.failure = PanelTemplateErrorFrame::from(SessionTemplateReadError::proToolsUnavailable());
   EXPECT_EQ(readErrorOf(throughBytes(both)), SessionTemplateReadError::proToolsUnavailable());
 
-  EXPECT_EQ(readErrorOf(fromBytes<PanelTemplateReply>(dictionary({}))),
+  EXPECT_EQ(readErrorOf(fromValue<PanelTemplateReply>(dictionary({}))),
             SessionTemplateReadError::readFailed("the Orvin 2 helper returned no template content"));
   EXPECT_EQ(readErrorOf(PanelTemplateReply::readFailed("disk full")), SessionTemplateReadError::readFailed("disk full"));
 }
 
 TEST(PanelTemplateReplyTest, AWrongKindInsideFailsTheWholeReply) {
-  EXPECT_THROW(fromBytes<PanelTemplateReply>(dictionary({{"content", Value("none")}})), platform::DecodingError);
-  EXPECT_THROW(fromBytes<PanelTemplateReply>(dictionary({{"warning", dictionary({{"code", Value(false)}})}})),
+  EXPECT_THROW(fromValue<PanelTemplateReply>(dictionary({{"content", Value("none")}})), platform::DecodingError);
+  EXPECT_THROW(fromValue<PanelTemplateReply>(dictionary({{"warning", dictionary({{"code", Value(false)}})}})),
                platform::DecodingError);
 }
 
