@@ -10,6 +10,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
+  # the workstation's scripting interface (gRPC)
+  libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
   # platform basics and coding layer
   nlohmann-json3-dev libicu-dev uuid-dev libspdlog-dev libfmt-dev
 )
