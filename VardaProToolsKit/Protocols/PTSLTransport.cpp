@@ -1,0 +1,1 @@
+#include "VardaProToolsKit/Protocols/PTSLTransport.h"
