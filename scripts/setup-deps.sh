@@ -12,6 +12,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # the workstation's scripting interface (gRPC)
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
+  # audio files
+  libsndfile1-dev
   # platform basics and coding layer
   nlohmann-json3-dev libicu-dev uuid-dev libspdlog-dev libfmt-dev
 )
