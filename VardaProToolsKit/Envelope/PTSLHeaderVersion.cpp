@@ -6,9 +6,13 @@
 namespace varda::protools {
 namespace {
 
-// A signed decimal integer, the whole text ("+" allowed as a sign), else nothing.
+// A signed decimal integer, the whole text: one optional sign ("+" or "-") and digits, else
+// nothing ("+-5" and "+" are not numbers).
 std::optional<std::int64_t> parseInteger(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

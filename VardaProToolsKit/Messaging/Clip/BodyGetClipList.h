@@ -1,0 +1,25 @@
+// BodyGetClipList: the body of GetClipList, asking for one page of the open session's clip list,
+// which the client reads into PTSLClip records.
+//
+// Written as {"pagination_request": {"limit": ..., "offset": ...}}; a limit of 0 asks for the whole
+// list in one page. Write only.
+//
+// A plain value; copy it on any thread.
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/Coding/Value.h"
+#include "VardaProToolsKit/Messaging/Track/Pagination.h"
+
+namespace varda::protools {
+
+struct BodyGetClipList {
+  BodyGetClipList(std::int64_t limit, std::int64_t offset) : pagination_request{.limit = limit, .offset = offset} {}
+
+  Pagination pagination_request;
+
+  platform::Value encode() const;
+};
+
+}  // namespace varda::protools
