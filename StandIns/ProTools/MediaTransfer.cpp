@@ -1,0 +1,242 @@
+#include "StandIns/ProTools/MediaTransfer.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "Platform/Uuid/Uuid.h"
+#include "StandIns/ProTools/AudioFileIO.h"
+#include "StandIns/ProTools/CommandRefusal.h"
+#include "StandIns/ProTools/TimelineText.h"
+
+namespace standin {
+namespace {
+
+std::filesystem::path copyInto(const std::filesystem::path& source, const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  auto target = folder / source.filename();
+  for (int n = 1; std::filesystem::exists(target, error); ++n) {
+    target = folder / (source.stem().string() + "-" + std::to_string(n) + source.extension().string());
+  }
+  std::filesystem::copy_file(source, target, error);
+  if (error) {
+    refuse("PT_RecordDrive",
+           fmt::format("Could not copy {} into {}: {}", source.string(), folder.string(), error.message()));
+  }
+  return target;
+}
+
+// Where the imported audio lands: the session start, the selection, or a spot position.
+std::int64_t importPosition(const SessionDocument& session, const RequestBody& audio, const std::string& location) {
+  if (location == "ML_Selection") return session.selection.in;
+  if (location != "ML_Spot") return 0;
+  const RequestBody where = audio.object("location_data").object("location");
+  const auto unit = TimelineText::unit(where.string("time_type"));
+  if (!unit) refuse("PT_InvalidParameter", "Unsupported spot location type");
+  return where.position("location", unit, session.sampleRate);
+}
+
+std::filesystem::path importFolder(const SessionDocument& session, const RequestBody& audio) {
+  const auto custom = audio.optionalString("destination_path");
+  if (!custom || custom->empty()) return session.audioFolder();
+  const std::filesystem::path folder(*custom);
+  if (!folder.is_absolute()) {
+    refuse("PT_InvalidParameter", fmt::format("Destination folder must be an absolute path: '{}'", *custom));
+  }
+  return folder;
+}
+
+StandInTrack newTrack(const SessionDocument& session, const std::string& name, const std::string& format) {
+  StandInTrack track;
+  track.id = platform::Uuid::random().text();
+  track.name = session.uniqueTrackName(name);
+  track.format = format;
+  track.colorIndex = static_cast<std::int64_t>(session.tracks.size() % session.palette.size());
+  track.color = session.palette[static_cast<std::size_t>(track.colorIndex)];
+  return track;
+}
+
+// The audible clips summed over [begin, begin + frames), as interleaved stereo: muted, inactive and
+// (when anything is soloed) unsoloed tracks stay silent; a mono file plays on both sides.
+std::vector<float> mixdown(const SessionDocument& session, std::int64_t begin, std::int64_t frames) {
+  std::vector<float> mix(static_cast<std::size_t>(frames) * 2, 0.0f);
+  const bool anySolo =
+      std::any_of(session.tracks.begin(), session.tracks.end(), [](const auto& t) { return t.soloed; });
+  for (const auto& clip : session.clips) {
+    const auto* track = session.track(clip.track);
+    const auto* file = session.file(clip.fileId);
+    if (!track || !file || track->muted || track->inactive || (anySolo && !track->soloed)) continue;
+    const std::int64_t from = std::max(begin, clip.start);
+    const std::int64_t to = std::min(begin + frames, clip.start + clip.length());
+    if (to <= from) continue;
+    const auto samples = AudioFileIO::read(file->path, clip.sourceStart + (from - clip.start), to - from);
+    const std::int64_t channels = file->channels;
+    const std::int64_t got = channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    for (std::int64_t i = 0; i < got; ++i) {
+      const float left = samples[static_cast<std::size_t>(i * channels)];
+      const float right = channels > 1 ? samples[static_cast<std::size_t>(i * channels + 1)] : left;
+      const auto at = static_cast<std::size_t>((from - begin + i) * 2);
+      mix[at] += left;
+      mix[at + 1] += right;
+    }
+  }
+  return mix;
+}
+
+std::pair<std::int64_t, std::int64_t> exportRange(const SessionDocument& session, const RequestBody& body) {
+  const auto start = body.optionalObject("start_time");
+  const auto end = body.optionalObject("end_time");
+  if (!start || !end) return {session.selection.in, session.selection.out};
+  const auto positionOf = [&](const RequestBody& location) {
+    const auto unit = TimelineText::unit(location.string("time_type"));
+    if (!unit) refuse("PT_InvalidParameter", "Unsupported export location type");
+    return location.position("location", unit, session.sampleRate);
+  };
+  return {positionOf(*start), positionOf(*end)};
+}
+
+std::filesystem::path exportFolder(const SessionDocument& session, const RequestBody& body) {
+  const RequestBody location = body.object("location_info");
+  const std::string destination = location.token("file_destination", "EM_FD_SessionFolder");
+  if (destination == "EM_FD_SessionFolder") return session.bounceFolder();
+  if (destination != "EM_FD_Directory")
+    refuse("PT_InvalidParameter", fmt::format("Invalid file destination '{}'", destination));
+  return RequestBody::existingPath(location.string("directory"), "Export directory", true);
+}
+
+// The file name without an audio extension the caller may have given it.
+std::string bounceStem(std::string name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos) return name;
+  std::string extension = name.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (extension == ".wav" || extension == ".wave" || extension == ".aif" || extension == ".aiff") name.resize(dot);
+  return name;
+}
+
+// The session-rate stereo mix at `rate`, by picking the nearest earlier frame: a stand-in's bounce,
+// not a resampler.
+std::pair<std::vector<float>, std::vector<float>> atRate(const std::vector<float>& mix, std::int64_t sessionRate,
+                                                         std::int64_t rate) {
+  const auto frames = static_cast<std::int64_t>(mix.size() / 2);
+  const std::int64_t outFrames = frames * rate / sessionRate;
+  std::vector<float> left(static_cast<std::size_t>(outFrames)), right(static_cast<std::size_t>(outFrames));
+  for (std::int64_t i = 0; i < outFrames; ++i) {
+    const auto source = static_cast<std::size_t>(std::min(i * sessionRate / rate, frames - 1) * 2);
+    left[static_cast<std::size_t>(i)] = mix[source];
+    right[static_cast<std::size_t>(i)] = mix[source + 1];
+  }
+  return {std::move(left), std::move(right)};
+}
+
+}  // namespace
+
+void MediaTransfer::importAudio(SessionDocument& session, const RequestBody& audio, std::vector<std::string>& notes) {
+  const auto files = audio.strings("file_list");
+  const std::string operation = audio.token("audio_operations", "Default");
+  const std::string destination = audio.token("destination", "MD_NewTrack");
+  const std::string location = audio.token("location", "ML_SessionStart");
+  if (operation != "AddAudio" && operation != "CopyAudio" && operation != "ConvertAudio" && operation != "Default") {
+    refuse("PT_InvalidParameter", fmt::format("Invalid audio operation '{}'", operation));
+  }
+  if (destination != "MD_NewTrack" && destination != "MD_ClipList") {
+    refuse("PT_InvalidParameter", fmt::format("Unsupported destination '{}'", destination));
+  }
+  const auto data = audio.optionalObject("location_data");
+  const std::string anchor = data ? data->token("location_type", "Start") : "Start";
+  const std::int64_t at = importPosition(session, audio, location);
+  const auto folder = importFolder(session, audio);
+
+  // Check every file before changing anything, so a refused import leaves the session untouched.
+  std::vector<std::pair<std::filesystem::path, AudioFileInfo>> sources;
+  for (const auto& text : files) {
+    const auto path = RequestBody::existingPath(text, "Audio file", false);
+    const auto info = AudioFileIO::probe(path);
+    if (!info) refuse("PT_FileNotFound", fmt::format("Could not read the audio file {}", text));
+    sources.emplace_back(path, *info);
+  }
+  for (const auto& [source, info] : sources) {
+    const auto path = operation == "AddAudio" ? source : copyInto(source, folder);
+    if (info.sampleRate != session.sampleRate && operation != "ConvertAudio") {
+      notes.push_back(fmt::format("{} has a sample rate of {} Hz; the session runs at {} Hz", path.filename().string(),
+                                  info.sampleRate, session.sampleRate));
+    }
+    StandInAudioFile file{platform::Uuid::random().text(), path, info.frames, info.channels, info.sampleRate};
+    StandInClip clip{platform::Uuid::random().text(), path.stem().string(), file.id, "", 0, 0, info.frames, false};
+    clip.start = anchor == "End" ? std::max<std::int64_t>(0, at - info.frames) : at;
+    if (destination == "MD_NewTrack") {
+      auto track = newTrack(session, clip.name, info.channels == 1 ? "TF_Mono" : "TF_Stereo");
+      clip.track = track.name;
+      session.tracks.push_back(std::move(track));
+    }
+    session.files.push_back(std::move(file));
+    session.clips.push_back(std::move(clip));
+  }
+}
+
+void MediaTransfer::importSessionData(SessionDocument& session, const RequestBody& body) {
+  const auto path = RequestBody::existingPath(body.string("session_path"), "Session file", false);
+  body.object("session_data");
+  SessionDocument source;
+  try {
+    source = SessionDocument::load(path);
+  } catch (const std::exception& e) {
+    refuse("PT_InvalidParameter", fmt::format("Could not read the session: {}", e.what()));
+  }
+  for (auto track : source.tracks) {
+    track.id = platform::Uuid::random().text();
+    track.name = session.uniqueTrackName(track.name);
+    track.selected = false;
+    session.tracks.push_back(std::move(track));
+  }
+}
+
+void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody& body) {
+  const std::string stem = bounceStem(body.fileName("file_name"));
+  const std::string fileType = body.token("file_type");
+  if (fileType != "EM_WAV" && fileType != "EM_AIFF") {
+    refuse("PT_InvalidParameter", fmt::format("File type '{}' is not supported here", fileType));
+  }
+  const RequestBody audioInfo = body.object("audio_info");
+  const std::string layout = audioInfo.token("export_format", "EF_Interleaved");
+  if (layout != "EF_Mono" && layout != "EF_MultipleMono" && layout != "EF_Interleaved") {
+    refuse("PT_InvalidParameter", fmt::format("Invalid export format '{}'", layout));
+  }
+  const std::int32_t bits = RequestBody::bits(audioInfo.bitDepth("bit_depth"));
+  const std::int32_t rate = audioInfo.sampleRate("sample_rate", session.sampleRate);
+  const auto folder = exportFolder(session, body);
+  const auto [begin, end] = exportRange(session, body);
+  if (end <= begin) refuse("PT_NoSelection", "The range to bounce is empty");
+
+  const auto [left, right] = atRate(mixdown(session, begin, end - begin), session.sampleRate, rate);
+  const auto type = fileType == "EM_WAV" ? BounceFileType::wav : BounceFileType::aiff;
+  const std::string extension = type == BounceFileType::wav ? ".wav" : ".aif";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  try {
+    if (layout == "EF_Mono") {
+      std::vector<float> mono(left.size());
+      for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (left[i] + right[i]);
+      AudioFileIO::write(folder / (stem + extension), type, bits, rate, 1, mono);
+    } else if (layout == "EF_MultipleMono") {
+      AudioFileIO::write(folder / (stem + ".L" + extension), type, bits, rate, 1, left);
+      AudioFileIO::write(folder / (stem + ".R" + extension), type, bits, rate, 1, right);
+    } else {
+      std::vector<float> stereo(left.size() * 2);
+      for (std::size_t i = 0; i < left.size(); ++i) {
+        stereo[2 * i] = left[i];
+        stereo[2 * i + 1] = right[i];
+      }
+      AudioFileIO::write(folder / (stem + extension), type, bits, rate, 2, stereo);
+    }
+  } catch (const std::runtime_error& e) {
+    refuse("PT_RecordDrive", fmt::format("Could not write the bounce into {}: {}", folder.string(), e.what()));
+  }
+}
+
+}  // namespace standin

@@ -1,0 +1,384 @@
+#include "StandIns/ProTools/ProToolsStandIn.h"
+
+#include <grpcpp/grpcpp.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "Platform/Concurrency/TaskGroup.h"
+#include "Platform/Logging/Logger.h"
+#include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
+
+namespace standin {
+namespace {
+
+const platform::Logger& log() {
+  static const platform::Logger logger("com.orvin.standin.protools", "ptsl");
+  return logger;
+}
+
+struct Injection {
+  ptsl::TaskStatus status = ptsl::Failed;
+  std::string body;
+  std::string errorJson;
+  int remaining = 0;
+};
+
+// What one open PollEvents stream shares with the stand-in. The reactor itself belongs to gRPC; the
+// stand-in reaches it only through this state, whose lock is never held across a gRPC call.
+class StreamState {
+ public:
+  StreamState(grpc::ServerWriteReactor<ptsl::Response>* reactor, ptsl::Request request)
+      : reactor_(reactor), request_(std::move(request)) {}
+
+  const ptsl::Request& request() const { return request_; }
+
+  void push(ptsl::Response response) {
+    std::unique_lock lock(mutex_);
+    if (finishRequested_) return;
+    queue_.push_back(std::move(response));
+    startNextLocked(lock);
+  }
+
+  void finish(grpc::Status status) {
+    std::unique_lock lock(mutex_);
+    if (finishRequested_) return;
+    finishRequested_ = true;
+    status_ = std::move(status);
+    queue_.clear();
+    if (writing_) return;  // finished when the write in flight completes
+    finishCalled_ = true;
+    auto* reactor = reactor_;
+    lock.unlock();
+    reactor->Finish(status_);
+  }
+
+  void writeDone(bool ok) {
+    std::unique_lock lock(mutex_);
+    writing_ = false;
+    if (!ok && !finishRequested_) {
+      finishRequested_ = true;
+      status_ = grpc::Status::CANCELLED;
+      queue_.clear();
+    }
+    if (finishRequested_) {
+      if (finishCalled_) return;
+      finishCalled_ = true;
+      auto* reactor = reactor_;
+      lock.unlock();
+      reactor->Finish(status_);
+      return;
+    }
+    startNextLocked(lock);
+  }
+
+ private:
+  void startNextLocked(std::unique_lock<std::mutex>& lock) {
+    if (writing_ || queue_.empty()) return;
+    writing_ = true;
+    inFlight_ = std::move(queue_.front());
+    queue_.pop_front();
+    auto* reactor = reactor_;
+    lock.unlock();
+    reactor->StartWrite(&inFlight_);
+  }
+
+  std::mutex mutex_;
+  grpc::ServerWriteReactor<ptsl::Response>* reactor_;
+  const ptsl::Request request_;
+  std::deque<ptsl::Response> queue_;
+  ptsl::Response inFlight_;
+  bool writing_ = false;
+  bool finishRequested_ = false;
+  bool finishCalled_ = false;
+  grpc::Status status_;
+};
+
+}  // namespace
+
+class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
+ public:
+  explicit Impl(StandInOptions options)
+      : host_(std::move(options.profile), std::move(options.sessionFolder),
+              [this](const SessionEvent& event) { deliver(event); }) {
+    grpc::ServerBuilder builder;
+    int bound = 0;
+    builder.AddListeningPort("127.0.0.1:" + std::to_string(options.port), grpc::InsecureServerCredentials(), &bound);
+    builder.RegisterService(this);
+    server_ = builder.BuildAndStart();
+    if (!server_ || bound <= 0) {
+      if (server_) server_->Shutdown();
+      throw std::runtime_error("cannot serve the scripting interface on 127.0.0.1:" + std::to_string(options.port));
+    }
+    port_ = static_cast<std::uint16_t>(bound);
+    log().info("stand-in: scripting interface on 127.0.0.1:{} as host {}", port_, host_.profile().name);
+  }
+
+  ~Impl() override { stop(); }
+
+  // ---- gRPC
+
+  grpc::ServerUnaryReactor* SendGrpcRequest(grpc::CallbackServerContext* context, const ptsl::Request* request,
+                                            ptsl::Response* response) override {
+    auto* reactor = context->DefaultReactor();
+    record(*request, false);
+    const bool started = workers_.spawn([this, reactor, request, response](std::stop_token) {
+      *response = answer(*request);
+      reactor->Finish(grpc::Status::OK);
+    });
+    if (!started) reactor->Finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation is shutting down"));
+    return reactor;
+  }
+
+  grpc::ServerWriteReactor<ptsl::Response>* SendGrpcStreamingRequest(grpc::CallbackServerContext*,
+                                                                     const ptsl::Request* request) override {
+    record(*request, true);
+    return new EventStream(*this, *request);
+  }
+
+  // ---- switches
+
+  void inject(PTSLCommand command, Injection injection) {
+    std::lock_guard lock(mutex_);
+    if (injection.remaining <= 0) {
+      injections_.erase(command);
+    } else {
+      injections_[command] = std::move(injection);
+    }
+  }
+
+  std::shared_ptr<CommandGate> hold(PTSLCommand command) {
+    auto gate = std::make_shared<CommandGate>();
+    std::lock_guard lock(mutex_);
+    if (stopping_) {
+      gate->release();
+    } else {
+      gates_[command] = gate;
+    }
+    return gate;
+  }
+
+  void deliver(const SessionEvent& event) {
+    for (const auto& stream : liveStreams()) {
+      const auto& request = stream->request();
+      if (host_.isSubscribed(request.header().session_id(), event.eventId)) {
+        stream->push(host_.eventResponse(request, event));
+      }
+    }
+  }
+
+  void restart() {
+    host_.forgetRegistrations();
+    for (const auto& stream : liveStreams())
+      stream->finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation restarted"));
+    log().info("stand-in: restarted; registrations forgotten");
+  }
+
+  std::size_t openEventStreams() const {
+    std::lock_guard lock(mutex_);
+    return streams_.size();
+  }
+
+  bool waitForEventStreams(std::size_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return streamsChanged_.wait_for(lock, limit, [&] { return streams_.size() >= count; });
+  }
+
+  std::vector<RecordedRequest> requests(std::optional<PTSLCommand> command) const {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest> result;
+    for (const auto& r : recorded_) {
+      if (!command || r.command == command) result.push_back(r);
+    }
+    return result;
+  }
+
+  void clearRequests() {
+    std::lock_guard lock(mutex_);
+    recorded_.clear();
+  }
+
+  void stop() {
+    std::map<PTSLCommand, std::shared_ptr<CommandGate>> gates;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stopping_ = true;
+      gates.swap(gates_);
+    }
+    for (auto& [command, gate] : gates) gate->release();
+    for (const auto& stream : liveStreams())
+      stream->finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation quit"));
+    workers_.requestStop();
+    server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(5));
+    workers_.stopAndJoin();
+    server_->Wait();
+    {
+      // Shutdown waits for every call, so every stream has said goodbye by now.
+      std::unique_lock lock(mutex_);
+      streamsChanged_.wait(lock, [&] { return streams_.empty(); });
+    }
+    log().info("stand-in: stopped");
+  }
+
+  std::uint16_t port_ = 0;
+  ScriptingHost host_;
+
+ private:
+  class EventStream final : public grpc::ServerWriteReactor<ptsl::Response> {
+   public:
+    EventStream(Impl& owner, const ptsl::Request& request)
+        : owner_(owner), state_(std::make_shared<StreamState>(this, request)) {
+      if (auto refusal = owner_.host_.refuseEventStream(request)) {
+        state_->push(std::move(*refusal));
+        state_->finish(grpc::Status::OK);
+      } else if (!owner_.addStream(state_)) {
+        state_->finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation is shutting down"));
+      }
+    }
+    void OnWriteDone(bool ok) override { state_->writeDone(ok); }
+    void OnCancel() override { state_->finish(grpc::Status::CANCELLED); }
+    void OnDone() override {
+      owner_.removeStream(state_);
+      delete this;
+    }
+
+   private:
+    Impl& owner_;
+    std::shared_ptr<StreamState> state_;
+  };
+
+  ptsl::Response answer(const ptsl::Request& request) {
+    const auto command = varda::protools::commandForId(request.header().command());
+    std::shared_ptr<CommandGate> gate;
+    std::optional<Injection> injection;
+    {
+      std::lock_guard lock(mutex_);
+      if (command) {
+        if (const auto it = gates_.find(*command); it != gates_.end()) gate = it->second;
+      }
+    }
+    if (gate) gate->pass();
+    {
+      std::lock_guard lock(mutex_);
+      if (command) {
+        if (const auto it = injections_.find(*command); it != injections_.end()) {
+          injection = it->second;
+          if (--it->second.remaining <= 0) injections_.erase(it);
+        }
+      }
+    }
+    if (!injection) return host_.handle(request);
+    ptsl::Response response;
+    auto* header = response.mutable_header();
+    header->set_task_id(request.header().task_id());
+    header->set_command(request.header().command());
+    header->set_status(injection->status);
+    response.set_response_body_json(injection->body);
+    response.set_response_error_json(injection->errorJson);
+    return response;
+  }
+
+  void record(const ptsl::Request& request, bool streaming) {
+    const auto& h = request.header();
+    RecordedRequest r{h.task_id(),
+                      h.command(),
+                      varda::protools::commandForId(h.command()),
+                      h.session_id(),
+                      h.version(),
+                      h.version_minor(),
+                      h.version_revision(),
+                      request.request_body_json(),
+                      streaming};
+    std::lock_guard lock(mutex_);
+    if (recorded_.size() >= kMaxRecordedRequests) recorded_.pop_front();
+    recorded_.push_back(std::move(r));
+  }
+
+  bool addStream(const std::shared_ptr<StreamState>& state) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return false;
+      streams_.push_back(state);
+    }
+    streamsChanged_.notify_all();
+    return true;
+  }
+
+  void removeStream(const std::shared_ptr<StreamState>& state) {
+    {
+      std::lock_guard lock(mutex_);
+      std::erase(streams_, state);
+    }
+    streamsChanged_.notify_all();
+  }
+
+  std::vector<std::shared_ptr<StreamState>> liveStreams() const {
+    std::lock_guard lock(mutex_);
+    return streams_;
+  }
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable streamsChanged_;
+  bool stopping_ = false;
+  std::map<PTSLCommand, Injection> injections_;
+  std::map<PTSLCommand, std::shared_ptr<CommandGate>> gates_;
+  std::vector<std::shared_ptr<StreamState>> streams_;
+  std::deque<RecordedRequest> recorded_;
+  std::unique_ptr<grpc::Server> server_;
+  // Last: its threads end before anything they use is destroyed.
+  platform::TaskGroup workers_;
+};
+
+ProToolsStandIn::ProToolsStandIn(StandInOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+ProToolsStandIn::~ProToolsStandIn() { impl_->stop(); }
+
+std::uint16_t ProToolsStandIn::port() const { return impl_->port_; }
+
+std::string ProToolsStandIn::address() const { return "127.0.0.1:" + std::to_string(impl_->port_); }
+
+void ProToolsStandIn::stop() { impl_->stop(); }
+
+HostProfile ProToolsStandIn::profile() const { return impl_->host_.profile(); }
+
+void ProToolsStandIn::setProfile(HostProfile profile) { impl_->host_.setProfile(std::move(profile)); }
+
+void ProToolsStandIn::injectError(PTSLCommand command, std::string errorJson, int times, ptsl::TaskStatus status) {
+  impl_->inject(command, Injection{status, "", std::move(errorJson), times});
+}
+
+void ProToolsStandIn::injectStatus(PTSLCommand command, ptsl::TaskStatus status, int times) {
+  impl_->inject(command, Injection{status, "", "", times});
+}
+
+void ProToolsStandIn::injectBody(PTSLCommand command, std::string body, int times) {
+  impl_->inject(command, Injection{ptsl::Completed, std::move(body), "", times});
+}
+
+std::shared_ptr<CommandGate> ProToolsStandIn::hold(PTSLCommand command) { return impl_->hold(command); }
+
+void ProToolsStandIn::emitSessionEvent(const SessionEvent& event) { impl_->deliver(event); }
+
+void ProToolsStandIn::restart() { impl_->restart(); }
+
+std::size_t ProToolsStandIn::openEventStreams() const { return impl_->openEventStreams(); }
+
+bool ProToolsStandIn::waitForEventStreams(std::size_t count, std::chrono::milliseconds limit) const {
+  return impl_->waitForEventStreams(count, limit);
+}
+
+std::vector<RecordedRequest> ProToolsStandIn::requests() const { return impl_->requests(std::nullopt); }
+
+std::vector<RecordedRequest> ProToolsStandIn::requests(PTSLCommand command) const { return impl_->requests(command); }
+
+void ProToolsStandIn::clearRequests() { impl_->clearRequests(); }
+
+std::optional<SessionDocument> ProToolsStandIn::session() const { return impl_->host_.session(); }
+
+void ProToolsStandIn::editSession(const std::function<void(SessionDocument&)>& edit) { impl_->host_.editSession(edit); }
+
+}  // namespace standin

@@ -1,0 +1,108 @@
+// ProToolsStandIn: the workstation stand-in's scripting server, what stands where Pro Tools would.
+// It serves the scripting interface (ptsl.PTSL over gRPC) on 127.0.0.1, answers every request
+// through its ScriptingHost, streams session events to subscribed PollEvents calls, and records
+// every request it receives.
+//
+// Tests build one in-process on a free port, point the real scripting client at it, flip its
+// switches (injected replies, held commands, events, restarts) and assert on the recorded requests
+// and the session on disk; the `protools-standin` executable wraps one for demonstrations.
+//
+//     standin::ProToolsStandIn standIn({.profile = standin::HostProfile::v2024_10(), .sessionFolder = dir});
+//     auto channel = grpc::CreateChannel(standIn.address(), grpc::InsecureChannelCredentials());
+//
+// Thread-safe: every member may be called from any thread while requests are being served.
+// Destruction stops the server: held commands are let through and event streams end first.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "StandIns/ProTools/CommandGate.h"
+#include "StandIns/ProTools/HostProfile.h"
+#include "StandIns/ProTools/ScriptingHost.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "VardaProToolsKit/Proto/ptsl.pb.h"
+
+namespace standin {
+
+struct StandInOptions {
+  // 0 picks a free port; port() tells which.
+  std::uint16_t port = 0;
+  HostProfile profile = HostProfile::v2025_10_0();
+  // The session to open at start (created there when the folder holds none); none: no session open.
+  std::optional<std::filesystem::path> sessionFolder;
+};
+
+// One request as the stand-in received it.
+struct RecordedRequest {
+  std::string taskId;
+  std::int32_t commandId = 0;
+  std::optional<PTSLCommand> command;  // absent for an id the system does not know
+  std::string sessionId;
+  std::int32_t version = 0;
+  std::int32_t versionMinor = 0;
+  std::int32_t versionRevision = 0;
+  std::string body;
+  bool streaming = false;
+};
+
+class ProToolsStandIn {
+ public:
+  // The most requests kept for reading; older ones are dropped first.
+  static constexpr std::size_t kMaxRecordedRequests = 10000;
+
+  // Starts serving at once. Throws std::runtime_error when the port cannot be bound or the session
+  // cannot be opened.
+  explicit ProToolsStandIn(StandInOptions options);
+  ~ProToolsStandIn();
+  ProToolsStandIn(const ProToolsStandIn&) = delete;
+  ProToolsStandIn& operator=(const ProToolsStandIn&) = delete;
+
+  std::uint16_t port() const;
+  // "127.0.0.1:<port>", for a channel.
+  std::string address() const;
+  // Stops serving: opens every gate, ends every event stream, waits for the calls in flight.
+  // Idempotent; the destructor calls it.
+  void stop();
+
+  HostProfile profile() const;
+  void setProfile(HostProfile profile);
+
+  // The next `times` calls of `command` get this error payload (and status) instead of an answer.
+  void injectError(PTSLCommand command, std::string errorJson, int times = 1, ptsl::TaskStatus status = ptsl::Failed);
+  // The next `times` calls of `command` get this status with no body and no payload.
+  void injectStatus(PTSLCommand command, ptsl::TaskStatus status, int times = 1);
+  // The next `times` calls of `command` complete with this raw body (which need not be JSON).
+  void injectBody(PTSLCommand command, std::string body, int times = 1);
+  // From now on calls of `command` wait at the returned gate until it is released (or the stand-in
+  // stops). A later hold of the same command replaces the gate for calls arriving after it.
+  std::shared_ptr<CommandGate> hold(PTSLCommand command);
+  // Sends `event` on every open event stream whose connection subscribed to it.
+  void emitSessionEvent(const SessionEvent& event);
+  // Behaves as a restarted workstation: every registration and subscription is forgotten and every
+  // event stream ends (status UNAVAILABLE). The session stays open.
+  void restart();
+  // How many PollEvents streams are open now.
+  std::size_t openEventStreams() const;
+  // Waits until at least `count` event streams are open (or `limit` passes); returns whether.
+  bool waitForEventStreams(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requests(PTSLCommand command) const;
+  void clearRequests();
+
+  std::optional<SessionDocument> session() const;
+  void editSession(const std::function<void(SessionDocument&)>& edit);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace standin

@@ -1,0 +1,276 @@
+#include "StandIns/ProTools/ScriptingHost.h"
+
+#include <fmt/format.h>
+#include <stdexcept>
+#include <utility>
+
+#include "Platform/Coding/JsonCoding.h"
+#include "Platform/Logging/Logger.h"
+#include "Platform/Uuid/Uuid.h"
+#include "StandIns/ProTools/CommandRefusal.h"
+#include "StandIns/ProTools/HostVocabulary.h"
+#include "StandIns/ProTools/RequestBody.h"
+#include "StandIns/ProTools/SessionCommands.h"
+#include "VardaProToolsKit/Envelope/PTSLCommand.h"
+
+namespace standin {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using varda::protools::commandForId;
+
+const platform::Logger& log() {
+  static const platform::Logger logger("com.orvin.standin.protools", "ptsl");
+  return logger;
+}
+
+// Request bodies larger than this are refused unread.
+constexpr std::size_t kMaxBodySize = std::size_t{4} << 20;
+
+bool isKnownEvent(std::string_view id) {
+  return id == "EId_SessionOpened" || id == "EId_SessionCreated" || id == "EId_SessionClosed";
+}
+
+bool needsSession(PTSLCommand command) {
+  switch (command) {
+    case PTSLCommand::registerConnection:
+    case PTSLCommand::getPTSLVersion:
+    case PTSLCommand::openSession:
+    case PTSLCommand::createSession:
+    case PTSLCommand::subscribeToEvents:
+    case PTSLCommand::pollEvents: return false;
+    default: return true;
+  }
+}
+
+Value errorEntry(const std::string& type, const std::string& message, bool isWarning) {
+  return Dictionary{{"command_error_type", type}, {"command_error_message", message}, {"is_warning", isWarning}};
+}
+
+std::string errorList(const Array& entries) { return platform::JsonCoding::write(Dictionary{{"errors", entries}}); }
+
+}  // namespace
+
+struct ScriptingHost::Outcome {
+  ptsl::TaskStatus status = ptsl::Completed;
+  std::string body;
+  std::string errorJson;
+};
+
+ScriptingHost::ScriptingHost(HostProfile profile, std::optional<std::filesystem::path> sessionFolder, EventSink sink)
+    : profile_(std::move(profile)), sink_(std::move(sink)) {
+  if (!sessionFolder) return;
+  if (const auto file = SessionDocument::findSessionFile(*sessionFolder)) {
+    session_ = SessionDocument::load(*file);
+  } else {
+    const auto name =
+        sessionFolder->filename().empty() ? sessionFolder->parent_path().filename() : sessionFolder->filename();
+    session_ = SessionDocument::create(name.string(), *sessionFolder, 48000, "Bit24");
+  }
+}
+
+std::string ScriptingHost::errorPayload(const std::string& type, const std::string& message, bool isWarning) {
+  return errorList(Array{errorEntry(type, message, isWarning)});
+}
+
+std::optional<ScriptingHost::Outcome> ScriptingHost::admit(const ptsl::Request& request,
+                                                           bool requireRegistration) const {
+  const auto& header = request.header();
+  if (!profile_.acceptsHeader(header.version(), header.version_minor(), header.version_revision())) {
+    return Outcome{ptsl::Failed, "",
+                   errorPayload("SDK_VersionMismatch",
+                                fmt::format("Request header version {}.{}.{} is not supported by this host",
+                                            header.version(), header.version_minor(), header.version_revision()))};
+  }
+  const auto command = commandForId(header.command());
+  if (!command) {
+    return Outcome{ptsl::Failed, "",
+                   errorPayload("PT_UnsupportedCommand",
+                                fmt::format("Unknown command id {}", static_cast<int>(header.command())))};
+  }
+  if (requireRegistration && !connections_.count(header.session_id())) {
+    return Outcome{ptsl::Failed, "",
+                   errorPayload("PT_UnknownError", fmt::format("Unknown session id '{}': call RegisterConnection first",
+                                                               header.session_id()))};
+  }
+  if (!profile_.supports(*command)) {
+    return Outcome{ptsl::Failed, "",
+                   errorPayload("PT_UnsupportedCommand",
+                                fmt::format("{} is not supported by this host", platform::rawValue(*command)))};
+  }
+  return std::nullopt;
+}
+
+// Each event once per connection; a repeated subscription is refused event by event, and a request
+// that adds nothing says so, which is what the client tolerates as "already subscribed".
+ScriptingHost::Outcome ScriptingHost::subscribe(const std::string& sessionId, const Value& body) {
+  auto& subscriptions = connections_.at(sessionId).subscriptions;
+  const Value* list = body.dictionaryIf()->find("events");
+  if (!list || !list->arrayIf()) refuse("PT_InvalidParameter", "Missing or invalid field 'events'");
+  Array errors;
+  bool added = false;
+  for (const auto& entry : *list->arrayIf()) {
+    const Dictionary* fields = entry.dictionaryIf();
+    if (!fields) refuse("PT_InvalidParameter", "Invalid entry in 'events'");
+    const std::string id = RequestBody(*fields).string("event_id");
+    if (!isKnownEvent(id)) {
+      errors.push_back(errorEntry("PT_InvalidParameter", fmt::format("Unknown event id '{}'", id), false));
+    } else if (!subscriptions.insert(id).second) {
+      errors.push_back(errorEntry("PT_InvalidParameter", fmt::format("{} is already subscribed", id), false));
+    } else {
+      added = true;
+    }
+  }
+  if (errors.empty()) return Outcome{ptsl::Completed, "{}", ""};
+  if (!added) errors.push_back(errorEntry("PT_InvalidParameter", "No events were successfully subscribed", false));
+  return Outcome{ptsl::Failed, "{}", errorList(errors)};
+}
+
+ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std::vector<SessionEvent>& events) {
+  const auto& header = request.header();
+  const auto command = commandForId(header.command());
+  const bool withoutRegistration = command == PTSLCommand::registerConnection || command == PTSLCommand::getPTSLVersion;
+  if (auto refusal = admit(request, !withoutRegistration)) return *refusal;
+
+  Value parsed = Dictionary{};
+  if (!request.request_body_json().empty()) {
+    try {
+      parsed = platform::JsonCoding::read(request.request_body_json(), {.maxInputSize = kMaxBodySize});
+    } catch (const std::exception&) {
+      return Outcome{ptsl::Failed, "", errorPayload("PT_InvalidParameter", "The request body is not valid JSON")};
+    }
+  }
+  if (!parsed.dictionaryIf()) {
+    return Outcome{ptsl::Failed, "", errorPayload("PT_InvalidParameter", "The request body is not a JSON object")};
+  }
+  const RequestBody body(*parsed.dictionaryIf());
+  std::vector<std::string> notes;
+  try {
+    if (profile_.strictLegacyVocabulary) HostVocabulary::refuseNewerVocabulary(*command, parsed);
+    Value reply = Dictionary{};
+    if (*command == PTSLCommand::registerConnection) {
+      Connection connection{body.string("company_name"), body.string("application_name"), {}};
+      const std::string id = platform::Uuid::random().text();
+      connections_.emplace(id, std::move(connection));
+      reply = Dictionary{{"session_id", id}};
+    } else if (*command == PTSLCommand::subscribeToEvents) {
+      return subscribe(header.session_id(), parsed);
+    } else {
+      if (needsSession(*command) && !session_) refuse("PT_NoOpenedSession", "No session is open");
+      // The command works on copies, so a refused command leaves the session as it was.
+      std::optional<SessionDocument> working = session_;
+      std::vector<StandInClip> clipboard = clipboard_;
+      SessionCommands commands(profile_, working, clipboard, events, notes);
+      reply = commands.run(*command, body);
+      if (commands.changedSession()) {
+        if (working) working->save();
+        session_ = std::move(working);
+        clipboard_ = std::move(clipboard);
+      }
+    }
+    Outcome outcome{ptsl::Completed, platform::JsonCoding::write(reply), ""};
+    if (!notes.empty()) {
+      Array entries;
+      for (const auto& note : notes) entries.push_back(errorEntry("PT_Info", note, true));
+      outcome.errorJson = errorList(entries);
+    }
+    return outcome;
+  } catch (const CommandRefusal& refusal) {
+    events.clear();
+    return Outcome{ptsl::Failed, "", errorPayload(refusal.type, refusal.message)};
+  } catch (const std::exception& e) {
+    events.clear();
+    log().error("stand-in: {} failed: {}", platform::rawValue(*command), e.what());
+    return Outcome{ptsl::Failed, "", errorPayload("PT_UnknownError", e.what())};
+  }
+}
+
+ptsl::Response ScriptingHost::makeResponse(const ptsl::Request& request, const Outcome& outcome) const {
+  ptsl::Response response;
+  auto* header = response.mutable_header();
+  header->set_task_id(request.header().task_id());
+  header->set_command(request.header().command());
+  header->set_status(outcome.status);
+  header->set_progress(outcome.status == ptsl::Completed ? 100 : 0);
+  if (profile_.version && profile_.reporting == VersionReporting::registrationHeader) {
+    header->set_version(static_cast<std::int32_t>(profile_.version->major));
+    header->set_version_minor(static_cast<std::int32_t>(profile_.version->minor));
+    header->set_version_revision(static_cast<std::int32_t>(profile_.version->revision));
+  }
+  response.set_response_body_json(outcome.body);
+  response.set_response_error_json(outcome.errorJson);
+  return response;
+}
+
+ptsl::Response ScriptingHost::handle(const ptsl::Request& request) {
+  std::vector<SessionEvent> events;
+  ptsl::Response response;
+  {
+    std::lock_guard lock(mutex_);
+    response = makeResponse(request, dispatch(request, events));
+  }
+  if (sink_) {
+    for (const auto& event : events) sink_(event);
+  }
+  return response;
+}
+
+std::optional<ptsl::Response> ScriptingHost::refuseEventStream(const ptsl::Request& request) {
+  std::lock_guard lock(mutex_);
+  if (auto refusal = admit(request, true)) return makeResponse(request, *refusal);
+  if (commandForId(request.header().command()) != PTSLCommand::pollEvents) {
+    return makeResponse(request, {ptsl::Failed, "", errorPayload("PT_UnsupportedCommand", "Only PollEvents streams")});
+  }
+  if (connections_.at(request.header().session_id()).subscriptions.empty()) {
+    return makeResponse(
+        request, {ptsl::Failed, "",
+                  errorPayload("PT_InvalidParameter", "No events are subscribed: call SubscribeToEvents first")});
+  }
+  return std::nullopt;
+}
+
+bool ScriptingHost::isSubscribed(const std::string& sessionId, const std::string& eventId) const {
+  std::lock_guard lock(mutex_);
+  const auto it = connections_.find(sessionId);
+  return it != connections_.end() && it->second.subscriptions.count(eventId) > 0;
+}
+
+ptsl::Response ScriptingHost::eventResponse(const ptsl::Request& request, const SessionEvent& event) const {
+  std::lock_guard lock(mutex_);
+  const Value body =
+      Dictionary{{"event", Dictionary{{"event_id", event.eventId}, {"event_data_json", event.dataJson}}}};
+  auto response = makeResponse(request, {ptsl::InProgress, platform::JsonCoding::write(body), ""});
+  response.mutable_header()->set_progress(0);
+  return response;
+}
+
+HostProfile ScriptingHost::profile() const {
+  std::lock_guard lock(mutex_);
+  return profile_;
+}
+
+void ScriptingHost::setProfile(HostProfile profile) {
+  std::lock_guard lock(mutex_);
+  profile_ = std::move(profile);
+}
+
+void ScriptingHost::forgetRegistrations() {
+  std::lock_guard lock(mutex_);
+  connections_.clear();
+}
+
+std::optional<SessionDocument> ScriptingHost::session() const {
+  std::lock_guard lock(mutex_);
+  return session_;
+}
+
+void ScriptingHost::editSession(const std::function<void(SessionDocument&)>& edit) {
+  std::lock_guard lock(mutex_);
+  if (!session_) throw std::logic_error("no session is open");
+  edit(*session_);
+  session_->save();
+}
+
+}  // namespace standin

@@ -1,0 +1,90 @@
+// SessionCommands: what each scripting command does to the stand-in workstation's session: open,
+// create and close it, read its facts, list, create, change and delete tracks, read and set the
+// timeline selection with its pre/post-roll, list clips and memory locations, edit clips, drive the
+// transport; Import and ExportMix go on to MediaTransfer. Replies are shaped the way the scripting
+// client reads them, with tokens in the spelling of the host profile.
+//
+// Built by ScriptingHost for one request, over copies of its session and clipboard that it keeps
+// only when the command succeeds; a refusal is thrown as a CommandRefusal. Not thread-safe on its
+// own: the host holds its lock while a command runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Coding/Value.h"
+#include "StandIns/ProTools/HostProfile.h"
+#include "StandIns/ProTools/RequestBody.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "StandIns/ProTools/SessionEvent.h"
+#include "StandIns/ProTools/TimelineText.h"
+
+namespace standin {
+
+class SessionCommands {
+ public:
+  // `session` may be empty only for the commands that open or create one. Events the command
+  // causes are appended to `events`, non-fatal notes to `notes`.
+  SessionCommands(const HostProfile& profile, std::optional<SessionDocument>& session,
+                  std::vector<StandInClip>& clipboard, std::vector<SessionEvent>& events,
+                  std::vector<std::string>& notes);
+
+  // Runs `command` and returns its reply body. Throws CommandRefusal.
+  platform::Value run(PTSLCommand command, const RequestBody& body);
+  // Whether the command changed the session or the clipboard (and so they must be kept and saved).
+  bool changedSession() const;
+
+ private:
+  // The session for changing (marks it changed) and for reading.
+  SessionDocument& doc();
+  const SessionDocument& view() const;
+  bool modern() const;
+  // `older` in the host's spelling: `olderPrefix` becomes `newerPrefix` on hosts from 2025.6 on.
+  std::string spelled(std::string_view older, std::string_view newerPrefix, std::string_view olderPrefix) const;
+
+  platform::Value version() const;
+  void closeOpenSession();
+  platform::Value createSession(const RequestBody& body);
+  platform::Value openSession(const RequestBody& body);
+  platform::Value closeSession(const RequestBody& body);
+  platform::Value fileLocations(const RequestBody& body) const;
+
+  platform::Value trackEntry(const StandInTrack& track, std::size_t index) const;
+  static bool matches(const StandInTrack& track, const std::string& filter);
+  platform::Value trackList(const RequestBody& body) const;
+  std::vector<std::string> existingTracks(const RequestBody& body) const;
+  platform::Value createTracks(const RequestBody& body);
+  platform::Value deleteTracks(const RequestBody& body);
+  platform::Value setFlag(const RequestBody& body, bool StandInTrack::*flag);
+  platform::Value renameTrack(const RequestBody& body);
+  platform::Value renameClip(const RequestBody& body);
+  platform::Value colorPalette(const RequestBody& body) const;
+  platform::Value setTrackColor(const RequestBody& body);
+  platform::Value selectTracks(const RequestBody& body);
+
+  std::optional<TimelineUnit> requestedUnit(const RequestBody& body) const;
+  std::int64_t position(const RequestBody& body, std::string_view key, std::optional<TimelineUnit> unit) const;
+  platform::Value timelineSelection(const RequestBody& body) const;
+  platform::Value setTimelineSelection(const RequestBody& body);
+
+  static platform::Value samplePoint(std::int64_t samples);
+  platform::Value clipList(const RequestBody& body) const;
+  platform::Value memoryLocations(const RequestBody& body) const;
+  platform::Value selectClipsOnTrack(const RequestBody& body);
+  platform::Value cut();
+  platform::Value paste();
+  platform::Value importMedia(const RequestBody& body);
+  platform::Value exportMix(const RequestBody& body) const;
+
+  const HostProfile& profile_;
+  std::optional<SessionDocument>& session_;
+  std::vector<StandInClip>& clipboard_;
+  std::vector<SessionEvent>& events_;
+  std::vector<std::string>& notes_;
+  bool changed_ = false;
+};
+
+}  // namespace standin

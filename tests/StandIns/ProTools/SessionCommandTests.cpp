@@ -1,0 +1,388 @@
+// The stand-in's session commands over real gRPC: tracks, the timeline selection and its rolls,
+// audio import, bouncing, and the session kept on disk.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <vector>
+
+#include "StandInHarness.h"
+#include "StandIns/ProTools/ProToolsStandIn.h"
+
+namespace standin::testing {
+namespace {
+
+std::vector<std::string> trackNames(const platform::Value& trackListBody) {
+  std::vector<std::string> names;
+  for (const auto& entry : *at(trackListBody, "track_list").arrayIf()) names.push_back(text(entry, "name"));
+  return names;
+}
+
+// A mono or stereo WAV of a constant level, made with libsndfile.
+void writeWav(const std::filesystem::path& file, int rate, int channels, sf_count_t frames, float level) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples(static_cast<std::size_t>(frames * channels), level);
+  EXPECT_EQ(sf_writef_float(handle, samples.data(), frames), frames);
+  sf_close(handle);
+}
+
+struct ReadBack {
+  SF_INFO info{};
+  float peak = 0;
+};
+
+ReadBack readWav(const std::filesystem::path& file) {
+  ReadBack result;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &result.info);
+  if (!handle) return result;
+  std::vector<float> samples(static_cast<std::size_t>(result.info.frames * result.info.channels));
+  sf_readf_float(handle, samples.data(), result.info.frames);
+  for (float s : samples) result.peak = std::max(result.peak, std::fabs(s));
+  sf_close(handle);
+  return result;
+}
+
+class SessionCommandTest : public StandInTest {};
+
+TEST_F(SessionCommandTest, TracksRoundTripThroughCreateListRenameAndDelete) {
+  start(HostProfile::v2025_10_0());
+  auto client = connect(kCurrentHeader);
+  const auto created = client.send(
+      PTSLCommand::createNewTracks,
+      R"({"number_of_tracks":2,"track_name":"Kick","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","pagination_request":{"limit":0,"offset":0},"insertion_point_position":"TIPoint_Last"})");
+  ASSERT_EQ(created.header().status(), ptsl::Completed) << created.response_error_json();
+  EXPECT_EQ(created.response_body_json(), R"({"created_track_names":["Kick 1","Kick 2"]})");
+  client.send(
+      PTSLCommand::createNewTracks,
+      R"({"number_of_tracks":1,"track_name":"Drums","track_format":"TF_Mono","track_type":"TType_BasicFolder","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_First"})");
+  client.send(PTSLCommand::selectTracksByName, R"({"track_names":["Kick 2"],"selection_mode":"SM_Replace"})");
+  client.send(PTSLCommand::setTrackMuteState, R"({"track_names":["Kick 1"],"enabled":true})");
+
+  const auto all = bodyOf(client.send(
+      PTSLCommand::getTrackList,
+      R"({"track_filter_list":[{"filter":"TLFilter_All","is_inverted":false}],"is_filter_list_additive":true,"pagination_request":{"limit":0,"offset":0}})"));
+  EXPECT_EQ(trackNames(all), (std::vector<std::string>{"Drums", "Kick 1", "Kick 2"}));
+  const auto& kick1 = (*at(all, "track_list").arrayIf())[1];
+  EXPECT_EQ(text(kick1, "type"), "TType_Audio");
+  EXPECT_EQ(text(kick1, "format"), "TFormat_Mono");
+  EXPECT_EQ(at(at(kick1, "track_attributes"), "is_muted"), platform::Value(true));
+  EXPECT_EQ(text((*at(all, "track_list").arrayIf())[0], "type"), "TType_BasicFolder");
+
+  const auto selected = bodyOf(client.send(
+      PTSLCommand::getTrackList,
+      R"({"track_filter_list":[{"filter":"TLFilter_Selected","is_inverted":false}],"is_filter_list_additive":true})"));
+  EXPECT_EQ(trackNames(selected), std::vector<std::string>{"Kick 2"});
+  const auto page = bodyOf(client.send(PTSLCommand::getTrackList, R"({"pagination_request":{"limit":1,"offset":1}})"));
+  EXPECT_EQ(trackNames(page), std::vector<std::string>{"Kick 1"});
+
+  EXPECT_EQ(
+      client.send(PTSLCommand::renameTargetTrack, R"({"current_name":"Kick 2","new_name":"Snare"})").header().status(),
+      ptsl::Completed);
+  EXPECT_EQ(firstError(client.send(PTSLCommand::renameTargetTrack, R"({"current_name":"Nope","new_name":"X"})")).first,
+            "PT_NoTrackFound");
+  EXPECT_EQ(client.send(PTSLCommand::deleteTracks, R"({"track_names":["Kick 1"]})").header().status(), ptsl::Completed);
+  EXPECT_EQ(trackNames(bodyOf(client.send(PTSLCommand::getTrackList, "{}"))),
+            (std::vector<std::string>{"Drums", "Snare"}));
+}
+
+TEST_F(SessionCommandTest, ALegacyHostListsTracksInTheOlderSpelling) {
+  start(HostProfile::v2024_10());
+  auto client = connect(kLegacy5);
+  client.send(
+      PTSLCommand::createNewTracks,
+      R"({"number_of_tracks":1,"track_name":"Bass","track_format":"TF_Stereo","track_type":"TT_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
+  const auto list = bodyOf(
+      client.send(PTSLCommand::getTrackList,
+                  R"({"track_filter_list":[{"filter":"All","is_inverted":false}],"is_filter_list_additive":true})"));
+  const auto& bass = (*at(list, "track_list").arrayIf())[0];
+  EXPECT_EQ(text(bass, "type"), "TT_Audio");
+  EXPECT_EQ(text(bass, "format"), "TF_Stereo");
+  EXPECT_EQ(text(at(bass, "track_attributes"), "is_hidden"), "None");
+}
+
+struct RollCase {
+  const char* label;
+  HostProfile profile;
+  Header header;
+  const char* write;
+  const char* preRollStart;
+  const char* postRollStop;
+};
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.label; }
+
+class SelectionRollTest : public StandInTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(SelectionRollTest, ASelectionWriteKeepsOrLosesThePrePostRollAsTheHostDoes) {
+  const auto& c = GetParam();
+  start(c.profile);
+  standIn->editSession(
+      [](SessionDocument& s) { s.selection = StandInSelection{48000, 96000, 48000, 24000, 24000, true, false}; });
+  auto client = connect(c.header);
+  const auto written = client.send(PTSLCommand::setTimelineSelection, c.write);
+  ASSERT_EQ(written.header().status(), ptsl::Completed) << written.response_error_json();
+  const auto read = bodyOf(client.send(PTSLCommand::getTimelineSelection, R"({"time_scale":"Samples"})"));
+  EXPECT_EQ(text(read, "in_time"), "144000");
+  EXPECT_EQ(text(read, "out_time"), "192000");
+  EXPECT_EQ(text(read, "pre_roll_start_time"), c.preRollStart);
+  EXPECT_EQ(text(read, "post_roll_stop_time"), c.postRollStop);
+  EXPECT_EQ(at(read, "pre_roll_enabled"), platform::Value(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, SelectionRollTest,
+    ::testing::Values(
+        // Before 2025.6 every write puts the rolls at the selection's edges.
+        RollCase{
+            "legacy", HostProfile::v2024_10(), kLegacy5,
+            R"({"play_start_marker_time":"144000","in_time":"144000","out_time":"192000","pre_roll_start_time":"120000","post_roll_stop_time":"216000","pre_roll_enabled":"TB_True","post_roll_enabled":"TB_False"})",
+            "144000", "192000"},
+        // 2025.6 takes the rolls the write carries.
+        RollCase{
+            "v2025_6", HostProfile::v2025_6_0(), kCurrentHeader,
+            R"({"play_start_marker_time":"144000","in_time":"144000","out_time":"192000","location_type":"TLType_Samples","pre_roll_start_time":"120000","post_roll_stop_time":"216000","pre_roll_enabled":"TBool_True","post_roll_enabled":"TBool_False"})",
+            "120000", "216000"},
+        // 2025.10 keeps the session's rolls when the write carries none.
+        RollCase{
+            "v2025_10", HostProfile::v2025_10_0(), kCurrentHeader,
+            R"({"play_start_marker_time":"144000","in_time":"144000","out_time":"192000","location_type":"TLType_Samples"})",
+            "120000", "216000"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SessionCommandTest, AHostBefore2025_10RefusesASelectionWithoutRollFields) {
+  start(HostProfile::v2025_6_0());
+  auto client = connect(kCurrentHeader);
+  const auto reply = client.send(
+      PTSLCommand::setTimelineSelection,
+      R"({"play_start_marker_time":"0","in_time":"0","out_time":"48000","location_type":"TLType_Samples"})");
+  EXPECT_NE(firstError(reply).second.find("pre_roll_start_time"), std::string::npos);
+}
+
+TEST_F(SessionCommandTest, ImportCopiesAudioIntoTheSessionOnNewTracksWithTheFilesLengths) {
+  start(HostProfile::v2025_10_0());
+  const auto tone = folder.path() / "tone.wav";
+  const auto other = folder.path() / "other rate.wav";
+  writeWav(tone, 48000, 1, 48000, 0.25f);
+  writeWav(other, 44100, 2, 4410, 0.25f);
+  auto client = connect(kCurrentHeader);
+  const auto reply = client.send(
+      PTSLCommand::importAudio,
+      R"({"import_type":"Audio","audio_data":{"file_list":[")" + tone.string() + R"(",")" + other.string() +
+          R"("],"audio_operations":"CopyAudio","destination":"MDestination_NewTrack","location":"MLocation_Spot","location_data":{"location_type":"SLType_Start","location":{"time_type":"TLType_Samples","location":"96000"}}}})");
+  ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+  // The file at another rate comes in with a non-fatal note.
+  EXPECT_NE(reply.response_error_json().find("\"is_warning\":true"), std::string::npos);
+  EXPECT_NE(reply.response_error_json().find("44100"), std::string::npos);
+
+  const auto session = standIn->session();
+  ASSERT_EQ(session->tracks.size(), 2u);
+  EXPECT_EQ(session->tracks[0].name, "tone");
+  EXPECT_EQ(session->tracks[1].format, "TF_Stereo");
+  EXPECT_TRUE(std::filesystem::exists(session->audioFolder() / "tone.wav"));
+  ASSERT_EQ(session->clips.size(), 2u);
+  EXPECT_EQ(session->clips[0].start, 96000);
+  EXPECT_EQ(session->clips[0].length(), 48000);
+
+  const auto clips =
+      bodyOf(client.send(PTSLCommand::getClipList, R"({"pagination_request":{"limit":10000,"offset":0}})"));
+  const auto& first = (*at(clips, "clip_list").arrayIf())[0];
+  EXPECT_EQ(at(at(first, "src_end_point"), "position"), platform::Value(48000));
+  EXPECT_EQ(text(at(first, "start_point"), "time_type"), "TLType_Samples");
+  const auto files =
+      bodyOf(client.send(PTSLCommand::getFileLocation, R"({"pagination_request":{"limit":0,"offset":0}})"));
+  EXPECT_EQ(at(files, "file_locations").arrayIf()->size(), 2u);
+
+  const auto missing = client.send(
+      PTSLCommand::importAudio,
+      R"({"import_type":"Audio","audio_data":{"file_list":["/no/such.wav"],"audio_operations":"CopyAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})");
+  EXPECT_EQ(firstError(missing).first, "PT_FileNotFound");
+}
+
+struct BounceCase {
+  const char* label;
+  HostProfile profile;
+  Header header;
+  const char* range;  // extra keys of the body
+  const char* fileName;
+  std::int64_t frames;
+  int channels;
+};
+void PrintTo(const BounceCase& c, std::ostream* os) { *os << c.label; }
+
+class BounceTest : public StandInTest, public ::testing::WithParamInterface<BounceCase> {};
+
+TEST_P(BounceTest, ExportMixRendersAReadableFileOfTheRangesLength) {
+  const auto& c = GetParam();
+  start(c.profile);
+  const auto tone = folder.path() / "tone.wav";
+  writeWav(tone, 48000, 1, 48000, 0.25f);
+  auto client = connect(c.header);
+  const bool modern = c.profile.usesModernTokens();
+  client.send(PTSLCommand::importAudio, std::string(R"({"import_type":"Audio","audio_data":{"file_list":[")") +
+                                            tone.string() + R"("],"audio_operations":"AddAudio","destination":")" +
+                                            (modern ? "MDestination_NewTrack" : "MD_NewTrack") + R"(","location":")" +
+                                            (modern ? "MLocation_SessionStart" : "ML_SessionStart") + R"("}})");
+  standIn->editSession([](SessionDocument& s) { s.selection = StandInSelection{0, 48000, 0, 0, 0, false, false}; });
+
+  const std::string body =
+      std::string(R"({"file_name":")") + c.fileName + R"(","file_type":"EM_WAV","audio_info":{"export_format":")" +
+      (c.channels == 1 ? "EF_Mono" : "EF_Interleaved") +
+      R"(","bit_depth":"Bit24","sample_rate":"SR_48000","pad_to_frame_boundary":"TB_False","delivery_format":"EM_DF_SingleFile"},"video_info":{"include_video":"TB_False"},"location_info":{"file_destination":"EM_FD_SessionFolder","directory":"","import_after_bounce":"TB_False"},"offline_bounce":"TB_True","mix_source_list":[{"source_type":"Output","name":"Out 1-2"}])" +
+      c.range + "}";
+  const auto reply = client.send(PTSLCommand::exportMix, body);
+  ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+
+  const auto bounced = readWav(standIn->session()->bounceFolder() / "mix.wav");
+  EXPECT_EQ(bounced.info.frames, c.frames);
+  EXPECT_EQ(bounced.info.channels, c.channels);
+  EXPECT_EQ(bounced.info.samplerate, 48000);
+  EXPECT_NEAR(bounced.peak, 0.25f, 0.001f);
+  // The bounce leaves the selection where it was.
+  EXPECT_EQ(standIn->session()->selection.out, 48000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, BounceTest,
+    ::testing::Values(
+        BounceCase{"legacySelection", HostProfile::v2024_10(), kLegacy5, "", "mix", 48000, 2},
+        BounceCase{
+            "modernRange", HostProfile::v2025_10_0(), kCurrentHeader,
+            R"(,"start_time":{"location":"12000","time_type":"TLType_Samples"},"end_time":{"location":"36000","time_type":"TLType_Samples"})",
+            "mix.wav", 24000, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SessionCommandTest, ClipsOnATrackAreSelectedCutAndPastedAtTheSelection) {
+  start(HostProfile::v2025_10_0());
+  const auto tone = folder.path() / "tone.wav";
+  writeWav(tone, 48000, 1, 4800, 0.25f);
+  auto client = connect(kCurrentHeader);
+  client.send(
+      PTSLCommand::importAudio,
+      R"({"import_type":"Audio","audio_data":{"file_list":[")" + tone.string() +
+          R"("],"audio_operations":"AddAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})");
+  client.send(
+      PTSLCommand::createNewTracks,
+      R"({"number_of_tracks":1,"track_name":"Dest","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
+  EXPECT_EQ(firstError(client.send(PTSLCommand::cut)).first, "PT_NoSelection");
+
+  ASSERT_EQ(client.send(PTSLCommand::selectAllClipsOnTrack, R"({"track_name":"tone"})").header().status(),
+            ptsl::Completed);
+  ASSERT_EQ(client.send(PTSLCommand::cut).header().status(), ptsl::Completed);
+  EXPECT_TRUE(standIn->session()->clips.empty());
+  standIn->editSession([](SessionDocument& s) { s.selection.in = 96000; });
+  client.send(PTSLCommand::selectTracksByName, R"({"track_names":["Dest"],"selection_mode":"SMode_Replace"})");
+  ASSERT_EQ(client.send(PTSLCommand::paste).header().status(), ptsl::Completed);
+  const auto clips = standIn->session()->clips;
+  ASSERT_EQ(clips.size(), 1u);
+  EXPECT_EQ(clips[0].track, "Dest");
+  EXPECT_EQ(clips[0].start, 96000);
+  EXPECT_EQ(firstError(client.send(PTSLCommand::selectAllClipsOnTrack, R"({"track_name":"None"})")).first,
+            "PT_NoTrackFound");
+}
+
+TEST_F(SessionCommandTest, MemoryLocationsAndThePaletteAreListedAsTheClientReadsThem) {
+  start(HostProfile::v2025_10_0());
+  standIn->editSession([](SessionDocument& s) {
+    s.memoryLocations.push_back({1, "Verse", 48000, 48000, true, "", 2, ""});
+    s.memoryLocations.push_back({2, "Chorus", 96000, 144000, false, "", 0, ""});
+  });
+  auto client = connect(kCurrentHeader);
+  const auto list =
+      bodyOf(client.send(PTSLCommand::getMemoryLocations, R"({"pagination_request":{"limit":1000,"offset":0}})"));
+  const auto& entries = *at(list, "memory_locations").arrayIf();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(at(entries[0], "number"), platform::Value(1));
+  EXPECT_EQ(text(entries[0], "start_time"), "48000");
+  EXPECT_EQ(text(entries[0], "time_properties"), "TProperties_Marker");
+  EXPECT_EQ(text(entries[1], "time_properties"), "TProperties_Selection");
+
+  const auto palette =
+      bodyOf(client.send(PTSLCommand::getColorPalette, R"({"color_palette_target":"CPTarget_Tracks"})"));
+  const auto& colors = *at(palette, "color_list").arrayIf();
+  ASSERT_EQ(colors.size(), 24u);
+  EXPECT_EQ(*colors[0].stringIf(), "#FFD83A3A");
+  client.send(
+      PTSLCommand::createNewTracks,
+      R"({"number_of_tracks":1,"track_name":"Pad","track_format":"TF_Stereo","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
+  EXPECT_EQ(firstError(client.send(PTSLCommand::setTrackColor, R"({"track_names":["Pad"],"color_index":24})")).first,
+            "PT_ArgumentOutOfRange");
+  ASSERT_EQ(client.send(PTSLCommand::setTrackColor, R"({"track_names":["Pad"],"color_index":0})").header().status(),
+            ptsl::Completed);
+  const auto tracks = bodyOf(client.send(PTSLCommand::getTrackList, "{}"));
+  EXPECT_EQ(text((*at(tracks, "track_list").arrayIf())[0], "color"), "#FFD83A3A");
+}
+
+TEST_F(SessionCommandTest, ARefusedCommandLeavesTheSessionUntouched) {
+  start(HostProfile::v2025_10_0());
+  auto client = connect(kCurrentHeader);
+  client.send(
+      PTSLCommand::createNewTracks,
+      R"({"number_of_tracks":1,"track_name":"A","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
+  const auto before = standIn->session();
+  // The second name is unknown, so nothing is muted, not even the first.
+  EXPECT_EQ(
+      firstError(client.send(PTSLCommand::setTrackMuteState, R"({"track_names":["A","B"],"enabled":true})")).first,
+      "PT_NoTracksFound");
+  EXPECT_EQ(standIn->session(), before);
+  EXPECT_EQ(SessionDocument::load(before->filePath()), *before);
+}
+
+TEST_F(SessionCommandTest, TheSessionIsSavedOnEveryChangeAndReloadedAtStart) {
+  start(HostProfile::v2025_10_0());
+  {
+    auto client = connect(kCurrentHeader);
+    client.send(
+        PTSLCommand::createNewTracks,
+        R"({"number_of_tracks":1,"track_name":"Vox","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
+    client.send(PTSLCommand::setTrackColor, R"({"track_names":["Vox"],"color_index":3})");
+    client.send(PTSLCommand::togglePlayState);
+  }
+  const auto before = standIn->session();
+  standIn.reset();
+  start(HostProfile::v2024_10());
+  const auto after = standIn->session();
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(*after, *before);
+  EXPECT_EQ(after->tracks[0].colorIndex, 3);
+  EXPECT_TRUE(after->playing);
+
+  auto client = connect(kLegacy5);
+  EXPECT_EQ(trackNames(bodyOf(client.send(PTSLCommand::getTrackList, "{}"))), std::vector<std::string>{"Vox"});
+  EXPECT_EQ(text(at(bodyOf(client.send(PTSLCommand::getSessionPath)), "session_path"), "path"),
+            (folder.path() / "Demo" / "Demo.ptx").string());
+}
+
+TEST_F(SessionCommandTest, CreateCloseAndOpenSessionsOverTheWire) {
+  start(HostProfile::v2025_10_0(), false);
+  auto client = connect(kCurrentHeader);
+  const auto created = client.send(
+      PTSLCommand::createSession,
+      R"({"session_name":"Song","session_location":")" + folder.path().string() +
+          R"(","file_type":"FT_WAVE","sample_rate":"SR_44100","bit_depth":"Bit16","input_output_settings":"IO_Last","is_interleaved":true,"is_cloud_project":false,"create_from_template":false,"template_group":"","template_name":""})");
+  ASSERT_EQ(created.header().status(), ptsl::Completed) << created.response_error_json();
+  EXPECT_EQ(text(bodyOf(client.send(PTSLCommand::getSessionSampleRate)), "sample_rate"), "SR_44100");
+  EXPECT_EQ(text(bodyOf(client.send(PTSLCommand::getSessionBitDepth)), "current_setting"), "Bit16");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Song" / "Bounced Files"));
+
+  client.send(PTSLCommand::closeSession, R"({"save_on_close":true})");
+  EXPECT_EQ(firstError(client.send(PTSLCommand::getSessionName)).first, "PT_NoOpenedSession");
+  const auto opened =
+      client.send(PTSLCommand::openSession, R"({"session_path":")" + (folder.path() / "Song" / "Song.ptx").string() +
+                                                R"(","behavior_options":{}})");
+  ASSERT_EQ(opened.header().status(), ptsl::Completed) << opened.response_error_json();
+  EXPECT_EQ(text(bodyOf(client.send(PTSLCommand::getSessionName)), "session_name"), "Song");
+  const auto info = text(
+      bodyOf(client.send(
+          PTSLCommand::exportSessionInfoAsText,
+          R"({"output_type":"ESIOType_String","include_track_edls":true,"include_clip_list":true,"include_file_list":true,"include_markers":false,"include_plugin_list":false,"location_type":"TLType_MinSecs","text_as_file_format":"TFFormat_UTF8"})")),
+      "session_info");
+  EXPECT_NE(info.find("SESSION NAME:\tSong"), std::string::npos);
+  EXPECT_NE(info.find("T R A C K  L I S T I N G"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace standin::testing

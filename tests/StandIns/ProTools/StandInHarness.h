@@ -1,0 +1,142 @@
+// StandInHarness: what the stand-in tests share: a temporary session folder, an in-process stand-in
+// on a free port, and a plain generated gRPC stub that speaks to it the way the scripting client
+// does (header versions, session id, task numbers), without the client's own logic.
+#pragma once
+
+#include <grpcpp/grpcpp.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Coding/JsonCoding.h"
+#include "Platform/Coding/Value.h"
+#include "Platform/Paths/Paths.h"
+#include "StandIns/ProTools/ProToolsStandIn.h"
+#include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
+
+namespace standin::testing {
+
+using varda::protools::commandId;
+
+struct Header {
+  std::int32_t major = 2025;
+  std::int32_t minor = 10;
+  std::int32_t revision = 0;
+};
+inline constexpr Header kCurrentHeader{2025, 10, 0};
+inline constexpr Header kLegacy5{5, 0, 0};
+inline constexpr Header kLegacy4{4, 0, 0};
+
+class TemporaryFolder {
+ public:
+  TemporaryFolder() : path_(platform::Paths::makeTemporaryFolder("standin-test")) {}
+  ~TemporaryFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A scripting connection over a plain stub.
+class WireClient {
+ public:
+  WireClient(const std::string& address, Header header)
+      : stub_(ptsl::PTSL::NewStub(grpc::CreateChannel(address, grpc::InsecureChannelCredentials()))), header_(header) {}
+
+  ptsl::Request request(PTSLCommand command, const std::string& body) {
+    ptsl::Request r;
+    auto* h = r.mutable_header();
+    h->set_task_id(std::to_string(++*task_));
+    h->set_command(static_cast<ptsl::CommandId>(commandId(command)));
+    h->set_version(header_.major);
+    h->set_version_minor(header_.minor);
+    h->set_version_revision(header_.revision);
+    h->set_session_id(sessionId);
+    r.set_request_body_json(body);
+    return r;
+  }
+
+  ptsl::Response send(PTSLCommand command, const std::string& body = "") {
+    grpc::ClientContext context;
+    ptsl::Response response;
+    const grpc::Status status = stub_->SendGrpcRequest(&context, request(command, body), &response);
+    EXPECT_TRUE(status.ok()) << status.error_message();
+    return response;
+  }
+
+  // Registers and keeps the session id; returns the reply.
+  ptsl::Response registerConnection() {
+    auto reply = send(PTSLCommand::registerConnection, R"({"company_name":"Varda!","application_name":"Orvin 2"})");
+    if (reply.response_error_json().empty()) {
+      const auto body = platform::JsonCoding::read(reply.response_body_json());
+      sessionId = *body.dictionaryIf()->find("session_id")->stringIf();
+    }
+    return reply;
+  }
+
+  std::unique_ptr<grpc::ClientReader<ptsl::Response>> stream(grpc::ClientContext& context, PTSLCommand command) {
+    return stub_->SendGrpcStreamingRequest(&context, request(command, ""));
+  }
+
+  std::string sessionId;
+
+ private:
+  std::unique_ptr<ptsl::PTSL::Stub> stub_;
+  Header header_;
+  std::unique_ptr<std::atomic<int>> task_ = std::make_unique<std::atomic<int>>(0);
+};
+
+// The body of a reply as a value tree (an empty dictionary for an empty body).
+inline platform::Value bodyOf(const ptsl::Response& response) {
+  if (response.response_body_json().empty()) return platform::Dictionary{};
+  return platform::JsonCoding::read(response.response_body_json());
+}
+
+inline const platform::Value& at(const platform::Value& value, std::string_view key) {
+  static const platform::Value missing;
+  const auto* d = value.dictionaryIf();
+  const auto* v = d ? d->find(key) : nullptr;
+  return v ? *v : missing;
+}
+
+inline std::string text(const platform::Value& value, std::string_view key) {
+  const auto* s = at(value, key).stringIf();
+  return s ? *s : std::string("<missing>");
+}
+
+// The first error entry's type and message, or empty texts.
+inline std::pair<std::string, std::string> firstError(const ptsl::Response& response) {
+  if (response.response_error_json().empty()) return {};
+  const auto payload = platform::JsonCoding::read(response.response_error_json());
+  const auto* entries = at(payload, "errors").arrayIf();
+  if (!entries || entries->empty()) return {"<no entries>", ""};
+  return {text(entries->front(), "command_error_type"), text(entries->front(), "command_error_message")};
+}
+
+class StandInTest : public ::testing::Test {
+ protected:
+  void start(HostProfile profile, bool withSession = true) {
+    StandInOptions options;
+    options.profile = std::move(profile);
+    if (withSession) options.sessionFolder = folder.path() / "Demo";
+    standIn = std::make_unique<ProToolsStandIn>(std::move(options));
+  }
+
+  WireClient connect(Header header) {
+    WireClient client(standIn->address(), header);
+    client.registerConnection();
+    return client;
+  }
+
+  TemporaryFolder folder;
+  std::unique_ptr<ProToolsStandIn> standIn;
+};
+
+}  // namespace standin::testing
