@@ -213,7 +213,7 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   bool hostVersionProbed_ = false;
 
   // Set once the host refused a selection write without roll fields; roll fields are then always
-  // sent. Guarded by mutex().
+  // sent. Guarded by mutex_.
   bool hostWantsTimelineRolls_ = false;
   std::vector<std::string> warningsOfLastCommand_;
 
@@ -266,7 +266,8 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   // lacks a start or a stop. Fails with the command's failure or the JSON reader's error.
   std::optional<TimelineRecord> timelineRecord(PTSLTimelineLocationType unit, std::stop_token stop);
   // GetTimelineSelection in `unit`, start and stop trimmed; absent when either is empty, and when
-  // they are equal unless `keepingEmptyRange`. `logTag` goes into the "unreadable body" log line.
+  // they are equal unless `keepingEmptyRange`. `logTag` (the unit's token, or empty for none) goes
+  // into the "unreadable body" log line.
   std::optional<TimelineRange> readTimelineRange(PTSLTimelineLocationType unit, bool keepingEmptyRange,
                                                  std::string_view logTag, std::stop_token stop);
   // The selection write keeping Pro Tools' pre/post-roll lengths where the host allows it; the notes
