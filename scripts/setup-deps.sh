@@ -14,6 +14,8 @@ PACKAGES=(
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
   # audio files
   libsndfile1-dev
+  # gzip archives of the helper's daily log files
+  zlib1g-dev
   # platform basics and coding layer
   nlohmann-json3-dev libicu-dev uuid-dev libspdlog-dev libfmt-dev
 )

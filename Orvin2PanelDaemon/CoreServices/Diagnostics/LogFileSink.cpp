@@ -1,0 +1,165 @@
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogArchiveCleanup.h"
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileLine.h"
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileRotation.h"
+#include "Orvin2PanelDaemon/CoreUtils/AppSupportLocation.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Logging/Logging.h"
+#include "Platform/Paths/PathError.h"
+#include "Platform/Paths/Paths.h"
+
+namespace orvin2 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t kLogFileMode = 0600;
+
+// Writes all of `text` to `fd`, going on after short writes and interruptions.
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+LogFileSink::LogFileSink(fs::path logsDirectory, platform::LogStore& store, platform::Sleeper& sleeper)
+    : logsDirectory_(std::move(logsDirectory)), store_(store), sleeper_(sleeper) {}
+
+std::unique_ptr<LogFileSink> LogFileSink::forHelper() {
+  return std::make_unique<LogFileSink>(AppSupportLocation::logsDirectory(), platform::Logging::store(),
+                                       platform::SteadyClock::shared());
+}
+
+LogFileSink::~LogFileSink() {
+  loop_.request_stop();
+  if (loop_.joinable()) loop_.join();
+}
+
+void LogFileSink::start() {
+  if (loop_.joinable()) return;
+  loop_ = std::jthread([this](std::stop_token token) { runLoop(std::move(token)); });
+}
+
+void LogFileSink::stopAndDrain() {
+  loop_.request_stop();
+  if (loop_.joinable()) loop_.join();
+  drainOnce();
+}
+
+void LogFileSink::runLoop(std::stop_token token) {
+  {
+    std::lock_guard lock(passMutex_);
+    if (!didClean_) {
+      didClean_ = true;
+      LogArchiveCleanup::cleanup(logsDirectory_, sleeper_.systemNow());
+    }
+  }
+  while (!token.stop_requested()) {
+    drainOnce();
+    try {
+      sleeper_.sleepFor(kPassInterval, token);
+    } catch (const platform::CancellationError&) {
+      return;
+    }
+  }
+}
+
+void LogFileSink::drainOnce() noexcept {
+  try {
+    std::lock_guard lock(passMutex_);
+    std::vector<platform::LogEntry> entries;
+    if (handledThrough_) {
+      entries = store_.entriesAfter(*handledThrough_);
+    } else {
+      // Anything stored later than this is read by the next pass even if this one finds nothing.
+      const std::uint64_t storedBefore = store_.lastSequence();
+      entries = store_.entries(sleeper_.systemNow() - kFirstPassLookBack);
+      if (entries.empty()) handledThrough_ = storedBefore;
+    }
+    if (entries.empty()) return;
+
+    std::vector<LogFileLine> lines;
+    for (const auto& entry : entries) {
+      if (LogFileLine::isCopiedSubsystem(entry.subsystem)) lines.push_back(LogFileLine::fromEntry(entry));
+    }
+    const std::uint64_t newest = entries.back().sequence;
+    if (lines.empty() || appendRotating(LogFileLine::collapsedLines(lines))) {
+      handledThrough_ = newest;
+    } else if (!handledThrough_) {
+      // The first pass failed: retry from its first entry rather than from a moving time.
+      handledThrough_ = entries.front().sequence - 1;
+    }
+  } catch (const std::exception&) {
+    // Out of memory: the entries stay in the store for the next pass.
+  }
+}
+
+bool LogFileSink::appendRotating(std::string_view text) noexcept {
+  try {
+    const fs::path liveFile = logsDirectory_ / LogFileRotation::liveFileName(sleeper_.systemNow());
+    try {
+      platform::Paths::makeFolders(logsDirectory_);
+    } catch (const platform::PathError& error) {
+      Log::general().error("LogFileSink: cannot create logs dir \u2014 {}", error.what());
+      return false;
+    }
+    for (const auto& stale : LogFileRotation::staleLiveFiles(logsDirectory_, liveFile)) {
+      LogFileRotation::archive(stale);
+    }
+    if (LogFileRotation::shouldRotate(liveFile, sleeper_.systemNow(), LogFileRotation::kMaxLiveBytes)) {
+      LogFileRotation::archive(liveFile);
+    }
+    return appendToLiveFile(liveFile, text);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool LogFileSink::appendToLiveFile(const fs::path& liveFile, std::string_view text) noexcept {
+  // O_NOFOLLOW: the live file is ours; a link planted under its name is not written through.
+  const int fd = ::open(liveFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogFileMode);
+  if (fd < 0) {
+    const std::error_code error(errno, std::generic_category());
+    Log::general().error("LogFileSink: cannot open {} \u2014 {}", liveFile.filename().string(), error.message());
+    return false;
+  }
+  struct stat before {};
+  const bool sized = ::fstat(fd, &before) == 0;
+  const bool written = writeAll(fd, text);
+  const std::error_code writeError(written ? 0 : errno, std::generic_category());
+  if (!written && sized) {
+    // Cut a partial batch back off, so that the retry does not write its first lines twice.
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, before.st_size);
+  }
+  ::close(fd);
+  if (!written) {
+    Log::general().error("LogFileSink: cannot append to {} \u2014 {}", liveFile.filename().string(),
+                         writeError.message());
+  }
+  return written;
+}
+
+}  // namespace orvin2
