@@ -337,11 +337,11 @@ platform::Value GRPCPTSLClient::readReplyBody(const PTSLResponse& response) {
   return value;
 }
 
-std::string GRPCPTSLClient::bodyExcerpt(std::string_view body) {
+std::string GRPCPTSLClient::bodyExcerpt(std::string_view body, std::size_t characters) {
   // Characters, not bytes: never cut a UTF-8 sequence apart.
   std::size_t count = 0;
   std::size_t index = 0;
-  while (index < body.size() && count < 500) {
+  while (index < body.size() && count < characters) {
     const auto byte = static_cast<unsigned char>(body[index]);
     index += byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
     ++count;

@@ -174,8 +174,8 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   // The reply body read as JSON whose top level is an object or an array. Fails with the JSON
   // reader's own error (platform::DecodingError, never a PTSLError) when the text is not such JSON.
   static platform::Value readReplyBody(const PTSLResponse& response);
-  // At most the first 500 characters of a body, for log lines.
-  static std::string bodyExcerpt(std::string_view body);
+  // At most the first `characters` characters of a body, for log lines.
+  static std::string bodyExcerpt(std::string_view body, std::size_t characters = 500);
 
   // The next task number, for the streamed event poll which bypasses the command path.
   std::int64_t takeTaskId();
@@ -292,8 +292,6 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   void streamSubscribedSessionEvents(SessionEventFeed& feed, std::stop_token stop);
   void pollLegacySessionEvents(SessionEventFeed& feed, platform::Sleeper& sleeper, std::stop_token stop);
   std::shared_ptr<platform::Sleeper> sleeperForEvents() const;
-  // At most the first 300 characters of a body, for the shorter log lines.
-  static std::string shortBodyExcerpt(std::string_view body);
 
   // Guarded by mutex_; null means the steady clock.
   std::shared_ptr<platform::Sleeper> eventSleeper_;

@@ -103,7 +103,7 @@ PTSLTransportState GRPCPTSLClient::transportState(std::stop_token stop) {
   const platform::Dictionary* reply = body.dictionaryIf();
   const platform::Value* setting = reply != nullptr ? reply->find("current_setting") : nullptr;
   if (setting != nullptr && setting->stringIf() != nullptr) return PTSLTransportState::fromToken(*setting->stringIf());
-  ptslLog().error("PTSL GetTransportState: no 'current_setting' in body: {}", shortBodyExcerpt(response.bodyJSON));
+  ptslLog().error("PTSL GetTransportState: no 'current_setting' in body: {}", bodyExcerpt(response.bodyJSON, 300));
   return PTSLTransportState::other("");
 }
 

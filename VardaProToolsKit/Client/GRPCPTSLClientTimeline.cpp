@@ -74,18 +74,6 @@ std::string describeFailure(const std::exception& error) {
 
 }  // namespace
 
-std::string GRPCPTSLClient::shortBodyExcerpt(std::string_view body) {
-  // Characters, not bytes: never cut a UTF-8 sequence apart.
-  std::size_t count = 0;
-  std::size_t index = 0;
-  while (index < body.size() && count < 300) {
-    const auto byte = static_cast<unsigned char>(body[index]);
-    index += byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    ++count;
-  }
-  return std::string(body.substr(0, std::min(index, body.size())));
-}
-
 std::optional<TimelineRange> GRPCPTSLClient::getTimelineSelection(std::stop_token stop) {
   return readTimelineRange(PTSLTimelineLocationType::timeCode, false, {}, stop);
 }
@@ -103,10 +91,10 @@ std::optional<TimelineRange> GRPCPTSLClient::readTimelineRange(PTSLTimelineLocat
   const platform::Dictionary* reply = body.dictionaryIf();
   if (reply == nullptr) {
     if (logTag.empty()) {
-      ptslLog().error("PTSL GetTimelineSelection: unreadable body: {}", shortBodyExcerpt(response.bodyJSON));
+      ptslLog().error("PTSL GetTimelineSelection: unreadable body: {}", bodyExcerpt(response.bodyJSON, 300));
     } else {
       ptslLog().error("PTSL GetTimelineSelection ({}): unreadable body: {}", logTag,
-                      shortBodyExcerpt(response.bodyJSON));
+                      bodyExcerpt(response.bodyJSON, 300));
     }
     return std::nullopt;
   }

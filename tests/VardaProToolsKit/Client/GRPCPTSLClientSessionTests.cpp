@@ -20,6 +20,7 @@ namespace varda::protools {
 namespace {
 
 using testing::ElementsAre;
+using testsupport::expectFailure;
 using testsupport::hostCases;
 using testsupport::noOpenSessionReply;
 using testsupport::reply;
@@ -27,15 +28,6 @@ using testsupport::ScriptedClient;
 
 using Call = std::function<void(GRPCPTSLClient&)>;
 
-// Runs `call` and checks that it fails with exactly `expected`.
-void expectFailure(const std::function<void()>& call, const PTSLError& expected) {
-  try {
-    call();
-    ADD_FAILURE() << "no failure, expected " << expected.description();
-  } catch (const PTSLError& error) {
-    EXPECT_EQ(error, expected) << error.description();
-  }
-}
 
 PTSLError missing(std::string_view command, std::string_view key) {
   return PTSLError::commandFailed("PTSL " + std::string(command) + " response missing '" + std::string(key) + "'");

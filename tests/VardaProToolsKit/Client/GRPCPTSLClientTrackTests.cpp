@@ -21,20 +21,13 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testsupport::failedReply;
+using testsupport::expectFailure;
 using testsupport::hostCases;
 using testsupport::reply;
 using testsupport::ScriptedClient;
 
 using Call = std::function<void(GRPCPTSLClient&)>;
 
-void expectFailure(const std::function<void()>& call, const PTSLError& expected) {
-  try {
-    call();
-    ADD_FAILURE() << "no failure, expected " << expected.description();
-  } catch (const PTSLError& error) {
-    EXPECT_EQ(error, expected) << error.description();
-  }
-}
 
 const PTSLError kTrackListMissing = PTSLError::commandFailed("PTSL GetTrackList response missing 'track_list'");
 

@@ -3,7 +3,10 @@
 // connection cost, so a test sees exactly what its operation sent afterwards.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,5 +66,15 @@ struct ScriptedClient {
   std::shared_ptr<varda::protools::GRPCPTSLClient> client;
   std::size_t connectionRequests = 0;
 };
+
+// Runs `call` and checks that it fails with exactly `expected`.
+inline void expectFailure(const std::function<void()>& call, const varda::protools::PTSLError& expected) {
+  try {
+    call();
+    ADD_FAILURE() << "no failure, expected " << expected.description();
+  } catch (const varda::protools::PTSLError& error) {
+    EXPECT_EQ(error, expected) << error.description();
+  }
+}
 
 }  // namespace testsupport
