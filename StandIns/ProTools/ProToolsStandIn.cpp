@@ -10,6 +10,7 @@
 
 #include "Platform/Concurrency/TaskGroup.h"
 #include "Platform/Logging/Logger.h"
+#include "Platform/Workspace/Workspace.h"
 #include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
 
 namespace standin {
@@ -103,7 +104,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
  public:
   explicit Impl(StandInOptions options)
       : host_(std::move(options.profile), std::move(options.sessionFolder),
-              [this](const SessionEvent& event) { deliver(event); }) {
+              [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText)) {
     grpc::ServerBuilder builder;
     int bound = 0;
     builder.AddListeningPort("127.0.0.1:" + std::to_string(options.port), grpc::InsecureServerCredentials(), &bound);
@@ -115,6 +116,16 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     }
     port_ = static_cast<std::uint16_t>(bound);
     log().info("stand-in: scripting interface on 127.0.0.1:{} as host {}", port_, host_.profile().name);
+    if (options.workspaceFolder) {
+      try {
+        registration_ = platform::Workspace(*options.workspaceFolder).registerRunningApplication(kBundleIdentifier);
+      } catch (...) {
+        server_->Shutdown();
+        server_->Wait();
+        throw;
+      }
+      log().info("stand-in: registered as {} in {}", kBundleIdentifier, options.workspaceFolder->string());
+    }
   }
 
   ~Impl() override { stop(); }
@@ -187,6 +198,11 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     return streamsChanged_.wait_for(lock, limit, [&] { return streams_.size() >= count; });
   }
 
+  bool waitForNoEventStreams(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return streamsChanged_.wait_for(lock, limit, [&] { return streams_.empty(); });
+  }
+
   std::vector<RecordedRequest> requests(std::optional<PTSLCommand> command) const {
     std::lock_guard lock(mutex_);
     std::vector<RecordedRequest> result;
@@ -221,6 +237,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       std::unique_lock lock(mutex_);
       streamsChanged_.wait(lock, [&] { return streams_.empty(); });
     }
+    // Only the thread that set stopping_ gets here, so the registration has one user.
+    if (registration_) registration_->end();
     log().info("stand-in: stopped");
   }
 
@@ -329,6 +347,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
   std::vector<std::shared_ptr<StreamState>> streams_;
   std::deque<RecordedRequest> recorded_;
   std::unique_ptr<grpc::Server> server_;
+  // Set by the constructor, ended by stop().
+  std::optional<platform::RunningApplicationRegistration> registration_;
   // Last: its threads end before anything they use is destroyed.
   platform::TaskGroup workers_;
 };
@@ -369,6 +389,10 @@ std::size_t ProToolsStandIn::openEventStreams() const { return impl_->openEventS
 
 bool ProToolsStandIn::waitForEventStreams(std::size_t count, std::chrono::milliseconds limit) const {
   return impl_->waitForEventStreams(count, limit);
+}
+
+bool ProToolsStandIn::waitForNoEventStreams(std::chrono::milliseconds limit) const {
+  return impl_->waitForNoEventStreams(limit);
 }
 
 std::vector<RecordedRequest> ProToolsStandIn::requests() const { return impl_->requests(std::nullopt); }

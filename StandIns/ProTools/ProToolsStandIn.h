@@ -21,12 +21,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StandIns/ProTools/CommandGate.h"
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/ScriptingHost.h"
 #include "StandIns/ProTools/SessionDocument.h"
+#include "StandIns/ProTools/SessionInfoText.h"
 #include "VardaProToolsKit/Proto/ptsl.pb.h"
 
 namespace standin {
@@ -37,6 +39,12 @@ struct StandInOptions {
   HostProfile profile = HostProfile::v2025_10_0();
   // The session to open at start (created there when the folder holds none); none: no session open.
   std::optional<std::filesystem::path> sessionFolder;
+  // How ExportSessionInfoAsText writes its text (line breaks, media from an AAF file).
+  SessionInfoTextStyle sessionInfoText;
+  // The workspace registry folder (see platform::Workspace) in which the stand-in registers itself
+  // as kBundleIdentifier once it serves, until it stops; none: it does not register. The
+  // executable registers in the shared registry; tests opt in with a folder of their own.
+  std::optional<std::filesystem::path> workspaceFolder;
 };
 
 // One request as the stand-in received it.
@@ -54,11 +62,14 @@ struct RecordedRequest {
 
 class ProToolsStandIn {
  public:
+  // The identifier under which the stand-in registers in the workspace, the workstation's own.
+  static constexpr std::string_view kBundleIdentifier = "com.avid.ProTools";
   // The most requests kept for reading; older ones are dropped first.
   static constexpr std::size_t kMaxRecordedRequests = 10000;
 
-  // Starts serving at once. Throws std::runtime_error when the port cannot be bound or the session
-  // cannot be opened.
+  // Starts serving at once, then registers in the workspace when asked to. Throws
+  // std::runtime_error when the port cannot be bound or the session cannot be opened, and the
+  // registry's errors (platform::PathError, std::system_error) when it cannot register.
   explicit ProToolsStandIn(StandInOptions options);
   ~ProToolsStandIn();
   ProToolsStandIn(const ProToolsStandIn&) = delete;
@@ -67,8 +78,8 @@ class ProToolsStandIn {
   std::uint16_t port() const;
   // "127.0.0.1:<port>", for a channel.
   std::string address() const;
-  // Stops serving: opens every gate, ends every event stream, waits for the calls in flight.
-  // Idempotent; the destructor calls it.
+  // Stops serving: opens every gate, ends every event stream, waits for the calls in flight, then
+  // removes its workspace registration. Idempotent; the destructor calls it.
   void stop();
 
   HostProfile profile() const;
@@ -92,6 +103,9 @@ class ProToolsStandIn {
   std::size_t openEventStreams() const;
   // Waits until at least `count` event streams are open (or `limit` passes); returns whether.
   bool waitForEventStreams(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+  // Waits until no event stream is open (or `limit` passes); returns whether. After restart(), so
+  // that an event emitted next goes only to streams opened since.
+  bool waitForNoEventStreams(std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(PTSLCommand command) const;

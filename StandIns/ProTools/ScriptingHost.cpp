@@ -59,8 +59,9 @@ struct ScriptingHost::Outcome {
   std::string errorJson;
 };
 
-ScriptingHost::ScriptingHost(HostProfile profile, std::optional<std::filesystem::path> sessionFolder, EventSink sink)
-    : profile_(std::move(profile)), sink_(std::move(sink)) {
+ScriptingHost::ScriptingHost(HostProfile profile, std::optional<std::filesystem::path> sessionFolder, EventSink sink,
+                             SessionInfoTextStyle sessionInfoStyle)
+    : profile_(std::move(profile)), sessionInfoStyle_(std::move(sessionInfoStyle)), sink_(std::move(sink)) {
   if (!sessionFolder) return;
   if (const auto file = SessionDocument::findSessionFile(*sessionFolder)) {
     session_ = SessionDocument::load(*file);
@@ -162,7 +163,7 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
       // The command works on copies, so a refused command leaves the session as it was.
       std::optional<SessionDocument> working = session_;
       std::vector<StandInClip> clipboard = clipboard_;
-      SessionCommands commands(profile_, working, clipboard, events, notes);
+      SessionCommands commands(profile_, sessionInfoStyle_, working, clipboard, events, notes);
       reply = commands.run(*command, body);
       if (commands.changedSession()) {
         if (working) working->save();

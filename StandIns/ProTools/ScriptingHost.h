@@ -26,6 +26,7 @@
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
+#include "StandIns/ProTools/SessionInfoText.h"
 #include "VardaProToolsKit/Proto/ptsl.pb.h"
 
 namespace standin {
@@ -35,9 +36,11 @@ class ScriptingHost {
   using EventSink = std::function<void(const SessionEvent&)>;
 
   // Opens the session in `sessionFolder` when it holds a session file, or creates one named after
-  // the folder there; with no folder, no session is open. Throws std::runtime_error when the
-  // session can be neither loaded nor created.
-  ScriptingHost(HostProfile profile, std::optional<std::filesystem::path> sessionFolder, EventSink sink);
+  // the folder there; with no folder, no session is open. `sessionInfoStyle` is how the session
+  // information text is written. Throws std::runtime_error when the session can be neither loaded
+  // nor created.
+  ScriptingHost(HostProfile profile, std::optional<std::filesystem::path> sessionFolder, EventSink sink,
+                SessionInfoTextStyle sessionInfoStyle = {});
 
   ScriptingHost(const ScriptingHost&) = delete;
   ScriptingHost& operator=(const ScriptingHost&) = delete;
@@ -81,6 +84,7 @@ class ScriptingHost {
 
   mutable std::mutex mutex_;
   HostProfile profile_;
+  const SessionInfoTextStyle sessionInfoStyle_;
   std::map<std::string, Connection> connections_;
   std::optional<SessionDocument> session_;
   std::vector<StandInClip> clipboard_;

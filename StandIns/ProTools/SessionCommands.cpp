@@ -31,10 +31,10 @@ Value paginationResponse(std::size_t total, std::size_t begin, std::size_t end) 
 
 }  // namespace
 
-SessionCommands::SessionCommands(const HostProfile& profile, std::optional<SessionDocument>& session,
-                                 std::vector<StandInClip>& clipboard, std::vector<SessionEvent>& events,
-                                 std::vector<std::string>& notes)
-    : profile_(profile), session_(session), clipboard_(clipboard), events_(events), notes_(notes) {}
+SessionCommands::SessionCommands(const HostProfile& profile, const SessionInfoTextStyle& sessionInfoStyle,
+                                 std::optional<SessionDocument>& session, std::vector<StandInClip>& clipboard,
+                                 std::vector<SessionEvent>& events, std::vector<std::string>& notes)
+    : profile_(profile), sessionInfoStyle_(sessionInfoStyle), session_(session), clipboard_(clipboard), events_(events), notes_(notes) {}
 
 Value SessionCommands::run(PTSLCommand command, const RequestBody& body) {
   switch (command) {
@@ -50,7 +50,7 @@ Value SessionCommands::run(PTSLCommand command, const RequestBody& body) {
     case PTSLCommand::getSessionBitDepth: return Dictionary{{"current_setting", view().bitDepth}};
     case PTSLCommand::getSessionAudioFormat: return Dictionary{{"current_setting", view().fileType}};
     case PTSLCommand::getFileLocation: return fileLocations(body);
-    case PTSLCommand::exportSessionInfoAsText: return Dictionary{{"session_info", SessionInfoText::render(view())}};
+    case PTSLCommand::exportSessionInfoAsText: return sessionInfoText(body);
     case PTSLCommand::getTrackList: return trackList(body);
     case PTSLCommand::createNewTracks: return createTracks(body);
     case PTSLCommand::deleteTracks: return deleteTracks(body);
@@ -164,6 +164,27 @@ Value SessionCommands::fileLocations(const RequestBody& body) const {
                                  {"info", Dictionary{{"is_online", std::filesystem::exists(files[i].path, error)}}}});
   }
   return Dictionary{{"file_locations", entries}, {"pagination_response", paginationResponse(files.size(), begin, end)}};
+}
+
+// The text comes back in the reply only: a request for a file, or for a time format the stand-in
+// does not model, is refused.
+Value SessionCommands::sessionInfoText(const RequestBody& body) const {
+  const std::string output = body.token("output_type", "ESI_String");
+  if (output != "ESI_String") refuse("PT_InvalidParameter", fmt::format("Unsupported output type '{}'", output));
+  std::optional<std::string> word = body.optionalString("location_type");
+  if (!word) word = body.optionalString("track_offset_options");
+  SessionInfoTextRequest request;
+  if (word) {
+    const auto unit = TimelineText::unit(*word);
+    if (!unit) refuse("PT_InvalidParameter", fmt::format("Unsupported time format '{}'", *word));
+    request.unit = *unit;
+  }
+  request.includeFileList = body.boolean("include_file_list", true);
+  request.includeClipList = body.boolean("include_clip_list", true);
+  request.includePluginList = body.boolean("include_plugin_list", false);
+  request.includeTrackEdls = body.boolean("include_track_edls", true);
+  request.includeMarkers = body.boolean("include_markers", false);
+  return Dictionary{{"session_info", SessionInfoText::render(view(), request, sessionInfoStyle_)}};
 }
 
 // ---- tracks

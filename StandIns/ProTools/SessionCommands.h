@@ -20,6 +20,7 @@
 #include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
+#include "StandIns/ProTools/SessionInfoText.h"
 #include "StandIns/ProTools/TimelineText.h"
 
 namespace standin {
@@ -28,7 +29,8 @@ class SessionCommands {
  public:
   // `session` may be empty only for the commands that open or create one. Events the command
   // causes are appended to `events`, non-fatal notes to `notes`.
-  SessionCommands(const HostProfile& profile, std::optional<SessionDocument>& session,
+  SessionCommands(const HostProfile& profile, const SessionInfoTextStyle& sessionInfoStyle,
+                  std::optional<SessionDocument>& session,
                   std::vector<StandInClip>& clipboard, std::vector<SessionEvent>& events,
                   std::vector<std::string>& notes);
 
@@ -51,6 +53,7 @@ class SessionCommands {
   platform::Value openSession(const RequestBody& body);
   platform::Value closeSession(const RequestBody& body);
   platform::Value fileLocations(const RequestBody& body) const;
+  platform::Value sessionInfoText(const RequestBody& body) const;
 
   platform::Value trackEntry(const StandInTrack& track, std::size_t index) const;
   static bool matches(const StandInTrack& track, const std::string& filter);
@@ -80,6 +83,7 @@ class SessionCommands {
   platform::Value exportMix(const RequestBody& body) const;
 
   const HostProfile& profile_;
+  const SessionInfoTextStyle& sessionInfoStyle_;
   std::optional<SessionDocument>& session_;
   std::vector<StandInClip>& clipboard_;
   std::vector<SessionEvent>& events_;

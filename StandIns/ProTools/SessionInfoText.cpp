@@ -2,13 +2,35 @@
 
 #include <fmt/format.h>
 
-#include "StandIns/ProTools/TimelineText.h"
+#include <algorithm>
+#include <system_error>
+#include <vector>
 
 namespace standin {
 namespace {
 
-std::string minSecs(std::int64_t samples, std::int64_t rate) {
-  return TimelineText::format(samples, TimelineUnit::minSecs, rate);
+namespace fs = std::filesystem;
+
+// The text with every character the table would read as a column or line break (tab, LF, VT, FF,
+// CR, NEL, LS, PS) replaced by a space.
+std::string cell(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
+      out += ' ';
+    } else if (text.substr(i, 2) == "\xC2\x85") {
+      out += ' ';
+      i += 1;
+    } else if (text.substr(i, 3) == "\xE2\x80\xA8" || text.substr(i, 3) == "\xE2\x80\xA9") {
+      out += ' ';
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string bitDepthText(const std::string& token) {
@@ -17,49 +39,147 @@ std::string bitDepthText(const std::string& token) {
   return "24-bit";
 }
 
+fs::path absoluteIn(const SessionDocument& session, const fs::path& path) {
+  return (path.is_absolute() ? path : session.folder / path).lexically_normal();
+}
+
+struct FileRow {
+  std::string name;
+  std::string location;
+  bool online = true;
+};
+
+std::vector<FileRow> fileRows(const SessionDocument& session, const SessionInfoTextStyle& style) {
+  std::vector<FileRow> rows;
+  if (style.aafMediaFile) {
+    rows.push_back({cell(*style.aafMediaFile), SessionInfoText::hfsLocation(session.folder), true});
+    return rows;
+  }
+  for (const auto& file : session.files) {
+    const fs::path path = absoluteIn(session, file.path);
+    std::error_code error;
+    rows.push_back({cell(path.filename().string()), SessionInfoText::hfsLocation(path.parent_path()),
+                    fs::exists(path, error)});
+  }
+  return rows;
+}
+
+std::string trackState(const StandInTrack& track) {
+  std::string state;
+  const auto add = [&state](bool set, std::string_view word) {
+    if (!set) return;
+    if (!state.empty()) state += ' ';
+    state += word;
+  };
+  add(track.inactive, "Inactive");
+  add(track.hidden, "Hidden");
+  add(track.soloSafe, "Solo Safe");
+  return state;
+}
+
+void fileSection(std::string& text, std::string_view title, const std::vector<FileRow>& rows, bool online) {
+  text += fmt::format("{}\nFilename                                \tLocation\n", title);
+  for (const auto& row : rows) {
+    if (row.online == online) text += fmt::format("{:<40}\t{}\n", row.name, row.location);
+  }
+  text += "\n\n";
+}
+
 }  // namespace
 
-std::string SessionInfoText::render(const SessionDocument& session) {
+std::string SessionInfoText::hfsLocation(const fs::path& folder) {
+  std::string location(kVolumeName);
+  location += ':';
+  for (const auto& piece : folder.lexically_normal().relative_path()) {
+    std::string name = piece.string();
+    if (name.empty()) continue;
+    for (char& c : name) {
+      if (c == ':') c = '/';
+    }
+    location += cell(name);
+    location += ':';
+  }
+  return location;
+}
+
+std::string SessionInfoText::render(const SessionDocument& session, const SessionInfoTextRequest& request,
+                                    const SessionInfoTextStyle& style) {
+  const std::int64_t rate = session.sampleRate;
+  const auto time = [&](std::int64_t samples) { return TimelineText::format(samples, request.unit, rate); };
+  const auto sourceOf = [&](const StandInClip& clip) -> std::string {
+    if (style.aafMediaFile) return cell(*style.aafMediaFile);
+    const auto* file = session.file(clip.fileId);
+    return file ? cell(file->path.filename().string()) : std::string();
+  };
+
   std::size_t audioTracks = 0;
   for (const auto& track : session.tracks) {
     if (track.type == "TT_Audio") ++audioTracks;
   }
+  const auto files = fileRows(session, style);
+
   std::string text;
-  text += fmt::format("SESSION NAME:\t{}\n", session.name);
+  text += fmt::format("SESSION NAME:\t{}\n", cell(session.name));
   text += fmt::format("SAMPLE RATE:\t{:.6f}\n", static_cast<double>(session.sampleRate));
   text += fmt::format("BIT DEPTH:\t{}\n", bitDepthText(session.bitDepth));
   text += "SESSION START:\t00:00:00:00\n";
   text += "TIMECODE FORMAT:\t30 Frame\n";
   text += fmt::format("# OF AUDIO TRACKS:\t{}\n", audioTracks);
   text += fmt::format("# OF AUDIO CLIPS:\t{}\n", session.clips.size());
-  text += fmt::format("# OF AUDIO FILES:\t{}\n\n\n", session.files.size());
+  text += fmt::format("# OF AUDIO FILES:\t{}\n\n\n", files.size());
 
-  text += "F I L E S  I N  S E S S I O N\nFilename\tLocation\n";
-  for (const auto& file : session.files) {
-    text += fmt::format("{}\t{}\n", file.path.filename().string(), file.path.parent_path().string() + "/");
+  if (request.includeFileList) {
+    fileSection(text, "O N L I N E  F I L E S  I N  S E S S I O N", files, true);
+    const bool anyOffline = std::any_of(files.begin(), files.end(), [](const FileRow& row) { return !row.online; });
+    if (anyOffline) fileSection(text, "O F F L I N E  F I L E S  I N  S E S S I O N", files, false);
   }
-  text += "\n\nO N L I N E  C L I P S  I N  S E S S I O N\nCLIP NAME\tSource File\n";
-  for (const auto& clip : session.clips) {
-    const auto* file = session.file(clip.fileId);
-    text += fmt::format("{}\t{}\n", clip.name, file ? file->path.filename().string() : std::string());
-  }
-  text += "\n\nT R A C K  L I S T I N G\n";
-  for (const auto& track : session.tracks) {
-    text += fmt::format("TRACK NAME:\t{}\nCOMMENTS:\t\nUSER DELAY:\t0 Samples\nSTATE:\t{}\n", track.name,
-                        track.inactive ? "Inactive" : "");
-    text +=
-        "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION      \tSTATE\n";
-    int event = 0;
-    for (const auto& clip : session.clips) {
-      if (clip.track != track.name) continue;
-      const auto end = clip.start + clip.length();
-      text += fmt::format("1       \t{:<8}\t{:<30}\t{:<14}\t{:<14}\t{:<14}\t{}\n", ++event, clip.name,
-                          minSecs(clip.start, session.sampleRate), minSecs(end, session.sampleRate),
-                          minSecs(clip.length(), session.sampleRate), track.muted ? "Muted" : "Unmuted");
-    }
+  if (request.includeClipList) {
+    text += "O N L I N E  C L I P S  I N  S E S S I O N\nCLIP NAME                               \tSource File\n";
+    for (const auto& clip : session.clips) text += fmt::format("{:<40}\t{}\n", cell(clip.name), sourceOf(clip));
     text += "\n\n";
   }
-  return text;
+  if (request.includePluginList) {
+    text +=
+        "P L U G - I N S  L I S T I N G\nMANUFACTURER            \tPLUG-IN NAME            \tVERSION         "
+        "\tFORMAT          \tSTEREO #        \tINSTANCES       \n\n\n";
+  }
+  if (request.includeTrackEdls) {
+    text += "T R A C K  L I S T I N G\n";
+    for (const auto& track : session.tracks) {
+      text += fmt::format("TRACK NAME:\t{}\nCOMMENTS:\t\nUSER DELAY:\t0 Samples\nSTATE: {}\nPLUG-INS: \n",
+                          cell(track.name), trackState(track));
+      text +=
+          "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION      "
+          "\tSTATE\n";
+      int event = 0;
+      for (const auto& clip : session.clips) {
+        if (clip.track != track.name) continue;
+        text += fmt::format("1       \t{:<8}\t{:<30}\t{:<14}\t{:<14}\t{:<14}\t{}\n", ++event, cell(clip.name),
+                            time(clip.start), time(clip.start + clip.length()), time(clip.length()),
+                            track.muted ? "Muted" : "Unmuted");
+      }
+      text += "\n";
+    }
+    text += "\n";
+  }
+  if (request.includeMarkers) {
+    text +=
+        "M A R K E R S  L I S T I N G\n#   \tLOCATION     \tTIME REFERENCE    \tUNITS    \tNAME                    "
+        "         \tCOMMENTS\n";
+    for (const auto& marker : session.memoryLocations) {
+      text += fmt::format("{:<4}\t{:<13}\t{:<18}\tSamples  \t{:<33}\t{}\n", marker.number, time(marker.start),
+                          marker.start, cell(marker.name), cell(marker.comments));
+    }
+  }
+
+  if (style.lineBreak == LineBreak::lf) return text;
+  std::string crLf;
+  crLf.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') crLf += '\r';
+    crLf += c;
+  }
+  return crLf;
 }
 
 }  // namespace standin

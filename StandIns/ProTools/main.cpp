@@ -2,8 +2,13 @@
 // runs. Serves the scripting interface until SIGINT or SIGTERM.
 //
 //   protools-standin [--port P] [--session DIR] [--host-version 2025.10.0|2025.6.0|2024.10|none]
+//                    [--line-breaks lf|crlf] [--aaf-media NAME.aaf]
 //
 // The port defaults to PTSL_PORT (else 31416); without --session no session is open at start.
+// --line-breaks chooses how the session information text ends its lines (lf by default);
+// --aaf-media makes the session's clips come from that AAF file. While serving, the program is
+// registered in the workspace registry of this user as the workstation, so the system's detection
+// finds it; when the registry cannot be reached it says so and serves anyway.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,13 +18,15 @@
 #include <string_view>
 
 #include "Platform/Logging/Logging.h"
+#include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: protools-standin [--port P] [--session DIR] [--host-version 2025.10.0|2025.6.0|2024.10|none]\n";
+    "usage: protools-standin [--port P] [--session DIR] [--host-version 2025.10.0|2025.6.0|2024.10|none]\n"
+    "                        [--line-breaks lf|crlf] [--aaf-media NAME.aaf]\n";
 
 std::optional<std::uint16_t> parsePort(std::string_view text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
@@ -61,9 +68,22 @@ int main(int argc, char** argv) {
       auto profile = standin::HostProfile::named(value);
       if (!profile) return fail("unknown host version " + std::string(value));
       options.profile = std::move(*profile);
+    } else if (argument == "--line-breaks") {
+      if (value != "lf" && value != "crlf") return fail("unknown line breaks " + std::string(value));
+      options.sessionInfoText.lineBreak = value == "lf" ? standin::LineBreak::lf : standin::LineBreak::crLf;
+    } else if (argument == "--aaf-media") {
+      if (value.empty() || value.find('/') != std::string_view::npos) {
+        return fail("invalid AAF file name " + std::string(value));
+      }
+      options.sessionInfoText.aafMediaFile = std::string(value);
     } else {
       return fail("unknown option " + std::string(argument));
     }
+  }
+  try {
+    options.workspaceFolder = platform::Workspace::shared().folder();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "protools-standin: not registered in the workspace: %s\n", e.what());
   }
 
   sigset_t signals;
