@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <string>
 
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonConfiguration.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
 
 namespace varda::panelkit {
@@ -77,6 +81,41 @@ TEST_F(PanelCommandDaemonTest, ASecondHelperWhileTheFirstHoldsTheLockFailsAndThe
   EXPECT_THROW(task.get(), UnixSocketError);
   EXPECT_THAT(capture_.messages(), ElementsAre(StartsWith(std::string(PanelCommandDaemon::kDidNotStartPrefix))));
   EXPECT_TRUE(std::filesystem::exists(first->socketPath()));
+}
+
+TEST_F(PanelCommandDaemonTest, ServesItsCommandsThenDrainsAfterAPanelsShutdownAndStops) {
+  std::atomic<int> shutdowns{0};
+  auto task = PanelCommandDaemon::serve<HelperCommand>(
+      testing::testDaemonPackaging(), settings(), [](std::uint64_t) {}, [&] { ++shutdowns; },
+      [](HelperCommand command, const PanelDaemonRequest&) {
+        return platform::Data{static_cast<std::uint8_t>(command), 42};
+      },
+      clock_);
+  clock_.waitForSleepers(1);
+  const auto socket = PanelPaths::from(testing::testDaemonPackaging()).socketURL();
+  testing::PanelTestClient panel(
+      socket,
+      [this] {
+        if (clock_.sleeperCount() > 0) clock_.advance(PanelDaemonConfiguration::kIdlePollInterval);
+      },
+      testing::kTestDaemonProduct);
+  panel.handshake();
+  panel.send(PanelFrame(PanelOpcode{0x04}, 9, {}));
+  const PanelFrame result = panel.next();
+  EXPECT_EQ(result.opcode, PanelOpcode::result);
+  EXPECT_EQ(result.requestId, 9u);
+  EXPECT_EQ(result.payload, (platform::Data{0x04, 42}));
+
+  panel.send(PanelCodec::frame(PanelOpcode::shutdown, 10));
+  EXPECT_TRUE(panel.waitForClose());
+  // The server drains and stops on its own: the handle becomes ready without an error.
+  while (task.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (clock_.sleeperCount() > 0) clock_.advance(PanelDaemonConfiguration::kIdlePollInterval);
+    std::this_thread::yield();
+  }
+  EXPECT_NO_THROW(task.get());
+  EXPECT_EQ(shutdowns.load(), 1);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(socket)));
 }
 
 }  // namespace
