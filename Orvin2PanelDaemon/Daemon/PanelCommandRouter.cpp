@@ -1,0 +1,308 @@
+#include "Orvin2PanelDaemon/Daemon/PanelCommandRouter.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"
+#include "Orvin2Shared/PanelWire/Orvin2Wire.h"
+#include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Orvin2Shared/PanelWire/PanelRoutesRequest.h"
+#include "Platform/Coding/BinaryPropertyList.h"
+#include "Platform/Coding/Decoder.h"
+#include "Platform/Concurrency/CancellationError.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+
+namespace orvin2 {
+
+using varda::panelkit::PanelCodec;
+using varda::panelkit::PanelDaemonRouter;
+using varda::panelkit::PanelOpcode;
+using varda::panelkit::PanelProgress;
+using varda::panelkit::PanelRouterFailure;
+using varda::panelkit::PanelStatePublisher;
+
+namespace {
+
+[[noreturn]] void refuse(const Orvin2RequestRefusal& refusal) {
+  throw PanelRouterFailure(refusal.code, refusal.message);
+}
+
+[[noreturn]] void refuseUnknown(PanelOpcode opcode) { refuse(Orvin2RequestRefusal::unknownCommand(opcode.rawValue)); }
+
+// The body of `command` decoded as `Body`, or "badPayload" with the decoder's description.
+template <class Body>
+Body decodeBody(Orvin2Command command, const platform::Data& payload) {
+  try {
+    return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(payload));
+  } catch (const std::exception& error) {
+    refuse(Orvin2RequestRefusal::badPayload(command, error.what()));
+  }
+}
+
+// The progress function a handler is given: forwards to the server's function until closed, and
+// drops every report from then on. close() waits for a report being forwarded, so once it returns
+// nothing more reaches the request's queue.
+class ClosingProgress {
+ public:
+  explicit ClosingProgress(const PanelDaemonRouter::Progress& target) : shared_(std::make_shared<Shared>(target)) {}
+  ~ClosingProgress() { close(); }
+  ClosingProgress(const ClosingProgress&) = delete;
+  ClosingProgress& operator=(const ClosingProgress&) = delete;
+
+  PanelDaemonRouter::Progress function() const {
+    return [shared = shared_](const PanelProgress& update) {
+      std::lock_guard lock(shared->mutex);
+      if (shared->open && shared->target) shared->target(update);
+    };
+  }
+
+  void close() noexcept {
+    std::lock_guard lock(shared_->mutex);
+    shared_->open = false;
+  }
+
+ private:
+  struct Shared {
+    explicit Shared(PanelDaemonRouter::Progress progress) : target(std::move(progress)) {}
+    std::mutex mutex;
+    bool open = true;
+    PanelDaemonRouter::Progress target;
+  };
+  std::shared_ptr<Shared> shared_;
+};
+
+bool bypassesEffects(const std::vector<MultipleAudioFormat>& formats) {
+  for (const MultipleAudioFormat& format : formats) {
+    if (format.bypassEffects) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Holds the run slot for one request; releases it (and publishes) when it ends.
+class PanelCommandRouter::RunSlot {
+ public:
+  explicit RunSlot(PanelCommandRouter& router) : router_(&router) {}
+  RunSlot(RunSlot&& other) noexcept : router_(std::exchange(other.router_, nullptr)) {}
+  RunSlot& operator=(RunSlot&&) = delete;
+  RunSlot(const RunSlot&) = delete;
+  RunSlot& operator=(const RunSlot&) = delete;
+  ~RunSlot() {
+    if (router_ != nullptr) router_->releaseRunSlot();
+  }
+
+ private:
+  PanelCommandRouter* router_;
+};
+
+PanelCommandRouter::PanelCommandRouter(Services services) : services_(std::move(services)) {
+  if (!services_.accessibility) throw std::invalid_argument("PanelCommandRouter needs an Accessibility trust check");
+}
+
+platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
+                                         const Progress& progress, std::stop_token stop) {
+  const std::optional<Orvin2Command> command = commandForOpcode(opcode.rawValue);
+  if (!command) refuseUnknown(opcode);
+
+  switch (*command) {
+    case Orvin2Command::runImport:
+    case Orvin2Command::runOrganize:
+      if (!services_.runs) refuseUnknown(opcode);
+      return runImportOrOrganize(*command, requestId, payload, progress, stop);
+    case Orvin2Command::runExport:
+      if (!services_.exports) refuseUnknown(opcode);
+      return runExport(requestId, payload, progress, stop);
+    case Orvin2Command::readTemplate:
+      if (!services_.services) refuseUnknown(opcode);
+      return readTemplate(requestId, progress, stop);
+    case Orvin2Command::discoverRoutes:
+      if (!services_.services) refuseUnknown(opcode);
+      requireAccessibility();
+      return services_.services->discoverRoutes(PanelRoutesRequest::scopeToServe(payload), stop);
+    case Orvin2Command::retryRouting: {
+      if (!services_.services) refuseUnknown(opcode);
+      requireAccessibility();
+      const auto request = decodeBody<PanelRetryRoutingRequest>(*command, payload);
+      return services_.services->retryRouting(request, stop);
+    }
+    case Orvin2Command::classify: {
+      if (!services_.services) refuseUnknown(opcode);
+      const auto request = decodeBody<PanelClassifyRequest>(*command, payload);
+      return services_.services->classify(request, stop);
+    }
+    case Orvin2Command::account: {
+      if (!services_.services) refuseUnknown(opcode);
+      const auto request = decodeBody<PanelAccountRequest>(*command, payload);
+      return services_.services->account(request, stop);
+    }
+    case Orvin2Command::readState:
+      return PanelCodec::encode(state());
+    case Orvin2Command::analytics:
+      return analytics(payload);
+  }
+  refuseUnknown(opcode);
+}
+
+platform::Data PanelCommandRouter::runImportOrOrganize(Orvin2Command command, std::uint64_t requestId,
+                                                       const platform::Data& payload, const Progress& progress,
+                                                       std::stop_token stop) {
+  RunSlot slot = claimRunSlot(requestId);
+  requireAccessibility();
+  const auto request = decodeBody<PanelRunRequest>(command, payload);
+  if (request.payload.isOrganize != (command == Orvin2Command::runOrganize)) {
+    refuse(Orvin2RequestRefusal::payloadMismatch(command, request.payload.isOrganize));
+  }
+  return runJob(progress, [&](const Progress& jobProgress) {
+    return services_.runs->run(command, requestId, request, jobProgress, stop);
+  });
+}
+
+platform::Data PanelCommandRouter::runExport(std::uint64_t requestId, const platform::Data& payload,
+                                             const Progress& progress, std::stop_token stop) {
+  RunSlot slot = claimRunSlot(requestId);
+  const auto request = decodeBody<PanelExportRequest>(Orvin2Command::runExport, payload);
+  if (needsBounceDialog(request.payload.exportData)) requireAccessibility();
+  return runJob(progress, [&](const Progress& jobProgress) {
+    return services_.exports->run(requestId, request, jobProgress, stop);
+  });
+}
+
+platform::Data PanelCommandRouter::runJob(const Progress& progress, const Job& job) {
+  ClosingProgress jobProgress(progress);
+  try {
+    platform::Data reply = job(jobProgress.function());
+    jobProgress.close();
+    clearLastError();
+    return reply;
+  } catch (const platform::CancellationError&) {
+    throw;
+  } catch (const PanelRouterFailure&) {
+    throw;
+  } catch (const CoreError& error) {
+    recordRunFailure(error.localizedDescription());
+    refuse(Orvin2RequestRefusal::runFailed(error.localizedDescription()));
+  } catch (const std::exception& error) {
+    recordRunFailure(error.what());
+    refuse(Orvin2RequestRefusal::runFailed(error.what()));
+  }
+}
+
+platform::Data PanelCommandRouter::readTemplate(std::uint64_t requestId, const Progress& progress,
+                                                std::stop_token stop) {
+  requireAccessibility();
+  RunSlot slot = claimRunSlot(requestId);
+  ClosingProgress readProgress(progress);
+  platform::Data reply = services_.services->readTemplate(requestId, readProgress.function(), stop);
+  readProgress.close();
+  return reply;
+}
+
+platform::Data PanelCommandRouter::analytics(const platform::Data& payload) {
+  std::optional<PanelAnalyticsRequest> request;
+  try {
+    request = platform::decodeValue<PanelAnalyticsRequest>(platform::BinaryPropertyList::decode(payload));
+  } catch (const std::exception&) {
+    // An undecodable report is dropped: analytics never fails the panel.
+  }
+  if (request && services_.analytics) services_.analytics->handle(*request);
+  return PanelCodec::encode(PanelAccountReply{});
+}
+
+void PanelCommandRouter::cancel(std::uint64_t requestId) noexcept {
+  daemonLog().notice("cancel for request {}", requestId);
+}
+
+void PanelCommandRouter::shutdownWhenIdle() noexcept {
+  std::lock_guard lock(stateMutex_);
+  draining_ = true;
+}
+
+void PanelCommandRouter::attach(PanelStatePublisher publisher) noexcept {
+  std::lock_guard lock(stateMutex_);
+  publisher_ = std::move(publisher);
+}
+
+bool PanelCommandRouter::isBusy() const {
+  std::lock_guard lock(stateMutex_);
+  return runningRequestId_.has_value();
+}
+
+PanelDaemonState PanelCommandRouter::state() const {
+  const bool trusted = services_.accessibility->isTrusted();
+  std::lock_guard lock(stateMutex_);
+  return PanelDaemonState{.axTrusted = trusted,
+                          .isBusy = runningRequestId_.has_value(),
+                          .currentRequestId = runningRequestId_,
+                          .lastError = lastError_};
+}
+
+bool PanelCommandRouter::needsBounceDialog(const ExportData& data) {
+  const bool exportFormatsBypass = bypassesEffects(data.multipleAudioFormats);
+  if (data.includeMaster && exportFormatsBypass) return true;
+  for (const Print& print : data.prints) {
+    const bool ownFormats = print.formatOverrides.has_value() && !print.formatOverrides->empty();
+    if (ownFormats ? bypassesEffects(*print.formatOverrides) : exportFormatsBypass) return true;
+  }
+  return false;
+}
+
+void PanelCommandRouter::requireAccessibility() const {
+  if (!services_.accessibility->isTrusted()) {
+    refuse(Orvin2RequestRefusal::axNotTrusted(Orvin2Wire::kHelperDisplayName));
+  }
+}
+
+PanelCommandRouter::RunSlot PanelCommandRouter::claimRunSlot(std::uint64_t requestId) {
+  std::lock_guard order(publicationMutex_);
+  {
+    std::lock_guard lock(stateMutex_);
+    // Draining is checked first: a helper that is finishing says so even while a run is active.
+    if (draining_) refuse(Orvin2RequestRefusal::shuttingDown());
+    if (runningRequestId_) refuse(Orvin2RequestRefusal::busy(*runningRequestId_));
+    runningRequestId_ = requestId;
+    lastError_.reset();
+  }
+  RunSlot slot(*this);
+  publishCurrentState();
+  return slot;
+}
+
+void PanelCommandRouter::releaseRunSlot() noexcept {
+  std::lock_guard order(publicationMutex_);
+  {
+    std::lock_guard lock(stateMutex_);
+    runningRequestId_.reset();
+  }
+  publishCurrentState();
+}
+
+void PanelCommandRouter::recordRunFailure(const std::string& message) {
+  std::lock_guard lock(stateMutex_);
+  lastError_ = message;
+}
+
+void PanelCommandRouter::clearLastError() {
+  std::lock_guard lock(stateMutex_);
+  lastError_.reset();
+}
+
+void PanelCommandRouter::publishCurrentState() noexcept {
+  std::optional<PanelStatePublisher> publisher;
+  {
+    std::lock_guard lock(stateMutex_);
+    publisher = publisher_;
+  }
+  if (!publisher) return;
+  try {
+    publisher->publish(state());
+  } catch (const std::exception&) {
+    // A state that cannot be built is not published; the next change publishes afresh.
+  }
+}
+
+}  // namespace orvin2

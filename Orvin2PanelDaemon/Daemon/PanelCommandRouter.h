@@ -1,0 +1,152 @@
+// PanelCommandRouter: the helper's answer to every product request that reaches it over the panel
+// socket, and the keeper of the helper's published state.
+//
+// The kit's server hands the router each product request as an opcode, a request id, the body and
+// a progress function. The router turns the opcode into an Orvin2Command, applies the gates the
+// command needs (the single run slot, Accessibility trust, the shutting-down flag, decoding the
+// body), then calls the command's handler or answers itself (readState, analytics). A refusal is a
+// PanelRouterFailure whose code and message come from Orvin2RequestRefusal; a cancellation passes
+// up unchanged. A command whose handler the helper was built without is refused as unknown
+// ("this helper does not implement command 9"), before any gate.
+//
+// Gates, in order:
+//   runImport, runOrganize   claim the run slot; Accessibility; decode; body kind matches opcode
+//   runExport                claim the run slot; decode; Accessibility when a print of the export
+//                            bounces through Pro Tools' Bounce Mix dialog
+//   readTemplate             Accessibility; claim the run slot
+//   discoverRoutes           Accessibility (an undecodable body is served as scope `all`)
+//   retryRouting             Accessibility; decode
+//   classify, account        decode
+//   readState, analytics     none
+// A refused gate after the claim releases the slot again. The run slot is released when its
+// handler ends, whatever the outcome. A failed import, organize or export becomes "runFailed"
+// with the failure's user-facing text, which is also kept as the last error until the next claim.
+//
+// State. The router publishes a PanelDaemonState (Accessibility trust asked at that moment, busy,
+// the running request's id, the last error) on every claim and every release of the run slot and
+// at no other time. Publication happens on the claiming or releasing thread, into the server's one
+// ordered state queue, serialised with the state change it reports: panels receive the states in
+// the order the slot changed hands, a run's busy state before any of its progress, and its idle
+// state before its reply, so a panel never sees "busy" after the run it watches has ended.
+//
+// Progress. Each handler receives a progress function that forwards synchronously to the server's
+// ordered per-request queue and is closed when the handler returns: a report made after that is
+// dropped, so no progress frame can follow the request's reply.
+//
+// Threads: every member may be called from any thread, several requests at once (the server runs
+// each request on its own thread; cancel, shutdownWhenIdle and attach on its executor and return
+// promptly). The router's state is guarded by its own lock, which is never held while a handler
+// runs or while a state is being delivered.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "Orvin2PanelDaemon/Daemon/AccessibilityTrust.h"
+#include "Orvin2PanelDaemon/Daemon/AnalyticsRequestSink.h"
+#include "Orvin2PanelDaemon/Daemon/ExportRequestHandler.h"
+#include "Orvin2PanelDaemon/Daemon/RunRequestHandler.h"
+#include "Orvin2PanelDaemon/Daemon/ServiceRequestHandler.h"
+#include "Orvin2Shared/Models/Export/ExportData.h"
+#include "Orvin2Shared/PanelWire/PanelDaemonState.h"
+#include "Platform/Coding/Value.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelStatePublishingRouter.h"
+
+namespace orvin2 {
+
+class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRouter {
+ public:
+  // What the router serves requests with. `accessibility` is required; a missing handler makes its
+  // commands unknown to this helper; a missing analytics sink drops the panel's usage reports.
+  struct Services {
+    std::shared_ptr<const AccessibilityTrust> accessibility;
+    std::shared_ptr<RunRequestHandler> runs;
+    std::shared_ptr<ExportRequestHandler> exports;
+    std::shared_ptr<ServiceRequestHandler> services;
+    std::shared_ptr<AnalyticsRequestSink> analytics;
+  };
+
+  // Idle, not draining, no last error, no publisher. Throws std::invalid_argument without
+  // `services.accessibility`.
+  explicit PanelCommandRouter(Services services);
+
+  PanelCommandRouter(const PanelCommandRouter&) = delete;
+  PanelCommandRouter& operator=(const PanelCommandRouter&) = delete;
+
+  // Serves one request (see the type comment). Returns the encoded reply body; throws
+  // PanelRouterFailure, platform::CancellationError, or what a service handler throws.
+  platform::Data route(varda::panelkit::PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
+                       const Progress& progress, std::stop_token stop) override;
+
+  // Only logs "cancel for request <id>" to the helper's process log: the server has already
+  // stopped the request's token, which the handler notices.
+  void cancel(std::uint64_t requestId) noexcept override;
+
+  // From now on every run slot claim is refused with "shuttingDown"; runs in progress go on and
+  // requests that need no run slot are still served. Publishes nothing. Never undone.
+  void shutdownWhenIdle() noexcept override;
+
+  // Keeps `publisher`, replacing any earlier one. Publishes nothing.
+  void attach(varda::panelkit::PanelStatePublisher publisher) noexcept override;
+
+  // Whether a run holds the run slot; the idle watchdog keeps the helper alive while it does.
+  bool isBusy() const;
+
+  // The state as readState answers it now (Accessibility trust asked at this moment).
+  PanelDaemonState state() const;
+
+  // Whether an export of `data` bounces at least one print through Pro Tools' Bounce Mix dialog,
+  // which is driven through Accessibility. A bounce goes through the dialog exactly when its format
+  // bypasses effects; a print's formats are its format overrides when it has at least one,
+  // otherwise the export's format list (the export's single format never bypasses effects). The
+  // listed prints count, and the master print when the export includes it. Pure.
+  static bool needsBounceDialog(const ExportData& data);
+
+ private:
+  class RunSlot;
+
+  platform::Data runImportOrOrganize(Orvin2Command command, std::uint64_t requestId, const platform::Data& payload,
+                                     const Progress& progress, std::stop_token stop);
+  platform::Data runExport(std::uint64_t requestId, const platform::Data& payload, const Progress& progress,
+                           std::stop_token stop);
+  platform::Data readTemplate(std::uint64_t requestId, const Progress& progress, std::stop_token stop);
+
+  // Runs an import, organize or export job whose slot is held: its progress closes when it ends;
+  // success clears the last error; a cancellation or a PanelRouterFailure passes unchanged; any
+  // other failure is recorded as the last error and thrown as "runFailed" with its user-facing
+  // text (a CoreError's localized description, otherwise what()).
+  using Job = std::function<platform::Data(const Progress&)>;
+  platform::Data runJob(const Progress& progress, const Job& job);
+  platform::Data analytics(const platform::Data& payload);
+
+  // Throws "axNotTrusted" unless the process is trusted now.
+  void requireAccessibility() const;
+  // Grants the slot to `requestId` and publishes, or throws "shuttingDown" / "busy".
+  RunSlot claimRunSlot(std::uint64_t requestId);
+  // Clears the slot and publishes; never throws.
+  void releaseRunSlot() noexcept;
+  // Records a failed run's message as the last error (the caller throws "runFailed").
+  void recordRunFailure(const std::string& message);
+  void clearLastError();
+  // Publishes the state as it is now; the caller holds publicationMutex_.
+  void publishCurrentState() noexcept;
+
+  const Services services_;
+
+  // Held across a state change of the run slot and the delivery of the state it produced, so that
+  // deliveries happen in the order of the changes. Taken before stateMutex_; never taken by the
+  // members the server calls on its executor (a delivery waits for that executor).
+  std::mutex publicationMutex_;
+  mutable std::mutex stateMutex_;
+  std::optional<std::uint64_t> runningRequestId_;
+  std::optional<std::string> lastError_;
+  bool draining_ = false;
+  std::optional<varda::panelkit::PanelStatePublisher> publisher_;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,580 @@
+#include "Orvin2PanelDaemon/Daemon/PanelCommandRouter.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonServer.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
+
+namespace orvin2 {
+namespace {
+
+namespace fs = std::filesystem;
+using varda::panelkit::PanelCapabilities;
+using varda::panelkit::PanelCodec;
+using varda::panelkit::PanelDaemonRouter;
+using varda::panelkit::PanelFrame;
+using varda::panelkit::PanelOpcode;
+using varda::panelkit::PanelProgress;
+
+constexpr const char* kProductBundle = "com.example.orvin-router-test";
+const std::string kAxMessage = "Grant Accessibility to \u201cOrvin Extension\u201d in System Settings, then retry";
+
+PanelOpcode opcodeOf(Orvin2Command command) { return PanelOpcode(static_cast<std::uint8_t>(command)); }
+
+// A gate a fake run waits on, so a test decides when the run ends; waiting honours the stop token.
+class Gate {
+ public:
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void wait(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, stop, [this] { return open_; });
+    platform::checkCancellation(stop);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  bool open_ = false;
+};
+
+class FakeTrust : public AccessibilityTrust {
+ public:
+  bool isTrusted() const noexcept override { return trusted.load(); }
+  std::atomic<bool> trusted{true};
+};
+
+using RunBehaviour = std::function<platform::Data(std::uint64_t, const PanelDaemonRouter::Progress&, std::stop_token)>;
+
+// The run handlers of both families: each run does what the test's behaviour says.
+class FakeRuns : public RunRequestHandler, public ExportRequestHandler {
+ public:
+  platform::Data run(Orvin2Command command, std::uint64_t requestId, const PanelRunRequest&,
+                     const PanelDaemonRouter::Progress& progress, std::stop_token stop) override {
+    record(command);
+    return behaviour(requestId, progress, stop);
+  }
+  platform::Data run(std::uint64_t requestId, const PanelExportRequest&, const PanelDaemonRouter::Progress& progress,
+                     std::stop_token stop) override {
+    record(Orvin2Command::runExport);
+    return behaviour(requestId, progress, stop);
+  }
+  std::vector<Orvin2Command> calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+
+  RunBehaviour behaviour = [](std::uint64_t, const PanelDaemonRouter::Progress&, std::stop_token) {
+    return platform::Data{0x42};
+  };
+
+ private:
+  void record(Orvin2Command command) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(command);
+  }
+  std::mutex mutex_;
+  std::vector<Orvin2Command> calls_;
+};
+
+// Answers each service with one byte naming it; the template read runs the run behaviour.
+class FakeServices : public ServiceRequestHandler {
+ public:
+  explicit FakeServices(FakeRuns& runs) : runs_(runs) {}
+  platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token) override {
+    return {0x07, static_cast<std::uint8_t>(scope)};
+  }
+  platform::Data readTemplate(std::uint64_t requestId, const PanelDaemonRouter::Progress& progress,
+                              std::stop_token stop) override {
+    return runs_.behaviour(requestId, progress, stop);
+  }
+  platform::Data classify(const PanelClassifyRequest&, std::stop_token) override { return {0x0C}; }
+  platform::Data retryRouting(const PanelRetryRoutingRequest&, std::stop_token) override { return {0x0D}; }
+  platform::Data account(const PanelAccountRequest&, std::stop_token) override { return {0x0E}; }
+
+ private:
+  FakeRuns& runs_;
+};
+
+class FakeAnalytics : public AnalyticsRequestSink {
+ public:
+  void handle(const PanelAnalyticsRequest& request) noexcept override {
+    std::lock_guard lock(mutex);
+    received.push_back(request);
+  }
+  std::mutex mutex;
+  std::vector<PanelAnalyticsRequest> received;
+};
+
+platform::Data runBody(bool organize) {
+  PanelRunRequest request;
+  request.payload.isOrganize = organize;
+  return PanelCodec::encode(request);
+}
+
+platform::Data exportBody(ExportData data = {}) {
+  PanelExportRequest request;
+  request.payload.sessionName = "Song";
+  request.payload.exportData = std::move(data);
+  return PanelCodec::encode(request);
+}
+
+ExportData bypassingExport() {
+  ExportData data;
+  data.multipleAudioFormats = {MultipleAudioFormat{.bypassEffects = true}};
+  return data;
+}
+
+const platform::Data kGarbage{0x01, 0x02, 0x03};
+
+// The router behind the kit's real server on a real Unix socket in scratch data and runtime folders,
+// driven tick by tick from the test thread on a virtual clock, with fake handlers.
+class PanelCommandRouterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "PanelCommandRouter.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    scratch_ = fs::canonical(pattern);
+    fs::create_directories(scratch_ / "data");
+    fs::create_directories(scratch_ / "run");
+  }
+  void TearDown() override {
+    clients_.clear();
+    server_.reset();
+    fs::remove_all(scratch_);
+  }
+
+  void start(bool withHandlers = true) {
+    PanelCommandRouter::Services services{.accessibility = trust_, .analytics = analytics_};
+    if (withHandlers) {
+      services.runs = runs_;
+      services.exports = runs_;
+      services.services = services_;
+    }
+    router_ = std::make_shared<PanelCommandRouter>(std::move(services));
+    const varda::panelkit::PanelPaths paths("Orvin Test", "Orvin Test Helper.app", "orvin-test-helper",
+                                            "orvin-router-test.sock");
+    auto listener = std::make_unique<varda::panelkit::UnixSocketListener>(
+        paths, ::getuid(), 1'048'576, scratch_ / "data", scratch_ / "run", ::getuid(), nullptr);
+    varda::panelkit::PanelDaemonConfiguration configuration(
+        PanelCapabilities::progress | PanelCapabilities::cancellation | PanelCapabilities::gracefulShutdown, 4,
+        1'048'576, "0.8.0", 8);
+    server_ = std::make_unique<varda::panelkit::PanelDaemonServer>(
+        std::move(listener), std::move(configuration), router_,
+        *varda::panelkit::PanelBundleIdentifier::make(kProductBundle), clock_);
+    server_->attachPublisher();
+  }
+
+  // A connected panel that completed its handshake and subscribed to state.
+  varda::panelkit::testing::PanelTestClient& panel() {
+    auto client = std::make_unique<varda::panelkit::testing::PanelTestClient>(
+        server_->socketPath(), [this] { server_->tick(); }, kProductBundle);
+    client->handshake();
+    client->send(PanelCodec::frame(PanelOpcode::stateSubscribe, 1));
+    EXPECT_EQ(client->next().opcode, PanelOpcode::result);
+    clients_.push_back(std::move(client));
+    return *clients_.back();
+  }
+
+  static PanelDaemonState nextState(varda::panelkit::testing::PanelTestClient& client) {
+    const PanelFrame frame = client.next();
+    EXPECT_EQ(frame.opcode, PanelOpcode::state);
+    EXPECT_EQ(frame.requestId, 0u);
+    if (frame.opcode != PanelOpcode::state) return {};
+    return PanelCodec::decode<PanelDaemonState>(frame.payload);
+  }
+
+  static platform::Data nextResult(varda::panelkit::testing::PanelTestClient& client, std::uint64_t requestId) {
+    const PanelFrame frame = client.next();
+    EXPECT_EQ(frame.opcode, PanelOpcode::result);
+    EXPECT_EQ(frame.requestId, requestId);
+    return frame.payload;
+  }
+
+  static PanelDaemonState busy(std::uint64_t requestId, bool trusted = true) {
+    return {.axTrusted = trusted, .isBusy = true, .currentRequestId = requestId};
+  }
+  static PanelDaemonState idle(std::optional<std::string> lastError = std::nullopt, bool trusted = true) {
+    return {.axTrusted = trusted, .isBusy = false, .lastError = std::move(lastError)};
+  }
+
+  PanelDaemonState readState(varda::panelkit::testing::PanelTestClient& client, std::uint64_t requestId) {
+    client.send(PanelFrame(opcodeOf(Orvin2Command::readState), requestId, {}));
+    return PanelCodec::decode<PanelDaemonState>(nextResult(client, requestId));
+  }
+
+  // Makes every run wait on the returned gate, after reporting `reports` progress updates.
+  std::shared_ptr<Gate> blockRuns(int reports = 0) {
+    auto gate = std::make_shared<Gate>();
+    runs_->behaviour = [gate, reports](std::uint64_t requestId, const PanelDaemonRouter::Progress& progress,
+                                       std::stop_token stop) {
+      for (int i = 1; i <= reports; ++i) {
+        progress(PanelProgress{static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(reports),
+                               {static_cast<std::uint8_t>(requestId), static_cast<std::uint8_t>(i)}});
+      }
+      gate->wait(stop);
+      return platform::Data{static_cast<std::uint8_t>(requestId)};
+    };
+    return gate;
+  }
+
+  fs::path scratch_;
+  platform::VirtualClock clock_;
+  std::shared_ptr<FakeTrust> trust_ = std::make_shared<FakeTrust>();
+  std::shared_ptr<FakeRuns> runs_ = std::make_shared<FakeRuns>();
+  std::shared_ptr<FakeServices> services_ = std::make_shared<FakeServices>(*runs_);
+  std::shared_ptr<FakeAnalytics> analytics_ = std::make_shared<FakeAnalytics>();
+  std::shared_ptr<PanelCommandRouter> router_;
+  std::unique_ptr<varda::panelkit::PanelDaemonServer> server_;
+  std::vector<std::unique_ptr<varda::panelkit::testing::PanelTestClient>> clients_;
+};
+
+// Every refusal that ends a request before its work, with the states it publishes (a refusal after
+// the run slot was claimed publishes busy then idle; one before it publishes nothing).
+TEST_F(PanelCommandRouterTest, RefusalsCarryTheirCodeAndMessageAndPublishOnlyAroundAClaim) {
+  struct Case {
+    const char* name;
+    std::uint8_t opcode;
+    platform::Data body;
+    bool trusted;
+    std::string code;
+    std::string messagePrefix;  // the whole message unless it ends in ": "
+    bool claimsSlot;
+  };
+  const std::vector<Case> cases = {
+      {"unknown 0", 0x00, {}, true, "unknownCommand", "this helper does not implement command 0", false},
+      {"unknown 16", 0x10, runBody(false), true, "unknownCommand", "this helper does not implement command 16", false},
+      {"import untrusted", 0x03, runBody(false), false, "axNotTrusted", kAxMessage, true},
+      {"organize untrusted, before decoding", 0x04, kGarbage, false, "axNotTrusted", kAxMessage, true},
+      {"import bad body", 0x03, kGarbage, true, "badPayload", "undecodable run request: ", true},
+      {"import empty body", 0x03, {}, true, "badPayload", "undecodable run request: ", true},
+      {"import carrying organize", 0x03, runBody(true), true, "payloadMismatch",
+       "opcode says runImport, payload.isOrganize says true", true},
+      {"organize carrying import", 0x04, runBody(false), true, "payloadMismatch",
+       "opcode says runOrganize, payload.isOrganize says false", true},
+      {"export bad body", 0x09, kGarbage, true, "badPayload", "undecodable export request: ", true},
+      {"export through the dialog, untrusted", 0x09, exportBody(bypassingExport()), false, "axNotTrusted",
+       kAxMessage, true},
+      {"template untrusted", 0x0A, {}, false, "axNotTrusted", kAxMessage, false},
+      {"routes untrusted", 0x07, {}, false, "axNotTrusted", kAxMessage, false},
+      {"retry routing untrusted", 0x0D, kGarbage, false, "axNotTrusted", kAxMessage, false},
+      {"retry routing bad body", 0x0D, kGarbage, true, "badPayload", "undecodable retry-routing request: ", false},
+      {"classify bad body", 0x0C, kGarbage, true, "badPayload", "undecodable classify request: ", false},
+      {"account bad body", 0x0E, {}, false, "badPayload", "undecodable account request: ", false},
+  };
+  start();
+  auto& client = panel();
+  std::uint64_t id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    trust_->trusted = c.trusted;
+    client.send(PanelFrame(PanelOpcode(c.opcode), ++id, c.body));
+    if (c.claimsSlot) {
+      EXPECT_EQ(nextState(client), busy(id, c.trusted));
+      EXPECT_EQ(nextState(client), idle(std::nullopt, c.trusted));
+    }
+    const std::string message = client.expectError(id, c.code);
+    if (c.messagePrefix.ends_with(": ")) {
+      EXPECT_TRUE(message.starts_with(c.messagePrefix)) << message;
+      EXPECT_GT(message.size(), c.messagePrefix.size());
+    } else {
+      EXPECT_EQ(message, c.messagePrefix);
+    }
+    client.expectOnlyPongNext(++id);
+  }
+  EXPECT_TRUE(runs_->calls().empty());
+  EXPECT_FALSE(router_->isBusy());
+}
+
+TEST_F(PanelCommandRouterTest, UnknownOpcodeMessageNamesTheOpcodeInDecimal) {
+  start();
+  try {
+    router_->route(PanelOpcode(200), 1, {}, {}, {});
+    FAIL() << "expected a refusal";
+  } catch (const varda::panelkit::PanelRouterFailure& failure) {
+    EXPECT_EQ(failure.code(), "unknownCommand");
+    EXPECT_EQ(failure.message(), "this helper does not implement command 200");
+  }
+}
+
+TEST_F(PanelCommandRouterTest, CommandsWithoutTheirHandlerAreUnknownAndClaimNothing) {
+  start(/*withHandlers=*/false);
+  auto& client = panel();
+  std::uint64_t id = 10;
+  for (Orvin2Command command : {Orvin2Command::runImport, Orvin2Command::runOrganize, Orvin2Command::runExport,
+                                Orvin2Command::readTemplate, Orvin2Command::discoverRoutes, Orvin2Command::classify,
+                                Orvin2Command::retryRouting, Orvin2Command::account}) {
+    client.send(PanelFrame(opcodeOf(command), ++id, runBody(false)));
+    EXPECT_EQ(client.expectError(id, "unknownCommand"),
+              "this helper does not implement command " + std::to_string(opcodeByte(command)));
+  }
+  // What the router answers itself still works.
+  EXPECT_EQ(readState(client, ++id), idle());
+  client.expectOnlyPongNext(++id);
+}
+
+// The whole life of a run as a subscribed panel sees it: busy, its progress in order, idle, reply.
+// Repeated so that any race between the state and progress paths would show up as a misordering.
+TEST_F(PanelCommandRouterTest, ARunPublishesBusyThenItsProgressInOrderThenIdleThenItsReply) {
+  start();
+  auto& client = panel();
+  constexpr int kReports = 5;
+  runs_->behaviour = [](std::uint64_t requestId, const PanelDaemonRouter::Progress& progress, std::stop_token) {
+    for (int i = 1; i <= kReports; ++i) {
+      progress(PanelProgress{static_cast<std::uint64_t>(i), kReports, {static_cast<std::uint8_t>(i)}});
+    }
+    return platform::Data{static_cast<std::uint8_t>(requestId)};
+  };
+  std::uint64_t id = 0;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const Orvin2Command command = round % 3 == 0   ? Orvin2Command::runImport
+                                  : round % 3 == 1 ? Orvin2Command::runOrganize
+                                                   : Orvin2Command::runExport;
+    const platform::Data body =
+        command == Orvin2Command::runExport ? exportBody() : runBody(command == Orvin2Command::runOrganize);
+    client.send(PanelFrame(opcodeOf(command), ++id, body));
+    EXPECT_EQ(nextState(client), busy(id));
+    for (int i = 1; i <= kReports; ++i) {
+      const PanelFrame frame = client.next();
+      ASSERT_EQ(frame.opcode, PanelOpcode::progress);
+      EXPECT_EQ(frame.requestId, id);
+      EXPECT_EQ(PanelCodec::decode<PanelProgress>(frame.payload),
+                (PanelProgress{static_cast<std::uint64_t>(i), kReports, {static_cast<std::uint8_t>(i)}}));
+    }
+    EXPECT_EQ(nextState(client), idle());
+    EXPECT_EQ(nextResult(client, id), platform::Data{static_cast<std::uint8_t>(id)});
+  }
+  client.expectOnlyPongNext(++id);
+  EXPECT_EQ(runs_->calls().size(), 20u);
+}
+
+TEST_F(PanelCommandRouterTest, ProgressReportedAfterTheRunEndedIsDropped) {
+  start();
+  auto& client = panel();
+  PanelDaemonRouter::Progress kept;
+  runs_->behaviour = [&kept](std::uint64_t, const PanelDaemonRouter::Progress& progress, std::stop_token) {
+    kept = progress;
+    return platform::Data{0x01};
+  };
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runImport), 2, runBody(false)));
+  EXPECT_EQ(nextState(client), busy(2));
+  EXPECT_EQ(nextState(client), idle());
+  nextResult(client, 2);
+  ASSERT_TRUE(kept);
+  kept(PanelProgress{1, 1, {}});
+  client.expectOnlyPongNext(3);
+}
+
+TEST_F(PanelCommandRouterTest, ASecondRunWhileOneRunsIsBusyAndPublishesNothing) {
+  start();
+  auto& client = panel();
+  auto gate = blockRuns();
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runImport), 7, runBody(false)));
+  EXPECT_EQ(nextState(client), busy(7));
+  for (auto [command, body] : {std::pair{Orvin2Command::runImport, runBody(false)},
+                               std::pair{Orvin2Command::runExport, exportBody()},
+                               std::pair{Orvin2Command::readTemplate, platform::Data{}}}) {
+    client.send(PanelFrame(opcodeOf(command), 8, body));
+    EXPECT_EQ(client.expectError(8, "busy"), "a run is already executing (request 7)");
+  }
+  // Requests that need no slot are answered while the run holds it.
+  EXPECT_EQ(readState(client, 9), busy(7));
+  client.send(PanelFrame(opcodeOf(Orvin2Command::discoverRoutes), 10, kGarbage));
+  EXPECT_EQ(nextResult(client, 10), (platform::Data{0x07, static_cast<std::uint8_t>(PanelRouteScope::all)}));
+  EXPECT_TRUE(router_->isBusy());
+
+  gate->open();
+  EXPECT_EQ(nextState(client), idle());
+  nextResult(client, 7);
+  client.expectOnlyPongNext(11);
+  EXPECT_EQ(runs_->calls(), std::vector<Orvin2Command>{Orvin2Command::runImport});
+}
+
+TEST_F(PanelCommandRouterTest, AfterShutdownRunsAreRefusedWhileOtherRequestsAreStillServed) {
+  start();
+  auto& client = panel();
+  auto gate = blockRuns();
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runExport), 3, exportBody()));
+  EXPECT_EQ(nextState(client), busy(3));
+  router_->shutdownWhenIdle();
+
+  std::uint64_t id = 10;
+  const auto expectRefusals = [&] {
+    for (auto [command, body] : {std::pair{Orvin2Command::runImport, runBody(false)},
+                                 std::pair{Orvin2Command::runOrganize, runBody(true)},
+                                 std::pair{Orvin2Command::runExport, exportBody()},
+                                 std::pair{Orvin2Command::readTemplate, platform::Data{}}}) {
+      client.send(PanelFrame(opcodeOf(command), ++id, body));
+      EXPECT_EQ(client.expectError(id, "shuttingDown"), "the helper is finishing and then exiting");
+    }
+    client.send(PanelFrame(opcodeOf(Orvin2Command::classify), ++id,
+                           PanelCodec::encode(PanelClassifyRequest{.path = "/tmp/a.wav"})));
+    EXPECT_EQ(nextResult(client, id), platform::Data{0x0C});
+    client.send(PanelFrame(opcodeOf(Orvin2Command::account), ++id, PanelCodec::encode(PanelAccountRequest{})));
+    EXPECT_EQ(nextResult(client, id), platform::Data{0x0E});
+  };
+  expectRefusals();  // while the run is active: draining is checked before busy
+  gate->open();
+  EXPECT_EQ(nextState(client), idle());
+  nextResult(client, 3);
+  expectRefusals();  // and once idle
+  EXPECT_EQ(readState(client, ++id), idle());
+  client.expectOnlyPongNext(++id);
+}
+
+TEST_F(PanelCommandRouterTest, AFailedRunIsRunFailedAndItsMessageStaysInTheStateUntilTheNextClaim) {
+  start();
+  auto& client = panel();
+  // A CoreError reaches the panel as its detail alone; a message longer than an error frame allows
+  // is cut on the wire and kept whole in the state.
+  std::string longDetail;
+  for (int i = 0; i < 300; ++i) longDetail += "\u00e9";  // 600 bytes of two-byte characters
+  runs_->behaviour = [&longDetail](std::uint64_t, const PanelDaemonRouter::Progress&, std::stop_token)
+      -> platform::Data { throw CoreError::automationFailed(longDetail); };
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runExport), 4, exportBody()));
+  EXPECT_EQ(nextState(client), busy(4));
+  EXPECT_EQ(nextState(client), idle(longDetail));
+  const std::string message = client.expectError(4, "runFailed");
+  EXPECT_EQ(message, longDetail.substr(0, 512));
+  EXPECT_EQ(readState(client, 5), idle(longDetail));
+
+  // Any other error is reported by its description.
+  runs_->behaviour = [](std::uint64_t, const PanelDaemonRouter::Progress&, std::stop_token) -> platform::Data {
+    throw std::runtime_error("disk full");
+  };
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runImport), 6, runBody(false)));
+  EXPECT_EQ(nextState(client), busy(6));  // the claim cleared the earlier failure
+  EXPECT_EQ(nextState(client), idle("disk full"));
+  EXPECT_EQ(client.expectError(6, "runFailed"), "disk full");
+
+  // A refusal after the claim clears the last error and leaves none of its own.
+  trust_->trusted = false;
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runImport), 7, runBody(false)));
+  EXPECT_EQ(nextState(client), busy(7, false));
+  EXPECT_EQ(nextState(client), idle(std::nullopt, false));
+  client.expectError(7, "axNotTrusted");
+  client.expectOnlyPongNext(8);
+}
+
+TEST_F(PanelCommandRouterTest, ACancelledRunEndsAsCancelledWithoutRecordingAFailure) {
+  start();
+  auto& client = panel();
+  runs_->behaviour = [](std::uint64_t, const PanelDaemonRouter::Progress&, std::stop_token) -> platform::Data {
+    throw std::runtime_error("earlier failure");
+  };
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runImport), 1, runBody(false)));
+  nextState(client);
+  nextState(client);
+  client.expectError(1, "runFailed");
+
+  auto gate = blockRuns(2);
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runOrganize), 2, runBody(true)));
+  EXPECT_EQ(nextState(client), busy(2));
+  EXPECT_EQ(client.next().opcode, PanelOpcode::progress);
+  EXPECT_EQ(client.next().opcode, PanelOpcode::progress);
+  client.send(PanelCodec::frame(PanelOpcode::cancel, 2));
+  client.expectError(2, "cancelled");
+  EXPECT_EQ(nextState(client), idle());  // cleared by the claim, not set by the cancellation
+  client.expectOnlyPongNext(3);
+  EXPECT_FALSE(router_->isBusy());
+}
+
+TEST_F(PanelCommandRouterTest, AnExportIsGatedOnAccessibilityOnlyWhenItUsesTheBounceDialog) {
+  start();
+  auto& client = panel();
+  trust_->trusted = false;
+  client.send(PanelFrame(opcodeOf(Orvin2Command::runExport), 2, exportBody()));
+  EXPECT_EQ(nextState(client), busy(2, false));
+  EXPECT_EQ(nextState(client), idle(std::nullopt, false));
+  EXPECT_EQ(nextResult(client, 2), platform::Data{0x42});
+  EXPECT_EQ(runs_->calls(), std::vector<Orvin2Command>{Orvin2Command::runExport});
+}
+
+TEST(PanelCommandRouterBounceDialog, AnExportNeedsTheDialogWhenAnyBouncedPrintBypassesEffects) {
+  const MultipleAudioFormat plain{};
+  const MultipleAudioFormat bypass{.bypassEffects = true};
+  const auto print = [](std::optional<std::vector<MultipleAudioFormat>> overrides) {
+    Print p;
+    p.formatOverrides = std::move(overrides);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::vector<MultipleAudioFormat> formats;
+    std::vector<Print> prints;
+    bool includeMaster;
+    bool needs;
+  };
+  const std::vector<Case> cases = {
+      {"single format, nothing listed", {}, {print(std::nullopt)}, true, false},
+      {"export format bypasses, master only", {plain, bypass}, {}, true, true},
+      {"export format bypasses, no print at all", {bypass}, {}, false, false},
+      {"export format bypasses, a print inherits it", {bypass}, {print(std::nullopt)}, false, true},
+      {"an empty override list inherits", {bypass}, {print(std::vector<MultipleAudioFormat>{})}, false, true},
+      {"every print overrides without bypass", {bypass}, {print(std::vector{plain})}, false, false},
+      {"one print overrides with bypass", {plain}, {print(std::nullopt), print(std::vector{plain, bypass})}, false,
+       true},
+      {"override bypasses over the single format", {}, {print(std::vector{bypass})}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportData data;
+    data.bypassEffects = true;  // the single format never goes through the dialog
+    data.multipleAudioFormats = c.formats;
+    data.prints = c.prints;
+    data.includeMaster = c.includeMaster;
+    EXPECT_EQ(PanelCommandRouter::needsBounceDialog(data), c.needs);
+  }
+}
+
+TEST_F(PanelCommandRouterTest, TemplateReadHoldsTheSlotAndIgnoresItsBody) {
+  start();
+  auto& client = panel();
+  auto gate = blockRuns(1);
+  client.send(PanelFrame(opcodeOf(Orvin2Command::readTemplate), 5, kGarbage));
+  EXPECT_EQ(nextState(client), busy(5));
+  EXPECT_EQ(client.next().opcode, PanelOpcode::progress);
+  gate->open();
+  EXPECT_EQ(nextState(client), idle());
+  EXPECT_EQ(nextResult(client, 5), platform::Data{5});
+}
+
+TEST_F(PanelCommandRouterTest, AnalyticsAlwaysAnswersTheEmptyAccountReply) {
+  start();
+  auto& client = panel();
+  const platform::Data empty = PanelCodec::encode(PanelAccountReply{});
+  client.send(PanelFrame(opcodeOf(Orvin2Command::analytics), 2, PanelCodec::encode(PanelAnalyticsRequest::tour(true))));
+  EXPECT_EQ(nextResult(client, 2), empty);
+  client.send(PanelFrame(opcodeOf(Orvin2Command::analytics), 3, kGarbage));
+  EXPECT_EQ(nextResult(client, 3), empty);
+  client.expectOnlyPongNext(4);
+  std::lock_guard lock(analytics_->mutex);
+  EXPECT_EQ(analytics_->received, std::vector<PanelAnalyticsRequest>{PanelAnalyticsRequest::tour(true)});
+}
+
+}  // namespace
+}  // namespace orvin2
