@@ -24,6 +24,7 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
+#include "tests/Support/OneShotGate.h"
 
 namespace orvin2 {
 namespace {
@@ -41,25 +42,7 @@ const std::string kAxMessage = "Grant Accessibility to \u201cOrvin Extension\u20
 
 PanelOpcode opcodeOf(Orvin2Command command) { return PanelOpcode(static_cast<std::uint8_t>(command)); }
 
-// A gate a fake run waits on, so a test decides when the run ends; waiting honours the stop token.
-class Gate {
- public:
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  void wait(std::stop_token stop) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, stop, [this] { return open_; });
-    platform::checkCancellation(stop);
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable_any changed_;
-  bool open_ = false;
-};
+using Gate = testsupport::OneShotGate;
 
 class FakeTrust : public AccessibilityTrust {
  public:

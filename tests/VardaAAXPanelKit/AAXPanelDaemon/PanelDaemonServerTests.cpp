@@ -37,6 +37,7 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
+#include "tests/Support/OneShotGate.h"
 
 namespace varda::panelkit {
 namespace {
@@ -48,32 +49,7 @@ constexpr const char* kProductBundle = "com.example.orvin-test";
 constexpr PanelOpcode kWork{0x10};
 const PanelCapabilities kAllCapabilities = PanelCapabilities::all;
 
-// A one-shot gate a router's request waits on, so a test decides when a request ends. Waiting
-// honours the request's stop token, as a cooperative router's work would.
-class Gate {
- public:
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  // Returns normally once opened; throws CancellationError when `stop` is requested first.
-  void wait(std::stop_token stop) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, stop, [this] { return open_; });
-    platform::checkCancellation(stop);
-  }
-  // Waits ignoring cancellation, as a router that does not observe it.
-  void waitIgnoringStop() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable_any changed_;
-  bool open_ = false;
-};
+using Gate = testsupport::OneShotGate;
 
 // What the test router saw; read after the server has handled the frames in question.
 struct RouterLog {
