@@ -23,8 +23,8 @@
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
-#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 
 namespace orvin2 {
 namespace {

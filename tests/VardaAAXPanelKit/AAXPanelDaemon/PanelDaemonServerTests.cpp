@@ -36,8 +36,8 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelloAck.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
-#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 
 namespace varda::panelkit {
 namespace {
