@@ -66,12 +66,6 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
   return sum;
 }
 
-// A failure's text for the log: the case and message of a PTSLError, what() of anything else.
-std::string describeFailure(const std::exception& error) {
-  if (const auto* ptsl = dynamic_cast<const PTSLError*>(&error)) return ptsl->description();
-  return error.what();
-}
-
 }  // namespace
 
 std::optional<TimelineRange> GRPCPTSLClient::getTimelineSelection(std::stop_token stop) {

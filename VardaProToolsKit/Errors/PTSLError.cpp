@@ -12,6 +12,11 @@ std::string PTSLError::description() const {
   return std::string(kindName(kind_)) + "(" + message_ + ")";
 }
 
+std::string describeFailure(const std::exception& error) {
+  if (const auto* ptslError = dynamic_cast<const PTSLError*>(&error)) return ptslError->description();
+  return error.what();
+}
+
 std::string_view kindName(PTSLError::Kind kind) noexcept {
   switch (kind) {
     case PTSLError::Kind::connectionFailed: return "connectionFailed";

@@ -50,4 +50,8 @@ class PTSLError : public std::exception {
 // The case name ("connectionFailed", ...).
 std::string_view kindName(PTSLError::Kind kind) noexcept;
 
+// How log lines show any failure: a PTSLError's description ("connectionFailed(<message>)"),
+// any other error's what().
+std::string describeFailure(const std::exception& error);
+
 }  // namespace varda::protools

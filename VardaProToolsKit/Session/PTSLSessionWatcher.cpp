@@ -254,11 +254,8 @@ void PTSLSessionWatcher::runSubscription(std::stop_token stop) {
       log.debug("watcher: event stream finished (no error) — retrying");
     } catch (const platform::CancellationError&) {
       return;
-    } catch (const PTSLError& error) {
-      log.debug("watcher: event stream attempt {} failed → {} — retrying in {:f}s", attempt, error.description(),
-                retryInterval_);
     } catch (const std::exception& error) {
-      log.debug("watcher: event stream attempt {} failed → {} — retrying in {:f}s", attempt, error.what(),
+      log.debug("watcher: event stream attempt {} failed → {} — retrying in {:f}s", attempt, describeFailure(error),
                 retryInterval_);
     }
 

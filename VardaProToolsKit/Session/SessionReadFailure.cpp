@@ -22,10 +22,8 @@ SessionReadFailure logSessionReadFailure(const std::exception_ptr& error, const 
 std::string describeError(const std::exception_ptr& error) {
   try {
     if (error) std::rethrow_exception(error);
-  } catch (const PTSLError& ptslError) {
-    return ptslError.description();
-  } catch (const std::exception& other) {
-    return other.what();
+  } catch (const std::exception& failure) {
+    return describeFailure(failure);
   } catch (...) {
   }
   return "unknown error";
