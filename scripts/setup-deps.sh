@@ -16,6 +16,12 @@ PACKAGES=(
   libsndfile1-dev
   # gzip archives of the helper's daily log files
   zlib1g-dev
+  # HTTP: the client (accounts back-end, analytics), the sign-in listener's parser, test stand-ins
+  libcurl4-openssl-dev node-llhttp libcpp-httplib-dev
+  # the sound model (ONNX run by OpenCV DNN, descriptions read with libonnx)
+  libopencv-dnn-dev libonnx-dev
+  # the track-name benchmark's comparison matcher
+  libhyperscan-dev
   # platform basics and coding layer
   nlohmann-json3-dev libicu-dev uuid-dev libspdlog-dev libfmt-dev
 )

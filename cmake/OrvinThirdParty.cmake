@@ -1,0 +1,33 @@
+# Libraries that Debian ships without a CMake package of their own, given imported targets here so
+# that modules link them like any other dependency.
+
+# OpenCV's neural-network module runs the helper's sound model. Debian's libopencv-dnn-dev has no
+# CMake package (only the much larger libopencv-dev does), so find the header and the two libraries.
+find_path(ORVIN_OPENCV_INCLUDE_DIR opencv2/dnn.hpp PATH_SUFFIXES opencv4 REQUIRED)
+find_library(ORVIN_OPENCV_DNN_LIBRARY opencv_dnn REQUIRED)
+find_library(ORVIN_OPENCV_CORE_LIBRARY opencv_core REQUIRED)
+add_library(OpenCV::DNN INTERFACE IMPORTED GLOBAL)
+target_include_directories(OpenCV::DNN SYSTEM INTERFACE "${ORVIN_OPENCV_INCLUDE_DIR}")
+target_link_libraries(OpenCV::DNN INTERFACE "${ORVIN_OPENCV_DNN_LIBRARY}" "${ORVIN_OPENCV_CORE_LIBRARY}")
+
+# cpp-httplib (header only, plain HTTP): the loopback HTTP stand-ins of the tests.
+find_path(ORVIN_HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+add_library(httplib::httplib INTERFACE IMPORTED GLOBAL)
+target_include_directories(httplib::httplib SYSTEM INTERFACE "${ORVIN_HTTPLIB_INCLUDE_DIR}")
+target_link_libraries(httplib::httplib INTERFACE Threads::Threads)
+
+# llhttp: Debian's node-llhttp ships the parser's C sources, which we build as a small static
+# library for the loopback sign-in listener.
+find_path(ORVIN_LLHTTP_INCLUDE_DIR llhttp.h PATHS /usr/share/include/llhttp NO_DEFAULT_PATH REQUIRED)
+find_path(ORVIN_LLHTTP_SOURCE_DIR llhttp.c PATHS /usr/share/llhttp NO_DEFAULT_PATH REQUIRED)
+add_library(orvin_llhttp STATIC
+  "${ORVIN_LLHTTP_SOURCE_DIR}/api.c"
+  "${ORVIN_LLHTTP_SOURCE_DIR}/http.c"
+  "${ORVIN_LLHTTP_SOURCE_DIR}/llhttp.c")
+target_include_directories(orvin_llhttp SYSTEM PUBLIC "${ORVIN_LLHTTP_INCLUDE_DIR}")
+set_target_properties(orvin_llhttp PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
+target_compile_options(orvin_llhttp PRIVATE -w)
+add_library(llhttp::llhttp ALIAS orvin_llhttp)
+
+# Hyperscan: only the track-name benchmark matches against it.
+pkg_check_modules(HYPERSCAN REQUIRED IMPORTED_TARGET libhs)
