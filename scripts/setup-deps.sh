@@ -12,12 +12,14 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # the workstation's scripting interface (gRPC)
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
-  # audio files
-  libsndfile1-dev
+  # audio files (libsndfile), their sample-rate conversion (libsoxr), spectra (FFTW, single precision)
+  libsndfile1-dev libsoxr-dev libfftw3-dev
   # gzip archives of the helper's daily log files
   zlib1g-dev
   # HTTP: the client (accounts back-end, analytics), the sign-in listener's parser, test stand-ins
   libcurl4-openssl-dev node-llhttp libcpp-httplib-dev
+  # digests (knowledge-base cache names), secure random bytes
+  libssl-dev
   # the sound model (ONNX run by OpenCV DNN, descriptions read with libonnx)
   libopencv-dnn-dev libonnx-dev
   # the track-name benchmark's comparison matcher
