@@ -10,11 +10,13 @@ add_library(OpenCV::DNN INTERFACE IMPORTED GLOBAL)
 target_include_directories(OpenCV::DNN SYSTEM INTERFACE "${ORVIN_OPENCV_INCLUDE_DIR}")
 target_link_libraries(OpenCV::DNN INTERFACE "${ORVIN_OPENCV_DNN_LIBRARY}" "${ORVIN_OPENCV_CORE_LIBRARY}")
 
-# cpp-httplib (header only, plain HTTP): the loopback HTTP stand-ins of the tests.
+# cpp-httplib (plain HTTP): the loopback HTTP stand-ins of the tests. Debian builds it as a shared
+# library (libcpp-httplib.so), so its header only declares the server: link the library too.
 find_path(ORVIN_HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+find_library(ORVIN_CPP_HTTPLIB_LIBRARY cpp-httplib REQUIRED)
 add_library(httplib::httplib INTERFACE IMPORTED GLOBAL)
 target_include_directories(httplib::httplib SYSTEM INTERFACE "${ORVIN_HTTPLIB_INCLUDE_DIR}")
-target_link_libraries(httplib::httplib INTERFACE Threads::Threads)
+target_link_libraries(httplib::httplib INTERFACE "${ORVIN_CPP_HTTPLIB_LIBRARY}" Threads::Threads)
 
 # llhttp: Debian's node-llhttp ships the parser's C sources, which we build as a small static
 # library for the loopback sign-in listener.
@@ -31,3 +33,10 @@ add_library(llhttp::llhttp ALIAS orvin_llhttp)
 
 # Hyperscan: only the track-name benchmark matches against it.
 pkg_check_modules(HYPERSCAN REQUIRED IMPORTED_TARGET libhs)
+
+# FFTW (single precision): spectra of the sound classifier's low-band check.
+pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
+
+# libsndfile and libsoxr: reading and writing audio files, sample-rate conversion.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)

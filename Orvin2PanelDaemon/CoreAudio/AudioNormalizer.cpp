@@ -1,0 +1,105 @@
+#include "Orvin2PanelDaemon/CoreAudio/AudioNormalizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+#include "Platform/AudioFile/AudioFileReader.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/Uuid/Uuid.h"
+
+namespace orvin2 {
+
+namespace {
+
+// Samples at or below this magnitude count as digital silence.
+constexpr double kSilence = 1e-9;
+// A gain this close to unity changes the level by less than about 0.001 dB: not worth a rewrite.
+constexpr double kUnityTolerance = 0.0001;
+
+struct Level {
+  double peak = 0;
+  double sumOfSquares = 0;
+  double samples = 0;
+};
+
+Level measure(platform::AudioFileReader& reader, std::vector<float>& buffer) {
+  Level level;
+  const auto channels = static_cast<std::size_t>(reader.info().channels);
+  while (reader.position() < reader.info().frames) {
+    const std::size_t frames = reader.read(buffer.data(), AudioNormalizer::kBufferFrames);
+    if (frames == 0) break;
+    const std::size_t count = frames * channels;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double sample = buffer[i];
+      level.peak = std::max(level.peak, std::fabs(sample));
+      level.sumOfSquares += sample * sample;
+    }
+    level.samples += static_cast<double>(count);
+  }
+  return level;
+}
+
+double gainFor(const Level& level, bool allowBoost, float ceilingDBFS, NormalizeMode mode) {
+  const double rms = std::sqrt(level.sumOfSquares / level.samples);
+  const double ceiling = std::pow(10.0, static_cast<double>(ceilingDBFS) / 20.0);
+  double gain = 1.0;
+  switch (mode) {
+    case NormalizeMode::rms:
+      // The RMS target, but never a peak above full scale.
+      gain = rms > kSilence ? std::min(1.0 / level.peak, ceiling / rms) : 1.0;
+      break;
+    case NormalizeMode::peak:
+      gain = ceiling / level.peak;
+      break;
+  }
+  return allowBoost ? gain : std::min(gain, 1.0);
+}
+
+void rewrite(platform::AudioFileReader& reader, std::vector<float>& buffer, const std::filesystem::path& temporary,
+             float gain) {
+  reader.seek(0);
+  platform::AudioFileWriter writer(temporary, reader.info());
+  const auto channels = static_cast<std::size_t>(reader.info().channels);
+  while (reader.position() < reader.info().frames) {
+    const std::size_t frames = reader.read(buffer.data(), AudioNormalizer::kBufferFrames);
+    if (frames == 0) break;
+    const std::size_t count = frames * channels;
+    for (std::size_t i = 0; i < count; ++i) buffer[i] *= gain;
+    writer.write(buffer.data(), frames);
+  }
+  writer.close();
+}
+
+}  // namespace
+
+std::filesystem::path AudioNormalizer::temporarySibling(const std::filesystem::path& file) {
+  std::string name = platform::Uuid::random().text();
+  if (file.has_extension()) name += file.extension().string();
+  return file.parent_path() / name;
+}
+
+void AudioNormalizer::run(const std::filesystem::path& file, bool allowBoost, float ceilingDBFS, NormalizeMode mode) {
+  platform::AudioFileReader reader(file);
+  const auto& info = reader.info();
+  if (info.frames <= 0 || info.channels <= 0) return;
+  std::vector<float> buffer(kBufferFrames * static_cast<std::size_t>(info.channels));
+
+  const Level level = measure(reader, buffer);
+  if (!(level.samples > 0) || level.peak <= kSilence) return;
+  const double gain = gainFor(level, allowBoost, ceilingDBFS, mode);
+  if (std::fabs(gain - 1.0) <= kUnityTolerance) return;
+
+  const std::filesystem::path temporary = temporarySibling(file);
+  try {
+    rewrite(reader, buffer, temporary, static_cast<float>(gain));
+    std::filesystem::rename(temporary, file);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw;
+  }
+}
+
+}  // namespace orvin2

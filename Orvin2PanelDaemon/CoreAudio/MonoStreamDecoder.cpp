@@ -1,0 +1,145 @@
+#include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "Orvin2PanelDaemon/CoreAudio/DecimalText.h"
+#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Platform/AudioFile/AudioFileError.h"
+
+namespace orvin2 {
+
+namespace {
+
+// How far before a wanted position a restart begins, in 32 kHz samples: far longer than the
+// converter's filter, so the wanted samples come out as they would in one continuous pass.
+constexpr std::int64_t kSettleSamples = 8192;
+// A shortfall up to one read buffer is accepted as a complete decode.
+constexpr std::int64_t kAcceptedShortfall = 65536;
+
+platform::AudioFileReader openReader(const std::filesystem::path& file) {
+  try {
+    return platform::AudioFileReader(file);
+  } catch (const platform::AudioFileError& error) {
+    throw CoreError::invalidState("WaveformFeatureExtractor: cannot open '" + file.filename().string() +
+                                  "': " + error.localizedDescription());
+  }
+}
+
+}  // namespace
+
+MonoStreamDecoder::MonoStreamDecoder(const std::filesystem::path& file, bool masteringResampler)
+    : fileName_(file.filename().string()), reader_(openReader(file)), mastering_(masteringResampler) {
+  const auto& info = reader_.info();
+  sourceFrames_ = info.frames;
+  sourceRate_ = info.sampleRate;
+  channels_ = info.channels;
+  interleaved_.resize(kChunkFrames * static_cast<std::size_t>(channels_));
+  mono_.resize(kChunkFrames);
+  startAt(0, 0);
+}
+
+MonoStreamDecoder::~MonoStreamDecoder() = default;
+
+void MonoStreamDecoder::startAt(std::int64_t sourceFrame, std::int64_t streamIndex) {
+  try {
+    reader_.seek(sourceFrame);
+  } catch (const platform::AudioFileError& error) {
+    throw CoreError::invalidState("WaveformFeatureExtractor: cannot open '" + fileName_ +
+                                  "': " + error.localizedDescription());
+  }
+  converter_.reset();
+  if (sourceRate_ != kOutputRate) {
+    try {
+      converter_ = std::make_unique<platform::SampleRateConverter>(
+          sourceRate_, kOutputRate,
+          mastering_ ? platform::SampleRateConverter::Quality::veryHigh : platform::SampleRateConverter::Quality::high);
+    } catch (const platform::AudioFileError&) {
+      throw CoreError::invalidState("WaveformFeatureExtractor: no converter from " + decimalText(sourceRate_) +
+                                    " Hz to 32 kHz mono.");
+    }
+  }
+  position_ = streamIndex;
+  startFrame_ = sourceFrame;
+  framesRead_ = 0;
+  atEnd_ = false;
+  readError_.reset();
+}
+
+void MonoStreamDecoder::restartBefore(std::int64_t streamIndex) {
+  // Source frame f and stream index i line up when f x 32000 = i x rate, that is at multiples of
+  // rate / g and 32000 / g frames, with g their greatest common divisor.
+  const auto rate = static_cast<std::int64_t>(sourceRate_);
+  const std::int64_t g = std::gcd(rate, static_cast<std::int64_t>(kOutputRate));
+  const std::int64_t sourceStep = rate / g;
+  const std::int64_t streamStep = static_cast<std::int64_t>(kOutputRate) / g;
+  const std::int64_t settle = sourceRate_ == kOutputRate ? 0 : kSettleSamples;
+  const std::int64_t wanted = std::max<std::int64_t>(0, streamIndex - settle);
+  std::int64_t steps = wanted / streamStep;
+  // Never start past the end of the file.
+  if (sourceStep > 0) steps = std::min(steps, sourceFrames_ / sourceStep);
+  startAt(steps * sourceStep, steps * streamStep);
+}
+
+bool MonoStreamDecoder::next(std::vector<float>& output) {
+  if (atEnd_) return false;
+  std::size_t got = 0;
+  if (!readError_) {
+    try {
+      got = reader_.read(interleaved_.data(), kChunkFrames);
+    } catch (const platform::AudioFileError& error) {
+      readError_ = error.localizedDescription();
+    }
+  }
+  if (got == 0) {
+    atEnd_ = true;
+    if (!converter_) return false;
+    converted_.clear();
+    converter_->finish(converted_);
+    output.insert(output.end(), converted_.begin(), converted_.end());
+    position_ += static_cast<std::int64_t>(converted_.size());
+    return !converted_.empty();
+  }
+  framesRead_ += static_cast<std::int64_t>(got);
+
+  // Down-mix: the mean of the channels.
+  const auto channels = static_cast<std::size_t>(channels_);
+  if (channels == 1) {
+    std::copy(interleaved_.begin(), interleaved_.begin() + static_cast<std::ptrdiff_t>(got), mono_.begin());
+  } else {
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (std::size_t frame = 0; frame < got; ++frame) {
+      const float* samples = interleaved_.data() + frame * channels;
+      float sum = 0;
+      for (std::size_t c = 0; c < channels; ++c) sum += samples[c];
+      mono_[frame] = sum * scale;
+    }
+  }
+
+  if (!converter_) {
+    output.insert(output.end(), mono_.begin(), mono_.begin() + static_cast<std::ptrdiff_t>(got));
+    position_ += static_cast<std::int64_t>(got);
+    return true;
+  }
+  converted_.clear();
+  try {
+    converter_->process(mono_.data(), got, converted_);
+  } catch (const platform::AudioFileError& error) {
+    throw CoreError::invalidState("WaveformFeatureExtractor: resample failed for '" + fileName_ +
+                                  "': " + error.localizedDescription());
+  }
+  output.insert(output.end(), converted_.begin(), converted_.end());
+  position_ += static_cast<std::int64_t>(converted_.size());
+  return true;
+}
+
+void MonoStreamDecoder::finishCheck() const {
+  const std::int64_t read = startFrame_ + framesRead_;
+  if (sourceFrames_ - read <= kAcceptedShortfall) return;
+  std::string message = "WaveformFeatureExtractor: decode stopped after " + std::to_string(read) + " of " +
+                        std::to_string(sourceFrames_) + " " + "frames of '" + fileName_ + "'";
+  message += readError_ ? ": " + *readError_ : std::string(".");
+  throw CoreError::invalidState(message);
+}
+
+}  // namespace orvin2

@@ -1,0 +1,51 @@
+// AudioFileReader: one audio file open for reading, streamed as 32-bit float frames.
+//
+// The sound classifier and the audio normaliser read files through it in fixed-size chunks, so
+// memory never grows with the file; a reader can seek, so a caller may read only the spans it
+// needs. Samples come at full scale +-1.0 whatever the file's encoding, interleaved by channel.
+//
+// Not copyable; movable. One reader is used by one thread at a time; separate readers of the same
+// file are independent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+#include "Platform/AudioFile/AudioFileInfo.h"
+
+namespace platform {
+
+class AudioFileReader {
+ public:
+  // Opens `file` and probes its format. Throws AudioFileError with the library's reason when the
+  // file is missing, unreadable or of no format the library knows.
+  explicit AudioFileReader(const std::filesystem::path& file);
+  ~AudioFileReader();
+  AudioFileReader(AudioFileReader&& other) noexcept;
+  AudioFileReader& operator=(AudioFileReader&& other) noexcept;
+  AudioFileReader(const AudioFileReader&) = delete;
+  AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+  const AudioFileInfo& info() const { return info_; }
+  // The frame the next read starts at.
+  std::int64_t position() const { return position_; }
+
+  // Reads up to `frames` frames into `interleaved` (room for frames x channels floats) and answers
+  // how many were read: fewer than asked only at the end of the file, 0 there. Throws
+  // AudioFileError when the library reports an error.
+  std::size_t read(float* interleaved, std::size_t frames);
+
+  // Moves the read position to `frame` (0 to the file's length). Throws AudioFileError when the
+  // frame is out of range or the file cannot seek.
+  void seek(std::int64_t frame);
+
+ private:
+  void close() noexcept;
+
+  void* handle_ = nullptr;
+  AudioFileInfo info_;
+  std::int64_t position_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// SoundModel: a loaded sound model: what it declares of its inputs and outputs, and predictions.
+//
+// The sound classifier's engine loads the helper's one model file through load() and keeps it for
+// the life of the process; tests may implement the interface to stand in for a model. Models are
+// ONNX files run on the CPU.
+//
+// Thread safety: description() may be read from any thread. predictions() may be called from any
+// thread; calls on one model run one at a time.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Platform/SoundModel/ComputeUnits.h"
+#include "Platform/SoundModel/FeatureSet.h"
+#include "Platform/SoundModel/ModelDescription.h"
+
+namespace platform {
+
+class SoundModel {
+ public:
+  virtual ~SoundModel() = default;
+
+  // Loads the ONNX model in `file` for inference on `computeUnits` (this machine always uses the
+  // CPU). Throws SoundModelError when the file is missing, unreadable or not a model the engine
+  // can run.
+  static std::shared_ptr<SoundModel> load(const std::filesystem::path& file, ComputeUnits computeUnits);
+
+  virtual const ModelDescription& description() const = 0;
+
+  // Runs the model once per entry of `inputs`, in order, and answers one set of outputs per entry
+  // holding every declared output (as float32 multi-arrays). Each input set must hold every
+  // declared input. Throws SoundModelError when the inputs do not fit or the inference fails.
+  virtual std::vector<FeatureSet> predictions(const std::vector<FeatureSet>& inputs) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include "Orvin2PanelDaemon/CoreAudio/RecognitionPreprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
+
+namespace orvin2 {
+namespace {
+
+using testing::sine;
+
+std::vector<float> concat(std::initializer_list<std::vector<float>> parts) {
+  std::vector<float> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(RecognitionPreprocessTests, StripSilenceKeepsOnlyTheLoudFramesAndClosesInnerGaps) {
+  const auto tone = sine(32000, 440, 32000, 0.5f);
+  const std::vector<float> silence(32000, 0.0f);
+
+  struct Case {
+    const char* what;
+    std::vector<float> input;
+    std::size_t expectedMin;
+    std::size_t expectedMax;
+  };
+  const std::vector<Case> cases{
+      {"empty", {}, 0, 0},
+      {"shorter than one frame is kept whole", std::vector<float>(1500, 0.1f), 1500, 1500},
+      {"all zeros", std::vector<float>(10000, 0.0f), 0, 0},
+      {"all sound is kept whole", tone, 32000, 32000},
+      // The frames next to the tone reach into it, so up to two hops of silence stay on each side.
+      {"leading and trailing silence go", concat({silence, tone, silence}), 32000, 32000 + 4 * 512},
+      {"inner gap goes too", concat({tone, silence, tone}), 64000, 64000 + 4 * 512},
+  };
+  for (const auto& c : cases) {
+    const auto kept = RecognitionPreprocess::stripSilence(c.input, 35);
+    EXPECT_GE(kept.size(), c.expectedMin) << c.what;
+    EXPECT_LE(kept.size(), c.expectedMax) << c.what;
+  }
+}
+
+TEST(RecognitionPreprocessTests, SoundSpansAreWholeHopsClippedToTheSignal) {
+  // 5,000 samples of sound then 20,000 of silence: the kept span starts at 0, ends on a hop
+  // boundary shortly after the sound, and never past the signal.
+  std::vector<float> samples(25000, 0.0f);
+  std::fill(samples.begin(), samples.begin() + 5000, 0.5f);
+  std::vector<double> blocks((samples.size() + 511) / 512, 0.0);
+  for (std::size_t i = 0; i < samples.size(); ++i) blocks[i / 512] += samples[i] * samples[i];
+  const auto spans = RecognitionPreprocess::soundSpans(blocks, samples.size(), 35);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].begin, 0u);
+  EXPECT_EQ(spans[0].end % 512, 0u);
+  EXPECT_GE(spans[0].end, 5000u);
+  EXPECT_LE(spans[0].end, 5000u + 3 * 512);
+}
+
+TEST(RecognitionPreprocessTests, LowBandSharesTellBassFromTreble) {
+  struct Case {
+    double frequency;
+    bool bassHeavy;
+  };
+  for (const auto& c : std::vector<Case>{{60, true}, {100, true}, {1000, false}, {5000, false}}) {
+    const auto shares = RecognitionPreprocess::lowBandShares(sine(64000, c.frequency, 32000, 0.5f), 32000);
+    ASSERT_TRUE(shares.has_value()) << c.frequency;
+    EXPECT_EQ(shares->low300 > 0.8f && shares->low150 >= 0.5f, c.bassHeavy) << c.frequency;
+  }
+  // A tone between the two bands: nearly all of it below 300 Hz, almost none below 150 Hz.
+  const auto between = RecognitionPreprocess::lowBandShares(sine(64000, 220, 32000, 0.5f), 32000);
+  ASSERT_TRUE(between.has_value());
+  EXPECT_GT(between->low300, 0.9f);
+  EXPECT_LT(between->low150, 0.1f);
+}
+
+TEST(RecognitionPreprocessTests, LowBandSharesNeedAWholeFrameOfSound) {
+  EXPECT_FALSE(RecognitionPreprocess::lowBandShares(std::vector<float>(2047, 0.5f), 32000).has_value());
+  EXPECT_FALSE(RecognitionPreprocess::lowBandShares(std::vector<float>(4096, 0.0f), 32000).has_value());
+  EXPECT_FALSE(RecognitionPreprocess::lowBandShares(std::vector<float>(4096, 0.5f), 0).has_value());
+}
+
+TEST(RecognitionPreprocessTests, LowpassKernelIsSymmetricWithUnityGain) {
+  const auto taps = RecognitionPreprocess::lowpassKernel(321, 7700, 32000, 9);
+  ASSERT_EQ(taps.size(), 321u);
+  EXPECT_NEAR(std::accumulate(taps.begin(), taps.end(), 0.0), 1.0, 1e-5);
+  for (std::size_t j = 0; j < taps.size(); ++j) EXPECT_FLOAT_EQ(taps[j], taps[taps.size() - 1 - j]);
+  EXPECT_EQ(std::max_element(taps.begin(), taps.end()) - taps.begin(), 160);
+}
+
+TEST(RecognitionPreprocessTests, BandLimitingPassesLowsStopsHighsAndKeepsTheLength) {
+  auto rms = [](const std::vector<float>& s, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += s[i] * s[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+  };
+  const auto low = sine(32000, 1000, 32000, 0.5f);
+  const auto high = sine(32000, 12000, 32000, 0.5f);
+  const auto lowOut = RecognitionPreprocess::bandLimited(low, 32000, 7700);
+  const auto highOut = RecognitionPreprocess::bandLimited(high, 32000, 7700);
+  ASSERT_EQ(lowOut.size(), low.size());
+  EXPECT_NEAR(rms(lowOut, 1000, 31000), rms(low, 1000, 31000), 0.005);
+  EXPECT_LT(rms(highOut, 1000, 31000), 0.001);
+  // No delay: the filtered tone lines up with the original.
+  EXPECT_NEAR(lowOut[16000], low[16000], 0.01);
+
+  // At or above half the rate there is nothing to limit.
+  EXPECT_EQ(RecognitionPreprocess::bandLimited(high, 32000, 16000), high);
+  EXPECT_TRUE(RecognitionPreprocess::bandLimited({}, 32000, 7700).empty());
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,123 @@
+#include "Platform/AudioFile/AudioFileReader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+
+#include <unistd.h>
+
+#include "Platform/AudioFile/AudioFileError.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/AudioFile/SampleRateConverter.h"
+
+namespace platform {
+namespace {
+
+class AudioFileTests : public ::testing::Test {
+ protected:
+  AudioFileTests() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvin-audiofile-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  ~AudioFileTests() override { std::filesystem::remove_all(folder_); }
+
+  // Frame i of channel c holds (i + 1000 c) / 2^15, exact in every encoding tested.
+  static std::vector<float> numbered(std::size_t frames, int channels) {
+    std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < frames; ++i) {
+      for (int c = 0; c < channels; ++c) {
+        samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+            static_cast<float>((i % 1000) + 1000 * c) / 32768.0f;
+      }
+    }
+    return samples;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(AudioFileTests, WrittenFilesReadBackInChunksAndFromAnyPosition) {
+  const int formats[] = {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+                         SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_WAV | SF_FORMAT_FLOAT};
+  const auto samples = numbered(10000, 2);
+  for (const int format : formats) {
+    const auto file = folder_ / ("numbered-" + std::to_string(format));
+    {
+      AudioFileWriter writer(file, AudioFileInfo{0, 48000, 2, format});
+      writer.write(samples.data(), 6000);
+      writer.write(samples.data() + 12000, 4000);
+      writer.close();
+    }
+    AudioFileReader reader(file);
+    EXPECT_EQ(reader.info(), (AudioFileInfo{10000, 48000, 2, format}));
+    std::vector<float> chunk(4096 * 2);
+    std::vector<float> all;
+    while (const std::size_t got = reader.read(chunk.data(), 4096)) all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * 2));
+    EXPECT_EQ(all, samples) << format;
+    EXPECT_EQ(reader.position(), 10000);
+
+    reader.seek(7777);
+    ASSERT_EQ(reader.read(chunk.data(), 1), 1u);
+    EXPECT_EQ(chunk[0], samples[7777 * 2]) << format;
+    EXPECT_EQ(chunk[1], samples[7777 * 2 + 1]) << format;
+    EXPECT_THROW(reader.seek(10001), AudioFileError);
+    EXPECT_THROW(reader.seek(-1), AudioFileError);
+  }
+}
+
+TEST_F(AudioFileTests, UnreadableAndUnwritableFilesThrow) {
+  EXPECT_THROW(AudioFileReader(folder_ / "absent.wav"), AudioFileError);
+  std::ofstream(folder_ / "text.wav") << "hello";
+  EXPECT_THROW(AudioFileReader(folder_ / "text.wav"), AudioFileError);
+  EXPECT_THROW(AudioFileWriter(folder_ / "bad.flac", AudioFileInfo{0, 44100, 2, SF_FORMAT_FLAC | SF_FORMAT_FLOAT}),
+               AudioFileError);
+  EXPECT_THROW(AudioFileWriter(folder_ / "missing-folder" / "x.wav",
+                               AudioFileInfo{0, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16}),
+               AudioFileError);
+}
+
+TEST_F(AudioFileTests, IntegerEncodingsClipAtFullScale) {
+  const auto file = folder_ / "loud.wav";
+  AudioFileWriter writer(file, AudioFileInfo{0, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+  const float loud[] = {1.5f, -1.5f, 1.0f};
+  writer.write(loud, 3);
+  writer.close();
+  AudioFileReader reader(file);
+  float back[3] = {};
+  ASSERT_EQ(reader.read(back, 3), 3u);
+  EXPECT_GT(back[0], 0.99f);   // not wrapped round to a negative value
+  EXPECT_LT(back[1], -0.99f);
+  EXPECT_GT(back[2], 0.99f);
+}
+
+TEST_F(AudioFileTests, StreamingConversionKeepsLengthAndPitch) {
+  // One second of 1 kHz at 44.1 kHz, fed in uneven chunks, comes out as one second at 32 kHz
+  // with the same number of cycles.
+  std::vector<float> input(44100);
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    input[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / 44100.0));
+  }
+  SampleRateConverter converter(44100, 32000, SampleRateConverter::Quality::high);
+  std::vector<float> output;
+  std::size_t at = 0;
+  for (const std::size_t size : {1u, 999u, 20000u, 23100u}) {
+    converter.process(input.data() + at, size, output);
+    at += size;
+  }
+  converter.finish(output);
+  EXPECT_NEAR(static_cast<double>(output.size()), 32000.0, 2.0);
+  int rising = 0;
+  for (std::size_t i = 1000; i + 1 < 31000; ++i) rising += output[i] <= 0 && output[i + 1] > 0;
+  EXPECT_NEAR(rising, 937, 2);  // 30,000 samples of 1 kHz at 32 kHz
+  EXPECT_THROW(converter.process(input.data(), 10, output), AudioFileError);
+  EXPECT_THROW(SampleRateConverter(0, 32000, SampleRateConverter::Quality::high), AudioFileError);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "Platform/SoundModel/SoundModel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <unistd.h>
+
+#include "Platform/SoundModel/OnnxModelDescription.h"
+#include "Platform/SoundModel/SoundModelError.h"
+#include "tests/Support/OnnxTestModels.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+class SoundModelTests : public ::testing::Test {
+ protected:
+  SoundModelTests() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvin-soundmodel-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  ~SoundModelTests() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(SoundModelTests, DescriptionsComeFromTheModelFile) {
+  testsupport::TestModelSpec spec;
+  spec.inputLength = 4;
+  spec.inputType = onnx::TensorProto_DataType_FLOAT16;
+  auto open = testsupport::rampOutput("probs", 527);
+  open.symbolicLastDimension = true;
+  spec.outputs = {testsupport::rampOutput("logits", 10), open};
+  const auto file = testsupport::writeTestModel(folder_ / "m.onnx", spec);
+
+  const auto description = OnnxModelDescription::read(file);
+  // The weights the file lists are not inputs.
+  ASSERT_EQ(description.inputs.size(), 1u);
+  EXPECT_EQ(description.inputs[0].name, "waveform");
+  ASSERT_TRUE(description.inputs[0].multiArray.has_value());
+  EXPECT_EQ(description.inputs[0].multiArray->dataType, MultiArrayDataType::float16);
+  EXPECT_THAT(description.inputs[0].multiArray->shape, ElementsAre(1, 4));
+  ASSERT_EQ(description.outputs.size(), 2u);
+  EXPECT_EQ(description.outputs[0].name, "logits");
+  EXPECT_THAT(description.outputs[0].multiArray->shape, ElementsAre(1, 10));
+  EXPECT_THAT(description.outputs[1].multiArray->shape, ElementsAre(1, -1));
+  EXPECT_NE(description.output("probs"), nullptr);
+  EXPECT_EQ(description.output("missing"), nullptr);
+  EXPECT_EQ(rawValue(MultiArrayDataType::float32), 65568);
+  EXPECT_EQ(rawValue(MultiArrayDataType::float16), 65552);
+  EXPECT_EQ(rawValue(MultiArrayDataType::int32), 131104);
+}
+
+TEST_F(SoundModelTests, PredictionsRunEveryInputOfTheBatchInOrder) {
+  testsupport::TestModelSpec spec;
+  spec.inputLength = 4;
+  auto output = testsupport::rampOutput("logits", 3, {{1, 10.0f}});
+  output.slope = {1.0f, 2.0f, 0.0f};
+  spec.outputs = {output};
+  const auto model = SoundModel::load(testsupport::writeTestModel(folder_ / "m.onnx", spec), ComputeUnits::cpuOnly);
+
+  std::vector<FeatureSet> batch;
+  for (const float level : {0.5f, -1.0f}) {
+    MultiArray window({1, 4}, MultiArrayDataType::float32);
+    const std::vector<float> samples(4, level);
+    window.assign(samples.data(), samples.size());
+    FeatureSet input;
+    input.emplace("waveform", std::move(window));
+    batch.push_back(std::move(input));
+  }
+  const auto answers = model->predictions(batch);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_THAT(answers[0].at("logits").floats(), ElementsAre(0.5f, 11.0f, 0.0f));  // mean |x| = 0.5
+  EXPECT_THAT(answers[1].at("logits").floats(), ElementsAre(1.0f, 12.0f, 0.0f));  // mean |x| = 1
+
+  EXPECT_THROW(model->predictions({FeatureSet{}}), SoundModelError);  // the input is missing
+}
+
+TEST_F(SoundModelTests, FilesThatAreNotModelsFailToLoad) {
+  EXPECT_THROW(SoundModel::load(folder_ / "absent.onnx", ComputeUnits::cpuOnly), SoundModelError);
+  const auto garbage = folder_ / "garbage.onnx";
+  std::ofstream(garbage) << "definitely not a protocol buffer \x01\x02\x03";
+  EXPECT_THROW(SoundModel::load(garbage, ComputeUnits::cpuOnly), SoundModelError);
+}
+
+TEST_F(SoundModelTests, MultiArraysHoldFloat32OrFloat16) {
+  MultiArray half({2, 3}, MultiArrayDataType::float16);
+  const std::vector<float> samples{0.1f, 1.0f / 3.0f, 65504.0f};
+  half.assign(samples.data(), samples.size());
+  EXPECT_EQ(half.count(), 6u);
+  EXPECT_NEAR(half.floatAt(0), 0.1f, 1e-4);
+  EXPECT_NE(half.floatAt(1), 1.0f / 3.0f);  // rounded to half precision
+  EXPECT_NEAR(half.floatAt(1), 1.0f / 3.0f, 1e-3);
+  EXPECT_EQ(half.floatAt(2), 65504.0f);
+  EXPECT_EQ(half.floatAt(3), 0.0f);
+  EXPECT_THROW(half.assign(std::vector<float>(7).data(), 7), SoundModelError);
+  EXPECT_THROW(half.floatAt(6), SoundModelError);
+
+  EXPECT_THROW(MultiArray({1, 4}, MultiArrayDataType::int32), SoundModelError);
+  EXPECT_THROW(MultiArray({1, 0}, MultiArrayDataType::float32), SoundModelError);
+  EXPECT_THROW(MultiArray({1 << 20, 1 << 20}, MultiArrayDataType::float32), SoundModelError);
+}
+
+}  // namespace
+}  // namespace platform

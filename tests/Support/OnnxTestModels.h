@@ -1,0 +1,144 @@
+// OnnxTestModels: small sound models made on the spot, for the sound-model layer's and the
+// classifier's tests and the classifier's benchmark.
+//
+// Each model reads "waveform" [1, length] and answers one or more outputs [1, classes] computed as
+//     output = mean(|waveform|) x slope + bias
+// (Abs, ReduceMean and Gemm, all of which the inference engine runs). A sine at half scale and
+// white noise in [-0.5, 0.5) differ in mean magnitude (about 0.318 against 0.25), so any non-zero
+// slope passes the self-check, and a zero slope makes a model frozen on its bias. The models are
+// written as ONNX files into a folder the caller owns.
+#pragma once
+
+#include <onnx/onnx_pb.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+struct TestModelOutput {
+  std::string name;
+  std::vector<float> bias;   // one value per class; its length is the output's class count
+  std::vector<float> slope;  // per class; empty means all zero (a constant output)
+  // The shape declared for the output; empty gives [1, classes]. A symbolic last dimension is
+  // declared when `symbolicLastDimension` is true.
+  std::vector<std::int64_t> declaredShape;
+  bool symbolicLastDimension = false;
+};
+
+struct TestModelSpec {
+  std::vector<TestModelOutput> outputs;
+  std::int64_t inputLength = 320000;
+  // The element type of the declared input: FLOAT or FLOAT16 (then a Cast to FLOAT comes first).
+  onnx::TensorProto_DataType inputType = onnx::TensorProto_DataType_FLOAT;
+};
+
+inline void addShape(onnx::ValueInfoProto& info, onnx::TensorProto_DataType type, const std::vector<std::int64_t>& dims,
+                     bool symbolicLast = false) {
+  auto* tensor = info.mutable_type()->mutable_tensor_type();
+  tensor->set_elem_type(type);
+  auto* shape = tensor->mutable_shape();
+  for (std::size_t i = 0; i < dims.size(); ++i) {
+    if (symbolicLast && i + 1 == dims.size()) {
+      shape->add_dim()->set_dim_param("classes");
+    } else {
+      shape->add_dim()->set_dim_value(dims[i]);
+    }
+  }
+}
+
+inline void addFloatInitializer(onnx::GraphProto& graph, const std::string& name, const std::vector<std::int64_t>& dims,
+                                const std::vector<float>& values) {
+  auto* tensor = graph.add_initializer();
+  tensor->set_name(name);
+  tensor->set_data_type(onnx::TensorProto_DataType_FLOAT);
+  for (const auto d : dims) tensor->add_dims(d);
+  for (const float v : values) tensor->add_float_data(v);
+}
+
+inline onnx::NodeProto& addNode(onnx::GraphProto& graph, const std::string& op, std::vector<std::string> inputs,
+                                std::vector<std::string> outputs) {
+  auto* node = graph.add_node();
+  node->set_op_type(op);
+  node->set_name(outputs.front() + "_node");
+  for (auto& in : inputs) node->add_input(std::move(in));
+  for (auto& out : outputs) node->add_output(std::move(out));
+  return *node;
+}
+
+// Writes the model of `spec` to `file` (replacing it) and answers the path.
+inline std::filesystem::path writeTestModel(const std::filesystem::path& file, const TestModelSpec& spec) {
+  onnx::ModelProto model;
+  model.set_ir_version(7);
+  model.set_producer_name("orvin-tests");
+  auto* opset = model.add_opset_import();
+  opset->set_domain("");
+  opset->set_version(11);
+  auto& graph = *model.mutable_graph();
+  graph.set_name("test_sound_model");
+
+  addShape(*graph.add_input(), spec.inputType, {1, spec.inputLength});
+  graph.mutable_input(0)->set_name("waveform");
+
+  std::string signal = "waveform";
+  if (spec.inputType != onnx::TensorProto_DataType_FLOAT) {
+    auto& cast = addNode(graph, "Cast", {signal}, {"waveform_float"});
+    auto* to = cast.add_attribute();
+    to->set_name("to");
+    to->set_type(onnx::AttributeProto_AttributeType_INT);
+    to->set_i(onnx::TensorProto_DataType_FLOAT);
+    signal = "waveform_float";
+  }
+  addNode(graph, "Abs", {signal}, {"magnitude"});
+  auto& mean = addNode(graph, "ReduceMean", {"magnitude"}, {"mean_magnitude"});
+  auto* axes = mean.add_attribute();
+  axes->set_name("axes");
+  axes->set_type(onnx::AttributeProto_AttributeType_INTS);
+  axes->add_ints(1);
+  auto* keep = mean.add_attribute();
+  keep->set_name("keepdims");
+  keep->set_type(onnx::AttributeProto_AttributeType_INT);
+  keep->set_i(1);
+
+  for (const auto& output : spec.outputs) {
+    const auto classes = static_cast<std::int64_t>(output.bias.size());
+    std::vector<float> slope = output.slope;
+    slope.resize(output.bias.size(), 0.0f);
+    addFloatInitializer(graph, output.name + "_slope", {classes, 1}, slope);
+    addFloatInitializer(graph, output.name + "_bias", {classes}, output.bias);
+    auto& gemm =
+        addNode(graph, "Gemm", {"mean_magnitude", output.name + "_slope", output.name + "_bias"}, {output.name});
+    auto* transposed = gemm.add_attribute();
+    transposed->set_name("transB");
+    transposed->set_type(onnx::AttributeProto_AttributeType_INT);
+    transposed->set_i(1);
+    auto* info = graph.add_output();
+    info->set_name(output.name);
+    const auto dims = output.declaredShape.empty() ? std::vector<std::int64_t>{1, classes} : output.declaredShape;
+    addShape(*info, onnx::TensorProto_DataType_FLOAT, dims, output.symbolicLastDimension);
+  }
+
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  model.SerializeToOstream(&stream);
+  return file;
+}
+
+// A model of one output `name` with `classes` classes: bias 0 and slope 1 for every class except
+// those given in `bias` (index, value) pairs.
+inline TestModelOutput rampOutput(std::string name, std::size_t classes,
+                                  std::vector<std::pair<std::size_t, float>> bias = {}, float slope = 1.0f) {
+  TestModelOutput output;
+  output.name = std::move(name);
+  output.bias.assign(classes, 0.0f);
+  output.slope.assign(classes, slope);
+  for (const auto& [index, value] : bias) output.bias.at(index) = value;
+  return output;
+}
+
+}  // namespace testsupport

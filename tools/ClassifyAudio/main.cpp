@@ -1,0 +1,67 @@
+// classify-audio FILE... [--model PATH]
+//
+// Classifies each audio file with the helper's sound classifier, as the panel's classify command
+// would, and prints the verdict: label, confidence, whether it counts as confident, and every
+// candidate, most confident first. Without --model the model in the source tree's helper resources
+// is used. Files are classified one after another with one loaded model; a file that fails prints
+// its failure and the tool goes on. Exit status: 0 when every file was classified, 1 when any
+// failed, 2 on a usage error.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
+#include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: classify-audio FILE... [--model PATH]\n");
+  return 2;
+}
+
+// What the panel would show: a CoreError's message without its prefix, else the error's text.
+std::string failureText(const std::exception& error) {
+  if (const auto* core = dynamic_cast<const orvin2::CoreError*>(&error)) return core->localizedDescription();
+  return error.what();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path model = ORVIN_DEFAULT_SOUND_MODEL;
+  std::vector<std::filesystem::path> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--model") {
+      if (++i >= argc) return usage();
+      model = argv[i];
+    } else if (argument == "--help" || argument == "-h") {
+      return usage();
+    } else {
+      files.emplace_back(argument);
+    }
+  }
+  if (files.empty()) return usage();
+
+  const orvin2::CoreMLAudioAnalysis analysis(orvin2::AudioMetadataReader{}, 0.6, orvin2::RecognitionLabels::all(),
+                                             platform::ComputeUnits::cpuAndNeuralEngine, model);
+  int status = 0;
+  for (const auto& file : files) {
+    try {
+      const orvin2::AudioClassification verdict = analysis.classify(file);
+      std::printf("%s: %s %.4f%s\n", file.c_str(), verdict.label.c_str(), verdict.confidence,
+                  verdict.isConfident ? " (confident)" : "");
+      for (const auto& candidate : verdict.candidates) {
+        std::printf("  %-10s %.4f\n", candidate.label.c_str(), candidate.confidence);
+      }
+    } catch (const std::exception& error) {
+      std::printf("%s: failed: %s\n", file.c_str(), failureText(error).c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
