@@ -216,7 +216,9 @@ EasyHandle makeEasy(const HttpRequest& request, const CurlHttpClient::Options& o
   } else if (request.method != "GET" || !request.body.empty()) {
     require(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str()));
   }
-  if (!request.body.empty()) {
+  // A request that may carry a body always sends its length, also when it is empty: without a
+  // Content-Length a server waits for a body that never comes.
+  if (request.method != "GET" && request.method != "HEAD") {
     require(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));
     require(curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data()));
   }

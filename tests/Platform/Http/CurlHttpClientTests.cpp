@@ -38,6 +38,10 @@ class CurlHttpClientTest : public ::testing::Test {
       response.set_content(request.method + " " + request.get_header_value("X-Token") + " " + request.body,
                            "text/plain");
     });
+    server_.Post("/length", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(request.has_header("Content-Length") ? request.get_header_value("Content-Length") : "none",
+                           "text/plain");
+    });
     server_.Patch("/echo", [](const httplib::Request& request, httplib::Response& response) {
       response.set_content(request.method + " " + request.body, "text/plain");
     });
@@ -143,6 +147,12 @@ TEST_F(CurlHttpClientTest, SendsMethodHeadersAndBody) {
   patch.url = url("/echo");
   patch.body = std::string(4096, 'p');  // large enough that an Expect round trip would show
   EXPECT_EQ(client.send(patch).body, "PATCH " + patch.body);
+
+  // Without a length the server would wait for a body that never comes.
+  HttpRequest empty;
+  empty.method = "POST";
+  empty.url = url("/length");
+  EXPECT_EQ(client.send(empty).body, "0");
 }
 
 TEST_F(CurlHttpClientTest, RedirectsAreFollowedOnlyWhenAskedAndNeverToOtherSchemes) {

@@ -1,0 +1,41 @@
+#include "Orvin2PanelDaemon/CoreNetworking/SystemBrowser.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+extern char** environ;
+
+namespace orvin2 {
+
+namespace {
+
+bool isWebAddress(std::string_view url) {
+  return url.substr(0, 8) == "https://" || url.substr(0, 7) == "http://";
+}
+
+}  // namespace
+
+void SystemBrowser::reapFinishedLocked() {
+  openers_.erase(std::remove_if(openers_.begin(), openers_.end(),
+                                [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; }),
+                 openers_.end());
+}
+
+bool SystemBrowser::open(std::string_view url) {
+  if (!isWebAddress(url) || url.find('\0') != std::string_view::npos) return false;
+  std::string program = "xdg-open";
+  std::string argument(url);
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  const std::lock_guard lock(mutex_);
+  reapFinishedLocked();
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  openers_.push_back(pid);
+  return true;
+}
+
+}  // namespace orvin2
