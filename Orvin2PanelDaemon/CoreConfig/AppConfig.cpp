@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreConfig/ConfigurationError.h"
+#include "Platform/Bundle/Bundle.h"
 
 namespace orvin2 {
 
@@ -22,10 +22,9 @@ const AppConfig& AppConfig::shared() {
 }
 
 std::optional<fs::path> AppConfig::bundledSecretsFile() {
-  std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error || executable.empty()) return std::nullopt;
-  return executable.parent_path().parent_path() / "Resources" / std::string(BundledSecrets::kFileName);
+  const std::optional<platform::Bundle> bundle = platform::Bundle::main();
+  if (!bundle) return std::nullopt;
+  return bundle->resourcesFolder() / std::string(BundledSecrets::kFileName);
 }
 
 std::string AppConfig::require(std::string_view key) const {

@@ -1,0 +1,122 @@
+#include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
+#include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Workspace/Workspace.h"
+#include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
+#include "VardaProToolsKit/Envelope/PTSLHeaderVersion.h"
+#include "VardaProToolsKit/Session/WorkspaceProToolsDetection.h"
+
+namespace orvin2 {
+
+namespace protools = varda::protools;
+
+namespace {
+
+std::string_view eventName(protools::ProToolsSessionEvent event) {
+  switch (event) {
+    case protools::ProToolsSessionEvent::opened:
+      return "opened";
+    case protools::ProToolsSessionEvent::created:
+      return "created";
+    case protools::ProToolsSessionEvent::closed:
+      return "closed";
+    case protools::ProToolsSessionEvent::proToolsQuit:
+      return "proToolsQuit";
+    case protools::ProToolsSessionEvent::subscribed:
+      return "subscribed";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(workers)) {
+  // 1. Pro Tools detection and the launch/quit notifications it is paired with.
+  try {
+    const platform::Workspace workspace = platform::Workspace::shared();
+    notifications_ =
+        std::make_unique<platform::WorkspaceNotificationCenter>(workspace, platform::SteadyClock::shared());
+    detection_ = std::make_shared<protools::WorkspaceProToolsDetection>(workspace);
+  } catch (const std::exception& error) {
+    Log::ptsl().error("cannot watch for Pro Tools: {}", error.what());
+    notifications_.reset();
+    detection_.reset();
+  }
+
+  // 2. One transport, four clients.
+  const std::uint16_t port = protools::PTSLEndpoint::portFromEnvironment();
+  transport_ = std::make_shared<protools::GRPCChannelPTSLTransport>(std::string(protools::PTSLEndpoint::host), port);
+  for (auto& client : clients_) {
+    client = std::make_shared<protools::GRPCPTSLClient>(std::string(protools::PTSLEndpoint::host), port, transport_,
+                                                        std::string(), protools::PTSLHeaderVersion::current);
+  }
+
+  // 3. The session watcher.
+  if (notifications_ && detection_) {
+    watcher_ = std::make_unique<protools::PTSLSessionWatcher>(client(ClientRole::watcher), detection_,
+                                                              kWatcherRetryInterval, *notifications_,
+                                                              platform::SteadyClock::shared());
+  }
+
+  // 4. The session-info repository.
+  repository_ = std::make_shared<protools::PTSLSessionInfoRepository>(client(ClientRole::sessionInfo));
+
+  // 5. Leftovers of an earlier run.
+  try {
+    ImportTempFiles::forHelper().purge();
+  } catch (const std::exception&) {
+    // No trusted runtime folder: there is nothing of ours to purge either.
+  }
+
+  // 6. The daily log file.
+  Log::general().notice("helper {} starting on scripting port {}", DaemonBuild::version(), port);
+  diagnostics_ = LogFileSink::forHelper();
+  diagnostics_->start();
+
+  // 7. Watching Pro Tools.
+  if (watcher_) {
+    watcher_->start();
+    eventReader_ = std::jthread([this](std::stop_token stop) { logSessionEvents(std::move(stop)); });
+  }
+}
+
+DaemonContainer::~DaemonContainer() {
+  eventReader_ = std::jthread();
+  if (watcher_) watcher_->stop();
+}
+
+std::shared_ptr<protools::GRPCPTSLClient> DaemonContainer::client(ClientRole role) const {
+  return clients_[static_cast<std::size_t>(role)];
+}
+
+void DaemonContainer::finish() noexcept {
+  if (finished_) return;
+  finished_ = true;
+  eventReader_ = std::jthread();
+  if (watcher_) watcher_->stop();
+  diagnostics_->stopAndDrain();
+}
+
+void DaemonContainer::logSessionEvents(std::stop_token stop) {
+  const std::shared_ptr<protools::ProToolsSessionEventStream> events = watcher_->events();
+  try {
+    while (const std::optional<protools::ProToolsSessionEvent> event = events->next(stop)) {
+      Log::ptsl().notice("Pro Tools session event: {}", eventName(*event));
+    }
+  } catch (const platform::CancellationError&) {
+    // The helper is ending.
+  } catch (const std::exception& error) {
+    Log::ptsl().error("Pro Tools session events ended: {}", error.what());
+  }
+}
+
+}  // namespace orvin2

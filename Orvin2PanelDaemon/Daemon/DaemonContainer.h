@@ -1,0 +1,92 @@
+// DaemonContainer: the helper's composition root. It builds the helper's long-lived services once,
+// at start, decides which service gets which scripting client, and starts the work that runs in
+// the background for the life of the process.
+//
+// What it builds, in order:
+//   1. Pro Tools detection over the workspace registry of running applications.
+//   2. One scripting transport to Pro Tools (PTSLEndpoint::host, the port from PTSL_PORT or
+//      31416) shared by four scripting clients, each with an empty label and the current request
+//      header version: the first for the session-info repository, the second for the session
+//      watcher, the third for the Pro Tools automation and routing, the fourth for the template
+//      reader. Nothing connects until a client is first used, so the container builds with Pro
+//      Tools not running.
+//   3. The session watcher (second client, the detection, retry interval 1.0 s) over the
+//      workspace's launch and termination notifications.
+//   4. The session-info repository (first client).
+//   5. The purge of the temporary import folder left by an earlier run (failures ignored).
+//   6. The daily log file sink, started.
+//   7. Watching Pro Tools: the watcher is started and its events are read on a thread of the
+//      container's and logged in the scripting category ("Pro Tools session event: opened"). The
+//      session manager takes over reading them once it exists.
+// The job and service workers (DaemonWorkers) are the slots later work fills: the session
+// manager with its automation, route discovery, the template reader, the sound classifier and the
+// account service; the third and fourth clients are kept for them. Slots given by the caller (a
+// test program's fakes) are kept as they are.
+//
+// Construction never fails: a workspace registry that cannot be used (an untrusted runtime
+// folder) leaves the helper without Pro Tools detection and watching, which is logged.
+//
+// Threads: build, finish and destroy it on the entry point's thread. The accessors may be called
+// from any thread; the services they return document their own thread safety.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <thread>
+
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
+#include "Orvin2PanelDaemon/Daemon/DaemonWorkers.h"
+#include "Platform/Workspace/WorkspaceNotificationCenter.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Protocols/ProToolsDetecting.h"
+#include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
+#include "VardaProToolsKit/Session/PTSLSessionWatcher.h"
+
+namespace orvin2 {
+
+class DaemonContainer {
+ public:
+  static constexpr double kWatcherRetryInterval = 1.0;
+  // Which scripting client serves which service.
+  enum class ClientRole { sessionInfo = 0, watcher = 1, automation = 2, templateReader = 3 };
+
+  explicit DaemonContainer(DaemonWorkers workers);
+  // Stops watching and the log file sink (as finish() does, without the last pass).
+  ~DaemonContainer();
+
+  DaemonContainer(const DaemonContainer&) = delete;
+  DaemonContainer& operator=(const DaemonContainer&) = delete;
+
+  const DaemonWorkers& workers() const { return workers_; }
+
+  std::shared_ptr<varda::protools::GRPCChannelPTSLTransport> transport() const { return transport_; }
+  std::shared_ptr<varda::protools::GRPCPTSLClient> client(ClientRole role) const;
+  // Absent when the workspace registry could not be used.
+  std::shared_ptr<varda::protools::ProToolsDetecting> proToolsDetection() const { return detection_; }
+  std::shared_ptr<varda::protools::PTSLSessionInfoRepository> sessionInfo() const { return repository_; }
+  // Absent when the workspace registry could not be used.
+  varda::protools::PTSLSessionWatcher* watcher() const { return watcher_.get(); }
+  LogFileSink& diagnostics() const { return *diagnostics_; }
+
+  // The helper's orderly end: stops reading and watching Pro Tools, then stops the log file sink
+  // with one last pass, so the day's file holds everything logged until now. Once only.
+  void finish() noexcept;
+
+ private:
+  void logSessionEvents(std::stop_token stop);
+
+  DaemonWorkers workers_;
+  std::unique_ptr<LogFileSink> diagnostics_;
+  std::unique_ptr<platform::WorkspaceNotificationCenter> notifications_;
+  std::shared_ptr<varda::protools::ProToolsDetecting> detection_;
+  std::shared_ptr<varda::protools::GRPCChannelPTSLTransport> transport_;
+  std::array<std::shared_ptr<varda::protools::GRPCPTSLClient>, 4> clients_;
+  std::unique_ptr<varda::protools::PTSLSessionWatcher> watcher_;
+  std::shared_ptr<varda::protools::PTSLSessionInfoRepository> repository_;
+  // Last, so it stops before the watcher it reads goes away.
+  std::jthread eventReader_;
+  bool finished_ = false;
+};
+
+}  // namespace orvin2

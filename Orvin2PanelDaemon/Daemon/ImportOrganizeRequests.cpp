@@ -1,0 +1,78 @@
+#include "Orvin2PanelDaemon/Daemon/ImportOrganizeRequests.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/ImportPhaseJournal.h"
+#include "Orvin2PanelDaemon/CoreUtils/AppSupportLocation.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/PanelWire/PanelProgressSink.h"
+#include "Orvin2PanelDaemon/PanelWire/PanelWireConversion.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+
+namespace orvin2 {
+
+ImportOrganizeRequests::ImportOrganizeRequests(std::shared_ptr<SessionPreparation> sessions,
+                                               std::shared_ptr<JobAutomation> automation,
+                                               SessionProcessedRecorder recordReport, const platform::Clock& clock)
+    : sessions_(std::move(sessions)),
+      automation_(std::move(automation)),
+      recordReport_(std::move(recordReport)),
+      clock_(clock) {
+  if (!sessions_ || !automation_) {
+    throw std::invalid_argument("ImportOrganizeRequests needs the session preparation and the automation");
+  }
+}
+
+platform::Data ImportOrganizeRequests::run(Orvin2Command, std::uint64_t, const PanelRunRequest& request,
+                                           const varda::panelkit::PanelDaemonRouter::Progress& progress,
+                                           std::stop_token stop) {
+  const ImportJobPayload& payload = request.payload;
+  const QueueJobKind kind{payload};
+  const platform::Clock::TimePoint started = clock_.now();
+  const auto record = [&](const QueueJobOutcome* outcome, std::exception_ptr failure) {
+    if (recordReport_) recordReport_(kind, clock_.now() - started, outcome, std::move(failure));
+  };
+  const PanelProgressSink::ImportProgressFunction importProgress = PanelProgressSink::importSink(progress);
+
+  try {
+    AutomationOutcome outcome;
+    if (payload.isOrganize) {
+      if (payload.sessionPath) sessions_->openSession(std::filesystem::path(*payload.sessionPath), stop);
+      outcome = sessions_->runOrganize(payload.data, importProgress, stop);
+    } else {
+      const std::vector<ImportPhase> plan = sessions_->phasePlan(payload.data, /*isOrganize=*/false);
+      beginPhase(plan, ImportPhase::preparingSession, 0, importProgress);
+      sessions_->prepareDestination(payload.destination, plan, importProgress, stop);
+      outcome = automation_->importAudio(payload.data, importProgress, stop);
+    }
+    const QueueJobOutcome finished{outcome};
+    record(&finished, nullptr);
+    return varda::panelkit::PanelCodec::encode(PanelWireConversion::frame(outcome));
+  } catch (...) {
+    record(nullptr, std::current_exception());
+    throw;
+  }
+}
+
+void ImportOrganizeRequests::beginPhase(const std::vector<ImportPhase>& plan, ImportPhase phase,
+                                        std::int64_t unitsTotal,
+                                        const SessionPreparation::ImportProgressFunction& progress) {
+  const auto found = std::find(plan.begin(), plan.end(), phase);
+  if (found == plan.end()) return;
+  const auto position = static_cast<std::int64_t>(found - plan.begin());
+  const std::string_view name = platform::rawValue(phase);
+  const std::string detail = std::string(title(phase)) + "\u2026";
+  Log::general().notice("import phase '{}' started ({}/{})", name, position + 1, static_cast<long>(plan.size()));
+  ImportPhaseJournal().record(name, detail, AppSupportLocation::logsDirectory());
+  if (progress) {
+    progress(ImportProgress{.phases = plan, .phaseIndex = position, .detail = detail, .unitsDone = 0,
+                            .unitsTotal = unitsTotal});
+  }
+}
+
+}  // namespace orvin2

@@ -1,0 +1,145 @@
+#include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
+#include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalyticsRequestSink.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
+#include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
+#include "Orvin2PanelDaemon/Daemon/DaemonServiceRequests.h"
+#include "Orvin2PanelDaemon/Daemon/ExportRequests.h"
+#include "Orvin2PanelDaemon/Daemon/ImportOrganizeRequests.h"
+#include "Orvin2PanelDaemon/Daemon/PanelCommandRouter.h"
+#include "Orvin2PanelDaemon/Daemon/PanelLegacyHelpers.h"
+#include "Orvin2PanelDaemon/Daemon/SystemAccessibilityTrust.h"
+#include "Orvin2PanelDaemon/Models/Analytics/SessionProcessedReport.h"
+#include "Orvin2Shared/PanelWire/Orvin2Wire.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Logging/Logging.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelSelfInstallEntry.h"
+
+namespace orvin2 {
+
+using varda::panelkit::AAXPanelDaemon;
+
+namespace {
+
+// How long the helper waits at exit for its analytics events to be delivered.
+constexpr std::chrono::milliseconds kAnalyticsFlushTimeout{2000};
+
+void removeEarlierCopies() {
+  try {
+    PanelLegacyHelpers::removeInstalledCopies(Orvin2Wire::paths().daemonDirectory(),
+                                              PanelLegacyHelpers::earlierNames(),
+                                              Orvin2Wire::kHelperBundleIdentifier);
+  } catch (const std::exception& error) {
+    // No helper folder to look in (no home folder): nothing was installed there either.
+    daemonLog().error("could not look for old helper copies: {}", error.what());
+  }
+}
+
+// The helper's standard user defaults: the domain named after its bundle identifier.
+platform::Defaults standardDefaults() { return platform::Defaults(std::string(Orvin2Wire::kHelperBundleIdentifier)); }
+
+// The helper bundle's short version, as analytics report it.
+std::string appVersion() {
+  const std::optional<platform::Bundle> bundle = platform::Bundle::main();
+  std::optional<std::string> version = bundle ? bundle->shortVersion() : std::nullopt;
+  return version ? *version : std::string(DaemonAnalytics::kUnknownVersion);
+}
+
+// Every finished run becomes one "session_processed" event.
+void reportSessionProcessed(const QueueJobKind& kind, std::chrono::steady_clock::duration elapsed,
+                            const QueueJobOutcome* outcome, std::exception_ptr failure) {
+  DaemonAnalytics::sessionProcessed(SessionProcessedReport::properties(kind, elapsed, outcome, std::move(failure)));
+}
+
+bool askAccessibilityTrust() {
+  return platform::AccessibilityTrust::isProcessTrusted(/*prompt=*/false) ||
+         platform::AccessibilityTrust::isProcessTrusted(/*prompt=*/true);
+}
+
+std::shared_ptr<PanelCommandRouter> makeRouter(const DaemonContainer& container) {
+  const DaemonWorkers& workers = container.workers();
+  PanelCommandRouter::Services services;
+  services.accessibility = std::make_shared<SystemAccessibilityTrust>();
+  services.analytics = std::make_shared<DaemonAnalyticsRequestSink>(standardDefaults());
+  platform::Clock& clock = platform::SteadyClock::shared();
+  const SessionProcessedRecorder recorder = workers.recordSessionProcessed
+                                                ? workers.recordSessionProcessed
+                                                : SessionProcessedRecorder(reportSessionProcessed);
+  if (workers.sessions && workers.automation) {
+    services.runs = std::make_shared<ImportOrganizeRequests>(workers.sessions, workers.automation, recorder, clock);
+    services.exports = std::make_shared<ExportRequests>(workers.sessions, workers.automation, recorder, clock);
+  }
+  auto serviceRequests = std::make_shared<DaemonServiceRequests>(DaemonServiceRequests::Slots{
+      .routes = workers.routes,
+      .templates = workers.templates,
+      .classify = workers.classify,
+      .automation = workers.automation,
+      .account = workers.account,
+  });
+  // Without any service the router refuses those commands as unknown before any gate.
+  if (serviceRequests->servesAnything()) services.services = std::move(serviceRequests);
+  return std::make_shared<PanelCommandRouter>(std::move(services));
+}
+
+}  // namespace
+
+AAXPanelDaemon::Settings Orvin2DaemonEntry::settings() {
+  return AAXPanelDaemon::Settings{
+      .capabilities = AAXPanelDaemon::capabilities(),
+      .maximumInFlightRequests = kMaximumInFlightRequests,
+      .maximumQueuedBytes = kMaximumQueuedBytes,
+      .daemonBuild = std::string(DaemonBuild::version()),
+      .maximumConnections = kMaximumConnections,
+      .productBundleIdentifier = Orvin2Wire::bundleIdentifier(),
+  };
+}
+
+int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
+  // The helper's logs go to the process's store (and from there to the daily file); its standard
+  // error carries only what the kit writes when it cannot serve.
+  platform::Logging::configure(platform::LoggingOptions{.consoleOutput = false});
+
+  // 1. Self-install: ends the process when asked.
+  varda::panelkit::PanelSelfInstallEntry::installSelfIfAsked(Orvin2Wire::packaging(), argc, argv);
+
+  // 2. Copies from before the rename.
+  removeEarlierCopies();
+
+  // 3, 4. Accessibility trust, prompting once when missing.
+  const bool trusted = askAccessibilityTrust();
+  daemonLog().notice("starting \u2014 axTrusted {}", trusted);
+
+  // 5. Analytics, and the denial (reported once ever).
+  platform::Defaults defaults = standardDefaults();
+  DaemonAnalytics::start(DaemonAnalytics::StartOptions{.appVersion = appVersion(), .standardDefaults = defaults});
+  if (!trusted) DaemonAnalytics::accessibilityDenied(defaults);
+
+  // 6, 7. The composition root and the router.
+  DaemonContainer container(std::move(workers));
+  const std::shared_ptr<PanelCommandRouter> router = makeRouter(container);
+
+  // 8. Serve until drained or idle.
+  const AAXPanelDaemon::IdleWatchdog watchdog{
+      .idleTimeout = std::chrono::duration_cast<platform::Clock::Duration>(Orvin2DaemonEntry::kIdleTimeout),
+      .isBusy = [router] { return router->isBusy(); }};
+  AAXPanelDaemon::main(Orvin2Wire::packaging(), router, Orvin2DaemonEntry::settings(), watchdog,
+                       platform::SteadyClock::shared(), platform::SteadyClock::shared());
+
+  // 9. An orderly end: the last events out, then the last log lines into the daily file.
+  if (!DaemonAnalytics::flush(kAnalyticsFlushTimeout)) daemonLog().notice("analytics: events left undelivered at exit");
+  container.finish();
+  return 0;
+}
+
+}  // namespace orvin2

@@ -1,0 +1,45 @@
+// Orvin2DaemonEntry: the helper program's start-up, from process start to process exit.
+//
+// The executable orvin2-panel-daemon (the program inside the "Orvin Extension" helper app) is
+// main() calling runOrvin2Daemon with no workers; a test program passes fakes in the worker slots
+// and runs the same start-up around them. In this order, on the calling (main) thread:
+//   1. "--aax-panel-install-self" among the arguments: install the running helper app into the
+//      helper folder and end the process (0 installed, 70 failed), before anything else.
+//   2. Remove helper copies an earlier build installed under its earlier name.
+//   3. Ask whether the process is trusted for Accessibility without prompting; when it is not, ask
+//      again with the prompt, and keep that answer.
+//   4. Log "starting — axTrusted <true|false>" to the helper's process log.
+//   5. Start the helper's analytics, and report an Accessibility denial.
+//   6. Build the composition root (DaemonContainer) with the workers.
+//   7. Build the command router: the handlers whose workers exist, the platform's trust check.
+//   8. Serve the panel socket with kSettings until the server drains (a panel's shutdown) or the
+//      idle watchdog stops it (no panel for kIdleTimeout while no run holds the run slot). A
+//      server that cannot be built ends the process with status 1 ("cannot serve: ...").
+//   9. Finish the composition root (last pass of the daily log file) and return 0.
+// A missing trust does not stop the helper: it serves, reports the trust in every state and
+// refuses the commands that need it.
+#pragma once
+
+#include <chrono>
+
+#include "Orvin2PanelDaemon/Daemon/DaemonWorkers.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/AAXPanelDaemon.h"
+
+namespace orvin2 {
+
+struct Orvin2DaemonEntry {
+  static constexpr std::int64_t kMaximumInFlightRequests = 4;
+  static constexpr std::int64_t kMaximumQueuedBytes = 1024 * 1024;
+  static constexpr std::int64_t kMaximumConnections = 8;
+  static constexpr std::chrono::seconds kIdleTimeout{300};
+
+  // The server settings: the kit's capabilities (progress, cancellation, graceful shutdown; the
+  // server adds state subscription), the limits above, DaemonBuild::version() and the product's
+  // bundle identifier as the only product admitted.
+  static varda::panelkit::AAXPanelDaemon::Settings settings();
+};
+
+// Runs the helper (see the file comment) and returns the exit status. Call once, from main().
+int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers);
+
+}  // namespace orvin2

@@ -1,0 +1,175 @@
+// Support for the helper's whole-process tests: the helper started as a real child process in the
+// test's temporary XDG folders, and a panel's end of a connection to it.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "VardaAAXPanelKit/AAXPanelWire/PanelFrame.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelFrameReassembler.h"
+
+extern char** environ;
+
+namespace orvin2::e2e {
+
+namespace fs = std::filesystem;
+
+// Only bounds a hung test; nothing waits for it to pass.
+inline constexpr std::chrono::seconds kDeadline{60};
+
+inline std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A program started as a child with the test's environment, its standard error sent to a file.
+class ChildProcess {
+ public:
+  ChildProcess(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& stderrFile) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> texts{program.string()};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const int status = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) throw std::runtime_error("posix_spawn failed: " + std::string(std::strerror(status)));
+  }
+  ~ChildProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Whether the child still runs (reaps it when it has ended).
+  bool isRunning() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return false;
+    }
+    return true;
+  }
+
+  // Waits for the child to end; its exit status, 128 + signal when killed.
+  int waitForExit() {
+    if (pid_ > 0) {
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      pid_ = -1;
+      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return exitStatus_.value_or(-1);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exitStatus_;
+};
+
+// A panel's end of one connection: blocking writes, reads that wait on the socket (bounded by the
+// test deadline).
+class PanelConnection {
+ public:
+  explicit PanelConnection(int fd) : fd_(fd) {}
+  ~PanelConnection() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PanelConnection(const PanelConnection&) = delete;
+  PanelConnection& operator=(const PanelConnection&) = delete;
+
+  // Connects once the helper listens at `socket`; nothing when the helper ended first or never
+  // listened. Polls the socket file between attempts, as a panel starting its helper does.
+  static std::optional<int> connectWhenListening(ChildProcess& helper, const fs::path& socket) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline && helper.isRunning()) {
+      if (const std::optional<int> fd = tryConnect(socket)) return fd;
+      ::poll(nullptr, 0, 5);
+    }
+    return std::nullopt;
+  }
+
+  static std::optional<int> tryConnect(const fs::path& socket) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    return fd;
+  }
+
+  void send(const varda::panelkit::PanelFrame& frame) {
+    const platform::Data bytes = frame.encoded();
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw std::runtime_error("send failed");
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+
+  // The next frame; nothing when the helper closed the connection (or the deadline passed).
+  std::optional<varda::panelkit::PanelFrame> next() {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (received_.empty()) {
+      if (ended_ || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+      pollfd entry{fd_, POLLIN, 0};
+      if (::poll(&entry, 1, 1000) <= 0) continue;
+      std::uint8_t buffer[65536];
+      const ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ended_ = true;
+        continue;
+      }
+      for (varda::panelkit::PanelFrame& frame :
+           reassembler_.append(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)))) {
+        received_.push_back(std::move(frame));
+      }
+    }
+    varda::panelkit::PanelFrame frame = std::move(received_.front());
+    received_.pop_front();
+    return frame;
+  }
+
+ private:
+  int fd_;
+  bool ended_ = false;
+  varda::panelkit::PanelFrameReassembler reassembler_;
+  std::deque<varda::panelkit::PanelFrame> received_;
+};
+
+}  // namespace orvin2::e2e

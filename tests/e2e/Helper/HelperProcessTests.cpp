@@ -1,0 +1,610 @@
+// Whole-process tests of the helper: the real orvin2-panel-daemon from the assembled helper app,
+// and the same start-up around fake job workers (orvin2-fake-worker-daemon), each started as a
+// child in temporary XDG folders and driven over its socket as a panel drives it. The real helper
+// runs beside the workstation stand-in (in-process, registered in the test's workspace registry).
+// Nothing waits on time: every step waits for a frame, a process exit or the stand-in's own
+// notice.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
+#include "Orvin2Shared/PanelWire/Orvin2Wire.h"
+#include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Orvin2Shared/PanelWire/PanelClassifyReply.h"
+#include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
+#include "Orvin2Shared/PanelWire/PanelDaemonState.h"
+#include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
+#include "Orvin2Shared/PanelWire/PanelExportProgressFrame.h"
+#include "Orvin2Shared/PanelWire/PanelExportRequest.h"
+#include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
+#include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
+#include "Orvin2Shared/PanelWire/PanelRunRequest.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
+#include "Platform/Bundle/Bundle.h"
+#include "StandIns/ProTools/ProToolsStandIn.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelHello.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelHelloAck.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
+#include "tests/Support/HttpRecorder.h"
+#include "tests/e2e/Helper/HelperProcessSupport.h"
+
+namespace orvin2::e2e {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using varda::panelkit::PanelCapabilities;
+using varda::panelkit::PanelCodec;
+using varda::panelkit::PanelErrorFrame;
+using varda::panelkit::PanelFrame;
+using varda::panelkit::PanelOpcode;
+
+const fs::path kHelperBundle = ORVIN2_HELPER_BUNDLE;
+const fs::path kHelperExecutable = kHelperBundle / "Contents" / "MacOS" / "orvin2-panel-daemon";
+const fs::path kFakeWorkerDaemon = ORVIN2_FAKE_WORKER_DAEMON;
+
+const std::string kAxMessage = "Grant Accessibility to \u201COrvin Extension\u201D in System Settings, then retry";
+
+// One frame as the tests compare sequences: its kind and what matters of its body.
+std::string describe(const PanelFrame& frame) {
+  if (frame.opcode == PanelOpcode::state) {
+    const auto state = PanelCodec::decode<PanelDaemonState>(frame.payload);
+    std::string text = state.isBusy ? "state busy " + std::to_string(state.currentRequestId.value_or(0)) : "state idle";
+    if (state.lastError) text += " (" + *state.lastError + ")";
+    return text;
+  }
+  if (frame.opcode == PanelOpcode::progress) {
+    const auto progress = PanelCodec::decode<varda::panelkit::PanelProgress>(frame.payload);
+    // Import reports carry their phase plan; export reports have none.
+    if (const auto import = PanelProgressFrame::fromProgressPayload(frame.payload); import && !import->phases.empty()) {
+      return "progress " + import->detail + " " + std::to_string(import->unitsDone) + "/" +
+             std::to_string(import->unitsTotal);
+    }
+    return "progress " + std::to_string(progress.completed) + "/" + std::to_string(progress.total);
+  }
+  if (frame.opcode == PanelOpcode::error) {
+    const auto error = PanelCodec::decode<PanelErrorFrame>(frame.payload);
+    return "error " + error.code() + ": " + error.message();
+  }
+  if (frame.opcode == PanelOpcode::result) return "result";
+  return "opcode " + std::to_string(frame.opcode.rawValue);
+}
+
+PanelRunRequest importRequest(const std::string& name, bool isOrganize = false) {
+  PanelRunRequest request;
+  request.payload.data.name = name;
+  request.payload.isOrganize = isOrganize;
+  request.title = "Job";
+  return request;
+}
+
+PanelFrame commandFrame(Orvin2Command command, std::uint64_t requestId, const platform::Data& payload) {
+  return PanelFrame(Orvin2Wire::opcode(command), requestId, payload);
+}
+
+template <class Body>
+PanelFrame commandFrame(Orvin2Command command, std::uint64_t requestId, const Body& body) {
+  return PanelCodec::frame(Orvin2Wire::opcode(command), requestId, body);
+}
+
+class HelperProcessTest : public ::testing::Test {
+ protected:
+  HelperProcessTest() {
+    std::string pattern = (fs::temp_directory_path() / "o2h.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    base_ = pattern;
+    for (const char* folder : {"data", "config", "runtime"}) {
+      fs::create_directories(base_ / folder);
+      fs::permissions(base_ / folder, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    setVariable("XDG_DATA_HOME", (base_ / "data").string());
+    setVariable("XDG_CONFIG_HOME", (base_ / "config").string());
+    setVariable("XDG_RUNTIME_DIR", (base_ / "runtime").string());
+    // No workstation listens here unless a test starts the stand-in and points the port at it.
+    setVariable("PTSL_PORT", "1");
+    // Analytics stay off unless a test points them at its recorder.
+    unsetVariable("POSTHOG_API_KEY");
+    unsetVariable("POSTHOG_HOST");
+  }
+  ~HelperProcessTest() override {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else ::unsetenv(it->first.c_str());
+    }
+    std::error_code ignored;
+    fs::remove_all(base_, ignored);
+  }
+
+  void setVariable(const std::string& name, const std::string& value) {
+    const char* current = ::getenv(name.c_str());
+    saved_.emplace_back(name, current ? std::optional<std::string>(current) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  void unsetVariable(const std::string& name) {
+    const char* current = ::getenv(name.c_str());
+    saved_.emplace_back(name, current ? std::optional<std::string>(current) : std::nullopt);
+    ::unsetenv(name.c_str());
+  }
+
+  fs::path socket() const { return Orvin2Wire::paths().socketURL(); }
+  fs::path helperFolder() const { return Orvin2Wire::paths().daemonDirectory(); }
+  fs::path logsFolder() const { return base_ / "data" / "com.varda.Orvin2" / "Logs"; }
+  fs::path promptLog() const { return base_ / "runtime" / "orvin-accessibility" / "prompts.log"; }
+  std::string stderrOf(const std::string& name) const { return readFile(base_ / name); }
+
+  // Starts `program` and connects once it listens, completing the handshake.
+  std::unique_ptr<PanelConnection> connect(ChildProcess& helper, const std::string& stderrName) {
+    const std::optional<int> fd = PanelConnection::connectWhenListening(helper, socket());
+    if (!fd) {
+      ADD_FAILURE() << "the helper never listened; stderr: " << stderrOf(stderrName);
+      return nullptr;
+    }
+    auto panel = std::make_unique<PanelConnection>(*fd);
+    panel->send(helloFrame(1));
+    const std::optional<PanelFrame> ack = panel->next();
+    if (!ack || ack->opcode != PanelOpcode::helloAck) {
+      ADD_FAILURE() << "no hello answer";
+      return nullptr;
+    }
+    ack_ = PanelCodec::decode<varda::panelkit::PanelHelloAck>(ack->payload);
+    return panel;
+  }
+
+  static PanelFrame helloFrame(std::uint64_t requestId) {
+    const varda::panelkit::PanelHello hello{std::string(varda::panelkit::PanelWire::helloMagic),
+                                            varda::panelkit::PanelWire::protocolVersion,
+                                            std::string(varda::panelkit::PanelWire::kitVersion),
+                                            Orvin2Wire::bundleIdentifier(),
+                                            ::getpid(),
+                                            PanelCapabilities::all};
+    return PanelCodec::frame(PanelOpcode::hello, requestId, hello);
+  }
+
+  // Every frame of request `requestId` up to and including its result or error, and the state
+  // frames that arrive in between, described in order. Frames of other requests are kept aside.
+  std::vector<std::string> untilAnswered(PanelConnection& panel, std::uint64_t requestId) {
+    std::vector<std::string> seen;
+    while (const std::optional<PanelFrame> frame = panel.next()) {
+      if (frame->opcode == PanelOpcode::state || frame->requestId == requestId) seen.push_back(describe(*frame));
+      else others_.push_back(describe(*frame));
+      const bool answered = frame->opcode == PanelOpcode::result || frame->opcode == PanelOpcode::error;
+      if (frame->requestId == requestId && answered) {
+        lastAnswer_ = *frame;
+        return seen;
+      }
+    }
+    ADD_FAILURE() << "request " << requestId << " was never answered";
+    return seen;
+  }
+
+  // The answer (result or error) to a request that sees no state frames.
+  std::string answer(PanelConnection& panel, const PanelFrame& request) {
+    panel.send(request);
+    const std::vector<std::string> seen = untilAnswered(panel, request.requestId);
+    return seen.empty() ? std::string() : seen.back();
+  }
+
+  PanelDaemonState readState(PanelConnection& panel, std::uint64_t requestId) {
+    panel.send(commandFrame(Orvin2Command::readState, requestId, platform::Data{}));
+    (void)untilAnswered(panel, requestId);
+    return PanelCodec::decode<PanelDaemonState>(lastAnswer_.payload);
+  }
+
+  // Shuts the helper down from `panel` and waits for it to exit.
+  int shutDown(PanelConnection& panel, ChildProcess& helper, std::uint64_t requestId) {
+    panel.send(PanelCodec::frame(PanelOpcode::shutdown, requestId));
+    while (panel.next()) {
+    }
+    return helper.waitForExit();
+  }
+
+  // Today's daily log file (the only one in the logs folder).
+  std::optional<fs::path> dailyLogFile() const {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(logsFolder(), error)) {
+      const std::string name = entry.path().filename().string();
+      if (std::regex_match(name, std::regex(R"(orvin2-[0-9]{8}\.log)"))) return entry.path();
+    }
+    return std::nullopt;
+  }
+
+  fs::path base_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  varda::panelkit::PanelHelloAck ack_{};
+  PanelFrame lastAnswer_;
+  std::vector<std::string> others_;
+};
+
+// ---- The real helper ----
+
+TEST_F(HelperProcessTest, TheAssembledHelperAppCarriesItsIdentityAndTheProgram) {
+  const std::optional<platform::Bundle> bundle = platform::Bundle::at(kHelperBundle);
+  ASSERT_TRUE(bundle.has_value());
+  EXPECT_EQ(bundle->identifier(), Orvin2Wire::kHelperBundleIdentifier);
+  EXPECT_EQ(bundle->shortVersion(), "0.8.0");
+  EXPECT_EQ(bundle->infoString(platform::Bundle::kNameKey), "Orvin Extension");
+  EXPECT_EQ(bundle->infoString(platform::Bundle::kExecutableKey), "orvin2-panel-daemon");
+  EXPECT_TRUE(fs::is_directory(bundle->resourcesFolder()));
+  EXPECT_EQ(::access(kHelperExecutable.c_str(), X_OK), 0);
+}
+
+TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatItCannotDoYet) {
+  standin::ProToolsStandIn standIn(
+      standin::StandInOptions{.workspaceFolder = base_ / "runtime" / "orvin-workspace"});
+  setVariable("PTSL_PORT", std::to_string(standIn.port()));
+
+  // A copy from before the rename, carrying the helper's own identifier, waits to be removed.
+  const fs::path oldCopy = helperFolder() / "Orvin2 Panel Helper.app";
+  fs::create_directories(oldCopy / "Contents");
+  fs::copy_file(kHelperBundle / "Contents" / "Info.plist", oldCopy / "Contents" / "Info.plist");
+
+  ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
+  const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ack_.daemonBuild, "0.8.0");
+  EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::stateSubscription));
+  EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::cancellation));
+  EXPECT_FALSE(fs::exists(oldCopy)) << "start-up removes the old copy before it serves";
+
+  // Not trusted: the system's prompt was shown once, for the helper's own program.
+  const std::string prompts = readFile(promptLog());
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), '\n'), 1) << prompts;
+  EXPECT_THAT(prompts,
+              HasSubstr(" pid=" + std::to_string(helper.pid()) + " " + fs::canonical(kHelperExecutable).string()));
+
+  const PanelDaemonState idle = readState(*panel, 2);
+  EXPECT_FALSE(idle.axTrusted);
+  EXPECT_FALSE(idle.isBusy);
+  EXPECT_EQ(idle.currentRequestId, std::nullopt);
+  EXPECT_EQ(idle.lastError, std::nullopt);
+
+  // Without the session manager and the automation the jobs are commands it does not implement,
+  // refused before any gate.
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 3, importRequest("song"))),
+            "error unknownCommand: this helper does not implement command 3");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
+            "error unknownCommand: this helper does not implement command 9");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::discoverRoutes, 5, platform::Data{})),
+            "error unknownCommand: this helper does not implement command 7");
+  EXPECT_EQ(answer(*panel, PanelFrame(PanelOpcode(200), 6, platform::Data{})),
+            "error unknownCommand: this helper does not implement command 200");
+  // Usage reports are always taken, even undecodable ones.
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::analytics, 7, platform::Data{1, 2, 3})), "result");
+  EXPECT_EQ(PanelCodec::decode<PanelAccountReply>(lastAnswer_.payload), PanelAccountReply{});
+
+  // The session watcher found the workstation and subscribed to its session events.
+  EXPECT_TRUE(standIn.waitForEventStreams(1));
+
+  EXPECT_EQ(shutDown(*panel, helper, 8), 0) << stderrOf("helper.err");
+  EXPECT_EQ(stderrOf("helper.err"), "");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(socket())));
+
+  // The daily log file holds the start-up line of the product's general category.
+  const std::optional<fs::path> logFile = dailyLogFile();
+  ASSERT_TRUE(logFile.has_value()) << "no daily log file in " << logsFolder();
+  const std::string log = readFile(*logFile);
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex(R"((^|\n)[0-9]{6}\.[0-9]{3} ge i helper 0\.8\.0 starting on scripting port [0-9]+\n)")))
+      << log;
+  EXPECT_THAT(log, ::testing::Not(HasSubstr("axTrusted"))) << "the process log stays out of the daily file";
+}
+
+TEST_F(HelperProcessTest, AnAccessibilityDenialIsReportedToAnalyticsOnlyTheFirstTimeEver) {
+  testsupport::HttpRecorder recorder;
+  setVariable("POSTHOG_API_KEY", "test-key");
+  setVariable("POSTHOG_HOST", recorder.url());
+  const auto denials = [&] {
+    std::vector<nlohmann::json> found;
+    for (const testsupport::RecordedRequest& request : recorder.requests()) {
+      const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+      if (body.is_object() && body.value("event", "") == "onboarding_blocked") found.push_back(body);
+    }
+    return found;
+  };
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
+    const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
+    ASSERT_NE(panel, nullptr);
+    // The helper delivers its events before it exits.
+    EXPECT_EQ(shutDown(*panel, helper, 2), 0) << stderrOf("helper.err");
+  }
+  const std::vector<nlohmann::json> reported = denials();
+  ASSERT_EQ(reported.size(), 1u);
+  const nlohmann::json& properties = reported[0]["properties"];
+  EXPECT_EQ(properties.value("reason", ""), "accessibility_denied");
+  EXPECT_EQ(properties.value("app_version", ""), "0.8.0") << "the version read from the helper app";
+}
+
+TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardError) {
+  ChildProcess first(kHelperExecutable, {}, base_ / "first.err");
+  const std::unique_ptr<PanelConnection> panel = connect(first, "first.err");
+  ASSERT_NE(panel, nullptr);
+
+  ChildProcess second(kHelperExecutable, {}, base_ / "second.err");
+  EXPECT_EQ(second.waitForExit(), 1);
+  const std::string error = stderrOf("second.err");
+  EXPECT_EQ(error.rfind("orvin2-panel-daemon: ", 0), 0u) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+
+  EXPECT_EQ(shutDown(*panel, first, 2), 0);
+}
+
+TEST_F(HelperProcessTest, AskedToInstallItselfTheHelperInstallsAndExitsWithoutServing) {
+  ChildProcess installer(kHelperExecutable, {"--aax-panel-install-self"}, base_ / "install.err");
+  EXPECT_EQ(installer.waitForExit(), 0) << stderrOf("install.err");
+
+  const fs::path installed = helperFolder() / "Orvin Extension.app";
+  EXPECT_EQ(::access((installed / "Contents" / "MacOS" / "orvin2-panel-daemon").c_str(), X_OK), 0);
+  const std::optional<platform::Bundle> bundle = platform::Bundle::at(installed);
+  ASSERT_TRUE(bundle.has_value());
+  EXPECT_EQ(bundle->identifier(), Orvin2Wire::kHelperBundleIdentifier);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket";
+  EXPECT_FALSE(fs::exists(promptLog())) << "no Accessibility prompt";
+  EXPECT_FALSE(fs::exists(logsFolder())) << "no log file sink";
+}
+
+// ---- The same start-up around fake workers ----
+
+class FakeWorkerHelperTest : public HelperProcessTest {
+ protected:
+  void trustTheHelper() { platform::AccessibilityTrust::grant(kFakeWorkerDaemon); }
+
+  // Starts the fake-worker helper and subscribes `panel` to its state.
+  std::unique_ptr<PanelConnection> start(std::optional<ChildProcess>& helper) {
+    helper.emplace(kFakeWorkerDaemon, std::vector<std::string>{}, base_ / "helper.err");
+    std::unique_ptr<PanelConnection> panel = connect(*helper, "helper.err");
+    if (panel) {
+      EXPECT_EQ(answer(*panel, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
+    }
+    return panel;
+  }
+
+  // Waits for the first progress report of the held request `requestId` (after its busy state).
+  void waitUntilHeld(PanelConnection& panel, std::uint64_t requestId) {
+    while (const std::optional<PanelFrame> frame = panel.next()) {
+      if (frame->requestId == requestId && frame->opcode == PanelOpcode::progress) {
+        const std::string text = describe(*frame);
+        if (text.find("Waiting") != std::string::npos || text.find("0/2") != std::string::npos) return;
+      }
+    }
+    ADD_FAILURE() << "request " << requestId << " never started waiting";
+  }
+
+  std::vector<std::string> reports() const {
+    std::istringstream lines(readFile(base_ / "data" / "fake-reports.log"));
+    std::vector<std::string> result;
+    for (std::string line; std::getline(lines, line);) result.push_back(line);
+    return result;
+  }
+};
+
+TEST_F(FakeWorkerHelperTest, ARunIsBusyThenReportsItsProgressInOrderThenIdleThenItsResult) {
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+
+  panel->send(commandFrame(Orvin2Command::runImport, 3, importRequest("song")));
+  EXPECT_THAT(untilAnswered(*panel, 3),
+              ElementsAre("state busy 3", "progress Preparing session\u2026 0/0", "progress Opening the session 1/1",
+                          "progress Connecting 0/0", "progress Importing 1/2", "progress Importing 2/2", "state idle",
+                          "result"));
+  const auto outcome = PanelCodec::decode<PanelOutcomeFrame>(lastAnswer_.payload);
+  EXPECT_EQ(outcome.requested, 2);
+  EXPECT_EQ(outcome.applied, 2);
+
+  panel->send(commandFrame(Orvin2Command::runOrganize, 4, importRequest("song", true)));
+  EXPECT_THAT(untilAnswered(*panel, 4), ElementsAre("state busy 4", "state idle", "result"));
+
+  PanelExportRequest exportRequest;
+  exportRequest.payload.sessionPath = "/Sessions/Song.ptx";
+  panel->send(commandFrame(Orvin2Command::runExport, 5, exportRequest));
+  EXPECT_THAT(untilAnswered(*panel, 5), ElementsAre("state busy 5", "progress 1/2", "progress 2/2", "state idle",
+                                                    "result"));
+  EXPECT_EQ(PanelCodec::decode<PanelExportOutcomeFrame>(lastAnswer_.payload).requestedBounces, 2);
+
+  EXPECT_EQ(shutDown(*panel, *helper, 6), 0) << stderrOf("helper.err");
+  EXPECT_THAT(reports(), ElementsAre("import completed", "organize completed", "export completed"));
+}
+
+TEST_F(FakeWorkerHelperTest, WhileARunHoldsTheSlotOtherRunsAreBusyAndServicesAreStillAnswered) {
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+
+  panel->send(commandFrame(Orvin2Command::runImport, 3, importRequest("hold")));
+  waitUntilHeld(*panel, 3);
+
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
+            "error busy: a run is already executing (request 3)");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 5, importRequest("song"))),
+            "error busy: a run is already executing (request 3)");
+  const PanelDaemonState busy = readState(*panel, 6);
+  EXPECT_TRUE(busy.isBusy);
+  EXPECT_EQ(busy.currentRequestId, 3u);
+  EXPECT_TRUE(busy.axTrusted);
+
+  // A classification is served during the run; its path releases the held run.
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::classify, 7, PanelClassifyRequest{.path = "release"})),
+            "result");
+  EXPECT_EQ(PanelCodec::decode<PanelClassifyReply>(lastAnswer_.payload).classification->label, "released");
+  const std::vector<std::string> rest = untilAnswered(*panel, 3);
+  ASSERT_GE(rest.size(), 2u);
+  EXPECT_EQ(rest[rest.size() - 2], "state idle");
+  EXPECT_EQ(rest.back(), "result");
+
+  EXPECT_EQ(shutDown(*panel, *helper, 8), 0) << stderrOf("helper.err");
+  EXPECT_THAT(reports(), ElementsAre("import completed")) << "refused runs are not reported";
+}
+
+TEST_F(FakeWorkerHelperTest, AFailedRunLeavesItsMessageAsTheLastErrorUntilTheNextClaim) {
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+
+  panel->send(commandFrame(Orvin2Command::runImport, 3, importRequest("fail")));
+  const std::vector<std::string> failed = untilAnswered(*panel, 3);
+  ASSERT_GE(failed.size(), 3u);
+  EXPECT_EQ(failed[failed.size() - 2], "state idle (Pro Tools refused the import)");
+  EXPECT_EQ(failed.back(), "error runFailed: Pro Tools refused the import");
+  EXPECT_EQ(readState(*panel, 4).lastError, "Pro Tools refused the import");
+
+  panel->send(commandFrame(Orvin2Command::runImport, 5, importRequest("song")));
+  const std::vector<std::string> next = untilAnswered(*panel, 5);
+  EXPECT_EQ(next.front(), "state busy 5") << "the claim clears the last error";
+  EXPECT_EQ(readState(*panel, 6).lastError, std::nullopt);
+
+  EXPECT_EQ(shutDown(*panel, *helper, 7), 0) << stderrOf("helper.err");
+  EXPECT_THAT(reports(), ElementsAre("import failed", "import completed"));
+}
+
+TEST_F(FakeWorkerHelperTest, ACancelledRunIsAnsweredOnceAndLeavesNoLastError) {
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+
+  panel->send(commandFrame(Orvin2Command::runImport, 3, importRequest("hold")));
+  waitUntilHeld(*panel, 3);
+  panel->send(PanelCodec::frame(PanelOpcode::cancel, 3));
+  const std::vector<std::string> cancelled = untilAnswered(*panel, 3);
+  EXPECT_EQ(cancelled.back(), "error cancelled: The request was cancelled.");
+
+  // The slot comes free (idle is published once the cancelled work has ended), with no last error.
+  while (true) {
+    const std::optional<PanelFrame> frame = panel->next();
+    ASSERT_TRUE(frame.has_value());
+    ASSERT_NE(frame->requestId, 3u) << "a frame for the cancelled request after its answer";
+    if (frame->opcode == PanelOpcode::state) {
+      EXPECT_EQ(describe(*frame), "state idle");
+      break;
+    }
+  }
+  EXPECT_EQ(readState(*panel, 4).lastError, std::nullopt);
+
+  EXPECT_EQ(shutDown(*panel, *helper, 5), 0) << stderrOf("helper.err");
+  EXPECT_THAT(reports(), ElementsAre("import cancelled"));
+}
+
+TEST_F(FakeWorkerHelperTest, RunRequestsThatFailTheirChecksAreRefusedAndFreeTheSlot) {
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+
+  panel->send(commandFrame(Orvin2Command::runImport, 3, importRequest("song", /*isOrganize=*/true)));
+  EXPECT_THAT(untilAnswered(*panel, 3),
+              ElementsAre("state busy 3", "state idle",
+                          "error payloadMismatch: opcode says runImport, payload.isOrganize says true"));
+
+  panel->send(commandFrame(Orvin2Command::runOrganize, 4, platform::Data{'n', 'o', 'p', 'e'}));
+  const std::vector<std::string> bad = untilAnswered(*panel, 4);
+  ASSERT_EQ(bad.size(), 3u);
+  EXPECT_EQ(bad[1], "state idle");
+  EXPECT_THAT(bad[2], ::testing::StartsWith("error badPayload: undecodable run request: "));
+
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 5, platform::Data{'n', 'o'})).rfind(
+                "error badPayload: undecodable export request: ", 0),
+            0u);
+  // The refused runs got no further; the slot is free for the next.
+  panel->send(commandFrame(Orvin2Command::runImport, 6, importRequest("song")));
+  EXPECT_EQ(untilAnswered(*panel, 6).back(), "result");
+
+  EXPECT_EQ(shutDown(*panel, *helper, 7), 0) << stderrOf("helper.err");
+  EXPECT_THAT(reports(), ElementsAre("import completed")) << "refused runs are not reported";
+}
+
+TEST_F(FakeWorkerHelperTest, WithoutTrustImportsAreRefusedUntilTrustIsGranted) {
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+  const std::string promptsAtStart = readFile(promptLog());
+  EXPECT_EQ(std::count(promptsAtStart.begin(), promptsAtStart.end(), '\n'), 1) << "the prompt is shown once at start";
+
+  panel->send(commandFrame(Orvin2Command::runImport, 3, importRequest("song")));
+  EXPECT_THAT(untilAnswered(*panel, 3), ElementsAre("state busy 3", "state idle", "error axNotTrusted: " + kAxMessage));
+  EXPECT_FALSE(readState(*panel, 4).axTrusted);
+  // An export needs no trust.
+  panel->send(commandFrame(Orvin2Command::runExport, 5, PanelExportRequest{}));
+  EXPECT_EQ(untilAnswered(*panel, 5).back(), "result");
+
+  // The user grants trust while the helper runs: it is asked anew for every request.
+  trustTheHelper();
+  EXPECT_TRUE(readState(*panel, 6).axTrusted);
+  panel->send(commandFrame(Orvin2Command::runImport, 7, importRequest("song")));
+  EXPECT_EQ(untilAnswered(*panel, 7).back(), "result");
+
+  EXPECT_EQ(shutDown(*panel, *helper, 8), 0) << stderrOf("helper.err");
+  EXPECT_EQ(readFile(promptLog()), promptsAtStart) << "requests never prompt";
+}
+
+TEST_F(FakeWorkerHelperTest, AfterAShutdownRequestRunsAreRefusedWhileTheRunningOneFinishes) {
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+  PanelExportRequest held;
+  held.payload.sessionPath = "/Sessions/hold.ptx";
+  panel->send(commandFrame(Orvin2Command::runExport, 3, held));
+  waitUntilHeld(*panel, 3);
+
+  // A second panel asks the helper to shut down; its connection is closed.
+  const std::optional<int> fd = PanelConnection::tryConnect(socket());
+  ASSERT_TRUE(fd.has_value());
+  PanelConnection other(*fd);
+  other.send(helloFrame(1));
+  ASSERT_TRUE(other.next().has_value());
+  other.send(PanelCodec::frame(PanelOpcode::shutdown, 2));
+  while (other.next()) {
+  }
+
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 4, importRequest("song"))),
+            "error shuttingDown: the helper is finishing and then exiting");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::classify, 5, PanelClassifyRequest{.path = "release"})),
+            "result");
+  EXPECT_EQ(untilAnswered(*panel, 3).back(), "result");
+  while (panel->next()) {
+  }
+  EXPECT_EQ(helper->waitForExit(), 0) << stderrOf("helper.err");
+  EXPECT_THAT(reports(), ElementsAre("export completed"));
+}
+
+TEST_F(FakeWorkerHelperTest, AClassificationFailureIsAnsweredInTheReplyAndAnEmptyPathIsRefused) {
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::classify, 3, PanelClassifyRequest{.path = "fail"})),
+            "result");
+  EXPECT_EQ(PanelCodec::decode<PanelClassifyReply>(lastAnswer_.payload).failure, "no audio in the file");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::classify, 4, PanelClassifyRequest{.path = ""})),
+            "error badPayload: CLASSIFY carried no path");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::account, 5, PanelClassifyRequest{.path = "x"})).rfind(
+                "error badPayload: undecodable account request: ", 0),
+            0u);
+  EXPECT_EQ(shutDown(*panel, *helper, 6), 0) << stderrOf("helper.err");
+}
+
+}  // namespace
+}  // namespace orvin2::e2e
