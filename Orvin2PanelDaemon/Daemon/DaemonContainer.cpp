@@ -5,10 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelDaemon/CoreAudio/SoundClassificationModel.h"
+#include "Orvin2PanelDaemon/CoreConfig/AppConfig.h"
 #include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Workspace/Workspace.h"
 #include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
@@ -70,11 +74,37 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
   // 4. The session-info repository.
   repository_ = std::make_shared<protools::PTSLSessionInfoRepository>(client(ClientRole::sessionInfo));
 
-  // 5. Leftovers of an earlier run.
-  try {
-    ImportTempFiles::forHelper().purge();
-  } catch (const std::exception&) {
-    // No trusted runtime folder: there is nothing of ours to purge either.
+  // 5. The sound classifier and the account service.
+  if (!workers_.classify) {
+    const std::optional<platform::Bundle> bundle = platform::Bundle::main();
+    std::filesystem::path modelFile;
+    if (bundle) {
+      if (auto found = bundle->pathForResource(std::string(SoundClassificationModel::kResourceName), "onnx")) {
+        modelFile = *found;
+      }
+    }
+    audioAnalysis_ = std::make_shared<CoreMLAudioAnalysis>(AudioMetadataReader{}, kConfidenceThreshold,
+                                                           RecognitionLabels::all(),
+                                                           platform::ComputeUnits::cpuAndNeuralEngine, modelFile);
+    workers_.classify = [analysis = audioAnalysis_](const std::filesystem::path& file, std::stop_token) {
+      return analysis->classify(file);
+    };
+    modelPreload_ = std::jthread([analysis = audioAnalysis_] {
+      try {
+        (void)analysis->engine().loadedModel();
+      } catch (const std::exception&) {
+        // Later classifications ask the engine again and report its failure then.
+      }
+    });
+  }
+  if (!workers_.account) {
+    accountHttp_ = std::make_unique<platform::CurlHttpClient>();
+    account_ = std::make_shared<PanelAccountService>(
+        PanelAccountService::Options{.backendConfigured = PanelAccountService::backendSettingsPresent()},
+        AppConfig::shared(), *accountHttp_, platform::SteadyClock::shared());
+    workers_.account = [account = account_](const PanelAccountRequest& request, std::stop_token stop) {
+      return account->handle(request, std::move(stop));
+    };
   }
 
   // 6. The daily log file.
@@ -96,6 +126,14 @@ DaemonContainer::~DaemonContainer() {
 
 std::shared_ptr<protools::GRPCPTSLClient> DaemonContainer::client(ClientRole role) const {
   return clients_[static_cast<std::size_t>(role)];
+}
+
+void DaemonContainer::purgeLeftovers() noexcept {
+  try {
+    ImportTempFiles::forHelper().purge();
+  } catch (const std::exception&) {
+    // No trusted runtime folder: there is nothing of ours to purge either.
+  }
 }
 
 void DaemonContainer::finish() noexcept {

@@ -13,7 +13,9 @@
 //   3. The session watcher (second client, the detection, retry interval 1.0 s) over the
 //      workspace's launch and termination notifications.
 //   4. The session-info repository (first client).
-//   5. The purge of the temporary import folder left by an earlier run (failures ignored).
+//   5. The sound classifier (the model among the helper app's resources, loaded in the
+//      background once now, failures ignored) and the account service, unless the caller's
+//      workers already fill those slots.
 //   6. The daily log file sink, started.
 //   7. Watching Pro Tools: the watcher is started and its events are read on a thread of the
 //      container's and logged in the scripting category ("Pro Tools session event: opened"). The
@@ -22,6 +24,10 @@
 // manager with its automation, route discovery, the template reader, the sound classifier and the
 // account service; the third and fourth clients are kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
+//
+// The temporary import folder left by an earlier run is purged by purgeLeftovers(), which the
+// entry point calls once this helper serves (it then holds the helper lock): a second helper
+// started by mistake must not delete the folders of the one that runs.
 //
 // Construction never fails: a workspace registry that cannot be used (an untrusted runtime
 // folder) leaves the helper without Pro Tools detection and watching, which is logged.
@@ -34,7 +40,10 @@
 #include <memory>
 #include <thread>
 
+#include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
+#include "Orvin2PanelDaemon/CoreNetworking/PanelAccountService.h"
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
+#include "Platform/Http/CurlHttpClient.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonWorkers.h"
 #include "Platform/Workspace/WorkspaceNotificationCenter.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
@@ -48,6 +57,8 @@ namespace orvin2 {
 class DaemonContainer {
  public:
   static constexpr double kWatcherRetryInterval = 1.0;
+  // What the sound classifier is built with (its verdicts use thresholds of their own by model kind).
+  static constexpr double kConfidenceThreshold = 0.6;
   // Which scripting client serves which service.
   enum class ClientRole { sessionInfo = 0, watcher = 1, automation = 2, templateReader = 3 };
 
@@ -69,6 +80,10 @@ class DaemonContainer {
   varda::protools::PTSLSessionWatcher* watcher() const { return watcher_.get(); }
   LogFileSink& diagnostics() const { return *diagnostics_; }
 
+  // Removes the temporary import folder of an earlier run; failures are ignored. Call it only
+  // while this helper holds the helper lock.
+  void purgeLeftovers() noexcept;
+
   // The helper's orderly end: stops reading and watching Pro Tools, then stops the log file sink
   // with one last pass, so the day's file holds everything logged until now. Once only.
   void finish() noexcept;
@@ -84,6 +99,11 @@ class DaemonContainer {
   std::array<std::shared_ptr<varda::protools::GRPCPTSLClient>, 4> clients_;
   std::unique_ptr<varda::protools::PTSLSessionWatcher> watcher_;
   std::shared_ptr<varda::protools::PTSLSessionInfoRepository> repository_;
+  std::shared_ptr<CoreMLAudioAnalysis> audioAnalysis_;
+  std::unique_ptr<platform::CurlHttpClient> accountHttp_;
+  std::shared_ptr<PanelAccountService> account_;
+  // Loads the sound model once in the background; joined before the classifier goes away.
+  std::jthread modelPreload_;
   // Last, so it stops before the watcher it reads goes away.
   std::jthread eventReader_;
   bool finished_ = false;

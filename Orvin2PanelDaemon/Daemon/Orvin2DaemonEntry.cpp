@@ -67,11 +67,12 @@ bool askAccessibilityTrust() {
          platform::AccessibilityTrust::isProcessTrusted(/*prompt=*/true);
 }
 
-std::shared_ptr<PanelCommandRouter> makeRouter(const DaemonContainer& container) {
+std::shared_ptr<PanelCommandRouter> makeRouter(DaemonContainer& container) {
   const DaemonWorkers& workers = container.workers();
   PanelCommandRouter::Services services;
   services.accessibility = std::make_shared<SystemAccessibilityTrust>();
   services.analytics = std::make_shared<DaemonAnalyticsRequestSink>(standardDefaults());
+  services.onServing = [&container] { container.purgeLeftovers(); };
   platform::Clock& clock = platform::SteadyClock::shared();
   const SessionProcessedRecorder recorder = workers.recordSessionProcessed
                                                 ? workers.recordSessionProcessed

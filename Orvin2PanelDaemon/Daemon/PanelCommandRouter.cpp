@@ -223,8 +223,13 @@ void PanelCommandRouter::shutdownWhenIdle() noexcept {
 }
 
 void PanelCommandRouter::attach(PanelStatePublisher publisher) noexcept {
-  std::lock_guard lock(stateMutex_);
-  publisher_ = std::move(publisher);
+  bool first = false;
+  {
+    std::lock_guard lock(stateMutex_);
+    publisher_ = std::move(publisher);
+    first = !std::exchange(serving_, true);
+  }
+  if (first && services_.onServing) services_.onServing();
 }
 
 bool PanelCommandRouter::isBusy() const {

@@ -24,6 +24,7 @@
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Orvin2Shared/PanelWire/PanelAccountRequest.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyReply.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
 #include "Orvin2Shared/PanelWire/PanelDaemonState.h"
@@ -282,13 +283,23 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
             "error unknownCommand: this helper does not implement command 3");
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error unknownCommand: this helper does not implement command 9");
+  // Route discovery needs Accessibility before anything else.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::discoverRoutes, 5, platform::Data{})),
-            "error unknownCommand: this helper does not implement command 7");
+            "error axNotTrusted: Grant Accessibility to \u201cOrvin Extension\u201d in System Settings, then retry");
   EXPECT_EQ(answer(*panel, PanelFrame(PanelOpcode(200), 6, platform::Data{})),
             "error unknownCommand: this helper does not implement command 200");
   // Usage reports are always taken, even undecodable ones.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::analytics, 7, platform::Data{1, 2, 3})), "result");
   EXPECT_EQ(PanelCodec::decode<PanelAccountReply>(lastAnswer_.payload), PanelAccountReply{});
+
+  // The sound classifier and the account service are there: what they find is a reply.
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::classify, 20,
+                                        PanelClassifyRequest{.path = (base_ / "missing.wav").string()})),
+            "result");
+  const PanelClassifyReply classified = PanelCodec::decode<PanelClassifyReply>(lastAnswer_.payload);
+  EXPECT_FALSE(classified.classification.has_value());
+  EXPECT_FALSE(classified.failure.value_or("").empty());
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::account, 21, PanelAccountRequest{})), "result");
 
   // The session watcher found the workstation and subscribed to its session events.
   EXPECT_TRUE(standIn.waitForEventStreams(1));
@@ -340,8 +351,13 @@ TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardEr
   const std::unique_ptr<PanelConnection> panel = connect(first, "first.err");
   ASSERT_NE(panel, nullptr);
 
+  // The serving helper's temporary import folders are not the second helper's to purge.
+  const fs::path importFolder = base_ / "runtime" / "Orvin2-ImportTemp" / "IN-USE";
+  fs::create_directories(importFolder);
+
   ChildProcess second(kHelperExecutable, {}, base_ / "second.err");
   EXPECT_EQ(second.waitForExit(), 1);
+  EXPECT_TRUE(fs::exists(importFolder));
   const std::string error = stderrOf("second.err");
   EXPECT_EQ(error.rfind("orvin2-panel-daemon: ", 0), 0u) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;

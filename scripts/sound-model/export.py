@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""Exports the trained sound model to ONNX for OpenCV DNN.
+
+The graph takes "waveform" float32 [1, 320000] (32 kHz mono, full scale +-1) and gives "ovs3_logits" float32 [1, 10]
+in label order. The batch axis is fixed at 1: the helper runs its windows one call each. The calibration
+temperature is folded into the last layer, so the softmax of the output is the calibrated probability.
+
+It also writes reference inputs and torch's outputs (raw little-endian float32) for an independent check of the
+file in OpenCV: the helper's self-check signals (a 440 Hz sine at half scale and LCG white noise) and a few
+held-out windows.
+
+Usage: export.py --model model.pt --out model.onnx [--data DIR --refs DIR]
+"""
+
+import argparse
+import os
+import sys
+
+import numpy as np
+import onnx
+import torch
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
+import model  # noqa: E402
+
+
+def self_check_signals():
+    k = np.arange(common.WINDOW, dtype=np.float32)
+    sine = (np.float32(0.5) * np.sin(k * np.float32(0.08639379))).astype(np.float32)
+    state = 0x12345678
+    noise = np.empty(common.WINDOW, np.float32)
+    for i in range(common.WINDOW):
+        state = (state * 1664525 + 1013904223) & 0xFFFFFFFF
+        noise[i] = (state >> 8) * (2.0 ** -24) - 0.5
+    return sine, noise
+
+
+def load(path):
+    ck = torch.load(path, map_location="cpu")
+    classifier = model.Classifier()
+    classifier.load_state_dict(ck["classifier"])
+    with torch.no_grad():
+        classifier.fc.weight /= ck["temperature"]
+        classifier.fc.bias /= ck["temperature"]
+    net = model.SoundModel(classifier).eval()
+    return net, ck["temperature"]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--model", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--data", default="")
+    ap.add_argument("--refs", default="")
+    args = ap.parse_args()
+    torch.set_num_threads(4)
+    net, temperature = load(args.model)
+
+    dummy = torch.zeros(1, common.WINDOW)
+    torch.onnx.export(net, dummy, args.out, input_names=["waveform"], output_names=["ovs3_logits"],
+                      opset_version=11, do_constant_folding=True)
+    m = onnx.load(args.out)
+    m.doc_string = "Instrument-family sound model: 10 s of 32 kHz mono audio -> one logit per label."
+    for key, value in (("labels", ",".join(common.LABELS)), ("sample_rate", "32000"), ("window", "320000"),
+                       ("verdict", "softmax of ovs3_logits"), ("temperature_folded", "%.4f" % temperature)):
+        entry = m.metadata_props.add()
+        entry.key, entry.value = key, value
+    onnx.checker.check_model(m)
+    onnx.save(m, args.out)
+    print("wrote", args.out, os.path.getsize(args.out), "bytes; ops:",
+          sorted({n.op_type for n in m.graph.node}))
+
+    sine, noise = self_check_signals()
+    inputs = [sine, noise]
+    if args.data:
+        import train  # noqa: E402
+        clips, labels, _ = train.load_split(os.path.join(args.data, "test.npz"))
+        rng = np.random.default_rng(3)
+        for i in rng.choice(len(clips), 6, replace=False):
+            wins, _ = common.helper_windows(clips[i] * np.float32(10 ** (rng.uniform(-30, 0) / 20)))
+            inputs.append(wins[len(wins) // 2])
+    with torch.no_grad():
+        outs = [net(torch.from_numpy(x).view(1, -1)).numpy()[0] for x in inputs]
+    delta = float(np.abs(outs[0] - outs[1]).max())
+    print("self-check: sine vs noise max logit delta %.4f" % delta)
+    for name, o in zip(["sine", "noise"] + ["window%d" % i for i in range(len(outs) - 2)], outs):
+        p = np.exp(o - o.max())
+        p /= p.sum()
+        print("  %-8s -> %-9s %.3f" % (name, common.LABELS[int(p.argmax())], p.max()))
+    if args.refs:
+        os.makedirs(args.refs, exist_ok=True)
+        np.stack(inputs).astype("<f4").tofile(os.path.join(args.refs, "inputs.f32"))
+        np.stack(outs).astype("<f4").tofile(os.path.join(args.refs, "expected.f32"))
+        print("reference inputs and outputs in", args.refs)
+
+
+if __name__ == "__main__":
+    main()
