@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "tests/Support/TemporaryFolder.h"
 
 namespace varda::rename::test {
 
@@ -47,23 +48,7 @@ inline std::string instrumentsJson(const std::vector<std::pair<std::string, std:
 }
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "varda-rename-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TemporaryFolder;
 
 // Sets (or with nullopt, unsets) an environment variable for the scope, restoring it afterwards.
 // Tests run single-threaded while one is alive.

@@ -19,6 +19,7 @@
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace {
 
@@ -30,18 +31,7 @@ using standin::RecordedRequest;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() : path_(platform::Paths::makeTemporaryFolder("e2e-scripting")) {}
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TemporaryFolder;
 
 struct Header {
   std::int32_t major, minor, revision;

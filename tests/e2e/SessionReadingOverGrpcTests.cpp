@@ -32,6 +32,7 @@
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "VardaProToolsKit/Session/PTSLSessionWatcher.h"
 #include "VardaProToolsKit/Session/WorkspaceProToolsDetection.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace {
 
@@ -44,18 +45,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 namespace fs = std::filesystem;
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() : path_(platform::Paths::makeTemporaryFolder("e2e-session-reading")) {}
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testsupport::TemporaryFolder;
 
 void writeSilence(const fs::path& file, std::int64_t frames) {
   fs::create_directories(file.parent_path());

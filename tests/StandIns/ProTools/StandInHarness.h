@@ -17,6 +17,7 @@
 #include "Platform/Paths/Paths.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace standin::testing {
 
@@ -31,18 +32,7 @@ inline constexpr Header kCurrentHeader{2025, 10, 0};
 inline constexpr Header kLegacy5{5, 0, 0};
 inline constexpr Header kLegacy4{4, 0, 0};
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() : path_(platform::Paths::makeTemporaryFolder("standin-test")) {}
-  ~TemporaryFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TemporaryFolder;
 
 // A scripting connection over a plain stub.
 class WireClient {

@@ -35,6 +35,7 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
+#include "tests/Support/ChildProcess.h"
 
 extern char** environ;
 
@@ -50,56 +51,9 @@ using Code = PanelDaemonErrorCode;
 constexpr std::chrono::seconds kDeadline{60};
 
 // The test helper program started as a child process, its standard error sent to a file.
-class HelperProcess {
+class HelperProcess : public testsupport::ChildProcess {
  public:
-  explicit HelperProcess(const fs::path& stderrFile) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    const std::string program = PANEL_KIT_TEST_DAEMON;
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    const int status = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (status != 0) throw std::runtime_error("posix_spawn failed: " + std::string(std::strerror(status)));
-  }
-  ~HelperProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  HelperProcess(const HelperProcess&) = delete;
-  HelperProcess& operator=(const HelperProcess&) = delete;
-
-  // Whether the child is still running (reaps it when it has ended).
-  bool isRunning() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      pid_ = -1;
-      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      return false;
-    }
-    return true;
-  }
-
-  // Waits for the child to end and returns its exit status (128 + signal when killed).
-  int waitForExit() {
-    if (pid_ > 0) {
-      int status = 0;
-      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
-      pid_ = -1;
-      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    return exitStatus_.value_or(-1);
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> exitStatus_;
+  explicit HelperProcess(const fs::path& stderrFile) : ChildProcess(PANEL_KIT_TEST_DAEMON, {}, stderrFile) {}
 };
 
 // A panel's end of one connection: blocking writes, reads bounded by the test deadline.
