@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds what runs today and shows it on the embedded default: the workstation stand-in serving a
-# fresh demo session, read through the real scripting client by ptsl-monitor.
+# fresh demo session, read through the real scripting client by ptsl-monitor; then the track-name
+# classifier and the sound classifier on material the demo makes itself.
 #
 #   scripts/demo.sh [--host-version 2025.10.0|2025.6.0|2024.10|none]
 set -euo pipefail
@@ -11,7 +12,7 @@ if [ "${1:-}" = "--host-version" ] && [ -n "${2:-}" ]; then host_version=$2; fi
 
 bash scripts/setup-deps.sh >/dev/null
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target protools-standin ptsl-monitor >/dev/null
+cmake --build --preset dev --target protools-standin ptsl-monitor rename-tracks classify-audio >/dev/null
 
 build=build/dev
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-demo.XXXXXX")
@@ -40,4 +41,25 @@ echo
 "$build/tools/PtslMonitor/ptsl-monitor" --port "$port" --once
 echo
 echo "The session lives in: $work/Demo Session (removed when the demo ends)"
-echo "What the helper and the panel add on top (import, organize and export jobs) is not built yet."
+
+echo
+echo "Stem names as engineers write them, classified and renamed (category, confidence, new name):"
+XDG_CACHE_HOME="$work/cache" "$build/tools/RenameTracks/rename-tracks" \
+  "Kick In 01" "SN_top.wav" "OH L" "LD VOX comp_final" "bv harm 2" "Gtr DI L" "Rhodes" "Str Section" "Riser FX"
+
+echo
+echo "A one-second 220 Hz tone and a noise burst, named by the helper's sound model:"
+python3 - "$work" <<'PY'
+import math, random, struct, sys, wave
+def write(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1); w.setsampwidth(2); w.setframerate(32000)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, x)) * 32767)) for x in samples))
+write(sys.argv[1] + "/tone.wav", [0.5 * math.sin(2 * math.pi * 220 * n / 32000) for n in range(32000)])
+random.seed(7)
+write(sys.argv[1] + "/noise.wav", [random.uniform(-0.4, 0.4) for _ in range(64000)])
+PY
+"$build/tools/ClassifyAudio/classify-audio" --model Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx \
+  "$work/tone.wav" "$work/noise.wav" | grep -v '^  '
+echo
+echo "Not built yet: the helper's import, organize and export jobs, the panel and the plug-in."
