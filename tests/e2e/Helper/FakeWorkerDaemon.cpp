@@ -21,7 +21,9 @@
 #include <string>
 
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
 #include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
+#include "Orvin2PanelDaemon/Models/Analytics/SessionProcessedReport.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Paths/Paths.h"
 #include "tests/Support/OneShotGate.h"
@@ -128,9 +130,11 @@ AudioClassification classify(const std::filesystem::path& path, std::stop_token)
   return AudioClassification{.label = "drums", .confidence = 0.9, .isConfident = true};
 }
 
-// Appends one report line; the file is opened for each line so nothing is lost at exit.
-void recordReport(const QueueJobKind& kind, std::chrono::steady_clock::duration, const QueueJobOutcome* outcome,
-                  std::exception_ptr failure) {
+// Appends one report line (the file is opened for each line so nothing is lost at exit), then
+// reports the run through the helper's analytics as the real helper does.
+void recordReport(const QueueJobKind& kind, std::chrono::steady_clock::duration elapsed,
+                  const QueueJobOutcome* outcome, std::exception_ptr failure) {
+  DaemonAnalytics::sessionProcessed(SessionProcessedReport::properties(kind, elapsed, outcome, failure));
   std::string state = "completed";
   if (!outcome) {
     state = "failed";

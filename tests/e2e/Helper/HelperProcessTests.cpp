@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -25,6 +28,7 @@
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
 #include "Orvin2Shared/PanelWire/PanelAccountRequest.h"
+#include "Orvin2Shared/PanelWire/PanelAnalyticsRequest.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyReply.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
 #include "Orvin2Shared/PanelWire/PanelDaemonState.h"
@@ -441,6 +445,48 @@ TEST_F(FakeWorkerHelperTest, ARunIsBusyThenReportsItsProgressInOrderThenIdleThen
 
   EXPECT_EQ(shutDown(*panel, *helper, 6), 0) << stderrOf("helper.err");
   EXPECT_THAT(reports(), ElementsAre("import completed", "organize completed", "export completed"));
+}
+
+TEST_F(FakeWorkerHelperTest, ALaunchAndAFinishedRunReachTheAnalyticsServiceWithTheirProperties) {
+  testsupport::HttpRecorder recorder;
+  setVariable("POSTHOG_API_KEY", "test-key");
+  setVariable("POSTHOG_HOST", recorder.url());
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> panel = start(helper);
+  ASSERT_NE(panel, nullptr);
+
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::analytics, 3, PanelAnalyticsRequest::panelOpened())), "result");
+  panel->send(commandFrame(Orvin2Command::runImport, 4, importRequest("song")));
+  EXPECT_EQ(untilAnswered(*panel, 4).back(), "result");
+  // The helper delivers its events before it exits.
+  EXPECT_EQ(shutDown(*panel, *helper, 5), 0) << stderrOf("helper.err");
+
+  std::map<std::string, nlohmann::json> events;
+  for (const testsupport::RecordedRequest& request : recorder.requests()) {
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (body.is_object()) events[body.value("event", "")] = body;
+  }
+  ASSERT_EQ(events.count("app_launched"), 1u);
+  const nlohmann::json& launched = events["app_launched"]["properties"];
+  EXPECT_EQ(launched["is_first"], true);
+  EXPECT_FALSE(launched.contains("days_since_last"));
+  EXPECT_EQ(launched["product"], "orvin2");
+  EXPECT_EQ(launched["surface"], "panel");
+  EXPECT_EQ(launched["onboarding"], false);
+
+  ASSERT_EQ(events.count("session_processed"), 1u);
+  nlohmann::json processed = events["session_processed"]["properties"];
+  for (const char* superProperty : {"product", "surface", "app_version", "os_version", "onboarding"}) {
+    processed.erase(superProperty);
+  }
+  for (auto it = processed.begin(); it != processed.end();) {
+    it = it.key().starts_with("$") ? processed.erase(it) : std::next(it);
+  }
+  EXPECT_EQ(processed, nlohmann::json::parse(R"({
+    "type": "import", "outcome": "completed", "duration_s": 0, "items_failed": 0, "items_warning": 0,
+    "track_count": 0, "destination": "current_session", "placement": "Top Session", "mode": "routing",
+    "strip_silence": false, "bpm_match": false, "gain_staging": false})"));
 }
 
 TEST_F(FakeWorkerHelperTest, WhileARunHoldsTheSlotOtherRunsAreBusyAndServicesAreStillAnswered) {
