@@ -67,7 +67,9 @@ void AAXPanelDaemon::main(const PanelDaemonPackaging& packaging, std::shared_ptr
     const std::string line = packaging.executableName() + ": " + reason + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-    std::exit(kCannotServeStatus);
+    // At once, without running static destructors: the caller's background threads (log drains,
+    // watchers) may still be running and must not see the process's statics torn down under them.
+    std::_Exit(kCannotServeStatus);
   }
   logger.notice("{}{}", kListeningPrefix, server->socketPath().string());
 

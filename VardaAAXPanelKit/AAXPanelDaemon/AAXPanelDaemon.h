@@ -72,7 +72,8 @@ class AAXPanelDaemon final {
   // Serves `router` at the helper paths of `packaging` until the server stops, then logs
   // "drained — exiting" and returns. Logs under the packaging's bundle identifier, category
   // "daemon". When the server cannot be built, logs "cannot serve: <reason>", writes
-  // "<executable name>: <reason>" as one line on standard error and ends the process with 1.
+  // "<executable name>: <reason>" as one line on standard error and ends the process with 1 at
+  // once (std::_Exit: no static destruction under the caller's background threads).
   // `pollSleeper` paces the server loop, `watchdogSleeper` the watchdog (SteadyClock for both in
   // the product); both must outlive the call. Call on the main thread; does not throw.
   static void main(const PanelDaemonPackaging& packaging, std::shared_ptr<PanelDaemonRouter> router,
