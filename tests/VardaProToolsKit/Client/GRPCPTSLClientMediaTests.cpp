@@ -15,6 +15,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "VardaProToolsKit/Models/PtslLog.h"
 #include "tests/VardaProToolsKit/Client/ScriptedClient.h"
+#include "tests/VardaProToolsKit/Support/ExportMixFixtures.h"
 
 namespace varda::protools {
 namespace {
@@ -147,29 +148,8 @@ TEST(GRPCPTSLClientMediaTests, ImportAudioReturnsItsOwnNotesWhenAnotherCommandEn
 
 // --- Export
 
-BodyExportMix minimalExportMix() {
-  return BodyExportMix{.file_name = "a",
-                       .file_type = PTSLExportFileType::wav,
-                       .audio_info = {.export_format = PTSLExportFormat::mono,
-                                      .bit_depth = PTSLBitDepth::none,
-                                      .sample_rate = PTSLSampleRate::sr44100,
-                                      .pad_to_frame_boundary = PTSLTripleBool::unset,
-                                      .delivery_format = PTSLDeliveryFormat::filePerMixSource},
-                       .video_info = {.include_video = PTSLTripleBool::off},
-                       .location_info = {.file_destination = PTSLFileDestination::sessionFolder,
-                                         .directory = "",
-                                         .import_after_bounce = PTSLTripleBool::off},
-                       .offline_bounce = PTSLTripleBool::unset,
-                       .mix_source_list = {}};
-}
-
-constexpr std::string_view kMinimalExportMix =
-    R"({"file_name":"a","file_type":"EM_WAV",)"
-    R"("audio_info":{"export_format":"EF_Mono","bit_depth":"Bit_None","sample_rate":"SR_44100",)"
-    R"("pad_to_frame_boundary":"TB_None","delivery_format":"EM_DF_FilePerMixSource"},)"
-    R"("video_info":{"include_video":"TB_False"},)"
-    R"("location_info":{"file_destination":"EM_FD_SessionFolder","directory":"","import_after_bounce":"TB_False"},)"
-    R"("offline_bounce":"TB_None","mix_source_list":[]})";
+using fixtures::kMinimalExportMix;
+using fixtures::minimalExportMix;
 
 // The minimal body with an encoding and a range whose two ends use different units.
 BodyExportMix modernExportMix() {
