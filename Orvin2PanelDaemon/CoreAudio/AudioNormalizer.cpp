@@ -1,6 +1,10 @@
 #include "Orvin2PanelDaemon/CoreAudio/AudioNormalizer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 #include <vector>
@@ -57,6 +61,28 @@ double gainFor(const Level& level, bool allowBoost, float ceilingDBFS, Normalize
   return allowBoost ? gain : std::min(gain, 1.0);
 }
 
+// The file whose contents a rewrite replaces: the final target when `file` is a symbolic link (a
+// chain of them is followed), so the link itself stays as it is; otherwise `file`. A link that
+// leads nowhere is left to the reader, which reports it.
+std::filesystem::path rewriteTarget(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) return file;
+  std::filesystem::path target = std::filesystem::canonical(file, error);
+  return error ? file : target;
+}
+
+// Makes the temporary file, which must not exist yet, readable and writable by its owner only, so
+// the audio is never open to others while it is written; it takes the original's mode only once
+// complete. Throws std::filesystem::filesystem_error, having made nothing.
+void createPrivately(const std::filesystem::path& temporary) {
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    throw std::filesystem::filesystem_error("cannot create the rewritten file", temporary,
+                                            std::error_code(errno, std::generic_category()));
+  }
+  ::close(fd);
+}
+
 void rewrite(platform::AudioFileReader& reader, std::vector<float>& buffer, const std::filesystem::path& temporary,
              float gain) {
   reader.seek(0);
@@ -81,7 +107,8 @@ std::filesystem::path AudioNormalizer::temporarySibling(const std::filesystem::p
 }
 
 void AudioNormalizer::run(const std::filesystem::path& file, bool allowBoost, float ceilingDBFS, NormalizeMode mode) {
-  platform::AudioFileReader reader(file);
+  const std::filesystem::path target = rewriteTarget(file);
+  platform::AudioFileReader reader(target);
   const auto& info = reader.info();
   if (info.frames <= 0 || info.channels <= 0) return;
   std::vector<float> buffer(kBufferFrames * static_cast<std::size_t>(info.channels));
@@ -91,10 +118,13 @@ void AudioNormalizer::run(const std::filesystem::path& file, bool allowBoost, fl
   const double gain = gainFor(level, allowBoost, ceilingDBFS, mode);
   if (std::fabs(gain - 1.0) <= kUnityTolerance) return;
 
-  const std::filesystem::path temporary = temporarySibling(file);
+  const std::filesystem::perms permissions = std::filesystem::status(target).permissions();
+  const std::filesystem::path temporary = temporarySibling(target);
+  createPrivately(temporary);
   try {
     rewrite(reader, buffer, temporary, static_cast<float>(gain));
-    std::filesystem::rename(temporary, file);
+    std::filesystem::permissions(temporary, permissions, std::filesystem::perm_options::replace);
+    std::filesystem::rename(temporary, target);
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);

@@ -6,6 +6,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Platform/AudioFile/AudioFileError.h"
 #include "Platform/Uuid/Uuid.h"
 #include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
@@ -186,6 +193,71 @@ TEST_F(AudioNormalizerTests, AFailureLeavesTheOriginalUntouched) {
   AudioNormalizer::run(file, true, 0.0f, NormalizeMode::peak);
   EXPECT_NE(fileBytes(file), bytes);
   EXPECT_THAT(folder_.names(), ElementsAre("keep.wav", "notes.wav"));
+}
+
+// Permission bits as the octal text `ls` users read ("0640").
+std::string modeText(std::filesystem::perms mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode) & 07777u);
+  return text;
+}
+
+// The file's names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(AudioNormalizerTests, TheRewrittenFileKeepsItsPermissions) {
+  namespace fs = std::filesystem;
+  // A private stem must not come back readable by others, nor a shared one lose its group's access.
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664), fs::perms(0444)}) {
+    const auto file = writeAudio(folder_ / "stem.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1,
+                                 testing::sine(44100, 440, 44100, 0.25f));
+    fs::permissions(file, mode, fs::perm_options::replace);
+    AudioNormalizer::run(file, true, 0.0f, NormalizeMode::peak);
+    EXPECT_NEAR(peakOf(readAudio(file).samples), 1.0, 1e-4) << modeText(mode);
+    EXPECT_EQ(modeText(fs::status(file).permissions()), modeText(mode));
+    EXPECT_THAT(folder_.names(), ElementsAre("stem.wav"));
+    fs::remove(file);
+  }
+}
+
+TEST_F(AudioNormalizerTests, ALinkIsNormalisedThroughToItsTargetAndStaysALink) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // (link in links/, what it points to), in order
+  };
+  const fs::path stems = folder_ / "stems";
+  const std::vector<Case> cases{
+      {"relative link", {{"Kick.wav", "../stems/Kick.wav"}}},
+      {"absolute link", {{"Kick.wav", (stems / "Kick.wav").string()}}},
+      {"link to a link", {{"Inner.wav", "../stems/Kick.wav"}, {"Kick.wav", "Inner.wav"}}},
+  };
+  for (const auto& c : cases) {
+    fs::create_directories(stems);
+    fs::create_directories(folder_ / "links");
+    const auto target = writeAudio(stems / "Kick.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 2, stereoTone(0.25f));
+    fs::permissions(target, fs::perms(0640), fs::perm_options::replace);
+    for (const auto& [name, pointsTo] : c.links) fs::create_symlink(pointsTo, folder_ / "links" / name);
+    const fs::path link = folder_ / "links" / "Kick.wav";
+
+    AudioNormalizer::run(link, true, 0.0f, NormalizeMode::peak);
+
+    EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_EQ(fs::read_symlink(link), c.links.back().second) << c.what;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << c.what;
+    EXPECT_NEAR(peakOf(readAudio(target).samples), 1.0, 1e-4) << c.what;
+    EXPECT_EQ(modeText(fs::status(target).permissions()), "0640") << c.what;
+    // The temporary sibling lived beside the target and is gone; nothing was left beside the link.
+    EXPECT_THAT(namesIn(stems), ElementsAre("Kick.wav")) << c.what;
+    EXPECT_EQ(namesIn(folder_ / "links").size(), c.links.size()) << c.what;
+    fs::remove_all(stems);
+    fs::remove_all(folder_ / "links");
+  }
 }
 
 TEST_F(AudioNormalizerTests, TheRewriteGoesToAFreshUuidNamedSibling) {
