@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -93,27 +94,41 @@ RenameResult VardaClassifier::classify(std::string_view name, ProcessingLevel le
   return result;
 }
 
+std::jthread VardaClassifier::standardThreadStarter(std::function<void()> work) { return std::jthread(std::move(work)); }
+
 std::vector<RenameResult> VardaClassifier::classifyBatch(const std::vector<std::string>& names,
                                                          ProcessingLevel level) const {
+  return classifyBatch(names, level, standardThreadStarter);
+}
+
+std::vector<RenameResult> VardaClassifier::classifyBatch(const std::vector<std::string>& names, ProcessingLevel level,
+                                                         const ThreadStarter& startThread) const {
   std::vector<RenameResult> results(names.size());
   if (names.size() < kConcurrentBatchThreshold) {
     for (std::size_t i = 0; i < names.size(); ++i) results[i] = classify(names[i], level);
     return results;
   }
   // A small fixed pool over contiguous index ranges; each thread writes only its own slots, and
-  // the pool is joined before the results are read.
+  // the pool is joined before the results are read. When the system refuses a thread, asking again
+  // would most likely be refused too: the calling thread takes every range not yet handed out.
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threadCount = std::min<std::size_t>({hardware, kMaxBatchThreads, names.size()});
   const std::size_t chunk = (names.size() + threadCount - 1) / threadCount;
   {
     std::vector<std::jthread> pool;
-    pool.reserve(threadCount);
-    for (std::size_t first = 0; first < names.size(); first += chunk) {
+    pool.reserve(threadCount);  // no reallocation can throw once a thread runs
+    std::size_t first = 0;
+    for (; first < names.size(); first += chunk) {
       const std::size_t last = std::min(names.size(), first + chunk);
-      pool.emplace_back([this, &names, &results, level, first, last] {
-        for (std::size_t i = first; i < last; ++i) results[i] = classify(names[i], level);
-      });
+      try {
+        pool.push_back(startThread([this, &names, &results, level, first, last] {
+          for (std::size_t i = first; i < last; ++i) results[i] = classify(names[i], level);
+        }));
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    for (std::size_t i = first; i < names.size(); ++i) results[i] = classify(names[i], level);
   }
   return results;
 }

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace varda::rename {
@@ -48,8 +49,21 @@ class VardaClassifier {
   // Never fails: every name, an empty one included, gives a result.
   RenameResult classify(std::string_view name, ProcessingLevel level) const;
 
-  // One result per name, in input order, each equal to classify(name, level).
+  // Starts one thread running `work` and hands it back; throws std::system_error when the system
+  // cannot start one (as std::thread does when it is out of threads).
+  using ThreadStarter = std::function<std::jthread(std::function<void()> work)>;
+
+  // One result per name, in input order, each equal to classify(name, level). Batches of at least
+  // kConcurrentBatchThreshold names are split over a few threads started with `startThread`
+  // (standardThreadStarter when none is given); when a thread cannot be started, the calling
+  // thread classifies the names that were meant for it and for the threads not yet started, so a
+  // batch never fails for want of threads.
   std::vector<RenameResult> classifyBatch(const std::vector<std::string>& names, ProcessingLevel level) const;
+  std::vector<RenameResult> classifyBatch(const std::vector<std::string>& names, ProcessingLevel level,
+                                          const ThreadStarter& startThread) const;
+
+  // Starts a std::jthread.
+  static std::jthread standardThreadStarter(std::function<void()> work);
 
   const KnowledgeBase& knowledgeBase() const { return pipeline_.knowledgeBase(); }
   const ModelResolver& modelResolver() const { return modelResolver_; }

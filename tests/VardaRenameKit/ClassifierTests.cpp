@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <barrier>
+#include <functional>
+#include <system_error>
 #include <thread>
 
 namespace varda::rename {
@@ -153,6 +155,41 @@ TEST(VardaClassifierTest, BatchesGiveTheSameResultsInInputOrder) {
     ASSERT_EQ(batch.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
       EXPECT_EQ(batch[i], classifier().classify(names[i], ProcessingLevel::rename)) << names[i];
+    }
+  }
+}
+
+TEST(VardaClassifierTest, ABatchWhoseThreadsCannotStartIsClassifiedOnTheCallingThread) {
+  struct Case {
+    const char* what;
+    int threadsThatStart;  // the starter starts this many, then reports that the system has no more
+  };
+  const Case cases[] = {
+      {"no thread can be started", 0},
+      {"only the first thread starts", 1},
+  };
+  const auto names = manyNames(200);
+  for (const auto& c : cases) {
+    int attempts = 0;
+    int refusals = 0;
+    const VardaClassifier::ThreadStarter starter = [&](std::function<void()> work) {
+      if (attempts++ >= c.threadsThatStart) {
+        ++refusals;
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "cannot start a thread");
+      }
+      return VardaClassifier::standardThreadStarter(std::move(work));
+    };
+    std::vector<RenameResult> batch;
+    ASSERT_NO_THROW(batch = classifier().classifyBatch(names, ProcessingLevel::rename, starter)) << c.what;
+    ASSERT_EQ(batch.size(), names.size()) << c.what;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ASSERT_EQ(batch[i], classifier().classify(names[i], ProcessingLevel::rename)) << c.what << ": " << names[i];
+    }
+    // One refusal is enough to stop asking for more (a batch plans one thread per core, so the
+    // second case reaches its refusal on any machine with two cores or more).
+    if (c.threadsThatStart == 0 || std::thread::hardware_concurrency() >= 2) {
+      EXPECT_EQ(refusals, 1) << c.what;
     }
   }
 }
