@@ -2,12 +2,17 @@
 #include "VardaRenameKit/KBBinaryFormat.h"
 #include "VardaRenameKit/KBCache.h"
 #include "VardaRenameKit/KnowledgeBase.h"
+#include "VardaRenameKit/VardaClassifier.h"
 
 #include "RenameTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace varda::rename {
 namespace {
@@ -263,6 +268,40 @@ TEST_F(KnowledgeBaseCacheTest, DamagedCacheFilesAreRebuiltFromTheJson) {
     EXPECT_EQ(bytesOf(test::readText(cacheFile())), compilePiano()) << c.what;
     EXPECT_EQ(build().cacheOutcome(), KBCache::Outcome::hit) << c.what;
   }
+}
+
+TEST_F(KnowledgeBaseCacheTest, AChangedKnowledgeBaseIsCompiledAfreshNotReadFromTheOldCache) {
+  // One entry before and after its short form was made whole-word: only the flag differs, and the
+  // old compiled file, still in the folder, would go on matching "b 3" inside "Reverb 3".
+  const std::string before =
+      R"({"version":1,"instruments":[{"category":"keys","instrument":"Hammond","keep":"hammond",)"
+      R"("alternatives":["b 3"]}],"generalInfo":[]})";
+  const std::string after =
+      R"({"version":1,"instruments":[{"category":"keys","instrument":"Hammond","keep":"hammond",)"
+      R"("alternatives":["b 3"],"wholeWord":true}],"generalInfo":[]})";
+  const auto instrumentsIn = [](const KnowledgeBase& kb, std::string_view name) {
+    return VardaClassifier(kb).classify(name, ProcessingLevel::classify).instruments;
+  };
+  const auto cacheFiles = [this] {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder_.path())) names.push_back(item.path().filename());
+    return names;
+  };
+  using Strings = std::vector<std::string>;
+
+  const KnowledgeBase old(before, folder_.path());
+  ASSERT_EQ(old.cacheOutcome(), KBCache::Outcome::miss);
+  EXPECT_EQ(instrumentsIn(old, "Reverb 3"), Strings{"Hammond"});
+
+  const KnowledgeBase changed(after, folder_.path());
+  EXPECT_EQ(changed.cacheOutcome(), KBCache::Outcome::miss);
+  EXPECT_EQ(instrumentsIn(changed, "Reverb 3"), Strings{});
+  EXPECT_EQ(instrumentsIn(changed, "B 3"), Strings{"Hammond"});
+  EXPECT_EQ(cacheFiles(), Strings{KBCache::filePath(digestOf(after), folder_.path()).filename()});
+
+  const KnowledgeBase again(after, folder_.path());
+  EXPECT_EQ(again.cacheOutcome(), KBCache::Outcome::hit);
+  EXPECT_EQ(instrumentsIn(again, "Reverb 3"), Strings{});
 }
 
 TEST_F(KnowledgeBaseCacheTest, WithoutAUsableFolderTheCompiledBytesServeInMemory) {

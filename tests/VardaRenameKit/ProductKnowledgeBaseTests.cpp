@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,86 @@ TEST(ProductKnowledgeBaseTest, SettlesTheCommonAmbiguities) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(productClassifier().classify(c.name, ProcessingLevel::classify).topCategory(), c.top) << c.name;
+  }
+}
+
+// A short form such as "b 3" or "e bass" would otherwise be found across the end of a longer word
+// ("Reverb 3", "Sine Bass"). The kit tests short forms for word boundaries only below 3 bytes, so
+// such forms sit in an entry of their own with the whole-word flag, beside the entry that keeps the
+// longer forms free to match inside glued names ("hammondb3"); both name the same instrument.
+TEST(ProductKnowledgeBaseTest, ShortFormsCountOnlyAsWordsOfTheirOwn) {
+  using Strings = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Strings instruments;
+    const char* newName;
+  };
+  const Case cases[] = {
+      // Found inside another word: no longer.
+      {"Reverb 3", {}, "VERB 3"},                      // not "b 3", a Hammond
+      {"Dub 3", {}, ""},
+      {"Adlib 3", {"Adlib"}, "ADLIB 3"},
+      {"Gtr Verb 3", {"Guitar"}, "GUITAR VERB 3"},     // was renamed GUITAR HAMMOND
+      {"Samba Gtr", {"Guitar"}, "GUITAR"},             // not "a gtr", an acoustic guitar
+      {"Sine Bass", {"Bass"}, "BASS"},                 // not "e bass", a bass guitar
+      {"Deep Bass", {"Bass"}, "BASS"},                 // not "p bass"
+      {"Zodiac Bass", {"Bass"}, "BASS"},               // not "ac bass", an upright bass
+      {"Wolf Horn", {"Horn"}, "HORN"},                 // not "f horn", a French horn
+      {"Fat Bone", {}, ""},                            // not "t bone", a trombone
+      {"Pad 12 Stretch", {"Pad"}, "PAD 12"},           // not "12 str", a 12-string guitar
+      {"Bass Flanger", {"Bass"}, "BASS"},              // not "bass fl", a bass flute
+      {"Mad Libs", {}, ""},                            // not "ad lib"
+      {"Vocoder", {}, ""},                             // not "voc"
+      {"Euphoric Lead", {"Lead"}, "LEAD"},             // not "euph", a euphonium
+      // Standing as words: still found.
+      {"B3", {"Hammond"}, "HAMMOND"},
+      {"B 3", {"Hammond"}, "HAMMOND"},
+      {"Hammond B3", {"Hammond"}, "HAMMOND"},
+      {"hammondb3", {"Hammond"}, "HAMMOND"},
+      {"B3_2", {"Hammond"}, "HAMMOND 2"},
+      {"A Gtr", {"Acoustic Guitar"}, "ACOUSTIC GUITAR"},
+      {"Ac Gtr", {"Acoustic Guitar"}, "ACOUSTIC GUITAR"},
+      {"E Bass", {"Bass Guitar"}, "BASS GUITAR"},
+      {"EBass", {"Bass Guitar"}, "BASS GUITAR"},
+      {"P Bass", {"Bass Guitar"}, "BASS GUITAR"},
+      {"Ac Bass", {"Upright Bass"}, "UPRIGHT BASS"},
+      {"F Horn", {"French Horn"}, "FRENCH HORN"},
+      {"T Bone", {"Trombone"}, "TROMBONE"},
+      {"12 Str", {"12-String Guitar"}, "12 STRING"},
+      {"Bass Fl", {"Bass Flute"}, "BASS FLUTE"},
+      {"Ad Lib", {"Adlib"}, "ADLIB"},
+      {"Voc 2", {"Vocal"}, "VOCAL 2"},
+      {"LeadVoc", {"Lead Vocal"}, "LEAD VOCAL"},
+      {"leadvoc", {"Lead Vocal"}, "LEAD VOCAL"},
+      {"Euph", {"Euphonium"}, "EUPHONIUM"},
+  };
+  for (const auto& c : cases) {
+    const auto result = productClassifier().classify(c.name, ProcessingLevel::rename);
+    EXPECT_EQ(result.instruments, c.instruments) << c.name;
+    EXPECT_EQ(result.name, c.newName) << c.name;
+  }
+}
+
+// The shape of the "b 3" fault, kept out of the data: a form whose first or last word is a single
+// letter ends up glued to a neighbouring word unless it must stand as a word of its own.
+TEST(ProductKnowledgeBaseTest, FormsEndingInALoneLetterAreWholeWord) {
+  const auto root = platform::JsonCoding::read(productJson());
+  for (const auto& object : arrayAt(root, "instruments")) {
+    const auto* dictionary = object.dictionaryIf();
+    ASSERT_TRUE(dictionary);
+    const auto* flag = dictionary->find("wholeWord");
+    const bool wholeWord = flag && flag->boolIf() && *flag->boolIf();
+    std::vector<std::string> forms = {stringAt(object, "keep")};
+    for (const auto& alternative : arrayAt(object, "alternatives")) forms.push_back(*alternative.stringIf());
+    for (const auto& form : forms) {
+      const auto normalized = test::textOf(Normalizer::normalizeBytes(form).normalized);
+      const auto first = normalized.find(' ');
+      const auto last = normalized.rfind(' ');
+      const bool loneLetter = first != std::string::npos &&
+                              ((first == 1 && std::isalpha(static_cast<unsigned char>(normalized.front()))) ||
+                               (last + 2 == normalized.size() && std::isalpha(static_cast<unsigned char>(normalized.back()))));
+      EXPECT_TRUE(!loneLetter || wholeWord) << stringAt(object, "keep") << ": '" << normalized << "'";
+    }
   }
 }
 
