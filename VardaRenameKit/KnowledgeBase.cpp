@@ -3,6 +3,8 @@
 #include "VardaRenameKit/AhoCorasick.h"
 #include "VardaRenameKit/KBSerializer.h"
 #include "VardaRenameKit/Normalizer.h"
+#include "VardaRenameKit/RenameLog.h"
+#include "VardaRenameKit/ResourceLocator.h"
 #include "VardaRenameKit/VardaRenameError.h"
 
 #include "Platform/Coding/Coding.h"
@@ -12,7 +14,6 @@
 #include <openssl/evp.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -23,10 +24,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-
-#ifndef VARDA_RENAME_KIT_RESOURCE_DIR
-#define VARDA_RENAME_KIT_RESOURCE_DIR ""
-#endif
 
 namespace varda::rename {
 
@@ -146,13 +143,6 @@ std::string readWholeFile(const std::filesystem::path& path) {
   return text;
 }
 
-std::optional<std::filesystem::path> resourceIn(const std::filesystem::path& folder) {
-  std::error_code error;
-  const auto candidate = folder / KnowledgeBase::kResourceName;
-  if (std::filesystem::is_regular_file(candidate, error)) return candidate;
-  return std::nullopt;
-}
-
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -234,29 +224,18 @@ KnowledgeBase KnowledgeBase::contentsOf(const std::filesystem::path& path) {
 }
 
 KnowledgeBase KnowledgeBase::bundled(const std::optional<std::filesystem::path>& resourcesFolder) {
-  const auto location = locateResource(resourcesFolder);
+  const auto location = ResourceLocator::find(ResourceLocator::searchOfThisProcess(resourcesFolder));
   if (!location) throw VardaRenameError::resourceNotFound(std::string(kResourceName));
-  return contentsOf(*location);
+  RenameLog::logger().info("Loading the track-name knowledge base from {}: {}",
+                           ResourceLocator::describe(location->origin), location->path.string());
+  return contentsOf(location->path);
 }
 
 std::optional<std::filesystem::path> KnowledgeBase::locateResource(
     const std::optional<std::filesystem::path>& resourcesFolder) {
-  if (resourcesFolder) {
-    if (auto found = resourceIn(*resourcesFolder)) return found;
-  }
-  const char* configured = std::getenv(kResourceEnvironmentVariable);
-  if (configured != nullptr && *configured != '\0') {
-    const std::filesystem::path path(configured);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) return path;
-    if (std::filesystem::is_directory(path, error)) return resourceIn(path);
-    // A location named explicitly replaces the built-in one: a wrong setting must show, not be
-    // covered up by the developer build's copy.
-    return std::nullopt;
-  }
-  const std::filesystem::path builtIn(VARDA_RENAME_KIT_RESOURCE_DIR);
-  if (!builtIn.empty()) return resourceIn(builtIn);
-  return std::nullopt;
+  const auto location = ResourceLocator::find(ResourceLocator::searchOfThisProcess(resourcesFolder));
+  if (!location) return std::nullopt;
+  return location->path;
 }
 
 }  // namespace varda::rename

@@ -8,13 +8,10 @@
 // (KBCache), so a later build from the same JSON maps the file instead of compiling: a warm start
 // is one digest, one mapping and one validation pass.
 //
-// Where the bundled JSON is found (locateResource), first match wins:
-//   1. "knowledge_base.json" in the resources folder the caller names;
-//   2. the path in the environment variable ORVIN_RENAME_KB: the JSON file itself, or a folder
-//      holding "knowledge_base.json"; when it is set, nothing is looked up after it;
-//   3. "knowledge_base.json" in the resources folder fixed at build time
-//      (VARDA_RENAME_KIT_RESOURCE_DIR: VardaRenameKit/Resources of the source tree for developer
-//      builds; an installed product passes its own folder as in 1).
+// Where the bundled JSON is found (locateResource): the caller's resources folder, then
+// ORVIN_RENAME_KB (which, when set, stands alone), then beside the library holding the kit's code,
+// the running bundle's Resources and the folder fixed at build time (ResourceLocator). bundled()
+// logs one line naming the place it loads from.
 //
 // Errors: loaders that fail for the caller's reasons throw: VardaRenameError (no resource),
 // std::filesystem::filesystem_error (unreadable file), platform::DecodingError (JSON that does not
@@ -48,7 +45,8 @@ class KnowledgeBase {
   static constexpr std::string_view kResourceName = "knowledge_base.json";
   static constexpr const char* kResourceEnvironmentVariable = "ORVIN_RENAME_KB";
 
-  // The bundled JSON (see locateResource), built with the default cache folder.
+  // The bundled JSON (see locateResource), built with the default cache folder. Logs where it was
+  // found.
   static KnowledgeBase bundled(const std::optional<std::filesystem::path>& resourcesFolder = std::nullopt);
   // The JSON file at `path`, built with the default cache folder.
   static KnowledgeBase contentsOf(const std::filesystem::path& path);

@@ -5,8 +5,8 @@
 //
 // For each name it prints one line: the name, the top category (or "-"), the confidence and the new
 // name, separated by tabs. Without --kb the kit's own knowledge_base.json is used (see
-// KnowledgeBase::locateResource: ORVIN_RENAME_KB, then the folder fixed at build time). Either way
-// the compiled form is cached in the user's cache folder.
+// ResourceLocator: ORVIN_RENAME_KB, else the copy beside the program or the folder fixed at build
+// time). Either way the compiled form is cached in the user's cache folder.
 #include <cstdio>
 #include <exception>
 #include <iostream>

@@ -240,7 +240,7 @@ class HelperProcessTest : public ::testing::Test {
 
 // ---- The real helper ----
 
-TEST_F(HelperProcessTest, TheAssembledHelperAppCarriesItsIdentityAndTheProgram) {
+TEST_F(HelperProcessTest, TheAssembledHelperAppCarriesItsIdentityTheProgramAndItsResources) {
   const std::optional<platform::Bundle> bundle = platform::Bundle::at(kHelperBundle);
   ASSERT_TRUE(bundle.has_value());
   EXPECT_EQ(bundle->identifier(), Orvin2Wire::kHelperBundleIdentifier);
@@ -249,6 +249,12 @@ TEST_F(HelperProcessTest, TheAssembledHelperAppCarriesItsIdentityAndTheProgram) 
   EXPECT_EQ(bundle->infoString(platform::Bundle::kExecutableKey), "orvin2-panel-daemon");
   EXPECT_TRUE(fs::is_directory(bundle->resourcesFolder()));
   EXPECT_EQ(::access(kHelperExecutable.c_str(), X_OK), 0);
+  // An installed helper has no source tree: the sound model and the track-name knowledge base
+  // travel in its Resources, the knowledge base as the build found it.
+  EXPECT_TRUE(bundle->pathForResource("orvin_model_recognize", "onnx").has_value());
+  const auto knowledgeBase = bundle->pathForResource("knowledge_base", "json");
+  ASSERT_TRUE(knowledgeBase.has_value());
+  EXPECT_EQ(readFile(*knowledgeBase), readFile(VARDA_RENAME_KIT_KNOWLEDGE_BASE));
 }
 
 TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatItCannotDoYet) {
