@@ -28,7 +28,8 @@ endfunction()
 
 # orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir>)
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). With ORVIN_FUZZ it is built as a real libFuzzer
-# binary and registered to fuzz for a bounded number of runs; otherwise it is linked with a replay
+# binary and registered to fuzz its corpus for a bounded number of runs and at most
+# ORVIN_FUZZ_SECONDS, whichever ends first; otherwise it is linked with a replay
 # driver and registered to replay its seed corpus, so the sanitizer build checks every seed.
 function(orvin_add_fuzz_target target)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
@@ -39,7 +40,8 @@ function(orvin_add_fuzz_target target)
     set(run_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}.corpus")
     add_test(NAME fuzz.${target}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-              $<TARGET_FILE:${target}> -runs=${ORVIN_FUZZ_RUNS} -max_len=65536 -timeout=10
+              $<TARGET_FILE:${target}> -runs=${ORVIN_FUZZ_RUNS} -max_total_time=${ORVIN_FUZZ_SECONDS}
+              -max_len=65536 -timeout=10
               -rss_limit_mb=2048 ${run_dir} ${ARG_CORPUS})
     set_tests_properties(fuzz.${target} PROPERTIES LABELS "fuzz" TIMEOUT 900
       FIXTURES_REQUIRED ${target}.corpus)

@@ -1,29 +1,53 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds and runs every test, and says how long each stage took.
 #
 #   scripts/test.sh            the full run CI does: ci build, sanitizer build, libFuzzer runs
 #   scripts/test.sh --quick    the ci build and its tests only
+#
+# scripts/ci-budget.sh measures the same run on a cold two-core machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
-bash scripts/setup-deps.sh
-
+# nproc honours the CPU affinity, so a run under `taskset -c 0,1` builds with two jobs.
 jobs=$(nproc)
 export CTEST_PARALLEL_LEVEL=$jobs
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# CI builds a fresh clone in a new folder each time: paths relative to the clone and no working
+# folder in the hash let one clone's cache serve the next.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR=1
+
+stages=()
+started=$SECONDS
+stage() {  # stage NAME COMMAND...: runs the command and records its wall time
+  local name=$1; shift
+  local begin=$SECONDS
+  "$@"
+  local took=$((SECONDS - begin))
+  stages+=("$(printf '%-22s %4d:%02d' "$name" $((took / 60)) $((took % 60)))")
+  echo "=== $name: $((took / 60)) min $((took % 60)) s"
+}
+
+report() {
+  local total=$((SECONDS - started))
+  echo "=== stage times (jobs: $jobs)"
+  printf '  %s\n' "${stages[@]}"
+  printf '  %-22s %4d:%02d\n' "total" $((total / 60)) $((total % 60))
+}
+trap report EXIT
 
 run_preset() {
   local preset=$1
-  echo "=== $preset: configure, build, test"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  stage "$preset: configure" cmake --preset "$preset" >/dev/null
+  stage "$preset: build" cmake --build --preset "$preset" -j "$jobs"
+  stage "$preset: test" ctest --preset "$preset" -j "$jobs"
 }
 
+stage "dependencies" bash scripts/setup-deps.sh
 run_preset ci
 if [ $quick -eq 1 ]; then exit 0; fi
 run_preset asan
