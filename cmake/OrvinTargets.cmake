@@ -13,12 +13,30 @@ function(orvin_add_library target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} orvin_warnings)
 endfunction()
 
+# The headers every test program parses (GoogleTest and GoogleMock, the standard library),
+# precompiled once and shared by all test programs: parsing them is a large part of compiling a
+# test. A header that does not fit a test's flags is simply parsed as text, so sharing is safe.
+option(ORVIN_PRECOMPILED_HEADERS "Share one precompiled header between the test programs" ON)
+if(ORVIN_PRECOMPILED_HEADERS AND ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
+  # An executable, so that the header is compiled with the flags of executables (-fPIE).
+  add_executable(orvin_test_pch EXCLUDE_FROM_ALL "${CMAKE_CURRENT_LIST_DIR}/TestPrecompiledHeader.cpp")
+  target_link_libraries(orvin_test_pch PRIVATE GTest::gtest GTest::gmock orvin_warnings)
+  target_precompile_headers(orvin_test_pch PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h>
+    <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <filesystem> <functional> <future>
+    <map> <memory> <mutex> <optional> <set> <stop_token> <string> <string_view> <thread>
+    <unordered_map> <utility> <variant> <vector>)
+endif()
+
 # orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
 # One GoogleTest executable; every test case becomes a CTest test labelled "unit" plus LABELS.
 function(orvin_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main orvin_warnings)
+  if(TARGET orvin_test_pch)
+    target_precompile_headers(${target} REUSE_FROM orvin_test_pch)
+  endif()
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${target}
     TEST_PREFIX "${target}."
