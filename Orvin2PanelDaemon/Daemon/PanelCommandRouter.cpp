@@ -15,6 +15,7 @@
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodecError.h"
 
 namespace orvin2 {
 
@@ -33,13 +34,20 @@ namespace {
 
 [[noreturn]] void refuseUnknown(PanelOpcode opcode) { refuse(Orvin2RequestRefusal::unknownCommand(opcode.rawValue)); }
 
-// The body of `command` decoded as `Body`, or "badPayload" with the decoder's description.
+// The body of `command` decoded with the kit's codec, or "badPayload" naming the codec's error.
+// The codec reports every decoding failure as malformedPropertyList and keeps no cause, so the
+// panel learns nothing about the body beyond that it did not decode.
 template <class Body>
 Body decodeBody(Orvin2Command command, const platform::Data& payload) {
+  using varda::panelkit::PanelCodecError;
   try {
-    return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(payload));
-  } catch (const std::exception& error) {
-    refuse(Orvin2RequestRefusal::badPayload(command, error.what()));
+    return PanelCodec::decode<Body>(payload);
+  } catch (const PanelCodecError& error) {
+    refuse(Orvin2RequestRefusal::badPayload(command, PanelCodecError::name(error.kind())));
+  } catch (const std::exception&) {
+    // A body's own checks that throw something else: the same undecodable body to the panel.
+    refuse(Orvin2RequestRefusal::badPayload(
+        command, PanelCodecError::name(PanelCodecError::Kind::malformedPropertyList)));
   }
 }
 

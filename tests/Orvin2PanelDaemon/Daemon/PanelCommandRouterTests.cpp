@@ -17,6 +17,7 @@
 
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonServer.h"
@@ -132,6 +133,9 @@ ExportData bypassingExport() {
 }
 
 const platform::Data kGarbage{0x01, 0x02, 0x03};
+// A well-formed property list whose "path" has the wrong type.
+const platform::Data kNumericPath =
+    platform::BinaryPropertyList::encode(platform::Value(platform::Dictionary{{"path", platform::Value(7)}}));
 
 // The router behind the kit's real server on a real Unix socket in scratch data and runtime folders,
 // driven tick by tick from the test thread on a virtual clock, with fake handlers.
@@ -244,7 +248,9 @@ TEST_F(PanelCommandRouterTest, RefusalsCarryTheirCodeAndMessageAndPublishOnlyAro
     platform::Data body;
     bool trusted;
     std::string code;
-    std::string messagePrefix;  // the whole message unless it ends in ": "
+    // The whole message unless it ends in ": ". An undecodable body is named by the kit codec's
+    // error alone, whatever the decoder found wrong with it.
+    std::string messagePrefix;
     bool claimsSlot;
   };
   const std::vector<Case> cases = {
@@ -252,21 +258,23 @@ TEST_F(PanelCommandRouterTest, RefusalsCarryTheirCodeAndMessageAndPublishOnlyAro
       {"unknown 16", 0x10, runBody(false), true, "unknownCommand", "this helper does not implement command 16", false},
       {"import untrusted", 0x03, runBody(false), false, "axNotTrusted", kAxMessage, true},
       {"organize untrusted, before decoding", 0x04, kGarbage, false, "axNotTrusted", kAxMessage, true},
-      {"import bad body", 0x03, kGarbage, true, "badPayload", "undecodable run request: ", true},
-      {"import empty body", 0x03, {}, true, "badPayload", "undecodable run request: ", true},
+      {"import bad body", 0x03, kGarbage, true, "badPayload", "undecodable run request: malformedPropertyList", true},
+      {"import empty body", 0x03, {}, true, "badPayload", "undecodable run request: malformedPropertyList", true},
       {"import carrying organize", 0x03, runBody(true), true, "payloadMismatch",
        "opcode says runImport, payload.isOrganize says true", true},
       {"organize carrying import", 0x04, runBody(false), true, "payloadMismatch",
        "opcode says runOrganize, payload.isOrganize says false", true},
-      {"export bad body", 0x09, kGarbage, true, "badPayload", "undecodable export request: ", true},
+      {"export bad body", 0x09, kGarbage, true, "badPayload", "undecodable export request: malformedPropertyList", true},
       {"export through the dialog, untrusted", 0x09, exportBody(bypassingExport()), false, "axNotTrusted",
        kAxMessage, true},
       {"template untrusted", 0x0A, {}, false, "axNotTrusted", kAxMessage, false},
       {"routes untrusted", 0x07, {}, false, "axNotTrusted", kAxMessage, false},
       {"retry routing untrusted", 0x0D, kGarbage, false, "axNotTrusted", kAxMessage, false},
-      {"retry routing bad body", 0x0D, kGarbage, true, "badPayload", "undecodable retry-routing request: ", false},
-      {"classify bad body", 0x0C, kGarbage, true, "badPayload", "undecodable classify request: ", false},
-      {"account bad body", 0x0E, {}, false, "badPayload", "undecodable account request: ", false},
+      {"retry routing bad body", 0x0D, kGarbage, true, "badPayload", "undecodable retry-routing request: malformedPropertyList", false},
+      {"classify bad body", 0x0C, kGarbage, true, "badPayload", "undecodable classify request: malformedPropertyList", false},
+      {"classify with a path that is not a text", 0x0C, kNumericPath, true, "badPayload",
+       "undecodable classify request: malformedPropertyList", false},
+      {"account bad body", 0x0E, {}, false, "badPayload", "undecodable account request: malformedPropertyList", false},
   };
   start();
   auto& client = panel();
