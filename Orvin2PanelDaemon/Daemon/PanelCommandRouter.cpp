@@ -115,36 +115,30 @@ PanelCommandRouter::PanelCommandRouter(Services services) : services_(std::move(
 platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
                                          const Progress& progress, std::stop_token stop) {
   const std::optional<Orvin2Command> command = commandForOpcode(opcode.rawValue);
-  if (!command) refuseUnknown(opcode);
+  // Before any gate: a command this helper cannot do touches neither trust, slot nor state.
+  if (!command || !implements(*command)) refuseUnknown(opcode);
 
   switch (*command) {
     case Orvin2Command::runImport:
     case Orvin2Command::runOrganize:
-      if (!services_.runs) refuseUnknown(opcode);
       return runImportOrOrganize(*command, requestId, payload, progress, stop);
     case Orvin2Command::runExport:
-      if (!services_.exports) refuseUnknown(opcode);
       return runExport(requestId, payload, progress, stop);
     case Orvin2Command::readTemplate:
-      if (!services_.services) refuseUnknown(opcode);
       return readTemplate(requestId, progress, stop);
     case Orvin2Command::discoverRoutes:
-      if (!services_.services) refuseUnknown(opcode);
       requireAccessibility();
       return services_.services->discoverRoutes(PanelRoutesRequest::scopeToServe(payload), stop);
     case Orvin2Command::retryRouting: {
-      if (!services_.services) refuseUnknown(opcode);
       requireAccessibility();
       const auto request = decodeBody<PanelRetryRoutingRequest>(*command, payload);
       return services_.services->retryRouting(request, stop);
     }
     case Orvin2Command::classify: {
-      if (!services_.services) refuseUnknown(opcode);
       const auto request = decodeBody<PanelClassifyRequest>(*command, payload);
       return services_.services->classify(request, stop);
     }
     case Orvin2Command::account: {
-      if (!services_.services) refuseUnknown(opcode);
       const auto request = decodeBody<PanelAccountRequest>(*command, payload);
       return services_.services->account(request, stop);
     }
@@ -154,6 +148,26 @@ platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t reque
       return analytics(payload);
   }
   refuseUnknown(opcode);
+}
+
+bool PanelCommandRouter::implements(Orvin2Command command) const {
+  switch (command) {
+    case Orvin2Command::runImport:
+    case Orvin2Command::runOrganize:
+      return services_.runs != nullptr;
+    case Orvin2Command::runExport:
+      return services_.exports != nullptr;
+    case Orvin2Command::readTemplate:
+    case Orvin2Command::discoverRoutes:
+    case Orvin2Command::retryRouting:
+    case Orvin2Command::classify:
+    case Orvin2Command::account:
+      return services_.services != nullptr && services_.services->serves(command);
+    case Orvin2Command::readState:
+    case Orvin2Command::analytics:
+      return true;
+  }
+  return false;
 }
 
 platform::Data PanelCommandRouter::runImportOrOrganize(Orvin2Command command, std::uint64_t requestId,

@@ -6,8 +6,9 @@
 // command needs (the single run slot, Accessibility trust, the shutting-down flag, decoding the
 // body), then calls the command's handler or answers itself (readState, analytics). A refusal is a
 // PanelRouterFailure whose code and message come from Orvin2RequestRefusal; a cancellation passes
-// up unchanged. A command whose handler the helper was built without is refused as unknown
-// ("this helper does not implement command 9"), before any gate.
+// up unchanged. A command the helper cannot do (its handler is missing, or the service handler
+// does not serve it) is refused as unknown ("this helper does not implement command 9") before
+// any gate: it asks for no Accessibility, claims no run slot and publishes no state.
 //
 // Gates, in order:
 //   runImport, runOrganize   claim the run slot; Accessibility; decode; body kind matches opcode
@@ -129,6 +130,9 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   platform::Data runJob(const Progress& progress, const Job& job);
   platform::Data analytics(const platform::Data& payload);
 
+  // Whether the helper has what `command` needs: its handler, and for a service request a service
+  // handler that serves it.
+  bool implements(Orvin2Command command) const;
   // Throws "axNotTrusted" unless the process is trusted now.
   void requireAccessibility() const;
   // Grants the slot to `requestId` and publishes, or throws "shuttingDown" / "busy".

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,7 @@ class FakeRuns : public RunRequestHandler, public ExportRequestHandler {
 class FakeServices : public ServiceRequestHandler {
  public:
   explicit FakeServices(FakeRuns& runs) : runs_(runs) {}
+  bool serves(Orvin2Command command) const override { return !served || served->contains(command); }
   platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token) override {
     return {0x07, static_cast<std::uint8_t>(scope)};
   }
@@ -98,6 +100,9 @@ class FakeServices : public ServiceRequestHandler {
   platform::Data classify(const PanelClassifyRequest&, std::stop_token) override { return {0x0C}; }
   platform::Data retryRouting(const PanelRetryRoutingRequest&, std::stop_token) override { return {0x0D}; }
   platform::Data account(const PanelAccountRequest&, std::stop_token) override { return {0x0E}; }
+
+  // The service commands this handler can do; all when absent.
+  std::optional<std::set<Orvin2Command>> served;
 
  private:
   FakeRuns& runs_;
@@ -325,6 +330,30 @@ TEST_F(PanelCommandRouterTest, CommandsWithoutTheirHandlerAreUnknownAndClaimNoth
   // What the router answers itself still works.
   EXPECT_EQ(readState(client, ++id), idle());
   client.expectOnlyPongNext(++id);
+}
+
+// A service command the handler cannot do is unknown before any gate, trusted or not: no
+// Accessibility refusal, no run slot claimed, no state published.
+TEST_F(PanelCommandRouterTest, ServiceCommandsTheHandlerCannotDoAreUnknownBeforeAnyGate) {
+  services_->served = std::set<Orvin2Command>{Orvin2Command::classify};
+  start();
+  auto& client = panel();
+  std::uint64_t id = 10;
+  for (const bool trusted : {false, true}) {
+    SCOPED_TRACE(trusted ? "trusted" : "not trusted");
+    trust_->trusted = trusted;
+    for (Orvin2Command command : {Orvin2Command::readTemplate, Orvin2Command::discoverRoutes,
+                                  Orvin2Command::retryRouting, Orvin2Command::account}) {
+      client.send(PanelFrame(opcodeOf(command), ++id, kGarbage));
+      EXPECT_EQ(client.expectError(id, "unknownCommand"),
+                "this helper does not implement command " + std::to_string(opcodeByte(command)));
+      client.expectOnlyPongNext(++id);
+    }
+  }
+  EXPECT_FALSE(router_->isBusy());
+  // What it can do is served as before.
+  client.send(PanelFrame(opcodeOf(Orvin2Command::classify), ++id, PanelCodec::encode(PanelClassifyRequest{})));
+  EXPECT_EQ(nextResult(client, id), platform::Data{0x0C});
 }
 
 // The whole life of a run as a subscribed panel sees it: busy, its progress in order, idle, reply.

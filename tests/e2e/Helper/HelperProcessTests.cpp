@@ -287,9 +287,14 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
             "error unknownCommand: this helper does not implement command 3");
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error unknownCommand: this helper does not implement command 9");
-  // Route discovery needs Accessibility before anything else.
+  // So are route discovery, template reading and routing retry, which have no worker yet: refused
+  // as unknown before their Accessibility gate (the helper is not trusted here) and their run slot.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::discoverRoutes, 5, platform::Data{})),
-            "error axNotTrusted: Grant Accessibility to \u201cOrvin Extension\u201d in System Settings, then retry");
+            "error unknownCommand: this helper does not implement command 7");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::readTemplate, 9, platform::Data{})),
+            "error unknownCommand: this helper does not implement command 10");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::retryRouting, 10, platform::Data{})),
+            "error unknownCommand: this helper does not implement command 13");
   EXPECT_EQ(answer(*panel, PanelFrame(PanelOpcode(200), 6, platform::Data{})),
             "error unknownCommand: this helper does not implement command 200");
   // Usage reports are always taken, even undecodable ones.
