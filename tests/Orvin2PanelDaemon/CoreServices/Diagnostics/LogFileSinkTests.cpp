@@ -52,7 +52,7 @@ TEST_F(LogFileSinkTest, APassWritesTheCopiedSubsystemsEntriesAsFoldedLines) {
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 2900ms);
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 1800ms);
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 700ms);
-  log("com.varda.Orvin2.PanelDaemon", "daemon", LogLevel::notice, "router started");
+  log("com.varda.Orvin2.PanelDaemon", "daemon", LogLevel::notice, "listening on /run/panel.sock");
   log(kKit, "ptsl", LogLevel::notice, "registered\r\nas Orvin 2");
   log("com.example.other", "general", LogLevel::fault, "not ours");
   log(kProduct, "session", LogLevel::debug, "unknown category");
@@ -62,6 +62,7 @@ TEST_F(LogFileSinkTest, APassWritesTheCopiedSubsystemsEntriesAsFoldedLines) {
   EXPECT_EQ(liveText(),
             "095957.100 pt e Session probe failed\n"
             "095959.300 pt e \u2026 repeated 2 more time(s)\n"
+            "100000.000 dm i listening on /run/panel.sock\n"
             "100000.000 kp i registered as Orvin 2\n"
             "100000.000 ?? d unknown category\n");
 }
@@ -86,7 +87,7 @@ TEST_F(LogFileSinkTest, TheFirstPassCoversTheThirtySecondsBeforeIt) {
 TEST_F(LogFileSinkTest, APassWithNothingToCopyTouchesNoFile) {
   fs::create_directories(logs());
   daemontest::writeFile(liveFile("20250313"), "yesterday\n");
-  log("com.varda.Orvin2.PanelDaemon", "daemon", LogLevel::error, "helper only");
+  log("com.example.other", "daemon", LogLevel::error, "not ours");
 
   sink.drainOnce();
 
