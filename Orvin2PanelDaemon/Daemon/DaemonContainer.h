@@ -25,9 +25,10 @@
 // account service; the third and fourth clients are kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
 //
-// The temporary import folder left by an earlier run is purged by purgeLeftovers(), which the
-// entry point calls once this helper serves (it then holds the helper lock): a second helper
-// started by mistake must not delete the folders of the one that runs.
+// The temporary import folder left by an earlier run is purged by purgeLeftovers(). The entry point
+// builds the container only while it holds the helper lock, and purges right after: a second
+// helper started by mistake never builds one, so it never deletes the folders of the one that runs,
+// writes its log files or watches the workstation beside it.
 //
 // Construction never fails: a workspace registry that cannot be used (an untrusted runtime
 // folder) leaves the helper without Pro Tools detection and watching, which is logged.

@@ -245,13 +245,8 @@ void PanelCommandRouter::shutdownWhenIdle() noexcept {
 }
 
 void PanelCommandRouter::attach(PanelStatePublisher publisher) noexcept {
-  bool first = false;
-  {
-    std::lock_guard lock(stateMutex_);
-    publisher_ = std::move(publisher);
-    first = !std::exchange(serving_, true);
-  }
-  if (first && services_.onServing) services_.onServing();
+  std::lock_guard lock(stateMutex_);
+  publisher_ = std::move(publisher);
 }
 
 bool PanelCommandRouter::isBusy() const {

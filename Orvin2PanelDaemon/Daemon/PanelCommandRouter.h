@@ -70,10 +70,6 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
     std::shared_ptr<ExportRequestHandler> exports;
     std::shared_ptr<ServiceRequestHandler> services;
     std::shared_ptr<AnalyticsRequestSink> analytics;
-    // Called once, when the server first attaches its publisher: the helper then holds its
-    // one-instance lock and serves. Work that must not run in a helper that is about to find
-    // another one serving goes here. Runs on the server's executor: must not throw, keep it short.
-    std::function<void()> onServing;
   };
 
   // Idle, not draining, no last error, no publisher. Throws std::invalid_argument without
@@ -96,8 +92,7 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   // requests that need no run slot are still served. Publishes nothing. Never undone.
   void shutdownWhenIdle() noexcept override;
 
-  // Keeps `publisher`, replacing any earlier one. Publishes nothing. The first call runs
-  // `services.onServing`.
+  // Keeps `publisher`, replacing any earlier one. Publishes nothing.
   void attach(varda::panelkit::PanelStatePublisher publisher) noexcept override;
 
   // Whether a run holds the run slot; the idle watchdog keeps the helper alive while it does.
@@ -155,7 +150,6 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   std::optional<std::uint64_t> runningRequestId_;
   std::optional<std::string> lastError_;
   bool draining_ = false;
-  bool serving_ = false;
   std::optional<varda::panelkit::PanelStatePublisher> publisher_;
 };
 
