@@ -34,6 +34,21 @@
 // ordered per-request queue and is closed when the handler returns: a report made after that is
 // dropped, so no progress frame can follow the request's reply.
 //
+// Driving the workstation. The run slot admits one job (import, organize, export, template read)
+// at a time, but it does not keep the workstation to itself: route discovery and routing retry need
+// no slot and run on their own request threads, so they may drive the workstation while a job is
+// driving it. One rule keeps their gestures apart, and every handler and driver follows it: each
+// gesture sequence on the workstation's user interface (Accessibility actions, synthetic keys and
+// clicks, windows, menus and dialogs: the run of gestures that must find the interface as its own
+// earlier gestures left it) takes the helper's one WorkstationGate for the length of that sequence
+// and no longer, so two sequences never interleave, they run in the order they asked, and a job
+// lets a route discovery in between two of its sequences rather than after the whole job. Work
+// that only reads or writes through the scripting interface takes no gate and stays concurrent. A
+// sequence that waits for the gate waits cancellably (its request's stop token), and never asks
+// for the run slot or for another request while it holds the gate. The composition root owns the
+// gate (DaemonContainer::workstationGate()) and hands it to the drivers; the router itself never
+// takes it.
+//
 // Threads: every member may be called from any thread, several requests at once (the server runs
 // each request on its own thread; cancel, shutdownWhenIdle and attach on its executor and return
 // promptly). The router's state is guarded by its own lock, which is never held while a handler
