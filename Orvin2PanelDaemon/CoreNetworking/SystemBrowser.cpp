@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/CoreNetworking/SystemBrowser.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +33,18 @@ bool SystemBrowser::open(std::string_view url) {
   char* argv[] = {program.data(), argument.data(), nullptr};
   const std::lock_guard lock(mutex_);
   reapFinishedLocked();
+  // The helper blocks its termination signals in every thread (its signal thread takes them); the
+  // browser it starts must get them as any program does.
+  posix_spawnattr_t attributes;
+  if (::posix_spawnattr_init(&attributes) != 0) return false;
+  sigset_t none;
+  sigemptyset(&none);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  const int spawned = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+  ::posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return false;
   openers_.push_back(pid);
   return true;
 }

@@ -1,10 +1,11 @@
 // Log: the helper's loggers, one per log category, and the process logger of the helper itself.
 //
 // Everything in the helper and in the shared code logs through these. The five category loggers
-// share the product's subsystem "com.varda.Orvin2"; the daily log file copies their entries (and
-// the scripting kit's) into the logs folder. daemonLog() is the helper process's own logger, under
-// the helper's bundle identifier with the category "daemon": the entry point, the composition root
-// and the command router write to it, and its entries stay out of the daily log file.
+// share the product's subsystem "com.varda.Orvin2". daemonLog() is the helper process's own logger,
+// under the helper's bundle identifier with the category "daemon": the entry point, the composition
+// root and the command router write to it, and so does the panel kit's daemon entry (its
+// "listening on", "cannot serve" and "self-install" lines). The daily log file copies the entries
+// of all three subsystems (these, the helper's own and the scripting kit's) into the logs folder.
 //
 // Each logger is made once, on first use, and lives until the process ends; making it cannot fail.
 // Callers may log from any thread. Never log a secret's value (configuration keys, tokens).

@@ -20,14 +20,18 @@
 //   7. Watching Pro Tools: the watcher is started and its events are read on a thread of the
 //      container's and logged in the scripting category ("Pro Tools session event: opened"). The
 //      session manager takes over reading them once it exists.
+// It also owns the helper's WorkstationGate, which every driver of the workstation's user interface
+// takes for each gesture sequence.
+//
 // The job and service workers (DaemonWorkers) are the slots later work fills: the session
 // manager with its automation, route discovery, the template reader, the sound classifier and the
 // account service; the third and fourth clients are kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
 //
-// The temporary import folder left by an earlier run is purged by purgeLeftovers(), which the
-// entry point calls once this helper serves (it then holds the helper lock): a second helper
-// started by mistake must not delete the folders of the one that runs.
+// The temporary import folder left by an earlier run is purged by purgeLeftovers(). The entry point
+// builds the container only while it holds the helper lock, and purges right after: a second
+// helper started by mistake never builds one, so it never deletes the folders of the one that runs,
+// writes its log files or watches the workstation beside it.
 //
 // Construction never fails: a workspace registry that cannot be used (an untrusted runtime
 // folder) leaves the helper without Pro Tools detection and watching, which is logged.
@@ -45,6 +49,7 @@
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
 #include "Platform/Http/CurlHttpClient.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonWorkers.h"
+#include "Orvin2PanelDaemon/Daemon/WorkstationGate.h"
 #include "Platform/Workspace/WorkspaceNotificationCenter.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
@@ -79,6 +84,9 @@ class DaemonContainer {
   // Absent when the workspace registry could not be used.
   varda::protools::PTSLSessionWatcher* watcher() const { return watcher_.get(); }
   LogFileSink& diagnostics() const { return *diagnostics_; }
+  // The one gate every gesture sequence on the workstation's user interface takes (see
+  // WorkstationGate.h and PanelCommandRouter.h).
+  WorkstationGate& workstationGate() { return workstationGate_; }
 
   // Removes the temporary import folder of an earlier run; failures are ignored. Call it only
   // while this helper holds the helper lock.
@@ -91,6 +99,8 @@ class DaemonContainer {
  private:
   void logSessionEvents(std::stop_token stop);
 
+  // First, so it outlives every service that drives the workstation with it.
+  WorkstationGate workstationGate_;
   DaemonWorkers workers_;
   std::unique_ptr<LogFileSink> diagnostics_;
   std::unique_ptr<platform::WorkspaceNotificationCenter> notifications_;

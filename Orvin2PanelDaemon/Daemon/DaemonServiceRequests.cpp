@@ -51,6 +51,28 @@ bool DaemonServiceRequests::servesAnything() const {
   return slots_.routes || slots_.templates || slots_.classify || slots_.automation || slots_.account;
 }
 
+bool DaemonServiceRequests::serves(Orvin2Command command) const {
+  switch (command) {
+    case Orvin2Command::discoverRoutes:
+      return slots_.routes != nullptr;
+    case Orvin2Command::readTemplate:
+      return slots_.templates != nullptr;
+    case Orvin2Command::classify:
+      return static_cast<bool>(slots_.classify);
+    case Orvin2Command::retryRouting:
+      return slots_.automation != nullptr;
+    case Orvin2Command::account:
+      return static_cast<bool>(slots_.account);
+    case Orvin2Command::runImport:
+    case Orvin2Command::runOrganize:
+    case Orvin2Command::runExport:
+    case Orvin2Command::readState:
+    case Orvin2Command::analytics:
+      break;
+  }
+  return false;
+}
+
 platform::Data DaemonServiceRequests::discoverRoutes(PanelRouteScope scope, std::stop_token stop) {
   if (!slots_.routes) refuseUnserved(Orvin2Command::discoverRoutes);
   DAWRouteDiscovery& discovery = *slots_.routes;

@@ -3,11 +3,10 @@
 //
 // The router applies each request's gates before it calls here (ServiceRequestHandler). Each
 // request is served by one slot, filled by the composition root with the service that does the
-// work; a request whose slot is empty is refused, after the router's gates for it, as a command
-// this helper does not implement (code "unknownCommand", the same refusal the router gives an
-// opcode it has no case for), so the helper runs with whatever services exist and later work
-// fills the rest. A helper with no slot filled at all is better given no handler: the router then
-// refuses these commands before any gate.
+// work; a request whose slot is empty is a command this helper does not implement: serves()
+// answers false for it, so the router refuses it before any gate (code "unknownCommand", the same
+// refusal it gives an opcode it has no case for), and the operation itself refuses it the same way
+// if called anyway. The helper runs with whatever services exist and later work fills the rest.
 //
 //   discoverRoutes  routes      assigned: the routes the tracks use; all: the full catalogue (the
 //                               reader serialises it with every other I/O Setup reader);
@@ -60,6 +59,9 @@ class DaemonServiceRequests final : public ServiceRequestHandler {
 
   // Whether any slot is filled: a helper with none needs no service handler at all.
   bool servesAnything() const;
+  // Whether the slot that serves `command` is filled; false for commands that are not service
+  // requests.
+  bool serves(Orvin2Command command) const override;
 
   platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token stop) override;
   platform::Data readTemplate(std::uint64_t requestId, const varda::panelkit::PanelDaemonRouter::Progress& progress,

@@ -9,6 +9,7 @@
 
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalyticsRequestSink.h"
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
@@ -25,6 +26,7 @@
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Logging/Logging.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelSelfInstallEntry.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelShutdownSignals.h"
 
 namespace orvin2 {
 
@@ -62,6 +64,17 @@ void reportSessionProcessed(const QueueJobKind& kind, std::chrono::steady_clock:
   DaemonAnalytics::sessionProcessed(SessionProcessedReport::properties(kind, elapsed, outcome, std::move(failure)));
 }
 
+// For a helper process that ends without ever holding the helper lock (a self-install, a helper
+// that finds another one serving): its log lines, the kit's outcome line among them, appended to
+// today's file without archiving or rotating anything, which is the serving helper's to do.
+void appendLinesWithoutTheLock() {
+  try {
+    LogFileSink::forHelper()->drainAppendOnly();
+  } catch (const std::exception&) {
+    // No logs folder to find (no home folder): nothing durable can be written.
+  }
+}
+
 bool askAccessibilityTrust() {
   return platform::AccessibilityTrust::isProcessTrusted(/*prompt=*/false) ||
          platform::AccessibilityTrust::isProcessTrusted(/*prompt=*/true);
@@ -72,7 +85,6 @@ std::shared_ptr<PanelCommandRouter> makeRouter(DaemonContainer& container) {
   PanelCommandRouter::Services services;
   services.accessibility = std::make_shared<SystemAccessibilityTrust>();
   services.analytics = std::make_shared<DaemonAnalyticsRequestSink>(standardDefaults());
-  services.onServing = [&container] { container.purgeLeftovers(); };
   platform::Clock& clock = platform::SteadyClock::shared();
   const SessionProcessedRecorder recorder = workers.recordSessionProcessed
                                                 ? workers.recordSessionProcessed
@@ -107,39 +119,55 @@ AAXPanelDaemon::Settings Orvin2DaemonEntry::settings() {
 }
 
 int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
+  // Before any thread exists, so every thread inherits it: termination signals are only ever taken
+  // by the daemon entry's signal thread, which drains the helper as a panel's shutdown does.
+  varda::panelkit::PanelShutdownSignals::block();
+
   // The helper's logs go to the process's store (and from there to the daily file); its standard
   // error carries only what the kit writes when it cannot serve.
   platform::Logging::configure(platform::LoggingOptions{.consoleOutput = false});
 
-  // 1. Self-install: ends the process when asked.
-  varda::panelkit::PanelSelfInstallEntry::installSelfIfAsked(Orvin2Wire::packaging(), argc, argv);
+  // 1. Self-install: ends the process when asked, its outcome appended to the daily file.
+  varda::panelkit::PanelSelfInstallEntry::installSelfIfAsked(Orvin2Wire::packaging(), argc, argv,
+                                                             appendLinesWithoutTheLock);
 
-  // 2. Copies from before the rename.
-  removeEarlierCopies();
+  // 2-7 run only once this helper holds the helper lock: a helper started while another one
+  // serves must not remove the serving one's files, rotate its log folder, prompt for trust,
+  // report analytics or subscribe to the workstation.
+  std::optional<DaemonContainer> container;
+  std::shared_ptr<PanelCommandRouter> router;
+  const auto build = [&]() -> std::shared_ptr<varda::panelkit::PanelDaemonRouter> {
+    // 2. Copies from before the rename.
+    removeEarlierCopies();
 
-  // 3, 4. Accessibility trust, prompting once when missing.
-  const bool trusted = askAccessibilityTrust();
-  daemonLog().notice("starting \u2014 axTrusted {}", trusted);
+    // 3, 4. Accessibility trust, prompting once when missing.
+    const bool trusted = askAccessibilityTrust();
+    daemonLog().notice("starting \u2014 axTrusted {}", trusted);
 
-  // 5. Analytics, and the denial (reported once ever).
-  platform::Defaults defaults = standardDefaults();
-  DaemonAnalytics::start(DaemonAnalytics::StartOptions{.appVersion = appVersion(), .standardDefaults = defaults});
-  if (!trusted) DaemonAnalytics::accessibilityDenied(defaults);
+    // 5. Analytics, and the denial (reported once ever).
+    platform::Defaults defaults = standardDefaults();
+    DaemonAnalytics::start(DaemonAnalytics::StartOptions{.appVersion = appVersion(), .standardDefaults = defaults});
+    if (!trusted) DaemonAnalytics::accessibilityDenied(defaults);
 
-  // 6, 7. The composition root and the router.
-  DaemonContainer container(std::move(workers));
-  const std::shared_ptr<PanelCommandRouter> router = makeRouter(container);
+    // 6, 7. The composition root and the router.
+    container.emplace(std::move(workers));
+    container->purgeLeftovers();
+    router = makeRouter(*container);
+    return router;
+  };
 
-  // 8. Serve until drained or idle.
+  // 8. Serve until drained (a panel's shutdown request, SIGTERM or SIGINT) or idle.
   const AAXPanelDaemon::IdleWatchdog watchdog{
       .idleTimeout = std::chrono::duration_cast<platform::Clock::Duration>(Orvin2DaemonEntry::kIdleTimeout),
-      .isBusy = [router] { return router->isBusy(); }};
-  AAXPanelDaemon::main(Orvin2Wire::packaging(), router, Orvin2DaemonEntry::settings(), watchdog,
+      .isBusy = [&router] { return router && router->isBusy(); }};
+  const AAXPanelDaemon::Ending ending{.drainOnShutdownSignals = true,
+                                      .beforeCannotServeExit = appendLinesWithoutTheLock};
+  AAXPanelDaemon::main(Orvin2Wire::packaging(), build, Orvin2DaemonEntry::settings(), watchdog, ending,
                        platform::SteadyClock::shared(), platform::SteadyClock::shared());
 
   // 9. An orderly end: the last events out, then the last log lines into the daily file.
   if (!DaemonAnalytics::flush(kAnalyticsFlushTimeout)) daemonLog().notice("analytics: events left undelivered at exit");
-  container.finish();
+  container->finish();
   return 0;
 }
 

@@ -3,8 +3,14 @@
 // The executable orvin2-panel-daemon (the program inside the "Orvin Extension" helper app) is
 // main() calling runOrvin2Daemon with no workers; a test program passes fakes in the worker slots
 // and runs the same start-up around them. In this order, on the calling (main) thread:
+//   0. Block SIGTERM and SIGINT, before any thread starts (every thread inherits the mask).
 //   1. "--aax-panel-install-self" among the arguments: install the running helper app into the
-//      helper folder and end the process (0 installed, 70 failed), before anything else.
+//      helper folder and end the process (0 installed, 70 failed; the helper app must carry the
+//      helper's identifier), before anything else. The outcome line is appended to the day's log.
+//   Then the kit's daemon entry takes the helper lock and binds the socket. A helper that cannot
+//   (another one serves) ends with status 1 and one line on standard error ("cannot serve: ..."),
+//   its log lines appended to the day's file, having built nothing of what follows. Holding the
+//   lock, the entry builds (steps 2-7):
 //   2. Remove helper copies an earlier build installed under its earlier name.
 //   3. Ask whether the process is trusted for Accessibility without prompting; when it is not, ask
 //      again with the prompt, and keep that answer.
@@ -12,10 +18,11 @@
 //   5. Start the helper's analytics, and report an Accessibility denial.
 //   6. Build the composition root (DaemonContainer) with the workers.
 //   7. Build the command router: the handlers whose workers exist, the platform's trust check.
-//   8. Serve the panel socket with kSettings until the server drains (a panel's shutdown) or the
-//      idle watchdog stops it (no panel for kIdleTimeout while no run holds the run slot). A
-//      server that cannot be built ends the process with status 1 ("cannot serve: ...").
-//   9. Finish the composition root (last pass of the daily log file) and return 0.
+//   8. Serve the panel socket with kSettings until the server drains (a panel's shutdown request,
+//      or SIGTERM / SIGINT, taken on the kit's signal thread and drained the same way) or the idle
+//      watchdog stops it (no panel for kIdleTimeout while no run holds the run slot).
+//   9. Deliver the queued analytics events, finish the composition root (last pass of the daily
+//      log file) and return 0. The socket file is gone by then.
 // A missing trust does not stop the helper: it serves, reports the trust in every state and
 // refuses the commands that need it.
 #pragma once

@@ -15,6 +15,7 @@
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodecError.h"
 
 namespace orvin2 {
 
@@ -33,13 +34,20 @@ namespace {
 
 [[noreturn]] void refuseUnknown(PanelOpcode opcode) { refuse(Orvin2RequestRefusal::unknownCommand(opcode.rawValue)); }
 
-// The body of `command` decoded as `Body`, or "badPayload" with the decoder's description.
+// The body of `command` decoded with the kit's codec, or "badPayload" naming the codec's error.
+// The codec reports every decoding failure as malformedPropertyList and keeps no cause, so the
+// panel learns nothing about the body beyond that it did not decode.
 template <class Body>
 Body decodeBody(Orvin2Command command, const platform::Data& payload) {
+  using varda::panelkit::PanelCodecError;
   try {
-    return platform::decodeValue<Body>(platform::BinaryPropertyList::decode(payload));
-  } catch (const std::exception& error) {
-    refuse(Orvin2RequestRefusal::badPayload(command, error.what()));
+    return PanelCodec::decode<Body>(payload);
+  } catch (const PanelCodecError& error) {
+    refuse(Orvin2RequestRefusal::badPayload(command, PanelCodecError::name(error.kind())));
+  } catch (const std::exception&) {
+    // A body's own checks that throw something else: the same undecodable body to the panel.
+    refuse(Orvin2RequestRefusal::badPayload(
+        command, PanelCodecError::name(PanelCodecError::Kind::malformedPropertyList)));
   }
 }
 
@@ -107,36 +115,30 @@ PanelCommandRouter::PanelCommandRouter(Services services) : services_(std::move(
 platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
                                          const Progress& progress, std::stop_token stop) {
   const std::optional<Orvin2Command> command = commandForOpcode(opcode.rawValue);
-  if (!command) refuseUnknown(opcode);
+  // Before any gate: a command this helper cannot do touches neither trust, slot nor state.
+  if (!command || !implements(*command)) refuseUnknown(opcode);
 
   switch (*command) {
     case Orvin2Command::runImport:
     case Orvin2Command::runOrganize:
-      if (!services_.runs) refuseUnknown(opcode);
       return runImportOrOrganize(*command, requestId, payload, progress, stop);
     case Orvin2Command::runExport:
-      if (!services_.exports) refuseUnknown(opcode);
       return runExport(requestId, payload, progress, stop);
     case Orvin2Command::readTemplate:
-      if (!services_.services) refuseUnknown(opcode);
       return readTemplate(requestId, progress, stop);
     case Orvin2Command::discoverRoutes:
-      if (!services_.services) refuseUnknown(opcode);
       requireAccessibility();
       return services_.services->discoverRoutes(PanelRoutesRequest::scopeToServe(payload), stop);
     case Orvin2Command::retryRouting: {
-      if (!services_.services) refuseUnknown(opcode);
       requireAccessibility();
       const auto request = decodeBody<PanelRetryRoutingRequest>(*command, payload);
       return services_.services->retryRouting(request, stop);
     }
     case Orvin2Command::classify: {
-      if (!services_.services) refuseUnknown(opcode);
       const auto request = decodeBody<PanelClassifyRequest>(*command, payload);
       return services_.services->classify(request, stop);
     }
     case Orvin2Command::account: {
-      if (!services_.services) refuseUnknown(opcode);
       const auto request = decodeBody<PanelAccountRequest>(*command, payload);
       return services_.services->account(request, stop);
     }
@@ -146,6 +148,26 @@ platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t reque
       return analytics(payload);
   }
   refuseUnknown(opcode);
+}
+
+bool PanelCommandRouter::implements(Orvin2Command command) const {
+  switch (command) {
+    case Orvin2Command::runImport:
+    case Orvin2Command::runOrganize:
+      return services_.runs != nullptr;
+    case Orvin2Command::runExport:
+      return services_.exports != nullptr;
+    case Orvin2Command::readTemplate:
+    case Orvin2Command::discoverRoutes:
+    case Orvin2Command::retryRouting:
+    case Orvin2Command::classify:
+    case Orvin2Command::account:
+      return services_.services != nullptr && services_.services->serves(command);
+    case Orvin2Command::readState:
+    case Orvin2Command::analytics:
+      return true;
+  }
+  return false;
 }
 
 platform::Data PanelCommandRouter::runImportOrOrganize(Orvin2Command command, std::uint64_t requestId,
@@ -223,13 +245,8 @@ void PanelCommandRouter::shutdownWhenIdle() noexcept {
 }
 
 void PanelCommandRouter::attach(PanelStatePublisher publisher) noexcept {
-  bool first = false;
-  {
-    std::lock_guard lock(stateMutex_);
-    publisher_ = std::move(publisher);
-    first = !std::exchange(serving_, true);
-  }
-  if (first && services_.onServing) services_.onServing();
+  std::lock_guard lock(stateMutex_);
+  publisher_ = std::move(publisher);
 }
 
 bool PanelCommandRouter::isBusy() const {

@@ -6,8 +6,9 @@
 // command needs (the single run slot, Accessibility trust, the shutting-down flag, decoding the
 // body), then calls the command's handler or answers itself (readState, analytics). A refusal is a
 // PanelRouterFailure whose code and message come from Orvin2RequestRefusal; a cancellation passes
-// up unchanged. A command whose handler the helper was built without is refused as unknown
-// ("this helper does not implement command 9"), before any gate.
+// up unchanged. A command the helper cannot do (its handler is missing, or the service handler
+// does not serve it) is refused as unknown ("this helper does not implement command 9") before
+// any gate: it asks for no Accessibility, claims no run slot and publishes no state.
 //
 // Gates, in order:
 //   runImport, runOrganize   claim the run slot; Accessibility; decode; body kind matches opcode
@@ -32,6 +33,21 @@
 // Progress. Each handler receives a progress function that forwards synchronously to the server's
 // ordered per-request queue and is closed when the handler returns: a report made after that is
 // dropped, so no progress frame can follow the request's reply.
+//
+// Driving the workstation. The run slot admits one job (import, organize, export, template read)
+// at a time, but it does not keep the workstation to itself: route discovery and routing retry need
+// no slot and run on their own request threads, so they may drive the workstation while a job is
+// driving it. One rule keeps their gestures apart, and every handler and driver follows it: each
+// gesture sequence on the workstation's user interface (Accessibility actions, synthetic keys and
+// clicks, windows, menus and dialogs: the run of gestures that must find the interface as its own
+// earlier gestures left it) takes the helper's one WorkstationGate for the length of that sequence
+// and no longer, so two sequences never interleave, they run in the order they asked, and a job
+// lets a route discovery in between two of its sequences rather than after the whole job. Work
+// that only reads or writes through the scripting interface takes no gate and stays concurrent. A
+// sequence that waits for the gate waits cancellably (its request's stop token), and never asks
+// for the run slot or for another request while it holds the gate. The composition root owns the
+// gate (DaemonContainer::workstationGate()) and hands it to the drivers; the router itself never
+// takes it.
 //
 // Threads: every member may be called from any thread, several requests at once (the server runs
 // each request on its own thread; cancel, shutdownWhenIdle and attach on its executor and return
@@ -69,10 +85,6 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
     std::shared_ptr<ExportRequestHandler> exports;
     std::shared_ptr<ServiceRequestHandler> services;
     std::shared_ptr<AnalyticsRequestSink> analytics;
-    // Called once, when the server first attaches its publisher: the helper then holds its
-    // one-instance lock and serves. Work that must not run in a helper that is about to find
-    // another one serving goes here. Runs on the server's executor: must not throw, keep it short.
-    std::function<void()> onServing;
   };
 
   // Idle, not draining, no last error, no publisher. Throws std::invalid_argument without
@@ -95,8 +107,7 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   // requests that need no run slot are still served. Publishes nothing. Never undone.
   void shutdownWhenIdle() noexcept override;
 
-  // Keeps `publisher`, replacing any earlier one. Publishes nothing. The first call runs
-  // `services.onServing`.
+  // Keeps `publisher`, replacing any earlier one. Publishes nothing.
   void attach(varda::panelkit::PanelStatePublisher publisher) noexcept override;
 
   // Whether a run holds the run slot; the idle watchdog keeps the helper alive while it does.
@@ -129,6 +140,9 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   platform::Data runJob(const Progress& progress, const Job& job);
   platform::Data analytics(const platform::Data& payload);
 
+  // Whether the helper has what `command` needs: its handler, and for a service request a service
+  // handler that serves it.
+  bool implements(Orvin2Command command) const;
   // Throws "axNotTrusted" unless the process is trusted now.
   void requireAccessibility() const;
   // Grants the slot to `requestId` and publishes, or throws "shuttingDown" / "busy".
@@ -151,7 +165,6 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   std::optional<std::uint64_t> runningRequestId_;
   std::optional<std::string> lastError_;
   bool draining_ = false;
-  bool serving_ = false;
   std::optional<varda::panelkit::PanelStatePublisher> publisher_;
 };
 

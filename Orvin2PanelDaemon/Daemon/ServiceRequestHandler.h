@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <stop_token>
 
+#include "Orvin2Shared/PanelWire/Orvin2Command.h"
 #include "Orvin2Shared/PanelWire/PanelAccountRequest.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
 #include "Orvin2Shared/PanelWire/PanelRetryRoutingRequest.h"
@@ -28,6 +29,11 @@ namespace orvin2 {
 class ServiceRequestHandler {
  public:
   virtual ~ServiceRequestHandler() = default;
+
+  // Whether this handler can do `command` at all. The router asks before any gate, so a command
+  // the helper cannot do yet is refused as unknown without asking for Accessibility, claiming the
+  // run slot or publishing a state. Called from any thread; must be cheap and never change.
+  virtual bool serves(Orvin2Command command) const = 0;
 
   // Reads the open session's routes in `scope`; reply PanelRoutesReply.
   virtual platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token stop) = 0;

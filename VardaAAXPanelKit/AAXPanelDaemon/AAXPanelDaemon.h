@@ -1,12 +1,14 @@
 // AAXPanelDaemon: the helper program's entry points, which turn a router and a set of limits into a
 // running helper.
 //
-// A helper's main() first calls PanelSelfInstallEntry::installSelfIfAsked, builds its own services
-// and router, then calls AAXPanelDaemon::main, which binds the helper's socket, serves until the
-// server stops (drained after a panel's shutdown request, or stopped by the idle watchdog) and
-// returns; the process then ends with 0. A server that cannot be built ends the process with 1.
-// serve() and makeServer() are the same steps for a caller that owns the process: they log
-// nothing, have no watchdog and throw the server's construction error.
+// A helper's main() first calls PanelSelfInstallEntry::installSelfIfAsked, then AAXPanelDaemon::main
+// with a factory for its router. main() takes the helper's one-instance lock and binds its socket
+// first, and only then calls the factory, so a helper started while another one serves ends
+// ("cannot serve", status 1) before it has built anything that touches files, folders or services
+// shared with the serving one. It then serves until the server stops (drained after a panel's
+// shutdown request or a termination signal, or stopped by the idle watchdog) and returns; the
+// process then ends with 0. serve() and makeServer() are the same steps for a caller that owns the
+// process: they log nothing, have no watchdog and throw the server's construction error.
 //
 // The idle watchdog looks one idle timeout after the helper starts listening and then every idle
 // timeout; it stops the server at once, without a drain, when at that moment the server holds no
@@ -43,6 +45,8 @@ class AAXPanelDaemon final {
   static constexpr std::string_view kListeningPrefix = "listening on ";
   static constexpr std::string_view kIdleMessage = "idle with no clients — draining";
   static constexpr std::string_view kDrainedMessage = "drained — exiting";
+  // Logged with the signal's name before the drain a termination signal starts.
+  static constexpr std::string_view kSignalDrainSuffix = " received — draining";
   // The exit status when the server cannot be built.
   static constexpr int kCannotServeStatus = 1;
 
@@ -69,13 +73,38 @@ class AAXPanelDaemon final {
     std::function<bool()> isBusy;
   };
 
-  // Serves `router` at the helper paths of `packaging` until the server stops, then logs
-  // "drained — exiting" and returns. Logs under the packaging's bundle identifier, category
-  // "daemon". When the server cannot be built, logs "cannot serve: <reason>", writes
-  // "<executable name>: <reason>" as one line on standard error and ends the process with 1 at
-  // once (std::_Exit: no static destruction under the caller's background threads).
-  // `pollSleeper` paces the server loop, `watchdogSleeper` the watchdog (SteadyClock for both in
-  // the product); both must outlive the call. Call on the main thread; does not throw.
+  // Builds the helper's router (and whatever the router needs: the helper's services). main() calls
+  // it once, on the calling thread, while it holds the helper lock and before it serves. What it
+  // throws ends the helper like a server that cannot be built.
+  using RouterFactory = std::function<std::shared_ptr<PanelDaemonRouter>()>;
+
+  // How main() ends besides a panel's shutdown request and the idle watchdog.
+  struct Ending {
+    // Takes SIGTERM and SIGINT as a panel's shutdown request: the same graceful drain, after which
+    // main() returns as usual. The caller must have called PanelShutdownSignals::block() before
+    // the process started any thread; a signal that arrives before the server serves is taken as
+    // soon as it does.
+    bool drainOnShutdownSignals = false;
+    // Runs when the helper cannot serve, after the failure has been logged and written to standard
+    // error, just before the process ends: where a helper makes its log lines durable (it holds no
+    // lock then: it must not touch what a serving helper owns). Must not throw (ignored).
+    std::function<void()> beforeCannotServeExit;
+  };
+
+  // Takes the helper lock and binds the socket at the helper paths of `packaging`, logs
+  // "listening on <socket>", builds the router with `makeRouter`, and serves until the server
+  // stops; then logs "drained — exiting" and returns. Logs under the packaging's bundle
+  // identifier, category "daemon". When the lock or the socket cannot be had (or `makeRouter`
+  // throws), logs "cannot serve: <reason>", writes "<executable name>: <reason>" as one line on
+  // standard error, runs `ending.beforeCannotServeExit` and ends the process with 1 at once
+  // (std::_Exit: no static destruction under the caller's background threads). `pollSleeper`
+  // paces the server loop, `watchdogSleeper` the watchdog (SteadyClock for both in the product);
+  // both must outlive the call. Call on the main thread; does not throw.
+  static void main(const PanelDaemonPackaging& packaging, const RouterFactory& makeRouter, const Settings& settings,
+                   const IdleWatchdog& watchdog, const Ending& ending, platform::Sleeper& pollSleeper,
+                   platform::Sleeper& watchdogSleeper) noexcept;
+
+  // main() with a router built beforehand and no other ending.
   static void main(const PanelDaemonPackaging& packaging, std::shared_ptr<PanelDaemonRouter> router,
                    const Settings& settings, const IdleWatchdog& watchdog, platform::Sleeper& pollSleeper,
                    platform::Sleeper& watchdogSleeper) noexcept;

@@ -103,6 +103,14 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     onExecutor([this] { stopOnExecutor(); });
   }
 
+  void beginGracefulShutdown() {
+    onExecutor([this] {
+      if (stopping_) return;
+      router_->shutdownWhenIdle();
+      stopping_ = true;
+    });
+  }
+
   void publishState(platform::Data body) {
     onExecutor([this, &body] { sendState(body); });
   }
@@ -591,6 +599,7 @@ void PanelDaemonServer::run() { core_->run(); }
 void PanelDaemonServer::tick() { core_->tick(); }
 void PanelDaemonServer::attachPublisher() { core_->attachPublisher(); }
 void PanelDaemonServer::stop() { core_->stop(); }
+void PanelDaemonServer::beginGracefulShutdown() { core_->beginGracefulShutdown(); }
 void PanelDaemonServer::publishState(platform::Data body) { core_->publishState(std::move(body)); }
 
 }  // namespace varda::panelkit

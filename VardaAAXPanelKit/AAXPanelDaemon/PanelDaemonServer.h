@@ -80,6 +80,13 @@ class PanelDaemonServer {
   // Gives a state-publishing router its publisher, once per server; run() does this first.
   void attachPublisher();
 
+  // Starts the same graceful drain a panel's shutdown request starts: the router is told to shut
+  // down when idle, no connection is accepted any more, connections with nothing in flight are
+  // closed once their output is written, and the server stops when nothing is left in flight and
+  // no connection remains (run() then returns). For a shutdown that does not come from a panel
+  // (a termination signal). Idempotent; does nothing once stopped; any thread but the executor.
+  void beginGracefulShutdown();
+
   // Stops at once: every connection is dropped (their requests are given up: tokens stopped,
   // nothing more sent), the socket file this server bound is removed and the lock released.
   // Running workers are not waited for. Idempotent; any thread.

@@ -5,7 +5,9 @@
 #include <system_error>
 #include <utility>
 
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Logging/Logger.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelHelperBundleError.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelperSelfInstall.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelperSelfInstallError.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelPathError.h"
@@ -28,6 +30,8 @@ std::pair<std::string, long> domainAndCode(const std::exception_ptr& error) {
     return {failure.code().category().name(), failure.code().value()};
   } catch (const PanelPathError& failure) {
     return {"PanelPathError", static_cast<long>(failure.kind())};
+  } catch (const PanelHelperBundleError& failure) {
+    return {std::string(PanelHelperBundleError::kDomain), static_cast<long>(failure.kind())};
   } catch (...) {
     return {"unknown", 0};
   }
@@ -43,6 +47,27 @@ std::exception_ptr nestedCause(const std::exception_ptr& error) {
   }
 }
 
+void logFailure(std::string_view logSubsystem, const std::exception_ptr& error) noexcept {
+  std::string description;
+  try {
+    description = PanelSelfInstallEntry::describeFailure(error);
+  } catch (...) {
+    description = "unknown 0";
+  }
+  platform::Logger(logSubsystem, PanelSelfInstallEntry::kLogCategory).error("self-install failed ({})", description);
+}
+
+[[noreturn]] void exitWith(int status, const PanelSelfInstallEntry::BeforeExit& beforeExit) {
+  if (beforeExit) {
+    try {
+      beforeExit();
+    } catch (...) {
+      // The status is what the panel reads; nothing may change it now.
+    }
+  }
+  std::exit(status);
+}
+
 }  // namespace
 
 bool PanelSelfInstallEntry::isAsked(int argc, const char* const* argv) {
@@ -52,24 +77,44 @@ bool PanelSelfInstallEntry::isAsked(int argc, const char* const* argv) {
   return false;
 }
 
-void PanelSelfInstallEntry::installSelfIfAsked(const PanelPaths& paths, std::string_view logSubsystem, int argc,
-                                               const char* const* argv) {
+void PanelSelfInstallEntry::installSelfIfAsked(const PanelPaths& paths, std::string_view bundleIdentifier, int argc,
+                                               const char* const* argv, const BeforeExit& beforeExit) {
   if (!isAsked(argc, argv)) return;
   int status = PanelHelperSelfInstall::failed;
   try {
-    status = install(paths, logSubsystem, currentBundle());
+    const fs::path bundle = currentBundle();
+    requireHelperBundle(bundle, bundleIdentifier);
+    status = install(paths, bundleIdentifier, bundle);
   } catch (...) {
-    platform::Logger(logSubsystem, kLogCategory)
-        .error("self-install failed ({})", describeFailure(std::current_exception()));
+    logFailure(bundleIdentifier, std::current_exception());
   }
-  std::exit(status);
+  exitWith(status, beforeExit);
 }
 
-void PanelSelfInstallEntry::installSelfIfAsked(const PanelPaths& paths, std::string_view logSubsystem, int argc,
+void PanelSelfInstallEntry::installSelfIfAsked(const PanelPaths& paths, std::string_view bundleIdentifier, int argc,
                                                const char* const* argv, const fs::path& bundle,
-                                               const std::optional<fs::path>& applicationSupportRoot) {
+                                               const std::optional<fs::path>& applicationSupportRoot,
+                                               const BeforeExit& beforeExit) {
   if (!isAsked(argc, argv)) return;
-  std::exit(install(paths, logSubsystem, bundle, applicationSupportRoot));
+  int status = PanelHelperSelfInstall::failed;
+  try {
+    requireHelperBundle(bundle, bundleIdentifier);
+    status = install(paths, bundleIdentifier, bundle, applicationSupportRoot);
+  } catch (...) {
+    logFailure(bundleIdentifier, std::current_exception());
+  }
+  exitWith(status, beforeExit);
+}
+
+void PanelSelfInstallEntry::requireHelperBundle(const fs::path& bundle, std::string_view bundleIdentifier) {
+  const std::optional<platform::Bundle> found = platform::Bundle::at(bundle);
+  std::error_code error;
+  if (!found || !fs::is_regular_file(found->infoPlistFile(), error)) {
+    throw PanelHelperBundleError(PanelHelperBundleError::Kind::notABundle, bundle);
+  }
+  if (found->identifier() != bundleIdentifier) {
+    throw PanelHelperBundleError(PanelHelperBundleError::Kind::otherIdentifier, bundle);
+  }
 }
 
 int PanelSelfInstallEntry::install(const PanelPaths& paths, std::string_view logSubsystem, const fs::path& bundle,
@@ -80,13 +125,7 @@ int PanelSelfInstallEntry::install(const PanelPaths& paths, std::string_view log
     logger.notice(kInstalledMessage);
     return PanelHelperSelfInstall::succeeded;
   } catch (...) {
-    std::string description;
-    try {
-      description = describeFailure(std::current_exception());
-    } catch (...) {
-      description = "unknown 0";
-    }
-    logger.error("self-install failed ({})", description);
+    logFailure(logSubsystem, std::current_exception());
     return PanelHelperSelfInstall::failed;
   }
 }

@@ -7,6 +7,15 @@
 // "self-install", and exits with PanelHelperSelfInstall::succeeded (0) or ::failed (70), never
 // building a server, taking the lock or touching the socket. The panel reads only the status.
 //
+// Only the helper's own app bundle is installed: the folder three levels above the running program
+// must hold a Contents/Info.plist naming the helper's bundle identifier (the packaging's, which is
+// also the logging subsystem). A program started outside its bundle copies nothing and exits with
+// the failure status (PanelHelperBundleError).
+//
+// The process ends right after the outcome is logged. A helper whose log lines are copied to a file
+// only later (by a sink that never runs in this mode) passes `beforeExit`, which runs on the calling
+// thread after the outcome is logged and before the process ends: the place to write them out.
+//
 // Call installSelfIfAsked() from main() before anything else, on the main thread. The other members
 // are the same steps for a caller (or a test) that supplies the bundle and the Application Support
 // root itself.
@@ -14,6 +23,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,21 +39,33 @@ class PanelSelfInstallEntry final {
   static constexpr std::string_view kLogCategory = "self-install";
   static constexpr std::string_view kInstalledMessage = "installed by the helper itself";
 
+  // Runs just before the process ends in self-install mode. Must not throw (what it throws is
+  // ignored).
+  using BeforeExit = std::function<void()>;
+
   // Returns at once when the self-install argument is not among argv[1..argc); otherwise installs
   // the running executable's own bundle for `packaging` (a PanelDaemonPackaging or anything with
-  // its bundle identifier and four path names) and ends the process with the install's status.
+  // its bundle identifier and four path names) and ends the process with the install's status,
+  // after `beforeExit`.
   template <class Packaging>
-  static void installSelfIfAsked(const Packaging& packaging, int argc, const char* const* argv) {
-    installSelfIfAsked(PanelPaths::from(packaging), packaging.bundleIdentifier(), argc, argv);
+  static void installSelfIfAsked(const Packaging& packaging, int argc, const char* const* argv,
+                                 const BeforeExit& beforeExit = {}) {
+    installSelfIfAsked(PanelPaths::from(packaging), packaging.bundleIdentifier(), argc, argv, beforeExit);
   }
-  // The same with the helper paths and logging subsystem given directly.
-  static void installSelfIfAsked(const PanelPaths& paths, std::string_view logSubsystem, int argc,
-                                 const char* const* argv);
+  // The same with the helper paths and the helper's bundle identifier (the logging subsystem too)
+  // given directly.
+  static void installSelfIfAsked(const PanelPaths& paths, std::string_view bundleIdentifier, int argc,
+                                 const char* const* argv, const BeforeExit& beforeExit = {});
   // The same installing `bundle` under `applicationSupportRoot` (the user's Application Support
   // folder when absent) in place of the running executable's own bundle.
-  static void installSelfIfAsked(const PanelPaths& paths, std::string_view logSubsystem, int argc,
+  static void installSelfIfAsked(const PanelPaths& paths, std::string_view bundleIdentifier, int argc,
                                  const char* const* argv, const std::filesystem::path& bundle,
-                                 const std::optional<std::filesystem::path>& applicationSupportRoot);
+                                 const std::optional<std::filesystem::path>& applicationSupportRoot,
+                                 const BeforeExit& beforeExit = {});
+
+  // Throws PanelHelperBundleError unless `bundle` is an app bundle whose Contents/Info.plist names
+  // `bundleIdentifier` (exact comparison).
+  static void requireHelperBundle(const std::filesystem::path& bundle, std::string_view bundleIdentifier);
 
   // Whether the self-install argument is among the arguments after the program name, at any place.
   static bool isAsked(int argc, const char* const* argv);

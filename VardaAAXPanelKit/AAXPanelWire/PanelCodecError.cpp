@@ -20,6 +20,15 @@ std::string describe(PanelCodecError::Kind kind, std::int64_t byteCount) {
 PanelCodecError::PanelCodecError(Kind kind, std::int64_t byteCount)
     : std::runtime_error(describe(kind, byteCount)), kind_(kind), byteCount_(byteCount) {}
 
+std::string_view PanelCodecError::name(Kind kind) {
+  switch (kind) {
+    case Kind::payloadTooLarge: return "payloadTooLarge";
+    case Kind::malformedPropertyList: return "malformedPropertyList";
+    case Kind::errorBodyTooLarge: return "errorBodyTooLarge";
+  }
+  return "codecFailure";
+}
+
 PanelCodecError PanelCodecError::payloadTooLarge(std::int64_t byteCount) { return {Kind::payloadTooLarge, byteCount}; }
 PanelCodecError PanelCodecError::malformedPropertyList() { return {Kind::malformedPropertyList, 0}; }
 PanelCodecError PanelCodecError::errorBodyTooLarge() { return {Kind::errorBodyTooLarge, 0}; }

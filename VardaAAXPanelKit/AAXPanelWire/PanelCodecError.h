@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 
 namespace varda::panelkit {
 
@@ -21,6 +22,10 @@ class PanelCodecError : public std::runtime_error {
   static PanelCodecError payloadTooLarge(std::int64_t byteCount);
   static PanelCodecError malformedPropertyList();
   static PanelCodecError errorBodyTooLarge();
+
+  // The case's name as peers and logs spell it: "payloadTooLarge", "malformedPropertyList",
+  // "errorBodyTooLarge".
+  static std::string_view name(Kind kind);
 
   Kind kind() const { return kind_; }
   // The encoded size for payloadTooLarge; 0 otherwise.

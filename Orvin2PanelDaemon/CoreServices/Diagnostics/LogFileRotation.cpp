@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -89,17 +90,17 @@ fs::path LogFileRotation::uniqueCompressedURL(const fs::path& liveFile) {
   return candidate;
 }
 
-bool LogFileRotation::archive(const fs::path& file) noexcept {
+std::optional<std::uint64_t> LogFileRotation::writeArchive(const fs::path& file, std::uint64_t fromByte) noexcept {
   try {
     const std::optional<std::string> contents = platform::AtomicFile::read(file, kMaxArchivedFileBytes);
-    if (!contents) return false;
-    const std::optional<std::string> compressed = GzipArchive::gzip(*contents);
-    platform::AtomicFile::write(uniqueCompressedURL(file), compressed ? *compressed : *contents);
-    std::error_code ignored;
-    fs::remove(file, ignored);
-    return true;
+    if (!contents) return std::nullopt;
+    const std::string_view part =
+        std::string_view(*contents).substr(std::min<std::uint64_t>(fromByte, contents->size()));
+    const std::optional<std::string> compressed = GzipArchive::gzip(part);
+    platform::AtomicFile::write(uniqueCompressedURL(file), compressed ? std::string_view(*compressed) : part);
+    return contents->size();
   } catch (const std::exception&) {
-    return false;
+    return std::nullopt;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +57,14 @@ class LogFileRotation final {
   // the first of "-1.log.gz", "-2.log.gz", ... that no file occupies.
   static std::filesystem::path uniqueCompressedURL(const std::filesystem::path& liveFile);
 
-  // Reads `file` whole, writes its gzip archive (its plain bytes if compression fails) atomically
-  // under uniqueCompressedURL(file), then removes `file`. Returns false, leaving `file` for a later
-  // try, when it cannot be read or the archive cannot be written; a file that cannot be removed
-  // after archiving is archived again later under the next free name. Never throws.
-  static bool archive(const std::filesystem::path& file) noexcept;
+  // Reads `file` whole and writes the gzip archive of its bytes from `fromByte` on (its plain bytes
+  // if compression fails) atomically under uniqueCompressedURL(file). Returns the file's length as
+  // read, the point it is now archived through; nothing, writing nothing, when the file cannot be
+  // read or the archive cannot be written. Does not remove `file`: the log file sink does that, and
+  // remembers what it archived of a file it could not remove, so no byte is archived twice.
+  // Never throws.
+  static std::optional<std::uint64_t> writeArchive(const std::filesystem::path& file,
+                                                   std::uint64_t fromByte = 0) noexcept;
 };
 
 }  // namespace orvin2

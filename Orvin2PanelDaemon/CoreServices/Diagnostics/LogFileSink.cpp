@@ -43,10 +43,20 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
+bool removeFile(const fs::path& file) {
+  std::error_code error;
+  fs::remove(file, error);
+  return !error;
+}
+
 }  // namespace
 
-LogFileSink::LogFileSink(fs::path logsDirectory, platform::LogStore& store, platform::Sleeper& sleeper)
-    : logsDirectory_(std::move(logsDirectory)), store_(store), sleeper_(sleeper) {}
+LogFileSink::LogFileSink(fs::path logsDirectory, platform::LogStore& store, platform::Sleeper& sleeper,
+                         FileRemover remover)
+    : logsDirectory_(std::move(logsDirectory)),
+      store_(store),
+      sleeper_(sleeper),
+      remover_(remover ? std::move(remover) : FileRemover(removeFile)) {}
 
 std::unique_ptr<LogFileSink> LogFileSink::forHelper() {
   return std::make_unique<LogFileSink>(AppSupportLocation::logsDirectory(), platform::Logging::store(),
@@ -87,7 +97,11 @@ void LogFileSink::runLoop(std::stop_token token) {
   }
 }
 
-void LogFileSink::drainOnce() noexcept {
+void LogFileSink::drainOnce() noexcept { pass(Appending::rotating); }
+
+void LogFileSink::drainAppendOnly() noexcept { pass(Appending::only); }
+
+void LogFileSink::pass(Appending appending) noexcept {
   try {
     std::lock_guard lock(passMutex_);
     std::vector<platform::LogEntry> entries;
@@ -106,7 +120,7 @@ void LogFileSink::drainOnce() noexcept {
       if (LogFileLine::isCopiedSubsystem(entry.subsystem)) lines.push_back(LogFileLine::fromEntry(entry));
     }
     const std::uint64_t newest = entries.back().sequence;
-    if (lines.empty() || appendRotating(LogFileLine::collapsedLines(lines))) {
+    if (lines.empty() || append(LogFileLine::collapsedLines(lines), appending)) {
       handledThrough_ = newest;
     } else if (!handledThrough_) {
       // The first pass failed: retry from its first entry rather than from a moving time.
@@ -117,7 +131,7 @@ void LogFileSink::drainOnce() noexcept {
   }
 }
 
-bool LogFileSink::appendRotating(std::string_view text) noexcept {
+bool LogFileSink::append(std::string_view text, Appending appending) noexcept {
   try {
     const fs::path liveFile = logsDirectory_ / LogFileRotation::liveFileName(sleeper_.systemNow());
     try {
@@ -126,19 +140,42 @@ bool LogFileSink::appendRotating(std::string_view text) noexcept {
       Log::general().error("LogFileSink: cannot create logs dir \u2014 {}", error.what());
       return false;
     }
+    if (appending == Appending::only) return appendToLiveFile(liveFile, text, appending);
     for (const auto& stale : LogFileRotation::staleLiveFiles(logsDirectory_, liveFile)) {
-      LogFileRotation::archive(stale);
+      archiveAndRemove(stale);
     }
     if (LogFileRotation::shouldRotate(liveFile, sleeper_.systemNow(), LogFileRotation::kMaxLiveBytes)) {
-      LogFileRotation::archive(liveFile);
+      archiveAndRemove(liveFile);
     }
-    return appendToLiveFile(liveFile, text);
+    return appendToLiveFile(liveFile, text, appending);
   } catch (const std::exception&) {
     return false;
   }
 }
 
-bool LogFileSink::appendToLiveFile(const fs::path& liveFile, std::string_view text) noexcept {
+void LogFileSink::archiveAndRemove(const fs::path& file) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) return;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  std::uint64_t archivedThrough = 0;
+  if (const auto found = archived_.find(file); found != archived_.end()) {
+    if (found->second.device == info.st_dev && found->second.inode == info.st_ino) {
+      archivedThrough = found->second.through;
+    } else {
+      archived_.erase(found);  // another file has taken the name since
+    }
+  }
+  if (archivedThrough < size) {
+    const std::optional<std::uint64_t> through = LogFileRotation::writeArchive(file, archivedThrough);
+    if (!through) return;  // left whole for a later pass
+    archived_[file] = ArchivedFile{.device = static_cast<std::uint64_t>(info.st_dev),
+                                   .inode = static_cast<std::uint64_t>(info.st_ino),
+                                   .through = *through};
+  }
+  if (remover_(file)) archived_.erase(file);
+}
+
+bool LogFileSink::appendToLiveFile(const fs::path& liveFile, std::string_view text, Appending appending) noexcept {
   // O_NOFOLLOW: the live file is ours; a link planted under its name is not written through.
   const int fd = ::open(liveFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogFileMode);
   if (fd < 0) {
@@ -150,8 +187,9 @@ bool LogFileSink::appendToLiveFile(const fs::path& liveFile, std::string_view te
   const bool sized = ::fstat(fd, &before) == 0;
   const bool written = writeAll(fd, text);
   const std::error_code writeError(written ? 0 : errno, std::generic_category());
-  if (!written && sized) {
-    // Cut a partial batch back off, so that the retry does not write its first lines twice.
+  if (!written && sized && appending == Appending::rotating) {
+    // Cut a partial batch back off, so that the retry does not write its first lines twice. Not
+    // when appending only: another helper may have appended after it.
     [[maybe_unused]] const int ignored = ::ftruncate(fd, before.st_size);
   }
   ::close(fd);

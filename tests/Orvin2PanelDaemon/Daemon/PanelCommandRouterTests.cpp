@@ -11,12 +11,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonServer.h"
@@ -87,6 +89,7 @@ class FakeRuns : public RunRequestHandler, public ExportRequestHandler {
 class FakeServices : public ServiceRequestHandler {
  public:
   explicit FakeServices(FakeRuns& runs) : runs_(runs) {}
+  bool serves(Orvin2Command command) const override { return !served || served->contains(command); }
   platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token) override {
     return {0x07, static_cast<std::uint8_t>(scope)};
   }
@@ -97,6 +100,9 @@ class FakeServices : public ServiceRequestHandler {
   platform::Data classify(const PanelClassifyRequest&, std::stop_token) override { return {0x0C}; }
   platform::Data retryRouting(const PanelRetryRoutingRequest&, std::stop_token) override { return {0x0D}; }
   platform::Data account(const PanelAccountRequest&, std::stop_token) override { return {0x0E}; }
+
+  // The service commands this handler can do; all when absent.
+  std::optional<std::set<Orvin2Command>> served;
 
  private:
   FakeRuns& runs_;
@@ -132,6 +138,9 @@ ExportData bypassingExport() {
 }
 
 const platform::Data kGarbage{0x01, 0x02, 0x03};
+// A well-formed property list whose "path" has the wrong type.
+const platform::Data kNumericPath =
+    platform::BinaryPropertyList::encode(platform::Value(platform::Dictionary{{"path", platform::Value(7)}}));
 
 // The router behind the kit's real server on a real Unix socket in scratch data and runtime folders,
 // driven tick by tick from the test thread on a virtual clock, with fake handlers.
@@ -244,7 +253,9 @@ TEST_F(PanelCommandRouterTest, RefusalsCarryTheirCodeAndMessageAndPublishOnlyAro
     platform::Data body;
     bool trusted;
     std::string code;
-    std::string messagePrefix;  // the whole message unless it ends in ": "
+    // The whole message unless it ends in ": ". An undecodable body is named by the kit codec's
+    // error alone, whatever the decoder found wrong with it.
+    std::string messagePrefix;
     bool claimsSlot;
   };
   const std::vector<Case> cases = {
@@ -252,21 +263,23 @@ TEST_F(PanelCommandRouterTest, RefusalsCarryTheirCodeAndMessageAndPublishOnlyAro
       {"unknown 16", 0x10, runBody(false), true, "unknownCommand", "this helper does not implement command 16", false},
       {"import untrusted", 0x03, runBody(false), false, "axNotTrusted", kAxMessage, true},
       {"organize untrusted, before decoding", 0x04, kGarbage, false, "axNotTrusted", kAxMessage, true},
-      {"import bad body", 0x03, kGarbage, true, "badPayload", "undecodable run request: ", true},
-      {"import empty body", 0x03, {}, true, "badPayload", "undecodable run request: ", true},
+      {"import bad body", 0x03, kGarbage, true, "badPayload", "undecodable run request: malformedPropertyList", true},
+      {"import empty body", 0x03, {}, true, "badPayload", "undecodable run request: malformedPropertyList", true},
       {"import carrying organize", 0x03, runBody(true), true, "payloadMismatch",
        "opcode says runImport, payload.isOrganize says true", true},
       {"organize carrying import", 0x04, runBody(false), true, "payloadMismatch",
        "opcode says runOrganize, payload.isOrganize says false", true},
-      {"export bad body", 0x09, kGarbage, true, "badPayload", "undecodable export request: ", true},
+      {"export bad body", 0x09, kGarbage, true, "badPayload", "undecodable export request: malformedPropertyList", true},
       {"export through the dialog, untrusted", 0x09, exportBody(bypassingExport()), false, "axNotTrusted",
        kAxMessage, true},
       {"template untrusted", 0x0A, {}, false, "axNotTrusted", kAxMessage, false},
       {"routes untrusted", 0x07, {}, false, "axNotTrusted", kAxMessage, false},
       {"retry routing untrusted", 0x0D, kGarbage, false, "axNotTrusted", kAxMessage, false},
-      {"retry routing bad body", 0x0D, kGarbage, true, "badPayload", "undecodable retry-routing request: ", false},
-      {"classify bad body", 0x0C, kGarbage, true, "badPayload", "undecodable classify request: ", false},
-      {"account bad body", 0x0E, {}, false, "badPayload", "undecodable account request: ", false},
+      {"retry routing bad body", 0x0D, kGarbage, true, "badPayload", "undecodable retry-routing request: malformedPropertyList", false},
+      {"classify bad body", 0x0C, kGarbage, true, "badPayload", "undecodable classify request: malformedPropertyList", false},
+      {"classify with a path that is not a text", 0x0C, kNumericPath, true, "badPayload",
+       "undecodable classify request: malformedPropertyList", false},
+      {"account bad body", 0x0E, {}, false, "badPayload", "undecodable account request: malformedPropertyList", false},
   };
   start();
   auto& client = panel();
@@ -317,6 +330,30 @@ TEST_F(PanelCommandRouterTest, CommandsWithoutTheirHandlerAreUnknownAndClaimNoth
   // What the router answers itself still works.
   EXPECT_EQ(readState(client, ++id), idle());
   client.expectOnlyPongNext(++id);
+}
+
+// A service command the handler cannot do is unknown before any gate, trusted or not: no
+// Accessibility refusal, no run slot claimed, no state published.
+TEST_F(PanelCommandRouterTest, ServiceCommandsTheHandlerCannotDoAreUnknownBeforeAnyGate) {
+  services_->served = std::set<Orvin2Command>{Orvin2Command::classify};
+  start();
+  auto& client = panel();
+  std::uint64_t id = 10;
+  for (const bool trusted : {false, true}) {
+    SCOPED_TRACE(trusted ? "trusted" : "not trusted");
+    trust_->trusted = trusted;
+    for (Orvin2Command command : {Orvin2Command::readTemplate, Orvin2Command::discoverRoutes,
+                                  Orvin2Command::retryRouting, Orvin2Command::account}) {
+      client.send(PanelFrame(opcodeOf(command), ++id, kGarbage));
+      EXPECT_EQ(client.expectError(id, "unknownCommand"),
+                "this helper does not implement command " + std::to_string(opcodeByte(command)));
+      client.expectOnlyPongNext(++id);
+    }
+  }
+  EXPECT_FALSE(router_->isBusy());
+  // What it can do is served as before.
+  client.send(PanelFrame(opcodeOf(Orvin2Command::classify), ++id, PanelCodec::encode(PanelClassifyRequest{})));
+  EXPECT_EQ(nextResult(client, id), platform::Data{0x0C});
 }
 
 // The whole life of a run as a subscribed panel sees it: busy, its progress in order, idle, reply.

@@ -323,6 +323,32 @@ TEST(DaemonServiceRequestsTest, EveryServiceWithoutItsWorkerIsAnUnknownCommand) 
             "this helper does not implement command 14");
 }
 
+// Each slot serves exactly its own command, so the router can refuse the others before any gate.
+TEST(DaemonServiceRequestsTest, EachFilledSlotServesItsOwnCommandOnly) {
+  struct Case {
+    const char* slot;
+    DaemonServiceRequests::Slots slots;
+    Orvin2Command served;
+  };
+  const Case cases[] = {
+      {"routes", {.routes = std::make_shared<FakeRouteDiscovery>()}, Orvin2Command::discoverRoutes},
+      {"templates", {.templates = std::make_shared<FakeTemplateReader>()}, Orvin2Command::readTemplate},
+      {"classify", {.classify = [](const std::filesystem::path&, std::stop_token) { return AudioClassification{}; }},
+       Orvin2Command::classify},
+      {"automation", {.automation = std::make_shared<FakeAutomation>(std::make_shared<CallJournal>())},
+       Orvin2Command::retryRouting},
+      {"account", {.account = [](const PanelAccountRequest&, std::stop_token) { return PanelAccountReply{}; }},
+       Orvin2Command::account},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    const DaemonServiceRequests requests(c.slots);
+    for (const auto& entry : platform::casesOf<Orvin2Command>()) {
+      EXPECT_EQ(requests.serves(entry.value), entry.value == c.served) << entry.rawValue;
+    }
+  }
+}
+
 TEST(DaemonServiceRequestsTest, RoutesAnswerTheScopeAskedForWithTheOtherListsEmpty) {
   DaemonServiceRequests requests({.routes = std::make_shared<FakeRouteDiscovery>()});
   EXPECT_TRUE(requests.servesAnything());

@@ -2,12 +2,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -16,6 +20,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Logging/Logging.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelClosureRouter.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelShutdownSignals.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
@@ -191,6 +196,50 @@ TEST(AAXPanelDaemonDeathTest, MainThatCannotServeLogsItNamesTheExecutableOnStand
       },
       ::testing::ExitedWithCode(AAXPanelDaemon::kCannotServeStatus),
       "cannot serve: lockUnavailable(.|\n)*\npanel-kit-test-daemon: lockUnavailable\n");
+}
+
+// The lock is taken before the helper builds anything: with another helper serving, the router
+// factory (which builds the helper's services) is never called, and the ending hook runs after the
+// standard error line.
+TEST(AAXPanelDaemonDeathTest, MainThatCannotServeNeverBuildsTheRouterAndRunsTheEndingHookLast) {
+  testing::TemporaryXdgFolders folders;
+  platform::VirtualClock clock;
+  const auto holder = AAXPanelDaemon::makeServer(PanelPaths::from(testing::testDaemonPackaging()), plainRouter(),
+                                                 settings(), clock);
+  const AAXPanelDaemon::RouterFactory neverBuilt = []() -> std::shared_ptr<PanelDaemonRouter> {
+    std::fputs("router built\n", stderr);
+    std::_Exit(3);
+  };
+  const AAXPanelDaemon::Ending ending{.beforeCannotServeExit = [] { std::fputs("ending hook\n", stderr); }};
+  EXPECT_EXIT(AAXPanelDaemon::main(testing::testDaemonPackaging(), neverBuilt, settings(), {}, ending, clock, clock),
+              ::testing::ExitedWithCode(AAXPanelDaemon::kCannotServeStatus),
+              "^panel-kit-test-daemon: lockUnavailable\nending hook\n$");
+}
+
+// The factory runs once the lock and socket are held; what it throws ends the helper like a server
+// that cannot be built, and leaves no socket behind.
+TEST(AAXPanelDaemonDeathTest, AFactoryThatThrowsCannotServeAndLeavesNoSocket) {
+  testing::TemporaryXdgFolders folders;
+  platform::VirtualClock clock;
+  const PanelPaths paths = PanelPaths::from(testing::testDaemonPackaging());
+  const AAXPanelDaemon::RouterFactory failing = [&paths]() -> std::shared_ptr<PanelDaemonRouter> {
+    if (fs::exists(fs::symlink_status(paths.socketURL()))) std::fputs("socket bound\n", stderr);
+    throw std::runtime_error("no services");
+  };
+  EXPECT_EXIT(AAXPanelDaemon::main(testing::testDaemonPackaging(), failing, settings(), {}, {}, clock, clock),
+              ::testing::ExitedWithCode(AAXPanelDaemon::kCannotServeStatus),
+              "^socket bound\npanel-kit-test-daemon: no services\n$");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(paths.socketURL())));
+}
+
+TEST(PanelShutdownSignalsTest, WaitingForSignalsThatAreNotBlockedIsRefused) {
+  sigset_t previous;
+  sigset_t none;
+  sigemptyset(&none);
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &none, &previous), 0);
+  EXPECT_FALSE(PanelShutdownSignals::areBlocked());
+  EXPECT_THROW(PanelShutdownSignals([](int) {}), std::logic_error);
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &previous, nullptr), 0);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelperSelfInstall.h"
 
@@ -25,6 +27,13 @@ void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// An Info.plist naming `identifier`, as the build writes the helper app's.
+void writeInfoPlist(const fs::path& bundle, const std::string& identifier) {
+  const platform::Data bytes = platform::Bundle::encodeInfoPlist(
+      platform::Dictionary{{std::string(platform::Bundle::kIdentifierKey), platform::Value(identifier)}});
+  writeFile(bundle / "Contents/Info.plist", std::string(bytes.begin(), bytes.end()));
+}
+
 class PanelSelfInstallEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +43,7 @@ class PanelSelfInstallEntryTest : public ::testing::Test {
     root_ = folder_ / "Application Support";
     fs::create_directories(root_);
     bundle_ = folder_ / "packaged/Orvin Extension.app";
-    writeFile(bundle_ / "Contents/Info.plist", "plist");
+    writeInfoPlist(bundle_, kSubsystem);
     writeFile(bundle_ / "Contents/MacOS/orvin2-panel-daemon", "#!/bin/sh\n");
   }
   void TearDown() override {
@@ -91,6 +100,41 @@ TEST_F(PanelSelfInstallEntryTest, AFileInTheWayExitsWithSeventy) {
   EXPECT_EXIT(PanelSelfInstallEntry::installSelfIfAsked(paths_, kSubsystem, 2, arguments, bundle_, root_),
               ::testing::ExitedWithCode(70), "");
   EXPECT_TRUE(fs::is_regular_file(installLocation()));
+}
+
+// Only the helper's own bundle is copied: a program started outside it installs nothing.
+TEST_F(PanelSelfInstallEntryTest, AFolderThatIsNotTheHelpersBundleIsRefusedWithSeventy) {
+  const fs::path loose = folder_ / "build/bin";
+  writeFile(loose / "orvin2-panel-daemon", "#!/bin/sh\n");
+  const fs::path otherApp = folder_ / "Other.app";
+  writeInfoPlist(otherApp, "com.example.other");
+  const fs::path garbled = folder_ / "Garbled.app";
+  writeFile(garbled / "Contents/Info.plist", "not a property list");
+  struct Case {
+    const char* name;
+    fs::path bundle;
+    const char* logged;  // a regular expression
+  };
+  const Case cases[] = {
+      {"no Info.plist", loose, "self-install failed \\(PanelHelperBundleError 0\\)"},
+      {"another identifier", otherApp, "self-install failed \\(PanelHelperBundleError 1\\)"},
+      {"unreadable Info.plist", garbled, "self-install failed \\(PanelHelperBundleError 1\\)"},
+      {"no folder", folder_ / "missing.app", "self-install failed \\(PanelHelperBundleError 0\\)"},
+  };
+  const char* arguments[] = {"orvin2-panel-daemon", "--aax-panel-install-self"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          platform::LogCapture capture({.subsystem = kSubsystem, .category = "self-install"});
+          PanelSelfInstallEntry::installSelfIfAsked(paths_, kSubsystem, 2, arguments, c.bundle, root_, [&] {
+            for (const std::string& message : capture.messages()) std::fprintf(stderr, "%s\n", message.c_str());
+          });
+        },
+        ::testing::ExitedWithCode(70), c.logged);
+    EXPECT_FALSE(fs::exists(installLocation())) << "nothing copied";
+    EXPECT_FALSE(fs::exists(root_ / "Orvin2")) << "not even the helper folder made";
+  }
 }
 
 TEST_F(PanelSelfInstallEntryTest, LogsTheOutcome) {

@@ -221,14 +221,40 @@ class HelperProcessTest : public ::testing::Test {
     return helper.waitForExit();
   }
 
-  // Today's daily log file (the only one in the logs folder).
+  // Today's daily log file: the latest day's live file in the logs folder.
   std::optional<fs::path> dailyLogFile() const {
+    std::optional<fs::path> latest;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(logsFolder(), error)) {
       const std::string name = entry.path().filename().string();
-      if (std::regex_match(name, std::regex(R"(orvin2-[0-9]{8}\.log)"))) return entry.path();
+      if (!std::regex_match(name, std::regex(R"(orvin2-[0-9]{8}\.log)"))) continue;
+      if (!latest || name > latest->filename().string()) latest = entry.path();
     }
-    return std::nullopt;
+    return latest;
+  }
+
+  // Waits until `helper` has written its daily log file (its log file sink's first pass is done);
+  // false when the helper ended first.
+  bool waitForDailyLogFile(ChildProcess& helper) const {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline && helper.isRunning()) {
+      if (dailyLogFile()) return true;
+      ::poll(nullptr, 0, 5);
+    }
+    return false;
+  }
+
+  // A live file of a day long past, which only a helper's archiving would touch.
+  fs::path placeStaleDayFile() const {
+    const fs::path stale = logsFolder() / "orvin2-20000101.log";
+    std::ofstream(stale) << "long ago\n";
+    return stale;
+  }
+
+  // The lines of the day's log file, as one text.
+  std::string dailyLog() const {
+    const std::optional<fs::path> file = dailyLogFile();
+    return file ? readFile(*file) : std::string();
   }
 
   fs::path base_;
@@ -293,9 +319,14 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
             "error unknownCommand: this helper does not implement command 3");
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error unknownCommand: this helper does not implement command 9");
-  // Route discovery needs Accessibility before anything else.
+  // So are route discovery, template reading and routing retry, which have no worker yet: refused
+  // as unknown before their Accessibility gate (the helper is not trusted here) and their run slot.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::discoverRoutes, 5, platform::Data{})),
-            "error axNotTrusted: Grant Accessibility to \u201cOrvin Extension\u201d in System Settings, then retry");
+            "error unknownCommand: this helper does not implement command 7");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::readTemplate, 9, platform::Data{})),
+            "error unknownCommand: this helper does not implement command 10");
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::retryRouting, 10, platform::Data{})),
+            "error unknownCommand: this helper does not implement command 13");
   EXPECT_EQ(answer(*panel, PanelFrame(PanelOpcode(200), 6, platform::Data{})),
             "error unknownCommand: this helper does not implement command 200");
   // Usage reports are always taken, even undecodable ones.
@@ -325,7 +356,47 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   EXPECT_TRUE(std::regex_search(
       log, std::regex(R"((^|\n)[0-9]{6}\.[0-9]{3} ge i helper 0\.8\.0 starting on scripting port [0-9]+\n)")))
       << log;
-  EXPECT_THAT(log, ::testing::Not(HasSubstr("axTrusted"))) << "the process log stays out of the daily file";
+  // The helper process's own lines are there too, the panel kit's among them.
+  EXPECT_THAT(log, HasSubstr(" dm i starting \u2014 axTrusted false\n"));
+  EXPECT_THAT(log, HasSubstr(" dm i listening on " + socket().string() + "\n"));
+  EXPECT_TRUE(log.ends_with(" dm i drained \u2014 exiting\n")) << log;
+}
+
+// A termination signal ends the helper as a panel's shutdown request does: it drains, delivers its
+// analytics events, writes its last log lines and removes its socket, and exits with 0.
+TEST_F(HelperProcessTest, SigtermOrSigintDrainsTheHelperAndEndsItWithZero) {
+  testsupport::HttpRecorder recorder;
+  setVariable("POSTHOG_API_KEY", "test-key");
+  setVariable("POSTHOG_HOST", recorder.url());
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+    SCOPED_TRACE(name);
+    ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
+    const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
+    ASSERT_NE(panel, nullptr);
+    // The panel opens: one more "app_launched" event, sent in the background.
+    const auto launches = [&] {
+      std::size_t count = 0;
+      for (const testsupport::RecordedRequest& request : recorder.requests()) {
+        const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+        if (body.is_object() && body.value("event", "") == "app_launched") ++count;
+      }
+      return count;
+    };
+    const std::size_t launchesBefore = launches();
+    EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::analytics, 2, PanelAnalyticsRequest::panelOpened())), "result");
+
+    ASSERT_EQ(::kill(helper.pid(), signal), 0);
+
+    while (panel->next()) {
+    }  // the idle panel's connection is closed by the drain
+    EXPECT_EQ(helper.waitForExit(), 0) << stderrOf("helper.err");
+    EXPECT_EQ(stderrOf("helper.err"), "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket left";
+    EXPECT_EQ(launches(), launchesBefore + 1) << "the queued event was delivered before the exit";
+    const std::string log = dailyLog();
+    EXPECT_THAT(log, HasSubstr(std::string(" dm i ") + name + " received \u2014 draining\n"));
+    EXPECT_TRUE(log.ends_with(" dm i drained \u2014 exiting\n")) << log;
+  }
 }
 
 TEST_F(HelperProcessTest, AnAccessibilityDenialIsReportedToAnalyticsOnlyTheFirstTimeEver) {
@@ -356,26 +427,41 @@ TEST_F(HelperProcessTest, AnAccessibilityDenialIsReportedToAnalyticsOnlyTheFirst
   EXPECT_EQ(properties.value("app_version", ""), "0.8.0") << "the version read from the helper app";
 }
 
+// A second helper finds the lock held before it builds anything: it touches nothing the serving
+// helper owns (temporary folders, old copies, log archives), shows no prompt, and leaves only its
+// one line on standard error and its refusal in the day's log.
 TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardError) {
   ChildProcess first(kHelperExecutable, {}, base_ / "first.err");
   const std::unique_ptr<PanelConnection> panel = connect(first, "first.err");
   ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(waitForDailyLogFile(first));
 
-  // The serving helper's temporary import folders are not the second helper's to purge.
+  // What the serving helper owns, or would clear up at its own start: not the second one's.
   const fs::path importFolder = base_ / "runtime" / "Orvin2-ImportTemp" / "IN-USE";
   fs::create_directories(importFolder);
+  const fs::path oldCopy = helperFolder() / "Orvin2 Panel Helper.app";
+  fs::create_directories(oldCopy / "Contents");
+  fs::copy_file(kHelperBundle / "Contents" / "Info.plist", oldCopy / "Contents" / "Info.plist");
+  const fs::path staleDay = placeStaleDayFile();
+  const std::string promptsBefore = readFile(promptLog());
 
   ChildProcess second(kHelperExecutable, {}, base_ / "second.err");
   EXPECT_EQ(second.waitForExit(), 1);
-  EXPECT_TRUE(fs::exists(importFolder));
   const std::string error = stderrOf("second.err");
   EXPECT_EQ(error.rfind("orvin2-panel-daemon: ", 0), 0u) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_TRUE(fs::exists(importFolder));
+  EXPECT_TRUE(fs::exists(oldCopy));
+  EXPECT_EQ(readFile(staleDay), "long ago\n") << "the log folder is not rotated";
+  EXPECT_EQ(readFile(promptLog()), promptsBefore) << "no Accessibility prompt";
+  EXPECT_THAT(dailyLog(), HasSubstr(" dm e cannot serve: " + error.substr(std::string("orvin2-panel-daemon: ").size())));
 
   EXPECT_EQ(shutDown(*panel, first, 2), 0);
 }
 
 TEST_F(HelperProcessTest, AskedToInstallItselfTheHelperInstallsAndExitsWithoutServing) {
+  fs::create_directories(logsFolder());
+  const fs::path staleDay = placeStaleDayFile();
   ChildProcess installer(kHelperExecutable, {"--aax-panel-install-self"}, base_ / "install.err");
   EXPECT_EQ(installer.waitForExit(), 0) << stderrOf("install.err");
 
@@ -386,7 +472,23 @@ TEST_F(HelperProcessTest, AskedToInstallItselfTheHelperInstallsAndExitsWithoutSe
   EXPECT_EQ(bundle->identifier(), Orvin2Wire::kHelperBundleIdentifier);
   EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket";
   EXPECT_FALSE(fs::exists(promptLog())) << "no Accessibility prompt";
-  EXPECT_FALSE(fs::exists(logsFolder())) << "no log file sink";
+  // No log file sink: the outcome is appended to the day's file, and nothing there is archived.
+  EXPECT_EQ(readFile(staleDay), "long ago\n");
+  EXPECT_THAT(dailyLog(), ::testing::EndsWith(" si i installed by the helper itself\n"));
+}
+
+// The program installs only the app bundle it was started from: started outside one, it refuses.
+TEST_F(HelperProcessTest, StartedOutsideItsAppBundleTheHelperRefusesToInstallItself) {
+  const fs::path loose = base_ / "loose" / "bin" / "x" / "orvin2-panel-daemon";
+  fs::create_directories(loose.parent_path());
+  fs::copy_file(kHelperExecutable, loose);
+  fs::permissions(loose, fs::perms::owner_all);
+
+  ChildProcess installer(loose, {"--aax-panel-install-self"}, base_ / "install.err");
+  EXPECT_EQ(installer.waitForExit(), 70) << stderrOf("install.err");
+
+  EXPECT_FALSE(fs::exists(helperFolder() / "Orvin Extension.app")) << "the folder above the program is not copied";
+  EXPECT_THAT(dailyLog(), ::testing::EndsWith(" si e self-install failed (PanelHelperBundleError 0)\n"));
 }
 
 // ---- The same start-up around fake workers ----

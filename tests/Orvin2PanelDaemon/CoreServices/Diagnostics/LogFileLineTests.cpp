@@ -15,6 +15,8 @@ using platform::LogLevel;
 
 constexpr const char* kProduct = "com.varda.Orvin2";
 constexpr const char* kKit = "com.varda.VardaProToolsKit";
+// The helper process's own subsystem, where its entry point and the panel kit's daemon entry log.
+constexpr const char* kHelper = "com.varda.Orvin2.PanelDaemon";
 
 TEST(LogFileLineTest, CategoryCodes) {
   struct Case {
@@ -26,8 +28,8 @@ TEST(LogFileLineTest, CategoryCodes) {
       {kProduct, "general", "ge"},    {kProduct, "ptsl", "pt"},       {kProduct, "automation", "au"},
       {kProduct, "audio", "ad"},      {kProduct, "network", "ne"},    {kProduct, "session", "??"},
       {kProduct, "PTSL", "??"},       {kKit, "ptsl", "kp"},           {kKit, "events", "ke"},
-      {kKit, "", "k?"},               {"com.varda.Orvin2.PanelDaemon", "daemon", "??"},
-      {"com.varda.orvin2", "general", "??"},
+      {kKit, "", "k?"},               {kHelper, "daemon", "dm"},      {kHelper, "self-install", "si"},
+      {kHelper, "general", "??"},     {"com.varda.orvin2", "general", "??"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LogFileLine::categoryCode(c.subsystem, c.category), c.code) << c.subsystem << " / " << c.category;
@@ -42,10 +44,12 @@ TEST(LogFileLineTest, LevelLetters) {
   EXPECT_EQ(LogFileLine::levelLetter(LogLevel::fault), "f");
 }
 
-TEST(LogFileLineTest, OnlyTheProductAndKitSubsystemsAreCopied) {
+TEST(LogFileLineTest, OnlyTheProductKitAndHelperSubsystemsAreCopied) {
   EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kProduct));
   EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kKit));
-  EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.varda.Orvin2.PanelDaemon"));
+  EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kHelper));
+  EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.varda.Orvin2.PanelDaemon.other"));
+  EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.example.other"));
   EXPECT_FALSE(LogFileLine::isCopiedSubsystem(""));
 }
 

@@ -83,20 +83,29 @@ TEST_F(LogFileRotationTest, ArchivesTakeTheFirstFreeName) {
       << "a dangling link occupies its name";
 }
 
-TEST_F(LogFileRotationTest, ArchivingReplacesTheFileWithAGzipOfIt) {
+TEST_F(LogFileRotationTest, ArchivingWritesAGzipOfTheFileUnderTheNextFreeNameAndLeavesTheFile) {
   const fs::path live = file("orvin2-20250313.log");
   const std::string text = "235959.000 ge i last line of the day\n";
   daemontest::writeFile(live, text);
   daemontest::writeFile(file("orvin2-20250313.log.gz"), "an earlier archive");
 
-  ASSERT_TRUE(LogFileRotation::archive(live));
+  EXPECT_EQ(LogFileRotation::writeArchive(live), text.size());
 
-  EXPECT_FALSE(fs::exists(live));
+  EXPECT_EQ(daemontest::readFile(live), text) << "removing it is the sink's";
   const fs::path archive = file("orvin2-20250313-1.log.gz");
   EXPECT_TRUE(daemontest::archiveIsIntact(archive));
   EXPECT_EQ(daemontest::archiveContents(archive), text);
   EXPECT_EQ(daemontest::readFile(file("orvin2-20250313.log.gz")), "an earlier archive");
-  EXPECT_FALSE(LogFileRotation::archive(file("orvin2-20250101.log"))) << "nothing to read";
+  EXPECT_EQ(LogFileRotation::writeArchive(file("orvin2-20250101.log")), std::nullopt) << "nothing to read";
+}
+
+TEST_F(LogFileRotationTest, ArchivingFromAByteArchivesOnlyWhatFollowsIt) {
+  const fs::path live = file("orvin2-20250314.log");
+  daemontest::writeFile(live, "archived before\nadded since\n");
+
+  EXPECT_EQ(LogFileRotation::writeArchive(live, 16), 28u);
+
+  EXPECT_EQ(daemontest::archiveContents(file("orvin2-20250314.log.gz")), "added since\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ TEST_F(LogFileSinkTest, APassWritesTheCopiedSubsystemsEntriesAsFoldedLines) {
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 2900ms);
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 1800ms);
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 700ms);
-  log("com.varda.Orvin2.PanelDaemon", "daemon", LogLevel::notice, "router started");
+  log("com.varda.Orvin2.PanelDaemon", "daemon", LogLevel::notice, "listening on /run/panel.sock");
   log(kKit, "ptsl", LogLevel::notice, "registered\r\nas Orvin 2");
   log("com.example.other", "general", LogLevel::fault, "not ours");
   log(kProduct, "session", LogLevel::debug, "unknown category");
@@ -61,6 +62,7 @@ TEST_F(LogFileSinkTest, APassWritesTheCopiedSubsystemsEntriesAsFoldedLines) {
   EXPECT_EQ(liveText(),
             "095957.100 pt e Session probe failed\n"
             "095959.300 pt e \u2026 repeated 2 more time(s)\n"
+            "100000.000 dm i listening on /run/panel.sock\n"
             "100000.000 kp i registered as Orvin 2\n"
             "100000.000 ?? d unknown category\n");
 }
@@ -85,7 +87,7 @@ TEST_F(LogFileSinkTest, TheFirstPassCoversTheThirtySecondsBeforeIt) {
 TEST_F(LogFileSinkTest, APassWithNothingToCopyTouchesNoFile) {
   fs::create_directories(logs());
   daemontest::writeFile(liveFile("20250313"), "yesterday\n");
-  log("com.varda.Orvin2.PanelDaemon", "daemon", LogLevel::error, "helper only");
+  log("com.example.other", "daemon", LogLevel::error, "not ours");
 
   sink.drainOnce();
 
@@ -157,6 +159,78 @@ TEST_F(LogFileSinkTest, ALiveFilePastTwoMebibytesIsArchivedBeforeTheBatch) {
   const std::string archived = daemontest::archiveContents(archive);
   EXPECT_EQ(archived.size(), 2097152u + fitsLine);
   EXPECT_TRUE(archived.ends_with("100000.000 ge i fits\n"));
+}
+
+// A sink whose removal of archived files fails until `removable` is set, counting the tries.
+class UnremovableFilesTest : public LogFileSinkTest {
+ protected:
+  std::vector<std::string> archiveNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(logs())) {
+      if (entry.path().string().ends_with(".log.gz")) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  bool removable = false;
+  int removalTries = 0;
+  LogFileSink stubborn{logs(), store, clock, [this](const fs::path& file) {
+                         ++removalTries;
+                         return removable && fs::remove(file);
+                       }};
+};
+
+TEST_F(UnremovableFilesTest, AStaleDayThatCannotBeRemovedIsArchivedOnceAndOnlyItsRemovalRetried) {
+  fs::create_directories(logs());
+  daemontest::writeFile(liveFile("20250313"), "yesterday\n");
+  for (int pass = 1; pass <= 3; ++pass) {
+    log(kProduct, "general", LogLevel::info, "pass " + std::to_string(pass));
+    stubborn.drainOnce();
+  }
+  EXPECT_EQ(removalTries, 3);
+  EXPECT_THAT(archiveNames(), ::testing::ElementsAre("orvin2-20250313.log.gz"));
+  EXPECT_EQ(daemontest::archiveContents(logs() / "orvin2-20250313.log.gz"), "yesterday\n");
+
+  removable = true;
+  log(kProduct, "general", LogLevel::info, "pass 4");
+  stubborn.drainOnce();
+  EXPECT_FALSE(fs::exists(liveFile("20250313")));
+  EXPECT_THAT(archiveNames(), ::testing::ElementsAre("orvin2-20250313.log.gz"));
+}
+
+TEST_F(UnremovableFilesTest, AnOversizedLiveFileThatCannotBeRemovedHasOnlyItsNewLinesArchivedNext) {
+  fs::create_directories(logs());
+  daemontest::writeFile(liveFile(), "");
+  fs::resize_file(liveFile(), 2097153);
+  log(kProduct, "general", LogLevel::info, "first batch");
+  stubborn.drainOnce();  // archives the 2 MiB + 1 byte, cannot remove them, appends the batch
+  log(kProduct, "general", LogLevel::info, "second batch");
+  stubborn.drainOnce();  // archives only the first batch's line
+
+  EXPECT_THAT(archiveNames(), ::testing::ElementsAre("orvin2-20250314-1.log.gz", "orvin2-20250314.log.gz"));
+  EXPECT_EQ(daemontest::archiveContents(logs() / "orvin2-20250314.log.gz").size(), 2097153u);
+  const std::string tail = daemontest::archiveContents(logs() / "orvin2-20250314-1.log.gz");
+  ASSERT_LT(tail.size(), 1024u) << "the 2 MiB archived before are archived again";
+  EXPECT_EQ(tail, "100000.000 ge i first batch\n");
+}
+
+// A helper without the lock appends its lines and leaves every other file to the serving helper.
+TEST_F(LogFileSinkTest, AnAppendOnlyPassNeitherArchivesNorRotates) {
+  fs::create_directories(logs());
+  daemontest::writeFile(liveFile("20250313"), "yesterday\n");
+  daemontest::writeFile(liveFile(), "");
+  fs::resize_file(liveFile(), 2097153);
+  log(kProduct, "general", LogLevel::error, "cannot serve");
+
+  sink.drainAppendOnly();
+
+  EXPECT_EQ(daemontest::readFile(liveFile("20250313")), "yesterday\n");
+  EXPECT_EQ(fs::file_size(liveFile()), 2097153u + std::string("100000.000 ge e cannot serve\n").size());
+  EXPECT_TRUE(liveText().ends_with("100000.000 ge e cannot serve\n"));
+  for (const auto& entry : fs::directory_iterator(logs())) {
+    EXPECT_FALSE(entry.path().string().ends_with(".gz")) << entry.path();
+  }
 }
 
 TEST_F(LogFileSinkTest, TheLoopPrunesOnceThenDrainsEveryThirtySecondsOnItsClock) {
