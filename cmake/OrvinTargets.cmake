@@ -13,14 +13,27 @@ function(orvin_add_library target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} orvin_warnings)
 endfunction()
 
-# The headers every test program parses (GoogleTest and GoogleMock, the standard library),
+# The headers every test program parses (GoogleTest and GoogleMock, the standard library) are
 # precompiled once and shared by all test programs: parsing them is a large part of compiling a
-# test. A header that does not fit a test's flags is simply parsed as text, so sharing is safe.
+# test. GCC refuses a precompiled header built with other macros (-Winvalid-pch, an error with
+# -Werror), so the header and every test agree on these flags: -pthread everywhere, because the
+# gRPC tests get it and its _REENTRANT must match. GCC 12 also stops treating the standard library
+# as a system header once it comes from a precompiled header, and then reports its known false
+# -Warray-bounds, -Wstringop-overflow and -Wrestrict findings on std::string copies in the tests;
+# the product code is still compiled with those warnings.
+function(orvin_use_test_pch_flags target)
+  target_compile_options(${target} PRIVATE -pthread)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
+endfunction()
+
 option(ORVIN_PRECOMPILED_HEADERS "Share one precompiled header between the test programs" ON)
 if(ORVIN_PRECOMPILED_HEADERS AND ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
   # An executable, so that the header is compiled with the flags of executables (-fPIE).
   add_executable(orvin_test_pch EXCLUDE_FROM_ALL "${CMAKE_CURRENT_LIST_DIR}/TestPrecompiledHeader.cpp")
   target_link_libraries(orvin_test_pch PRIVATE GTest::gtest GTest::gmock orvin_warnings)
+  orvin_use_test_pch_flags(orvin_test_pch)
   target_precompile_headers(orvin_test_pch PRIVATE
     <gmock/gmock.h> <gtest/gtest.h>
     <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <filesystem> <functional> <future>
@@ -36,6 +49,7 @@ function(orvin_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main orvin_warnings)
   if(TARGET orvin_test_pch)
     target_precompile_headers(${target} REUSE_FROM orvin_test_pch)
+    orvin_use_test_pch_flags(${target})
   endif()
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${target}
