@@ -40,7 +40,9 @@ std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
   return b != 0 && a > kMax / b ? kMax : a * b;
 }
 
-bool isValidWidth(unsigned width) { return width == 1 || width == 2 || width == 4 || width == 8; }
+// Offsets and references may take any width from 1 to 8 bytes: our writer uses 1, 2, 4 or 8, other
+// writers (libplist) the fewest bytes that hold the largest value, 3 for instance.
+bool isValidWidth(unsigned width) { return width >= 1 && width <= 8; }
 
 void appendUtf8(std::string& out, char32_t codePoint) {
   if (codePoint < 0x80) {
@@ -161,11 +163,11 @@ class Reader {
     const std::uint64_t offsetTable = readBigEndian(trailer + kTrailerOffsetTableAt, 8);
 
     if (!isValidWidth(offsetSize_)) {
-      fail("The trailer gives offsets a size of " + std::to_string(offsetSize_) + " bytes (1, 2, 4 or 8 expected).");
+      fail("The trailer gives offsets a size of " + std::to_string(offsetSize_) + " bytes (1 to 8 expected).");
     }
     if (!isValidWidth(refSize_)) {
       fail("The trailer gives object references a size of " + std::to_string(refSize_) +
-           " bytes (1, 2, 4 or 8 expected).");
+           " bytes (1 to 8 expected).");
     }
     if (objectCount_ == 0) fail("The trailer says it holds no objects.");
     if (topObject_ >= objectCount_) {
