@@ -7,7 +7,6 @@
 // name, separated by tabs. Without --kb the kit's own knowledge_base.json is used (see
 // KnowledgeBase::locateResource: ORVIN_RENAME_KB, then the folder fixed at build time). Either way
 // the compiled form is cached in the user's cache folder.
-#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Coding/NumberText.h"
 #include "VardaRenameKit/KnowledgeBase.h"
 #include "VardaRenameKit/VardaClassifier.h"
 
@@ -59,9 +59,8 @@ int main(int argc, char** argv) {
     const VardaClassifier classifier(kb);
     for (const auto& name : arguments->names) {
       const RenameResult result = classifier.classify(name, ProcessingLevel::rename);
-      char confidence[32];
-      std::snprintf(confidence, sizeof confidence, "%.3f", result.confidence);
-      std::cout << name << '\t' << result.topCategory().value_or("-") << '\t' << confidence << '\t'
+      std::cout << name << '\t' << result.topCategory().value_or("-") << '\t'
+                << platform::NumberText::fixed(result.confidence, 3) << '\t'
                 << result.name.value_or("") << '\n';
     }
   } catch (const std::exception& error) {
