@@ -22,8 +22,8 @@ PACKAGES=(
   libssl-dev
   # the sound model (ONNX run by OpenCV DNN, descriptions read with libonnx)
   libopencv-dnn-dev libonnx-dev
-  # the track-name benchmark's comparison matcher
-  libhyperscan-dev
+  # the benchmarks' references: the track-name matcher (Hyperscan), binary property lists (libplist)
+  libhyperscan-dev libplist-dev
   # platform basics and coding layer
   nlohmann-json3-dev libicu-dev uuid-dev libspdlog-dev libfmt-dev
   # locale data: the tests that check numbers are written the same under a German locale
