@@ -34,6 +34,10 @@ add_library(llhttp::llhttp ALIAS orvin_llhttp)
 # Hyperscan: only the track-name benchmark matches against it.
 pkg_check_modules(HYPERSCAN REQUIRED IMPORTED_TARGET libhs)
 
+# libplist: only the coding benchmark reads and writes binary property lists with it, as the
+# reference for our own reader and writer.
+pkg_check_modules(LIBPLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+
 # FFTW (single precision): spectra of the sound classifier's low-band check.
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 

@@ -22,11 +22,16 @@ PACKAGES=(
   libssl-dev
   # the sound model (ONNX run by OpenCV DNN, descriptions read with libonnx)
   libopencv-dnn-dev libonnx-dev
-  # the track-name benchmark's comparison matcher
-  libhyperscan-dev
+  # the benchmarks' references: the track-name matcher (Hyperscan), binary property lists (libplist)
+  libhyperscan-dev libplist-dev
   # platform basics and coding layer
   nlohmann-json3-dev libicu-dev uuid-dev libspdlog-dev libfmt-dev
+  # locale data: the tests that check numbers are written the same under a German locale
+  locales
 )
+
+# Locales the tests run under (generated from the locales package; skipped tests say so if absent).
+LOCALES=(de_DE.UTF-8)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -35,13 +40,28 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# "de_DE.UTF-8" is listed by `locale -a` as "de_DE.utf8".
+missing_locales=()
+for l in "${LOCALES[@]}"; do
+  listed="${l%.UTF-8}.utf8"
+  if ! locale -a 2>/dev/null | grep -qx "$listed"; then
+    missing_locales+=("$l")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
   exit 0
 fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "setup-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+for l in "${missing_locales[@]}"; do
+  echo "setup-deps: generating the locale $l"
+  $SUDO localedef -i "${l%%.*}" -f UTF-8 "$l"
+done

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "Orvin2PanelDaemon/CoreAudio/DecimalText.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Platform/AudioFile/AudioFileError.h"
+#include "Platform/Coding/NumberText.h"
 
 namespace orvin2 {
 
@@ -55,8 +55,8 @@ void MonoStreamDecoder::startAt(std::int64_t sourceFrame, std::int64_t streamInd
           sourceRate_, kOutputRate,
           mastering_ ? platform::SampleRateConverter::Quality::veryHigh : platform::SampleRateConverter::Quality::high);
     } catch (const platform::AudioFileError&) {
-      throw CoreError::invalidState("WaveformFeatureExtractor: no converter from " + decimalText(sourceRate_) +
-                                    " Hz to 32 kHz mono.");
+      throw CoreError::invalidState("WaveformFeatureExtractor: no converter from " +
+                                    platform::NumberText::shortest(sourceRate_) + " Hz to 32 kHz mono.");
     }
   }
   position_ = streamIndex;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
-#include "Orvin2PanelDaemon/CoreAudio/DecimalText.h"
 #include "Orvin2PanelDaemon/CoreAudio/WaveformFeatureExtractor.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Coding/NumberText.h"
 
 namespace orvin2 {
 
@@ -97,12 +97,13 @@ void SoundClassificationModel::selfCheck(platform::SoundModel& model) {
   float delta = 0;
   for (std::size_t i = 0; i < sine.size(); ++i) delta = std::max(delta, std::fabs(sine[i] - noise[i]));
   if (delta > kSelfCheckMinimumDelta) {
-    Log::audio().info("Recognition self-check passed (sine vs noise max logit delta {}).", decimalText(delta));
+    Log::audio().info("Recognition self-check passed (sine vs noise max logit delta {}).",
+                      platform::NumberText::shortest(delta));
     return;
   }
   throw CoreError::invalidState(
       "SoundClassificationModel: self-check failed — a sine and white noise produced the same logits (max delta " +
-      decimalText(delta) +
+      platform::NumberText::shortest(delta) +
       "). The model is frozen on a constant output; classification is disabled rather than confidently "
       "mislabelling every file.");
 }

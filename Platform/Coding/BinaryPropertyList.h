@@ -10,9 +10,11 @@
 // number of objects, the index of the top object and where the offset table starts).
 //
 // The reader takes its input as hostile: the header, the trailer, every offset, count, length and
-// object reference are checked before use, cycles and over-deep nesting are refused, and the size of
-// the tree a file expands into through shared references is bounded by BinaryPropertyListLimits
-// before anything is built. Every fault is a DecodingError of kind dataCorrupted.
+// object reference are checked before use (no count is believed beyond what the remaining bytes can
+// hold, no object count beyond what the offset table holds), cycles and over-deep nesting are
+// refused, and the size of the tree a file expands into through shared references is bounded by
+// BinaryPropertyListLimits, in proportion to the file's size, before anything is built or reserved.
+// Every fault is a DecodingError of kind dataCorrupted.
 //
 // Both functions are pure and may be called from any number of threads at once.
 #pragma once
@@ -25,8 +27,11 @@
 
 namespace platform {
 
-// Bounds on what one decoded document may hold. The defaults suit every document this system reads;
-// a caller that reads untrusted input in a tight memory budget (a fuzzer, say) lowers them.
+// Bounds on what one decoded document may hold. The defaults are sound for every caller, untrusted
+// peers included: besides the fixed ceilings, the size of the tree is bounded by the size of the
+// input, so a small file cannot expand through shared references into a large tree, and decoding
+// never costs much more memory than a small multiple of the bytes it was given. A caller that must
+// stay within a tighter budget lowers the ceilings.
 struct BinaryPropertyListLimits {
   // Most arrays and dictionaries nested in one another (a flat array is depth 1). The decoder
   // recurses once per level, so this also bounds its stack use.
@@ -37,6 +42,16 @@ struct BinaryPropertyListLimits {
   // Most bytes of string and data content in the decoded tree, as stored in the file (a UTF-16
   // string counts two bytes per code unit), shared objects again counted once per place.
   std::uint64_t maxContentBytes = std::uint64_t{256} * 1024 * 1024;
+  // Most values for each byte of the input, also counted once per place. Every value but the top
+  // one is named by an object reference of at least one byte, so a file whose containers are each
+  // referred to once (what every known writer produces, ours included) holds fewer values than it
+  // has bytes; twice that leaves room for writers that share containers.
+  std::uint64_t maxNodesPerInputByte = 2;
+  // Most bytes of string and data content for each byte of the input, counted as for
+  // maxContentBytes. A string or data object written once and referred to from many places (our
+  // writer shares equal leaves) expands by its length for each reference of one or two bytes;
+  // records that share their keys stay well below this.
+  std::uint64_t maxContentBytesPerInputByte = 64;
 };
 
 class BinaryPropertyList {
@@ -44,11 +59,17 @@ class BinaryPropertyList {
   // The deepest nesting `encode` writes: the reader's default, so everything written reads back.
   static constexpr std::size_t kMaxEncodedDepth = BinaryPropertyListLimits{}.maxDepth;
 
+  // The longest string or data (in bytes as the limits count them) that `encode` writes once for
+  // every place it appears; longer ones are written again in each place. So what `encode` writes
+  // never expands past the reader's default limits per input byte and always reads back.
+  static constexpr std::size_t kLargestSharedContent = BinaryPropertyListLimits{}.maxContentBytesPerInputByte;
+
   BinaryPropertyList() = delete;
 
   // The bytes of a binary property list holding `value`. Dictionaries are written in their insertion
-  // order; equal strings, data and scalars are written once and referenced from every place they
-  // appear; offsets and references use the fewest bytes (1, 2, 4 or 8) that fit.
+  // order; scalars, and strings and data of at most kLargestSharedContent bytes, are written once
+  // when equal and referenced from every place they appear; offsets and references use the fewest
+  // bytes (1, 2, 4 or 8) that fit.
   // Throws EncodingError, with the coding path of the offending value, for a string or dictionary
   // key that is not valid UTF-8, or for nesting deeper than kMaxEncodedDepth.
   static Data encode(const Value& value);
@@ -59,7 +80,9 @@ class BinaryPropertyList {
   // repeats a key keeps the last value under the key's first position.
   // Throws DecodingError (dataCorrupted, "The given data was not a valid property list." and the
   // reason, with the coding path of the faulty object where one is known) for malformed input, for
-  // object types the value tree cannot hold (UIDs, sets, …), and for input past `limits`.
+  // object types the value tree cannot hold (UIDs, sets, …), and for input past `limits`. A refused
+  // input costs memory in proportion to its object count only; an accepted one a small multiple of
+  // its size.
   static Value decode(std::span<const std::uint8_t> bytes, const BinaryPropertyListLimits& limits = {});
 };
 

@@ -35,7 +35,14 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
   return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
-bool isValidWidth(unsigned width) { return width == 1 || width == 2 || width == 4 || width == 8; }
+std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  return b != 0 && a > kMax / b ? kMax : a * b;
+}
+
+// Offsets and references may take any width from 1 to 8 bytes: our writer uses 1, 2, 4 or 8, other
+// writers (libplist) the fewest bytes that hold the largest value, 3 for instance.
+bool isValidWidth(unsigned width) { return width >= 1 && width <= 8; }
 
 void appendUtf8(std::string& out, char32_t codePoint) {
   if (codePoint < 0x80) {
@@ -58,7 +65,11 @@ void appendUtf8(std::string& out, char32_t codePoint) {
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> bytes, const BinaryPropertyListLimits& limits)
-      : bytes_(bytes), limits_(limits) {}
+      : bytes_(bytes),
+        limits_(limits),
+        maxNodes_(std::min(limits.maxNodes, saturatingMultiply(limits.maxNodesPerInputByte, bytes.size()))),
+        maxContentBytes_(
+            std::min(limits.maxContentBytes, saturatingMultiply(limits.maxContentBytesPerInputByte, bytes.size()))) {}
 
   Value read() {
     readHeaderAndTrailer();
@@ -152,11 +163,11 @@ class Reader {
     const std::uint64_t offsetTable = readBigEndian(trailer + kTrailerOffsetTableAt, 8);
 
     if (!isValidWidth(offsetSize_)) {
-      fail("The trailer gives offsets a size of " + std::to_string(offsetSize_) + " bytes (1, 2, 4 or 8 expected).");
+      fail("The trailer gives offsets a size of " + std::to_string(offsetSize_) + " bytes (1 to 8 expected).");
     }
     if (!isValidWidth(refSize_)) {
       fail("The trailer gives object references a size of " + std::to_string(refSize_) +
-           " bytes (1, 2, 4 or 8 expected).");
+           " bytes (1 to 8 expected).");
     }
     if (objectCount_ == 0) fail("The trailer says it holds no objects.");
     if (topObject_ >= objectCount_) {
@@ -166,6 +177,7 @@ class Reader {
     if (offsetTable < kHeaderSize || offsetTable > trailer) {
       fail("The offset table at " + std::to_string(offsetTable) + " is not between the header and the trailer.");
     }
+    // This also holds the object count below the file's size, which bounds the walk's bookkeeping.
     if (objectCount_ > (trailer - offsetTable) / offsetSize_) {
       fail("The offset table of " + std::to_string(objectCount_) + " entries runs into the trailer.");
     }
@@ -293,6 +305,8 @@ class Reader {
     fail("Arrays and dictionaries are nested deeper than " + std::to_string(limits_.maxDepth) + " levels.");
   }
 
+  [[noreturn]] void failTooManyNodes() { fail("It expands into more than " + std::to_string(maxNodes_) + " values."); }
+
   // Walks the graph below `index`, which sits inside `depth` containers.
   const Measure& measure(std::uint64_t index, std::size_t depth) {
     Measure& result = measures_[static_cast<std::size_t>(index)];
@@ -312,11 +326,9 @@ class Reader {
       case kDictionaryType: total = measureContainer(object, depth); break;
       default: break;
     }
-    if (total.nodes > limits_.maxNodes) {
-      fail("It expands into more than " + std::to_string(limits_.maxNodes) + " values.");
-    }
-    if (total.contentBytes > limits_.maxContentBytes) {
-      fail("It expands into more than " + std::to_string(limits_.maxContentBytes) + " bytes of strings and data.");
+    if (total.nodes > maxNodes_) failTooManyNodes();
+    if (total.contentBytes > maxContentBytes_) {
+      fail("It expands into more than " + std::to_string(maxContentBytes_) + " bytes of strings and data.");
     }
     result = total;
     result.state = State::done;
@@ -331,9 +343,7 @@ class Reader {
       total.nodes = saturatingAdd(total.nodes, child.nodes);
       total.contentBytes = saturatingAdd(total.contentBytes, child.contentBytes);
       total.height = std::max(total.height, child.height);
-      if (total.nodes > limits_.maxNodes) {
-        fail("It expands into more than " + std::to_string(limits_.maxNodes) + " values.");
-      }
+      if (total.nodes > maxNodes_) failTooManyNodes();
     };
     if (dictionary) {
       for (std::uint64_t i = 0; i < container.count; ++i) {
@@ -458,6 +468,10 @@ class Reader {
 
   std::span<const std::uint8_t> bytes_;
   BinaryPropertyListLimits limits_;
+  // The limits that apply to this input: the caller's ceilings or, when lower, the bounds that
+  // follow from its size.
+  std::uint64_t maxNodes_;
+  std::uint64_t maxContentBytes_;
   unsigned offsetSize_ = 0;
   unsigned refSize_ = 0;
   std::uint64_t objectCount_ = 0;

@@ -2,11 +2,14 @@
 //
 // The writer works in two steps. First it flattens the tree into the object list, in pre-order with
 // a dictionary's keys before its values, so the top object is object 0; leaves (strings, data and
-// scalars) are encoded at once and shared by their exact bytes, containers keep the indices of
-// their children. Then, knowing how many objects there are and so how wide a reference must be,
-// it lays out the object table, the offset table and the trailer.
+// scalars) are encoded at once and shared by their exact bytes, except strings and data longer than
+// kLargestSharedContent, which are written once per place so that the file never expands by more
+// than the reader's default limits allow; containers keep the indices of their children. Then,
+// knowing how many objects there are and so how wide a reference must be, it lays out the object
+// table, the offset table and the trailer.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +95,13 @@ LeafBytes encodeDouble(std::uint8_t marker, double value) {
   return out;
 }
 
+// Whether a string or data object whose content counts `contentBytes` (as the reader's limits
+// count it) may be shared. A shared object adds its whole content to the decoded tree for every
+// reference of one or two bytes, an unshared one no more than its own bytes, so with this bound the
+// tree holds at most kLargestSharedContent bytes of content per byte of the file: what the reader
+// accepts by default.
+bool isShareable(std::size_t contentBytes) { return contentBytes <= BinaryPropertyList::kLargestSharedContent; }
+
 LeafBytes encodeData(const Data& data) {
   LeafBytes out;
   appendMarkerAndCount(out, kDataType, data.size());
@@ -137,15 +147,20 @@ bool nextCodePoint(std::string_view text, std::size_t& i, char32_t& codePoint) {
   return true;
 }
 
+struct EncodedString {
+  LeafBytes bytes;
+  std::size_t contentBytes;  // one per ASCII character, two per UTF-16 code unit
+};
+
 // ASCII text as is, anything else as UTF-16BE; nullopt when `text` is not valid UTF-8.
-std::optional<LeafBytes> encodeString(std::string_view text) {
+std::optional<EncodedString> encodeString(std::string_view text) {
   const bool ascii =
       std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   LeafBytes out;
   if (ascii) {
     appendMarkerAndCount(out, kAsciiStringType, text.size());
     out.append(text);
-    return out;
+    return EncodedString{std::move(out), text.size()};
   }
   std::u16string units;
   units.reserve(text.size());
@@ -162,7 +177,7 @@ std::optional<LeafBytes> encodeString(std::string_view text) {
   }
   appendMarkerAndCount(out, kUtf16StringType, units.size());
   for (const char16_t unit : units) appendBigEndian(out, unit, 2);
-  return out;
+  return EncodedString{std::move(out), units.size() * 2};
 }
 
 class Writer {
@@ -174,7 +189,7 @@ class Writer {
 
  private:
   struct Object {
-    const LeafBytes* leaf = nullptr;  // a leaf's encoding, owned by leaves_
+    const LeafBytes* leaf = nullptr;  // a leaf's encoding, owned by leaves_ or unsharedLeaves_
     std::uint8_t containerType = 0;   // kArrayType or kDictionaryType for containers
     std::vector<std::uint64_t> refs;  // elements, or every key then every value
   };
@@ -187,7 +202,10 @@ class Writer {
       case Value::Kind::unsignedInteger: return addLeaf(encodeUnsignedInteger(value.unsignedInteger()));
       case Value::Kind::real: return addLeaf(encodeDouble(kRealType | 3, value.real()));
       case Value::Kind::date: return addLeaf(encodeDouble(kDate, value.dateIf()->secondsSinceReferenceDate));
-      case Value::Kind::data: return addLeaf(encodeData(*value.dataIf()));
+      case Value::Kind::data: {
+        const Data& data = *value.dataIf();
+        return isShareable(data.size()) ? addLeaf(encodeData(data)) : addUnsharedLeaf(encodeData(data));
+      }
       case Value::Kind::string: return addString(*value.stringIf(), "A string");
       case Value::Kind::array: return addArray(*value.arrayIf(), depth + 1);
       case Value::Kind::dictionary: return addDictionary(*value.dictionaryIf(), depth + 1);
@@ -201,10 +219,16 @@ class Writer {
     return it->second;
   }
 
+  std::uint64_t addUnsharedLeaf(LeafBytes encoded) {
+    objects_.push_back(Object{&unsharedLeaves_.emplace_back(std::move(encoded))});
+    return objects_.size() - 1;
+  }
+
   std::uint64_t addString(std::string_view text, std::string_view what) {
     auto encoded = encodeString(text);
     if (!encoded) throw EncodingError(path_, std::string(what) + " is not valid UTF-8.");
-    return addLeaf(std::move(*encoded));
+    return isShareable(encoded->contentBytes) ? addLeaf(std::move(encoded->bytes))
+                                              : addUnsharedLeaf(std::move(encoded->bytes));
   }
 
   // Reserves the container's own index first so it precedes its children (pre-order).
@@ -275,6 +299,7 @@ class Writer {
   CodingPath path_;
   std::vector<Object> objects_;
   std::unordered_map<LeafBytes, std::uint64_t> leaves_;  // shared leaves by their exact encoding
+  std::deque<LeafBytes> unsharedLeaves_;                  // a deque, so the objects' pointers stay valid
 };
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "Platform/Defaults/DefaultsDocument.h"
 
+#include "Platform/Coding/NumberText.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Defaults/DefaultsError.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -245,11 +245,7 @@ class DocumentWriter {
   static std::string real(double value) {
     if (std::isnan(value)) return "\"" + std::string(kNotANumber) + "\"";
     if (std::isinf(value)) return "\"" + std::string(value > 0 ? kInfinity : kNegativeInfinity) + "\"";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
+    return NumberText::shortest(value);
   }
 
   static void requireNesting(std::size_t nesting) {

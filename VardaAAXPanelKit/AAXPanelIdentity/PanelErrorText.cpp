@@ -1,9 +1,8 @@
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelErrorText.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <system_error>
+
+#include "Platform/Coding/NumberText.h"
 
 namespace varda::panelkit {
 
@@ -30,14 +29,6 @@ std::string PanelErrorText::quoted(std::string_view text) {
   return result + "\"";
 }
 
-std::string PanelErrorText::number(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buffer[64];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, written.ptr);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
+std::string PanelErrorText::number(double value) { return platform::NumberText::shortest(value); }
 
 }  // namespace varda::panelkit

@@ -1,7 +1,8 @@
 // CodingBench: how fast the coding layer turns a realistic document into bytes and back, with
 // nlohmann's own DOM parser and writer timed on the same text in the same run as the reference
 // (the JSON reader is built on nlohmann's SAX parser, so its SAX pass alone is timed too: the floor
-// no reader built on it can beat).
+// no reader built on it can beat), and libplist's binary reader and writer timed on the same
+// binary property list as the reference for ours.
 //
 // The document is generated here and is the same on every run: a session of 2,000 track records
 // with plain and non-ASCII strings, strings that need escaping, paths (whose slashes the writer
@@ -16,7 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <plist/plist.h>
 
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Coding/Decoder.h"
@@ -209,6 +213,58 @@ Session makeSession() {
   return session;
 }
 
+// libplist's tree of a document.
+struct PlistFree {
+  void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistTree = std::unique_ptr<void, PlistFree>;
+
+PlistTree libplistRead(const platform::Data& bytes) {
+  plist_t node = nullptr;
+  plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &node);
+  if (node == nullptr) throw std::logic_error("libplist cannot read the binary property list");
+  return PlistTree(node);
+}
+
+platform::Data libplistWrite(plist_t node) {
+  char* bytes = nullptr;
+  std::uint32_t length = 0;
+  plist_to_bin(node, &bytes, &length);
+  platform::Data written(bytes, bytes + length);
+  plist_to_bin_free(bytes);
+  return written;
+}
+
+// Value equality, except that dates may differ by less than a microsecond: libplist keeps dates as
+// whole microseconds.
+bool sameUpToMicroseconds(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Value::Kind::date:
+      return std::fabs(a.dateIf()->secondsSinceReferenceDate - b.dateIf()->secondsSinceReferenceDate) < 1e-6;
+    case Value::Kind::array: {
+      const auto& x = *a.arrayIf();
+      const auto& y = *b.arrayIf();
+      if (x.size() != y.size()) return false;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!sameUpToMicroseconds(x[i], y[i])) return false;
+      }
+      return true;
+    }
+    case Value::Kind::dictionary: {
+      const auto& x = *a.dictionaryIf();
+      const auto& y = *b.dictionaryIf();
+      if (x.size() != y.size()) return false;
+      for (const auto& [key, value] : x) {
+        const Value* other = y.find(key);
+        if (other == nullptr || !sameUpToMicroseconds(value, *other)) return false;
+      }
+      return true;
+    }
+    default: return a == b;
+  }
+}
+
 // The document in every form the benchmarks start from, built once and never changed.
 struct Corpus {
   Session session;
@@ -216,19 +272,27 @@ struct Corpus {
   std::string json;
   platform::Data bplist;
   nlohmann::json nlohmannDocument;
+  PlistTree libplistDocument;
 
   Corpus()
       : session(makeSession()),
         document(session.encode()),
         json(platform::JsonCoding::write(document)),
         bplist(platform::BinaryPropertyList::encode(document)),
-        nlohmannDocument(nlohmann::json::parse(json)) {
+        nlohmannDocument(nlohmann::json::parse(json)),
+        libplistDocument(libplistRead(bplist)) {
     // A benchmark of a wrong answer measures nothing: stop before timing anything.
     if (platform::decodeValue<Session>(platform::JsonCoding::read(json)) != session) {
       throw std::logic_error("the document does not survive a JSON round trip");
     }
     if (platform::BinaryPropertyList::decode(bplist) != document) {
       throw std::logic_error("the document does not survive a binary property list round trip");
+    }
+    // libplist does the same work: it reads our file whole and writes one our reader reads back as
+    // the document.
+    if (!sameUpToMicroseconds(platform::BinaryPropertyList::decode(libplistWrite(libplistDocument.get())),
+                              document)) {
+      throw std::logic_error("libplist does not read and write the document whole");
     }
   }
 };
@@ -351,6 +415,31 @@ void BinaryPropertyList_decode(benchmark::State& state) {
   reportBytes(state, c.bplist.size());
 }
 
+// The references: libplist reading the same file into its own tree (freed each time, as the value
+// tree is) and writing its tree of the same document.
+void libplist_from_bin(benchmark::State& state) {
+  const Corpus& c = corpus();
+  for (auto _ : state) {
+    PlistTree tree = libplistRead(c.bplist);
+    benchmark::DoNotOptimize(tree);
+  }
+  reportBytes(state, c.bplist.size());
+}
+
+void libplist_to_bin(benchmark::State& state) {
+  const Corpus& c = corpus();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(c.libplistDocument.get(), &bytes, &length);
+    size = length;
+    benchmark::DoNotOptimize(bytes);
+    plist_to_bin_free(bytes);
+  }
+  reportBytes(state, size);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keyed coding of the records
 
@@ -392,7 +481,9 @@ BENCHMARK(nlohmann_sax_parse_only)->Unit(benchmark::kMicrosecond);
 BENCHMARK(JsonCoding_write)->Unit(benchmark::kMicrosecond);
 BENCHMARK(nlohmann_json_dump)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BinaryPropertyList_encode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(libplist_to_bin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BinaryPropertyList_decode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(libplist_from_bin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Decoder_records)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeyedEncoder_records)->Unit(benchmark::kMicrosecond);
 BENCHMARK(JsonText_to_records)->Unit(benchmark::kMicrosecond);

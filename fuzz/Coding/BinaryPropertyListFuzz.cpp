@@ -1,8 +1,10 @@
 // Fuzz target for the binary property list reader and writer.
 //
 // Any input must either decode or fail with DecodingError; nothing else may escape and nothing may
-// crash. What decodes must survive a write and a second read unchanged, and the second write must
-// give the same bytes as the first.
+// crash. The reader runs with its default limits, as every caller does: they bound what an input
+// may expand into by its size, so no input can take more memory than the fuzzer's RSS limit. What
+// decodes must survive a write and a second read unchanged, and the second write must give the same
+// bytes as the first.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,10 +18,6 @@ namespace {
 
 using platform::BinaryPropertyList;
 using platform::Value;
-
-// Tighter than the defaults, so that a 64 KiB input cannot legitimately expand into more memory than
-// the fuzzer's RSS limit allows.
-constexpr platform::BinaryPropertyListLimits kLimits{.maxDepth = 512, .maxNodes = 200'000, .maxContentBytes = 16 << 20};
 
 bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -59,14 +57,14 @@ bool same(const Value& a, const Value& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Value first;
   try {
-    first = BinaryPropertyList::decode(std::span<const std::uint8_t>(data, size), kLimits);
+    first = BinaryPropertyList::decode(std::span<const std::uint8_t>(data, size));
   } catch (const platform::DecodingError&) {
     return 0;
   }
-  // A decoded tree is valid UTF-8 and within the nesting the writer accepts, so neither the write
-  // nor the second read may fail.
+  // A decoded tree is valid UTF-8 and within the nesting the writer accepts, and the writer never
+  // expands past the reader's default limits, so neither the write nor the second read may fail.
   const platform::Data written = BinaryPropertyList::encode(first);
-  const Value second = BinaryPropertyList::decode(written, kLimits);
+  const Value second = BinaryPropertyList::decode(written);
   if (!same(first, second)) std::abort();
   if (BinaryPropertyList::encode(second) != written) std::abort();
   return 0;

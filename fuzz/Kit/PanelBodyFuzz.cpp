@@ -3,15 +3,15 @@
 //
 // Decoding may only fail with PanelCodecError (malformedPropertyList); the handshake checks of what
 // decodes may only fail with PanelHandshakeError. Every decoded body must survive an encode and a
-// second decode unchanged, and a decoded error body's message must already be bounded.
+// second decode unchanged, and a decoded error body's message must already be bounded. The codec
+// runs with its own defaults, as on the socket: no input may take more memory than the fuzzer's RSS
+// limit however it expands.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
 
-#include "Platform/Coding/BinaryPropertyList.h"
-#include "Platform/Coding/CodingError.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodecError.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
@@ -23,10 +23,6 @@
 namespace {
 
 using namespace varda::panelkit;
-
-// Tighter than the codec's defaults, so that a 64 KiB input cannot expand, through shared
-// references, into more memory than the fuzzer's RSS limit; inputs past them are skipped.
-constexpr platform::BinaryPropertyListLimits kLimits{.maxDepth = 512, .maxNodes = 200'000, .maxContentBytes = 16 << 20};
 
 template <class Body, class Check>
 void exercise(std::span<const std::uint8_t> payload, Check&& check) {
@@ -54,16 +50,6 @@ void tryBody(std::span<const std::uint8_t> payload, Check&& check) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> payload(data, size);
-  if (size > 0) {
-    try {
-      (void)platform::BinaryPropertyList::decode(payload, kLimits);
-    } catch (const platform::DecodingError&) {
-      // Not a property list within the fuzzing bounds. The property-list reader has a fuzz target
-      // of its own; past the bounds the codec's own, larger limits could exhaust the fuzzer's memory.
-      return 0;
-    }
-  }
-
   tryBody<PanelHello>(payload, [](const PanelHello& hello) {
     try {
       (void)hello.negotiate(PanelCapabilities::all, PanelCapabilities());

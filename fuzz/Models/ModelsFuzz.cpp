@@ -26,10 +26,6 @@ using orvin2::fuzzing::DocumentFormat;
 using orvin2::fuzzing::ModelRecord;
 using platform::Value;
 
-// Tighter than the defaults, so that a 64 KiB input cannot legitimately expand into more memory than
-// the fuzzer's RSS limit allows.
-constexpr platform::BinaryPropertyListLimits kLimits{.maxDepth = 512, .maxNodes = 200'000, .maxContentBytes = 16 << 20};
-
 [[noreturn]] void fail(const ModelRecord& record, const char* what, std::string_view detail) {
   std::fprintf(stderr, "ModelsFuzz: %.*s: %s\n%.*s\n", static_cast<int>(record.name.size()), record.name.data(), what,
                static_cast<int>(detail.size()), detail.data());
@@ -41,7 +37,7 @@ std::optional<Value> read(std::span<const std::uint8_t> bytes, DocumentFormat fo
     if (format == DocumentFormat::json) {
       return platform::JsonCoding::read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    return platform::BinaryPropertyList::decode(bytes, kLimits);
+    return platform::BinaryPropertyList::decode(bytes);
   } catch (const platform::DecodingError&) {
     return std::nullopt;
   }

@@ -15,6 +15,7 @@
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Platform/Coding/NumberText.h"
 
 namespace {
 
@@ -53,10 +54,12 @@ int main(int argc, char** argv) {
   for (const auto& file : files) {
     try {
       const orvin2::AudioClassification verdict = analysis.classify(file);
-      std::printf("%s: %s %.4f%s\n", file.c_str(), verdict.label.c_str(), verdict.confidence,
+      const std::string confidence = platform::NumberText::fixed(verdict.confidence, 4);
+      std::printf("%s: %s %s%s\n", file.c_str(), verdict.label.c_str(), confidence.c_str(),
                   verdict.isConfident ? " (confident)" : "");
       for (const auto& candidate : verdict.candidates) {
-        std::printf("  %-10s %.4f\n", candidate.label.c_str(), candidate.confidence);
+        const std::string candidateConfidence = platform::NumberText::fixed(candidate.confidence, 4);
+        std::printf("  %-10s %s\n", candidate.label.c_str(), candidateConfidence.c_str());
       }
     } catch (const std::exception& error) {
       std::printf("%s: failed: %s\n", file.c_str(), failureText(error).c_str());

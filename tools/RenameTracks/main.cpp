@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Coding/NumberText.h"
 #include "VardaRenameKit/KnowledgeBase.h"
 #include "VardaRenameKit/VardaClassifier.h"
 
@@ -59,9 +60,8 @@ int main(int argc, char** argv) {
     const VardaClassifier classifier(kb);
     for (const auto& name : arguments->names) {
       const RenameResult result = classifier.classify(name, ProcessingLevel::rename);
-      char confidence[32];
-      std::snprintf(confidence, sizeof confidence, "%.3f", result.confidence);
-      std::cout << name << '\t' << result.topCategory().value_or("-") << '\t' << confidence << '\t'
+      std::cout << name << '\t' << result.topCategory().value_or("-") << '\t'
+                << platform::NumberText::fixed(result.confidence, 3) << '\t'
                 << result.name.value_or("") << '\n';
     }
   } catch (const std::exception& error) {

@@ -1,14 +1,13 @@
 #include "Orvin2Shared/Models/Export/BounceFormat.h"
 
-#include <cstdio>
+#include "Platform/Coding/NumberText.h"
 
 namespace orvin2 {
 
 std::string kiloHertzText(std::int64_t sampleRate) {
   if (sampleRate % 1000 == 0) return std::to_string(sampleRate / 1000);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(sampleRate) / 1000.0);
-  return text;
+  // Not printf: the suffix names files, so it must not take the process locale's decimal comma.
+  return platform::NumberText::fixed(static_cast<double>(sampleRate) / 1000.0, 1);
 }
 
 std::string formatSuffix(FormatSuffixStyle style, std::int64_t sampleRate, std::int64_t bitDepth) {

@@ -89,7 +89,7 @@ constexpr const auto& rawValueTable(FormatSuffixStyle) { return kFormatSuffixSty
 std::string formatSuffix(FormatSuffixStyle style, std::int64_t sampleRate, std::int64_t bitDepth);
 
 // A sample rate as kilohertz text: a whole number of kilohertz without decimals ("48"), any other
-// rate with exactly one decimal ("44.1", and "11.0" for 11025 Hz).
+// rate with exactly one decimal ("44.1", and "11.0" for 11025 Hz), with a point in every locale.
 std::string kiloHertzText(std::int64_t sampleRate);
 
 }  // namespace orvin2

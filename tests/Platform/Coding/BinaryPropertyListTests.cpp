@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "Platform/Coding/CodingError.h"
+#include "tests/Support/AllocationCounter.h"
+#include "tests/Support/HostilePropertyLists.h"
 
 namespace platform {
 namespace {
@@ -200,6 +202,9 @@ TEST(BinaryPropertyListTest, RoundTripsEveryKindOfValue) {
       {"300 keys", manyKeys},
       {"data then string", Array{pattern, "tail"}},
       {"deepest the reader accepts", nestedArrays(BinaryPropertyList::kMaxEncodedDepth)},
+      // Read back with the default limits, which bound the tree by the file's size.
+      {"a long string in a thousand places", Array(1000, Value(std::string(200, 'x')))},
+      {"long data in a thousand places", Array(1000, Value(Data(100, 7)))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,11 +223,15 @@ TEST(BinaryPropertyListTest, NotANumberRoundTripsAsNotANumber) {
   EXPECT_TRUE(std::isnan((*decoded.arrayIf())[1].dateIf()->secondsSinceReferenceDate));
 }
 
+// Strings and data are shared only up to the length at which sharing would expand the file past
+// the reader's default limits.
 TEST(BinaryPropertyListTest, ChoosesTheNarrowestOffsetsAndReferencesAndSharesLeaves) {
   Array manyIntegers;
   for (int i = 0; i < 300; ++i) manyIntegers.emplace_back(1000 + i);
   Array tooManyForTwoByteRefs;
   for (int i = 0; i < 70000; ++i) tooManyForTwoByteRefs.emplace_back(i);
+  std::string e32;
+  for (int i = 0; i < 32; ++i) e32 += "\u00e9";
 
   struct Case {
     const char* name;
@@ -238,6 +247,12 @@ TEST(BinaryPropertyListTest, ChoosesTheNarrowestOffsetsAndReferencesAndSharesLea
       {"one string written once", Array{"same", "same", Dictionary{{"same", "same"}}}, {1, 1, 3}},
       {"one of each scalar", Array{1, 1, 1.0, 1.0, true, true, Date{1}, Date{1}, Value(), Value()}, {1, 1, 6}},
       {"containers never shared", Array{Array{1}, Array{1}}, {1, 1, 4}},
+      {"64-character strings shared", Array{std::string(64, 'a'), std::string(64, 'a')}, {1, 1, 2}},
+      {"longer strings written in each place", Array{std::string(65, 'a'), std::string(65, 'a')}, {1, 1, 3}},
+      {"32 UTF-16 units shared", Array{e32, e32}, {1, 1, 2}},
+      {"33 UTF-16 units written in each place", Array{e32 + "\u00e9", e32 + "\u00e9"}, {1, 1, 3}},
+      {"64 bytes of data shared", Array{Data(64, 1), Data(64, 1)}, {1, 1, 2}},
+      {"65 bytes of data written in each place", Array{Data(65, 1), Data(65, 1)}, {1, 1, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,6 +323,11 @@ TEST(BinaryPropertyListTest, ReadsEveryFormTheFormatAllows) {
        "abc"},
       {"8-byte offsets and 2-byte references",
        assemble({{0xA1, 0x00, 0x01}, {0x09}}, Layout{.offsetSize = 8, .refSize = 2}), Array{true}},
+      // libplist writes offsets in the fewest bytes that hold them, 3 for a file past 64 KiB.
+      {"3-byte offsets and references",
+       assemble({{0xA1, 0x00, 0x00, 0x01}, {0x09}}, Layout{.offsetSize = 3, .refSize = 3}), Array{true}},
+      {"5-byte offsets and 7-byte references",
+       assemble({{0xA1, 0, 0, 0, 0, 0, 0, 0x01}, {0x09}}, Layout{.offsetSize = 5, .refSize = 7}), Array{true}},
       {"top object other than the first", assemble({{0x08}, {0x09}}, Layout{.top = 1}), true},
       {"unused objects", assemble({{0x10, 0x07}, {0x4F}}), 7},
       {"repeated key keeps the last value",
@@ -345,10 +365,8 @@ std::vector<MalformedCase> malformedFiles() {
       {"bad magic", assemble({one}, Layout{.header = "xplist00"}), "does not start with \"bplist\""},
       {"other version", assemble({one}, Layout{.header = "bplist01"}), "version is not \"00\""},
       {"offset size 0", assemble({one}, Layout{.offsetSize = 0}), "offsets a size of 0"},
-      {"offset size 3", assemble({one}, Layout{.offsetSize = 3}), "offsets a size of 3"},
       {"offset size 9", assemble({one}, Layout{.offsetSize = 9}), "offsets a size of 9"},
       {"reference size 0", assemble({one}, Layout{.refSize = 0}), "references a size of 0"},
-      {"reference size 3", assemble({one}, Layout{.refSize = 3}), "references a size of 3"},
       {"reference size 9", assemble({one}, Layout{.refSize = 9}), "references a size of 9"},
       {"no objects", assemble({one}, Layout{.objectCount = 0}), "holds no objects"},
       {"top object out of range", assemble({one}, Layout{.top = 1}), "top object 1"},
@@ -420,8 +438,11 @@ std::vector<MalformedCase> malformedFiles() {
     laughs.push_back(arrayObject(std::vector<std::uint64_t>(10, level + 1)));
   }
   laughs.push_back(concat({{0x53}, ascii("lol")}));
-  cases.push_back(
-      {"shared-reference explosion", assemble(laughs, Layout{.offsetSize = 2}), "more than 16777216 values"});
+  // Refused at the bound that follows from the file's size, twice its bytes, long before the
+  // fixed ceiling.
+  const Bytes laughsFile = assemble(laughs, Layout{.offsetSize = 2});
+  cases.push_back({"shared-reference explosion", laughsFile,
+                   "more than " + std::to_string(2 * laughsFile.size()) + " values"});
 
   // Six levels of ten-fold sharing of 1000 bytes of data: a million values (within the node budget)
   // holding a gigabyte.
@@ -437,6 +458,74 @@ std::vector<MalformedCase> malformedFiles() {
 TEST(BinaryPropertyListTest, RefusesMalformedFilesWithAReason) {
   for (const auto& c : malformedFiles()) {
     EXPECT_TRUE(failsToDecode(c.file, c.reason)) << c.name;
+  }
+}
+
+// What a refused file may cost: the reader's bookkeeping for its objects and the error's text,
+// never the tree it claims to hold.
+std::size_t refusalBudget(std::size_t fileSize) { return 16 * fileSize + 16 * 1024; }
+
+// Bodies a peer could send to make the reader spend a great deal of memory. Each is refused with a
+// decoding error before the tree is built or a claimed count is reserved, and with the default
+// limits: no caller has to remember to pass its own.
+TEST(BinaryPropertyListTest, RefusesHostileFilesWithoutSpendingMemoryOnThem) {
+  for (const auto& hostile : testsupport::hostilePropertyLists()) {
+    SCOPED_TRACE(hostile.name + ": " + hostile.what + ", " + std::to_string(hostile.bytes.size()) + " bytes");
+    testsupport::AllocationCounter counter;
+    EXPECT_TRUE(failsToDecode(hostile.bytes, ""));
+    EXPECT_LE(counter.peakBytes(), refusalBudget(hostile.bytes.size()));
+  }
+}
+
+// The default limits grow with the file: at most twice as many values as the file has bytes
+// (every value but the top one is named by a reference of at least one byte, so a file whose
+// containers are each referred to once never comes near), and at most 64 bytes of strings and data
+// for each byte of the file.
+TEST(BinaryPropertyListTest, DefaultLimitsScaleWithTheFile) {
+  Array records;
+  for (int i = 0; i < 1000; ++i) {
+    records.emplace_back(Dictionary{{"bounceSecondCyclePass", false},
+                                    {"includeAudioTail", true},
+                                    {"formatSuffixStyle", "kiloHertzBits"},
+                                    {"normalize", "off"},
+                                    {"addToProjectPosition", "session_start"}});
+  }
+  Array sameLongString(1000, Value(std::string(40, 'n')));
+
+  // [X, X, ...]: `copies` references to X, an array of 14 references to `true`.
+  auto sharedArray = [](std::size_t copies) {
+    std::vector<Bytes> objects = {arrayObject(std::vector<std::uint64_t>(copies, 1), 1),
+                                  arrayObject(std::vector<std::uint64_t>(14, 2)), {0x09}};
+    return assemble(objects);
+  };
+  // [S, S, ...]: `copies` references to S, a string of `length` characters.
+  auto sharedString = [](std::size_t copies, std::size_t length) {
+    Bytes string = {0x5F, 0x11};
+    appendBigEndian(string, length, 2);
+    string.insert(string.end(), length, 's');
+    return assemble({arrayObject(std::vector<std::uint64_t>(copies, 1)), string}, Layout{.offsetSize = 2});
+  };
+
+  struct Case {
+    const char* name;
+    Bytes file;
+    const char* reason;  // null: read
+  };
+  const Case cases[] = {
+      {"records sharing every key and value", BinaryPropertyList::encode(records), nullptr},
+      {"one string in a thousand places", BinaryPropertyList::encode(sameLongString), nullptr},
+      {"a shared array within twice the file's size", sharedArray(8), nullptr},  // 121 values, 68 bytes
+      {"a shared array past twice the file's size", sharedArray(20), "values"},  // 301 values, 83 bytes
+      {"a shared string within 64 bytes a byte", sharedString(100, 200), nullptr},  // 20,000 of 352 bytes
+      {"a shared string past 64 bytes a byte", sharedString(200, 200), "bytes of strings"},  // 40,000 of 452
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reason == nullptr) {
+      EXPECT_NO_THROW(BinaryPropertyList::decode(c.file));
+    } else {
+      EXPECT_TRUE(failsToDecode(c.file, c.reason));
+    }
   }
 }
 

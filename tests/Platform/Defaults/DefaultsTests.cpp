@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/Support/ScopedLocale.h"
 
 namespace platform {
 namespace {
@@ -206,6 +209,33 @@ TEST_F(DefaultsTest, TypedGettersConvertBetweenKinds) {
     EXPECT_PRED2(sameDouble, defaults.doubleValue("key"), c.doubleValue);
     EXPECT_EQ(defaults.string("key"), c.string);
   }
+}
+
+// The panel runs under the user's locale (Qt sets it at start); a German one writes 44.1 as "44,1"
+// with printf. Settings must be written, read back and converted the same under it.
+TEST_F(DefaultsTest, StoredNumbersIgnoreTheProcessLocale) {
+  testsupport::ScopedLocale german(testsupport::ScopedLocale::kGerman);
+  if (!german.active()) GTEST_SKIP() << german.skipReason();
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.1f", 44.1);
+  ASSERT_EQ(std::string(printed), "44,1");  // the locale is really in force
+
+  Dictionary values = everyKind();
+  values.set("rate", 44.1);
+  values.set("rate text", "44.1");
+  {
+    Defaults writer(kSuite);
+    for (const auto& [key, value] : values) writer.set(key, value);
+  }
+  const std::string text = readFile(document());
+  EXPECT_NE(text.find("44.1"), std::string::npos);
+  EXPECT_EQ(text.find("44,1"), std::string::npos);
+
+  Defaults reader(kSuite);
+  EXPECT_EQ(reader.dictionaryRepresentation(), values);
+  EXPECT_EQ(reader.string("rate"), "44.1");
+  EXPECT_EQ(reader.doubleValue("rate text"), 44.1);
+  EXPECT_EQ(reader.integer("rate text"), 44);
 }
 
 TEST_F(DefaultsTest, ExactKindGettersReturnOnlyTheirKind) {

@@ -15,6 +15,8 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelFrameReassembler.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
+#include "tests/Support/AllocationCounter.h"
+#include "tests/Support/HostilePropertyLists.h"
 
 namespace varda::panelkit {
 namespace {
@@ -64,6 +66,19 @@ TEST(PanelCodecTests, EveryDecodingFailureIsMalformedPropertyList) {
   for (const auto& [label, payload] : cases) {
     EXPECT_EQ(codecErrorOf([&] { (void)PanelCodec::decode<Named>(payload); }), PanelCodecError::malformedPropertyList())
         << label;
+  }
+}
+
+// A body crafted to expand, through shared references or counts it cannot back, into hundreds of
+// megabytes is refused like any malformed body, with the codec's own defaults and before memory is
+// spent on what it claims.
+TEST(PanelCodecTests, HostileBodiesAreMalformedAndCostLittle) {
+  for (const auto& hostile : testsupport::hostilePropertyLists()) {
+    SCOPED_TRACE(hostile.name + ": " + hostile.what);
+    testsupport::AllocationCounter counter;
+    EXPECT_EQ(codecErrorOf([&] { (void)PanelCodec::decode<Named>(hostile.bytes); }),
+              PanelCodecError::malformedPropertyList());
+    EXPECT_LE(counter.peakBytes(), 16 * hostile.bytes.size() + 16 * 1024);
   }
 }
 

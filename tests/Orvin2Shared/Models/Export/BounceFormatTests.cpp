@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "tests/Support/ScopedLocale.h"
+
 namespace orvin2 {
 namespace {
 
-TEST(BounceFormatTest, FormatSuffixes) {
-  struct Case {
-    std::int64_t rate;
-    std::int64_t bits;
-    const char* underscoreBit;
-    const char* kiloHertzBits;
-    const char* atBits;
-  };
-  const Case cases[] = {
+struct SuffixCase {
+  std::int64_t rate;
+  std::int64_t bits;
+  const char* underscoreBit;
+  const char* kiloHertzBits;
+  const char* atBits;
+};
+
+void expectSuffixes() {
+  const SuffixCase cases[] = {
       {44100, 16, "44k_16bit", "44.1kHz16b", "44.1k@16b"},
       {44100, 24, "44k_24bit", "44.1kHz24b", "44.1k@24b"},
       {48000, 24, "48k_24bit", "48kHz24b", "48k@24b"},
@@ -30,6 +37,21 @@ TEST(BounceFormatTest, FormatSuffixes) {
     EXPECT_EQ(formatSuffix(FormatSuffixStyle::kiloHertzBits, c.rate, c.bits), c.kiloHertzBits);
     EXPECT_EQ(formatSuffix(FormatSuffixStyle::atBits, c.rate, c.bits), c.atBits);
   }
+}
+
+TEST(BounceFormatTest, FormatSuffixes) { expectSuffixes(); }
+
+// The panel runs under the user's locale (Qt sets it at start), the helper names the files: both
+// must spell the suffix the same, with a point, whatever the locale.
+TEST(BounceFormatTest, FormatSuffixesIgnoreTheProcessLocale) {
+  testsupport::ScopedLocale german(testsupport::ScopedLocale::kGerman);
+  if (!german.active()) GTEST_SKIP() << german.skipReason();
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.1f", 44.1);
+  ASSERT_EQ(std::string(printed), "44,1");  // the locale is really in force
+
+  expectSuffixes();
+  EXPECT_EQ(kiloHertzText(44100), "44.1");
 }
 
 TEST(BounceFormatTest, RawValuesAndDeclarationOrder) {
