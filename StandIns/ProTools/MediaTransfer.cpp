@@ -61,7 +61,8 @@ StandInTrack newTrack(const SessionDocument& session, const std::string& name, c
 }
 
 // The audible clips summed over [begin, begin + frames), as interleaved stereo: muted, inactive and
-// (when anything is soloed) unsoloed tracks stay silent; a mono file plays on both sides.
+// (when anything is soloed) unsoloed tracks stay silent; a mono file plays on both sides, unless it
+// is one channel of a stereo track (a split-stereo file), which plays on its own side only.
 std::vector<float> mixdown(const SessionDocument& session, std::int64_t begin, std::int64_t frames) {
   std::vector<float> mix(static_cast<std::size_t>(frames) * 2, 0.0f);
   const bool anySolo =
@@ -76,12 +77,15 @@ std::vector<float> mixdown(const SessionDocument& session, std::int64_t begin, s
     const auto samples = AudioFileIO::read(file->path, clip.sourceStart + (from - clip.start), to - from);
     const std::int64_t channels = file->channels;
     const std::int64_t got = channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    const bool stereoTrack = track->format == "TF_Stereo";
+    const float leftGain = stereoTrack && clip.channel == 2 ? 0.0f : 1.0f;
+    const float rightGain = stereoTrack && clip.channel == 1 ? 0.0f : 1.0f;
     for (std::int64_t i = 0; i < got; ++i) {
       const float left = samples[static_cast<std::size_t>(i * channels)];
       const float right = channels > 1 ? samples[static_cast<std::size_t>(i * channels + 1)] : left;
       const auto at = static_cast<std::size_t>((from - begin + i) * 2);
-      mix[at] += left;
-      mix[at + 1] += right;
+      mix[at] += leftGain * left;
+      mix[at + 1] += rightGain * right;
     }
   }
   return mix;

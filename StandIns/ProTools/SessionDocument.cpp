@@ -107,12 +107,14 @@ Value encode(const StandInClip& c) {
                     {"start", c.start},
                     {"sourceStart", c.sourceStart},
                     {"sourceEnd", c.sourceEnd},
-                    {"selected", c.selected}};
+                    {"selected", c.selected},
+                    {"channel", c.channel}};
 }
 
 StandInClip decodeClip(const Dictionary& d) {
   return StandInClip{text(d, "id"),       text(d, "name"),           text(d, "fileId"),       text(d, "track"),
-                     integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected")};
+                     integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected"),
+                     static_cast<std::int32_t>(integer(d, "channel"))};
 }
 
 Value encode(const StandInMemoryLocation& m) {

@@ -58,6 +58,9 @@ struct StandInClip {
   std::int64_t sourceStart = 0;
   std::int64_t sourceEnd = 0;
   bool selected = false;
+  // On a stereo track, the one channel (1 left, 2 right) this clip plays, as each file of a
+  // split-stereo pair does; 0: the track's every channel.
+  std::int32_t channel = 0;
 
   std::int64_t length() const { return sourceEnd - sourceStart; }
   friend bool operator==(const StandInClip&, const StandInClip&) = default;
