@@ -1,15 +1,18 @@
 #include "StandIns/ProTools/MediaTransfer.h"
 
 #include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "Platform/Uuid/Uuid.h"
 #include "StandIns/ProTools/AudioFileIO.h"
 #include "StandIns/ProTools/CommandRefusal.h"
+#include "StandIns/ProTools/HostVocabulary.h"
 #include "StandIns/ProTools/TimelineText.h"
 
 namespace standin {
@@ -91,10 +94,24 @@ std::vector<float> mixdown(const SessionDocument& session, std::int64_t begin, s
   return mix;
 }
 
+// Where the last clip on a track ends, or 0 with none.
+std::int64_t lastClipEnd(const SessionDocument& session) {
+  std::int64_t end = 0;
+  for (const auto& clip : session.clips) {
+    if (session.track(clip.track)) end = std::max(end, clip.start + clip.length());
+  }
+  return end;
+}
+
+// The request's start and end; without them the selection; with an empty selection, session start
+// to the last clip's end.
 std::pair<std::int64_t, std::int64_t> exportRange(const SessionDocument& session, const RequestBody& body) {
   const auto start = body.optionalObject("start_time");
   const auto end = body.optionalObject("end_time");
-  if (!start || !end) return {session.selection.in, session.selection.out};
+  if (!start || !end) {
+    if (session.selection.out > session.selection.in) return {session.selection.in, session.selection.out};
+    return {0, lastClipEnd(session)};
+  }
   const auto positionOf = [&](const RequestBody& location) {
     const auto unit = TimelineText::unit(location.string("time_type"));
     if (!unit) refuse("PT_InvalidParameter", "Unsupported export location type");
@@ -112,15 +129,52 @@ std::filesystem::path exportFolder(const SessionDocument& session, const Request
   return RequestBody::existingPath(location.string("directory"), "Export directory", true);
 }
 
-// The file name without an audio extension the caller may have given it.
-std::string bounceStem(std::string name) {
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos) return name;
-  std::string extension = name.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (extension == ".wav" || extension == ".wave" || extension == ".aif" || extension == ".aiff") name.resize(dot);
-  return name;
+// Every mix source must be an output path or a bus of the session, of the type it is given as.
+void checkMixSources(const SessionDocument& session, const RequestBody& body) {
+  if (!body.has("mix_source_list")) return;
+  for (const auto& source : body.objects("mix_source_list")) {
+    const std::string type = source.string("source_type");
+    const std::string name = source.string("name");
+    const std::string kind = HostVocabulary::olderSpelling(type);
+    const std::vector<StandInIOPath>* paths = kind == "Output" ? &session.outputs
+                                              : kind == "Bus"  ? &session.buses
+                                                               : nullptr;
+    const bool known = paths && std::any_of(paths->begin(), paths->end(),
+                                            [&](const StandInIOPath& path) { return path.name == name; });
+    if (!known) refuse("PT_InvalidParameter", fmt::format("Invalid mix source '{}' ({})", name, type));
+  }
+}
+
+// A bounce's file name, split where the multiple-mono channel suffix goes.
+struct BounceName {
+  std::string stem;
+  std::string extension;  // with its dot
+
+  std::filesystem::path in(const std::filesystem::path& folder, std::string_view channel = {}) const {
+    return folder / (stem + std::string(channel) + extension);
+  }
+};
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  const auto tail = text.substr(text.size() - suffix.size());
+  return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// The requested name as it stands when it already ends in an extension of the bounce's type;
+// otherwise the name with the type's own extension added in lower case.
+BounceName bounceName(const std::string& requested, BounceFileType type) {
+  static constexpr std::string_view wav[] = {".wav", ".wave"};
+  static constexpr std::string_view aiff[] = {".aiff", ".aif"};
+  for (const std::string_view extension : type == BounceFileType::wav ? wav : aiff) {
+    if (requested.size() > extension.size() && endsWithIgnoringCase(requested, extension)) {
+      const std::size_t dot = requested.size() - extension.size();
+      return {requested.substr(0, dot), requested.substr(dot)};
+    }
+  }
+  return {requested, type == BounceFileType::wav ? ".wav" : ".aiff"};
 }
 
 // The session-rate stereo mix at `rate`, by picking the nearest earlier frame: a stand-in's bounce,
@@ -201,11 +255,12 @@ void MediaTransfer::importSessionData(SessionDocument& session, const RequestBod
 }
 
 void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody& body) {
-  const std::string stem = bounceStem(body.fileName("file_name"));
   const std::string fileType = body.token("file_type");
   if (fileType != "EM_WAV" && fileType != "EM_AIFF") {
     refuse("PT_InvalidParameter", fmt::format("File type '{}' is not supported here", fileType));
   }
+  const auto type = fileType == "EM_WAV" ? BounceFileType::wav : BounceFileType::aiff;
+  const BounceName name = bounceName(body.fileName("file_name"), type);
   const RequestBody audioInfo = body.object("audio_info");
   const std::string layout = audioInfo.token("export_format", "EF_Interleaved");
   if (layout != "EF_Mono" && layout != "EF_MultipleMono" && layout != "EF_Interleaved") {
@@ -214,29 +269,28 @@ void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody&
   const std::int32_t bits = RequestBody::bits(audioInfo.bitDepth("bit_depth"));
   const std::int32_t rate = audioInfo.sampleRate("sample_rate", session.sampleRate);
   const auto folder = exportFolder(session, body);
+  checkMixSources(session, body);
   const auto [begin, end] = exportRange(session, body);
   if (end <= begin) refuse("PT_NoSelection", "The range to bounce is empty");
 
   const auto [left, right] = atRate(mixdown(session, begin, end - begin), session.sampleRate, rate);
-  const auto type = fileType == "EM_WAV" ? BounceFileType::wav : BounceFileType::aiff;
-  const std::string extension = type == BounceFileType::wav ? ".wav" : ".aif";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   try {
     if (layout == "EF_Mono") {
       std::vector<float> mono(left.size());
       for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (left[i] + right[i]);
-      AudioFileIO::write(folder / (stem + extension), type, bits, rate, 1, mono);
+      AudioFileIO::write(name.in(folder), type, bits, rate, 1, mono);
     } else if (layout == "EF_MultipleMono") {
-      AudioFileIO::write(folder / (stem + ".L" + extension), type, bits, rate, 1, left);
-      AudioFileIO::write(folder / (stem + ".R" + extension), type, bits, rate, 1, right);
+      AudioFileIO::write(name.in(folder, ".L"), type, bits, rate, 1, left);
+      AudioFileIO::write(name.in(folder, ".R"), type, bits, rate, 1, right);
     } else {
       std::vector<float> stereo(left.size() * 2);
       for (std::size_t i = 0; i < left.size(); ++i) {
         stereo[2 * i] = left[i];
         stereo[2 * i + 1] = right[i];
       }
-      AudioFileIO::write(folder / (stem + extension), type, bits, rate, 2, stereo);
+      AudioFileIO::write(name.in(folder), type, bits, rate, 2, stereo);
     }
   } catch (const std::runtime_error& e) {
     refuse("PT_RecordDrive", fmt::format("Could not write the bounce into {}: {}", folder.string(), e.what()));

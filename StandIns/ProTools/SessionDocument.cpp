@@ -129,6 +129,14 @@ StandInMemoryLocation decodeLocation(const Dictionary& d) {
                                integer(d, "colorIndex"), text(d, "comments")};
 }
 
+Value encode(const StandInIOPath& p) {
+  return Dictionary{{"name", p.name}, {"format", p.format}, {"active", p.active}, {"mapping", p.mapping}};
+}
+
+StandInIOPath decodeIOPath(const Dictionary& d) {
+  return StandInIOPath{text(d, "name"), text(d, "format", "Stereo"), flag(d, "active", true), text(d, "mapping")};
+}
+
 Value encode(const StandInSelection& s) {
   return Dictionary{{"in", s.in},
                     {"out", s.out},
@@ -233,6 +241,9 @@ SessionDocument SessionDocument::load(const std::filesystem::path& file) {
   document.files = readList<StandInAudioFile>(*d, "files", decodeFile);
   document.clips = readList<StandInClip>(*d, "clips", decodeClip);
   document.memoryLocations = readList<StandInMemoryLocation>(*d, "memoryLocations", decodeLocation);
+  // Sessions saved before the I/O configuration was kept have the default one.
+  if (d->find("outputs")) document.outputs = readList<StandInIOPath>(*d, "outputs", decodeIOPath);
+  if (d->find("buses")) document.buses = readList<StandInIOPath>(*d, "buses", decodeIOPath);
   if (const Value* s = d->find("selection"); s && s->dictionaryIf()) {
     document.selection = decodeSelection(*s->dictionaryIf());
   }
@@ -261,6 +272,7 @@ void SessionDocument::save() const {
                                 {"bitDepth", bitDepth},           {"fileType", fileType},
                                 {"tracks", encodeList(tracks)},   {"files", encodeList(files)},
                                 {"clips", encodeList(clips)},     {"memoryLocations", encodeList(memoryLocations)},
+                                {"outputs", encodeList(outputs)}, {"buses", encodeList(buses)},
                                 {"selection", encode(selection)}, {"playing", playing},
                                 {"palette", paletteValues}};
   const std::string json = platform::JsonCoding::write(root, {.escapeSlashes = false, .prettyPrinted = true});
@@ -289,6 +301,14 @@ std::vector<std::uint32_t> SessionDocument::defaultPalette() {
     for (const auto rgb : row) colors.push_back(0xFF000000u | rgb);
   }
   return colors;
+}
+
+std::vector<StandInIOPath> SessionDocument::defaultOutputs() {
+  return {StandInIOPath{"Out 1-2", "Stereo", true, "A 1-2"}, StandInIOPath{"Out 3-4", "Stereo", true, "A 3-4"}};
+}
+
+std::vector<StandInIOPath> SessionDocument::defaultBuses() {
+  return {StandInIOPath{"Bus 1-2", "Stereo", true, "Out 1-2"}};
 }
 
 }  // namespace standin
