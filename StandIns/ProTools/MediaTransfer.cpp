@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -18,19 +21,38 @@
 namespace standin {
 namespace {
 
+constexpr int kMaxCopyNames = 10000;
+
+[[noreturn]] void refuseCopy(const std::filesystem::path& source, const std::filesystem::path& folder,
+                             const std::string& reason) {
+  refuse("PT_RecordDrive", fmt::format("Could not copy {} into {}: {}", source.string(), folder.string(), reason));
+}
+
+// Copies `source` into `folder` under its own name, or "<stem>-<n><extension>" when that is taken.
+// A name is claimed by creating its file exclusively, so two imports of one file at once never
+// take the same name.
 std::filesystem::path copyInto(const std::filesystem::path& source, const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  auto target = folder / source.filename();
-  for (int n = 1; std::filesystem::exists(target, error); ++n) {
-    target = folder / (source.stem().string() + "-" + std::to_string(n) + source.extension().string());
+  for (int n = 0; n < kMaxCopyNames; ++n) {
+    const auto target = n == 0 ? folder / source.filename()
+                               : folder / (source.stem().string() + "-" + std::to_string(n) +
+                                           source.extension().string());
+    std::FILE* claim = std::fopen(target.c_str(), "wx");
+    if (!claim) {
+      if (errno == EEXIST) continue;
+      refuseCopy(source, folder, std::strerror(errno));
+    }
+    std::fclose(claim);
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      std::error_code ignored;
+      std::filesystem::remove(target, ignored);
+      refuseCopy(source, folder, error.message());
+    }
+    return target;
   }
-  std::filesystem::copy_file(source, target, error);
-  if (error) {
-    refuse("PT_RecordDrive",
-           fmt::format("Could not copy {} into {}: {}", source.string(), folder.string(), error.message()));
-  }
-  return target;
+  refuseCopy(source, folder, "every name is taken");
 }
 
 // Where the imported audio lands: the session start, the selection, or a spot position.
@@ -194,7 +216,10 @@ std::pair<std::vector<float>, std::vector<float>> atRate(const std::vector<float
 
 }  // namespace
 
-void MediaTransfer::importAudio(SessionDocument& session, const RequestBody& audio, std::vector<std::string>& notes) {
+MediaTransfer::ImportedAudio MediaTransfer::prepareAudioImport(const SessionDocument& session,
+                                                               const RequestBody& audio,
+                                                               std::vector<std::string>& notes,
+                                                               const std::function<void()>& beforeCopying) {
   const auto files = audio.strings("file_list");
   const std::string operation = audio.token("audio_operations", "Default");
   const std::string destination = audio.token("destination", "MD_NewTrack");
@@ -210,7 +235,7 @@ void MediaTransfer::importAudio(SessionDocument& session, const RequestBody& aud
   const std::int64_t at = importPosition(session, audio, location);
   const auto folder = importFolder(session, audio);
 
-  // Check every file before changing anything, so a refused import leaves the session untouched.
+  // Check every file before copying anything, so a refused import leaves nothing behind.
   std::vector<std::pair<std::filesystem::path, AudioFileInfo>> sources;
   for (const auto& text : files) {
     const auto path = RequestBody::existingPath(text, "Audio file", false);
@@ -218,22 +243,51 @@ void MediaTransfer::importAudio(SessionDocument& session, const RequestBody& aud
     if (!info) refuse("PT_FileNotFound", fmt::format("Could not read the audio file {}", text));
     sources.emplace_back(path, *info);
   }
-  for (const auto& [source, info] : sources) {
-    const auto path = operation == "AddAudio" ? source : copyInto(source, folder);
-    if (info.sampleRate != session.sampleRate && operation != "ConvertAudio") {
-      notes.push_back(fmt::format("{} has a sample rate of {} Hz; the session runs at {} Hz", path.filename().string(),
-                                  info.sampleRate, session.sampleRate));
+  if (beforeCopying) beforeCopying();
+
+  ImportedAudio imported;
+  try {
+    for (const auto& [source, info] : sources) {
+      auto path = source;
+      if (operation != "AddAudio") {
+        path = copyInto(source, folder);
+        imported.copies.push_back(path);
+      }
+      if (info.sampleRate != session.sampleRate && operation != "ConvertAudio") {
+        notes.push_back(fmt::format("{} has a sample rate of {} Hz; the session runs at {} Hz",
+                                    path.filename().string(), info.sampleRate, session.sampleRate));
+      }
+      ImportedAudio::Item item;
+      item.file = StandInAudioFile{platform::Uuid::random().text(), path, info.frames, info.channels, info.sampleRate};
+      item.clip = StandInClip{platform::Uuid::random().text(), path.stem().string(), item.file.id, "", 0, 0,
+                              info.frames, false};
+      item.clip.start = anchor == "End" ? std::max<std::int64_t>(0, at - info.frames) : at;
+      if (destination == "MD_NewTrack") item.trackFormat = info.channels == 1 ? "TF_Mono" : "TF_Stereo";
+      imported.items.push_back(std::move(item));
     }
-    StandInAudioFile file{platform::Uuid::random().text(), path, info.frames, info.channels, info.sampleRate};
-    StandInClip clip{platform::Uuid::random().text(), path.stem().string(), file.id, "", 0, 0, info.frames, false};
-    clip.start = anchor == "End" ? std::max<std::int64_t>(0, at - info.frames) : at;
-    if (destination == "MD_NewTrack") {
-      auto track = newTrack(session, clip.name, info.channels == 1 ? "TF_Mono" : "TF_Stereo");
-      clip.track = track.name;
+  } catch (...) {
+    discard(imported);
+    throw;
+  }
+  return imported;
+}
+
+void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio imported) {
+  for (auto& item : imported.items) {
+    if (item.trackFormat) {
+      auto track = newTrack(session, item.clip.name, *item.trackFormat);
+      item.clip.track = track.name;
       session.tracks.push_back(std::move(track));
     }
-    session.files.push_back(std::move(file));
-    session.clips.push_back(std::move(clip));
+    session.files.push_back(std::move(item.file));
+    session.clips.push_back(std::move(item.clip));
+  }
+}
+
+void MediaTransfer::discard(const ImportedAudio& imported) {
+  for (const auto& copy : imported.copies) {
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
   }
 }
 
@@ -254,7 +308,8 @@ void MediaTransfer::importSessionData(SessionDocument& session, const RequestBod
   }
 }
 
-void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody& body) {
+void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody& body,
+                              const std::function<void()>& beforeRendering) {
   const std::string fileType = body.token("file_type");
   if (fileType != "EM_WAV" && fileType != "EM_AIFF") {
     refuse("PT_InvalidParameter", fmt::format("File type '{}' is not supported here", fileType));
@@ -272,6 +327,7 @@ void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody&
   checkMixSources(session, body);
   const auto [begin, end] = exportRange(session, body);
   if (end <= begin) refuse("PT_NoSelection", "The range to bounce is empty");
+  if (beforeRendering) beforeRendering();
 
   const auto [left, right] = atRate(mixdown(session, begin, end - begin), session.sampleRate, rate);
   std::error_code error;

@@ -1,9 +1,13 @@
-// The stand-in's ExportMix over real gRPC: what a bounce renders (a split-stereo pair, the
-// session's extent when nothing says otherwise), which mix sources it accepts and how its files are
-// named.
+// The stand-in's audio Import and ExportMix over real gRPC: what a bounce renders (a split-stereo
+// pair, the session's extent when nothing says otherwise), which mix sources it accepts, how its
+// files are named, and that the slow parts of both keep no other client waiting and leave the
+// session whole when requests race.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -13,6 +17,8 @@
 
 namespace standin::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 // An ExportMix body as the scripting client writes it; each part can be changed.
 struct ExportBody {
@@ -40,6 +46,29 @@ std::string samplesRange(std::int64_t start, std::int64_t end) {
          R"(","time_type":"TLType_Samples"},"end_time":{"location":")" + std::to_string(end) +
          R"(","time_type":"TLType_Samples"})";
 }
+
+std::string importBody(const std::filesystem::path& file) {
+  return R"({"import_type":"Audio","audio_data":{"file_list":[")" + file.string() +
+         R"("],"audio_operations":"CopyAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})";
+}
+
+std::string newTrackBody(const std::string& name) {
+  return R"({"number_of_tracks":1,"track_name":")" + name +
+         R"(","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})";
+}
+
+// Opens a gate when it goes out of scope, so that work held at it ends even when a test stops early;
+// declared after the futures of that work, it is destroyed before them.
+class ReleaseOnExit {
+ public:
+  explicit ReleaseOnExit(std::shared_ptr<CommandGate> gate) : gate_(std::move(gate)) {}
+  ~ReleaseOnExit() { gate_->release(); }
+  ReleaseOnExit(const ReleaseOnExit&) = delete;
+  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
+
+ private:
+  std::shared_ptr<CommandGate> gate_;
+};
 
 class MediaTransferTest : public StandInTest {
  protected:
@@ -171,6 +200,69 @@ TEST_F(MediaTransferTest, WithoutARangeOrASelectionTheBounceRunsFromSessionStart
   const auto reply = client.send(PTSLCommand::exportMix, ExportBody{}.json());
   ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
   EXPECT_EQ(readWav(standIn->session()->bounceFolder() / "mix.wav").info.frames, 144000);
+}
+
+TEST_F(MediaTransferTest, ABounceInItsRenderKeepsNoOtherClientWaiting) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  const auto gate = standIn->holdMediaTransfers();
+  auto bouncer = connect(kCurrentHeader);
+  auto other = connect(kCurrentHeader);
+  std::future<ptsl::Response> bouncing;
+  std::future<ptsl::Response> working;
+  const ReleaseOnExit release(gate);
+  bouncing = std::async(std::launch::async, [&] {
+    return bouncer.send(PTSLCommand::exportMix, ExportBody{.extra = samplesRange(0, 4800)}.json());
+  });
+  ASSERT_TRUE(gate->waitUntilArrived(1, 1s));
+
+  // The bounce waits inside its render until the gate opens, so whatever the other client gets
+  // back meanwhile was answered beside it.
+  working = std::async(std::launch::async, [&] {
+    other.send(PTSLCommand::createNewTracks, newTrackBody("Vox"));
+    return other.send(PTSLCommand::getTrackList, "{}");
+  });
+  const bool answered = working.wait_for(1s) == std::future_status::ready;
+  EXPECT_TRUE(answered) << "the other client waited for the bounce";
+  EXPECT_EQ(bouncing.wait_for(0s), std::future_status::timeout);
+  gate->release();
+  const auto bounced = bouncing.get();
+  EXPECT_EQ(bounced.header().status(), ptsl::Completed) << bounced.response_error_json();
+  EXPECT_EQ(readWav(standIn->session()->bounceFolder() / "mix.wav").info.frames, 4800);
+  const auto list = bodyOf(working.get());
+  ASSERT_EQ(at(list, "track_list").arrayIf()->size(), 2u);
+  EXPECT_EQ(text((*at(list, "track_list").arrayIf())[1], "name"), "Vox");
+}
+
+TEST_F(MediaTransferTest, ImportsCopyingAtOnceLandWholeInTheSessionAsItIsThen) {
+  const auto tone = folder.path() / "tone.wav";
+  writeWav(tone, 48000, 1, 4800, 0.25f);
+  const auto gate = standIn->holdMediaTransfers();
+  auto first = connect(kCurrentHeader);
+  auto second = connect(kCurrentHeader);
+  auto other = connect(kCurrentHeader);
+  std::future<ptsl::Response> importing;
+  std::future<ptsl::Response> alsoImporting;
+  const ReleaseOnExit release(gate);
+  importing = std::async(std::launch::async, [&] { return first.send(PTSLCommand::importAudio, importBody(tone)); });
+  alsoImporting =
+      std::async(std::launch::async, [&] { return second.send(PTSLCommand::importAudio, importBody(tone)); });
+  // Both imports are past their checks and about to copy the same file into the same folder; a
+  // track taking the name the first file would give arrives meanwhile.
+  ASSERT_TRUE(gate->waitUntilArrived(2, 1s));
+  ASSERT_EQ(other.send(PTSLCommand::createNewTracks, newTrackBody("tone")).header().status(), ptsl::Completed);
+  gate->release();
+  EXPECT_EQ(importing.get().header().status(), ptsl::Completed);
+  EXPECT_EQ(alsoImporting.get().header().status(), ptsl::Completed);
+
+  const auto session = *standIn->session();
+  std::set<std::string> tracks;
+  for (const auto& track : session.tracks) tracks.insert(track.name);
+  EXPECT_EQ(tracks, (std::set<std::string>{"tone", "tone 1", "tone-1"}));
+  ASSERT_EQ(session.files.size(), 2u);
+  EXPECT_NE(session.files[0].path, session.files[1].path);
+  for (const auto& file : session.files) EXPECT_EQ(readWav(file.path).info.frames, 4800) << file.path;
+  for (const auto& clip : session.clips) EXPECT_NE(session.file(clip.fileId), nullptr) << clip.name;
+  EXPECT_EQ(SessionDocument::load(session.filePath()), session);
 }
 
 }  // namespace
