@@ -129,7 +129,9 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   void togglePlayState(std::stop_token stop = {}) override;
   PTSLTransportState transportState(std::stop_token stop = {}) override;
 
-  // Session events: by subscription from 2025.6, by polling the session name before.
+  // Session events: by subscription from 2025.6, by polling the session name before. The stream's
+  // producer starts at once on a thread of its own; a read cancelled through its stop token ends the
+  // stream as cancel() does, stopping the producer and its streamed PollEvents call.
   std::unique_ptr<ProToolsSessionEventStream> sessionEventStream() override;
 
   // The detected Pro Tools version; absent while unknown.
