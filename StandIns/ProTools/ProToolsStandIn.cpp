@@ -172,6 +172,20 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     return gate;
   }
 
+  std::shared_ptr<CommandGate> holdMediaTransfers() {
+    auto gate = std::make_shared<CommandGate>();
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) {
+        gate->release();
+      } else {
+        transferGate_ = gate;
+      }
+    }
+    host_.holdMediaTransfers(gate);
+    return gate;
+  }
+
   void deliver(const SessionEvent& event) {
     for (const auto& stream : liveStreams()) {
       const auto& request = stream->request();
@@ -219,13 +233,16 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
 
   void stop() {
     std::map<PTSLCommand, std::shared_ptr<CommandGate>> gates;
+    std::shared_ptr<CommandGate> transferGate;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
       stopping_ = true;
       gates.swap(gates_);
+      transferGate.swap(transferGate_);
     }
     for (auto& [command, gate] : gates) gate->release();
+    if (transferGate) transferGate->release();
     for (const auto& stream : liveStreams())
       stream->finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation quit"));
     workers_.requestStop();
@@ -344,6 +361,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
   bool stopping_ = false;
   std::map<PTSLCommand, Injection> injections_;
   std::map<PTSLCommand, std::shared_ptr<CommandGate>> gates_;
+  std::shared_ptr<CommandGate> transferGate_;
   std::vector<std::shared_ptr<StreamState>> streams_;
   std::deque<RecordedRequest> recorded_;
   std::unique_ptr<grpc::Server> server_;
@@ -380,6 +398,8 @@ void ProToolsStandIn::injectBody(PTSLCommand command, std::string body, int time
 }
 
 std::shared_ptr<CommandGate> ProToolsStandIn::hold(PTSLCommand command) { return impl_->hold(command); }
+
+std::shared_ptr<CommandGate> ProToolsStandIn::holdMediaTransfers() { return impl_->holdMediaTransfers(); }
 
 void ProToolsStandIn::emitSessionEvent(const SessionEvent& event) { impl_->deliver(event); }
 

@@ -94,6 +94,11 @@ class ProToolsStandIn {
   // From now on calls of `command` wait at the returned gate until it is released (or the stand-in
   // stops). A later hold of the same command replaces the gate for calls arriving after it.
   std::shared_ptr<CommandGate> hold(PTSLCommand command);
+  // From now on an audio Import's copying and an ExportMix's rendering wait at the returned gate,
+  // after their request was checked and while the session stays free for every other request, until
+  // the gate is released (or the stand-in stops). A later hold replaces the gate for work arriving
+  // after it.
+  std::shared_ptr<CommandGate> holdMediaTransfers();
   // Sends `event` on every open event stream whose connection subscribed to it.
   void emitSessionEvent(const SessionEvent& event);
   // Behaves as a restarted workstation: every registration and subscription is forgotten and every

@@ -79,6 +79,21 @@ std::optional<RequestBody> RequestBody::optionalObject(std::string_view key) con
   return RequestBody(*v->dictionaryIf());
 }
 
+std::vector<RequestBody> RequestBody::objects(std::string_view key) const {
+  const auto* v = fields_.find(key);
+  if (!v || !v->arrayIf()) refuseField(key);
+  if (v->arrayIf()->size() > kMaxListEntries) {
+    refuse("PT_ArgumentOutOfRange", fmt::format("Too many entries in '{}'", key));
+  }
+  std::vector<RequestBody> result;
+  result.reserve(v->arrayIf()->size());
+  for (const auto& entry : *v->arrayIf()) {
+    if (!entry.dictionaryIf()) refuseField(key);
+    result.emplace_back(*entry.dictionaryIf());
+  }
+  return result;
+}
+
 bool RequestBody::tripleBool(std::string_view key) const {
   const auto* v = fields_.find(key);
   if (v && v->boolIf()) return *v->boolIf();

@@ -41,6 +41,9 @@ class RequestBody {
   std::vector<std::string> strings(std::string_view key) const;
   RequestBody object(std::string_view key) const;
   std::optional<RequestBody> optionalObject(std::string_view key) const;
+  // The objects of the list under `key`, in order; refused when the list or an entry is missing or
+  // of another kind.
+  std::vector<RequestBody> objects(std::string_view key) const;
 
   // A three-valued flag ("TB_True", "TB_False", "TB_None", either spelling, or a JSON boolean);
   // absent counts as false.

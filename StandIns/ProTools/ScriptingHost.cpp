@@ -9,6 +9,7 @@
 #include "Platform/Uuid/Uuid.h"
 #include "StandIns/ProTools/CommandRefusal.h"
 #include "StandIns/ProTools/HostVocabulary.h"
+#include "StandIns/ProTools/MediaTransfer.h"
 #include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionCommands.h"
 #include "VardaProToolsKit/Envelope/PTSLCommand.h"
@@ -133,7 +134,12 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
   const auto& header = request.header();
   const auto command = commandForId(header.command());
   const bool withoutRegistration = command == PTSLCommand::registerConnection || command == PTSLCommand::getPTSLVersion;
-  if (auto refusal = admit(request, !withoutRegistration)) return *refusal;
+  bool strictVocabulary = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto refusal = admit(request, !withoutRegistration)) return *refusal;
+    strictVocabulary = profile_.strictLegacyVocabulary;
+  }
 
   Value parsed = Dictionary{};
   if (!request.request_body_json().empty()) {
@@ -149,27 +155,24 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
   const RequestBody body(*parsed.dictionaryIf());
   std::vector<std::string> notes;
   try {
-    if (profile_.strictLegacyVocabulary) HostVocabulary::refuseNewerVocabulary(*command, parsed);
+    if (strictVocabulary) HostVocabulary::refuseNewerVocabulary(*command, parsed);
     Value reply = Dictionary{};
     if (*command == PTSLCommand::registerConnection) {
       Connection connection{body.string("company_name"), body.string("application_name"), {}};
       const std::string id = platform::Uuid::random().text();
+      std::lock_guard lock(mutex_);
       connections_.emplace(id, std::move(connection));
       reply = Dictionary{{"session_id", id}};
     } else if (*command == PTSLCommand::subscribeToEvents) {
+      std::lock_guard lock(mutex_);
       return subscribe(header.session_id(), parsed);
+    } else if (*command == PTSLCommand::exportMix) {
+      exportMix(body);
+    } else if (*command == PTSLCommand::importAudio && body.has("import_type") &&
+               body.token("import_type") == "Audio") {
+      importAudio(body, notes);
     } else {
-      if (needsSession(*command) && !session_) refuse("PT_NoOpenedSession", "No session is open");
-      // The command works on copies, so a refused command leaves the session as it was.
-      std::optional<SessionDocument> working = session_;
-      std::vector<StandInClip> clipboard = clipboard_;
-      SessionCommands commands(profile_, sessionInfoStyle_, working, clipboard, events, notes);
-      reply = commands.run(*command, body);
-      if (commands.changedSession()) {
-        if (working) working->save();
-        session_ = std::move(working);
-        clipboard_ = std::move(clipboard);
-      }
+      reply = runOnSession(*command, body, events, notes);
     }
     Outcome outcome{ptsl::Completed, platform::JsonCoding::write(reply), ""};
     if (!notes.empty()) {
@@ -186,6 +189,62 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
     log().error("stand-in: {} failed: {}", platform::rawValue(*command), e.what());
     return Outcome{ptsl::Failed, "", errorPayload("PT_UnknownError", e.what())};
   }
+}
+
+Value ScriptingHost::runOnSession(PTSLCommand command, const RequestBody& body, std::vector<SessionEvent>& events,
+                                  std::vector<std::string>& notes) {
+  std::lock_guard lock(mutex_);
+  if (needsSession(command) && !session_) refuse("PT_NoOpenedSession", "No session is open");
+  // The command works on copies, so a refused command leaves the session as it was.
+  std::optional<SessionDocument> working = session_;
+  std::vector<StandInClip> clipboard = clipboard_;
+  SessionCommands commands(profile_, sessionInfoStyle_, working, clipboard, events, notes);
+  Value reply = commands.run(command, body);
+  if (commands.changedSession()) {
+    if (working) working->save();
+    session_ = std::move(working);
+    clipboard_ = std::move(clipboard);
+  }
+  return reply;
+}
+
+ScriptingHost::Transfer ScriptingHost::beginTransfer() const {
+  std::lock_guard lock(mutex_);
+  if (!session_) refuse("PT_NoOpenedSession", "No session is open");
+  auto gate = transferGate_;
+  return Transfer{*session_, [gate] {
+                    if (gate) gate->pass();
+                  }};
+}
+
+void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string>& notes) {
+  const Transfer transfer = beginTransfer();
+  const auto imported =
+      MediaTransfer::prepareAudioImport(transfer.session, body.object("audio_data"), notes, transfer.hold);
+  std::lock_guard lock(mutex_);
+  // Other requests ran meanwhile: the audio joins the session as it is now, unless that is no longer
+  // the session the import was checked against.
+  if (!session_ || session_->filePath() != transfer.session.filePath()) {
+    MediaTransfer::discard(imported);
+    refuse("PT_NoOpenedSession", "The session was closed during the import");
+  }
+  SessionDocument working = *session_;
+  MediaTransfer::commitAudioImport(working, imported);
+  try {
+    working.save();
+  } catch (...) {
+    MediaTransfer::discard(imported);
+    throw;
+  }
+  session_ = std::move(working);
+}
+
+void ScriptingHost::exportMix(const RequestBody& body) {
+  // One bounce at a time, as the workstation has one bounce engine; it reads the session as it is
+  // when its turn comes.
+  std::lock_guard rendering(renderMutex_);
+  const Transfer transfer = beginTransfer();
+  MediaTransfer::exportMix(transfer.session, body, transfer.hold);
 }
 
 ptsl::Response ScriptingHost::makeResponse(const ptsl::Request& request, const Outcome& outcome) const {
@@ -207,10 +266,11 @@ ptsl::Response ScriptingHost::makeResponse(const ptsl::Request& request, const O
 
 ptsl::Response ScriptingHost::handle(const ptsl::Request& request) {
   std::vector<SessionEvent> events;
+  const Outcome outcome = dispatch(request, events);
   ptsl::Response response;
   {
     std::lock_guard lock(mutex_);
-    response = makeResponse(request, dispatch(request, events));
+    response = makeResponse(request, outcome);
   }
   if (sink_) {
     for (const auto& event : events) sink_(event);
@@ -255,6 +315,11 @@ HostProfile ScriptingHost::profile() const {
 void ScriptingHost::setProfile(HostProfile profile) {
   std::lock_guard lock(mutex_);
   profile_ = std::move(profile);
+}
+
+void ScriptingHost::holdMediaTransfers(std::shared_ptr<CommandGate> gate) {
+  std::lock_guard lock(mutex_);
+  transferGate_ = std::move(gate);
 }
 
 void ScriptingHost::forgetRegistrations() {

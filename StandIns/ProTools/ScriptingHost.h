@@ -8,8 +8,12 @@
 // payloads the way the scripting client reads them: error payloads are
 // {"errors":[{"command_error_type":..., "command_error_message":..., "is_warning":...}]}.
 //
-// Thread-safe: requests may arrive on any thread; one is handled at a time. Session events that a
-// request causes go to the event sink after the host's lock is released, so the sink may call back.
+// Thread-safe: requests may arrive on any thread and are handled at once. The host's lock is held
+// only while the session model (and the connections) are read or written, never across slow work:
+// an audio Import copies its files and an ExportMix renders its mix outside it, on a copy of the
+// session taken under it, and an import's result joins the session as it is by then, under it.
+// Bounces run one at a time. Session events that a request causes go to the event sink after the
+// host's lock is released, so the sink may call back.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +27,9 @@
 #include <vector>
 
 #include "Platform/Coding/Value.h"
+#include "StandIns/ProTools/CommandGate.h"
 #include "StandIns/ProTools/HostProfile.h"
+#include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
 #include "StandIns/ProTools/SessionInfoText.h"
@@ -60,6 +66,9 @@ class ScriptingHost {
   void setProfile(HostProfile profile);
   // Forgets every registration and subscription, as a restarted workstation does.
   void forgetRegistrations();
+  // From now on an audio Import's copying and an ExportMix's rendering wait at `gate` (once their
+  // request has been checked, holding no lock) until it is released; null: they no longer wait.
+  void holdMediaTransfers(std::shared_ptr<CommandGate> gate);
 
   // A copy of the open session, or nothing.
   std::optional<SessionDocument> session() const;
@@ -76,8 +85,21 @@ class ScriptingHost {
     std::set<std::string> subscriptions;
   };
   struct Outcome;
+  // What slow work takes under the lock: a copy of the open session, and its wait at the transfer
+  // gate.
+  struct Transfer {
+    SessionDocument session;
+    std::function<void()> hold;
+  };
 
   Outcome dispatch(const ptsl::Request& request, std::vector<SessionEvent>& events);
+  // A command on the session model, under the lock from start to end.
+  platform::Value runOnSession(PTSLCommand command, const RequestBody& body, std::vector<SessionEvent>& events,
+                               std::vector<std::string>& notes);
+  // Refuses (CommandRefusal) when no session is open.
+  Transfer beginTransfer() const;
+  void importAudio(const RequestBody& body, std::vector<std::string>& notes);
+  void exportMix(const RequestBody& body);
   Outcome subscribe(const std::string& sessionId, const platform::Value& body);
   std::optional<Outcome> admit(const ptsl::Request& request, bool requireRegistration) const;
   ptsl::Response makeResponse(const ptsl::Request& request, const Outcome& outcome) const;
@@ -88,7 +110,10 @@ class ScriptingHost {
   std::map<std::string, Connection> connections_;
   std::optional<SessionDocument> session_;
   std::vector<StandInClip> clipboard_;
+  std::shared_ptr<CommandGate> transferGate_;
   EventSink sink_;
+  // Held by a bounce from its reading of the session to its last file; taken before mutex_.
+  std::mutex renderMutex_;
 };
 
 }  // namespace standin

@@ -69,14 +69,14 @@ Value SessionCommands::run(PTSLCommand command, const RequestBody& body) {
     case PTSLCommand::selectAllClipsOnTrack: return selectClipsOnTrack(body);
     case PTSLCommand::cut: return cut();
     case PTSLCommand::paste: return paste();
-    case PTSLCommand::importAudio: return importMedia(body);
-    case PTSLCommand::exportMix: return exportMix(body);
+    case PTSLCommand::importAudio: return importSessionData(body);
     case PTSLCommand::togglePlayState: doc().playing = !doc().playing; return Dictionary{};
     case PTSLCommand::getTransportState:
       return Dictionary{{"current_setting", view().playing ? "TS_TransportPlaying" : "TS_TransportStopped"}};
     case PTSLCommand::pollEvents: return Dictionary{{"events", Array{}}};
     case PTSLCommand::registerConnection:
-    case PTSLCommand::subscribeToEvents: break;  // answered by the host itself, which keeps the connections
+    case PTSLCommand::subscribeToEvents:
+    case PTSLCommand::exportMix: break;  // answered by the host itself
   }
   refuse("PT_UnsupportedCommand", "Unsupported command");
 }
@@ -564,20 +564,10 @@ Value SessionCommands::paste() {
   return Dictionary{};
 }
 
-Value SessionCommands::importMedia(const RequestBody& body) {
+Value SessionCommands::importSessionData(const RequestBody& body) {
   const std::string type = body.token("import_type");
-  if (type == "Audio") {
-    MediaTransfer::importAudio(doc(), body.object("audio_data"), notes_);
-  } else if (type == "Session") {
-    MediaTransfer::importSessionData(doc(), body);
-  } else {
-    refuse("PT_InvalidParameter", fmt::format("Invalid import type '{}'", type));
-  }
-  return Dictionary{};
-}
-
-Value SessionCommands::exportMix(const RequestBody& body) const {
-  MediaTransfer::exportMix(view(), body);
+  if (type != "Session") refuse("PT_InvalidParameter", fmt::format("Invalid import type '{}'", type));
+  MediaTransfer::importSessionData(doc(), body);
   return Dictionary{};
 }
 

@@ -1,12 +1,13 @@
 // SessionCommands: what each scripting command does to the stand-in workstation's session: open,
 // create and close it, read its facts, list, create, change and delete tracks, read and set the
 // timeline selection with its pre/post-roll, list clips and memory locations, edit clips, drive the
-// transport; Import and ExportMix go on to MediaTransfer. Replies are shaped the way the scripting
-// client reads them, with tokens in the spelling of the host profile.
+// transport, import another session's tracks. Replies are shaped the way the scripting client reads
+// them, with tokens in the spelling of the host profile. An audio Import and ExportMix are not
+// here: the host runs them through MediaTransfer, their slow parts outside its lock.
 //
 // Built by ScriptingHost for one request, over copies of its session and clipboard that it keeps
-// only when the command succeeds; a refusal is thrown as a CommandRefusal. Not thread-safe on its
-// own: the host holds its lock while a command runs.
+// only when the command succeeds; a refusal is thrown as a CommandRefusal. Every command here only
+// reads and writes the session model, quickly: the host holds its lock while one runs.
 #pragma once
 
 #include <cstdint>
@@ -79,8 +80,8 @@ class SessionCommands {
   platform::Value selectClipsOnTrack(const RequestBody& body);
   platform::Value cut();
   platform::Value paste();
-  platform::Value importMedia(const RequestBody& body);
-  platform::Value exportMix(const RequestBody& body) const;
+  // An Import of another session's tracks ("import_type" "Session").
+  platform::Value importSessionData(const RequestBody& body);
 
   const HostProfile& profile_;
   const SessionInfoTextStyle& sessionInfoStyle_;

@@ -107,12 +107,14 @@ Value encode(const StandInClip& c) {
                     {"start", c.start},
                     {"sourceStart", c.sourceStart},
                     {"sourceEnd", c.sourceEnd},
-                    {"selected", c.selected}};
+                    {"selected", c.selected},
+                    {"channel", c.channel}};
 }
 
 StandInClip decodeClip(const Dictionary& d) {
   return StandInClip{text(d, "id"),       text(d, "name"),           text(d, "fileId"),       text(d, "track"),
-                     integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected")};
+                     integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected"),
+                     static_cast<std::int32_t>(integer(d, "channel"))};
 }
 
 Value encode(const StandInMemoryLocation& m) {
@@ -125,6 +127,14 @@ StandInMemoryLocation decodeLocation(const Dictionary& d) {
   return StandInMemoryLocation{integer(d, "number"),     text(d, "name"),           integer(d, "start"),
                                integer(d, "end"),        flag(d, "isMarker", true), text(d, "trackName"),
                                integer(d, "colorIndex"), text(d, "comments")};
+}
+
+Value encode(const StandInIOPath& p) {
+  return Dictionary{{"name", p.name}, {"format", p.format}, {"active", p.active}, {"mapping", p.mapping}};
+}
+
+StandInIOPath decodeIOPath(const Dictionary& d) {
+  return StandInIOPath{text(d, "name"), text(d, "format", "Stereo"), flag(d, "active", true), text(d, "mapping")};
 }
 
 Value encode(const StandInSelection& s) {
@@ -231,6 +241,9 @@ SessionDocument SessionDocument::load(const std::filesystem::path& file) {
   document.files = readList<StandInAudioFile>(*d, "files", decodeFile);
   document.clips = readList<StandInClip>(*d, "clips", decodeClip);
   document.memoryLocations = readList<StandInMemoryLocation>(*d, "memoryLocations", decodeLocation);
+  // Sessions saved before the I/O configuration was kept have the default one.
+  if (d->find("outputs")) document.outputs = readList<StandInIOPath>(*d, "outputs", decodeIOPath);
+  if (d->find("buses")) document.buses = readList<StandInIOPath>(*d, "buses", decodeIOPath);
   if (const Value* s = d->find("selection"); s && s->dictionaryIf()) {
     document.selection = decodeSelection(*s->dictionaryIf());
   }
@@ -259,6 +272,7 @@ void SessionDocument::save() const {
                                 {"bitDepth", bitDepth},           {"fileType", fileType},
                                 {"tracks", encodeList(tracks)},   {"files", encodeList(files)},
                                 {"clips", encodeList(clips)},     {"memoryLocations", encodeList(memoryLocations)},
+                                {"outputs", encodeList(outputs)}, {"buses", encodeList(buses)},
                                 {"selection", encode(selection)}, {"playing", playing},
                                 {"palette", paletteValues}};
   const std::string json = platform::JsonCoding::write(root, {.escapeSlashes = false, .prettyPrinted = true});
@@ -287,6 +301,14 @@ std::vector<std::uint32_t> SessionDocument::defaultPalette() {
     for (const auto rgb : row) colors.push_back(0xFF000000u | rgb);
   }
   return colors;
+}
+
+std::vector<StandInIOPath> SessionDocument::defaultOutputs() {
+  return {StandInIOPath{"Out 1-2", "Stereo", true, "A 1-2"}, StandInIOPath{"Out 3-4", "Stereo", true, "A 3-4"}};
+}
+
+std::vector<StandInIOPath> SessionDocument::defaultBuses() {
+  return {StandInIOPath{"Bus 1-2", "Stereo", true, "Out 1-2"}};
 }
 
 }  // namespace standin

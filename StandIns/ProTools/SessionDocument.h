@@ -1,6 +1,6 @@
 // SessionDocument: the stand-in workstation's session as it keeps it on disk: tracks, clips, the
-// audio files they play, memory locations, the timeline selection with its pre/post-roll, the
-// transport state and the colour palette.
+// audio files they play, memory locations, the output paths and buses, the timeline selection with
+// its pre/post-roll, the transport state and the colour palette.
 //
 // A session lives in its own folder: "<name>.ptx" (this stand-in's own JSON format, not the real
 // workstation's), "Audio Files" and "Bounced Files". The scripting host changes a document and
@@ -58,6 +58,9 @@ struct StandInClip {
   std::int64_t sourceStart = 0;
   std::int64_t sourceEnd = 0;
   bool selected = false;
+  // On a stereo track, the one channel (1 left, 2 right) this clip plays, as each file of a
+  // split-stereo pair does; 0: the track's every channel.
+  std::int32_t channel = 0;
 
   std::int64_t length() const { return sourceEnd - sourceStart; }
   friend bool operator==(const StandInClip&, const StandInClip&) = default;
@@ -74,6 +77,17 @@ struct StandInMemoryLocation {
   std::string comments;
 
   friend bool operator==(const StandInMemoryLocation&, const StandInMemoryLocation&) = default;
+};
+
+// An output path or a bus of the session's I/O configuration: what a bounce's mix source names.
+struct StandInIOPath {
+  std::string name;
+  std::string format = "Stereo";  // "Mono" or "Stereo"
+  bool active = true;
+  // An output's hardware channels ("A 1-2"); a bus's output path ("Out 1-2"), or "path n/a".
+  std::string mapping;
+
+  friend bool operator==(const StandInIOPath&, const StandInIOPath&) = default;
 };
 
 // The selection and its pre/post-roll, kept as lengths so that the roll travels with the selection
@@ -108,6 +122,8 @@ struct SessionDocument {
   std::vector<StandInAudioFile> files;
   std::vector<StandInClip> clips;
   std::vector<StandInMemoryLocation> memoryLocations;
+  std::vector<StandInIOPath> outputs = defaultOutputs();
+  std::vector<StandInIOPath> buses = defaultBuses();
   StandInSelection selection;
   bool playing = false;
   std::vector<std::uint32_t> palette = defaultPalette();
@@ -138,6 +154,10 @@ struct SessionDocument {
 
   // 24 entries of the track palette, fully opaque.
   static std::vector<std::uint32_t> defaultPalette();
+  // "Out 1-2" on A 1-2 and "Out 3-4" on A 3-4, both stereo.
+  static std::vector<StandInIOPath> defaultOutputs();
+  // "Bus 1-2", stereo, into "Out 1-2".
+  static std::vector<StandInIOPath> defaultBuses();
 
   friend bool operator==(const SessionDocument&, const SessionDocument&) = default;
 };

@@ -77,6 +77,13 @@ std::string trackState(const StandInTrack& track) {
   return state;
 }
 
+int channelCount(const StandInTrack& track) { return track.format == "TF_Stereo" ? 2 : 1; }
+
+// Whether `clip` is listed among the rows of `channel` of a track with `channels` channels.
+bool playsOn(const StandInClip& clip, int channel, int channels) {
+  return channels == 1 || clip.channel == 0 || clip.channel == channel;
+}
+
 void fileSection(std::string& text, std::string_view title, const std::vector<FileRow>& rows, bool online) {
   text += fmt::format("{}\nFilename                                \tLocation\n", title);
   for (const auto& row : rows) {
@@ -122,7 +129,7 @@ std::string SessionInfoText::render(const SessionDocument& session, const Sessio
   text += fmt::format("SESSION NAME:\t{}\n", cell(session.name));
   text += fmt::format("SAMPLE RATE:\t{:.6f}\n", static_cast<double>(session.sampleRate));
   text += fmt::format("BIT DEPTH:\t{}\n", bitDepthText(session.bitDepth));
-  text += "SESSION START:\t00:00:00:00\n";
+  text += "SESSION START TIMECODE:\t00:00:00:00\n";
   text += "TIMECODE FORMAT:\t30 Frame\n";
   text += fmt::format("# OF AUDIO TRACKS:\t{}\n", audioTracks);
   text += fmt::format("# OF AUDIO CLIPS:\t{}\n", session.clips.size());
@@ -151,12 +158,17 @@ std::string SessionInfoText::render(const SessionDocument& session, const Sessio
       text +=
           "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION      "
           "\tSTATE\n";
-      int event = 0;
-      for (const auto& clip : session.clips) {
-        if (clip.track != track.name) continue;
-        text += fmt::format("1       \t{:<8}\t{:<30}\t{:<14}\t{:<14}\t{:<14}\t{}\n", ++event, cell(clip.name),
-                            time(clip.start), time(clip.start + clip.length()), time(clip.length()),
-                            track.muted ? "Muted" : "Unmuted");
+      const int channels = channelCount(track);
+      for (int channel = 1; channel <= channels; ++channel) {
+        // Each further channel's rows follow two blank lines, as the workstation writes them.
+        if (channel > 1) text += "\n\n";
+        int event = 0;
+        for (const auto& clip : session.clips) {
+          if (clip.track != track.name || !playsOn(clip, channel, channels)) continue;
+          text += fmt::format("{:<8}\t{:<8}\t{:<30}\t{:<14}\t{:<14}\t{:<14}\t{}\n", channel, ++event, cell(clip.name),
+                              time(clip.start), time(clip.start + clip.length()), time(clip.length()),
+                              track.muted ? "Muted" : "Unmuted");
+        }
       }
       text += "\n";
     }

@@ -2,16 +2,19 @@
 // (ExportSessionInfoAsText), laid out as the workstation lays out its own export so that the kit's
 // session-info parser reads it as it reads the real one.
 //
-// The text, in order: a header of "KEY:\tvalue" lines (name, rate, bit depth, start, time code
-// format, counts); then, each under a spaced-capitals title and only when asked for, the files of
-// the session ("O N L I N E  F I L E S  I N  S E S S I O N", and an offline section for files
-// missing on disk), each with its folder as a colon-separated location whose first piece is the
-// volume name ("Macintosh HD:tmp:Song:Audio Files:" for /tmp/Song/Audio Files), the clips with
-// their source files, the plug-ins (always none here), the track listing (per track a "TRACK
-// NAME:" block with a tab-separated clip table: channel, event, clip name, start, end, duration,
-// state) and the markers. Sections are separated by two empty lines; a track block ends with an
-// empty line. Times are written in the unit the request asks for. Tabs and line breaks inside
-// names become spaces, so a name can never break the table.
+// The text, in order: a header of "KEY:\tvalue" lines (name, rate, bit depth, "SESSION START
+// TIMECODE", time code format, counts); then, each under a spaced-capitals title and only when
+// asked for, the files of the session ("O N L I N E  F I L E S  I N  S E S S I O N", and an
+// offline section for files missing on disk), each with its folder as a colon-separated location
+// whose first piece is the volume name ("Macintosh HD:tmp:Song:Audio Files:" for /tmp/Song/Audio
+// Files), the clips with their source files, the plug-ins (always none here), the track listing
+// (per track a "TRACK NAME:" block with a tab-separated clip table: channel, event, clip name,
+// start, end, duration, state) and the markers. A stereo track's table lists channel 1's rows, two
+// empty lines, then channel 2's rows, each channel numbering its events from 1: a clip of the
+// whole track on both, a clip of one channel (a split-stereo file) only on its own. Sections are
+// separated by two empty lines; a track block ends with an empty line. Times are written in the
+// unit the request asks for. Tabs and line breaks inside names become spaces, so a name can never
+// break the table.
 //
 // A session can be made to look as if its media came from an AAF file the workstation could not
 // relink: every clip then names that file as its source, and the file list holds only it.

@@ -29,6 +29,25 @@ struct GRPCPTSLClient::Handshake {
   std::exception_ptr failure;
 };
 
+// Marks a handshake's run: the command path then never answers a forgotten connection by
+// registering again, which would wait for this very handshake.
+class GRPCPTSLClient::RegisteringScope {
+ public:
+  explicit RegisteringScope(GRPCPTSLClient& client) : client_(client) {
+    std::lock_guard lock(client_.mutex_);
+    client_.registering_ = true;
+  }
+  ~RegisteringScope() {
+    std::lock_guard lock(client_.mutex_);
+    client_.registering_ = false;
+  }
+  RegisteringScope(const RegisteringScope&) = delete;
+  RegisteringScope& operator=(const RegisteringScope&) = delete;
+
+ private:
+  GRPCPTSLClient& client_;
+};
+
 GRPCPTSLClient::GRPCPTSLClient(std::string host, std::int64_t port, std::shared_ptr<PTSLTransport> transport,
                                std::string label, PTSLHeaderVersion preferredHeaderVersion)
     : host_(std::move(host)),
@@ -87,9 +106,12 @@ void GRPCPTSLClient::connect(const std::string& companyName, const std::string& 
     platform::checkCancellation(stop);
     std::shared_ptr<Handshake> handshake;
     bool joining = false;
+    // Registered, but the connect that registered was cancelled while it detected the host version:
+    // this handshake only detects it.
+    bool detectingOnly = false;
     {
       std::lock_guard lock(mutex_);
-      if (!sessionId_.empty() && !handshake_) {
+      if (!sessionId_.empty() && !handshake_ && hostVersionProbed_) {
         ptslLog().debug("PTSL connect [{}] → reusing connectionId={}", label_, sessionId_);
         return;
       }
@@ -98,6 +120,7 @@ void GRPCPTSLClient::connect(const std::string& companyName, const std::string& 
         joining = true;
       } else {
         handshake = handshake_ = std::make_shared<Handshake>();
+        detectingOnly = !sessionId_.empty();
       }
     }
     if (joining) {
@@ -115,7 +138,11 @@ void GRPCPTSLClient::connect(const std::string& companyName, const std::string& 
     }
     std::exception_ptr failure;
     try {
-      registerConnection(companyName, applicationName, stop);
+      if (detectingOnly) {
+        redetectHostVersion(stop);
+      } else {
+        registerConnection(companyName, applicationName, stop);
+      }
     } catch (...) {
       failure = std::current_exception();
     }
@@ -141,16 +168,9 @@ void GRPCPTSLClient::registerConnection(const std::string& companyName, const st
     std::lock_guard lock(mutex_);
     registeredCompanyName_ = companyName;
     registeredApplicationName_ = applicationName;
-    registering_ = true;
     candidates = HeaderVersionFallback::candidates(headerVersion_);
   }
-  struct RegisteringReset {
-    GRPCPTSLClient& client;
-    ~RegisteringReset() {
-      std::lock_guard lock(client.mutex_);
-      client.registering_ = false;
-    }
-  } reset{*this};
+  const RegisteringScope registering(*this);
 
   const BodyConnection body{.company_name = companyName, .application_name = applicationName};
   const PTSLResponse response =
@@ -180,6 +200,12 @@ void GRPCPTSLClient::registerConnection(const std::string& companyName, const st
   detectHostVersion(response, stop);
 }
 
+void GRPCPTSLClient::redetectHostVersion(std::stop_token stop) {
+  const RegisteringScope registering(*this);
+  ptslLog().debug("PTSL connect [{}] → connectionId={} kept; detecting the host version", label_, sessionId());
+  detectHostVersion(PTSLResponse{}, stop);
+}
+
 void GRPCPTSLClient::detectHostVersion(const PTSLResponse& registerResponse, std::stop_token stop) {
   {
     std::lock_guard lock(mutex_);
@@ -200,6 +226,11 @@ void GRPCPTSLClient::detectHostVersion(const PTSLResponse& registerResponse, std
       }
     } catch (const PTSLError&) {
       // The version stays unknown; nothing is reported to the caller.
+    } catch (const platform::CancellationError&) {
+      // The caller gave up, not the host: the next connect detects the version.
+      std::lock_guard lock(mutex_);
+      hostVersionProbed_ = false;
+      throw;
     }
     std::lock_guard lock(mutex_);
     if (!hostVersion_) hostVersion_ = detected;

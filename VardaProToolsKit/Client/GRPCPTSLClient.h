@@ -56,9 +56,10 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   GRPCPTSLClient& operator=(const GRPCPTSLClient&) = delete;
 
   // Registers once for all callers: returns at once when registered and the host version is known;
-  // joins a registration (with its host-version detection) already under way; otherwise registers,
-  // trying the header-version candidates in turn. Fails with the registration's failure (the last
-  // candidate's when every candidate was refused); all joined callers see the same failure.
+  // joins a registration (with its host-version detection) already under way; detects the version
+  // when a registration stands but its detection was cancelled; otherwise registers, trying the
+  // header-version candidates in turn. Fails with the registration's failure (the last candidate's
+  // when every candidate was refused); all joined callers see the same failure.
   void connect(const std::string& companyName, const std::string& applicationName,
                std::stop_token stop = {}) override;
   // Changes nothing: the registration and the transport stay.
@@ -129,7 +130,9 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   void togglePlayState(std::stop_token stop = {}) override;
   PTSLTransportState transportState(std::stop_token stop = {}) override;
 
-  // Session events: by subscription from 2025.6, by polling the session name before.
+  // Session events: by subscription from 2025.6, by polling the session name before. The stream's
+  // producer starts at once on a thread of its own; a read cancelled through its stop token ends the
+  // stream as cancel() does, stopping the producer and its streamed PollEvents call.
   std::unique_ptr<ProToolsSessionEventStream> sessionEventStream() override;
 
   // The detected Pro Tools version; absent while unknown.
@@ -184,6 +187,7 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   const std::shared_ptr<PTSLTransport>& transport() const { return transport_; }
 
   struct Handshake;
+  class RegisteringScope;
 
   CommandOutcome performEncoding(PTSLCommand command, const std::function<std::string()>& encode,
                                  const Tolerance& tolerating, bool allowingRecovery, std::stop_token stop);
@@ -194,7 +198,12 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
                                                   std::stop_token stop, const PTSLResponse& response,
                                                   std::vector<std::string>& warnings);
   void registerConnection(const std::string& companyName, const std::string& applicationName, std::stop_token stop);
+  // Learns the host version once per client; a detection cancelled by its caller is left to the
+  // next connect.
   void detectHostVersion(const PTSLResponse& registerResponse, std::stop_token stop);
+  // The handshake of a connect that finds the client registered but the host version not yet
+  // detected (the connect that registered was cancelled during the detection).
+  void redetectHostVersion(std::stop_token stop);
 
   const std::string host_;
   const std::int64_t port_;

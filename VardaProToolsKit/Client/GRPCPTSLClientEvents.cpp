@@ -33,8 +33,10 @@ constexpr std::chrono::seconds kLegacyPollInterval{2};
 
 // One stream: the buffer between its worker (the producer) and its reader. The worker holds the
 // client weakly until it starts, then keeps it alive for its run; a client gone before the start
-// ends the stream normally. Destroying the stream stops the worker at once (every wait of the
-// producer takes the worker's stop token) and joins it.
+// ends the stream normally. A reader who stops reading, by cancelling its read or the stream, ends
+// the stream: the worker is stopped at once (every wait of the producer takes the worker's stop
+// token, and stopping it cancels the streamed poll). Destroying the stream stops the worker too and
+// joins it.
 class GRPCPTSLClient::SessionEventFeed final : public ProToolsSessionEventStream {
  public:
   SessionEventFeed(std::weak_ptr<GRPCPTSLClient> client, std::shared_ptr<platform::Sleeper> sleeper)
@@ -51,7 +53,14 @@ class GRPCPTSLClient::SessionEventFeed final : public ProToolsSessionEventStream
 
   std::optional<ProToolsSessionEvent> next(std::stop_token stop) override {
     std::unique_lock lock(mutex_);
-    platform::waitCancellable(lock, changed_, stop, [&] { return cancelled_ || finished_ || !buffer_.empty(); });
+    try {
+      platform::waitCancellable(lock, changed_, stop, [&] { return cancelled_ || finished_ || !buffer_.empty(); });
+    } catch (const platform::CancellationError&) {
+      // Nobody is left listening: the producer and its call end with the read.
+      lock.unlock();
+      cancel();
+      throw;
+    }
     if (cancelled_) return std::nullopt;
     if (!buffer_.empty()) {
       const ProToolsSessionEvent event = buffer_.front();

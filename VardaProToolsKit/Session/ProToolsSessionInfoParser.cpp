@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kOnlineClips = "ONLINECLIPSINSESSION";
 constexpr std::string_view kOnlineFiles = "ONLINEFILESINSESSION";
 constexpr std::string_view kOfflineFiles = "OFFLINEFILESINSESSION";
+// The files section of older exports, which do not tell online from offline files.
+constexpr std::string_view kFiles = "FILESINSESSION";
 constexpr std::string_view kTrackListing = "TRACKLISTING";
 constexpr std::string_view kTrackNamePrefix = "TRACK NAME:";
 constexpr std::string_view kClipTableKeyPrefix = "CHANNEL";
@@ -82,8 +84,8 @@ std::string sectionKey(std::string_view line) {
 }
 
 bool isSectionHeader(std::string_view key) {
-  return key == kOnlineClips || key == kOnlineFiles || key == kOfflineFiles || key == kTrackListing ||
-         key == "PLUG-INSLISTING" || key == "MARKERSLISTING";
+  return key == kOnlineClips || key == kOnlineFiles || key == kOfflineFiles || key == kFiles ||
+         key == kTrackListing || key == "PLUG-INSLISTING" || key == "MARKERSLISTING";
 }
 
 // Without leading and trailing spaces (of every kind) and tabs.
@@ -149,7 +151,7 @@ ClipFileMap clipFileMap(const SessionText& text) {
   return map;
 }
 
-bool isFilesSection(std::string_view key) { return key == kOnlineFiles || key == kOfflineFiles; }
+bool isFilesSection(std::string_view key) { return key == kOnlineFiles || key == kOfflineFiles || key == kFiles; }
 
 FileLocations fileLocations(const SessionText& text) {
   FileLocations locations;
@@ -367,13 +369,21 @@ class TrackListingReader {
       return;
     }
     if (trimmedLine.empty()) {
-      if (openTrack_) close();
+      // Once the clip table has begun, blank lines only separate the rows of a multichannel
+      // track's channels; before it, a blank line ends a block that has no table.
+      if (openTrack_ && !inClipRows_) close();
       return;
     }
     if (!inClipRows_) return;
     const Row row = columns(line);
     if (row.size() < 4) return;
-    if (auto clip = clipOfRow(row, clipMap_, resolver_, counts_)) gathered_.push_back(std::move(*clip));
+    auto clip = clipOfRow(row, clipMap_, resolver_, counts_);
+    if (!clip) return;
+    // Another channel's row of a clip already read (an interleaved file plays on every channel of
+    // its track) is that same clip; a split-stereo file is another file and stays.
+    const auto [first, isNew] = channelOfClip_.try_emplace({clip->fileURL.native(), clip->startTime}, row[0]);
+    if (!isNew && first->second != row[0]) return;
+    gathered_.push_back(std::move(*clip));
   }
 
   std::vector<SessionTrackImport> finish() {
@@ -396,6 +406,7 @@ class TrackListingReader {
     openTrack_.reset();
     inClipRows_ = false;
     gathered_.clear();
+    channelOfClip_.clear();
   }
 
   const ClipFileMap& clipMap_;
@@ -405,6 +416,8 @@ class TrackListingReader {
   bool inClipRows_ = false;
   std::optional<std::string> openTrack_;
   std::vector<SessionClipImport> gathered_;
+  // The channel column of the first row of every gathered clip, by the clip's file and start.
+  std::map<std::pair<fs::path::string_type, double>, std::string> channelOfClip_;
   std::vector<SessionTrackImport> tracks_;
 };
 

@@ -13,17 +13,22 @@
 //   directly followed by an LF is one break, so text written with CR LF line ends reads exactly as
 //   with LF. Bytes that are not well-formed UTF-8 are read as U+FFFD.
 // - Section headers ("ONLINE CLIPS IN SESSION", "ONLINE FILES IN SESSION", "OFFLINE FILES IN
-//   SESSION", "TRACK LISTING", "PLUG-INS LISTING", "MARKERS LISTING") are recognised with all white
-//   space removed and in any letter case, so spaced capitals ("T R A C K  L I S T I N G") and lower
-//   case match. A section runs to the next of these headers; blank lines do not end one.
+//   SESSION", "FILES IN SESSION" (older exports), "TRACK LISTING", "PLUG-INS LISTING", "MARKERS
+//   LISTING") are recognised with all white space removed and in any letter case, so spaced capitals
+//   ("T R A C K  L I S T I N G") and lower case match. A section runs to the next of these headers;
+//   blank lines do not end one.
 // - Columns are separated by tabs and trimmed of spaces and tabs.
-// - The online clips section maps a clip name to its source file name; the online and offline files
-//   sections give each file name the colon-separated folder paths ("Studio:Projects:Audio Files:")
-//   where it lives; the track listing holds a block per track ("TRACK NAME:" line, then a clip
-//   table after a line starting with "CHANNEL", ended by a blank line) whose rows are channel,
-//   event, clip name, start, end, duration, state. Rows need at least four columns; with four the
-//   clip has no length, with five it is end minus start, with six or more the duration column (or
-//   end minus start when that does not read). A negative length becomes 0.
+// - The online clips section maps a clip name to its source file name; the files sections (online,
+//   offline, or the older undivided one) give each file name the colon-separated folder paths
+//   ("Studio:Projects:Audio Files:") where it lives; the track listing holds a block per track
+//   ("TRACK NAME:" line, then a clip table after a line starting with "CHANNEL") whose rows are
+//   channel, event, clip name, start, end, duration, state. A block ends at the next "TRACK NAME:"
+//   line or section header, and at a blank line only before its clip table has begun: a
+//   multichannel track lists each channel's rows after blank lines. Rows need at least four
+//   columns; with four the clip has no length, with five it is end minus start, with six or more the
+//   duration column (or end minus start when that does not read). A negative length becomes 0.
+//   A row on another channel than the first row of the same file at the same start is that clip
+//   again (an interleaved file on every channel of its track) and is not a clip of its own.
 // - A time field is plain seconds (at most one day), minutes:seconds, hours:minutes:seconds or
 //   hours:minutes:seconds:frames (frames ignored); each piece a finite decimal number (optional
 //   sign, digits, optional fraction and exponent; no infinities, NaN or hexadecimal forms), and the

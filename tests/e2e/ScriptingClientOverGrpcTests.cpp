@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Concurrency/CancellationError.h"
@@ -337,6 +338,31 @@ TEST_F(ScriptingFaultTest, NothingListeningIsUnavailable) {
   } catch (const PTSLError& error) {
     EXPECT_EQ(error, PTSLError::connectionFailed("gRPC status unavailable (14)"));
   }
+}
+
+TEST_F(ScriptingFaultTest, ACancelledReadOfTheEventStreamEndsItsProducerAndItsPoll) {
+  startStandIn(HostProfile::v2025_10_0());
+  auto events = client_->sessionEventStream();
+  EXPECT_EQ(events->next({}), ProToolsSessionEvent::subscribed);
+  ASSERT_TRUE(standIn_->waitForEventStreams(1, 1s));
+  // The running producer keeps the client: with the test's own reference gone, the client lives
+  // exactly as long as the producer does.
+  const std::weak_ptr<GRPCPTSLClient> client = client_;
+  client_.reset();
+
+  std::stop_source reader;
+  auto reading = std::async(std::launch::async, [&] { return events->next(reader.get_token()); });
+  reader.request_stop();
+  EXPECT_THROW(reading.get(), platform::CancellationError);
+
+  // The streamed poll ends on the workstation's side, the producer lets go of the client, and the
+  // stream has nothing more to give, while it still exists.
+  EXPECT_TRUE(standIn_->waitForNoEventStreams(1s));
+  const auto deadline = std::chrono::steady_clock::now() + 1s;
+  while (!client.expired() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(client.expired()) << "the producer still runs";
+  EXPECT_EQ(events->next({}), std::nullopt);
+  EXPECT_EQ(standIn_->requests(PTSLCommand::pollEvents).size(), 1u);
 }
 
 TEST_F(ScriptingFaultTest, CancellingAWaitingCallEndsItAtOnce) {

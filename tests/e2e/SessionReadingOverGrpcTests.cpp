@@ -61,13 +61,16 @@ SessionClipImport clip(const fs::path& file, double start, double duration, doub
 }
 
 // A session "Song" at 48 kHz: a drum track with two clips of one file (the second from half a
-// second into it), a pad track playing a file kept outside the session folder, an empty folder
-// track, and a clip that sits only in the clip list.
+// second into it), a stereo pad track playing a file kept outside the session folder, a stereo bass
+// track playing a split-stereo pair (one file per channel), an empty folder track, and a clip that
+// sits only in the clip list.
 class SessionFixture {
  public:
   SessionFixture() {
     writeSilence(kick(), 96000);
     writeSilence(pad(), 48000);
+    writeSilence(bassLeft(), 48000);
+    writeSilence(bassRight(), 48000);
   }
 
   StandInOptions options(HostProfile profile) const {
@@ -78,9 +81,12 @@ class SessionFixture {
     standIn.editSession([this](standin::SessionDocument& session) {
       session.tracks = {standin::StandInTrack{.id = "t1", .name = "Kick"},
                         standin::StandInTrack{.id = "t2", .name = "Pad", .format = "TF_Stereo"},
+                        standin::StandInTrack{.id = "t4", .name = "Bass", .format = "TF_Stereo"},
                         standin::StandInTrack{.id = "t3", .name = "Drums", .type = "TT_BasicFolder"}};
       session.files = {standin::StandInAudioFile{.id = "f1", .path = kick(), .frames = 96000},
-                       standin::StandInAudioFile{.id = "f2", .path = pad(), .frames = 48000}};
+                       standin::StandInAudioFile{.id = "f2", .path = pad(), .frames = 48000},
+                       standin::StandInAudioFile{.id = "f3", .path = bassLeft(), .frames = 48000},
+                       standin::StandInAudioFile{.id = "f4", .path = bassRight(), .frames = 48000}};
       session.clips = {
           standin::StandInClip{.id = "c1", .name = "Kick", .fileId = "f1", .track = "Kick", .start = 48000,
                                .sourceStart = 0, .sourceEnd = 96000},
@@ -88,6 +94,10 @@ class SessionFixture {
                                .sourceStart = 24000, .sourceEnd = 72000},
           standin::StandInClip{.id = "c3", .name = "Pad", .fileId = "f2", .track = "Pad", .start = 0,
                                .sourceStart = 0, .sourceEnd = 48000},
+          standin::StandInClip{.id = "c5", .name = "Bass.L", .fileId = "f3", .track = "Bass", .start = 48000,
+                               .sourceStart = 0, .sourceEnd = 48000, .channel = 1},
+          standin::StandInClip{.id = "c6", .name = "Bass.R", .fileId = "f4", .track = "Bass", .start = 48000,
+                               .sourceStart = 0, .sourceEnd = 48000, .channel = 2},
           standin::StandInClip{.id = "c4", .name = "Spare", .fileId = "f2", .track = "", .start = 0,
                                .sourceStart = 0, .sourceEnd = 24000}};
     });
@@ -96,6 +106,9 @@ class SessionFixture {
   fs::path sessionFolder() const { return folder_.path() / "Song"; }
   fs::path kick() const { return sessionFolder() / "Audio Files" / "Kick.wav"; }
   fs::path pad() const { return folder_.path() / "Library" / "Pad.wav"; }
+  fs::path bassLeft() const { return sessionFolder() / "Audio Files" / "Bass.L.wav"; }
+  fs::path bassRight() const { return sessionFolder() / "Audio Files" / "Bass.R.wav"; }
+  std::vector<fs::path> audioFiles() const { return {kick(), pad(), bassLeft(), bassRight()}; }
 
   // The arrangement the repository should read; without the clip list the second kick clip starts
   // at the beginning of its file.
@@ -104,6 +117,9 @@ class SessionFixture {
                                .clips = {clip(kick(), 1.0, 2.0, 0.0, "Kick"),
                                          clip(kick(), 5.0, 1.0, withClipList ? 0.5 : 0.0, "Kick-01")}},
             SessionTrackImport{.name = "Pad", .clips = {clip(pad(), 0.0, 1.0, 0.0, "Pad")}},
+            SessionTrackImport{.name = "Bass",
+                               .clips = {clip(bassLeft(), 1.0, 1.0, 0.0, "Bass.L"),
+                                         clip(bassRight(), 1.0, 1.0, 0.0, "Bass.R")}},
             SessionTrackImport{.name = "Drums", .clips = {}}};
   }
 
@@ -158,7 +174,7 @@ TEST_P(SessionReadingOverGrpcTest, TheArrangementAndItsFilesComeThroughTheRealCl
   EXPECT_EQ(standIn.requests(PTSLCommand::getClipList).size(), host.clipList ? 1u : 0u);
 
   // The files the clips play, each once, in clip order; the clip-list-only clip adds nothing.
-  EXPECT_THAT(reading.repository.sessionAudioFiles(), ElementsAre(session.kick(), session.pad()));
+  EXPECT_EQ(reading.repository.sessionAudioFiles(), session.audioFiles());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,7 +215,7 @@ TEST_F(SessionReadingFaultTest, MediaFromAnAafFileIsRefusedAndTheReportedFilesSt
 
   EXPECT_THROW(reading.repository.sessionArrangement(), SessionContentError);
   // Without an arrangement the files are the ones the workstation reports that exist.
-  EXPECT_THAT(reading.repository.sessionAudioFiles(), ElementsAre(session.kick(), session.pad()));
+  EXPECT_EQ(reading.repository.sessionAudioFiles(), session.audioFiles());
 }
 
 TEST_F(SessionReadingFaultTest, NoSessionIsToldApartFromNoWorkstation) {

@@ -1,13 +1,12 @@
 // The stand-in's session commands over real gRPC: tracks, the timeline selection and its rolls,
 // audio import, bouncing, and the session kept on disk.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
-#include <cmath>
 #include <vector>
 
 #include "StandInHarness.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
+#include "WavFiles.h"
 
 namespace standin::testing {
 namespace {
@@ -16,35 +15,6 @@ std::vector<std::string> trackNames(const platform::Value& trackListBody) {
   std::vector<std::string> names;
   for (const auto& entry : *at(trackListBody, "track_list").arrayIf()) names.push_back(text(entry, "name"));
   return names;
-}
-
-// A mono or stereo WAV of a constant level, made with libsndfile.
-void writeWav(const std::filesystem::path& file, int rate, int channels, sf_count_t frames, float level) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
-  std::vector<float> samples(static_cast<std::size_t>(frames * channels), level);
-  EXPECT_EQ(sf_writef_float(handle, samples.data(), frames), frames);
-  sf_close(handle);
-}
-
-struct ReadBack {
-  SF_INFO info{};
-  float peak = 0;
-};
-
-ReadBack readWav(const std::filesystem::path& file) {
-  ReadBack result;
-  SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &result.info);
-  if (!handle) return result;
-  std::vector<float> samples(static_cast<std::size_t>(result.info.frames * result.info.channels));
-  sf_readf_float(handle, samples.data(), result.info.frames);
-  for (float s : samples) result.peak = std::max(result.peak, std::fabs(s));
-  sf_close(handle);
-  return result;
 }
 
 class SessionCommandTest : public StandInTest {};

@@ -20,15 +20,29 @@ class SessionInfoTextTest : public ::testing::Test {
     session.name = "Song";
     session.folder = folder.path() / "Song";
     std::filesystem::create_directories(session.audioFolder());
-    std::ofstream(session.audioFolder() / "Kick.wav") << "RIFF";
+    for (const char* name : {"Kick.wav", "Bass.L.wav", "Bass.R.wav", "Fill.wav"}) {
+      std::ofstream(session.audioFolder() / name) << "RIFF";
+    }
     session.tracks = {StandInTrack{.id = "t1", .name = "Kick"},
+                      StandInTrack{.id = "t3", .name = "Bass", .format = "TF_Stereo"},
                       StandInTrack{.id = "t2", .name = "Bus", .type = "TT_BasicFolder", .inactive = true}};
     session.files = {StandInAudioFile{.id = "f1", .path = session.audioFolder() / "Kick.wav", .frames = 96000},
-                     StandInAudioFile{.id = "f2", .path = folder.path() / "Elsewhere" / "Gone.wav", .frames = 48000}};
+                     StandInAudioFile{.id = "f2", .path = folder.path() / "Elsewhere" / "Gone.wav", .frames = 48000},
+                     StandInAudioFile{.id = "f3", .path = session.audioFolder() / "Bass.L.wav", .frames = 48000},
+                     StandInAudioFile{.id = "f4", .path = session.audioFolder() / "Bass.R.wav", .frames = 48000},
+                     StandInAudioFile{
+                         .id = "f5", .path = session.audioFolder() / "Fill.wav", .frames = 24000, .channels = 2}};
     session.clips = {StandInClip{.id = "c1", .name = "Kick", .fileId = "f1", .track = "Kick", .start = 48000,
                                  .sourceStart = 0, .sourceEnd = 96000},
                      StandInClip{.id = "c2", .name = "Gone-01", .fileId = "f2", .track = "", .start = 0,
-                                 .sourceStart = 0, .sourceEnd = 48000}};
+                                 .sourceStart = 0, .sourceEnd = 48000},
+                     // A split-stereo pair, one file per channel, and a stereo file on both channels.
+                     StandInClip{.id = "c3", .name = "Bass.L", .fileId = "f3", .track = "Bass", .start = 0,
+                                 .sourceStart = 0, .sourceEnd = 48000, .channel = 1},
+                     StandInClip{.id = "c4", .name = "Bass.R", .fileId = "f4", .track = "Bass", .start = 0,
+                                 .sourceStart = 0, .sourceEnd = 48000, .channel = 2},
+                     StandInClip{.id = "c5", .name = "Fill", .fileId = "f5", .track = "Bass", .start = 96000,
+                                 .sourceStart = 0, .sourceEnd = 24000}};
   }
 
   TemporaryFolder folder;
@@ -42,24 +56,30 @@ TEST_F(SessionInfoTextTest, ASmallSessionIsWrittenAsTheWorkstationWritesIt) {
       "SESSION NAME:\tSong\n"
       "SAMPLE RATE:\t48000.000000\n"
       "BIT DEPTH:\t24-bit\n"
-      "SESSION START:\t00:00:00:00\n"
+      "SESSION START TIMECODE:\t00:00:00:00\n"
       "TIMECODE FORMAT:\t30 Frame\n"
-      "# OF AUDIO TRACKS:\t1\n"
-      "# OF AUDIO CLIPS:\t2\n"
-      "# OF AUDIO FILES:\t2\n"
+      "# OF AUDIO TRACKS:\t2\n"
+      "# OF AUDIO CLIPS:\t5\n"
+      "# OF AUDIO FILES:\t5\n"
       "\n\n"
       "O N L I N E  F I L E S  I N  S E S S I O N\n"
       "Filename                                \tLocation\n"
-      "Kick.wav                                \t{}\n"
+      "Kick.wav                                \t{0}\n"
+      "Bass.L.wav                              \t{0}\n"
+      "Bass.R.wav                              \t{0}\n"
+      "Fill.wav                                \t{0}\n"
       "\n\n"
       "O F F L I N E  F I L E S  I N  S E S S I O N\n"
       "Filename                                \tLocation\n"
-      "Gone.wav                                \t{}\n"
+      "Gone.wav                                \t{1}\n"
       "\n\n"
       "O N L I N E  C L I P S  I N  S E S S I O N\n"
       "CLIP NAME                               \tSource File\n"
       "Kick                                    \tKick.wav\n"
       "Gone-01                                 \tGone.wav\n"
+      "Bass.L                                  \tBass.L.wav\n"
+      "Bass.R                                  \tBass.R.wav\n"
+      "Fill                                    \tFill.wav\n"
       "\n\n"
       "T R A C K  L I S T I N G\n"
       "TRACK NAME:\tKick\n"
@@ -69,6 +89,18 @@ TEST_F(SessionInfoTextTest, ASmallSessionIsWrittenAsTheWorkstationWritesIt) {
       "PLUG-INS: \n"
       "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION      \tSTATE\n"
       "1       \t1       \tKick                          \t0:01.000      \t0:03.000      \t0:02.000      \tUnmuted\n"
+      "\n"
+      "TRACK NAME:\tBass\n"
+      "COMMENTS:\t\n"
+      "USER DELAY:\t0 Samples\n"
+      "STATE: \n"
+      "PLUG-INS: \n"
+      "CHANNEL \tEVENT   \tCLIP NAME                     \tSTART TIME    \tEND TIME      \tDURATION      \tSTATE\n"
+      "1       \t1       \tBass.L                        \t0:00.000      \t0:01.000      \t0:01.000      \tUnmuted\n"
+      "1       \t2       \tFill                          \t0:02.000      \t0:02.500      \t0:00.500      \tUnmuted\n"
+      "\n\n"
+      "2       \t1       \tBass.R                        \t0:00.000      \t0:01.000      \t0:01.000      \tUnmuted\n"
+      "2       \t2       \tFill                          \t0:02.000      \t0:02.500      \t0:00.500      \tUnmuted\n"
       "\n"
       "TRACK NAME:\tBus\n"
       "COMMENTS:\t\n"

@@ -133,6 +133,30 @@ TEST(GRPCPTSLClientRegistrationTests, AConnectDuringVersionDetectionWaitsForIt) 
   EXPECT_EQ(second.get(), (PTSLVersion{2025, 6, 0}));
 }
 
+TEST(GRPCPTSLClientRegistrationTests, AFirstConnectCancelledDuringVersionDetectionLeavesItToTheNext) {
+  auto transport = std::make_shared<ScriptedTransport>();
+  transport->on(PTSLCommand::getPTSLVersion, [](const PTSLRequest&) {
+    return reply(R"({"version":2025,"version_minor":6,"version_revision":0})");
+  });
+  transport->holdNext(PTSLCommand::getPTSLVersion);
+  auto client = makeClient(transport);
+  std::stop_source caller;
+  auto first = std::async(std::launch::async, [&] { client->connect("Varda!", "Orvin 2", caller.get_token()); });
+  transport->waitUntilHeld(1);
+  caller.request_stop();
+  EXPECT_THROW(first.get(), platform::CancellationError);
+  EXPECT_EQ(client->hostVersion(), std::nullopt);
+
+  // The registration stands; the version is asked for again, once.
+  client->connect("Varda!", "Orvin 2");
+  EXPECT_EQ(client->hostVersion(), (PTSLVersion{2025, 6, 0}));
+  client->connect("Varda!", "Orvin 2");
+  EXPECT_EQ(transport->requests(PTSLCommand::registerConnection).size(), 1u);
+  const auto asked = transport->requests(PTSLCommand::getPTSLVersion);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].sessionId, "S1");
+}
+
 struct FallbackCase {
   const char* name;
   PTSLHeaderVersion preferred;

@@ -100,6 +100,9 @@ std::vector<FixtureCase> fixtureCases() {
   const std::string backup = "/Volumes/Backup/Song/Audio Files";
   const std::string demo = "/Sessions/Demo/Audio Files";
   const std::string film = "/Sessions/Film/Audio Files";
+  const std::string band = "/Sessions/Band/Audio Files";
+  const std::string oldSong = "/Sessions/Old Song/Audio Files";
+  const std::string archive = "/Volumes/Archive/Old Song/Audio Files";
   return {
       // Spaced headers, minutes:seconds, seven columns; a file under two locations found under the
       // second, a missing file placed in the first existing folder, a longer clip-map prefix winning,
@@ -147,6 +150,26 @@ std::vector<FixtureCase> fixtureCases() {
        {.tracks = 1, .clips = 1, .clipMap = 1, .rows = 1, .joinMisses = 0, .timeFails = 0, .elsewhere = 0},
        true},
       {"no-track-listing.txt", song, {song}, {}, {.clipMap = 1}, false},
+      // Stereo tracks as the workstation writes them: channel 1's rows, two blank lines, channel 2's
+      // rows. A split-stereo pair gives both files; an interleaved clip listed on both channels,
+      // by its own name or by its channel names, is one clip; the markers after the last block are
+      // not its rows.
+      {"stereo-channels.txt",
+       band,
+       {band},
+       {{"Bass (Stereo)", {clip(band + "/Bass.L.wav", 0, 10, "Bass.L"), clip(band + "/Bass.R.wav", 0, 10, "Bass.R")}},
+        {"Pad (Stereo)", {clip(band + "/Pad.wav", 5, 10, "Pad"), clip(band + "/Pad.wav", 20, 5, "Pad-01")}},
+        {"Kick", {clip(band + "/Kick.wav", 1, 1, "Kick")}},
+        {"Keys (Stereo)", {clip(band + "/Keys.wav", 60, 30, "Keys.L")}}},
+       {.tracks = 4, .clips = 6, .clipMap = 5, .rows = 9, .joinMisses = 0, .timeFails = 0, .elsewhere = 0},
+       false},
+      // An older export whose files section is called "FILES IN SESSION": its locations count.
+      {"files-in-session.txt",
+       oldSong,
+       {oldSong, archive + "/Gtr.wav", archive + "/Vox.wav"},
+       {{"Gtr", {clip(archive + "/Gtr.wav", 0, 30, "Gtr")}}, {"Vox", {clip(archive + "/Vox.wav", 10, 30, "Vox")}}},
+       {.tracks = 2, .clips = 2, .clipMap = 2, .rows = 2, .joinMisses = 0, .timeFails = 0, .elsewhere = 2},
+       false},
   };
 }
 
@@ -422,6 +445,7 @@ TEST(ProToolsSessionInfoParserTests, AafMediaIsFoundInClipsOrFilesInAnyLetterCas
       {"online clips in session\nMix\tMix.AaF\n", true},
       {"ONLINE FILES IN SESSION\nMix.AAF\tMedia:\n", true},
       {"O F F L I N E  F I L E S  I N  S E S S I O N\nMix.aaf\n", true},
+      {"F I L E S  I N  S E S S I O N\nMix.aaf\tMedia:\n", true},
       {"ONLINE FILES IN SESSION\nMix.wav\tMedia:Mix.aaf\n", false},
       {"ONLINE CLIPS IN SESSION\nMix.aaf\tMix.wav\n", false},
       {"TRACK LISTING\nTRACK NAME:\tMix.aaf\nCHANNEL\n1\t1\tMix.aaf\t0\n", false},

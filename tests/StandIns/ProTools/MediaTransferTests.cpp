@@ -1,0 +1,269 @@
+// The stand-in's audio Import and ExportMix over real gRPC: what a bounce renders (a split-stereo
+// pair, the session's extent when nothing says otherwise), which mix sources it accepts, how its
+// files are named, and that the slow parts of both keep no other client waiting and leave the
+// session whole when requests race.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "StandInHarness.h"
+#include "StandIns/ProTools/ProToolsStandIn.h"
+#include "WavFiles.h"
+
+namespace standin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// An ExportMix body as the scripting client writes it; each part can be changed.
+struct ExportBody {
+  std::string fileName = "mix";
+  std::string fileType = "EM_WAV";
+  std::string layout = "EF_Interleaved";
+  std::string sources = R"([{"source_type":"Output","name":"Out 1-2"}])";
+  // Further keys, each with its leading comma.
+  std::string extra;
+
+  std::string json() const {
+    return R"({"file_name":")" + fileName + R"(","file_type":")" + fileType +
+           R"(","audio_info":{"export_format":")" + layout +
+           R"(","bit_depth":"Bit24","sample_rate":"SR_48000","pad_to_frame_boundary":"TB_False",)"
+           R"("delivery_format":"EM_DF_SingleFile"},"video_info":{"include_video":"TB_False"},)"
+           R"("location_info":{"file_destination":"EM_FD_SessionFolder","directory":"","import_after_bounce":"TB_False"},)"
+           R"("offline_bounce":"TB_True","mix_source_list":)" +
+           sources + extra + "}";
+  }
+};
+
+// The range [start, end) in samples, as the keys of an ExportBody.
+std::string samplesRange(std::int64_t start, std::int64_t end) {
+  return R"(,"start_time":{"location":")" + std::to_string(start) +
+         R"(","time_type":"TLType_Samples"},"end_time":{"location":")" + std::to_string(end) +
+         R"(","time_type":"TLType_Samples"})";
+}
+
+std::string importBody(const std::filesystem::path& file) {
+  return R"({"import_type":"Audio","audio_data":{"file_list":[")" + file.string() +
+         R"("],"audio_operations":"CopyAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})";
+}
+
+std::string newTrackBody(const std::string& name) {
+  return R"({"number_of_tracks":1,"track_name":")" + name +
+         R"(","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})";
+}
+
+// Opens a gate when it goes out of scope, so that work held at it ends even when a test stops early;
+// declared after the futures of that work, it is destroyed before them.
+class ReleaseOnExit {
+ public:
+  explicit ReleaseOnExit(std::shared_ptr<CommandGate> gate) : gate_(std::move(gate)) {}
+  ~ReleaseOnExit() { gate_->release(); }
+  ReleaseOnExit(const ReleaseOnExit&) = delete;
+  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
+
+ private:
+  std::shared_ptr<CommandGate> gate_;
+};
+
+class MediaTransferTest : public StandInTest {
+ protected:
+  void SetUp() override { start(HostProfile::v2025_10_0()); }
+
+  // A clip named `name` playing all of a new mono file of `frames` frames at `level`, at `start`
+  // on `track` (made, in `format`, when the session has none of that name).
+  void place(const std::string& track, const std::string& name, std::int64_t start, std::int64_t frames, float level,
+             const std::string& format = "TF_Mono", std::int32_t channel = 0) {
+    const auto file = standIn->session()->audioFolder() / (name + ".wav");
+    writeWav(file, 48000, 1, frames, level);
+    standIn->editSession([&](SessionDocument& session) {
+      if (!session.track(track)) session.tracks.push_back(StandInTrack{.id = track, .name = track, .format = format});
+      session.files.push_back(StandInAudioFile{.id = name, .path = file, .frames = frames});
+      session.clips.push_back(StandInClip{.id = name, .name = name, .fileId = name, .track = track, .start = start,
+                                          .sourceStart = 0, .sourceEnd = frames, .channel = channel});
+    });
+  }
+
+  // The names in the session's bounce folder.
+  std::set<std::string> bouncedFiles() const {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(standIn->session()->bounceFolder(), error)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  void clearBounces() const {
+    for (const auto& name : bouncedFiles()) std::filesystem::remove(standIn->session()->bounceFolder() / name);
+  }
+};
+
+TEST_F(MediaTransferTest, ASplitStereoPairPlaysEachFileOnItsOwnSide) {
+  place("Bass", "Bass.L", 0, 4800, 0.25f, "TF_Stereo", 1);
+  place("Bass", "Bass.R", 0, 4800, 0.5f, "TF_Stereo", 2);
+  place("Kick", "Kick", 0, 4800, 0.125f);  // a mono track plays on both sides
+  auto client = connect(kCurrentHeader);
+  const auto reply = client.send(PTSLCommand::exportMix, ExportBody{.extra = samplesRange(0, 4800)}.json());
+  ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+  const auto mix = readWav(standIn->session()->bounceFolder() / "mix.wav");
+  ASSERT_EQ(mix.channelPeaks.size(), 2u);
+  EXPECT_NEAR(mix.channelPeaks[0], 0.375f, 0.001f);
+  EXPECT_NEAR(mix.channelPeaks[1], 0.625f, 0.001f);
+}
+
+TEST_F(MediaTransferTest, BouncedFilesKeepTheRequestedNameWithTheTypesExtension) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  auto client = connect(kCurrentHeader);
+  const struct {
+    const char* fileType;
+    const char* layout;
+    const char* name;
+    std::set<std::string> files;
+  } cases[] = {
+      {"EM_WAV", "EF_Interleaved", "Mix", {"Mix.wav"}},
+      {"EM_WAV", "EF_Interleaved", "Mix.WAV", {"Mix.WAV"}},
+      {"EM_WAV", "EF_Mono", "Take 2.final", {"Take 2.final.wav"}},
+      {"EM_AIFF", "EF_Interleaved", "Mix", {"Mix.aiff"}},
+      {"EM_AIFF", "EF_Interleaved", "Mix.AIF", {"Mix.AIF"}},
+      {"EM_AIFF", "EF_Interleaved", "Mix.wav", {"Mix.wav.aiff"}},
+      {"EM_AIFF", "EF_MultipleMono", "Stem", {"Stem.L.aiff", "Stem.R.aiff"}},
+      {"EM_WAV", "EF_MultipleMono", "Stem.Wav", {"Stem.L.Wav", "Stem.R.Wav"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fileType) + " " + c.layout + " " + c.name);
+    clearBounces();
+    const auto reply = client.send(
+        PTSLCommand::exportMix,
+        ExportBody{.fileName = c.name, .fileType = c.fileType, .layout = c.layout, .extra = samplesRange(0, 4800)}
+            .json());
+    ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+    EXPECT_EQ(bouncedFiles(), c.files);
+    for (const auto& file : c.files) {
+      EXPECT_EQ(readWav(standIn->session()->bounceFolder() / file).info.frames, 4800) << file;
+    }
+  }
+}
+
+TEST_F(MediaTransferTest, AMixSourceMustBeAnOutputOrABusOfTheSessionOfThatType) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  standIn->editSession([](SessionDocument& session) {
+    session.buses.push_back(StandInIOPath{.name = "Stem Bus", .mapping = "Out 3-4"});
+  });
+  auto client = connect(kCurrentHeader);
+  const struct {
+    const char* type;
+    const char* name;
+    const char* refusal;  // the message, or null when the bounce is made
+  } cases[] = {
+      {"Output", "Out 1-2", nullptr},
+      {"Output", "Out 3-4", nullptr},
+      {"Bus", "Bus 1-2", nullptr},
+      {"Bus", "Stem Bus", nullptr},
+      {"Output", "No Such Bus", "Invalid mix source 'No Such Bus' (Output)"},
+      {"Output", "Stem Bus", "Invalid mix source 'Stem Bus' (Output)"},
+      {"Bus", "Out 1-2", "Invalid mix source 'Out 1-2' (Bus)"},
+      {"PhysicalOut", "Out 1-2", "Invalid mix source 'Out 1-2' (PhysicalOut)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.name);
+    clearBounces();
+    const std::string sources =
+        std::string(R"([{"source_type":")") + c.type + R"(","name":")" + c.name + R"("}])";
+    const auto reply =
+        client.send(PTSLCommand::exportMix, ExportBody{.sources = sources, .extra = samplesRange(0, 4800)}.json());
+    if (c.refusal) {
+      EXPECT_EQ(firstError(reply), std::make_pair(std::string("PT_InvalidParameter"), std::string(c.refusal)));
+      EXPECT_TRUE(bouncedFiles().empty());
+    } else {
+      EXPECT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+      EXPECT_EQ(bouncedFiles(), std::set<std::string>{"mix.wav"});
+    }
+  }
+}
+
+TEST_F(MediaTransferTest, WithoutARangeOrASelectionTheBounceRunsFromSessionStartToTheLastClipsEnd) {
+  auto client = connect(kCurrentHeader);
+  EXPECT_EQ(firstError(client.send(PTSLCommand::exportMix, ExportBody{}.json())).first, "PT_NoSelection");
+
+  place("Kick", "Kick", 48000, 48000, 0.25f);
+  place("Snare", "Snare", 120000, 24000, 0.25f);
+  standIn->editSession([](SessionDocument& session) {
+    // A clip only in the clip list reaches no track, so it does not lengthen the session.
+    session.clips.push_back(StandInClip{.id = "spare", .name = "Spare", .fileId = "Kick", .start = 480000,
+                                        .sourceStart = 0, .sourceEnd = 48000});
+  });
+  const auto reply = client.send(PTSLCommand::exportMix, ExportBody{}.json());
+  ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+  EXPECT_EQ(readWav(standIn->session()->bounceFolder() / "mix.wav").info.frames, 144000);
+}
+
+TEST_F(MediaTransferTest, ABounceInItsRenderKeepsNoOtherClientWaiting) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  const auto gate = standIn->holdMediaTransfers();
+  auto bouncer = connect(kCurrentHeader);
+  auto other = connect(kCurrentHeader);
+  std::future<ptsl::Response> bouncing;
+  std::future<ptsl::Response> working;
+  const ReleaseOnExit release(gate);
+  bouncing = std::async(std::launch::async, [&] {
+    return bouncer.send(PTSLCommand::exportMix, ExportBody{.extra = samplesRange(0, 4800)}.json());
+  });
+  ASSERT_TRUE(gate->waitUntilArrived(1, 1s));
+
+  // The bounce waits inside its render until the gate opens, so whatever the other client gets
+  // back meanwhile was answered beside it.
+  working = std::async(std::launch::async, [&] {
+    other.send(PTSLCommand::createNewTracks, newTrackBody("Vox"));
+    return other.send(PTSLCommand::getTrackList, "{}");
+  });
+  const bool answered = working.wait_for(1s) == std::future_status::ready;
+  EXPECT_TRUE(answered) << "the other client waited for the bounce";
+  EXPECT_EQ(bouncing.wait_for(0s), std::future_status::timeout);
+  gate->release();
+  const auto bounced = bouncing.get();
+  EXPECT_EQ(bounced.header().status(), ptsl::Completed) << bounced.response_error_json();
+  EXPECT_EQ(readWav(standIn->session()->bounceFolder() / "mix.wav").info.frames, 4800);
+  const auto list = bodyOf(working.get());
+  ASSERT_EQ(at(list, "track_list").arrayIf()->size(), 2u);
+  EXPECT_EQ(text((*at(list, "track_list").arrayIf())[1], "name"), "Vox");
+}
+
+TEST_F(MediaTransferTest, ImportsCopyingAtOnceLandWholeInTheSessionAsItIsThen) {
+  const auto tone = folder.path() / "tone.wav";
+  writeWav(tone, 48000, 1, 4800, 0.25f);
+  const auto gate = standIn->holdMediaTransfers();
+  auto first = connect(kCurrentHeader);
+  auto second = connect(kCurrentHeader);
+  auto other = connect(kCurrentHeader);
+  std::future<ptsl::Response> importing;
+  std::future<ptsl::Response> alsoImporting;
+  const ReleaseOnExit release(gate);
+  importing = std::async(std::launch::async, [&] { return first.send(PTSLCommand::importAudio, importBody(tone)); });
+  alsoImporting =
+      std::async(std::launch::async, [&] { return second.send(PTSLCommand::importAudio, importBody(tone)); });
+  // Both imports are past their checks and about to copy the same file into the same folder; a
+  // track taking the name the first file would give arrives meanwhile.
+  ASSERT_TRUE(gate->waitUntilArrived(2, 1s));
+  ASSERT_EQ(other.send(PTSLCommand::createNewTracks, newTrackBody("tone")).header().status(), ptsl::Completed);
+  gate->release();
+  EXPECT_EQ(importing.get().header().status(), ptsl::Completed);
+  EXPECT_EQ(alsoImporting.get().header().status(), ptsl::Completed);
+
+  const auto session = *standIn->session();
+  std::set<std::string> tracks;
+  for (const auto& track : session.tracks) tracks.insert(track.name);
+  EXPECT_EQ(tracks, (std::set<std::string>{"tone", "tone 1", "tone-1"}));
+  ASSERT_EQ(session.files.size(), 2u);
+  EXPECT_NE(session.files[0].path, session.files[1].path);
+  for (const auto& file : session.files) EXPECT_EQ(readWav(file.path).info.frames, 4800) << file.path;
+  for (const auto& clip : session.clips) EXPECT_NE(session.file(clip.fileId), nullptr) << clip.name;
+  EXPECT_EQ(SessionDocument::load(session.filePath()), session);
+}
+
+}  // namespace
+}  // namespace standin::testing
