@@ -14,8 +14,9 @@
 // nothing but a shutdown request stops it (cancelling has no meaning here).
 //
 // Thread safety: serve() may be called from any thread. `sleeper` times the server's pause after a
-// failed accept (see PanelDaemonServer) and must outlive the returned work; `run`, onCancel and onShutdown are called from the server's request
-// threads, several at once (see PanelClosureRouter).
+// failed accept (see PanelDaemonServer) and must outlive the returned work; `run`, onCancel and
+// onShutdown are called from the server's request threads, several at once (see
+// PanelClosureRouter).
 #pragma once
 
 #include <exception>

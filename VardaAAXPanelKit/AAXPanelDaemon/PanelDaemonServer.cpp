@@ -130,14 +130,21 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
   }
 
+  // Both may change what a run() on another thread must watch, so both wake it.
   void tick() {
-    std::lock_guard lock(mutex_);
-    servePass(Pass::everything);
+    {
+      std::lock_guard lock(mutex_);
+      servePass(Pass::everything);
+    }
+    wake();
   }
 
   void attachPublisher() {
-    std::lock_guard lock(mutex_);
-    attachPublisherLocked();
+    {
+      std::lock_guard lock(mutex_);
+      attachPublisherLocked();
+    }
+    wake();
   }
 
   void beginGracefulShutdown() {

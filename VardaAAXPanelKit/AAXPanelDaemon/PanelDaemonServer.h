@@ -17,12 +17,12 @@
 // thread of the server's own; its progress and its ending take the mutex in the order the worker
 // made them, so every progress frame of a request is queued before its terminal frame, and state
 // bodies are queued in the order they were published. Whatever changes what the loop must do from
-// another thread (stop(), beginGracefulShutdown(), publishState(), a request's progress or ending)
-// writes the wake-up descriptor after the change, so the loop serves it at once. The router's
-// cancel(), shutdownWhenIdle() and attach() run with the mutex held and must return promptly; a
-// router may publish state from inside them (the mutex is re-entrant on its own thread).
+// another thread (stop(), beginGracefulShutdown(), publishState(), tick(), a request's progress
+// or ending) writes the wake-up descriptor after the change, so the loop serves it at once. The
+// router's cancel(), shutdownWhenIdle() and attach() run with the mutex held and must return
+// promptly; a router may publish state from inside them (the mutex is re-entrant on its own thread).
 //
-// Time. The server keeps no tick. Its one timed wait is after an accept that failed for a reason
+// Time. The loop runs on no timer. Its one timed wait is after an accept that failed for a reason
 // other than a refused peer (the process out of descriptors, say): the listening socket stays
 // readable, so the loop leaves it alone for the configuration's retry interval, measured and waited
 // for on the injected Sleeper, and then accepts again.
@@ -95,7 +95,7 @@ class PanelDaemonServer {
   // One turn of the loop without waiting: accept (or, while draining, mark drained connections),
   // read and handle each connection's frames, write what is queued, and stop once a drain is
   // complete. For an entry or a test that drives the loop itself instead of run() (then call
-  // attachPublisher() first). Does nothing once stopped. Any thread.
+  // attachPublisher() first). Does nothing once stopped. Any thread; wakes a run() in progress.
   void tick();
 
   // Gives a state-publishing router its publisher, once per server; run() does this first.
