@@ -98,8 +98,8 @@ class AAXPanelDaemon final {
   // throws), logs "cannot serve: <reason>", writes "<executable name>: <reason>" as one line on
   // standard error, runs `ending.beforeCannotServeExit` and ends the process with 1 at once
   // (std::_Exit: no static destruction under the caller's background threads). `pollSleeper`
-  // paces the server loop, `watchdogSleeper` the watchdog (SteadyClock for both in the product);
-  // both must outlive the call. Call on the main thread; does not throw.
+  // paces the server's pause after a failed accept, `watchdogSleeper` the watchdog (SteadyClock
+  // for both in the product); both must outlive the call. Call on the main thread; does not throw.
   static void main(const PanelDaemonPackaging& packaging, const RouterFactory& makeRouter, const Settings& settings,
                    const IdleWatchdog& watchdog, const Ending& ending, platform::Sleeper& pollSleeper,
                    platform::Sleeper& watchdogSleeper) noexcept;

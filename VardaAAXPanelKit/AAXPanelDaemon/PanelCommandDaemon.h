@@ -13,9 +13,10 @@
 // it. The handle is a std::future from std::async: destroying it waits for the server to stop, and
 // nothing but a shutdown request stops it (cancelling has no meaning here).
 //
-// Thread safety: serve() may be called from any thread. `sleeper` paces the server loop and must
-// outlive the returned work; `run`, onCancel and onShutdown are called from the server's request
-// threads, several at once (see PanelClosureRouter).
+// Thread safety: serve() may be called from any thread. `sleeper` times the server's pause after a
+// failed accept (see PanelDaemonServer) and must outlive the returned work; `run`, onCancel and
+// onShutdown are called from the server's request threads, several at once (see
+// PanelClosureRouter).
 #pragma once
 
 #include <exception>

@@ -16,7 +16,9 @@ class PanelDaemonRouter;
 
 class PanelDaemonConfiguration {
  public:
-  // The sleep between two ticks of the server loop, busy or idle.
+  // The server has no tick: it waits for its sockets. This is its one timed wait: after an accept
+  // failed for a reason other than a refused peer (the process out of descriptors, say), the
+  // listening socket stays readable, so the server leaves it alone this long before accepting again.
   static constexpr std::chrono::milliseconds kIdlePollInterval{5};
 
   // Stores the values as given. Aborts the process when maximumInFlightRequests,

@@ -1,8 +1,13 @@
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonServer.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <deque>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -16,7 +21,6 @@
 #include <vector>
 
 #include "Platform/Concurrency/CancellationError.h"
-#include "Platform/Concurrency/MainQueue.h"
 #include "Platform/Concurrency/TaskGroup.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelStatePublishingRouter.h"
@@ -24,6 +28,7 @@
 #include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelDaemonErrorCode.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelFrame.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHello.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelloAck.h"
@@ -33,10 +38,6 @@
 namespace varda::panelkit {
 
 namespace {
-
-// A result within the frame limit that still cannot fit the connection's queue budget: the panel
-// gets this terminal error (code resultTooLarge) instead of a silently dropped connection.
-constexpr std::string_view kResultOverQueueBudgetMessage = "The result does not fit the connection's send queue.";
 
 // Names one request server-wide: two connections may use the same request id at once.
 struct RequestKey {
@@ -56,6 +57,29 @@ struct Failure {
 struct Cancelled {};
 using Outcome = std::variant<Success, Failure, Cancelled>;
 
+// The error frame sent when the one a request should end with cannot be written (a code that is
+// not UTF-8, or too long for a frame or for the connection's budget): the kit's generic router
+// failure, encoded once from constant texts, so building it per request cannot fail.
+PanelFrame fallbackErrorFrame(std::uint64_t requestId) {
+  static const platform::Data body = PanelCodec::encode(
+      PanelErrorFrame(std::string(PanelDaemonErrorCode::routerFailure), PanelDaemonErrorCode::routerFailureMessage));
+  return PanelFrame(PanelOpcode::error, requestId, body,
+                    PanelFrameFlags::hasPayload | PanelFrameFlags::payloadPlist | PanelFrameFlags::isError);
+}
+
+bool fitsBudget(const PanelFrame& frame, std::int64_t budget) {
+  return static_cast<std::int64_t>(PanelFrame::headerLength + frame.payload.size()) <= budget;
+}
+
+// Runs `function` with stop requested on its token as soon as either `first` or `second` is.
+template <class Function>
+void withEitherStop(std::stop_token first, std::stop_token second, Function&& function) {
+  std::stop_source linked;
+  std::stop_callback fromFirst(first, [&linked] { linked.request_stop(); });
+  std::stop_callback fromSecond(second, [&linked] { linked.request_stop(); });
+  function(linked.get_token());
+}
+
 }  // namespace
 
 class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonServer::Core> {
@@ -73,67 +97,95 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     if (!router_) throw std::invalid_argument("PanelDaemonServer needs a router");
     socketPath_ = listener_->socketPath();
     advertised_ = configuration_.advertisedCapabilities(*router_);
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0) throw UnixSocketError::createFailed(errno);
   }
 
-  // --- Entry points from any thread: each hops to the executor. ---
+  ~Core() { ::close(wakeFd_); }
 
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
+
+  // --- Entry points; any thread unless said otherwise. ---
+
+  // On the caller's thread until stopped: serve what is ready, then wait in poll() for more.
   void run() {
     attachPublisher();
-    std::stop_token wake = wake_.get_token();
+    PollSet polled;
+    bool first = true;
     while (true) {
-      tick();
-      if (isStopped()) break;
-      try {
-        sleeper_.sleepFor(configuration_.idlePollInterval(), wake);
-      } catch (const platform::CancellationError&) {
-        // stop() ends the sleep early; only `stopped` ends the loop.
+      {
+        std::lock_guard lock(mutex_);
+        if (first) {
+          servePass(Pass::everything);
+          first = false;
+        } else {
+          takeReadiness(polled);
+          servePass(Pass::ready);
+        }
+        if (stopped_) return;
+        buildPollSet(polled);
       }
+      waitForReadiness(polled);
     }
   }
 
+  // Both may change what a run() on another thread must watch, so both wake it.
   void tick() {
-    onExecutor([this] { tickOnExecutor(); });
+    {
+      std::lock_guard lock(mutex_);
+      servePass(Pass::everything);
+    }
+    wake();
   }
 
   void attachPublisher() {
-    onExecutor([this] { attachPublisherOnExecutor(); });
-  }
-
-  void stop() {
-    onExecutor([this] { stopOnExecutor(); });
+    {
+      std::lock_guard lock(mutex_);
+      attachPublisherLocked();
+    }
+    wake();
   }
 
   void beginGracefulShutdown() {
-    onExecutor([this] {
+    {
+      std::lock_guard lock(mutex_);
       if (stopping_) return;
-      router_->shutdownWhenIdle();
-      stopping_ = true;
-    });
+      beginDrain();
+    }
+    wake();
   }
 
-  void publishState(platform::Data body) {
-    onExecutor([this, &body] { sendState(body); });
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopLocked();
+    }
+    wake();
+  }
+
+  void publishState(const platform::Data& body) {
+    {
+      std::lock_guard lock(mutex_);
+      sendState(body);
+    }
+    wake();
   }
 
   std::size_t connectionCount() const {
-    std::size_t count = 0;
-    onExecutor([this, &count] { count = connections_.size(); });
-    return count;
+    std::lock_guard lock(mutex_);
+    return connections_.size();
   }
 
-  bool isStopped() const {
-    std::lock_guard lock(stoppedMutex_);
-    return stoppedSeen_;
-  }
+  bool isStopped() const { return stoppedSeen_.load(std::memory_order_acquire); }
 
   const std::filesystem::path& socketPath() const { return socketPath_; }
 
-  // Stops, waits for every worker, then retires the executor. After this nothing of the core runs
-  // on another thread, so whoever drops the last reference may destroy it.
+  // Stops and waits for every worker. After this nothing of the core runs on another thread, so
+  // whoever drops the last reference may destroy it.
   void close() {
     stop();
     workers_.stopAndJoin();
-    queue_.shutdown();
   }
 
  private:
@@ -145,6 +197,11 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     bool subscribedToState = false;
     bool closeAfterFlush = false;
     bool isClosed = false;
+    // Terminal frames that fit the budget but not the space left now, oldest first; moved into the
+    // socket's queue as it drains.
+    std::deque<PanelFrame> held;
+    // poll() reported it readable (or hung up) since it was last served.
+    bool readable = false;
   };
   using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -154,51 +211,176 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     std::optional<std::uint64_t> lastCompleted;
   };
 
-  // Runs `function` on the executor and waits for it (inline when already on it). A server whose executor is gone does
-  // nothing: it has stopped, and every later action is a no-op.
-  template <class Function>
-  void onExecutor(Function&& function) const {
-    try {
-      queue_.sync(std::forward<Function>(function));
-    } catch (const platform::MainQueueStoppedError&) {
-    }
-  }
+  // What one wait in poll() watched, and what it found: slot 0 is the wake-up descriptor, then the
+  // listener when it is watched, then the connections in `connections`' order.
+  struct PollSet {
+    std::vector<pollfd> descriptors;
+    std::optional<std::size_t> listenerSlot;
+    std::vector<ConnectionPtr> connections;
+    std::size_t firstConnectionSlot = 1;
+  };
 
-  // --- Everything below runs on the executor. ---
+  // A pass of the loop either tries every socket (the first pass, and tick()) or only those poll()
+  // found ready; writing queued output and the drain checks happen in both.
+  enum class Pass { everything, ready };
 
-  void tickOnExecutor() {
+  // --- The loop. Everything below runs with mutex_ held, except waitForReadiness and wake. ---
+
+  void servePass(Pass pass) {
     if (stopped_) return;
     if (stopping_) {
       markDrainedConnectionsForClose();
-    } else {
+    } else if (pass == Pass::everything || listenerReady_) {
       acceptPending();
     }
+    listenerReady_ = false;
     const std::vector<ConnectionPtr> snapshot = connections_;
-    for (const ConnectionPtr& connection : snapshot) serve(connection);
-    if (stopping_ && inFlight_.empty() && connections_.empty()) stopOnExecutor();
+    for (const ConnectionPtr& connection : snapshot) {
+      const bool mayRead = pass == Pass::everything || std::exchange(connection->readable, false);
+      serve(connection, mayRead);
+    }
+    if (stopping_ && inFlight_.empty() && connections_.empty()) stopLocked();
+  }
+
+  void takeReadiness(const PollSet& polled) {
+    constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
+    if (polled.listenerSlot && (polled.descriptors[*polled.listenerSlot].revents & kReadable) != 0) {
+      listenerReady_ = true;
+    }
+    for (std::size_t index = 0; index < polled.connections.size(); ++index) {
+      const pollfd& descriptor = polled.descriptors[polled.firstConnectionSlot + index];
+      if ((descriptor.revents & kReadable) != 0) polled.connections[index]->readable = true;
+    }
+  }
+
+  // Watches the wake-up descriptor always; the listener while it may accept; each connection for
+  // reading while the read gating allows it and for writing while it has output queued. A
+  // connection with neither is not watched at all: nothing it does can change what the server
+  // does until the server itself changes (and then the wake-up descriptor has been written).
+  void buildPollSet(PollSet& polled) {
+    polled.descriptors.clear();
+    polled.connections.clear();
+    polled.listenerSlot.reset();
+    polled.descriptors.push_back(pollfd{wakeFd_, POLLIN, 0});
+    if (!stopping_ && listener_ && belowConnectionLimit()) {
+      if (acceptingPaused()) {
+        armAcceptRetry();
+      } else {
+        polled.listenerSlot = polled.descriptors.size();
+        polled.descriptors.push_back(pollfd{listener_->descriptor(), POLLIN, 0});
+      }
+    }
+    polled.firstConnectionSlot = polled.descriptors.size();
+    for (const ConnectionPtr& connection : connections_) {
+      short events = 0;
+      if (shouldRead(*connection)) events |= POLLIN;
+      if (connection->socket->hasPendingWrites()) events |= POLLOUT;
+      if (events == 0) continue;
+      polled.descriptors.push_back(pollfd{connection->socket->descriptor(), events, 0});
+      polled.connections.push_back(connection);
+    }
+  }
+
+  // Without mutex_: blocks until a watched descriptor is ready or the loop is woken.
+  void waitForReadiness(PollSet& polled) {
+    const int ready = ::poll(polled.descriptors.data(), polled.descriptors.size(), -1);
+    if (ready < 0) {
+      for (pollfd& descriptor : polled.descriptors) descriptor.revents = 0;
+      // Interrupted by a signal: simply serve and wait again. Any other failure (the kernel out of
+      // memory) is not retried in a tight loop: wait one retry interval, or until stopped.
+      if (errno != EINTR) pauseAfterFailedWait();
+      return;
+    }
+    if ((polled.descriptors[0].revents & POLLIN) != 0) drainWake();
+  }
+
+  void pauseAfterFailedWait() {
+    try {
+      sleeper_.sleepFor(configuration_.idlePollInterval(), stopSource_.get_token());
+    } catch (const platform::CancellationError&) {
+      // stop() ends the pause; the next pass sees the server stopped.
+    }
+  }
+
+  // Any thread, with or without mutex_.
+  void wake() const noexcept {
+    const std::uint64_t one = 1;
+    // A counter already at its maximum still wakes the loop; nothing else can fail here.
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+  }
+
+  void drainWake() const noexcept {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t taken = ::read(wakeFd_, &count, sizeof count);
+  }
+
+  bool belowConnectionLimit() const {
+    return connections_.size() < static_cast<std::size_t>(configuration_.maximumConnections());
   }
 
   void acceptPending() {
-    if (!listener_) return;
-    while (connections_.size() < static_cast<std::size_t>(configuration_.maximumConnections())) {
+    if (!listener_ || acceptingPaused()) return;
+    while (belowConnectionLimit()) {
       std::unique_ptr<UnixSocketConnection> socket;
       try {
         socket = listener_->accept();
       } catch (const UnixSocketError& error) {
         if (error.kind() == UnixSocketError::Kind::peerRejected) continue;
-        return;  // the listener stays open; the next tick tries again
+        // The listener stays open and still readable: leave it alone for a while, then try again.
+        pauseAccepting();
+        return;
       }
       if (!socket) return;
       auto connection = std::make_shared<Connection>();
       connection->id = nextConnectionID_++;
       connection->socket = std::move(socket);
+      connection->readable = true;  // served in this same pass, as its hello may already be there
       connections_.push_back(std::move(connection));
     }
   }
 
-  void serve(const ConnectionPtr& connection) {
+  // --- Pausing the listener after a failed accept, on the injected sleeper's time. ---
+
+  void pauseAccepting() {
+    resumeAcceptingAt_ = sleeper_.now() + configuration_.idlePollInterval();
+    armAcceptRetry();
+  }
+
+  bool acceptingPaused() {
+    if (!resumeAcceptingAt_) return false;
+    if (sleeper_.now() < *resumeAcceptingAt_) return true;
+    resumeAcceptingAt_.reset();
+    return false;
+  }
+
+  // One worker sleeps until the pause ends and then wakes the loop, which watches the listener
+  // again (or, when the pause was extended meanwhile, arms the next sleep).
+  void armAcceptRetry() {
+    if (acceptRetryArmed_ || !resumeAcceptingAt_ || stopped_) return;
+    acceptRetryArmed_ = true;
+    const platform::Clock::TimePoint deadline = *resumeAcceptingAt_;
+    const bool started = workers_.spawn([this, deadline, stop = stopSource_.get_token()](std::stop_token groupStop) {
+      withEitherStop(stop, groupStop, [&](std::stop_token token) {
+        try {
+          sleeper_.sleepUntil(deadline, token);
+        } catch (const platform::CancellationError&) {
+          // The server stopped or is closing.
+        }
+      });
+      {
+        std::lock_guard lock(mutex_);
+        acceptRetryArmed_ = false;
+      }
+      wake();
+    });
+    if (!started) acceptRetryArmed_ = false;
+  }
+
+  // --- Connections. ---
+
+  void serve(const ConnectionPtr& connection, bool mayRead) {
     if (connection->isClosed) return;
-    if (shouldRead(*connection)) {
+    if (mayRead && shouldRead(*connection)) {
       std::vector<PanelFrame> frames;
       try {
         frames = connection->socket->readFrames();
@@ -212,21 +394,56 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
         if (connection->closeAfterFlush) break;
       }
     }
+    writeOut(connection);
+    if (connection->isClosed) return;
+    if (connection->closeAfterFlush && !connection->socket->hasPendingWrites() && connection->held.empty()) {
+      drop(connection);
+    }
+  }
+
+  // Sends what the socket takes now, then moves held terminal frames into the room that made.
+  void writeOut(const ConnectionPtr& connection) {
+    if (!flushOrDrop(connection)) return;
+    bool admitted = false;
+    while (!connection->held.empty() && connection->socket->hasRoomFor(connection->held.front().payload.size())) {
+      PanelFrame frame = std::move(connection->held.front());
+      connection->held.pop_front();
+      if (!enqueueOrDrop(connection, std::move(frame))) return;
+      admitted = true;
+    }
+    if (admitted) flushOrDrop(connection);
+  }
+
+  bool flushOrDrop(const ConnectionPtr& connection) {
     try {
       connection->socket->flush();
+      return true;
     } catch (const std::exception&) {
       drop(connection);
-      return;
+      return false;
     }
-    if (connection->closeAfterFlush && !connection->socket->hasPendingWrites()) drop(connection);
+  }
+
+  bool enqueueOrDrop(const ConnectionPtr& connection, PanelFrame frame) {
+    try {
+      connection->socket->enqueue(std::move(frame));
+      return true;
+    } catch (const std::exception&) {
+      drop(connection);
+      return false;
+    }
   }
 
   bool shouldRead(const Connection& connection) const {
     if (connection.closeAfterFlush) return false;
     if (inFlightCount() < configuration_.maximumInFlightRequests()) return true;
     if (!connection.handshakeComplete) return true;
+    return hasRequestsInFlight(connection.id);
+  }
+
+  bool hasRequestsInFlight(std::uint64_t connectionId) const {
     return std::any_of(inFlight_.begin(), inFlight_.end(),
-                       [&](const auto& entry) { return entry.first.connection == connection.id; });
+                       [&](const auto& entry) { return entry.first.connection == connectionId; });
   }
 
   std::int64_t inFlightCount() const { return static_cast<std::int64_t>(inFlight_.size()); }
@@ -234,6 +451,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   void drop(const ConnectionPtr& connection) {
     if (connection->isClosed) return;
     connection->isClosed = true;
+    connection->held.clear();
     connections_.erase(std::remove(connections_.begin(), connections_.end(), connection), connections_.end());
     connection->socket->close();
     for (auto& [key, entry] : inFlight_) {
@@ -243,28 +461,44 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
   }
 
-  // Queues `frame`; a connection that cannot take it is dropped. Returns whether it was queued.
-  bool send(const ConnectionPtr& connection, const PanelFrame& frame) {
-    if (connection->isClosed) return false;
-    try {
-      connection->socket->enqueue(frame);
-      return true;
-    } catch (const std::exception&) {
-      drop(connection);
-      return false;
-    }
+  // Queues a frame that is not terminal (a reply to a connection-level request, progress, state);
+  // a connection that cannot take it now is dropped.
+  void send(const ConnectionPtr& connection, PanelFrame frame) {
+    if (connection->isClosed) return;
+    enqueueOrDrop(connection, std::move(frame));
   }
 
-  // Builds and queues an error frame; one that cannot be built is not sent.
+  // Queues the frame that ends a request. It goes straight to the socket's queue when nothing is
+  // held and it fits the space left; otherwise it waits behind the connection's other held frames.
+  // Only a frame that no queue of this connection could ever take drops it.
+  void sendTerminal(const ConnectionPtr& connection, PanelFrame frame) {
+    if (connection->isClosed) return;
+    if (connection->held.empty() && connection->socket->hasRoomFor(frame.payload.size())) {
+      enqueueOrDrop(connection, std::move(frame));
+      return;
+    }
+    if (!fitsBudget(frame, connection->socket->maximumQueuedBytes())) {
+      drop(connection);
+      return;
+    }
+    connection->held.push_back(std::move(frame));
+  }
+
+  // Ends a request with an error frame; one that cannot be written, or that is larger than the
+  // connection's budget, is replaced by the generic router failure.
   void sendError(const ConnectionPtr& connection, std::uint64_t requestId, std::string_view code,
                  std::string_view message) {
+    if (connection->isClosed) return;
     std::optional<PanelFrame> frame;
     try {
       frame = PanelCodec::errorFrame(requestId, code, message);
     } catch (const std::exception&) {
-      return;
+      frame.reset();
     }
-    send(connection, *frame);
+    if (!frame || !fitsBudget(*frame, connection->socket->maximumQueuedBytes())) {
+      frame = fallbackErrorFrame(requestId);
+    }
+    sendTerminal(connection, std::move(*frame));
   }
 
   void refuseAndClose(const ConnectionPtr& connection, std::uint64_t requestId, std::string_view code,
@@ -286,7 +520,10 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
       if (requireCapability(connection, frame, PanelCapabilities::cancellation))
         cancelRequest(frame.requestId, connection);
     } else if (opcode == PanelOpcode::shutdown) {
-      if (requireCapability(connection, frame, PanelCapabilities::gracefulShutdown)) beginShutdown(connection);
+      if (requireCapability(connection, frame, PanelCapabilities::gracefulShutdown)) {
+        beginDrain();
+        connection->closeAfterFlush = true;
+      }
     } else if (opcode == PanelOpcode::ping) {
       send(connection, PanelCodec::frame(PanelOpcode::pong, frame.requestId));
     } else if (opcode == PanelOpcode::stateSubscribe) {
@@ -351,19 +588,19 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
     connection->negotiated = negotiated;
     connection->handshakeComplete = true;
-    send(connection, *ack);
+    send(connection, std::move(*ack));
   }
 
   // --- State publishing. ---
 
-  void attachPublisherOnExecutor() {
+  void attachPublisherLocked() {
     if (publisherAttached_) return;
     auto* publishing = dynamic_cast<PanelStatePublishingRouter*>(router_.get());
     if (publishing == nullptr) return;
     publisherAttached_ = true;
     std::weak_ptr<Core> weak = weak_from_this();
     publishing->attach(PanelStatePublisher([weak](platform::Data body) {
-      if (std::shared_ptr<Core> core = weak.lock()) core->publishState(std::move(body));
+      if (std::shared_ptr<Core> core = weak.lock()) core->publishState(body);
     }));
   }
 
@@ -410,27 +647,32 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     // can go away. A worker the group refuses (the server is closing) ends its request at once.
     const bool started = workers_.spawn([this, key, router = router_, opcode = frame.opcode, payload = frame.payload,
                                          stop, progressWanted](std::stop_token groupStop) {
-      runRequest(key, router, opcode, payload, stop, groupStop, progressWanted);
+      // Closing the server stops every request, as cancelling it does.
+      withEitherStop(stop, groupStop, [&](std::stop_token token) {
+        runRequest(key, *router, opcode, payload, token, progressWanted);
+      });
     });
     if (!started) finish(key, Cancelled{});
   }
 
-  // The body of a request's worker thread; never on the executor.
-  void runRequest(RequestKey key, const std::shared_ptr<PanelDaemonRouter>& router, PanelOpcode opcode,
-                  const platform::Data& payload, std::stop_token stop, std::stop_token groupStop, bool progressWanted) {
-    // Closing the server stops every request, as cancelling it does.
-    std::stop_source linked;
-    std::stop_callback fromRequest(stop, [&linked] { linked.request_stop(); });
-    std::stop_callback fromGroup(groupStop, [&linked] { linked.request_stop(); });
+  // The body of a request's worker thread; never holds mutex_ while the router works.
+  void runRequest(RequestKey key, PanelDaemonRouter& router, PanelOpcode opcode, const platform::Data& payload,
+                  std::stop_token stop, bool progressWanted) {
     PanelDaemonRouter::Progress progress;
     if (progressWanted) {
-      progress = [this, key](const PanelProgress& update) { onExecutor([this, key, &update] { emit(update, key); }); };
+      progress = [this, key](const PanelProgress& update) {
+        {
+          std::lock_guard lock(mutex_);
+          emit(update, key);
+        }
+        wake();
+      };
     } else {
       progress = [](const PanelProgress&) {};
     }
     Outcome outcome = Cancelled{};
     try {
-      outcome = Success{router->route(opcode, key.request, payload, progress, linked.get_token())};
+      outcome = Success{router.route(opcode, key.request, payload, progress, stop)};
     } catch (const platform::CancellationError&) {
       outcome = Cancelled{};
     } catch (const PanelRouterFailure& failure) {
@@ -439,7 +681,11 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
       outcome = Failure{std::string(PanelDaemonErrorCode::routerFailure),
                         std::string(PanelDaemonErrorCode::routerFailureMessage)};
     }
-    onExecutor([this, key, &outcome] { finish(key, std::move(outcome)); });
+    {
+      std::lock_guard lock(mutex_);
+      finish(key, std::move(outcome));
+    }
+    wake();
   }
 
   ConnectionPtr openConnection(std::uint64_t id) const {
@@ -464,7 +710,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
       return;
     }
     entry.lastCompleted = update.completed;
-    send(connection, *frame);
+    send(connection, std::move(*frame));
   }
 
   void finish(RequestKey key, Outcome outcome) {
@@ -484,28 +730,17 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
   }
 
+  // A result larger than a frame, or than the connection's whole budget, can never be sent: it is
+  // answered with resultTooLarge. Any other is queued as the router returned it, never copied.
   void sendResult(const ConnectionPtr& connection, std::uint64_t requestId, platform::Data bytes) {
-    if (bytes.size() > PanelWire::maxPayloadLength) {
+    PanelFrame frame(PanelOpcode::result, requestId, std::move(bytes));
+    if (frame.payload.size() > PanelWire::maxPayloadLength ||
+        !fitsBudget(frame, connection->socket->maximumQueuedBytes())) {
       sendError(connection, requestId, PanelDaemonErrorCode::resultTooLarge,
                 PanelDaemonErrorCode::resultTooLargeMessage);
       return;
     }
-    const PanelFrame frame(PanelOpcode::result, requestId, std::move(bytes));
-    try {
-      connection->socket->enqueue(frame);
-      return;
-    } catch (const UnixSocketError& error) {
-      if (error.kind() != UnixSocketError::Kind::queueLimitExceeded) {
-        drop(connection);
-        return;
-      }
-    } catch (const std::exception&) {
-      drop(connection);
-      return;
-    }
-    // Over the connection's queue budget: the request still ends with a terminal frame. If even
-    // that cannot be queued, the connection is dropped as for any queuing failure.
-    sendError(connection, requestId, PanelDaemonErrorCode::resultTooLarge, kResultOverQueueBudgetMessage);
+    sendTerminal(connection, std::move(frame));
   }
 
   void cancelRequest(std::uint64_t requestId, const ConnectionPtr& connection) {
@@ -517,21 +752,20 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     router_->cancel(requestId);
   }
 
-  void beginShutdown(const ConnectionPtr& connection) {
+  // A panel's shutdown request and beginGracefulShutdown() alike: the router stops taking new work,
+  // then every later pass drains instead of accepting.
+  void beginDrain() {
     router_->shutdownWhenIdle();
     stopping_ = true;
-    connection->closeAfterFlush = true;
   }
 
   void markDrainedConnectionsForClose() {
     for (const ConnectionPtr& connection : connections_) {
-      const bool busy = std::any_of(inFlight_.begin(), inFlight_.end(),
-                                    [&](const auto& entry) { return entry.first.connection == connection->id; });
-      if (!busy) connection->closeAfterFlush = true;
+      if (!hasRequestsInFlight(connection->id)) connection->closeAfterFlush = true;
     }
   }
 
-  void stopOnExecutor() {
+  void stopLocked() {
     if (stopped_) return;
     stopping_ = true;
     stopped_ = true;
@@ -541,11 +775,8 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
       listener_->close();
       listener_.reset();
     }
-    {
-      std::lock_guard lock(stoppedMutex_);
-      stoppedSeen_ = true;
-    }
-    wake_.request_stop();
+    stoppedSeen_.store(true, std::memory_order_release);
+    stopSource_.request_stop();
   }
 
   // Fixed at construction.
@@ -556,8 +787,11 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   const uid_t expectedUID_;
   std::filesystem::path socketPath_;
   PanelCapabilities advertised_;
+  int wakeFd_ = -1;
 
-  // Executor state.
+  // Server state, guarded by mutex_ (re-entrant: a router may publish state from inside the calls
+  // the server makes to it with the mutex held).
+  mutable std::recursive_mutex mutex_;
   std::unique_ptr<UnixSocketListener> listener_;
   std::vector<ConnectionPtr> connections_;
   std::map<RequestKey, InFlight> inFlight_;
@@ -565,13 +799,14 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   bool stopping_ = false;
   bool stopped_ = false;
   bool publisherAttached_ = false;
+  bool listenerReady_ = false;
+  std::optional<platform::Clock::TimePoint> resumeAcceptingAt_;
+  bool acceptRetryArmed_ = false;
 
-  // `stopped_` as seen from other threads, and the stop of run()'s sleep.
-  mutable std::mutex stoppedMutex_;
-  bool stoppedSeen_ = false;
-  std::stop_source wake_;
+  // `stopped_` for readers without the mutex, and the stop of the server's own timed waits.
+  std::atomic<bool> stoppedSeen_{false};
+  std::stop_source stopSource_;
 
-  mutable platform::MainQueue queue_;
   // Last: its workers use everything above, and close() joins them before the rest goes.
   platform::TaskGroup workers_;
 };
@@ -598,8 +833,8 @@ bool PanelDaemonServer::isStopped() const { return core_->isStopped(); }
 void PanelDaemonServer::run() { core_->run(); }
 void PanelDaemonServer::tick() { core_->tick(); }
 void PanelDaemonServer::attachPublisher() { core_->attachPublisher(); }
-void PanelDaemonServer::stop() { core_->stop(); }
 void PanelDaemonServer::beginGracefulShutdown() { core_->beginGracefulShutdown(); }
-void PanelDaemonServer::publishState(platform::Data body) { core_->publishState(std::move(body)); }
+void PanelDaemonServer::stop() { core_->stop(); }
+void PanelDaemonServer::publishState(platform::Data body) { core_->publishState(body); }
 
 }  // namespace varda::panelkit

@@ -5,18 +5,37 @@
 // own bundle identifier), answers the connection-level requests (ping, state subscription, cancel,
 // shutdown), runs every other request through the product's router under the configured limits
 // with progress and exactly one terminal frame, pushes the router's state to the panels that
-// subscribed, and drains gracefully when a panel asks it to shut down. The daemon entry builds it
-// and runs its loop; the idle watchdog reads connectionCount() and may call stop().
+// subscribed, and drains gracefully when a panel (or the helper itself) asks it to shut down. The
+// daemon entry builds it and runs its loop; the idle watchdog reads connectionCount() and may call
+// stop().
 //
-// Threads: all server state is confined to one serial executor (a MainQueue the server owns).
-// tick(), stop(), connectionCount() and publishState() may be called from any thread and run
-// there one at a time. Each admitted request runs in a worker thread of the server's own; its
-// progress and its ending hop to the executor in the order the worker made them, so every progress
-// frame of a request is queued before its terminal frame, and state bodies are queued in the
-// order they were published. The router's cancel(), shutdownWhenIdle() and attach() run on the
-// executor and must return promptly (the server waits for them).
+// Threads. run() is the serving loop and runs on the caller's thread: it waits in poll() on the
+// listening socket, on every connection that has something to read or to write, and on a wake-up
+// descriptor (an eventfd), and does nothing at all while none of them is ready, so an idle helper
+// is never scheduled. All server state is guarded by one mutex, held while the loop serves and
+// while any public method runs, never while the loop waits. Each admitted request runs in a worker
+// thread of the server's own; its progress and its ending take the mutex in the order the worker
+// made them, so every progress frame of a request is queued before its terminal frame, and state
+// bodies are queued in the order they were published. Whatever changes what the loop must do from
+// another thread (stop(), beginGracefulShutdown(), publishState(), tick(), a request's progress
+// or ending) writes the wake-up descriptor after the change, so the loop serves it at once. The
+// router's cancel(), shutdownWhenIdle() and attach() run with the mutex held and must return
+// promptly; a router may publish state from inside them (the mutex is re-entrant on its own thread).
 //
-// Sockets are non-blocking; one tick serves every connection in turn and never waits for a peer.
+// Time. The loop runs on no timer. Its one timed wait is after an accept that failed for a reason
+// other than a refused peer (the process out of descriptors, say): the listening socket stays
+// readable, so the loop leaves it alone for the configuration's retry interval, measured and waited
+// for on the injected Sleeper, and then accepts again.
+//
+// Output. Sockets are non-blocking; replies are queued on their connection within its byte budget
+// and written as the socket takes them. A frame that does not fit drops the connection, except a
+// request's terminal frame (its result or error): one that fits the budget but not the space left
+// behind earlier output waits, in order with the connection's other waiting terminal frames, until
+// the queue has drained enough. Frames that are not terminal are never held back behind it. A
+// result larger than the budget is answered with resultTooLarge; an error frame that cannot be
+// written (a code that is not UTF-8, or too long) is replaced by the kit's generic router failure,
+// so every request on a connection that stays open ends with exactly one terminal frame.
+//
 // The server logs nothing: failures are answered on the wire or end the connection.
 #pragma once
 
@@ -38,8 +57,9 @@ class PanelDaemonServer {
  public:
   // Binds the helper's socket for `paths` (lock taken, stale socket moved aside) for the process's
   // real user and the configuration's queue budget. A failure is the listener's UnixSocketError,
-  // thrown unchanged; no server exists then. Only panels whose hello names
-  // `productBundleIdentifier` are admitted. `sleeper` paces run() and must outlive the server.
+  // thrown unchanged; no server exists then (an eventfd that cannot be made is
+  // UnixSocketError(createFailed)). Only panels whose hello names `productBundleIdentifier` are
+  // admitted. `sleeper` times the pause after a failed accept and must outlive the server.
   PanelDaemonServer(const PanelPaths& paths, PanelDaemonConfiguration configuration,
                     std::shared_ptr<PanelDaemonRouter> router, PanelBundleIdentifier productBundleIdentifier,
                     platform::Sleeper& sleeper);
@@ -50,8 +70,8 @@ class PanelDaemonServer {
                     std::shared_ptr<PanelDaemonRouter> router, PanelBundleIdentifier productBundleIdentifier,
                     platform::Sleeper& sleeper);
 
-  // stop(), then waits for every request worker to end (their tokens are already stopped), then
-  // shuts the executor down. Must not run on the executor or in a router call.
+  // stop(), then waits for every request worker to end (their tokens are already stopped). Must not
+  // run in a router call, nor while run() is still running on another thread.
   ~PanelDaemonServer();
 
   PanelDaemonServer(const PanelDaemonServer&) = delete;
@@ -66,34 +86,37 @@ class PanelDaemonServer {
   // Whether the server has stopped (drained after a shutdown request, or stop()). Any thread.
   bool isStopped() const;
 
-  // Attaches the state publisher to a state-publishing router (once per server), then ticks and
-  // sleeps the configured poll interval on the sleeper until the server has stopped. Returns after
-  // stop() has run, from whichever thread; stop() also ends a sleep in progress at once.
+  // Attaches the state publisher to a state-publishing router (once per server), then serves until
+  // the server has stopped, waiting in poll() whenever there is nothing to do. Returns after
+  // stop() has run, from whichever thread, or once a graceful drain is complete. Call it from one
+  // thread at a time.
   void run();
 
-  // One turn of the loop: accept (or, while draining, mark drained connections), read and handle
-  // each connection's frames, flush, and stop once a drain is complete. run() calls it after
-  // attaching the publisher; an entry or a test may drive the loop with it directly (then call
-  // attachPublisher() first). Does nothing once stopped.
+  // One turn of the loop without waiting: accept (or, while draining, mark drained connections),
+  // read and handle each connection's frames, write what is queued, and stop once a drain is
+  // complete. For an entry or a test that drives the loop itself instead of run() (then call
+  // attachPublisher() first). Does nothing once stopped. Any thread; wakes a run() in progress.
   void tick();
 
   // Gives a state-publishing router its publisher, once per server; run() does this first.
   void attachPublisher();
 
-  // Starts the same graceful drain a panel's shutdown request starts: the router is told to shut
-  // down when idle, no connection is accepted any more, connections with nothing in flight are
-  // closed once their output is written, and the server stops when nothing is left in flight and
-  // no connection remains (run() then returns). For a shutdown that does not come from a panel
-  // (a termination signal). Idempotent; does nothing once stopped; any thread but the executor.
+  // Begins the graceful drain exactly as a panel's shutdown request does: the router is told to
+  // stop taking on new work (shutdownWhenIdle), no further connection is accepted, connections with
+  // nothing in flight are closed once their output is written, the others once their requests have
+  // ended; then the server stops, which removes its socket file and releases the lock, and run()
+  // returns. For the helper itself, e.g. a thread that handles a termination signal. Thread-safe;
+  // wakes the loop. Does nothing once the server is draining or stopped.
   void beginGracefulShutdown();
 
   // Stops at once: every connection is dropped (their requests are given up: tokens stopped,
-  // nothing more sent), the socket file this server bound is removed and the lock released.
-  // Running workers are not waited for. Idempotent; any thread.
+  // nothing more sent), the socket file this server bound is removed and the lock released, and
+  // run() returns. Running workers are not waited for. Idempotent; any thread; wakes the loop.
   void stop();
 
   // Queues `body` as one state frame (request id 0; no payload when empty) on every connection
-  // that negotiated state subscription and subscribed. Nothing once stopped. Any thread.
+  // that negotiated state subscription and subscribed. Nothing once stopped. Any thread; wakes the
+  // loop to write it.
   void publishState(platform::Data body);
 
  private:

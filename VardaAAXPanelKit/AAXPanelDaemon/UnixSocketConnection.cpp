@@ -110,6 +110,17 @@ void UnixSocketConnection::compactQueue() {
   outboundHead_ = 0;
 }
 
+bool UnixSocketConnection::hasRoomFor(std::size_t payloadLength) const {
+  std::lock_guard guard(stateMutex_);
+  const auto needed = static_cast<std::int64_t>(PanelFrame::headerLength + payloadLength);
+  return maximumQueuedBytes_ - unsentBytes_ >= needed;
+}
+
+int UnixSocketConnection::descriptor() const {
+  std::lock_guard guard(stateMutex_);
+  return fd_;
+}
+
 bool UnixSocketConnection::hasPendingWrites() const {
   std::lock_guard guard(stateMutex_);
   return unsentBytes_ > 0;

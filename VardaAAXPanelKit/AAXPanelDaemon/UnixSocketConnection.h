@@ -47,7 +47,7 @@ class UnixSocketConnection {
   // completed earlier in a call that throws are lost with it.
   std::vector<PanelFrame> readFrames();
 
-  // Queues `frame` for sending, whole or not at all. Throws PanelFrameError for a frame that
+  // Queues `frame` for sending, whole or not at all; its payload is moved into the queue as it is. Throws PanelFrameError for a frame that
   // cannot be encoded (oversized payload, bad flags); UnixSocketError(queueLimitExceeded) when the
   // header and payload do not fit what is left of the budget (nothing is queued);
   // UnixSocketError(connectionClosed) once closed.
@@ -58,6 +58,10 @@ class UnixSocketConnection {
   // that has gone included), connectionClosed once closed.
   void flush();
 
+  // Whether a frame with a payload of `payloadLength` bytes would fit what is left of the budget
+  // now, i.e. whether enqueue() would take it rather than refuse it with queueLimitExceeded.
+  bool hasRoomFor(std::size_t payloadLength) const;
+
   // Whether queued bytes are still unsent.
   bool hasPendingWrites() const;
   // Bytes queued and not yet sent.
@@ -66,6 +70,12 @@ class UnixSocketConnection {
   std::size_t queuedItemCount() const;
 
   const PanelPeerIdentity& peer() const { return peer_; }
+  // The most bytes that may wait unsent at once: a frame larger than this can never be queued.
+  std::int64_t maximumQueuedBytes() const { return maximumQueuedBytes_; }
+
+  // The socket's descriptor, for a caller that waits for readiness with poll(); -1 once closed.
+  // The connection keeps ownership: never read, write or close it directly.
+  int descriptor() const;
 
   // Closes the socket and discards the queue; unsent bytes are lost. Idempotent; also run by the
   // destructor.

@@ -248,6 +248,11 @@ std::unique_ptr<UnixSocketConnection> UnixSocketListener::accept() {
   return std::make_unique<UnixSocketConnection>(socket.release(), peer, maximumQueuedBytes_);
 }
 
+int UnixSocketListener::descriptor() const {
+  std::lock_guard guard(stateMutex_);
+  return fd_;
+}
+
 void UnixSocketListener::close() noexcept {
   int listening = -1;
   int directory = -1;

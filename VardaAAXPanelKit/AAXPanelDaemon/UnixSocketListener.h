@@ -68,6 +68,10 @@ class UnixSocketListener {
   // once; accepting may go on).
   std::unique_ptr<UnixSocketConnection> accept();
 
+  // The listening socket's descriptor, for a caller that waits for peers with poll(); -1 once
+  // closed. The listener keeps ownership: never read, accept on or close it directly.
+  int descriptor() const;
+
   // Stops listening, removes the socket file this listener bound (only if that very file is still
   // in place: a file that has replaced it is left alone) and releases the lock. Idempotent; also
   // run by the destructor.

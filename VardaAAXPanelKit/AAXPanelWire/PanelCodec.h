@@ -69,8 +69,8 @@ class PanelCodec final {
   static PanelFrame frame(PanelOpcode opcode, std::uint64_t requestId);
 
   // An error frame (opcode error, flags 0x07) whose body is PanelErrorFrame(code, bounded message).
-  // Throws errorBodyTooLarge when the body does not fit a frame (only an oversized code can do
-  // that), or EncodingError from the writer.
+  // The message is repaired and bounded, so only the code can make it fail: errorBodyTooLarge when
+  // the body does not fit a frame, EncodingError from the writer when it is not UTF-8.
   static PanelFrame errorFrame(std::uint64_t requestId, std::string_view code, std::string_view message);
 
  private:

@@ -4,6 +4,7 @@
 
 #include "Platform/Coding/Encoder.h"
 #include "Platform/Text/Graphemes.h"
+#include "Platform/Text/Utf8.h"
 
 namespace varda::panelkit {
 
@@ -11,9 +12,12 @@ PanelErrorFrame::PanelErrorFrame(std::string code, std::string_view message)
     : code_(std::move(code)), message_(boundedMessage(message)) {}
 
 std::string PanelErrorFrame::boundedMessage(std::string_view message) {
+  // Repaired before the NULs go, so that a NUL between the bytes of an ill-formed sequence cannot
+  // join them into a character that was never there.
+  const std::string wellFormed = platform::Utf8::repaired(message);
   std::string withoutNul;
-  withoutNul.reserve(message.size());
-  for (const char c : message) {
+  withoutNul.reserve(wellFormed.size());
+  for (const char c : wellFormed) {
     if (c != '\0') withoutNul.push_back(c);
   }
   if (withoutNul.size() <= maximumMessageByteCount) return withoutNul;

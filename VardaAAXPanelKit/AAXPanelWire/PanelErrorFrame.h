@@ -5,8 +5,10 @@
 // reads the code (one of PanelDaemonErrorCode or a code of the product's router) to decide what
 // happened. The message is bounded as an invariant of the type: every construction and every
 // decoding removes U+0000 and keeps at most maximumMessageByteCount UTF-8 bytes of whole
-// user-perceived characters, so an error frame stays small whatever text the failure produced. The
-// code is kept as given, never shortened.
+// user-perceived characters, so an error frame stays small whatever text the failure produced.
+// Ill-formed UTF-8 (a file name in another encoding, a system message) is repaired first, each
+// maximal ill-formed sequence becoming U+FFFD, so every message can be written. The code is kept as
+// given, never shortened nor repaired: a code that cannot be written fails the encoding.
 //
 // Coded as a dictionary with "code" and "message" (both always written); on decoding, a missing
 // key reads as the empty text and a key of another type fails. A plain value with field-wise
@@ -32,8 +34,9 @@ class PanelErrorFrame {
   const std::string& code() const { return code_; }
   const std::string& message() const { return message_; }
 
-  // `message` without U+0000, cut before the first character that would take its UTF-8 length past
-  // maximumMessageByteCount (nothing after that character is kept, and no marker is added).
+  // `message` as well-formed UTF-8 (ill-formed sequences replaced by U+FFFD) without U+0000, cut
+  // before the first character that would take its UTF-8 length past maximumMessageByteCount
+  // (nothing after that character is kept, and no marker is added).
   static std::string boundedMessage(std::string_view message);
 
   static PanelErrorFrame decode(const platform::Decoder& decoder);

@@ -7,12 +7,13 @@
 #include <atomic>
 #include <thread>
 #include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
-#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonConfiguration.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
@@ -39,6 +40,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
+
+// Bounds the waits for the server's own thread; only a hung test comes near it.
+constexpr int kTurns = 2'000'000;
 
 AAXPanelDaemon::Settings settings() {
   return {AAXPanelDaemon::capabilities(), 4, 1'048'576, "test-build", 8,
@@ -91,14 +95,18 @@ TEST_F(PanelCommandDaemonTest, ServesItsCommandsThenDrainsAfterAPanelsShutdownAn
         return platform::Data{static_cast<std::uint8_t>(command), 42};
       },
       clock_);
-  clock_.waitForSleepers(1);
+  // The server serves on its own thread: the panel only waits until it listens, and never drives it.
   const auto socket = PanelPaths::from(testing::testDaemonPackaging()).socketURL();
-  testing::PanelTestClient panel(
-      socket,
-      [this] {
-        if (clock_.sleeperCount() > 0) clock_.advance(PanelDaemonConfiguration::kIdlePollInterval);
-      },
-      testing::kTestDaemonProduct);
+  std::unique_ptr<testing::PanelTestClient> connected;
+  for (int turn = 0; turn < kTurns && !connected; ++turn) {
+    try {
+      connected = std::make_unique<testing::PanelTestClient>(socket, [] {}, testing::kTestDaemonProduct);
+    } catch (const std::runtime_error&) {
+      std::this_thread::yield();  // not bound or not listening yet
+    }
+  }
+  ASSERT_NE(connected, nullptr) << "the server never listened";
+  testing::PanelTestClient& panel = *connected;
   panel.handshake();
   panel.send(PanelFrame(PanelOpcode{0x04}, 9, {}));
   const PanelFrame result = panel.next();
@@ -109,10 +117,10 @@ TEST_F(PanelCommandDaemonTest, ServesItsCommandsThenDrainsAfterAPanelsShutdownAn
   panel.send(PanelCodec::frame(PanelOpcode::shutdown, 10));
   EXPECT_TRUE(panel.waitForClose());
   // The server drains and stops on its own: the handle becomes ready without an error.
-  while (task.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    if (clock_.sleeperCount() > 0) clock_.advance(PanelDaemonConfiguration::kIdlePollInterval);
+  for (int turn = 0; turn < kTurns && task.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++turn) {
     std::this_thread::yield();
   }
+  ASSERT_EQ(task.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "the server never stopped";
   EXPECT_NO_THROW(task.get());
   EXPECT_EQ(shutdowns.load(), 1);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(socket)));

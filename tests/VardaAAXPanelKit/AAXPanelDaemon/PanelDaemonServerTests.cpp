@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -37,6 +38,7 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/LargeAllocationProbe.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 
 namespace varda::panelkit {
@@ -146,8 +148,26 @@ class PanelDaemonServerTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (loop_.joinable()) {
+      server_->stop();
+      loop_.join();
+    }
     server_.reset();
     fs::remove_all(scratch_);
+  }
+
+  // Serves with run() on a thread of its own, as the helper does; the test only talks to it.
+  void startLoop() {
+    loop_ = std::thread([this] { server_->run(); });
+  }
+
+  // A client of a server that serves on its own: nothing to drive between reads.
+  std::unique_ptr<TestClient> connectToLoop() { return std::make_unique<TestClient>(server_->socketPath(), [] {}); }
+
+  // Waits (bounded only to end a hung test) for `condition`, which the server's threads make true.
+  static void await(const std::function<bool()>& condition) {
+    for (int turn = 0; turn < 2'000'000 && !condition(); ++turn) std::this_thread::yield();
+    ASSERT_TRUE(condition());
   }
 
   void start(Handler handler, ServerOptions options = {}) {
@@ -212,6 +232,7 @@ class PanelDaemonServerTest : public ::testing::Test {
   std::mutex gatesMutex_;
   std::map<std::uint64_t, std::shared_ptr<Gate>> gates_;
   std::unique_ptr<PanelDaemonServer> server_;
+  std::thread loop_;
 };
 
 platform::Data bytes(std::initializer_list<std::uint8_t> values) { return platform::Data(values); }
@@ -378,22 +399,140 @@ TEST_F(PanelDaemonServerTest, StopDropsEverythingRemovesTheSocketAndSilencesTheR
   server_.reset();  // joins the request's worker, which saw its token stopped
 }
 
-TEST_F(PanelDaemonServerTest, RunLoopServesOnVirtualTimeAndEndsOnStop) {
+TEST_F(PanelDaemonServerTest, RunLoopServesWhenSocketsAreReadyWaitsOnNoClockAndEndsOnStop) {
   start(echoAfterGates());
-  std::thread loop([this] { server_->run(); });
-  clock_.waitForSleepers(1);
-  // The client pumps by letting virtual time pass one poll interval at a time.
-  TestClient client(server_->socketPath(), [this] {
-    if (clock_.sleeperCount() > 0) clock_.advance(PanelDaemonConfiguration::kIdlePollInterval);
-  });
-  client.handshake();
-  client.send(PanelFrame(kWork, 5, bytes({4, 2})));
-  const PanelFrame result = client.next();
+  startLoop();
+  auto client = connectToLoop();
+  client->handshake();
+  client->send(PanelFrame(kWork, 5, bytes({4, 2})));
+  const PanelFrame result = client->next();
   EXPECT_EQ(result.opcode, PanelOpcode::result);
   EXPECT_EQ(result.payload, bytes({4, 2}));
-  server_->stop();  // ends the loop's sleep at once, without advancing time
-  loop.join();
+  client->expectOnlyPongNext(6);
+  // Idle, with a panel connected, the loop waits on its sockets only: no tick sleeps on its clock.
+  EXPECT_EQ(clock_.sleeperCount(), 0u);
+  server_->stop();  // from another thread: wakes the loop, which returns
+  loop_.join();
   EXPECT_TRUE(server_->isStopped());
+  EXPECT_TRUE(client->waitForClose());
+}
+
+// Whatever another thread queues while the loop waits in poll() (a published state, a worker's
+// progress and result) is written at once: each wakes the loop.
+TEST_F(PanelDaemonServerTest, RunLoopIsWokenForStateProgressAndResultsFromOtherThreads) {
+  auto proceed = gate(3);
+  start([&](PanelOpcode, std::uint64_t, const platform::Data&, const PanelDaemonRouter::Progress& progress,
+            std::stop_token stop) {
+    progress(PanelProgress{1, 2, {}});
+    proceed->wait(stop);
+    progress(PanelProgress{2, 2, {}});
+    return bytes({7});
+  });
+  startLoop();
+  auto client = connectToLoop();
+  client->handshake();
+  client->send(PanelCodec::frame(PanelOpcode::stateSubscribe, 2));
+  EXPECT_EQ(client->next().opcode, PanelOpcode::result);
+
+  publishingRouter_->publisher()->publish(bytes({1}));
+  const PanelFrame state = client->next();
+  EXPECT_EQ(state.opcode, PanelOpcode::state);
+  EXPECT_EQ(state.payload, bytes({1}));
+
+  client->send(PanelFrame(kWork, 3, {}));
+  const PanelFrame first = client->next();
+  EXPECT_EQ(first.opcode, PanelOpcode::progress);
+  EXPECT_EQ(PanelCodec::decode<PanelProgress>(first.payload).completed, 1u);
+  proceed->open();
+  const PanelFrame second = client->next();
+  EXPECT_EQ(second.opcode, PanelOpcode::progress);
+  EXPECT_EQ(PanelCodec::decode<PanelProgress>(second.payload).completed, 2u);
+  const PanelFrame result = client->next();
+  EXPECT_EQ(result.opcode, PanelOpcode::result);
+  EXPECT_EQ(result.payload, bytes({7}));
+}
+
+// The helper's own drain (a termination signal's thread calls it) runs exactly as a panel's
+// shutdown request: the router stops taking work, idle panels are closed, a running request is
+// still served to its end, nobody new is accepted, then the server stops and frees its socket and
+// lock, and run() returns.
+TEST_F(PanelDaemonServerTest, GracefulShutdownBegunFromAnotherThreadDrainsAsAPanelsRequestDoes) {
+  start(echoAfterGates());
+  startLoop();
+  auto busy = connectToLoop();
+  busy->handshake();
+  auto idle = connectToLoop();
+  idle->handshake();
+  auto work = gate(2);
+  busy->send(PanelFrame(kWork, 2, bytes({2})));
+  await([&] { return log_->routedCount() == 1; });
+
+  std::thread([this] { server_->beginGracefulShutdown(); }).join();
+  EXPECT_TRUE(idle->waitForClose());
+  EXPECT_EQ(log_->shutdownRequests, 1);
+  auto late = connectToLoop();  // waits in the backlog, never accepted
+  late->send(TestClient::helloFrame(1));
+
+  busy->send(PanelFrame(kWork, 4, bytes({4})));
+  EXPECT_EQ(busy->next().payload, bytes({4}));
+  work->open();
+  const PanelFrame last = busy->next();
+  EXPECT_EQ(last.requestId, 2u);
+  EXPECT_EQ(last.opcode, PanelOpcode::result);
+  EXPECT_TRUE(busy->waitForClose());
+
+  await([&] { return server_->isStopped(); });
+  loop_.join();
+  EXPECT_TRUE(late->waitForClose());
+  EXPECT_EQ(late->unreadFrameCount(), 0u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(server_->socketPath())));
+  const PanelPaths paths("Orvin Test", "Orvin Test Helper.app", "orvin-test-helper", "orvin-test.sock");
+  EXPECT_NO_THROW(
+      UnixSocketListener(paths, ::getuid(), 1024, scratch_ / "data", scratch_ / "run", ::getuid(), nullptr));
+  server_->beginGracefulShutdown();  // once stopped: nothing more
+  EXPECT_EQ(log_->shutdownRequests, 1);
+}
+
+TEST_F(PanelDaemonServerTest, GracefulShutdownWithNothingToDrainStopsAtOnce) {
+  start(echoAfterGates());
+  startLoop();
+  server_->beginGracefulShutdown();
+  await([&] { return server_->isStopped(); });
+  loop_.join();
+  EXPECT_EQ(log_->shutdownRequests, 1);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(server_->socketPath())));
+}
+
+// An accept that fails for another reason than a refused peer (here: the process is out of
+// descriptors) leaves the listener readable; the loop must not spin on it. It leaves the listener
+// alone for one retry interval on the server's own clock, then accepts the waiting panel.
+TEST_F(PanelDaemonServerTest, AFailedAcceptPausesTheListenerForOneIntervalOnTheServersClock) {
+  start(echoAfterGates());
+  startLoop();
+  const int panel = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(panel, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, server_->socketPath().c_str(), sizeof(address.sun_path) - 1);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit exhausted = saved;
+  exhausted.rlim_cur = static_cast<rlim_t>(lowestFree);  // no descriptor can be made any more
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+  const int connected = ::connect(panel, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  const int connectError = errno;
+  if (connected == 0) clock_.waitForSleepers(1);  // the accept failed; the retry waits on the clock
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_EQ(connected, 0) << std::strerror(connectError);
+
+  EXPECT_EQ(server_->connectionCount(), 0u);
+  clock_.advance(PanelDaemonConfiguration::kIdlePollInterval);
+  await([&] { return server_->connectionCount() == 1; });
+  ::close(panel);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -448,6 +587,37 @@ TEST_F(PanelDaemonServerTest, EveryRequestEndsWithExactlyOneTerminalFrame) {
        {},
        std::string(Code::cancelled),
        std::string(Code::cancelledMessage)},
+      // A short message naming a file whose name is not UTF-8 is repaired, not lost.
+      {"refusal with an ill-formed message",
+       []() -> platform::Data { throw PanelRouterFailure("runFailed", "cannot read caf\xE9.wav"); },
+       PanelOpcode::error,
+       0x07,
+       {},
+       "runFailed",
+       "cannot read caf\xEF\xBF\xBD.wav"},
+      // A code that cannot be written, or that no frame or queue can carry: the request still ends,
+      // with the kit's generic failure.
+      {"refusal with an ill-formed code",
+       []() -> platform::Data { throw PanelRouterFailure("bad\xFF", "m"); },
+       PanelOpcode::error,
+       0x07,
+       {},
+       std::string(Code::routerFailure),
+       std::string(Code::routerFailureMessage)},
+      {"refusal with a code over the frame limit",
+       []() -> platform::Data { throw PanelRouterFailure(std::string(PanelWire::maxPayloadLength, 'c'), "m"); },
+       PanelOpcode::error,
+       0x07,
+       {},
+       std::string(Code::routerFailure),
+       std::string(Code::routerFailureMessage)},
+      {"refusal with a code over the queue budget",
+       []() -> platform::Data { throw PanelRouterFailure(std::string(2'000'000, 'c'), "m"); },
+       PanelOpcode::error,
+       0x07,
+       {},
+       std::string(Code::routerFailure),
+       std::string(Code::routerFailureMessage)},
   };
   std::uint64_t id = 100;
   std::mutex mutex;
@@ -625,7 +795,7 @@ TEST_F(PanelDaemonServerTest, CancellationSendsOneCancelledErrorAndNothingAfter)
 
 TEST_F(PanelDaemonServerTest, OversizedResultsEndWithAnErrorFrame) {
   // Over the frame limit, and over the connection's queue budget though within the frame limit:
-  // both answered with resultTooLarge instead of losing the terminal frame.
+  // both answered with resultTooLarge and its one message instead of losing the terminal frame.
   start(
       [](PanelOpcode, std::uint64_t requestId, const platform::Data&, const PanelDaemonRouter::Progress&,
          std::stop_token) {
@@ -639,11 +809,55 @@ TEST_F(PanelDaemonServerTest, OversizedResultsEndWithAnErrorFrame) {
   client->send(PanelFrame(kWork, 1, {}));
   EXPECT_EQ(client->expectError(1, Code::resultTooLarge), Code::resultTooLargeMessage);
   client->send(PanelFrame(kWork, 2, {}));
-  client->expectError(2, Code::resultTooLarge);
+  EXPECT_EQ(client->expectError(2, Code::resultTooLarge), Code::resultTooLargeMessage);
   client->send(PanelFrame(kWork, 3, {}));
   const PanelFrame fits = client->next();
   EXPECT_EQ(fits.opcode, PanelOpcode::result);
   EXPECT_EQ(fits.payload.size(), 4096 - PanelFrame::headerLength);
+}
+
+TEST_F(PanelDaemonServerTest, AResultWithinTheBudgetWaitsBehindABacklogAndArrivesWhole) {
+  // Two results of the whole budget each; the panel reads nothing until both are done. The socket
+  // takes part of the first, the rest stays queued, so the second does not fit the space left: it
+  // waits for the queue to drain instead of failing.
+  const std::size_t size = 1'048'576 - PanelFrame::headerLength;
+  auto second = gate(2);
+  start([&](PanelOpcode, std::uint64_t requestId, const platform::Data&, const PanelDaemonRouter::Progress&,
+            std::stop_token stop) {
+    if (requestId == 2) second->wait(stop);
+    return platform::Data(size, static_cast<std::uint8_t>(requestId));
+  });
+  auto client = connect();
+  client->handshake();
+  client->send({PanelFrame(kWork, 1, {}), PanelFrame(kWork, 2, {})});
+  tickUntil([&] { return client->hasBytesWaiting(); });
+  second->open();
+  for (std::uint64_t id : {1u, 2u}) {
+    const PanelFrame frame = client->next();
+    EXPECT_EQ(frame.opcode, PanelOpcode::result);
+    EXPECT_EQ(frame.requestId, id);
+    EXPECT_EQ(frame.payload, platform::Data(size, static_cast<std::uint8_t>(id)));
+  }
+  client->expectOnlyPongNext(3);
+}
+
+TEST_F(PanelDaemonServerTest, AResultIsQueuedAsTheRouterReturnedItWithoutACopy) {
+  constexpr std::size_t kSize = 512 * 1024;
+  // The panel's own copy of what it receives is made on this thread and is not counted.
+  const std::thread::id panelThread = std::this_thread::get_id();
+  start([panelThread](PanelOpcode, std::uint64_t, const platform::Data&, const PanelDaemonRouter::Progress&,
+                      std::stop_token) {
+    platform::Data result(kSize, 0x42);
+    testing::LargeAllocationProbe::arm(kSize, panelThread);
+    return result;
+  });
+  auto client = connect();
+  client->handshake();
+  client->send(PanelFrame(kWork, 1, {}));
+  const PanelFrame result = client->next();
+  EXPECT_EQ(testing::LargeAllocationProbe::disarm(), 0u) << "the result's bytes were copied on their way out";
+  EXPECT_EQ(result.opcode, PanelOpcode::result);
+  EXPECT_EQ(result.payload.size(), kSize);
 }
 
 TEST_F(PanelDaemonServerTest, ShutdownDrainsRunningRequestsThenStops) {

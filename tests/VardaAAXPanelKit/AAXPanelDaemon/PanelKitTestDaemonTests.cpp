@@ -101,6 +101,17 @@ class Panel {
     }
   }
 
+  // Reads on until the last state the helper published is `state`; false when any other frame
+  // comes first or the connection ends.
+  bool awaitState(const platform::Data& state) {
+    while (states_.empty() || states_.back() != state) {
+      std::optional<PanelFrame> frame = next();
+      if (!frame || frame->opcode != PanelOpcode::state) return false;
+      states_.push_back(frame->payload);
+    }
+    return true;
+  }
+
   const std::vector<platform::Data>& states() const { return states_; }
 
  private:
@@ -220,6 +231,10 @@ TEST_F(PanelKitTestDaemonTest, ServesARunRefusesABusyOneCancelsAndShutsDownClean
   ASSERT_TRUE(pong.has_value());
   EXPECT_EQ(pong->opcode, PanelOpcode::pong);
   EXPECT_EQ(pong->requestId, 6u);
+  // The cancelled run gives its slot up once its work has seen the cancellation, and the helper
+  // publishes that. A panel that shut the helper down before then would not see it: the asking
+  // connection closes as soon as its output is written, whatever still runs for it.
+  EXPECT_TRUE(panel.awaitState(platform::Data{kStateIdle}));
 
   // Shutdown: the helper drains, closes the connection and exits with 0, leaving no socket file and
   // a free lock.

@@ -124,6 +124,12 @@ class PanelTestClient {
     return false;
   }
 
+  // Whether the helper has written bytes this client has not read yet; reads nothing.
+  bool hasBytesWaiting() const {
+    std::uint8_t byte = 0;
+    return ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+  }
+
   // Frames received and not yet taken with next().
   std::size_t unreadFrameCount() const { return received_.size(); }
 

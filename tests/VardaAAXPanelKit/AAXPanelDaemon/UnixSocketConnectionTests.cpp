@@ -151,6 +151,7 @@ TEST_F(UnixSocketConnectionTest, FramesAreQueuedWholeOrNotAtAllWithinTheBudget) 
     if (c.alreadyQueuedPayload > 0) connection->enqueue(opaqueFrame(1, c.alreadyQueuedPayload));
     const std::int64_t unsentBefore = connection->unsentBytes();
     const std::size_t itemsBefore = connection->queuedItemCount();
+    EXPECT_EQ(connection->hasRoomFor(c.payload), c.fits) << "says the same as enqueue";
     if (c.fits) {
       connection->enqueue(opaqueFrame(2, c.payload));
       EXPECT_EQ(connection->unsentBytes(), kBudget);

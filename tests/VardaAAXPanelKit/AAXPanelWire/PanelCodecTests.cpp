@@ -151,6 +151,36 @@ TEST(PanelErrorFrameTests, MessageIsBoundedToWholeCharacters) {
   }
 }
 
+// Messages carry text from anywhere (a file name that is not UTF-8, a system error): whatever its
+// length, ill-formed UTF-8 is repaired, each maximal ill-formed sequence becoming one U+FFFD, so the
+// body can always be written and read back.
+TEST(PanelErrorFrameTests, IllFormedUtf8IsRepairedWhateverTheLength) {
+  const std::string fffd = "\xEF\xBF\xBD";  // U+FFFD, 3 bytes
+  struct Case {
+    std::string label;
+    std::string message;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"Latin-1 file name", "cannot read caf\xE9.wav", "cannot read caf" + fffd + ".wav"},
+      {"lone continuation byte", "a\x80z", "a" + fffd + "z"},
+      {"truncated sequence at the end", "abc\xE2\x82", "abc" + fffd},
+      {"overlong slash", "\xC0\xAF", fffd + fffd},
+      {"encoded surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
+      {"NUL between the bytes of a character does not join them", std::string("\xC3\0\xA9", 3), fffd + fffd},
+      {"repair that passes the bound is cut before the replacement", std::string(510, 'a') + "\xFF",
+       std::string(510, 'a')},
+      {"repair that fits is kept", std::string(509, 'a') + "\xFF", std::string(509, 'a') + fffd},
+      {"long text with an ill-formed byte", "\xFF" + std::string(600, 'b'), fffd + std::string(509, 'b')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PanelErrorFrame("code", c.message).message(), c.expected) << c.label;
+    std::optional<PanelFrame> frame;
+    ASSERT_NO_THROW(frame = PanelCodec::errorFrame(1, "code", c.message)) << c.label;
+    EXPECT_EQ(PanelCodec::decode<PanelErrorFrame>(frame->payload).message(), c.expected) << c.label;
+  }
+}
+
 TEST(PanelErrorFrameTests, DecodingDefaultsMissingKeysAndBoundsTheMessage) {
   EXPECT_EQ(PanelCodec::decode<PanelErrorFrame>(plist(platform::Value(platform::Dictionary()))), PanelErrorFrame());
 

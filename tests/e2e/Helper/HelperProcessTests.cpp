@@ -200,6 +200,36 @@ class HelperProcessTest : public ::testing::Test {
     return seen;
   }
 
+  // The same for several requests whose frames may interleave (one releases another): each
+  // request's frames up to its answer, described in arrival order, with the state frames that
+  // arrive while it is unanswered. The answers are kept in answers_.
+  std::map<std::uint64_t, std::vector<std::string>> untilAllAnswered(PanelConnection& panel,
+                                                                     std::vector<std::uint64_t> requestIds) {
+    std::map<std::uint64_t, std::vector<std::string>> seen;
+    while (!requestIds.empty()) {
+      const std::optional<PanelFrame> frame = panel.next();
+      if (!frame) {
+        ADD_FAILURE() << requestIds.size() << " of the requests were never answered";
+        return seen;
+      }
+      if (frame->opcode == PanelOpcode::state) {
+        for (const std::uint64_t requestId : requestIds) seen[requestId].push_back(describe(*frame));
+        continue;
+      }
+      const auto awaited = std::find(requestIds.begin(), requestIds.end(), frame->requestId);
+      if (awaited == requestIds.end()) {
+        others_.push_back(describe(*frame));
+        continue;
+      }
+      seen[frame->requestId].push_back(describe(*frame));
+      if (frame->opcode == PanelOpcode::result || frame->opcode == PanelOpcode::error) {
+        answers_[frame->requestId] = *frame;
+        requestIds.erase(awaited);
+      }
+    }
+    return seen;
+  }
+
   // The answer (result or error) to a request that sees no state frames.
   std::string answer(PanelConnection& panel, const PanelFrame& request) {
     panel.send(request);
@@ -261,6 +291,7 @@ class HelperProcessTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   varda::panelkit::PanelHelloAck ack_{};
   PanelFrame lastAnswer_;
+  std::map<std::uint64_t, PanelFrame> answers_;
   std::vector<std::string> others_;
 };
 
@@ -615,11 +646,14 @@ TEST_F(FakeWorkerHelperTest, WhileARunHoldsTheSlotOtherRunsAreBusyAndServicesAre
   EXPECT_EQ(busy.currentRequestId, 3u);
   EXPECT_TRUE(busy.axTrusted);
 
-  // A classification is served during the run; its path releases the held run.
-  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::classify, 7, PanelClassifyRequest{.path = "release"})),
-            "result");
-  EXPECT_EQ(PanelCodec::decode<PanelClassifyReply>(lastAnswer_.payload).classification->label, "released");
-  const std::vector<std::string> rest = untilAnswered(*panel, 3);
+  // A classification is served during the run; its path releases the held run, whose last frames
+  // may arrive before the classification's answer as well as after it.
+  panel->send(commandFrame(Orvin2Command::classify, 7, PanelClassifyRequest{.path = "release"}));
+  std::map<std::uint64_t, std::vector<std::string>> seen = untilAllAnswered(*panel, {7, 3});
+  ASSERT_FALSE(seen[7].empty());
+  EXPECT_EQ(seen[7].back(), "result");
+  EXPECT_EQ(PanelCodec::decode<PanelClassifyReply>(answers_[7].payload).classification->label, "released");
+  const std::vector<std::string>& rest = seen[3];
   ASSERT_GE(rest.size(), 2u);
   EXPECT_EQ(rest[rest.size() - 2], "state idle");
   EXPECT_EQ(rest.back(), "result");
@@ -752,9 +786,12 @@ TEST_F(FakeWorkerHelperTest, AfterAShutdownRequestRunsAreRefusedWhileTheRunningO
 
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 4, importRequest("song"))),
             "error shuttingDown: the helper is finishing and then exiting");
-  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::classify, 5, PanelClassifyRequest{.path = "release"})),
-            "result");
-  EXPECT_EQ(untilAnswered(*panel, 3).back(), "result");
+  panel->send(commandFrame(Orvin2Command::classify, 5, PanelClassifyRequest{.path = "release"}));
+  std::map<std::uint64_t, std::vector<std::string>> seen = untilAllAnswered(*panel, {5, 3});
+  ASSERT_FALSE(seen[5].empty());
+  EXPECT_EQ(seen[5].back(), "result");
+  ASSERT_FALSE(seen[3].empty());
+  EXPECT_EQ(seen[3].back(), "result");
   while (panel->next()) {
   }
   EXPECT_EQ(helper->waitForExit(), 0) << stderrOf("helper.err");
