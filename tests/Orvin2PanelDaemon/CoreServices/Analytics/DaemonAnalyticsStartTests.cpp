@@ -6,6 +6,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "VardaAnalyticsKit/Analytics.h"
 #include "tests/Support/HttpRecorder.h"
+#include "tests/Support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,10 +23,9 @@ using ::testing::HasSubstr;
 // The helper's start-up as the entry point runs it, against a loopback stand-in of the analytics
 // service, with the configuration taken from the environment and defaults in a temporary folder.
 TEST(DaemonAnalyticsStartTest, ReportsOnlyWithKeyAndHostAndCarriesTheSuperProperties) {
-  const auto home = std::filesystem::temp_directory_path() / "daemon-analytics-start";
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
-  ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  // A folder of its own: a fixed name would be shared with any other run of this test at the time.
+  const testsupport::TemporaryFolder home("daemon-analytics-start");
+  ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
   platform::Defaults standardDefaults(std::string(Orvin2Wire::kHelperBundleIdentifier));
   const AppConfig config{BundledSecrets()};
   testsupport::HttpRecorder service;
@@ -66,7 +66,6 @@ TEST(DaemonAnalyticsStartTest, ReportsOnlyWithKeyAndHostAndCarriesTheSuperProper
 
   ::unsetenv("POSTHOG_API_KEY");
   ::unsetenv("POSTHOG_HOST");
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace
