@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -44,6 +46,13 @@ class PidfdReaper final : public ChildReaper {
       if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake();
+  }
+
+  bool waitUntilReaped(pid_t pid, std::chrono::milliseconds timeout) override {
+    std::unique_lock lock(mutex_);
+    return reaped_.wait_for(lock, timeout, [&] {
+      return std::none_of(children_.begin(), children_.end(), [&](const Child& child) { return child.pid == pid; });
+    });
   }
 
  private:
@@ -93,6 +102,7 @@ class PidfdReaper final : public ChildReaper {
       if (result == it->pid || (result < 0 && errno == ECHILD)) {
         if (it->pidfd >= 0) ::close(it->pidfd);
         it = children_.erase(it);
+        reaped_.notify_all();
       } else {
         ++it;
       }
@@ -101,6 +111,7 @@ class PidfdReaper final : public ChildReaper {
 
   const int wakeFd_;
   std::mutex mutex_;
+  std::condition_variable reaped_;
   bool stopping_ = false;
   std::vector<Child> children_;
   std::thread thread_;

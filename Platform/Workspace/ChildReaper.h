@@ -11,6 +11,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+
 namespace platform {
 
 class ChildReaper {
@@ -20,6 +22,10 @@ class ChildReaper {
 
   // Reaps `pid`, a child of this process, when it ends.
   virtual void watch(pid_t pid) = 0;
+
+  // Waits until `pid` (given to watch) has been reaped, at most `timeout` on the real clock
+  // (tests); true when it was. A pid never watched counts as reaped.
+  virtual bool waitUntilReaped(pid_t pid, std::chrono::milliseconds timeout) = 0;
 
  protected:
   ChildReaper() = default;
