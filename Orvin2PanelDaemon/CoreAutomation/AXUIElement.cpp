@@ -125,7 +125,8 @@ std::optional<double> AXUIElement::numberAttribute(std::string_view attribute) c
 std::optional<double> AXUIElement::doubleValue() const {
   const std::optional<ax::Value> value = copy(kValue);
   if (!value) return std::nullopt;
-  if (value->kind() == ax::Value::Kind::number) return value->asNumber();
+  // A Boolean is a number object too (0 or 1).
+  if (value->kind() == ax::Value::Kind::number || value->kind() == ax::Value::Kind::boolean) return value->asNumber();
   if (const std::optional<std::string> text = value->asString()) return leadingNumber(*text);
   return std::nullopt;
 }
