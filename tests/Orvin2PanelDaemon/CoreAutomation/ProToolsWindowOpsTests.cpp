@@ -192,9 +192,11 @@ TEST_F(WindowOpsTest, TheOutputPopUpIsCachedWhileItAnswers) {
   EXPECT_EQ(h.windowOps->routingPopUp("Keys")->element(), popUpsOf(three)[1]) << "the second of three";
   EXPECT_EQ(h.windowOps->routingPopUpCacheSize(), 2u);
 
+  const ax::Element keysOutput = popUpsOf(three)[1];
   const std::size_t requests = h.tree.requestCount();
-  EXPECT_EQ(h.windowOps->routingPopUp("Keys")->element(), popUpsOf(three)[1]);
+  const std::optional<AXUIElement> cached = h.windowOps->routingPopUp("Keys");
   EXPECT_EQ(h.tree.requestCount() - requests, 1u) << "one role read";
+  EXPECT_EQ(cached->element(), keysOutput);
 
   // Rebuilt strip: the stale entry goes and the search runs again.
   h.tree.remove(three);
