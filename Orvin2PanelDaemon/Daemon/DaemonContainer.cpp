@@ -11,6 +11,9 @@
 #include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
+#include "Orvin2Shared/PanelWire/Orvin2Wire.h"
+#include "Orvin2Shared/ProTools/ProToolsPalette.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Concurrency/SteadyClock.h"
@@ -44,6 +47,19 @@ std::string_view eventName(protools::ProToolsSessionEvent event) {
 }  // namespace
 
 DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(workers)) {
+  // 0. Accessibility first: the system-wide messaging time-out bounds every request from now on.
+  accessibilityClient_ = std::make_shared<platform::ax::SocketEndpointClient>(platform::SteadyClock::shared());
+  std::optional<platform::Workspace> desktop;
+  try {
+    desktop = platform::Workspace::shared().withEndpointClient(accessibilityClient_);
+    accessibility_ = std::make_unique<platform::ax::EndpointBackend>(accessibilityClient_, desktop->endpointResolver());
+    accessibility_->setMessagingTimeout(platform::ax::Element::systemWide(), kMessagingTimeout);
+    inputPoster_ = std::make_unique<platform::EndpointInputPoster>(*desktop, accessibilityClient_);
+  } catch (const std::exception& error) {
+    Log::automation().error("cannot reach the workstation's user interface: {}", error.what());
+    desktop.reset();
+  }
+
   // 1. Pro Tools detection and the launch/quit notifications it is paired with.
   try {
     const platform::Workspace workspace = platform::Workspace::shared();
@@ -73,6 +89,15 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
 
   // 4. The session-info repository.
   repository_ = std::make_shared<protools::PTSLSessionInfoRepository>(client(ClientRole::sessionInfo));
+
+  // 4b. The one window-operations object.
+  if (desktop) {
+    automator_ = std::make_unique<AXUIAutomator>(AXUIAutomator::Platform{.backend = *accessibility_,
+                                                                        .workspace = *desktop,
+                                                                        .poster = *inputPoster_,
+                                                                        .sleeper = platform::SteadyClock::shared()});
+    windowOps_ = std::make_unique<ProToolsWindowOps>(*automator_, windowOpsSources());
+  }
 
   // 5. The sound classifier and the account service.
   if (!workers_.classify) {
@@ -117,6 +142,29 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
     watcher_->start();
     eventReader_ = std::jthread([this](std::stop_token stop) { logSessionEvents(std::move(stop)); });
   }
+}
+
+ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {
+  ProToolsWindowOps::Sources sources;
+  sources.paletteCells = [] {
+    try {
+      return ProToolsPalette::cells(platform::Defaults(std::string(Orvin2Wire::kHelperBundleIdentifier)));
+    } catch (const std::exception&) {
+      return ProToolsPalette::Palette{};  // no configuration folder: the built-in palette
+    }
+  };
+  sources.trackNames = [client = client(ClientRole::automation)]() -> std::optional<std::vector<std::string>> {
+    try {
+      client->connect(std::string(protools::PTSLSessionInfoRepository::kCompanyName),
+                      std::string(protools::PTSLSessionInfoRepository::kApplicationName));
+      std::vector<std::string> names;
+      for (const protools::Track& track : client->getTrackList()) names.push_back(track.name);
+      return names;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  return sources;
 }
 
 DaemonContainer::~DaemonContainer() {

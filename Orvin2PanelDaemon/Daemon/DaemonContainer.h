@@ -3,6 +3,11 @@
 // the background for the life of the process.
 //
 // What it builds, in order:
+//   0. The hold on the workstation's user interface: one accessibility client whose system-wide
+//      messaging time-out is set to 2.0 s first (it bounds every accessibility request of the
+//      process), the backend and input poster over it, and the one window-operations object every
+//      subsystem that works in the workstation's windows is handed (DAWWindowOps). It reads the
+//      palette from the helper's defaults and the track list through the third client.
 //   1. Pro Tools detection over the workspace registry of running applications.
 //   2. One scripting transport to Pro Tools (PTSLEndpoint::host, the port from PTSL_PORT or
 //      31416) shared by four scripting clients, each with an empty label and the current request
@@ -41,12 +46,18 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <thread>
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
+#include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreNetworking/PanelAccountService.h"
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
+#include "Platform/Accessibility/EndpointBackend.h"
+#include "Platform/Accessibility/SocketEndpointClient.h"
+#include "Platform/Events/EndpointInputPoster.h"
 #include "Platform/Http/CurlHttpClient.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonWorkers.h"
 #include "Orvin2PanelDaemon/Daemon/WorkstationGate.h"
@@ -62,6 +73,8 @@ namespace orvin2 {
 class DaemonContainer {
  public:
   static constexpr double kWatcherRetryInterval = 1.0;
+  // Bounds every accessibility request the helper makes.
+  static constexpr std::chrono::milliseconds kMessagingTimeout{2000};
   // What the sound classifier is built with (its verdicts use thresholds of their own by model kind).
   static constexpr double kConfidenceThreshold = 0.6;
   // Which scripting client serves which service.
@@ -83,6 +96,10 @@ class DaemonContainer {
   std::shared_ptr<varda::protools::PTSLSessionInfoRepository> sessionInfo() const { return repository_; }
   // Absent when the workspace registry could not be used.
   varda::protools::PTSLSessionWatcher* watcher() const { return watcher_.get(); }
+  // The one window-operations object and the automation layer under it; absent when the workspace
+  // registry could not be used.
+  DAWWindowOps* windowOps() const { return windowOps_.get(); }
+  AXUIAutomator* automator() const { return automator_.get(); }
   LogFileSink& diagnostics() const { return *diagnostics_; }
   // The one gate every gesture sequence on the workstation's user interface takes (see
   // WorkstationGate.h and PanelCommandRouter.h).
@@ -98,6 +115,8 @@ class DaemonContainer {
 
  private:
   void logSessionEvents(std::stop_token stop);
+  // What the window operations read besides the user interface.
+  ProToolsWindowOps::Sources windowOpsSources() const;
 
   // First, so it outlives every service that drives the workstation with it.
   WorkstationGate workstationGate_;
@@ -111,6 +130,11 @@ class DaemonContainer {
   std::shared_ptr<varda::protools::PTSLSessionInfoRepository> repository_;
   std::shared_ptr<CoreMLAudioAnalysis> audioAnalysis_;
   std::unique_ptr<platform::CurlHttpClient> accountHttp_;
+  std::shared_ptr<platform::ax::SocketEndpointClient> accessibilityClient_;
+  std::unique_ptr<platform::ax::EndpointBackend> accessibility_;
+  std::unique_ptr<platform::EndpointInputPoster> inputPoster_;
+  std::unique_ptr<AXUIAutomator> automator_;
+  std::unique_ptr<ProToolsWindowOps> windowOps_;
   std::shared_ptr<PanelAccountService> account_;
   // Loads the sound model once in the background; joined before the classifier goes away.
   std::jthread modelPreload_;

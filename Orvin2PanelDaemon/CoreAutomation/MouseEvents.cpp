@@ -1,0 +1,14 @@
+#include "Orvin2PanelDaemon/CoreAutomation/MouseEvents.h"
+
+#include "Platform/Events/MouseEvent.h"
+
+namespace orvin2 {
+
+MouseEvents::MouseEvents(platform::InputPoster& poster) : poster_(poster) {}
+
+void MouseEvents::click(platform::ax::Point point, platform::EventFlags modifiers) {
+  poster_.post(platform::MouseEvent{platform::MouseEventKind::leftDown, point, modifiers});
+  poster_.post(platform::MouseEvent{platform::MouseEventKind::leftUp, point, modifiers});
+}
+
+}  // namespace orvin2

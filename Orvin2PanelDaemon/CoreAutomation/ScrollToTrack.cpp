@@ -1,0 +1,336 @@
+#include "Orvin2PanelDaemon/CoreAutomation/ScrollToTrack.h"
+
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
+#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Text/CaseInsensitive.h"
+
+namespace orvin2 {
+
+namespace ax = platform::ax;
+
+namespace {
+
+constexpr std::string_view kDialog = "AXDialog";
+constexpr std::string_view kSystemDialog = "AXSystemDialog";
+constexpr std::string_view kStandardWindow = "AXStandardWindow";
+constexpr std::string_view kSheet = "AXSheet";
+constexpr std::string_view kTextField = "AXTextField";
+constexpr std::string_view kDescription = "AXDescription";
+constexpr std::string_view kFocused = "AXFocused";
+constexpr std::string_view kFocusedUIElement = "AXFocusedUIElement";
+constexpr std::string_view kSelectedText = "AXSelectedText";
+constexpr std::string_view kValue = "AXValue";
+constexpr std::string_view kNumberOfCharacters = "AXNumberOfCharacters";
+constexpr std::string_view kDefaultButton = "AXDefaultButton";
+constexpr std::string_view kCloseButton = "AXCloseButton";
+
+// What the user reads when going to a track fails.
+constexpr std::string_view kNotInFrontDetail = "Scroll to Track: Pro Tools did not come to the front — not typing '";
+constexpr std::string_view kNotResponsiveDetail = "Pro Tools not responsive";
+constexpr std::string_view kMenuItemDetail = "Could not open 'Scroll to Track' menu item";
+constexpr std::string_view kDialogNotFoundDetail = "Scroll to Track dialog not found";
+constexpr std::string_view kNoTextFieldDetail = "Scroll to Track dialog has no text field";
+constexpr std::string_view kDidNotConfirmDetail = "Scroll to Track dialog did not confirm for '";
+
+std::string_view techniqueName(int index) {
+  static constexpr std::string_view kNames[] = {"hidKeycodes", "pidKeycodes", "selectedText", "valueWrite"};
+  return kNames[index];
+}
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += separator;
+    text += items[i];
+  }
+  return text;
+}
+
+long characterCount(const AXUIElement& field) {
+  const std::optional<double> count = field.numberAttribute(kNumberOfCharacters);
+  return count ? static_cast<long>(*count) : -1;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ScrollToTrack::menuPath() {
+  static const std::vector<std::string> path = {"Track", "Scroll to Track\u2026"};
+  return path;
+}
+
+const std::vector<std::string>& ScrollToTrack::menuPathAscii() {
+  static const std::vector<std::string> path = {"Track", "Scroll to Track..."};
+  return path;
+}
+
+bool ScrollToTrack::canContainScrollToTrackPrompt(const std::optional<std::string>& subrole,
+                                                  const std::optional<std::string>& role) {
+  if (subrole == kDialog || subrole == kSystemDialog || subrole == kStandardWindow) return true;
+  return role == kSheet;
+}
+
+ScrollToTrack::ScrollToTrack(ProToolsWindowOps& windows) : windows_(windows) {}
+
+bool ScrollToTrack::isScrollToTrackDialog(const AXUIElement& window, std::stop_token stop) const {
+  if (!canContainScrollToTrackPrompt(window.subrole(), window.role())) return false;
+  const auto mentionsPrompt = [](const std::optional<std::string>& text) {
+    return text && platform::CaseInsensitive::contains(*text, kPrompt);
+  };
+  return window
+      .firstDescendant(
+          kPromptDepth,
+          [&](const AXUIElement& element) {
+            return mentionsPrompt(element.stringValue()) || mentionsPrompt(element.title()) ||
+                   mentionsPrompt(element.stringAttribute(kDescription)) || mentionsPrompt(element.identifier());
+          },
+          stop)
+      .has_value();
+}
+
+std::optional<AXUIElement> ScrollToTrack::scrollToTrackDialog(std::stop_token stop) {
+  AXUIAutomator& automator = windows_.automator();
+  const std::optional<AXUIElement> app = automator.ax().application();
+  if (!app) return std::nullopt;
+  for (const AXUIElement& window : automator.query().windows(*app)) {
+    if (isScrollToTrackDialog(window, stop)) return window;
+  }
+  return std::nullopt;
+}
+
+bool ScrollToTrack::dismissScrollToTrackDialog(std::stop_token stop) {
+  const std::optional<AXUIElement> dialog = scrollToTrackDialog(stop);
+  if (!dialog) return false;
+  if (const std::optional<AXUIElement> cancel = windows_.automator().ax().dismissButton(*dialog, {"Cancel"})) {
+    Log::automation().notice("dismissScrollToTrackDialog: cancelling a lingering dialog");
+    return cancel->press();
+  }
+  if (const std::optional<AXUIElement> close = dialog->elementAttribute(kCloseButton)) return close->press();
+  return false;
+}
+
+bool ScrollToTrack::pressMenuItem(const AXUIElement& app) {
+  const AXQuery& query = windows_.automator().query();
+  for (const std::vector<std::string>* path : {&menuPath(), &menuPathAscii()}) {
+    if (const std::optional<AXUIElement> item = query.menuItem(*path, app); item && item->press()) return true;
+  }
+  return false;
+}
+
+AXUIElement ScrollToTrack::openAndFindDialog(const AXUIElement& app, std::string_view track, std::stop_token stop) {
+  AXUIAutomator& automator = windows_.automator();
+  if (!pressMenuItem(app)) throw CoreError::invalidState(std::string(kMenuItemDetail));
+  bool menuClicked = true;
+  for (int attempt = 1;; ++attempt) {
+    for (int scans = 0; scans < kScansPerAttempt;) {
+      for (const AXUIElement& window : automator.query().windows(app)) {
+        if (isScrollToTrackDialog(window, stop)) return window;
+      }
+      windows_.pause(kScanIntervalMs);
+      ++scans;
+    }
+    Log::automation().notice("goToTrack('{}'): dialog didn't appear (attempt {}/3, menu clicked={})", track, attempt,
+                             menuClicked ? 1 : 0);
+    if (attempt == kAttempts) {
+      std::vector<std::string> descriptions;
+      for (const AXUIElement& window : automator.query().windows(app)) {
+        descriptions.push_back(window.title().value_or("?") + "[" + window.subrole().value_or("?") + "]");
+      }
+      Log::automation().notice("goToTrack('{}'): dialog never appeared — windows: {}", track,
+                               joined(descriptions, " | "));
+      throw CoreError::invalidState(std::string(kDialogNotFoundDetail));
+    }
+    menuClicked = pressMenuItem(app);
+  }
+}
+
+void ScrollToTrack::focusField(const AXUIElement& field) {
+  const std::optional<ax::Point> position = field.position();
+  const std::optional<ax::Size> size = field.size();
+  if (position && size) {
+    windows_.automator().mouse().click({position->x + size->width / 2, position->y + size->height / 2});
+  } else {
+    (void)field.set(kFocused, ax::Value::fromBool(true));
+  }
+  windows_.pause(kAfterClickMs);
+}
+
+void ScrollToTrack::requireFrontBeforeTyping(std::string_view track, std::stop_token stop) {
+  AXUIAutomator& automator = windows_.automator();
+  if (automator.identity().isProToolsFrontmost()) return;
+  if (automator.focus().bringToFront(ProToolsFocus::kStandard, stop)) return;
+  const std::string front = automator.identity().frontmostBundleIdentifier().value_or("unknown");
+  Log::automation().error("goToTrack('{}'): Pro Tools lost the front to {} before typing — not typing into another app",
+                          track, front);
+  dismissScrollToTrackDialog(stop);
+  throw CoreError::automationFailed(
+      "Scroll to Track: '" + front +
+      "' took the front while the dialog was opening — keep Pro Tools in front during an import (running from "
+      "Xcode and clicking its console does this)");
+}
+
+void ScrollToTrack::requireStillInFront(std::string_view track, std::stop_token stop) {
+  // Checked before every technique and every confirming key: the front can change while the
+  // name is being entered, and keys must then go nowhere rather than into another application.
+  AXUIAutomator& automator = windows_.automator();
+  if (automator.identity().isProToolsFrontmost()) return;
+  const std::string front = automator.identity().frontmostBundleIdentifier().value_or("unknown");
+  Log::automation().error("goToTrack('{}'): Pro Tools lost the front to {} — sending no more keys", track, front);
+  dismissScrollToTrackDialog(stop);
+  throw CoreError::automationFailed("Scroll to Track: '" + front + "' took the front while '" + std::string(track) +
+                                    "' was being entered — keep Pro Tools in front during an import");
+}
+
+void ScrollToTrack::requireNoNoticeInFrontOfTheField(const AXUIElement& app, std::string_view track,
+                                                     std::stop_token stop) {
+  const std::vector<std::string> titles = windows_.automator().ax().dismissAcknowledgementDialogs(app);
+  if (titles.empty()) return;
+  const std::string names = joined(titles, " + ");
+  Log::automation().notice(
+      "goToTrack('{}'): closed Pro Tools' {} notice before typing — it had the keyboard, and a space in a track name "
+      "presses a dialog's default button",
+      track, names);
+  windows_.pause(kAfterNoticesMs);
+  if (scrollToTrackDialog(stop)) return;
+  throw CoreError::invalidState("Scroll to Track: Pro Tools' " + names + " notice closed the dialog for '" +
+                                std::string(track) + "'");
+}
+
+void ScrollToTrack::goToTrack(std::string_view track, std::stop_token stop) {
+  AXUIAutomator& automator = windows_.automator();
+  if (!automator.focus().bringToFront(ProToolsFocus::kStandard, stop)) {
+    throw CoreError::automationFailed(std::string(kNotInFrontDetail) + std::string(track) + "' into another app");
+  }
+  windows_.invalidateRoutingPopUpCache();
+  const std::optional<AXUIElement> app =
+      windows_.waitUntilResponsive(ProToolsWindowOps::kResponsiveTimeoutMs, ProToolsWindowOps::kResponsivePollMs);
+  if (!app) throw CoreError::invalidState(std::string(kNotResponsiveDetail));
+
+  // Clear the ground: a leftover dialog of ours, an orphan pop-up, any other dialog.
+  dismissScrollToTrackDialog(stop);
+  automator.ax().dismissOrphanPopUpMenu(*app);
+  automator.ax().dismissUnexpectedModal(*app, {std::string(kPrompt)});
+
+  const AXUIElement dialog = openAndFindDialog(*app, track, stop);
+  std::optional<AXUIElement> field = dialog.firstDescendant(
+      kFieldDepth, [](const AXUIElement& element) { return element.role() == kTextField; }, stop);
+  if (!field) {
+    const std::vector<AXUIElement> children = dialog.children();
+    if (children.size() < 2) throw CoreError::invalidState(std::string(kNoTextFieldDetail));
+    field = children[1];
+  }
+  std::size_t matching = 0;
+  for (const AXUIElement& window : automator.query().windows(*app)) {
+    if (isScrollToTrackDialog(window, stop)) ++matching;
+  }
+  if (matching > 1) {
+    Log::automation().notice("goToTrack('{}'): {} windows match the Scroll dialog!", track, matching);
+  }
+
+  focusField(*field);
+  requireFrontBeforeTyping(track, stop);
+
+  const std::optional<AXUIElement> focused = app->elementAttribute(kFocusedUIElement);
+  Log::automation().notice("goToTrack('{}'): frontmost={} focusedIsField={} focusedRole={}", track,
+                           automator.identity().frontmostBundleIdentifier().value_or("unknown"),
+                           focused && *focused == *field ? 1 : 0,
+                           focused ? focused->role().value_or("nil") : std::string("nil"));
+
+  std::optional<pid_t> pid;
+  if (const std::vector<platform::RunningApplication> running =
+          automator.workspace().runningApplications(automator.ax().bundleIdentifier());
+      !running.empty()) {
+    pid = running.front().pid;
+  }
+
+  requireNoNoticeInFrontOfTheField(*app, track, stop);
+
+  for (const Technique technique :
+       {Technique::hidKeycodes, Technique::pidKeycodes, Technique::selectedText, Technique::valueWrite}) {
+    if (technique == Technique::pidKeycodes) {
+      if (!pid) continue;
+      requireNoNoticeInFrontOfTheField(*app, track, stop);
+    }
+    requireStillInFront(track, stop);
+    enter(technique, *field, track, pid);
+    if (confirmAndAwaitClose(dialog, track, techniqueName(static_cast<int>(technique)), stop)) return;
+  }
+
+  Log::automation().notice("goToTrack('{}'): all entries failed — chars={} selected='{}'", track,
+                           characterCount(*field), field->stringAttribute(kSelectedText).value_or(""));
+  dismissScrollToTrackDialog(stop);
+  throw CoreError::invalidState(std::string(kDidNotConfirmDetail) + std::string(track) + "'");
+}
+
+void ScrollToTrack::enter(Technique technique, const AXUIElement& field, std::string_view track,
+                          std::optional<pid_t> pid) {
+  KeyboardEvents& keyboard = windows_.automator().keyboard();
+  const std::string name(track);
+  switch (technique) {
+    case Technique::hidKeycodes:
+      keyboard.press(platform::Key::a, platform::ModifierFlag::command);
+      windows_.pause(kAfterSelectAllMs);
+      keyboard.typeUsingLayout(name);
+      windows_.pause(kAfterTypingMs);
+      Log::automation().debug("goToTrack('{}'): [hidKeycodes] chars={} (diagnostic)", track, characterCount(field));
+      return;
+    case Technique::pidKeycodes:
+      keyboard.press(platform::Key::a, platform::ModifierFlag::command, pid);
+      windows_.pause(kAfterSelectAllMs);
+      keyboard.typeUsingLayout(name, pid);
+      windows_.pause(kAfterTypingMs);
+      return;
+    case Technique::selectedText: {
+      keyboard.press(platform::Key::a, platform::ModifierFlag::command);
+      windows_.pause(kAfterSelectAllMs);
+      const bool written = field.set(kSelectedText, ax::Value::fromString(name)) == ax::AxError::success;
+      windows_.pause(kAfterWriteMs);
+      Log::automation().debug("goToTrack('{}'): selectedText write={}", track, written ? 1 : 0);
+      return;
+    }
+    case Technique::valueWrite: {
+      const bool written = field.set(kValue, ax::Value::fromString(name)) == ax::AxError::success;
+      windows_.pause(kAfterWriteMs);
+      Log::automation().debug("goToTrack('{}'): AXValue write={}", track, written ? 1 : 0);
+      return;
+    }
+  }
+}
+
+bool ScrollToTrack::confirmAndAwaitClose(const AXUIElement& dialog, std::string_view track, std::string_view technique,
+                                         std::stop_token stop) {
+  AXUIAutomator& automator = windows_.automator();
+  if (const std::optional<AXUIElement> button = dialog.elementAttribute(kDefaultButton)) {
+    const bool pressed = button->press();
+    Log::automation().debug("goToTrack('{}'): [{}] default '{}' press={}", track, technique,
+                            button->title().value_or("?"), pressed ? 1 : 0);
+  } else if (const std::optional<AXUIElement> ok = automator.ax().dismissButton(dialog, {"OK"})) {
+    const bool pressed = ok->press();
+    Log::automation().debug("goToTrack('{}'): [{}] OK press={}", track, technique, pressed ? 1 : 0);
+  } else if (const std::optional<AXUIElement> app = automator.ax().application();
+             app && !automator.ax().dismissAcknowledgementDialogs(*app).empty()) {
+    Log::automation().notice(
+        "goToTrack('{}'): [{}] a Pro Tools notice had the keyboard — closed it instead of pressing Return blind", track,
+        technique);
+  } else {
+    requireStillInFront(track, stop);
+    automator.keyboard().press(platform::Key::returnKey);
+    windows_.pause(kBetweenReturnAndEnterMs);
+    requireStillInFront(track, stop);
+    automator.keyboard().press(platform::Key::keypadEnter);
+  }
+
+  for (int check = 0; check < kCloseChecks; ++check) {
+    windows_.pause(kCloseIntervalMs);
+    if (!scrollToTrackDialog(stop)) {
+      Log::automation().debug("goToTrack('{}'): [{}] dialog closed ✓", track, technique);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace orvin2

@@ -1,0 +1,85 @@
+// ScrollToTrack: brings a track into view in the Edit window through the workstation's own
+// "Track" ▸ "Scroll to Track…" dialog, for the steps that then click a control of that track
+// (an output, a preset).
+//
+// goToTrack opens the dialog from the menu bar (three tries, 20 looks 100 ms apart each), puts
+// the keyboard into its text field, enters the name by up to four techniques in turn and confirms
+// the dialog, until one confirmation sees the dialog close. Keystrokes must reach neither another
+// application nor a notice that holds the keyboard (a space in a track name would press the
+// notice's default button), so it checks that the workstation is frontmost before every technique
+// and before every confirming key, and that no notice stands in front of the field before typing;
+// it stops rather than type anywhere else.
+//
+// The techniques, by the names the log lines carry: "hidKeycodes" (Command-A and layout typing to
+// the input stream), "pidKeycodes" (the same to the workstation's process), "selectedText" (an
+// AXSelectedText write) and "valueWrite" (an AXValue write).
+//
+// Owned by ProToolsWindowOps. Waits go through the injected Sleeper and run to their limits.
+#pragma once
+
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
+
+namespace orvin2 {
+
+class ProToolsWindowOps;
+
+class ScrollToTrack {
+ public:
+  static constexpr std::string_view kPrompt = "Scroll To Track";
+  static constexpr int kPromptDepth = 6;
+  static constexpr int kFieldDepth = 3;
+  static constexpr int kAttempts = 3;
+  static constexpr int kScansPerAttempt = 20;
+  static constexpr int kScanIntervalMs = 100;
+  static constexpr int kAfterClickMs = 250;
+  static constexpr int kAfterSelectAllMs = 100;
+  static constexpr int kAfterTypingMs = 300;
+  static constexpr int kAfterWriteMs = 150;
+  static constexpr int kAfterNoticesMs = 400;
+  static constexpr int kBetweenReturnAndEnterMs = 150;
+  static constexpr int kCloseChecks = 15;
+  static constexpr int kCloseIntervalMs = 100;
+
+  static const std::vector<std::string>& menuPath();       // "Track" ▸ "Scroll to Track…"
+  static const std::vector<std::string>& menuPathAscii();  // "Track" ▸ "Scroll to Track..."
+
+  // Whether a window of this subrole and role may hold the dialog.
+  static bool canContainScrollToTrackPrompt(const std::optional<std::string>& subrole,
+                                            const std::optional<std::string>& role);
+
+  explicit ScrollToTrack(ProToolsWindowOps& windows);
+
+  ScrollToTrack(const ScrollToTrack&) = delete;
+  ScrollToTrack& operator=(const ScrollToTrack&) = delete;
+
+  // Throws CoreError (the texts are the k…Detail constants of ScrollToTrack.cpp, shown to the
+  // user) when the dialog cannot be opened, has no field, no technique gets it to close, or the
+  // workstation does not stay in front.
+  void goToTrack(std::string_view track, std::stop_token stop);
+  bool dismissScrollToTrackDialog(std::stop_token stop);
+
+ private:
+  enum class Technique { hidKeycodes, pidKeycodes, selectedText, valueWrite };
+
+  std::optional<AXUIElement> scrollToTrackDialog(std::stop_token stop);
+  bool isScrollToTrackDialog(const AXUIElement& window, std::stop_token stop) const;
+  bool pressMenuItem(const AXUIElement& app);
+  AXUIElement openAndFindDialog(const AXUIElement& app, std::string_view track, std::stop_token stop);
+  void focusField(const AXUIElement& field);
+  void requireFrontBeforeTyping(std::string_view track, std::stop_token stop);
+  void requireStillInFront(std::string_view track, std::stop_token stop);
+  void requireNoNoticeInFrontOfTheField(const AXUIElement& app, std::string_view track, std::stop_token stop);
+  void enter(Technique technique, const AXUIElement& field, std::string_view track, std::optional<pid_t> pid);
+  bool confirmAndAwaitClose(const AXUIElement& dialog, std::string_view track, std::string_view technique,
+                            std::stop_token stop);
+
+  ProToolsWindowOps& windows_;
+};
+
+}  // namespace orvin2
