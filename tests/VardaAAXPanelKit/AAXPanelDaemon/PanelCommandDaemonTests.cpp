@@ -13,6 +13,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonConfiguration.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/ClaimsHelloCommand.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
@@ -21,7 +22,6 @@ namespace varda::panelkit {
 namespace {
 
 enum class HelperCommand : std::uint8_t { scan = 0x03, tidy = 0x04 };
-enum class ClaimsHello : std::uint8_t { scan = 0x03, hello = 0x01 };
 
 }  // namespace
 
@@ -29,26 +29,19 @@ template <>
 struct PanelCommandCases<HelperCommand> {
   static constexpr std::array all{HelperCommand::scan, HelperCommand::tidy};
 };
-template <>
-struct PanelCommandCases<ClaimsHello> {
-  static constexpr std::array all{ClaimsHello::scan, ClaimsHello::hello};
-};
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
-
-AAXPanelDaemon::Settings settings() {
-  return {AAXPanelDaemon::capabilities(), 4, 1'048'576, "test-build", 8,
-          *PanelBundleIdentifier::make(testing::kTestDaemonProduct)};
-}
+using testing::ClaimsHello;
+using testing::testDaemonSettings;
 
 template <PanelCommand Command>
 std::future<void> serve(platform::Sleeper& sleeper) {
   return PanelCommandDaemon::serve<Command>(
-      testing::testDaemonPackaging(), settings(), [](std::uint64_t) {}, [] {},
+      testing::testDaemonPackaging(), testDaemonSettings(), [](std::uint64_t) {}, [] {},
       [](Command, const PanelDaemonRequest&) { return platform::Data{}; }, sleeper);
 }
 
@@ -76,7 +69,7 @@ TEST_F(PanelCommandDaemonTest, ASecondHelperWhileTheFirstHoldsTheLockFailsAndThe
                                           makePanelCommandRouter<HelperCommand>(
                                               nullptr, nullptr,
                                               [](HelperCommand, const PanelDaemonRequest&) { return platform::Data{}; }),
-                                          settings(), clock_);
+                                          testDaemonSettings(), clock_);
   auto task = serve<HelperCommand>(clock_);
   EXPECT_THROW(task.get(), UnixSocketError);
   EXPECT_THAT(capture_.messages(), ElementsAre(StartsWith(std::string(PanelCommandDaemon::kDidNotStartPrefix))));
@@ -86,7 +79,7 @@ TEST_F(PanelCommandDaemonTest, ASecondHelperWhileTheFirstHoldsTheLockFailsAndThe
 TEST_F(PanelCommandDaemonTest, ServesItsCommandsThenDrainsAfterAPanelsShutdownAndStops) {
   std::atomic<int> shutdowns{0};
   auto task = PanelCommandDaemon::serve<HelperCommand>(
-      testing::testDaemonPackaging(), settings(), [](std::uint64_t) {}, [&] { ++shutdowns; },
+      testing::testDaemonPackaging(), testDaemonSettings(), [](std::uint64_t) {}, [&] { ++shutdowns; },
       [](HelperCommand command, const PanelDaemonRequest&) {
         return platform::Data{static_cast<std::uint8_t>(command), 42};
       },

@@ -13,8 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 using platform::LogLevel;
 
-constexpr const char* kProduct = "com.varda.Orvin2";
-constexpr const char* kKit = "com.varda.VardaProToolsKit";
+using daemontest::kKit;
+using daemontest::kProduct;
 
 TEST(LogFileLineTest, CategoryCodes) {
   struct Case {
