@@ -9,6 +9,12 @@ endif()
 # Warnings apply to our own targets only (through orvin_warnings), never to system headers.
 add_library(orvin_warnings INTERFACE)
 target_compile_options(orvin_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# In a unity build the sources of a batch are included into one generated file, so GCC takes a
+# class that a source defines in its anonymous namespace for one defined outside the main file and
+# warns about every member of that type; the warning says nothing true about such a build.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(orvin_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 if(ORVIN_WARNINGS_AS_ERRORS)
   target_compile_options(orvin_warnings INTERFACE -Werror)
 endif()

@@ -27,7 +27,7 @@ add_library(orvin_llhttp STATIC
   "${ORVIN_LLHTTP_SOURCE_DIR}/http.c"
   "${ORVIN_LLHTTP_SOURCE_DIR}/llhttp.c")
 target_include_directories(orvin_llhttp SYSTEM PUBLIC "${ORVIN_LLHTTP_INCLUDE_DIR}")
-set_target_properties(orvin_llhttp PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
+set_target_properties(orvin_llhttp PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
 target_compile_options(orvin_llhttp PRIVATE -w)
 add_library(llhttp::llhttp ALIAS orvin_llhttp)
 

@@ -24,16 +24,16 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void feed(const std::vector<std::uint8_t>& input) {
+void feedEntryPoint(const std::vector<std::uint8_t>& input) {
   // An empty vector has no guaranteed data pointer; libFuzzer never passes null either.
   static const std::uint8_t empty = 0;
   LLVMFuzzerTestOneInput(input.empty() ? &empty : input.data(), input.size());
 }
 
-void exercise(const std::vector<std::uint8_t>& seed, std::mt19937& random) {
-  feed(seed);
+void replaySeed(const std::vector<std::uint8_t>& seed, std::mt19937& random) {
+  feedEntryPoint(seed);
   for (std::size_t length = 0; length < seed.size(); ++length) {
-    feed(std::vector<std::uint8_t>(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(length)));
+    feedEntryPoint(std::vector<std::uint8_t>(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(length)));
   }
   if (seed.empty()) return;
   std::uniform_int_distribution<std::size_t> position(0, seed.size() - 1);
@@ -42,7 +42,7 @@ void exercise(const std::vector<std::uint8_t>& seed, std::mt19937& random) {
     auto mutated = seed;
     mutated[position(random)] = static_cast<std::uint8_t>(byte(random));
     if (i % 2 == 1) mutated[position(random)] = static_cast<std::uint8_t>(byte(random));
-    feed(mutated);
+    feedEntryPoint(mutated);
   }
 }
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::mt19937 random(20261216);
-  for (const auto& path : seeds) exercise(readFile(path), random);
+  for (const auto& path : seeds) replaySeed(readFile(path), random);
   std::cout << "replayed " << seeds.size() << " seeds with prefixes and mutations\n";
   return 0;
 }

@@ -31,7 +31,7 @@ struct StreamMeasure {
   std::vector<double> blockEnergies;  // sums of squares of successive 512-sample blocks
 };
 
-StreamMeasure measure(MonoStreamDecoder& decoder) {
+StreamMeasure measureStream(MonoStreamDecoder& decoder) {
   StreamMeasure result;
   std::vector<float> chunk;
   const std::size_t hop = RecognitionPreprocess::kHopLength;
@@ -149,7 +149,7 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   // First pass: the peak and the loudness of every block decide what is silence.
   MonoStreamDecoder decoder(file, bandLimit);
   if (decoder.sourceFrames() < 1) throw CoreError::invalidState(inaudible);
-  const StreamMeasure measured = measure(decoder);
+  const StreamMeasure measured = measureStream(decoder);
   if (measured.sampleCount == 0 || !(measured.peak >= kAudibilityFloor)) throw CoreError::invalidState(inaudible);
   const std::vector<Span> spans =
       RecognitionPreprocess::soundSpans(measured.blockEnergies, measured.sampleCount, kSilenceTopDB);

@@ -5,14 +5,9 @@
 #include <utility>
 
 #include "Platform/AudioFile/AudioFileError.h"
+#include "Platform/AudioFile/SoundFileHandle.h"
 
 namespace platform {
-
-namespace {
-
-SNDFILE* sound(void* handle) { return static_cast<SNDFILE*>(handle); }
-
-}  // namespace
 
 AudioFileReader::AudioFileReader(const std::filesystem::path& file) {
   SF_INFO sfInfo{};

@@ -5,14 +5,9 @@
 #include <string>
 
 #include "Platform/AudioFile/AudioFileError.h"
+#include "Platform/AudioFile/SoundFileHandle.h"
 
 namespace platform {
-
-namespace {
-
-SNDFILE* sound(void* handle) { return static_cast<SNDFILE*>(handle); }
-
-}  // namespace
 
 AudioFileWriter::AudioFileWriter(const std::filesystem::path& file, const AudioFileInfo& format) {
   SF_INFO sfInfo{};

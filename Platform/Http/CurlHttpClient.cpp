@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Http/HttpError.h"
+#include "Platform/Http/HttpResponse.h"
 
 #include <curl/curl.h>
 
@@ -56,12 +57,6 @@ bool isToken(std::string_view text) {
 
 bool isHeaderValue(std::string_view text) {
   return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // Refuses what must never reach the wire: a URL that is not absolute http(s), a method or header

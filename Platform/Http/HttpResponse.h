@@ -21,4 +21,8 @@ struct HttpResponse {
   std::optional<std::string> header(std::string_view name) const;
 };
 
+// Whether two header field names are the same name: HTTP compares them ignoring ASCII case. Used
+// to look a field up in a response and among the fields of a request about to be sent.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace platform

@@ -54,4 +54,8 @@ class CharacterProperties final {
   static bool isSymbol(std::string_view character);
 };
 
+// Whether `c` is one of the ASCII digits 0-9, for texts read byte by byte as ASCII (a counter
+// suffix, the ASCII short path of name matching) where the Unicode tests above do not apply.
+inline constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace platform

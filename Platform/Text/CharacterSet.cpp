@@ -50,19 +50,7 @@ std::size_t endOfKept(const icu::UnicodeSet& set, std::string_view text, std::si
   return static_cast<std::size_t>(i);
 }
 
-// Calls visit(codePoint, begin, end) for each code point of well-formed `text`.
-template <typename Visit>
-void forEachCodePoint(std::string_view text, Visit visit) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::int32_t length = toInt32(text.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    const std::int32_t begin = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    visit(c, static_cast<std::size_t>(begin), static_cast<std::size_t>(i));
-  }
-}
+using icutext::forEachCodePoint;
 
 // Runs `use` on a well-formed version of `text` (the text itself when it already is one), after
 // checking the length against ICU's 32-bit offsets.

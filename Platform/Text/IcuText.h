@@ -9,8 +9,11 @@
 #include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 #include <unicode/utypes.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,22 @@ icu::StringPiece toPiece(std::string_view utf8);
 
 icu::UnicodeString toUnicode(std::string_view utf8);
 std::string toUtf8(const icu::UnicodeString& text);
+
+// Walks `text` one code point at a time, calling visit(codePoint, begin, end) with the byte range
+// of each. Unlike the other helpers it takes any bytes: ill-formed subsequences come out as
+// negative values, each covering one maximal subpart, as U8_NEXT defines them.
+template <typename Visit>
+void forEachCodePoint(std::string_view text, Visit visit) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int64_t>(text.size());
+  std::int64_t i = 0;
+  while (i < length) {
+    const std::int64_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    visit(c, static_cast<std::size_t>(start), static_cast<std::size_t>(i));
+  }
+}
 
 // A UText reading `utf8` in place, whose native indexes are byte offsets into it. The text must
 // outlive the UText and every ICU object it is handed to.

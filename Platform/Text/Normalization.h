@@ -38,4 +38,8 @@ class Normalization final {
   static std::strong_ordering compareCanonically(std::string_view a, std::string_view b);
 };
 
+// Whether `a` and `b` are the same text, that is canonically equivalent: how records compare the
+// names and texts they hold.
+inline bool sameText(std::string_view a, std::string_view b) { return Normalization::canonicallyEqual(a, b); }
+
 }  // namespace platform

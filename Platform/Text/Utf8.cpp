@@ -5,23 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Platform/Text/IcuText.h"
+
 namespace platform {
 namespace {
 
-// Walks `text` one code point at a time; ill-formed subsequences come out as negative values,
-// each covering one maximal subpart, as U8_NEXT defines them.
-template <typename Visit>
-void forEachCodePoint(std::string_view text, Visit visit) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int64_t>(text.size());
-  std::int64_t i = 0;
-  while (i < length) {
-    const std::int64_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    visit(c, static_cast<std::size_t>(start), static_cast<std::size_t>(i));
-  }
-}
+using icutext::forEachCodePoint;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 namespace platform {
 namespace {
@@ -104,6 +105,10 @@ std::optional<RunningApplication> RunningApplication::decode(std::string_view te
       std::chrono::duration_cast<Clock::WallTime::duration>(std::chrono::milliseconds(milliseconds)));
   if (!application.isValid()) return std::nullopt;
   return application;
+}
+
+bool launchOrder(const RunningApplication& a, const RunningApplication& b) {
+  return std::tie(a.launchTime, a.bundleIdentifier, a.pid) < std::tie(b.launchTime, b.bundleIdentifier, b.pid);
 }
 
 }  // namespace platform

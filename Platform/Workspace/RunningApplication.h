@@ -68,4 +68,8 @@ struct RunningApplication {
   friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
+// Orders entries by launch time, then bundle identifier, then pid: the order in which the registry
+// lists running applications and in which the launches and quits one scan finds are notified.
+bool launchOrder(const RunningApplication& a, const RunningApplication& b);
+
 }  // namespace platform

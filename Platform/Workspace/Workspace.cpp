@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <tuple>
 #include <utility>
 
 #include "Platform/Concurrency/SteadyClock.h"
@@ -33,10 +32,6 @@ bool isEntryName(std::string_view name) {
 
 Clock::WallTime truncatedToMilliseconds(Clock::WallTime time) {
   return std::chrono::time_point_cast<std::chrono::milliseconds>(time);
-}
-
-bool launchOrder(const RunningApplication& a, const RunningApplication& b) {
-  return std::tie(a.launchTime, a.bundleIdentifier, a.pid) < std::tie(b.launchTime, b.bundleIdentifier, b.pid);
 }
 
 }  // namespace

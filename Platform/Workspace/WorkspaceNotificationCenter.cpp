@@ -26,12 +26,6 @@ constexpr std::uint32_t kWatchedEvents =
   throw std::system_error(errno, std::generic_category(), what);
 }
 
-bool launchOrder(const RunningApplication& a, const RunningApplication& b) {
-  if (a.launchTime != b.launchTime) return a.launchTime < b.launchTime;
-  if (a.bundleIdentifier != b.bundleIdentifier) return a.bundleIdentifier < b.bundleIdentifier;
-  return a.pid < b.pid;
-}
-
 void closeIfOpen(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;

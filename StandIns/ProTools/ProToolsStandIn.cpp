@@ -11,15 +11,11 @@
 #include "Platform/Concurrency/TaskGroup.h"
 #include "Platform/Logging/Logger.h"
 #include "Platform/Workspace/Workspace.h"
+#include "StandIns/ProTools/StandInLog.h"
 #include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
 
 namespace standin {
 namespace {
-
-const platform::Logger& log() {
-  static const platform::Logger logger("com.orvin.standin.protools", "ptsl");
-  return logger;
-}
 
 struct Injection {
   ptsl::TaskStatus status = ptsl::Failed;

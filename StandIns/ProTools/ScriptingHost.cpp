@@ -12,6 +12,7 @@
 #include "StandIns/ProTools/MediaTransfer.h"
 #include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionCommands.h"
+#include "StandIns/ProTools/StandInLog.h"
 #include "VardaProToolsKit/Envelope/PTSLCommand.h"
 
 namespace standin {
@@ -21,11 +22,6 @@ using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 using varda::protools::commandForId;
-
-const platform::Logger& log() {
-  static const platform::Logger logger("com.orvin.standin.protools", "ptsl");
-  return logger;
-}
 
 // Request bodies larger than this are refused unread.
 constexpr std::size_t kMaxBodySize = std::size_t{4} << 20;

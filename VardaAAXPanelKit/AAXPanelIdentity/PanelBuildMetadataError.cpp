@@ -7,9 +7,9 @@
 namespace varda::panelkit {
 namespace {
 
-using Kind = PanelBuildMetadataError::Kind;
-
-std::string describe(Kind kind, const std::string& field, const std::string& value, std::size_t byteLimit) {
+std::string describeBuildMetadataError(PanelBuildMetadataError::Kind kind, const std::string& field,
+                                       const std::string& value, std::size_t byteLimit) {
+  using Kind = PanelBuildMetadataError::Kind;
   switch (kind) {
     case Kind::empty:
       return "empty(field: " + PanelErrorText::quoted(field) + ")";
@@ -29,7 +29,7 @@ std::string describe(Kind kind, const std::string& field, const std::string& val
 
 PanelBuildMetadataError::PanelBuildMetadataError(Kind kind, std::string field, std::string value,
                                                  std::size_t byteLimit)
-    : std::runtime_error(describe(kind, field, value, byteLimit)),
+    : std::runtime_error(describeBuildMetadataError(kind, field, value, byteLimit)),
       kind_(kind),
       field_(std::move(field)),
       value_(std::move(value)),

@@ -9,7 +9,7 @@
 namespace varda::panelkit {
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) { return platform::Normalization::canonicallyEqual(a, b); }
+using platform::sameText;
 
 }  // namespace
 

@@ -7,10 +7,10 @@
 namespace varda::panelkit {
 namespace {
 
-using Kind = PanelIdentityValidationError::Kind;
-
-std::string describe(Kind kind, const std::string& field, const std::string& value, const PanelSize& size,
-                     const PanelSize& defaultSize) {
+std::string describeIdentityValidationError(PanelIdentityValidationError::Kind kind, const std::string& field,
+                                            const std::string& value, const PanelSize& size,
+                                            const PanelSize& defaultSize) {
+  using Kind = PanelIdentityValidationError::Kind;
   const std::string fieldText = "field: " + PanelErrorText::quoted(field);
   const std::string valueText = "value: " + PanelErrorText::quoted(value);
   switch (kind) {
@@ -35,7 +35,7 @@ std::string describe(Kind kind, const std::string& field, const std::string& val
 
 PanelIdentityValidationError::PanelIdentityValidationError(Kind kind, std::string field, std::string value,
                                                            PanelSize size, PanelSize defaultSize)
-    : std::runtime_error(describe(kind, field, value, size, defaultSize)),
+    : std::runtime_error(describeIdentityValidationError(kind, field, value, size, defaultSize)),
       kind_(kind),
       field_(std::move(field)),
       value_(std::move(value)),

@@ -5,7 +5,7 @@
 namespace varda::panelkit {
 namespace {
 
-std::string describe(PanelCodecError::Kind kind, std::int64_t byteCount) {
+std::string describeCodecError(PanelCodecError::Kind kind, std::int64_t byteCount) {
   switch (kind) {
     case PanelCodecError::Kind::payloadTooLarge:
       return "encoded body of " + std::to_string(byteCount) + " bytes does not fit a frame";
@@ -18,7 +18,7 @@ std::string describe(PanelCodecError::Kind kind, std::int64_t byteCount) {
 }  // namespace
 
 PanelCodecError::PanelCodecError(Kind kind, std::int64_t byteCount)
-    : std::runtime_error(describe(kind, byteCount)), kind_(kind), byteCount_(byteCount) {}
+    : std::runtime_error(describeCodecError(kind, byteCount)), kind_(kind), byteCount_(byteCount) {}
 
 std::string_view PanelCodecError::name(Kind kind) {
   switch (kind) {

@@ -5,8 +5,8 @@
 namespace varda::panelkit {
 namespace {
 
-std::string describe(PanelFrameError::Kind kind, std::uint32_t length, PanelOpcode opcode, std::uint8_t flags,
-                     std::uint16_t version) {
+std::string describeFrameError(PanelFrameError::Kind kind, std::uint32_t length, PanelOpcode opcode,
+                               std::uint8_t flags, std::uint16_t version) {
   using Kind = PanelFrameError::Kind;
   switch (kind) {
     case Kind::oversizedPayload: return "frame payload of " + std::to_string(length) + " bytes is too large";
@@ -25,7 +25,7 @@ std::string describe(PanelFrameError::Kind kind, std::uint32_t length, PanelOpco
 
 PanelFrameError::PanelFrameError(Kind kind, std::uint32_t length, PanelOpcode opcode, std::uint8_t flags,
                                  std::uint16_t version)
-    : std::runtime_error(describe(kind, length, opcode, flags, version)),
+    : std::runtime_error(describeFrameError(kind, length, opcode, flags, version)),
       kind_(kind),
       length_(length),
       opcode_(opcode),

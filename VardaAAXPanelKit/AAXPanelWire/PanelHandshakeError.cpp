@@ -5,8 +5,8 @@
 namespace varda::panelkit {
 namespace {
 
-std::string describe(PanelHandshakeError::Kind kind, std::uint16_t expected, std::uint16_t received,
-                     PanelCapabilities missing) {
+std::string describeHandshakeError(PanelHandshakeError::Kind kind, std::uint16_t expected, std::uint16_t received,
+                                   PanelCapabilities missing) {
   using Kind = PanelHandshakeError::Kind;
   switch (kind) {
     case Kind::incompatibleProtocol:
@@ -26,7 +26,7 @@ std::string describe(PanelHandshakeError::Kind kind, std::uint16_t expected, std
 
 PanelHandshakeError::PanelHandshakeError(Kind kind, std::uint16_t expected, std::uint16_t received,
                                          PanelCapabilities missing)
-    : std::runtime_error(describe(kind, expected, received, missing)),
+    : std::runtime_error(describeHandshakeError(kind, expected, received, missing)),
       kind_(kind),
       expectedVersion_(expected),
       receivedVersion_(received),

@@ -5,8 +5,8 @@
 namespace varda::panelkit {
 namespace {
 
-std::string describe(PanelPathError::Kind kind, const std::string& field, const std::string& value,
-                     const std::filesystem::path& location) {
+std::string describePathError(PanelPathError::Kind kind, const std::string& field, const std::string& value,
+                              const std::filesystem::path& location) {
   switch (kind) {
     case PanelPathError::Kind::unsafeComponent:
       return "unsafeComponent(" + field + ", \"" + value + "\")";
@@ -21,7 +21,7 @@ std::string describe(PanelPathError::Kind kind, const std::string& field, const 
 }  // namespace
 
 PanelPathError::PanelPathError(Kind kind, std::string field, std::string value, std::filesystem::path location)
-    : std::runtime_error(describe(kind, field, value, location)),
+    : std::runtime_error(describePathError(kind, field, value, location)),
       kind_(kind),
       field_(std::move(field)),
       value_(std::move(value)),

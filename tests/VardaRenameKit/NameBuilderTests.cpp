@@ -11,8 +11,8 @@ namespace {
 using test::bytesOf;
 using test::fixtureKB;
 
-HitRef makeHit(std::string keyword, std::optional<std::string> category, std::int32_t start, std::int32_t end,
-               std::optional<std::string> number = std::nullopt, bool hasInstrument = true) {
+HitRef keywordHit(std::string keyword, std::optional<std::string> category, std::int32_t start, std::int32_t end,
+                  std::optional<std::string> number = std::nullopt, bool hasInstrument = true) {
   auto hit = std::make_shared<Hit>();
   hit->category = std::move(category);
   if (hasInstrument) hit->instrument = keyword;
@@ -57,12 +57,12 @@ TEST(NameBuilderTest, TrailingNumberReadsDigitsAfterOneSpace) {
 
 TEST(NameBuilderTest, PositionalLetterFollowsAnInstrument) {
   const auto name = bytesOf("gtr L");
-  EXPECT_EQ(NameBuilder::positionalSuffix(*makeHit("guitar", "GUITAR", 0, 3), name, {0}), "L");
-  EXPECT_EQ(NameBuilder::positionalSuffix(*makeHit("guitar", "GUITAR", 0, 3), bytesOf("gtr r 2"), {0}), "R");
-  EXPECT_EQ(NameBuilder::positionalSuffix(*makeHit("guitar", "GUITAR", 0, 3), bytesOf("gtr Lx"), {0}), std::nullopt);
-  EXPECT_EQ(NameBuilder::positionalSuffix(*makeHit("guitar", "GUITAR", 0, 3), name, {0, 4}), std::nullopt);
-  EXPECT_EQ(NameBuilder::positionalSuffix(*makeHit("guitar", "GUITAR", 0, 3, "1"), name, {0}), std::nullopt);
-  EXPECT_EQ(NameBuilder::positionalSuffix(*makeHit("top", "MIC", 0, 3, {}, false), name, {0}), std::nullopt);
+  EXPECT_EQ(NameBuilder::positionalSuffix(*keywordHit("guitar", "GUITAR", 0, 3), name, {0}), "L");
+  EXPECT_EQ(NameBuilder::positionalSuffix(*keywordHit("guitar", "GUITAR", 0, 3), bytesOf("gtr r 2"), {0}), "R");
+  EXPECT_EQ(NameBuilder::positionalSuffix(*keywordHit("guitar", "GUITAR", 0, 3), bytesOf("gtr Lx"), {0}), std::nullopt);
+  EXPECT_EQ(NameBuilder::positionalSuffix(*keywordHit("guitar", "GUITAR", 0, 3), name, {0, 4}), std::nullopt);
+  EXPECT_EQ(NameBuilder::positionalSuffix(*keywordHit("guitar", "GUITAR", 0, 3, "1"), name, {0}), std::nullopt);
+  EXPECT_EQ(NameBuilder::positionalSuffix(*keywordHit("top", "MIC", 0, 3, {}, false), name, {0}), std::nullopt);
 }
 
 struct Renamed {
@@ -78,27 +78,28 @@ Renamed rename(const std::vector<HitRef>& instruments, const std::vector<HitRef>
 }
 
 TEST(NameBuilderTest, NewNameListsCanonicalKeywordsInNameOrder) {
-  const auto plain = rename({makeHit("kick", "DRUMS", 4, 8, "2")}, {makeHit("top", "MIC", 0, 3, {}, false)},
+  const auto plain = rename({keywordHit("kick", "DRUMS", 4, 8, "2")}, {keywordHit("top", "MIC", 0, 3, {}, false)},
                             "Top Kik 2");
   EXPECT_EQ(plain.name, "TOP KICK 2");
   EXPECT_EQ(plain.collected, (std::vector<std::string>{"MIC", "DRUMS"}));
   EXPECT_FALSE(plain.othersOnly);
 
   // A number shared with the next keyword's first digit is written once.
-  EXPECT_EQ(rename({makeHit("kick", "DRUMS", 0, 4, "2"), makeHit("2step", "FX", 5, 10)}, {}, "kick 2step").name,
+  EXPECT_EQ(rename({keywordHit("kick", "DRUMS", 0, 4, "2"), keywordHit("2step", "FX", 5, 10)}, {}, "kick 2step").name,
             "KICK 2STEP");
-  EXPECT_EQ(rename({makeHit("guitar", "GUITAR", 0, 3)}, {}, "gtr L").name, "GUITAR L");
+  EXPECT_EQ(rename({keywordHit("guitar", "GUITAR", 0, 3)}, {}, "gtr L").name, "GUITAR L");
   EXPECT_EQ(rename({}, {}, "nothing").name, "");
 }
 
 TEST(NameBuilderTest, OnlyOthersKeepsTheWholeName) {
-  const auto only = rename({makeHit("misc", "OTHERS", 0, 4)}, {}, "misc  Stuff 3 ");
+  const auto only = rename({keywordHit("misc", "OTHERS", 0, 4)}, {}, "misc  Stuff 3 ");
   EXPECT_EQ(only.name, "MISC STUFF 3");
   EXPECT_TRUE(only.othersOnly);
-  const auto two = rename({makeHit("misc", "OTHERS", 0, 4), makeHit("fx", "OTHERS", 5, 7)}, {}, "misc fx");
+  const auto two = rename({keywordHit("misc", "OTHERS", 0, 4), keywordHit("fx", "OTHERS", 5, 7)}, {}, "misc fx");
   EXPECT_EQ(two.name, "MISC FX");
   EXPECT_FALSE(two.othersOnly);
-  const auto uncategorised = rename({makeHit("misc", "OTHERS", 0, 4), makeHit("x", std::nullopt, 5, 6)}, {}, "misc x");
+  const auto uncategorised =
+      rename({keywordHit("misc", "OTHERS", 0, 4), keywordHit("x", std::nullopt, 5, 6)}, {}, "misc x");
   EXPECT_TRUE(uncategorised.othersOnly);
 }
 

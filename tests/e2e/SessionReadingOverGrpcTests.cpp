@@ -149,18 +149,18 @@ std::uint16_t freePort() {
 
 // --- The repository on every host generation
 
-struct HostCase {
+struct ReadingCase {
   const char* label;
   HostProfile profile;
   bool clipList;  // 2025.6 and later: source offsets from the clip list
   const char* timeFormat;
 };
-void PrintTo(const HostCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.label; }
 
-class SessionReadingOverGrpcTest : public testing::TestWithParam<HostCase> {};
+class SessionReadingOverGrpcTest : public testing::TestWithParam<ReadingCase> {};
 
 TEST_P(SessionReadingOverGrpcTest, TheArrangementAndItsFilesComeThroughTheRealClient) {
-  const HostCase& host = GetParam();
+  const ReadingCase& host = GetParam();
   SessionFixture session;
   ProToolsStandIn standIn(session.options(host.profile));
   session.fill(standIn);
@@ -179,10 +179,10 @@ TEST_P(SessionReadingOverGrpcTest, TheArrangementAndItsFilesComeThroughTheRealCl
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, SessionReadingOverGrpcTest,
-    testing::Values(HostCase{"noVersion", HostProfile::noVersion(), false, R"("track_offset_options":"MinSecs")"},
-                    HostCase{"v2024_10", HostProfile::v2024_10(), false, R"("track_offset_options":"MinSecs")"},
-                    HostCase{"v2025_6_0", HostProfile::v2025_6_0(), true, R"("location_type":"TLType_MinSecs")"},
-                    HostCase{"v2025_10_0", HostProfile::v2025_10_0(), true, R"("location_type":"TLType_MinSecs")"}),
+    testing::Values(ReadingCase{"noVersion", HostProfile::noVersion(), false, R"("track_offset_options":"MinSecs")"},
+                    ReadingCase{"v2024_10", HostProfile::v2024_10(), false, R"("track_offset_options":"MinSecs")"},
+                    ReadingCase{"v2025_6_0", HostProfile::v2025_6_0(), true, R"("location_type":"TLType_MinSecs")"},
+                    ReadingCase{"v2025_10_0", HostProfile::v2025_10_0(), true, R"("location_type":"TLType_MinSecs")"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- What the workstation writes, and what it has open

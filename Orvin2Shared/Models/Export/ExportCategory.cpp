@@ -8,9 +8,7 @@
 namespace orvin2 {
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) {
-  return a == b || platform::Normalization::canonicallyEqual(a, b);
-}
+using platform::sameText;
 
 }  // namespace
 

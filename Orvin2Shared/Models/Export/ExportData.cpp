@@ -6,11 +6,9 @@
 namespace orvin2 {
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) {
-  return a == b || platform::Normalization::canonicallyEqual(a, b);
-}
+using platform::sameText;
 
-bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+bool sameOptionalText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
   return a.has_value() == b.has_value() && (!a || sameText(*a, *b));
 }
 
@@ -98,7 +96,8 @@ bool operator==(const ExportData& a, const ExportData& b) {
          a.usePrefixSampleRate == b.usePrefixSampleRate && a.mp3Quality == b.mp3Quality &&
          a.bitDepth == b.bitDepth && a.sampleRate == b.sampleRate && a.timelineRecall == b.timelineRecall &&
          a.namingStyle == b.namingStyle && a.location == b.location &&
-         sameText(a.selectedProjectID, b.selectedProjectID) && sameText(a.selectedProjectName, b.selectedProjectName) &&
+         sameOptionalText(a.selectedProjectID, b.selectedProjectID) &&
+         sameOptionalText(a.selectedProjectName, b.selectedProjectName) &&
          a.routeOutput == b.routeOutput && a.multipleAudioFormats == b.multipleAudioFormats && a.prints == b.prints &&
          a.favoritePrints == b.favoritePrints && a.sessionTracks == b.sessionTracks;
 }

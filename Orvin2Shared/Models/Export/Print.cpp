@@ -8,7 +8,7 @@
 namespace orvin2 {
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) { return platform::Normalization::canonicallyEqual(a, b); }
+using platform::sameText;
 
 // A stored id when there is a readable one; the id never fails a print.
 std::optional<platform::Uuid> storedId(const platform::Decoder& decoder) {

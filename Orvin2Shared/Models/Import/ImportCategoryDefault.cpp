@@ -26,7 +26,7 @@ namespace {
 // already in canonical composition.
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::isAsciiDigit;
 
 // The text fully lower-cased, in canonical composition.
 std::string lowercasedComposed(std::string_view text) {

@@ -15,7 +15,7 @@ constexpr std::string_view kExistingSession = "existingSession";
 constexpr std::string_view kTemplate = "template";
 constexpr std::string_view kTemplateFile = "templateFile";
 
-bool sameText(const std::string& a, const std::string& b) { return platform::Normalization::canonicallyEqual(a, b); }
+using platform::sameText;
 
 // The keyed object of one case's values, under the case's name.
 platform::Value oneCase(std::string_view name, const std::function<void(platform::KeyedEncoder&)>& values) {

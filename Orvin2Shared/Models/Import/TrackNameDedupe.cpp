@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kMaxCounterDigits = 4;
 constexpr std::int64_t kFirstCounter = 2;
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::isAsciiDigit;
 
 // The first free candidate of `candidates`, which it is left just past.
 std::string firstFree(TrackNameDedupe::Candidates& candidates, const TrackNameDedupe::HeldNames& held) {

@@ -24,7 +24,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // The failure wait() throws, or nothing when it returns a token.
-std::optional<Failure> failureOf(LoopbackSignInListener& listener, platform::Clock::Duration timeout = 0s) {
+std::optional<Failure> failureOfWait(LoopbackSignInListener& listener, platform::Clock::Duration timeout = 0s) {
   try {
     listener.wait(timeout, {});
     return std::nullopt;
@@ -84,7 +84,7 @@ TEST_F(LoopbackSignInListenerTest, TheRightStateWithoutAUsableTokenEndsTheSignIn
   ASSERT_TRUE(answer);
   EXPECT_EQ(statusLine(*answer), "HTTP/1.1 200 OK");
   EXPECT_EQ(bodyOf(*answer), LoopbackSignInListener::page(LoopbackSignInListener::Page::notFinished, "Orvin"));
-  EXPECT_EQ(failureOf(listener, 300s), Failure::noToken);
+  EXPECT_EQ(failureOfWait(listener, 300s), Failure::noToken);
 }
 
 TEST_F(LoopbackSignInListenerTest, OtherPathsAndUnreadableRequestsGet404AndChangeNothing) {
@@ -118,14 +118,14 @@ TEST_F(LoopbackSignInListenerTest, AnyMethodAndARequestLineWithoutItsLineEndAreS
 }
 
 TEST_F(LoopbackSignInListenerTest, NoRequestBeforeTheTimeOutTimesOutOnTheInjectedClock) {
-  auto waiting = std::async(std::launch::async, [&] { return failureOf(listener, 300s); });
+  auto waiting = std::async(std::launch::async, [&] { return failureOfWait(listener, 300s); });
   clock.waitForSleepers(1);
   clock.advance(299s);
   EXPECT_FALSE(listener.isFinished());
   clock.advance(1s);
   EXPECT_EQ(waiting.get(), Failure::timedOut);
   EXPECT_TRUE(browser.refusesConnections());
-  EXPECT_EQ(failureOf(listener), Failure::timedOut) << "a later wait gets the same outcome at once";
+  EXPECT_EQ(failureOfWait(listener), Failure::timedOut) << "a later wait gets the same outcome at once";
 }
 
 TEST_F(LoopbackSignInListenerTest, CancelEndsEveryWaitAtOnceAndAStopRequestEndsOneWait) {
@@ -138,8 +138,8 @@ TEST_F(LoopbackSignInListenerTest, CancelEndsEveryWaitAtOnceAndAStopRequestEndsO
       return true;
     }
   });
-  auto first = std::async(std::launch::async, [&] { return failureOf(listener, 300s); });
-  auto second = std::async(std::launch::async, [&] { return failureOf(listener, 300s); });
+  auto first = std::async(std::launch::async, [&] { return failureOfWait(listener, 300s); });
+  auto second = std::async(std::launch::async, [&] { return failureOfWait(listener, 300s); });
   clock.waitForSleepers(3);
   stopOne.request_stop();
   EXPECT_TRUE(stopped.get());

@@ -14,6 +14,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/CoreNetworking/AccountBackendFixture.h"
 #include "tests/Orvin2PanelDaemon/CoreNetworking/LoopbackBrowser.h"
+#include "tests/Orvin2PanelDaemon/Support/DaemonTestSupport.h"
 
 namespace orvin2 {
 namespace {
@@ -53,11 +54,7 @@ std::map<std::string, std::string> queryOf(const std::string& address) {
   return items;
 }
 
-mode_t modeOf(const std::filesystem::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
+using daemontest::modeOf;
 
 class PanelAccountServiceTest : public daemontest::AccountBackendFixture {
  protected:

@@ -17,14 +17,9 @@ namespace orvin2 {
 namespace {
 
 namespace fs = std::filesystem;
+using daemontest::modeOf;
 using daemontest::ScopedEnvironment;
 using daemontest::ScopedTemporaryFolder;
-
-mode_t modeOf(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;

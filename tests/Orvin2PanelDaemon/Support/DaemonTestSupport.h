@@ -1,8 +1,11 @@
-// Small fixtures shared by the helper daemon's tests: a temporary folder removed afterwards, and
-// environment variables set for the length of a test and restored after it.
+// Small fixtures shared by the helper daemon's tests: a temporary folder removed afterwards,
+// environment variables set for the length of a test and restored after it, and the permission
+// bits of a file or folder.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -66,5 +69,13 @@ class ScopedEnvironment {
 
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// The permission bits of `path` itself (a symbolic link is not followed); a path that cannot be
+// examined fails the test.
+inline mode_t modeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
 
 }  // namespace orvin2::daemontest

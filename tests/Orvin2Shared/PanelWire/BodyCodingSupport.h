@@ -1,6 +1,6 @@
 // Helpers for the tests of the panel message bodies: a body written as binary property list bytes
-// and read back, a body read from a hand-made record, the keys a body writes, and the error a
-// failing read raises.
+// and read back, a body read from a hand-made record, the keys a body or an encoded record writes,
+// and the error a failing read raises.
 #pragma once
 
 #include <initializer_list>
@@ -60,6 +60,9 @@ std::vector<std::string> keysOf(const T& body) {
   EXPECT_NE(record, nullptr) << "a body travels as a keyed record";
   return record != nullptr ? record->keys() : std::vector<std::string>{};
 }
+
+// The keys of an encoded record, in the order written.
+inline std::vector<std::string> keysOf(const platform::Value& value) { return platform::Decoder(value).keys(); }
 
 // What reading `record` as T fails with; a read that succeeds is a test failure.
 template <class T>

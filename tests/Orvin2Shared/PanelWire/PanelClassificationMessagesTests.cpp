@@ -21,9 +21,7 @@ namespace {
 using platform::Value;
 using namespace panelwiretests;
 
-std::vector<std::string> keysOf(const Value& value) { return platform::Decoder(value).keys(); }
-
-std::string failureOf(const PanelClassifyReply& reply) {
+std::string classifyFailureOf(const PanelClassifyReply& reply) {
   try {
     (void)reply.toClassification();
   } catch (const PanelClassifyFailure& failure) {
@@ -116,14 +114,14 @@ TEST(PanelClassifyReplyTest, TheTwoShapesAndTheirReading) {
 
   const PanelClassifyReply bad = PanelClassifyReply::failed("The file could not be opened.");
   EXPECT_EQ(keysOf(bad.encode()), (std::vector<std::string>{"failure"}));
-  EXPECT_EQ(failureOf(throughBytes(bad)), "The file could not be opened.");
+  EXPECT_EQ(classifyFailureOf(throughBytes(bad)), "The file could not be opened.");
 }
 
 TEST(PanelClassifyReplyTest, AReplyWithNeitherFieldHasNoVerdict) {
-  EXPECT_EQ(failureOf(fromValue<PanelClassifyReply>(dictionary({}))), "the helper returned no verdict");
+  EXPECT_EQ(classifyFailureOf(fromValue<PanelClassifyReply>(dictionary({}))), "the helper returned no verdict");
   // A refusal's error body holds neither key of the reply.
   const Value errorBody = dictionary({{"code", Value("badPayload")}, {"message", Value("CLASSIFY carried no path")}});
-  EXPECT_EQ(failureOf(fromValue<PanelClassifyReply>(errorBody)), "the helper returned no verdict");
+  EXPECT_EQ(classifyFailureOf(fromValue<PanelClassifyReply>(errorBody)), "the helper returned no verdict");
 }
 
 }  // namespace

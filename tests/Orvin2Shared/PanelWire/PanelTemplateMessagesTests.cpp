@@ -25,8 +25,6 @@ using namespace panelwiretests;
 using Folder = ProToolsTemplateContent::Folder;
 using TemplateTrack = ProToolsTemplateContent::TemplateTrack;
 
-std::vector<std::string> keysOf(const Value& value) { return platform::Decoder(value).keys(); }
-
 SessionTemplateReadError readErrorOf(const PanelTemplateReply& reply) {
   try {
     (void)reply.toOutcome();

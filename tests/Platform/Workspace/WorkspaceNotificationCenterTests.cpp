@@ -20,13 +20,7 @@ using Kind = WorkspaceNotification::Kind;
 
 constexpr Clock::Duration kInterval = std::chrono::seconds(2);
 
-RunningApplication entry(std::string identifier, pid_t pid) {
-  RunningApplication application;
-  application.bundleIdentifier = std::move(identifier);
-  application.pid = pid;
-  application.launchTime = Clock::WallTime(std::chrono::milliseconds(1000));
-  return application;
-}
+using testing::entry;
 
 // A center over a fresh registry whose liveness interval runs on virtual time, so only the folder's
 // changes wake it unless the test advances the clock.
@@ -65,7 +59,8 @@ TEST_F(WorkspaceNotificationCenterTest, NoticesAProcessThatDiesWithoutRemovingIt
   testing::ChildProcess child;
   WorkspaceNotificationCenter center(workspace_, clock_, kInterval);
   center.addObserver(std::nullopt, std::ref(collector_));
-  RunningApplicationRegistration registration = workspace_.registerApplication(entry("com.avid.ProTools", child.pid()));
+  RunningApplicationRegistration registration =
+      workspace_.registerApplication(entry("com.avid.ProTools", child.pid(), 1000));
   expectNext(Kind::didLaunchApplication, registration.application());
 
   // The file stays; only the liveness reading can tell. The folder does not change, so nothing

@@ -1,16 +1,18 @@
 // Shared pieces of the workspace tests: a private runtime folder in the environment, a child
-// process to register and end, and a collector of notifications.
+// process to register and end, a registry entry, and a collector of notifications.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Platform/Workspace/WorkspaceNotification.h"
 
@@ -47,6 +49,15 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
 };
+
+// A registry entry for `identifier` and `pid`, launched `launchMilliseconds` after 1970-01-01.
+inline RunningApplication entry(std::string identifier, pid_t pid, std::int64_t launchMilliseconds) {
+  RunningApplication application;
+  application.bundleIdentifier = std::move(identifier);
+  application.pid = pid;
+  application.launchTime = Clock::WallTime(std::chrono::milliseconds(launchMilliseconds));
+  return application;
+}
 
 // Collects notifications from the center's thread for the test's thread to take in order.
 class NotificationCollector {

@@ -25,13 +25,7 @@ void writeFile(const fs::path& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary) << contents;
 }
 
-RunningApplication entry(std::string identifier, pid_t pid, std::int64_t launchMilliseconds) {
-  RunningApplication application;
-  application.bundleIdentifier = std::move(identifier);
-  application.pid = pid;
-  application.launchTime = Clock::WallTime(std::chrono::milliseconds(launchMilliseconds));
-  return application;
-}
+using testing::entry;
 
 class WorkspaceTest : public ::testing::Test {
  protected:

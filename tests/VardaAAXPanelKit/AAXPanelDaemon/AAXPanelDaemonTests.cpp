@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::testDaemonSettings;
 
 constexpr auto kIdleTimeout = 300s;
 
@@ -40,17 +41,12 @@ std::shared_ptr<PanelDaemonRouter> plainRouter() {
       testing::kRunOpcode, [](std::uint64_t) {}, [] {}, [](const PanelDaemonRequest&) { return platform::Data{}; });
 }
 
-AAXPanelDaemon::Settings settings() {
-  return {AAXPanelDaemon::capabilities(), 4, 1'048'576, "test-build", 8,
-          *PanelBundleIdentifier::make(testing::kTestDaemonProduct)};
-}
-
 // A server bound in temporary XDG folders (never run: the test ticks it) and its idle watchdog on a
 // virtual clock, in a thread of its own.
 class IdleWatchdogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = AAXPanelDaemon::makeServer(paths_, plainRouter(), settings(), pollClock_);
+    server_ = AAXPanelDaemon::makeServer(paths_, plainRouter(), testDaemonSettings(), pollClock_);
   }
   void TearDown() override {
     watchdog_ = {};
@@ -142,7 +138,7 @@ TEST(AAXPanelDaemonTest, MainServesUntilTheWatchdogStopsAnIdleHelperThenReturns)
   platform::VirtualClock watchdogClock;
   std::atomic<int> busyCalls{0};
   std::jthread helper([&] {
-    AAXPanelDaemon::main(testing::testDaemonPackaging(), plainRouter(), settings(),
+    AAXPanelDaemon::main(testing::testDaemonPackaging(), plainRouter(), testDaemonSettings(),
                          {kIdleTimeout, [&] {
                             ++busyCalls;
                             return false;
@@ -165,9 +161,9 @@ TEST(AAXPanelDaemonTest, ServeAndMakeServerThrowTheConstructionErrorUnchanged) {
   testing::TemporaryXdgFolders folders;
   platform::VirtualClock clock;
   const PanelPaths paths = PanelPaths::from(testing::testDaemonPackaging());
-  const auto first = AAXPanelDaemon::makeServer(paths, plainRouter(), settings(), clock);
-  EXPECT_THROW(AAXPanelDaemon::makeServer(paths, plainRouter(), settings(), clock), UnixSocketError);
-  EXPECT_THROW(AAXPanelDaemon::serve(paths, plainRouter(), settings(), clock), UnixSocketError);
+  const auto first = AAXPanelDaemon::makeServer(paths, plainRouter(), testDaemonSettings(), clock);
+  EXPECT_THROW(AAXPanelDaemon::makeServer(paths, plainRouter(), testDaemonSettings(), clock), UnixSocketError);
+  EXPECT_THROW(AAXPanelDaemon::serve(paths, plainRouter(), testDaemonSettings(), clock), UnixSocketError);
   EXPECT_FALSE(first->isStopped());
 }
 
@@ -176,7 +172,7 @@ TEST(AAXPanelDaemonTest, ServeOneOpcodeRefusesAReservedOpcodeBeforeAnySocketWork
   platform::VirtualClock clock;
   const PanelPaths paths = PanelPaths::from(testing::testDaemonPackaging());
   EXPECT_THROW(AAXPanelDaemon::serve(
-                   paths, PanelOpcode::ping, settings(), [](std::uint64_t) {}, [] {},
+                   paths, PanelOpcode::ping, testDaemonSettings(), [](std::uint64_t) {}, [] {},
                    [](const PanelDaemonRequest&) { return platform::Data{}; }, clock),
                PanelClosureRouter::Error);
   EXPECT_FALSE(fs::exists(paths.daemonDirectory()));
@@ -186,13 +182,13 @@ TEST(AAXPanelDaemonDeathTest, MainThatCannotServeLogsItNamesTheExecutableOnStand
   testing::TemporaryXdgFolders folders;
   platform::VirtualClock clock;
   const auto holder = AAXPanelDaemon::makeServer(PanelPaths::from(testing::testDaemonPackaging()), plainRouter(),
-                                                 settings(), clock);
+                                                 testDaemonSettings(), clock);
   // The log's console lines are switched on in the dying child only, so its standard error shows
   // both the log entry and the one line the entry writes itself.
   EXPECT_EXIT(
       {
         platform::Logging::setConsoleOutput(true);
-        AAXPanelDaemon::main(testing::testDaemonPackaging(), plainRouter(), settings(), {}, clock, clock);
+        AAXPanelDaemon::main(testing::testDaemonPackaging(), plainRouter(), testDaemonSettings(), {}, clock, clock);
       },
       ::testing::ExitedWithCode(AAXPanelDaemon::kCannotServeStatus),
       "cannot serve: lockUnavailable(.|\n)*\npanel-kit-test-daemon: lockUnavailable\n");

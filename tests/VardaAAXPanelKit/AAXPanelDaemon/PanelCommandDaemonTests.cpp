@@ -14,6 +14,8 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonConfiguration.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/ClaimsHelloCommand.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelKitTestDaemon.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/PanelTestClient.h"
 #include "tests/VardaAAXPanelKit/AAXPanelDaemon/UnixSocketTestSupport.h"
@@ -22,17 +24,12 @@ namespace varda::panelkit {
 namespace {
 
 enum class HelperCommand : std::uint8_t { scan = 0x03, tidy = 0x04 };
-enum class ClaimsHello : std::uint8_t { scan = 0x03, hello = 0x01 };
 
 }  // namespace
 
 template <>
 struct PanelCommandCases<HelperCommand> {
   static constexpr std::array all{HelperCommand::scan, HelperCommand::tidy};
-};
-template <>
-struct PanelCommandCases<ClaimsHello> {
-  static constexpr std::array all{ClaimsHello::scan, ClaimsHello::hello};
 };
 
 namespace {
@@ -44,15 +41,13 @@ using namespace std::chrono_literals;
 // Bounds the waits for the server's own thread; only a hung test comes near it.
 constexpr int kTurns = 2'000'000;
 
-AAXPanelDaemon::Settings settings() {
-  return {AAXPanelDaemon::capabilities(), 4, 1'048'576, "test-build", 8,
-          *PanelBundleIdentifier::make(testing::kTestDaemonProduct)};
-}
+using testing::ClaimsHello;
+using testing::testDaemonSettings;
 
 template <PanelCommand Command>
 std::future<void> serve(platform::Sleeper& sleeper) {
   return PanelCommandDaemon::serve<Command>(
-      testing::testDaemonPackaging(), settings(), [](std::uint64_t) {}, [] {},
+      testing::testDaemonPackaging(), testDaemonSettings(), [](std::uint64_t) {}, [] {},
       [](Command, const PanelDaemonRequest&) { return platform::Data{}; }, sleeper);
 }
 
@@ -80,7 +75,7 @@ TEST_F(PanelCommandDaemonTest, ASecondHelperWhileTheFirstHoldsTheLockFailsAndThe
                                           makePanelCommandRouter<HelperCommand>(
                                               nullptr, nullptr,
                                               [](HelperCommand, const PanelDaemonRequest&) { return platform::Data{}; }),
-                                          settings(), clock_);
+                                          testDaemonSettings(), clock_);
   auto task = serve<HelperCommand>(clock_);
   EXPECT_THROW(task.get(), UnixSocketError);
   EXPECT_THAT(capture_.messages(), ElementsAre(StartsWith(std::string(PanelCommandDaemon::kDidNotStartPrefix))));
@@ -90,7 +85,7 @@ TEST_F(PanelCommandDaemonTest, ASecondHelperWhileTheFirstHoldsTheLockFailsAndThe
 TEST_F(PanelCommandDaemonTest, ServesItsCommandsThenDrainsAfterAPanelsShutdownAndStops) {
   std::atomic<int> shutdowns{0};
   auto task = PanelCommandDaemon::serve<HelperCommand>(
-      testing::testDaemonPackaging(), settings(), [](std::uint64_t) {}, [&] { ++shutdowns; },
+      testing::testDaemonPackaging(), testDaemonSettings(), [](std::uint64_t) {}, [&] { ++shutdowns; },
       [](HelperCommand command, const PanelDaemonRequest&) {
         return platform::Data{static_cast<std::uint8_t>(command), 42};
       },

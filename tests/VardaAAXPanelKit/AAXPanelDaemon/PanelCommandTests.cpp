@@ -26,13 +26,13 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHello.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelWire.h"
 #include "UnixSocketTestSupport.h"
+#include "tests/VardaAAXPanelKit/AAXPanelDaemon/ClaimsHelloCommand.h"
 
 namespace varda::panelkit {
 namespace {
 
 enum class ToolCommand : std::uint8_t { scan = 0x03, tidy = 0x04 };
 enum class NoCommand : std::uint8_t {};
-enum class ClaimsHello : std::uint8_t { hello = 0x01, scan = 0x03 };
 enum class ClaimsSeveral : std::uint8_t { scan = 0x03, error = 0x85, subscribe = 0x02 };
 enum class NotListed : std::uint8_t { scan = 0x03 };
 enum class WideCommand : std::uint16_t { scan = 0x03 };
@@ -48,10 +48,6 @@ struct PanelCommandCases<NoCommand> {
   static constexpr std::array<NoCommand, 0> all{};
 };
 template <>
-struct PanelCommandCases<ClaimsHello> {
-  static constexpr std::array all{ClaimsHello::scan, ClaimsHello::hello};
-};
-template <>
 struct PanelCommandCases<ClaimsSeveral> {
   static constexpr std::array all{ClaimsSeveral::scan, ClaimsSeveral::error, ClaimsSeveral::subscribe};
 };
@@ -61,6 +57,8 @@ struct PanelCommandCases<WideCommand> {
 };
 
 namespace {
+
+using testing::ClaimsHello;
 
 static_assert(PanelCommand<ToolCommand>);
 static_assert(!PanelCommand<NotListed>, "an enumeration must list its values");

@@ -105,8 +105,7 @@ int main(int argc, char** argv) {
   PanelSelfInstallEntry::installSelfIfAsked(packaging, argc, argv);
 
   auto slot = std::make_shared<RunSlot>();
-  const AAXPanelDaemon::Settings settings{AAXPanelDaemon::capabilities(), 4, 1'048'576, "test-build", 8,
-                                          *PanelBundleIdentifier::make(kTestDaemonProduct)};
+  const AAXPanelDaemon::Settings settings = testDaemonSettings();
   const AAXPanelDaemon::IdleWatchdog watchdog{std::chrono::seconds(300), [slot] { return slot->isRunning(); }};
   platform::SteadyClock clock;
   AAXPanelDaemon::main(packaging, std::make_shared<TestRouter>(slot), settings, watchdog, clock, clock);

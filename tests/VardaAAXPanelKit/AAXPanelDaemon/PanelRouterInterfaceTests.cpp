@@ -19,7 +19,7 @@ namespace {
 const PanelCapabilities kProductOffer =
     PanelCapabilities::progress | PanelCapabilities::cancellation | PanelCapabilities::gracefulShutdown;
 
-class PlainRouter : public PanelDaemonRouter {
+class EchoRouter : public PanelDaemonRouter {
  public:
   platform::Data route(PanelOpcode, std::uint64_t, const platform::Data& payload, const Progress&,
                        std::stop_token) override {
@@ -29,7 +29,7 @@ class PlainRouter : public PanelDaemonRouter {
   void shutdownWhenIdle() noexcept override {}
 };
 
-class PublishingRouter : public PanelStatePublishingRouter {
+class EchoPublishingRouter : public PanelStatePublishingRouter {
  public:
   platform::Data route(PanelOpcode, std::uint64_t, const platform::Data& payload, const Progress&,
                        std::stop_token) override {
@@ -68,8 +68,8 @@ TEST(PanelDaemonConfigurationDeathTest, LimitBelowOneStopsTheProcess) {
 }
 
 TEST(PanelDaemonConfigurationTest, StateSubscriptionIsOfferedExactlyWhenTheRouterPublishesState) {
-  const PlainRouter plain;
-  const PublishingRouter publishing;
+  const EchoRouter plain;
+  const EchoPublishingRouter publishing;
   struct Case {
     const char* name;
     PanelCapabilities configured;

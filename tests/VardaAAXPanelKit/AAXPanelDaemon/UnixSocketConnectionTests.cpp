@@ -18,7 +18,7 @@
 namespace varda::panelkit {
 namespace {
 
-constexpr std::int64_t kBudget = 1'048'576;
+using testing::kBudget;
 
 platform::Data pattern(std::size_t size) {
   platform::Data bytes(size);

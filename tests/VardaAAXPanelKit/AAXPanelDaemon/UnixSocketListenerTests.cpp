@@ -19,10 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::connectClient;
+using testing::kBudget;
 using testing::modeOf;
 using testing::testPaths;
-
-constexpr std::int64_t kBudget = 1'048'576;
 
 class UnixSocketListenerTest : public ::testing::Test {
  protected:

@@ -1,9 +1,10 @@
-// Helpers shared by the socket layer's tests: a fresh pair of XDG folders per test, and plain
-// client sockets that connect to the helper's socket.
+// Helpers shared by the socket layer's tests: a fresh pair of XDG folders per test, the budget a
+// listener gets, and plain client sockets that connect to the helper's socket.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -42,6 +43,9 @@ class TemporaryXdgFolders {
 
 // The product-like helper paths the tests use.
 PanelPaths testPaths();
+
+// The queued-bytes budget the tests give a listener: 1 MiB.
+inline constexpr std::int64_t kBudget = 1'048'576;
 
 // A blocking client socket connected to `socketPath`; the caller closes it.
 int connectClient(const std::filesystem::path& socketPath);

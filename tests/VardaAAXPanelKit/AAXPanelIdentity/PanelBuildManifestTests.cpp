@@ -9,6 +9,7 @@
 #include "Platform/Coding/JsonCoding.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelIdentityValidationError.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelRuleDecodingError.h"
+#include "tests/VardaAAXPanelKit/AAXPanelIdentity/SortedJson.h"
 
 namespace varda::panelkit {
 namespace {
@@ -48,9 +49,7 @@ struct BadIdentityBadHelperPanel : PlainPanel {
   static PanelHelper helper() { return PanelHelper::custom("", "", "", "", "", ""); }
 };
 
-std::string sortedJson(const platform::Value& value) {
-  return platform::JsonCoding::write(value, {.escapeSlashes = false, .sortedKeys = true});
-}
+using testsupport::sortedJson;
 
 TEST(PanelBuildManifestTest, BuildsFromADeclaration) {
   const PanelBuildManifest plain = PanelBuildManifest::of<PlainPanel>();

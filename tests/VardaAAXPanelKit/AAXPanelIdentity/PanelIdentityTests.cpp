@@ -14,6 +14,7 @@
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelAppearance.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelIdentityDomainValidator.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelIdentityValidationError.h"
+#include "tests/VardaAAXPanelKit/AAXPanelIdentity/SortedJson.h"
 
 namespace varda::panelkit {
 
@@ -22,7 +23,7 @@ void PrintTo(const PanelIdentityValidationError& error, std::ostream* out) { *ou
 
 namespace {
 
-using Error = PanelIdentityValidationError;
+using ValidationError = PanelIdentityValidationError;
 
 PanelIdentity identity(std::string bundleID = "com.example.mixer", std::string manufacturerName = "Example",
                        std::optional<std::string> logSubsystem = std::nullopt) {
@@ -31,19 +32,17 @@ PanelIdentity identity(std::string bundleID = "com.example.mixer", std::string m
                        std::move(logSubsystem));
 }
 
-std::string sortedJson(const platform::Value& value) {
-  return platform::JsonCoding::write(value, {.escapeSlashes = false, .sortedKeys = true});
-}
+using testsupport::sortedJson;
 
 template <class Call>
-Error errorOf(Call&& call) {
+ValidationError validationErrorOf(Call&& call) {
   try {
     call();
-  } catch (const Error& error) {
+  } catch (const ValidationError& error) {
     return error;
   }
   ADD_FAILURE() << "no validation error";
-  return Error::emptyField("");
+  return ValidationError::emptyField("");
 }
 
 TEST(PanelIdentityTest, AbsentOptionalFieldsResolveToTheirDefaults) {
@@ -94,24 +93,26 @@ TEST(PanelIdentityTest, ReverseDNSRule) {
   for (const char* invalid : {"example", ".com.example", "com.example.", "com..example", "com.-example", "com.example-",
                               "com.ex_ample", "com.exämple", "com.ex ample"}) {
     SCOPED_TRACE(invalid);
-    EXPECT_EQ(errorOf([&] { PanelIdentityDomainValidator::validateReverseDNSIdentifier(invalid, "bundleID"); }),
-              Error::invalidReverseDNSIdentifier("bundleID", invalid));
+    EXPECT_EQ(
+        validationErrorOf([&] { PanelIdentityDomainValidator::validateReverseDNSIdentifier(invalid, "bundleID"); }),
+        ValidationError::invalidReverseDNSIdentifier("bundleID", invalid));
   }
-  EXPECT_EQ(errorOf([] { PanelIdentityDomainValidator::validateReverseDNSIdentifier("", "bundleID"); }),
-            Error::emptyField("bundleID"));
+  EXPECT_EQ(validationErrorOf([] { PanelIdentityDomainValidator::validateReverseDNSIdentifier("", "bundleID"); }),
+            ValidationError::emptyField("bundleID"));
 }
 
 TEST(PanelIdentityTest, BuildValidationReportsTheFirstBreachInOrder) {
   EXPECT_NO_THROW(identity().validatedForBuild());
   // Bundle identifier before the manufacturer name.
-  EXPECT_EQ(errorOf([] { identity("bad", "").validatedForBuild(); }), Error::invalidReverseDNSIdentifier("bundleID", "bad"));
-  EXPECT_EQ(errorOf([] { identity("", "").validatedForBuild(); }), Error::emptyField("bundleID"));
-  EXPECT_EQ(errorOf([] { identity("com.example.mixer", "").validatedForBuild(); }),
-            Error::emptyField("manufacturer.name"));
-  EXPECT_EQ(errorOf([] { identity("com.example.mixer", std::string("Ex\0mple", 7)).validatedForBuild(); }),
-            Error::invalidText("manufacturer.name", std::string("Ex\0mple", 7)));
-  EXPECT_EQ(errorOf([] { identity("com.example.mixer", "Example", "single").validatedForBuild(); }),
-            Error::invalidReverseDNSIdentifier("logSubsystem", "single"));
+  EXPECT_EQ(validationErrorOf([] { identity("bad", "").validatedForBuild(); }),
+            ValidationError::invalidReverseDNSIdentifier("bundleID", "bad"));
+  EXPECT_EQ(validationErrorOf([] { identity("", "").validatedForBuild(); }), ValidationError::emptyField("bundleID"));
+  EXPECT_EQ(validationErrorOf([] { identity("com.example.mixer", "").validatedForBuild(); }),
+            ValidationError::emptyField("manufacturer.name"));
+  EXPECT_EQ(validationErrorOf([] { identity("com.example.mixer", std::string("Ex\0mple", 7)).validatedForBuild(); }),
+            ValidationError::invalidText("manufacturer.name", std::string("Ex\0mple", 7)));
+  EXPECT_EQ(validationErrorOf([] { identity("com.example.mixer", "Example", "single").validatedForBuild(); }),
+            ValidationError::invalidReverseDNSIdentifier("logSubsystem", "single"));
 }
 
 TEST(PanelAppearanceTest, BuilderAndCoding) {
@@ -128,41 +129,42 @@ TEST(PanelAppearanceTest, BuildValidation) {
   const double infinity = std::numeric_limits<double>::infinity();
   struct Case {
     PanelAppearance appearance;
-    std::optional<Error> error;
+    std::optional<ValidationError> error;
   };
   const Case cases[] = {
       {{{800, 600}, {800, 600}, "icon.png"}, std::nullopt},  // a minimum equal to the default
       {{{1e9, 1e9}, {1, 1}, "icon"}, std::nullopt},          // no upper bound
-      {{{800, 600}, {400, 300}, ""}, Error::emptyField("tabIcon")},
-      {{{800, 600}, {400, 300}, "."}, Error::invalidFileName("tabIcon", ".")},
-      {{{800, 600}, {400, 300}, ".."}, Error::invalidFileName("tabIcon", "..")},
-      {{{800, 600}, {400, 300}, "a/b.png"}, Error::invalidFileName("tabIcon", "a/b.png")},
-      {{{800, 600}, {400, 300}, "a\\b.png"}, Error::invalidFileName("tabIcon", "a\\b.png")},
-      {{{0, 600}, {400, 300}, "i"}, Error::invalidSize("defaultSize", {0, 600})},
-      {{{800, infinity}, {400, 300}, "i"}, Error::invalidSize("defaultSize", {800, infinity})},
-      {{{800, 600}, {-1, 300}, "i"}, Error::invalidSize("minimumSize", {-1, 300})},
-      {{{800, 600}, {801, 300}, "i"}, Error::minimumSizeExceedsDefaultSize({801, 300}, {800, 600})},
+      {{{800, 600}, {400, 300}, ""}, ValidationError::emptyField("tabIcon")},
+      {{{800, 600}, {400, 300}, "."}, ValidationError::invalidFileName("tabIcon", ".")},
+      {{{800, 600}, {400, 300}, ".."}, ValidationError::invalidFileName("tabIcon", "..")},
+      {{{800, 600}, {400, 300}, "a/b.png"}, ValidationError::invalidFileName("tabIcon", "a/b.png")},
+      {{{800, 600}, {400, 300}, "a\\b.png"}, ValidationError::invalidFileName("tabIcon", "a\\b.png")},
+      {{{0, 600}, {400, 300}, "i"}, ValidationError::invalidSize("defaultSize", {0, 600})},
+      {{{800, infinity}, {400, 300}, "i"}, ValidationError::invalidSize("defaultSize", {800, infinity})},
+      {{{800, 600}, {-1, 300}, "i"}, ValidationError::invalidSize("minimumSize", {-1, 300})},
+      {{{800, 600}, {801, 300}, "i"}, ValidationError::minimumSizeExceedsDefaultSize({801, 300}, {800, 600})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appearance.tabIcon + " " + c.appearance.defaultSize.description());
     if (c.error) {
-      EXPECT_EQ(errorOf([&] { c.appearance.validatedForBuild(); }), *c.error);
+      EXPECT_EQ(validationErrorOf([&] { c.appearance.validatedForBuild(); }), *c.error);
     } else {
       EXPECT_NO_THROW(c.appearance.validatedForBuild());
     }
   }
-  const Error notANumber = errorOf([&] { PanelAppearance{{800, nan}, {1, 1}, "i"}.validatedForBuild(); });
-  EXPECT_EQ(notANumber.kind(), Error::Kind::invalidSize);
+  const ValidationError notANumber =
+      validationErrorOf([&] { PanelAppearance{{800, nan}, {1, 1}, "i"}.validatedForBuild(); });
+  EXPECT_EQ(notANumber.kind(), ValidationError::Kind::invalidSize);
   EXPECT_EQ(notANumber.field(), "defaultSize");
 }
 
 TEST(PanelIdentityValidationErrorTest, TextFormNamesTheCaseAndItsLabelledValues) {
-  EXPECT_EQ(Error::emptyField("bundleID").description(), R"(emptyField(field: "bundleID"))");
-  EXPECT_EQ(Error::invalidText("manufacturer.name", std::string("a\"\0", 3)).description(),
+  EXPECT_EQ(ValidationError::emptyField("bundleID").description(), R"(emptyField(field: "bundleID"))");
+  EXPECT_EQ(ValidationError::invalidText("manufacturer.name", std::string("a\"\0", 3)).description(),
             R"(invalidText(field: "manufacturer.name", value: "a\"\0"))");
-  EXPECT_EQ(Error::invalidSize("defaultSize", {0, 600.5}).description(),
+  EXPECT_EQ(ValidationError::invalidSize("defaultSize", {0, 600.5}).description(),
             R"(invalidSize(field: "defaultSize", size: AAXPanelIdentity.PanelSize(width: 0.0, height: 600.5)))");
-  EXPECT_EQ(Error::minimumSizeExceedsDefaultSize({801, 0.1}, {800, 600}).description(),
+  EXPECT_EQ(ValidationError::minimumSizeExceedsDefaultSize({801, 0.1}, {800, 600}).description(),
             "minimumSizeExceedsDefaultSize(minimum: AAXPanelIdentity.PanelSize(width: 801.0, height: 0.1), "
             "defaultSize: AAXPanelIdentity.PanelSize(width: 800.0, height: 600.0))");
 }

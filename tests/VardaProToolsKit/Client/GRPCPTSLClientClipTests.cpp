@@ -24,11 +24,9 @@ using testing::IsEmpty;
 using testsupport::reply;
 using testsupport::ScriptedClient;
 
-platform::LogFilter ptslLogs() {
-  return {.subsystem = std::string(kPtslLogSubsystem), .category = std::string(kPtslLogCategory)};
-}
+using testsupport::ptslLogs;
 
-constexpr PTSLVersion k2025_6{2025, 6, 0};
+using testsupport::k2025_6;
 
 // --- Clip list
 

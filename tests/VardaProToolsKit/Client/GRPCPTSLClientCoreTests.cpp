@@ -15,6 +15,7 @@
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 #include "VardaProToolsKit/Messaging/Track/BodyDeleteTracks.h"
 #include "VardaProToolsKit/Models/PtslLog.h"
+#include "tests/VardaProToolsKit/Client/ScriptedClient.h"
 #include "tests/VardaProToolsKit/Support/ScriptedTransport.h"
 
 namespace varda::protools {
@@ -36,7 +37,7 @@ using testsupport::reply;
 using testsupport::ScriptedTransport;
 using Access = GRPCPTSLClientTestAccess;
 
-constexpr PTSLVersion k2025_10{2025, 10, 0};
+using testsupport::k2025_10;
 
 std::shared_ptr<GRPCPTSLClient> makeClient(const std::shared_ptr<ScriptedTransport>& transport,
                                            PTSLHeaderVersion preferred = PTSLHeaderVersion::current) {

@@ -26,8 +26,8 @@ using testsupport::reply;
 using testsupport::ScriptedClient;
 using Event = ProToolsSessionEvent;
 
-constexpr PTSLVersion k2024_10{2024, 10, 0};
-constexpr PTSLVersion k2025_6{2025, 6, 0};
+using testsupport::k2024_10;
+using testsupport::k2025_6;
 
 PTSLResponse eventReply(const std::string& eventId) {
   return reply(R"({"event":{"event_id":")" + eventId + R"(","event_data":{}}})");

@@ -26,13 +26,11 @@ using testsupport::failedReply;
 using testsupport::reply;
 using testsupport::ScriptedClient;
 
-platform::LogFilter ptslLogs() {
-  return {.subsystem = std::string(kPtslLogSubsystem), .category = std::string(kPtslLogCategory)};
-}
+using testsupport::ptslLogs;
 
-constexpr PTSLVersion k2024_10{2024, 10, 0};
-constexpr PTSLVersion k2025_6{2025, 6, 0};
-constexpr PTSLVersion k2025_10{2025, 10, 0};
+using testsupport::k2024_10;
+using testsupport::k2025_6;
+using testsupport::k2025_10;
 
 bool isModern(const std::optional<PTSLVersion>& version) { return version && *version >= k2025_6; }
 

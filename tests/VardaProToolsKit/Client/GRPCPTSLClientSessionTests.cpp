@@ -35,9 +35,7 @@ PTSLError missing(std::string_view command, std::string_view key) {
 
 const PTSLError kNoOpenSession = PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
 
-platform::LogFilter ptslLogs() {
-  return {.subsystem = std::string(kPtslLogSubsystem), .category = std::string(kPtslLogCategory)};
-}
+using testsupport::ptslLogs;
 
 // Answers the four session queries with a complete, well-formed session.
 void answerSessionQueries(testsupport::ScriptedTransport& transport) {

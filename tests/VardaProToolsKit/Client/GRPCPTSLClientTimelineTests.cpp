@@ -34,16 +34,14 @@ std::vector<Sent> sentBodies(const ScriptedClient& host) {
   return sent;
 }
 
-platform::LogFilter ptslLogs() {
-  return {.subsystem = std::string(kPtslLogSubsystem), .category = std::string(kPtslLogCategory)};
-}
+using testsupport::ptslLogs;
 
 constexpr auto kGet = PTSLCommand::getTimelineSelection;
 constexpr auto kSet = PTSLCommand::setTimelineSelection;
 
-constexpr PTSLVersion k2024_10{2024, 10, 0};
-constexpr PTSLVersion k2025_6{2025, 6, 0};
-constexpr PTSLVersion k2025_10{2025, 10, 0};
+using testsupport::k2024_10;
+using testsupport::k2025_6;
+using testsupport::k2025_10;
 
 // The selection before the write: 48000 to 96000 samples, pre-roll from 24000 (on), post-roll to
 // 120000 (off): lengths 24000 and 24000.

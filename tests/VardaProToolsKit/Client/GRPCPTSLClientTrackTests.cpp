@@ -31,9 +31,7 @@ using Call = std::function<void(GRPCPTSLClient&)>;
 
 const PTSLError kTrackListMissing = PTSLError::commandFailed("PTSL GetTrackList response missing 'track_list'");
 
-platform::LogFilter ptslLogs() {
-  return {.subsystem = std::string(kPtslLogSubsystem), .category = std::string(kPtslLogCategory)};
-}
+using testsupport::ptslLogs;
 
 std::vector<std::string> messagesAt(const platform::LogCapture& capture, platform::LogLevel level) {
   std::vector<std::string> messages;

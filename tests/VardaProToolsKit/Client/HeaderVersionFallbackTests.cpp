@@ -69,7 +69,7 @@ struct ScriptedHost {
   }
 };
 
-PTSLError failureOf(const std::vector<PTSLHeaderVersion>& versions, ScriptedHost& host) {
+PTSLError registrationFailure(const std::vector<PTSLHeaderVersion>& versions, ScriptedHost& host) {
   try {
     fallback::attemptInTurn(versions, std::ref(host));
   } catch (const PTSLError& error) {
@@ -84,7 +84,7 @@ TEST(HeaderVersionFallbackTests, EveryVersionRefusedEndsWithTheLastRefusal) {
   ScriptedHost host{[](const PTSLHeaderVersion& version) -> std::string {
     throw PTSLError::protocolVersionMismatch("refused " + version.description());
   }};
-  EXPECT_EQ(failureOf(fallback::candidates(kCurrent), host), PTSLError::protocolVersionMismatch("refused 4"));
+  EXPECT_EQ(registrationFailure(fallback::candidates(kCurrent), host), PTSLError::protocolVersionMismatch("refused 4"));
   EXPECT_THAT(host.attempts, ElementsAre("2025/10/0", "5", "4"));
   EXPECT_THAT(capture.messages(),
               ElementsAre("PTSL registration did not accept header version 2025 \u2014 trying the next supported format",
@@ -95,7 +95,8 @@ TEST(HeaderVersionFallbackTests, AnUnansweredCurrentHeaderFallsBackOnceOnly) {
   ScriptedHost host{[](const PTSLHeaderVersion&) -> std::string {
     throw PTSLError::connectionFailed("Deadline Exceeded");
   }};
-  EXPECT_EQ(failureOf(fallback::candidates(kCurrent), host), PTSLError::connectionFailed("Deadline Exceeded"));
+  EXPECT_EQ(registrationFailure(fallback::candidates(kCurrent), host),
+            PTSLError::connectionFailed("Deadline Exceeded"));
   EXPECT_THAT(host.attempts, ElementsAre("2025/10/0", "5"));
 }
 
@@ -110,7 +111,7 @@ TEST(HeaderVersionFallbackTests, TheFirstAcceptedVersionWins) {
 
 TEST(HeaderVersionFallbackTests, OtherFailuresEndTheRegistrationAtOnce) {
   ScriptedHost refused{[](const PTSLHeaderVersion&) -> std::string { throw PTSLError::commandFailed("no"); }};
-  EXPECT_EQ(failureOf(fallback::candidates(kCurrent), refused), PTSLError::commandFailed("no"));
+  EXPECT_EQ(registrationFailure(fallback::candidates(kCurrent), refused), PTSLError::commandFailed("no"));
   EXPECT_THAT(refused.attempts, ElementsAre("2025/10/0"));
 
   ScriptedHost cancelled{[](const PTSLHeaderVersion&) -> std::string { throw platform::CancellationError(); }};
@@ -121,7 +122,7 @@ TEST(HeaderVersionFallbackTests, OtherFailuresEndTheRegistrationAtOnce) {
 
 TEST(HeaderVersionFallbackTests, NoCandidatesMeansEveryVersionWasRejected) {
   ScriptedHost host{[](const PTSLHeaderVersion&) { return std::string("unused"); }};
-  EXPECT_EQ(failureOf({}, host),
+  EXPECT_EQ(registrationFailure({}, host),
             PTSLError::protocolVersionMismatch("Pro Tools rejected every supported PTSL header version"));
   EXPECT_TRUE(host.attempts.empty());
 }

@@ -12,10 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Logging/LogCapture.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Models/PtslLog.h"
 #include "tests/VardaProToolsKit/Support/ScriptedTransport.h"
 
 namespace testsupport {
+
+// Host versions the tests name: before 2025.6, from 2025.6 and from 2025.10.
+inline constexpr PTSLVersion k2024_10{2024, 10, 0};
+inline constexpr PTSLVersion k2025_6{2025, 6, 0};
+inline constexpr PTSLVersion k2025_10{2025, 10, 0};
+
+// What a LogCapture filters on to see the kit's scripting log.
+inline platform::LogFilter ptslLogs() {
+  return {.subsystem = std::string(varda::protools::kPtslLogSubsystem),
+          .category = std::string(varda::protools::kPtslLogCategory)};
+}
 
 // A host generation the tests run against; `version` absent is a host that never told its version.
 struct HostCase {

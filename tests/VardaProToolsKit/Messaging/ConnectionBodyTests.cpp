@@ -6,15 +6,12 @@
 #include "Platform/Coding/JsonCoding.h"
 #include "VardaProToolsKit/Messaging/BodyMessage.h"
 #include "VardaProToolsKit/Messaging/Connection/PTSLVersionReply.h"
+#include "tests/VardaProToolsKit/Messaging/BodyTestSupport.h"
 
 namespace varda::protools {
 namespace {
 
-template <class Reply>
-Reply read(std::string_view json) {
-  const platform::Value value = platform::JsonCoding::read(json);
-  return Reply::decode(platform::Decoder(value));
-}
+using namespace bodytests;
 
 TEST(ConnectionBodyTests, WritesBothNamesEvenWhenEmpty) {
   EXPECT_EQ(encodeBody(BodyConnection{.company_name = "Varda!", .application_name = "Orvin 2"}),

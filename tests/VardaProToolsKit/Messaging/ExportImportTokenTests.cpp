@@ -31,10 +31,12 @@
 #include "VardaProToolsKit/Messaging/Import/Enums/PTSLSpotLocationType.h"
 #include "VardaProToolsKit/Messaging/Import/Enums/PTSLTimeCodeMappingOptions.h"
 #include "VardaProToolsKit/Messaging/Import/Enums/PTSLVideoMediaOptions.h"
+#include "tests/VardaProToolsKit/Messaging/BodyTestSupport.h"
 
 namespace varda::protools {
 namespace {
 
+using namespace bodytests;
 using Tokens = std::vector<std::string_view>;
 
 // The raw values in declaration order; also checks that each one looks itself up again (so no two
@@ -100,10 +102,6 @@ struct Spellings {
   Tokens newer;
 };
 
-const HostVersion kUnknown = std::nullopt;
-const HostVersion k2025_5_9 = PTSLVersion{2025, 5, 9};
-const HostVersion k2025_6_0 = PTSLVersion{2025, 6, 0};
-const HostVersion k2025_10_0 = PTSLVersion{2025, 10, 0};
 const HostVersion k2026_0_0 = PTSLVersion{2026, 0, 0};
 
 // token() gives the older spelling to an unknown host and to 2025.5.9, the newer one from 2025.6.0;

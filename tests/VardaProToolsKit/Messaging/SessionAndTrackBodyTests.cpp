@@ -26,16 +26,12 @@
 #include "VardaProToolsKit/Messaging/Track/BodyTrackMessage.h"
 #include "VardaProToolsKit/Messaging/Track/BodyTrackState.h"
 #include "VardaProToolsKit/Messaging/Track/CreateNewTracksReply.h"
+#include "tests/VardaProToolsKit/Messaging/BodyTestSupport.h"
 
 namespace varda::protools {
 namespace {
 
-const HostVersion kUnknown = std::nullopt;
-const HostVersion k2025_5_9 = PTSLVersion{2025, 5, 9};
-const HostVersion k2025_6_0 = PTSLVersion{2025, 6, 0};
-const HostVersion k2025_10_0 = PTSLVersion{2025, 10, 0};
-
-std::string versionName(const HostVersion& version) { return version ? version->description() : "unknown"; }
+using namespace bodytests;
 
 std::string openSession(const HostVersion& v) {
   return encodeBody(BodyOpenSession{.session_path = "/Sessions/A B/Song.ptx", .hostVersion = v});
@@ -319,12 +315,6 @@ TEST(SessionAndTrackBodyTests, EmptyAndFalseValuesAreWrittenNotLeftOut) {
             R"({"track_names":["A","B"],"enabled":false})");
   EXPECT_EQ(encodeBody(BodyRenameTargetClip{.clip_name = "", .new_name = "", .rename_file = false}),
             R"({"clip_name":"","new_name":"","rename_file":false})");
-}
-
-template <class Reply>
-Reply read(std::string_view json) {
-  const platform::Value value = platform::JsonCoding::read(json);
-  return Reply::decode(platform::Decoder(value));
 }
 
 using NameList = std::optional<std::vector<std::string>>;

@@ -14,19 +14,14 @@
 #include "VardaProToolsKit/Messaging/SelectionClip/BodySelectAllClipsOnTrack.h"
 #include "VardaProToolsKit/Messaging/Session/BodyGetTimelineSelection.h"
 #include "VardaProToolsKit/Messaging/Session/BodySetTimelineSelection.h"
+#include "tests/VardaProToolsKit/Messaging/BodyTestSupport.h"
 
 namespace varda::protools {
 namespace {
 
+using namespace bodytests;
 using Type = PTSLTimelineLocationType;
 using Rolls = BodySetTimelineSelection::Rolls;
-
-const HostVersion kUnknown = std::nullopt;
-const HostVersion k2025_5_9 = PTSLVersion{2025, 5, 9};
-const HostVersion k2025_6_0 = PTSLVersion{2025, 6, 0};
-const HostVersion k2025_10_0 = PTSLVersion{2025, 10, 0};
-
-std::string versionName(const HostVersion& version) { return version ? version->description() : "unknown"; }
 
 // One body built for one host version, and the exact text it must write.
 struct GoldenRow {

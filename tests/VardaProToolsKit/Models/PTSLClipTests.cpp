@@ -8,11 +8,12 @@
 
 #include "Platform/Coding/JsonCoding.h"
 #include "VardaProToolsKit/Models/PTSLMemoryLocation.h"
+#include "tests/VardaProToolsKit/Models/PtslEntryTestSupport.h"
 
 namespace varda::protools {
 namespace {
 
-platform::Dictionary entryFromJson(const std::string& json) { return *platform::JsonCoding::read(json).dictionaryIf(); }
+using testsupport::entryFromJson;
 
 // A clip entry whose three positions are `position` (a JSON fragment) in unit `timeType`.
 std::string clipEntry(const std::string& position, const std::string& timeType) {

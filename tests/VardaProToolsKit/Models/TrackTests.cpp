@@ -14,6 +14,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "VardaProToolsKit/Models/PtslLog.h"
 #include "VardaProToolsKit/Models/TrackIsolationState.h"
+#include "tests/VardaProToolsKit/Models/PtslEntryTestSupport.h"
 
 namespace varda::protools {
 namespace {
@@ -27,7 +28,7 @@ std::string readFixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-platform::Dictionary entryFromJson(std::string_view json) { return *JsonCoding::read(json).dictionaryIf(); }
+using testsupport::entryFromJson;
 
 Track trackFromEntry(std::string_view json) { return Track::fromPtslEntry(entryFromJson(json)); }
 

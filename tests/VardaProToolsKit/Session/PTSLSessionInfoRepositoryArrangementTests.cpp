@@ -19,6 +19,7 @@
 #include "VardaProToolsKit/Errors/SessionContentError.h"
 #include "VardaProToolsKit/Models/PtslLog.h"
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
+#include "tests/VardaProToolsKit/Session/RepositoryTestSupport.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
 namespace {
@@ -28,6 +29,8 @@ using ::testing::IsEmpty;
 using platform::CancellationError;
 using platform::LogLevel;
 using testsupport::FakePTSLClient;
+using testsupport::kConnect;
+using testsupport::LoggedLine;
 using varda::protools::PTSLClip;
 using varda::protools::PTSLError;
 using varda::protools::PTSLSessionInfoRepository;
@@ -38,7 +41,6 @@ using varda::protools::SessionInfo;
 using varda::protools::SessionTrackImport;
 namespace fs = std::filesystem;
 
-const std::string kConnect = "connect Varda!/Orvin 2";
 const std::vector<std::string> kArrangementCalls = {kConnect, "sessionInfo", "exportSessionInfoAsText",
                                                     "clipList 48000", "close"};
 
@@ -67,15 +69,6 @@ const std::string kSessionText =
 const std::vector<PTSLClip> kClipList = {
     PTSLClip{.fileID = "1", .name = "Kick", .timelineStart = 1.0, .sourceStart = 10.0, .sourceEnd = 12.5},
     PTSLClip{.fileID = "2", .name = "Bass", .timelineStart = 2.5, .sourceStart = 0.5, .sourceEnd = 2.0},
-};
-
-struct LoggedLine {
-  LogLevel level;
-  std::string message;
-  friend bool operator==(const LoggedLine&, const LoggedLine&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const LoggedLine& line) {
-    return out << platform::logLevelName(line.level) << ": " << line.message;
-  }
 };
 
 class ArrangementTest : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 #include "VardaProToolsKit/Models/PtslLog.h"
+#include "tests/VardaProToolsKit/Session/RepositoryTestSupport.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
 namespace {
@@ -30,6 +31,8 @@ using ::testing::IsEmpty;
 using platform::CancellationError;
 using platform::LogLevel;
 using testsupport::FakePTSLClient;
+using testsupport::kConnect;
+using testsupport::LoggedLine;
 using varda::protools::PTSLError;
 using varda::protools::PTSLSessionInfoRepository;
 using varda::protools::PTSLSessionTemplate;
@@ -38,21 +41,9 @@ using varda::protools::SessionInfoRepository;
 using varda::protools::SessionTrackImport;
 namespace fs = std::filesystem;
 
-const std::string kConnect = "connect Varda!/Orvin 2";
-
 SessionInfo session(std::string name, std::optional<fs::path> path) {
   return SessionInfo{std::move(name), std::move(path), 48000, 24};
 }
-
-// The scripting log at every level, as (level, message) pairs.
-struct LoggedLine {
-  LogLevel level;
-  std::string message;
-  friend bool operator==(const LoggedLine&, const LoggedLine&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const LoggedLine& line) {
-    return out << platform::logLevelName(line.level) << ": " << line.message;
-  }
-};
 
 class RepositoryTest : public ::testing::Test {
  protected:

@@ -1,5 +1,5 @@
-// Helpers for the daily log file's tests: fixed local time, file contents, archive checks with the
-// real gzip tools where the machine has them, and file dates.
+// Helpers for the daily log file's tests: the subsystems whose lines it keeps, fixed local time,
+// file contents, archive checks with the real gzip tools where the machine has them, and file dates.
 #pragma once
 
 #include <chrono>
@@ -7,6 +7,10 @@
 #include <string>
 
 namespace orvin2::daemontest {
+
+// The product's logging subsystem and the scripting kit's, as their loggers name them.
+inline constexpr const char* kProduct = "com.varda.Orvin2";
+inline constexpr const char* kKit = "com.varda.VardaProToolsKit";
 
 // Makes local time UTC for the test process, so day and time stamps are the same everywhere.
 void useUtcAsLocalTime();

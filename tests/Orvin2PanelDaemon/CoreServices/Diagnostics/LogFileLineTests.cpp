@@ -13,8 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 using platform::LogLevel;
 
-constexpr const char* kProduct = "com.varda.Orvin2";
-constexpr const char* kKit = "com.varda.VardaProToolsKit";
+using daemontest::kKit;
+using daemontest::kProduct;
 // The helper process's own subsystem, where its entry point and the panel kit's daemon entry log.
 constexpr const char* kHelper = "com.varda.Orvin2.PanelDaemon";
 

@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 using platform::LogLevel;
 using ::testing::HasSubstr;
 
-constexpr const char* kProduct = "com.varda.Orvin2";
-constexpr const char* kKit = "com.varda.VardaProToolsKit";
+using daemontest::kKit;
+using daemontest::kProduct;
 
 class LogFileSinkTest : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@ using namespace testsupport;
 
 InstrumentType word(std::string id, bool isCustom = false) { return InstrumentType{id, id, isCustom}; }
 
-ImportCategoryDefault categoryOf(std::string id, std::string name, std::vector<InstrumentType> instruments = {}) {
+ImportCategoryDefault categoryWithId(std::string id, std::string name, std::vector<InstrumentType> instruments = {}) {
   ImportCategoryDefault category;
   category.id = std::move(id);
   category.name = std::move(name);
@@ -265,21 +265,21 @@ TEST(ImportCategoryTextTest, SignificantTokensKeepRunsOfThreeOrMoreCharacters) {
 
 TEST(ImportCategoryTextTest, ClaimingAnInstrumentWord) {
   const ImportCategoryDefault drums =
-      categoryOf("d", "Drums", {InstrumentType{"kick", "Kick", false}, InstrumentType{"bd", "Bass Drums", true}});
+      categoryWithId("d", "Drums", {InstrumentType{"kick", "Kick", false}, InstrumentType{"bd", "Bass Drums", true}});
   EXPECT_TRUE(drums.claimsInstrument("Kicks"));
   EXPECT_TRUE(drums.claimsInstrument(" KICK "));
   EXPECT_TRUE(drums.claimsInstrument("bass drum"));  // through the name
   EXPECT_TRUE(drums.claimsInstrument("BD"));
   EXPECT_FALSE(drums.claimsInstrument("snare"));
   EXPECT_FALSE(drums.claimsInstrument("Drums"));  // the category's own name is not an instrument
-  EXPECT_FALSE(categoryOf("e", "Empty").claimsInstrument("kicks"));
+  EXPECT_FALSE(categoryWithId("e", "Empty").claimsInstrument("kicks"));
 }
 
 TEST(ImportCategoryTextTest, CategoryNamedPrefersTheNameThenAsksTheResolver) {
   const std::vector<ImportCategoryDefault> categories = {
-      categoryOf("1", "Leads", {word("vocal")}),
-      categoryOf("2", "Vocals"),
-      categoryOf("3", "Drums", {word("kick")}),
+      categoryWithId("1", "Leads", {word("vocal")}),
+      categoryWithId("2", "Vocals"),
+      categoryWithId("3", "Drums", {word("kick")}),
   };
   const struct {
     const char* name;
@@ -305,28 +305,28 @@ TEST(ImportCategoryTextTest, CategoryNamedPrefersTheNameThenAsksTheResolver) {
 
 // ---- Ordering ----
 
-struct Track {
+struct OrderedTrack {
   std::string name;
   std::string category;
   std::vector<std::string> words;
 };
 
-std::vector<std::string> namesInOrder(const std::vector<Track>& tracks,
+std::vector<std::string> namesInOrder(const std::vector<OrderedTrack>& tracks,
                                       const std::vector<ImportCategoryDefault>& order) {
   const auto sorted = ImportCategoryDefault::ordered(
-      tracks, [](const Track& t) { return t.category; }, [](const Track& t) { return t.words; }, order);
+      tracks, [](const OrderedTrack& t) { return t.category; }, [](const OrderedTrack& t) { return t.words; }, order);
   std::vector<std::string> names;
-  for (const Track& track : sorted) names.push_back(track.name);
+  for (const OrderedTrack& track : sorted) names.push_back(track.name);
   return names;
 }
 
 TEST(ImportCategoryOrderTest, ByCategoryThenInstrumentThenInputPosition) {
   const std::vector<ImportCategoryDefault> order = {
-      categoryOf("d", "Drums", {word("kick"), word("snare"), InstrumentType{"hh", "Hi Hat", false}}),
-      categoryOf("b", "Bass", {word("bass")}),
-      categoryOf("v", "Vocals"),
+      categoryWithId("d", "Drums", {word("kick"), word("snare"), InstrumentType{"hh", "Hi Hat", false}}),
+      categoryWithId("b", "Bass", {word("bass")}),
+      categoryWithId("v", "Vocals"),
   };
-  const std::vector<Track> tracks = {
+  const std::vector<OrderedTrack> tracks = {
       {"vox", "Vocals", {"vocal"}},            // a category without instruments
       {"hat", "drums", {"hi hat"}},            // 3rd instrument, through its name
       {"unknown", "Strings", {}},              // no category, not even through the resolver
@@ -346,11 +346,11 @@ TEST(ImportCategoryOrderTest, ByCategoryThenInstrumentThenInputPosition) {
 
 TEST(ImportCategoryOrderTest, ACategoryTakesThePositionOfTheFirstCategoryWithItsId) {
   const std::vector<ImportCategoryDefault> order = {
-      categoryOf("same", "Drums"),
-      categoryOf("b", "Bass"),
-      categoryOf("same", "Percussion"),
+      categoryWithId("same", "Drums"),
+      categoryWithId("b", "Bass"),
+      categoryWithId("same", "Percussion"),
   };
-  const std::vector<Track> tracks = {{"bass", "Bass", {}}, {"shaker", "Percussion", {}}};
+  const std::vector<OrderedTrack> tracks = {{"bass", "Bass", {}}, {"shaker", "Percussion", {}}};
   EXPECT_EQ(namesInOrder(tracks, order), (std::vector<std::string>{"shaker", "bass"}));
 }
 

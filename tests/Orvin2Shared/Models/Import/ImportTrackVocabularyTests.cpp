@@ -15,14 +15,14 @@ using namespace testsupport;
 
 // Raw values, labels and declaration order of one enumeration, row by row.
 template <class E>
-struct Row {
+struct EnumRow {
   E value;
   std::string_view rawValue;
   std::string_view label;
 };
 
 template <class E>
-void expectCases(const std::vector<Row<E>>& rows) {
+void expectCases(const std::vector<EnumRow<E>>& rows) {
   std::vector<E> order;
   for (const auto& row : rows) {
     order.push_back(row.value);

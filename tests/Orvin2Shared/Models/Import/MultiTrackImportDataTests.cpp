@@ -14,7 +14,7 @@ using namespace testsupport;
 using Data = MultiTrackImportData;
 
 // A record with every field off its default and every optional present.
-Data fullRecord() {
+Data fullImportData() {
   Instrument kick;
   kick.oldName = "Kick";
   kick.name = "Kick In";
@@ -81,7 +81,7 @@ TEST(MultiTrackImportDataTest, AnEmptyObjectReadsAsTheDefaults) {
 }
 
 TEST(MultiTrackImportDataTest, GoldenDocumentAndRoundTripsEqualTheRecordWritten) {
-  const Data d = fullRecord();
+  const Data d = fullImportData();
   const std::string golden = fixture("Import/MultiTrackImportData.json");
   EXPECT_EQ(jsonOf(d), golden);
   EXPECT_EQ(fromJson<Data>(golden), d) << "tracks come back with fresh identifiers, and the record is still equal";
@@ -217,7 +217,7 @@ TEST(MultiTrackImportDataTest, BadValuesFailTheWholeRecordButUnknownKeysAreIgnor
 }
 
 TEST(MultiTrackImportDataTest, EqualityCoversEveryField) {
-  const Data base = fullRecord();
+  const Data base = fullImportData();
   std::vector<Data> changed(6, base);
   changed[0].tracks[1].name = "Vox";
   changed[1].stripSilenceParams.begin()->second.endPadMs = 1;

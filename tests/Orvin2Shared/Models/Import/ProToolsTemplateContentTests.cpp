@@ -13,16 +13,16 @@ using platform::DecodingError;
 using namespace testsupport;
 using Content = ProToolsTemplateContent;
 using Folder = ProToolsTemplateContent::Folder;
-using Track = ProToolsTemplateContent::TemplateTrack;
+using TemplateTrack = ProToolsTemplateContent::TemplateTrack;
 
 Content sampleContent() {
   return Content{platform::FileUrl(std::filesystem::path("/Templates/Band Mix.ptxt")),
                  platform::FileUrl(std::filesystem::path("/Sessions/Song/Song.ptx")),
                  {Folder{"DRUMS", Folder::Kind::routing, "Drum Bus", 0xFF3366CCu},
                   Folder{"Notes", Folder::Kind::basic, std::nullopt, 0xFF000000u}},
-                 {Track{"Kick", 0xFFCC0000u, "DRUMS", TemplateTrackKind::audio},
-                  Track{"Verb", 0xFF00AA00u, std::nullopt, TemplateTrackKind::aux},
-                  Track{"Drums VCA", 0xFF000000u, std::nullopt, TemplateTrackKind::vca}},
+                 {TemplateTrack{"Kick", 0xFFCC0000u, "DRUMS", TemplateTrackKind::audio},
+                  TemplateTrack{"Verb", 0xFF00AA00u, std::nullopt, TemplateTrackKind::aux},
+                  TemplateTrack{"Drums VCA", 0xFF000000u, std::nullopt, TemplateTrackKind::vca}},
                  {RouteOutput{"Out 1-2", RouteOutputType::output, std::nullopt},
                   RouteOutput{"Drum Bus", RouteOutputType::bus, "Out 1-2"}}};
 }
@@ -80,15 +80,15 @@ TEST(ProToolsTemplateContentTest, TrackKindsAndTheOlderAuxFlag) {
       {R"({"name":"T","kind":"midi"})", TemplateTrackKind::audio},
       {R"({"name":"T","kind":"AUX"})", TemplateTrackKind::audio},
   };
-  for (const auto& c : cases) EXPECT_EQ(fromJson<Track>(c.json).kind, c.kind) << c.json;
+  for (const auto& c : cases) EXPECT_EQ(fromJson<TemplateTrack>(c.json).kind, c.kind) << c.json;
 
-  const Track minimal = fromJson<Track>(R"({"name":"T","isAux":true})");
-  EXPECT_EQ(minimal, (Track{"T", 0xFF000000u, std::nullopt, TemplateTrackKind::aux}));
+  const TemplateTrack minimal = fromJson<TemplateTrack>(R"({"name":"T","isAux":true})");
+  EXPECT_EQ(minimal, (TemplateTrack{"T", 0xFF000000u, std::nullopt, TemplateTrackKind::aux}));
   EXPECT_EQ(jsonOf(minimal), R"({"name":"T","colorArgb":4278190080,"kind":"aux"})") << "isAux is never written";
 
-  EXPECT_EQ(pathOf(failureOf<Track>(R"({"name":"T","isAux":"yes"})")), "isAux");
-  EXPECT_EQ(failureOf<Track>(R"({"name":"T","kind":3})").kind(), DecodingError::Kind::typeMismatch);
-  EXPECT_EQ(failureOf<Track>(R"({"folder":"F"})").kind(), DecodingError::Kind::keyNotFound);
+  EXPECT_EQ(pathOf(failureOf<TemplateTrack>(R"({"name":"T","isAux":"yes"})")), "isAux");
+  EXPECT_EQ(failureOf<TemplateTrack>(R"({"name":"T","kind":3})").kind(), DecodingError::Kind::typeMismatch);
+  EXPECT_EQ(failureOf<TemplateTrack>(R"({"folder":"F"})").kind(), DecodingError::Kind::keyNotFound);
 }
 
 TEST(ProToolsTemplateContentTest, KindsOnTheirOwnAreStrict) {

@@ -5,7 +5,7 @@
 namespace orvin2 {
 namespace {
 
-ExportOutcome::BounceResult bounce(std::optional<std::string> error = std::nullopt) {
+ExportOutcome::BounceResult mixBounce(std::optional<std::string> error = std::nullopt) {
   return {platform::Uuid::random(), "Mix", "WAV 48k", "Mix.wav", std::move(error)};
 }
 
@@ -17,16 +17,16 @@ TEST(ExportOutcomeTest, CountsAndSuccessMessage) {
     const char* expected;
   } cases[] = {
       {{}, 0, 0, "0 files rendered"},
-      {{.requestedBounces = 1, .results = {bounce()}}, 1, 0, "1 file rendered"},
-      {{.requestedBounces = 2, .results = {bounce(), bounce()}}, 2, 0, "2 files rendered"},
-      {{.requestedBounces = 3, .results = {bounce(), bounce("Bounce timed out"), bounce()}}, 2, 1, "2 files rendered \u00B7 1 failed"},
+      {{.requestedBounces = 1, .results = {mixBounce()}}, 1, 0, "1 file rendered"},
+      {{.requestedBounces = 2, .results = {mixBounce(), mixBounce()}}, 2, 0, "2 files rendered"},
+      {{.requestedBounces = 3, .results = {mixBounce(), mixBounce("Bounce timed out"), mixBounce()}}, 2, 1, "2 files rendered \u00B7 1 failed"},
       // An empty error text is still an error.
-      {{.requestedBounces = 1, .results = {bounce("")}}, 0, 1, "0 files rendered \u00B7 1 failed"},
+      {{.requestedBounces = 1, .results = {mixBounce("")}}, 0, 1, "0 files rendered \u00B7 1 failed"},
       {{.requestedBounces = 4, .skippedPrints = {"Drums", "Bass"}, .warnings = {"Marker missing"}},
        0,
        0,
        "0 files rendered \u00B7 2 skipped \u00B7 1 warning"},
-      {{.requestedBounces = 9, .results = {bounce("x"), bounce("y")}, .skippedPrints = {"Vox"}, .warnings = {"a", "b"}},
+      {{.requestedBounces = 9, .results = {mixBounce("x"), mixBounce("y")}, .skippedPrints = {"Vox"}, .warnings = {"a", "b"}},
        0,
        2,
        "0 files rendered \u00B7 2 failed \u00B7 1 skipped \u00B7 2 warnings"},
@@ -41,7 +41,7 @@ TEST(ExportOutcomeTest, CountsAndSuccessMessage) {
 }
 
 TEST(ExportOutcomeTest, EqualityIncludesResultIdentityAndFolder) {
-  const auto result = bounce();
+  const auto result = mixBounce();
   ExportOutcome a{.requestedBounces = 1, .results = {result}};
   ExportOutcome b = a;
   EXPECT_EQ(a, b);
