@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXQuery.h"
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include <algorithm>
 #include <utility>
 
@@ -8,11 +9,10 @@
 
 namespace orvin2 {
 
+using namespace axname;
+
 namespace {
 
-constexpr std::string_view kWindows = "AXWindows";
-constexpr std::string_view kMenuBar = "AXMenuBar";
-constexpr std::string_view kMenuRole = "AXMenu";
 
 std::optional<AXUIElement> childTitled(const AXUIElement& parent, std::string_view title) {
   for (const AXUIElement& child : parent.children()) {

@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include <charconv>
 #include <utility>
 
@@ -8,22 +9,12 @@
 
 namespace orvin2 {
 
+using namespace axname;
+
 namespace ax = platform::ax;
 
 namespace {
 
-constexpr std::string_view kTitle = "AXTitle";
-constexpr std::string_view kRole = "AXRole";
-constexpr std::string_view kSubrole = "AXSubrole";
-constexpr std::string_view kIdentifier = "AXIdentifier";
-constexpr std::string_view kValue = "AXValue";
-constexpr std::string_view kDescription = "AXDescription";
-constexpr std::string_view kMenuItemMarkChar = "AXMenuItemMarkChar";
-constexpr std::string_view kSize = "AXSize";
-constexpr std::string_view kPosition = "AXPosition";
-constexpr std::string_view kChildren = "AXChildren";
-constexpr std::string_view kRows = "AXRows";
-constexpr std::string_view kPress = "AXPress";
 
 // The longest leading run of numeric characters, "-", "." and "+", parsed as a decimal number.
 std::optional<double> leadingNumber(std::string_view text) {

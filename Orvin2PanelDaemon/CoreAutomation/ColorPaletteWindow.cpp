@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
@@ -10,11 +11,12 @@
 
 namespace orvin2 {
 
+using namespace axname;
+
 namespace ax = platform::ax;
 
 namespace {
 
-constexpr std::string_view kValue = "AXValue";
 constexpr std::string_view kBlanks = " \t";
 
 std::string_view trimmedBlanks(std::string_view text) {

@@ -4,21 +4,19 @@
 #include <cmath>
 #include <set>
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 
 namespace orvin2 {
 
+using namespace axname;
+
 namespace ax = platform::ax;
 
 namespace {
 
-constexpr std::string_view kStandardWindow = "AXStandardWindow";
-constexpr std::string_view kRaise = "AXRaise";
-constexpr std::string_view kMain = "AXMain";
-constexpr std::string_view kMinimized = "AXMinimized";
-constexpr std::string_view kFocusedWindow = "AXFocusedWindow";
 constexpr std::string_view kUnreadable = "unreadable";
 
 bool isEditTitle(const std::optional<std::string>& title) {

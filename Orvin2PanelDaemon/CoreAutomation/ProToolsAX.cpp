@@ -1,4 +1,5 @@
 // The dialog group of ProToolsAX; the readers are in ProToolsAXReaders.cpp.
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 
 #include <chrono>
@@ -11,32 +12,20 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAppIdentity.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
+#include "Platform/Text/Joined.h"
 
 namespace orvin2 {
 
+using platform::joined;
+
+using namespace axname;
+
 namespace {
 
-constexpr std::string_view kDialog = "AXDialog";
-constexpr std::string_view kSystemDialog = "AXSystemDialog";
-constexpr std::string_view kSheet = "AXSheet";
-constexpr std::string_view kButton = "AXButton";
-constexpr std::string_view kProgressIndicator = "AXProgressIndicator";
-constexpr std::string_view kCancelButton = "AXCancelButton";
-constexpr std::string_view kCloseButton = "AXCloseButton";
-constexpr std::string_view kFocusedWindow = "AXFocusedWindow";
 constexpr std::chrono::milliseconds kEscapeSettle{150};
 constexpr int kOrphanEscapeAttempts = 2;
 
 bool isButton(const AXUIElement& element) { return element.role() == kButton; }
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += separator;
-    text += items[i];
-  }
-  return text;
-}
 
 std::string number(double value) {
   if (!std::isfinite(value)) return "?";

@@ -6,25 +6,24 @@
 #include <limits>
 #include <utility>
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/CharacterProperties.h"
+#include "Platform/Text/Joined.h"
 #include "Platform/Text/Utf8.h"
 
 namespace orvin2 {
 
+using platform::joined;
+
+using namespace axname;
+
 namespace {
 
-constexpr std::string_view kRow = "AXRow";
-constexpr std::string_view kTabGroup = "AXTabGroup";
-constexpr std::string_view kMenuButton = "AXMenuButton";
-constexpr std::string_view kPopUpButton = "AXPopUpButton";
-constexpr std::string_view kSlider = "AXSlider";
 constexpr std::string_view kActive = "Active.";
 constexpr std::string_view kInactive = "Inactive.";
-constexpr std::string_view kSelected = "AXSelected";
-constexpr std::string_view kValue = "AXValue";
 constexpr std::string_view kTrackNameMark = "track name";
 constexpr std::string_view kApply = "Apply";
 constexpr int kRowSearchDepth = 12;
@@ -52,15 +51,6 @@ std::string trimmedExceptLineBreaks(std::string_view text) {
   std::string out;
   for (std::size_t i = first; i < last; ++i) platform::Utf8::append(out, points[i]);
   return out;
-}
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += separator;
-    text += items[i];
-  }
-  return text;
 }
 
 std::string inventoryEntry(const AXUIElement& element) {

@@ -21,11 +21,14 @@
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Text/CaseMapping.h"
+#include "Platform/Text/Joined.h"
 #include "Platform/Text/Utf8.h"
 
 extern char** environ;
 
 namespace orvin2 {
+
+using platform::joined;
 
 namespace {
 
@@ -40,15 +43,6 @@ std::string_view trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(kBlanks);
   return text.substr(first, last - first + 1);
-}
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += separator;
-    text += items[i];
-  }
-  return text;
 }
 
 // ["a", "b"]

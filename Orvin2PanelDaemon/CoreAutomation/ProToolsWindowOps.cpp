@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteWindow.h"
 #include "Orvin2PanelDaemon/CoreAutomation/EditWindowCommands.h"
@@ -12,11 +13,10 @@
 
 namespace orvin2 {
 
+using namespace axname;
+
 namespace {
 
-constexpr std::string_view kMenuBar = "AXMenuBar";
-constexpr std::string_view kGroup = "AXGroup";
-constexpr std::string_view kStaticText = "AXStaticText";
 constexpr std::string_view kAudioTrackSuffix = " - Audio Track ";
 constexpr std::string_view kGroupSuffix = " - ";
 constexpr std::string_view kMainCounterDescription = "Main Counter";

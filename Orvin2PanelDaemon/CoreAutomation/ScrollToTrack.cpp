@@ -2,31 +2,24 @@
 
 #include <utility>
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
+#include "Platform/Text/Joined.h"
 
 namespace orvin2 {
+
+using platform::joined;
+
+using namespace axname;
 
 namespace ax = platform::ax;
 
 namespace {
 
-constexpr std::string_view kDialog = "AXDialog";
-constexpr std::string_view kSystemDialog = "AXSystemDialog";
-constexpr std::string_view kStandardWindow = "AXStandardWindow";
-constexpr std::string_view kSheet = "AXSheet";
-constexpr std::string_view kTextField = "AXTextField";
-constexpr std::string_view kDescription = "AXDescription";
-constexpr std::string_view kFocused = "AXFocused";
-constexpr std::string_view kFocusedUIElement = "AXFocusedUIElement";
-constexpr std::string_view kSelectedText = "AXSelectedText";
-constexpr std::string_view kValue = "AXValue";
-constexpr std::string_view kNumberOfCharacters = "AXNumberOfCharacters";
-constexpr std::string_view kDefaultButton = "AXDefaultButton";
-constexpr std::string_view kCloseButton = "AXCloseButton";
 
 // What the user reads when going to a track fails.
 constexpr std::string_view kNotInFrontDetail = "Scroll to Track: Pro Tools did not come to the front — not typing '";
@@ -39,15 +32,6 @@ constexpr std::string_view kDidNotConfirmDetail = "Scroll to Track dialog did no
 std::string_view techniqueName(int index) {
   static constexpr std::string_view kNames[] = {"hidKeycodes", "pidKeycodes", "selectedText", "valueWrite"};
   return kNames[index];
-}
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += separator;
-    text += items[i];
-  }
-  return text;
 }
 
 long characterCount(const AXUIElement& field) {

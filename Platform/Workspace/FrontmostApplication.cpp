@@ -11,8 +11,8 @@
 namespace platform {
 namespace {
 
-constexpr const char* kBundleIdentifierKey = "bundleIdentifier";
-constexpr const char* kPidKey = "pid";
+constexpr const char* kFrontmostBundleIdentifierKey = "bundleIdentifier";
+constexpr const char* kFrontmostPidKey = "pid";
 
 }  // namespace
 
@@ -23,8 +23,8 @@ bool FrontmostApplication::isValid() const {
 std::string FrontmostApplication::encode() const {
   if (!isValid()) throw std::invalid_argument("Not a valid frontmost application: \"" + bundleIdentifier + "\"");
   nlohmann::ordered_json document;
-  document[kBundleIdentifierKey] = bundleIdentifier;
-  document[kPidKey] = static_cast<std::int64_t>(pid);
+  document[kFrontmostBundleIdentifierKey] = bundleIdentifier;
+  document[kFrontmostPidKey] = static_cast<std::int64_t>(pid);
   return document.dump();
 }
 
@@ -32,8 +32,8 @@ std::optional<FrontmostApplication> FrontmostApplication::decode(std::string_vie
   if (text.size() > kMaxDocumentSize) return std::nullopt;
   const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!document.is_object()) return std::nullopt;
-  const auto identifier = document.find(kBundleIdentifierKey);
-  const auto pid = document.find(kPidKey);
+  const auto identifier = document.find(kFrontmostBundleIdentifierKey);
+  const auto pid = document.find(kFrontmostPidKey);
   if (identifier == document.end() || !identifier->is_string()) return std::nullopt;
   if (pid == document.end() || !pid->is_number_integer()) return std::nullopt;
   if (pid->is_number_unsigned() ? pid->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())

@@ -1,10 +1,17 @@
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 
 #include <atomic>
+#include <string>
+
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
 
 namespace orvin2::testsupport {
 
 namespace ax = platform::ax;
+
+platform::LogCapture automationLog() {
+  return platform::LogCapture({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
+}
 
 // --- ReactiveInputPoster ---------------------------------------------------------------------------
 

@@ -33,10 +33,14 @@
 #include "Platform/Accessibility/TreeBackend.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Events/InputPoster.h"
+#include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/FakeDesktop.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2::testsupport {
+
+// A capture of the automation's log lines (the helper's "automation" category).
+platform::LogCapture automationLog();
 
 // An InputPoster that records what it is given and lets the test react to it.
 class ReactiveInputPoster final : public platform::InputPoster {

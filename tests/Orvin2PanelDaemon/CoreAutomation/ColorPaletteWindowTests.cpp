@@ -27,13 +27,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Pair;
+using testsupport::automationLog;
 using testsupport::AutomationHarness;
 using testsupport::FakeDesktop;
 namespace ax = platform::ax;
-
-platform::LogCapture automationLog() {
-  return platform::LogCapture({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
-}
 
 class PaletteModel {
  public:

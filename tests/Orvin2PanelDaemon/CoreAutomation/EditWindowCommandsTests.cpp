@@ -20,13 +20,10 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testsupport::automationLog;
 using testsupport::AutomationHarness;
 using testsupport::FakeDesktop;
 namespace ax = platform::ax;
-
-platform::LogCapture automationLog() {
-  return platform::LogCapture({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
-}
 
 // The session behind "Track" ▸ "Delete": the selected track goes; the Delete key clears the clips
 // of the selected track unless `keyDeletesTracks`.

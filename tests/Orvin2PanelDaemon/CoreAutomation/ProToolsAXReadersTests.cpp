@@ -17,13 +17,10 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testsupport::automationLog;
 using testsupport::AutomationHarness;
 namespace ax = platform::ax;
 using Row = ProToolsAX::IORouteRow;
-
-platform::LogCapture automationLog() {
-  return platform::LogCapture({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
-}
 
 class ReadersTest : public ::testing::Test {
  protected:

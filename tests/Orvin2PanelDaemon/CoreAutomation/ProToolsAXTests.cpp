@@ -18,13 +18,10 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testsupport::automationLog;
 using testsupport::AutomationHarness;
 using testsupport::FakeDesktop;
 namespace ax = platform::ax;
-
-platform::LogCapture automationLog() {
-  return platform::LogCapture({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
-}
 
 class ProToolsAXTest : public ::testing::Test {
  protected:

@@ -21,12 +21,9 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testsupport::automationLog;
 using testsupport::AutomationHarness;
 using testsupport::FakeDesktop;
-
-platform::LogCapture automationLog() {
-  return platform::LogCapture({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
-}
 
 TEST(ProToolsFocusTests, BringToFrontByPolicy) {
   struct Case {

@@ -11,11 +11,9 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/TemporaryFolder.h"
 
-namespace orvin2 {
+#include "tests/Orvin2Shared/ProTools/PaletteCellPrinter.h"
 
-inline void PrintTo(const PaletteCell& cell, std::ostream* out) {
-  *out << cell.row << "_" << cell.column << " (" << std::hex << cell.argb << std::dec << ")";
-}
+namespace orvin2 {
 
 namespace {
 

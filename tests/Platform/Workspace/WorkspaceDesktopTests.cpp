@@ -32,7 +32,7 @@ using ::testing::ElementsAre;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
 
-void writeFile(const fs::path& path, const std::string& contents) {
+void writeFileWithFolders(const fs::path& path, const std::string& contents) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << contents;
 }
@@ -131,12 +131,12 @@ TEST_F(WorkspaceDesktopTest, AnUnreadableFrontmostRecordReadsAsNone) {
                                    R"({"bundleIdentifier":"../x","pid":1})", R"({"bundleIdentifier":"a","pid":0})",
                                    R"({"bundleIdentifier":"a","pid":"1"})"};
   for (const std::string& document : documents) {
-    writeFile(record, document);
+    writeFileWithFolders(record, document);
     EXPECT_FALSE(workspace_.frontmost()) << document;
   }
   // A link is never followed, whatever it points at.
   const fs::path elsewhere = runtime_.path() / "elsewhere.json";
-  writeFile(elsewhere, FrontmostApplication{"com.avid.ProTools", ::getpid()}.encode());
+  writeFileWithFolders(elsewhere, FrontmostApplication{"com.avid.ProTools", ::getpid()}.encode());
   fs::remove(record);
   fs::create_symlink(elsewhere, record);
   EXPECT_FALSE(workspace_.frontmost());
@@ -192,7 +192,7 @@ TEST_F(WorkspaceDesktopTest, AppURLPrefersTheRunningEntryThenTheInstalledFolder)
   makeBundle(installed, "Z Pro Tools", "com.avid.ProTools");
   const fs::path first = makeBundle(installed, "A Pro Tools", "com.avid.ProTools");
   fs::create_directories(installed / "Not A Bundle");
-  writeFile(installed / "stray.txt", "x");
+  writeFileWithFolders(installed / "stray.txt", "x");
   EXPECT_EQ(workspace.appURL("com.avid.ProTools"), first) << "the first in name order";
   EXPECT_FALSE(workspace.appURL("com.avid.ProToolsDeveloper"));
 
@@ -293,10 +293,10 @@ TEST_F(WorkspaceLaunchTest, WhatCannotBeStartedSaysWhy) {
   const fs::path noExecutableName = makeBundle(folder, "No Name", "org.orvin.a", "");
   const fs::path missingExecutable = makeBundle(folder, "Missing", "org.orvin.b", "missing");
   const fs::path notExecutable = makeBundle(folder, "Plain", "org.orvin.c", "plain");
-  writeFile(notExecutable / "Contents" / "MacOS" / "plain", "#!/bin/sh\n");
+  writeFileWithFolders(notExecutable / "Contents" / "MacOS" / "plain", "#!/bin/sh\n");
   fs::permissions(notExecutable / "Contents" / "MacOS" / "plain", fs::perms::owner_read | fs::perms::owner_write);
   const fs::path notAProgram = makeBundle(folder, "Garbage", "org.orvin.d", "garbage");
-  writeFile(notAProgram / "Contents" / "MacOS" / "garbage", std::string("\x7f" "ELF garbage", 12));
+  writeFileWithFolders(notAProgram / "Contents" / "MacOS" / "garbage", std::string("\x7f" "ELF garbage", 12));
   fs::permissions(notAProgram / "Contents" / "MacOS" / "garbage", fs::perms::owner_all);
   const fs::path escaping = makeBundle(folder, "Escape", "org.orvin.e", "../../escape");
 

@@ -201,13 +201,13 @@ TEST(AAXPanelDaemonDeathTest, MainThatCannotServeNeverBuildsTheRouterAndRunsTheE
   testing::TemporaryXdgFolders folders;
   platform::VirtualClock clock;
   const auto holder = AAXPanelDaemon::makeServer(PanelPaths::from(testing::testDaemonPackaging()), plainRouter(),
-                                                 settings(), clock);
+                                                 testDaemonSettings(), clock);
   const AAXPanelDaemon::RouterFactory neverBuilt = []() -> std::shared_ptr<PanelDaemonRouter> {
     std::fputs("router built\n", stderr);
     std::_Exit(3);
   };
   const AAXPanelDaemon::Ending ending{.beforeCannotServeExit = [] { std::fputs("ending hook\n", stderr); }};
-  EXPECT_EXIT(AAXPanelDaemon::main(testing::testDaemonPackaging(), neverBuilt, settings(), {}, ending, clock, clock),
+  EXPECT_EXIT(AAXPanelDaemon::main(testing::testDaemonPackaging(), neverBuilt, testing::testDaemonSettings(), {}, ending, clock, clock),
               ::testing::ExitedWithCode(AAXPanelDaemon::kCannotServeStatus),
               "^panel-kit-test-daemon: lockUnavailable\nending hook\n$");
 }
@@ -222,7 +222,7 @@ TEST(AAXPanelDaemonDeathTest, AFactoryThatThrowsCannotServeAndLeavesNoSocket) {
     if (fs::exists(fs::symlink_status(paths.socketURL()))) std::fputs("socket bound\n", stderr);
     throw std::runtime_error("no services");
   };
-  EXPECT_EXIT(AAXPanelDaemon::main(testing::testDaemonPackaging(), failing, settings(), {}, {}, clock, clock),
+  EXPECT_EXIT(AAXPanelDaemon::main(testing::testDaemonPackaging(), failing, testing::testDaemonSettings(), {}, {}, clock, clock),
               ::testing::ExitedWithCode(AAXPanelDaemon::kCannotServeStatus),
               "^socket bound\npanel-kit-test-daemon: no services\n$");
   EXPECT_FALSE(fs::exists(fs::symlink_status(paths.socketURL())));
