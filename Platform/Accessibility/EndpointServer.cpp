@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Accessibility/EndpointLineReader.h"
 #include "Platform/Accessibility/EndpointLogging.h"
 #include "Platform/Paths/Paths.h"
 
@@ -225,37 +226,15 @@ class EndpointServer::Impl {
     const EndpointResponder::Sink sink = [weak](std::string line) {
       if (const auto target = weak.lock()) target->write(line);
     };
-    std::string line;
-    bool discarding = false;
-    std::vector<char> buffer(64 * 1024);
-    while (true) {
-      const ssize_t count = ::recv(connection->fd, buffer.data(), buffer.size(), 0);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) break;
-      std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
-      while (!chunk.empty()) {
-        const std::size_t newline = chunk.find('\n');
-        const std::string_view part = chunk.substr(0, newline);
-        if (!discarding) {
-          if (line.size() + part.size() > options_.maxRequestLength) {
-            line.clear();
-            discarding = true;
-          } else {
-            line.append(part);
-          }
-        }
-        if (newline == std::string_view::npos) break;
-        if (discarding) {
+    EndpointLineReader::readUntilClosed(
+        connection->fd, options_.maxRequestLength,
+        [this, &sink](std::string_view line) {
+          if (!line.empty()) EndpointService::dispatch(service_, line, sink);
+        },
+        [this, &sink] {
           endpointLogger().error("endpoint request over {} bytes refused", options_.maxRequestLength);
           sink(EndpointProtocol::encodeErrorReply(std::nullopt, AxError::illegalArgument));
-        } else if (!line.empty()) {
-          EndpointService::dispatch(service_, line, sink);
-        }
-        line.clear();
-        discarding = false;
-        chunk.remove_prefix(newline + 1);
-      }
-    }
+        });
     {
       const std::lock_guard lock(connection->writeMutex);
       connection->open = false;

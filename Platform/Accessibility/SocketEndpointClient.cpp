@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Accessibility/EndpointLineReader.h"
 #include "Platform/Accessibility/EndpointLogging.h"
 #include "Platform/Accessibility/EndpointProtocol.h"
 
@@ -151,34 +152,13 @@ AxError SocketEndpointClient::transmit(const std::string& endpoint, std::uint64_
 }
 
 void SocketEndpointClient::readReplies(Connection& connection) {
-  std::string pending;
-  bool discarding = false;  // inside a line that is over the limit
-  std::vector<char> buffer(64 * 1024);
-  while (true) {
-    const ssize_t count = ::recv(connection.fd(), buffer.data(), buffer.size(), 0);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
-    while (!chunk.empty()) {
-      const std::size_t newline = chunk.find('\n');
-      const std::string_view part = chunk.substr(0, newline);
-      if (!discarding) {
-        if (pending.size() + part.size() > EndpointProtocol::kMaxReplyLength) {
-          endpointLogger().error("endpoint {}: a reply line over {} bytes was dropped", connection.endpoint(),
-                                 EndpointProtocol::kMaxReplyLength);
-          pending.clear();
-          discarding = true;
-        } else {
-          pending.append(part);
-        }
-      }
-      if (newline == std::string_view::npos) break;
-      if (!discarding) deliver(connection.channel(), pending);
-      pending.clear();
-      discarding = false;
-      chunk.remove_prefix(newline + 1);
-    }
-  }
+  EndpointLineReader::readUntilClosed(
+      connection.fd(), EndpointProtocol::kMaxReplyLength,
+      [this, &connection](std::string_view line) { deliver(connection.channel(), line); },
+      [&connection] {
+        endpointLogger().error("endpoint {}: a reply line over {} bytes was dropped", connection.endpoint(),
+                               EndpointProtocol::kMaxReplyLength);
+      });
   connection.markEnded();
   channelClosed(connection.channel());
 }
