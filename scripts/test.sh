@@ -40,9 +40,11 @@ report() {
 }
 trap report EXIT
 
+quietly() { "$@" >/dev/null; }
+
 run_preset() {
   local preset=$1
-  stage "$preset: configure" cmake --preset "$preset" >/dev/null
+  stage "$preset: configure" quietly cmake --preset "$preset"
   stage "$preset: build" cmake --build --preset "$preset" -j "$jobs"
   stage "$preset: test" ctest --preset "$preset" -j "$jobs"
 }
