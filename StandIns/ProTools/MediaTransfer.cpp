@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -53,10 +54,12 @@ std::filesystem::path importFolder(const SessionDocument& session, const Request
 StandInTrack newTrack(const SessionDocument& session, const std::string& name, const std::string& format) {
   StandInTrack track;
   track.id = platform::Uuid::random().text();
-  track.name = session.uniqueTrackName(name);
+  // A clashing name takes ".01", ".02", ... as the workstation's audio import names them.
+  track.name = session.suffixedTrackName(name, ".", 2);
   track.format = format;
-  track.colorIndex = static_cast<std::int64_t>(session.tracks.size() % session.palette.size());
-  track.color = session.palette[static_cast<std::size_t>(track.colorIndex)];
+  if (format == "TF_Stereo") track.input = "In 1-2";
+  track.colorIndex = session.nextTrackColorIndex();
+  track.color = session.paletteColor(track.colorIndex).value_or(SessionDocument::kNoColor);
   return track;
 }
 
@@ -160,6 +163,11 @@ void MediaTransfer::importAudio(SessionDocument& session, const RequestBody& aud
     if (!info) refuse("PT_FileNotFound", fmt::format("Could not read the audio file {}", text));
     sources.emplace_back(path, *info);
   }
+  // The tracks an import creates become the selection, so that what the user does next (a colour
+  // from the palette, say) lands on them.
+  if (destination == "MD_NewTrack") {
+    for (auto& t : session.tracks) t.selected = false;
+  }
   for (const auto& [source, info] : sources) {
     const auto path = operation == "AddAudio" ? source : copyInto(source, folder);
     if (info.sampleRate != session.sampleRate && operation != "ConvertAudio") {
@@ -172,6 +180,7 @@ void MediaTransfer::importAudio(SessionDocument& session, const RequestBody& aud
     if (destination == "MD_NewTrack") {
       auto track = newTrack(session, clip.name, info.channels == 1 ? "TF_Mono" : "TF_Stereo");
       clip.track = track.name;
+      track.selected = true;
       session.tracks.push_back(std::move(track));
     }
     session.files.push_back(std::move(file));
@@ -188,9 +197,17 @@ void MediaTransfer::importSessionData(SessionDocument& session, const RequestBod
   } catch (const std::exception& e) {
     refuse("PT_InvalidParameter", fmt::format("Could not read the session: {}", e.what()));
   }
+  // Clashing rows take ".1", ".2", ...; a renamed folder keeps its members, so every row's folder
+  // is looked up among the new names given so far (folders come before their members).
+  std::map<std::string, std::string> renamed;
   for (auto track : source.tracks) {
     track.id = platform::Uuid::random().text();
-    track.name = session.uniqueTrackName(track.name);
+    const std::string original = track.name;
+    track.name = session.suffixedTrackName(track.name, ".", 1);
+    renamed[original] = track.name;
+    if (const auto folder = renamed.find(track.parent); !track.parent.empty() && folder != renamed.end()) {
+      track.parent = folder->second;
+    }
     track.selected = false;
     session.tracks.push_back(std::move(track));
   }
