@@ -1,16 +1,17 @@
 // RunningApplication: one entry of the workspace registry, what the system knows of a running
-// application: its bundle identifier, its process, where it publishes its accessibility endpoint
-// and when it started.
+// application: its bundle identifier, its process, where it publishes its accessibility endpoint,
+// the bundle folder it was started from and when it started.
 //
 // The registry (Workspace) stores each entry as a small JSON document in its folder; the session
 // watcher and the Pro Tools detection read them to learn whether Pro Tools runs. The stored form:
 //
 //   {"bundleIdentifier":"com.avid.ProTools","pid":4242,
-//    "accessibilityEndpoint":"/run/user/1000/protools.ax","launchTime":1765929600123}
+//    "accessibilityEndpoint":"/run/user/1000/protools.ax",
+//    "bundlePath":"/opt/apps/Pro Tools.app","launchTime":1765929600123}
 //
-// with "accessibilityEndpoint" left out when there is none and "launchTime" in whole milliseconds
-// since 1970-01-01 UTC. Documents come from other processes, so reading checks everything: size,
-// shape, types, the identifier's characters, the pid's range and the endpoint's form.
+// with "accessibilityEndpoint" and "bundlePath" left out when there is none and "launchTime" in
+// whole milliseconds since 1970-01-01 UTC. Documents come from other processes, so reading checks
+// everything: size, shape, types, the identifier's characters, the pid's range and the paths' form.
 //
 // A plain value: copyable, comparable; safe to use from any thread.
 #pragma once
@@ -39,6 +40,8 @@ struct RunningApplication {
   std::string bundleIdentifier;
   pid_t pid = 0;
   std::optional<std::filesystem::path> accessibilityEndpoint;
+  // The application's bundle folder (".app"), when it was started from one.
+  std::optional<std::filesystem::path> bundlePath;
   // Wall-clock time, kept to the millisecond (the stored form's precision).
   Clock::WallTime launchTime{};
 
@@ -48,7 +51,8 @@ struct RunningApplication {
   static bool isValidBundleIdentifier(std::string_view identifier);
 
   // Whether every field is acceptable: a valid bundle identifier, a pid above 0, and an endpoint
-  // (when present) that is an absolute path of at most kMaxEndpointLength bytes without NUL.
+  // (when present) and bundle path (when present) that are absolute paths of at most
+  // kMaxEndpointLength bytes without NUL.
   bool isValid() const;
 
   // The file name the registry stores this entry under: "<bundleIdentifier>.<pid>.json". Only
