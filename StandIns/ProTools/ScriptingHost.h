@@ -8,6 +8,10 @@
 // payloads the way the scripting client reads them: error payloads are
 // {"errors":[{"command_error_type":..., "command_error_message":..., "is_warning":...}]}.
 //
+// The host is also the store of the session model the stand-in's user interface shares
+// (ui::SessionStore): a window's change and a scripting command's change go through the same lock
+// and the same document, so either interface sees the other's work at once.
+//
 // Thread-safe: requests may arrive on any thread; one is handled at a time. Session events that a
 // request causes go to the event sink after the host's lock is released, so the sink may call back.
 #pragma once
@@ -27,11 +31,12 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
 #include "StandIns/ProTools/SessionInfoText.h"
+#include "StandIns/ProTools/UI/SessionStore.h"
 #include "VardaProToolsKit/Proto/ptsl.pb.h"
 
 namespace standin {
 
-class ScriptingHost {
+class ScriptingHost final : public ui::SessionStore {
  public:
   using EventSink = std::function<void(const SessionEvent&)>;
 
@@ -66,6 +71,9 @@ class ScriptingHost {
   // Runs `edit` on the open session and saves it. Throws std::logic_error when none is open.
   void editSession(const std::function<void(SessionDocument&)>& edit);
 
+  // ui::SessionStore.
+  void transact(const Work& work) override;
+
   // Builds an error payload of one entry, as the host writes them.
   static std::string errorPayload(const std::string& type, const std::string& message, bool isWarning = false);
 
@@ -88,6 +96,8 @@ class ScriptingHost {
   std::map<std::string, Connection> connections_;
   std::optional<SessionDocument> session_;
   std::vector<StandInClip> clipboard_;
+  // Moves on with every change of session_ (see ui::SessionAccess::revision).
+  std::uint64_t revision_ = 0;
   EventSink sink_;
 };
 

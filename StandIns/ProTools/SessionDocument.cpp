@@ -111,19 +111,25 @@ StandInAudioFile decodeFile(const Dictionary& d) {
 }
 
 Value encode(const StandInClip& c) {
-  return Dictionary{{"id", c.id},
-                    {"name", c.name},
-                    {"fileId", c.fileId},
-                    {"track", c.track},
-                    {"start", c.start},
-                    {"sourceStart", c.sourceStart},
-                    {"sourceEnd", c.sourceEnd},
-                    {"selected", c.selected}};
+  Dictionary d{{"id", c.id},
+               {"name", c.name},
+               {"fileId", c.fileId},
+               {"track", c.track},
+               {"start", c.start},
+               {"sourceStart", c.sourceStart},
+               {"sourceEnd", c.sourceEnd},
+               {"selected", c.selected}};
+  if (c.color) d.set("color", *c.color);
+  return d;
 }
 
 StandInClip decodeClip(const Dictionary& d) {
-  return StandInClip{text(d, "id"),       text(d, "name"),           text(d, "fileId"),       text(d, "track"),
-                     integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected")};
+  StandInClip c{text(d, "id"),       text(d, "name"),           text(d, "fileId"),       text(d, "track"),
+                integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected")};
+  if (const Value* color = d.find("color")) {
+    if (const auto n = color->asInt64()) c.color = static_cast<std::uint32_t>(*n);
+  }
+  return c;
 }
 
 Value encode(const StandInMemoryLocation& m) {

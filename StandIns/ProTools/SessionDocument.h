@@ -70,6 +70,7 @@ struct StandInClip {
   std::int64_t sourceStart = 0;
   std::int64_t sourceEnd = 0;
   bool selected = false;
+  std::optional<std::uint32_t> color;  // ARGB; none until a colour is applied to the clip
 
   std::int64_t length() const { return sourceEnd - sourceStart; }
   friend bool operator==(const StandInClip&, const StandInClip&) = default;
