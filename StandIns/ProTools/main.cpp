@@ -2,7 +2,7 @@
 // runs. Serves the scripting interface and publishes its user interface until SIGINT or SIGTERM.
 //
 //   protools-standin [--port P] [--session DIR] [--open FILE.ptx]... [--scenario FILE]
-//                    [--endpoint PATH] [--bundle-identifier ID]
+//                    [--endpoint PATH] [--bundle-identifier ID] [--ready-fd N]
 //                    [--host-version 2025.10.0|2025.6.0|2024.10|none]
 //                    [--line-breaks lf|crlf] [--aaf-media NAME.aaf]
 //   protools-standin dump [--endpoint PATH]
@@ -22,6 +22,9 @@
 // path; it keeps the desktop record of which application is in front. A launch with
 // ORVIN_WORKSPACE_ACTIVATES=0 does not take the front. When the registry cannot be reached it says
 // so and serves anyway.
+//
+// --ready-fd writes one line "ready <port> <endpoint>" to file descriptor N once the program serves
+// (and has opened its documents), then closes it: harnesses wait for it instead of polling.
 //
 // `dump` prints the running stand-in's observable state and input log (for people): the endpoint
 // of the workstation's registry entry, or --endpoint.
@@ -54,7 +57,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: protools-standin [--port P] [--session DIR] [--open FILE.ptx]... [--scenario FILE]\n"
-    "                        [--endpoint PATH] [--bundle-identifier ID]\n"
+    "                        [--endpoint PATH] [--bundle-identifier ID] [--ready-fd N]\n"
     "                        [--host-version 2025.10.0|2025.6.0|2024.10|none]\n"
     "                        [--line-breaks lf|crlf] [--aaf-media NAME.aaf]\n"
     "       protools-standin dump [--endpoint PATH]\n";
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
   options.port = varda::protools::PTSLEndpoint::portFromEnvironment();
   std::vector<std::filesystem::path> documents;
   std::optional<std::filesystem::path> scenario;
+  std::optional<int> readyFd;
   if (const char* named = std::getenv(kScenarioVariable.data()); named && *named) scenario = named;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -182,6 +186,10 @@ int main(int argc, char** argv) {
         return fail("invalid bundle identifier " + std::string(value));
       }
       options.ui.bundleIdentifier = std::string(value);
+    } else if (argument == "--ready-fd") {
+      const auto fd = parsePort(value);
+      if (!fd || *fd < 3) return fail("invalid file descriptor " + std::string(value));
+      readyFd = *fd;
     } else if (argument == "--host-version") {
       auto profile = standin::HostProfile::named(value);
       if (!profile) return fail("unknown host version " + std::string(value));
@@ -233,6 +241,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "protools-standin: user interface on %s\n", endpoint->c_str());
     }
     if (!documents.empty()) standIn.ui().openDocuments(documents, activates);
+    if (readyFd) {
+      const auto endpoint = standIn.accessibilityEndpoint();
+      const std::string line =
+          "ready " + std::to_string(standIn.port()) + " " + (endpoint ? endpoint->string() : std::string("-")) + "\n";
+      if (::write(*readyFd, line.data(), line.size()) < 0) std::perror("protools-standin: --ready-fd");
+      ::close(*readyFd);
+    }
     int received = 0;
     sigwait(&signals, &received);
     std::fprintf(stderr, "protools-standin: %s received, stopping\n", received == SIGINT ? "SIGINT" : "SIGTERM");

@@ -86,10 +86,12 @@ void ScrollToTrackDialog::buildContent(ElementTree::Builder& builder, const std:
   };
   builder.add(windowId, elementKey(kField), std::move(field));
 
-  builder.add(windowId, elementKey("ok"), button("OK", f.offset(300, 92, 80, 24), withDialog([](ScrollToTrackDialog& d, UiModel& m) {
-                d.confirm(m, "OK");
-                return AxError::success;
-              })));
+  UiElement ok = button("OK", f.offset(300, 92, 80, 24), withDialog([](ScrollToTrackDialog& d, UiModel& m) {
+    return d.confirm(m, "OK") ? AxError::success : AxError::cannotComplete;
+  }));
+  ok.attributes.clear();
+  ok.with("AXEnabled", Value::fromBool(field_.length() > 0));
+  builder.add(windowId, elementKey("ok"), std::move(ok));
   builder.add(windowId, elementKey("cancel"),
               button("Cancel", f.offset(210, 92, 80, 24), withDialog([](ScrollToTrackDialog& d, UiModel& m) {
                 d.cancel(m, "Cancel");
@@ -102,7 +104,9 @@ std::optional<std::string> ScrollToTrackDialog::key(UiModel& model, const KeyPre
   using platform::ModifierFlag::command;
   if (closing_) return std::nullopt;
   if (press.isReturn()) {
-    confirm(model, press.code == Key::returnKey ? "Return" : "keypad Enter");
+    if (!confirm(model, press.code == Key::returnKey ? "Return" : "keypad Enter")) {
+      return "nothing to confirm: the Scroll To Track field is empty";
+    }
     return "confirmed the Scroll To Track dialog";
   }
   if (press.isEscape()) {
@@ -136,7 +140,8 @@ platform::ax::AxError ScrollToTrackDialog::closeButtonPressed(UiModel& model) {
   return AxError::success;
 }
 
-void ScrollToTrackDialog::confirm(UiModel& model, const std::string& how) {
+bool ScrollToTrackDialog::confirm(UiModel& model, const std::string& how) {
+  if (field_.length() == 0) return false;
   ScrollToTrackRecord record{model.nowMs(), field_.text(), arrivedBy_, how, "unknown"};
   std::optional<std::string> scrollTo;
   if (const auto* session = model.session()) {
@@ -159,6 +164,7 @@ void ScrollToTrackDialog::confirm(UiModel& model, const std::string& how) {
     TrackCommands::selectOnly(*session, TrackCommands::shownTracks(*session)[*position]);
     m.sessionChanged();
   });
+  return true;
 }
 
 void ScrollToTrackDialog::cancel(UiModel& model, const std::string& how) {

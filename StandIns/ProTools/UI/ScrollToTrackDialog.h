@@ -11,6 +11,9 @@
 // "OK", Return or keypad Enter close the dialog (after the close delay, when one is set) and, when
 // the field holds the name of a shown track (exact, then ignoring case), scroll the Edit window so
 // that this track is the first visible one and select it alone; an unknown name scrolls nothing.
+// With the field empty there is nothing to confirm: "OK" is disabled (its press answers
+// cannotComplete) and Return does nothing, so the dialog stays for the next way of entering the
+// name.
 // "Cancel", Escape and the close button close it without scrolling. Every use is recorded in the
 // journal's Scroll To Track history.
 #pragma once
@@ -47,7 +50,8 @@ class ScrollToTrackDialog final : public UiWindow {
  private:
   // Whether the field takes text that arrives by `technique`.
   static bool accepts(UiModel& model, const std::string& technique);
-  void confirm(UiModel& model, const std::string& how);
+  // False (and nothing done) while the field is empty.
+  bool confirm(UiModel& model, const std::string& how);
   void cancel(UiModel& model, const std::string& how);
 
   TextFieldState field_;
