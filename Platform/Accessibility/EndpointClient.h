@@ -31,6 +31,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -73,21 +74,30 @@ class EndpointClient {
  protected:
   explicit EndpointClient(Sleeper& sleeper);
 
-  // Sends one request line (with its "\n") to `endpoint`. Returns success when it was handed to
-  // the endpoint, invalidElement when the endpoint is not there, cannotComplete when it could not
-  // be sent. May deliver the reply (deliver()) before it returns. Called without locks held.
-  virtual AxError transmit(const std::string& endpoint, const std::string& line) = 0;
+  // Sends the request line `line` (with its "\n") of call `id` to `endpoint`. Before writing, the
+  // transport binds the call to the channel (connection) it writes on with bindToChannel. Returns
+  // success when the line was handed to the endpoint, invalidElement when the endpoint is not
+  // there, cannotComplete when it could not be sent. May deliver the reply before it returns.
+  // Called without locks held.
+  virtual AxError transmit(const std::string& endpoint, std::uint64_t id, const std::string& line) = 0;
 
-  // Transports hand every reply line read from `endpoint` here, from any thread. Lines that are
-  // not a reply (EndpointProtocol::decodeReply) or answer no waiting call are logged and dropped.
-  void deliver(const std::string& endpoint, std::string_view line);
-  // Transports report here that the connection to `endpoint` ended: every call waiting on it ends
-  // with cannotComplete.
-  void endpointClosed(const std::string& endpoint);
+  // A fresh channel number (never 0, never reused) for a new connection.
+  std::uint64_t newChannel();
+  // Binds call `id` to `channel`: only replies read from that channel answer it, and closing the
+  // channel ends it. False (the call must not be sent there) when the channel is closed already.
+  bool bindToChannel(std::uint64_t id, std::uint64_t channel);
+  // Transports hand every reply line read from `channel` here, from any thread. Lines that are
+  // not a reply (EndpointProtocol::decodeReply), answer no waiting call of that channel, or come
+  // after their call gave up are logged and dropped.
+  void deliver(std::uint64_t channel, std::string_view line);
+  // Transports report here that `channel` ended: every call bound to it that still waits ends
+  // with cannotComplete, and later bindToChannel calls for it fail.
+  void channelClosed(std::uint64_t channel);
 
  private:
   struct Pending {
     std::string endpoint;
+    std::uint64_t channel = 0;
     std::optional<Result<nlohmann::json>> reply;
   };
 
@@ -95,7 +105,9 @@ class EndpointClient {
   mutable std::mutex mutex_;
   std::condition_variable_any replied_;
   std::uint64_t nextId_ = 1;
+  std::uint64_t nextChannel_ = 1;
   std::map<std::uint64_t, Pending> pending_;
+  std::set<std::uint64_t> closedChannels_;
   Clock::Duration defaultTimeout_ = kDefaultTimeout;
 };
 

@@ -105,6 +105,14 @@ class EndpointService {
   // Handles one request; see the contract above.
   virtual void handle(const EndpointRequest& request, EndpointResponder responder) = 0;
 
+  // What an endpoint's transport does with one request line (without its "\n"): a line that is
+  // not a JSON object with a usable "id" and a text "op" is answered through `sink` with an
+  // illegalArgument error (with the id when one could be read); a well-formed request goes to
+  // `service.handle` with a responder writing to `sink`. An exception thrown by the service is
+  // logged and answered failure (unless it answered already). EndpointServer and
+  // LocalEndpointClient both use it, so both paths read requests alike.
+  static void dispatch(EndpointService& service, std::string_view line, const EndpointResponder::Sink& sink);
+
  protected:
   EndpointService() = default;
   EndpointService(const EndpointService&) = default;

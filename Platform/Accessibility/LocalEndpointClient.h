@@ -34,10 +34,12 @@ class LocalEndpointClient final : public EndpointClient {
   void removeEndpoint(const std::string& endpoint);
 
  protected:
-  AxError transmit(const std::string& endpoint, const std::string& line) override;
+  AxError transmit(const std::string& endpoint, std::uint64_t id, const std::string& line) override;
 
  private:
   struct Route;
+  void close(const std::shared_ptr<Route>& route);
+
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Route>> routes_;
 };

@@ -31,11 +31,15 @@ class SocketEndpointClient final : public EndpointClient {
   void disconnect(const std::string& endpoint);
 
  protected:
-  AxError transmit(const std::string& endpoint, const std::string& line) override;
+  AxError transmit(const std::string& endpoint, std::uint64_t id, const std::string& line) override;
 
  private:
   class Connection;
+  // The open connection to `endpoint`, made when there is none (or the last one ended); null with
+  // `error` set when the endpoint is not there.
   std::shared_ptr<Connection> connectionFor(const std::string& endpoint, AxError& error);
+  // The reading thread of one connection.
+  void readReplies(Connection& connection);
 
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Connection>> connections_;

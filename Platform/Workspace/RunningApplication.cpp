@@ -13,13 +13,15 @@ namespace {
 constexpr const char* kBundleIdentifierKey = "bundleIdentifier";
 constexpr const char* kPidKey = "pid";
 constexpr const char* kEndpointKey = "accessibilityEndpoint";
+constexpr const char* kBundlePathKey = "bundlePath";
 constexpr const char* kLaunchTimeKey = "launchTime";
 
 bool isIdentifierCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-bool isValidEndpoint(const std::filesystem::path& endpoint) {
+// Endpoints and bundle paths alike: absolute, bounded, without NUL.
+bool isValidPath(const std::filesystem::path& endpoint) {
   const std::string& text = endpoint.native();
   return !text.empty() && text.size() <= RunningApplication::kMaxEndpointLength && endpoint.is_absolute() &&
          text.find('\0') == std::string::npos;
@@ -39,7 +41,7 @@ bool RunningApplication::isValidBundleIdentifier(std::string_view identifier) {
 
 bool RunningApplication::isValid() const {
   if (!isValidBundleIdentifier(bundleIdentifier) || pid <= 0) return false;
-  return !accessibilityEndpoint || isValidEndpoint(*accessibilityEndpoint);
+  return (!accessibilityEndpoint || isValidPath(*accessibilityEndpoint)) && (!bundlePath || isValidPath(*bundlePath));
 }
 
 std::string RunningApplication::fileName() const {
@@ -52,13 +54,14 @@ std::string RunningApplication::encode() const {
   document[kBundleIdentifierKey] = bundleIdentifier;
   document[kPidKey] = static_cast<std::int64_t>(pid);
   if (accessibilityEndpoint) document[kEndpointKey] = accessibilityEndpoint->native();
+  if (bundlePath) document[kBundlePathKey] = bundlePath->native();
   document[kLaunchTimeKey] =
       std::chrono::duration_cast<std::chrono::milliseconds>(launchTime.time_since_epoch()).count();
   try {
     return document.dump();
   } catch (const nlohmann::json::exception&) {
-    // Only an endpoint path that is not UTF-8 can get here.
-    throw std::invalid_argument("The accessibility endpoint path is not UTF-8 text");
+    // Only a path that is not UTF-8 can get here.
+    throw std::invalid_argument("The accessibility endpoint or bundle path is not UTF-8 text");
   }
 }
 
@@ -71,10 +74,12 @@ std::optional<RunningApplication> RunningApplication::decode(std::string_view te
   const auto pid = document.find(kPidKey);
   const auto launchTime = document.find(kLaunchTimeKey);
   const auto endpoint = document.find(kEndpointKey);
+  const auto bundlePath = document.find(kBundlePathKey);
   if (identifier == document.end() || !identifier->is_string()) return std::nullopt;
   if (pid == document.end() || !pid->is_number_integer()) return std::nullopt;
   if (launchTime == document.end() || !launchTime->is_number_integer()) return std::nullopt;
   if (endpoint != document.end() && !endpoint->is_string()) return std::nullopt;
+  if (bundlePath != document.end() && !bundlePath->is_string()) return std::nullopt;
 
   // Integers are compared in the type they were read as, so a huge unsigned value cannot wrap.
   const bool pidInRange = pid->is_number_unsigned()
@@ -94,6 +99,7 @@ std::optional<RunningApplication> RunningApplication::decode(std::string_view te
   application.bundleIdentifier = identifier->get<std::string>();
   application.pid = static_cast<pid_t>(pid->get<std::int64_t>());
   if (endpoint != document.end()) application.accessibilityEndpoint = std::filesystem::path(endpoint->get<std::string>());
+  if (bundlePath != document.end()) application.bundlePath = std::filesystem::path(bundlePath->get<std::string>());
   application.launchTime = Clock::WallTime(
       std::chrono::duration_cast<Clock::WallTime::duration>(std::chrono::milliseconds(milliseconds)));
   if (!application.isValid()) return std::nullopt;

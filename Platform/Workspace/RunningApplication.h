@@ -35,7 +35,7 @@ struct RunningApplication {
   // The longest endpoint path accepted, in bytes.
   static constexpr std::size_t kMaxEndpointLength = 4095;
   // The largest stored document read, in bytes.
-  static constexpr std::size_t kMaxDocumentSize = 8192;
+  static constexpr std::size_t kMaxDocumentSize = 16384;
 
   std::string bundleIdentifier;
   pid_t pid = 0;

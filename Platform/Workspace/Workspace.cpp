@@ -59,6 +59,19 @@ RunningApplicationRegistration Workspace::registerRunningApplication(
   return registerApplication(application);
 }
 
+RunningApplicationRegistration Workspace::registerRunningApplication(std::string_view bundleIdentifier,
+                                                                     std::optional<fs::path> accessibilityEndpoint,
+                                                                     std::optional<fs::path> bundlePath,
+                                                                     const Clock& clock) const {
+  RunningApplication application;
+  application.bundleIdentifier = std::string(bundleIdentifier);
+  application.pid = ::getpid();
+  application.accessibilityEndpoint = std::move(accessibilityEndpoint);
+  application.bundlePath = std::move(bundlePath);
+  application.launchTime = truncatedToMilliseconds(clock.systemNow());
+  return registerApplication(application);
+}
+
 RunningApplicationRegistration Workspace::registerApplication(const RunningApplication& application) const {
   const std::string document = application.encode();  // validates
   const fs::path file = folder_ / application.fileName();

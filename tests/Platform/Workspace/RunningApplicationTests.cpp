@@ -31,6 +31,14 @@ TEST(RunningApplicationTest, StoredFormIsCompactInKeyOrderAndReadsBack) {
   EXPECT_EQ(withoutEndpoint.encode(),
             R"({"bundleIdentifier":"com.avid.ProTools","pid":4242,"launchTime":1765929600123})");
   EXPECT_EQ(RunningApplication::decode(withoutEndpoint.encode()), withoutEndpoint);
+
+  RunningApplication withBundle = application;
+  withBundle.bundlePath = "/opt/apps/Pro Tools.app";
+  EXPECT_EQ(withBundle.encode(),
+            R"({"bundleIdentifier":"com.avid.ProTools","pid":4242,)"
+            R"("accessibilityEndpoint":"/run/user/1000/protools.ax","bundlePath":"/opt/apps/Pro Tools.app",)"
+            R"("launchTime":1765929600123})");
+  EXPECT_EQ(RunningApplication::decode(withBundle.encode()), withBundle);
 }
 
 TEST(RunningApplicationTest, BundleIdentifiers) {
@@ -70,6 +78,9 @@ TEST(RunningApplicationTest, RefusesToWriteAnInvalidEntry) {
   RunningApplication relativeEndpoint = sample();
   relativeEndpoint.accessibilityEndpoint = "run/protools.ax";
   EXPECT_THROW(relativeEndpoint.encode(), std::invalid_argument);
+  RunningApplication relativeBundle = sample();
+  relativeBundle.bundlePath = "Pro Tools.app";
+  EXPECT_THROW(relativeBundle.encode(), std::invalid_argument);
 }
 
 TEST(RunningApplicationTest, ReadingRefusesEveryMalformedDocument) {
@@ -88,6 +99,8 @@ TEST(RunningApplicationTest, ReadingRefusesEveryMalformedDocument) {
       R"({"bundleIdentifier":"com.avid.ProTools","pid":1,"launchTime":0,"accessibilityEndpoint":3})",
       R"({"bundleIdentifier":"com.avid.ProTools","pid":1,"launchTime":0,"accessibilityEndpoint":"relative"})",
       R"({"bundleIdentifier":"com.avid.ProTools","pid":1,"launchTime":0,"accessibilityEndpoint":""})",
+      R"({"bundleIdentifier":"com.avid.ProTools","pid":1,"launchTime":0,"bundlePath":["/a.app"]})",
+      R"({"bundleIdentifier":"com.avid.ProTools","pid":1,"launchTime":0,"bundlePath":"Pro Tools.app"})",
       // pids that kill() would read as process groups or that do not fit
       R"({"bundleIdentifier":"com.avid.ProTools","pid":0,"launchTime":0})",
       R"({"bundleIdentifier":"com.avid.ProTools","pid":-1,"launchTime":0})",
