@@ -134,7 +134,7 @@ TEST_F(ColorPaletteTest, TheApplyToSelectorChoosesBetweenTracksAndTheirClips) {
   ax->perform(children(elements(table, "AXRows")[0])[9], "AXPress");
   const auto session = standIn->session();
   EXPECT_EQ(session->clips[0].color, std::optional<std::uint32_t>(0xFFBB471B));
-  EXPECT_EQ(session->tracks[0].colorIndex, 1);  // the track keeps the colour it was created with
+  EXPECT_EQ(session->tracks[0].colorIndex, -1);  // the track keeps the colour it had: none
   EXPECT_EQ(session->view.paletteApplyTo, "Clips in Tracks");
 }
 

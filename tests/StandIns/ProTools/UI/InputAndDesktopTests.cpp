@@ -48,7 +48,7 @@ TEST_F(InputTest, HidEventsReachTheWorkstationOnlyWhileItIsInFrontAndPidEventsAl
   clock.advance(200ms);
   click({920, 185});
   EXPECT_EQ(workstation().inputLog().back().effect, "landed in org.orvin.standin.other");
-  EXPECT_EQ(standIn->session()->tracks[0].colorIndex, 1);
+  EXPECT_EQ(standIn->session()->tracks[0].colorIndex, -1);
 }
 
 TEST_F(InputTest, ClicksLandOnTheTopmostWindowAndItsDeepestElement) {
