@@ -6,6 +6,7 @@
 //                    [--host-version 2025.10.0|2025.6.0|2024.10|none]
 //                    [--line-breaks lf|crlf] [--aaf-media NAME.aaf]
 //   protools-standin dump [--endpoint PATH]
+//   protools-standin info-plist FILE
 //
 // The port defaults to PTSL_PORT (else 31416). --session opens (or creates) the session in DIR at
 // start; --open opens a session file once the program serves, as the workstation does when it is
@@ -23,11 +24,14 @@
 // ORVIN_WORKSPACE_ACTIVATES=0 does not take the front. When the registry cannot be reached it says
 // so and serves anyway.
 //
-// --ready-fd writes one line "ready <port> <endpoint>" to file descriptor N once the program serves
-// (and has opened its documents), then closes it: harnesses wait for it instead of polling.
+// --ready-fd (or PROTOOLS_STANDIN_READY_FD, for a launch through the desktop) writes one line
+// "ready <port> <endpoint>" to file descriptor N once the program serves (and has taken its
+// documents), and keeps the descriptor open until the program ends: a harness reads the line to
+// know it serves and the end of file to know it has ended, instead of polling.
 //
 // `dump` prints the running stand-in's observable state and input log (for people): the endpoint
-// of the workstation's registry entry, or --endpoint.
+// of the workstation's registry entry, or --endpoint. `info-plist` writes the Info.plist of the
+// stand-in's bundle ("Pro Tools.app"), as the build assembles it.
 #include <unistd.h>
 
 #include <csignal>
@@ -47,6 +51,7 @@
 
 #include "Platform/Accessibility/EndpointServer.h"
 #include "Platform/Accessibility/SocketEndpointClient.h"
+#include "Platform/Bundle/Bundle.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Logging/Logging.h"
 #include "Platform/Workspace/Workspace.h"
@@ -60,8 +65,10 @@ constexpr std::string_view kUsage =
     "                        [--endpoint PATH] [--bundle-identifier ID] [--ready-fd N]\n"
     "                        [--host-version 2025.10.0|2025.6.0|2024.10|none]\n"
     "                        [--line-breaks lf|crlf] [--aaf-media NAME.aaf]\n"
-    "       protools-standin dump [--endpoint PATH]\n";
+    "       protools-standin dump [--endpoint PATH]\n"
+    "       protools-standin info-plist FILE\n";
 constexpr std::string_view kScenarioVariable = "PROTOOLS_STANDIN_SCENARIO";
+constexpr std::string_view kReadyFdVariable = "PROTOOLS_STANDIN_READY_FD";
 // The largest scenario file read.
 constexpr std::uintmax_t kMaxScenarioSize = 1 << 20;
 
@@ -112,6 +119,30 @@ std::optional<std::filesystem::path> bundleOf(const char* argv0) {
   return bundle.lexically_normal();
 }
 
+// The Info.plist of the stand-in's bundle: the workstation's identifier, the program as its
+// executable, English as its development region.
+int writeInfoPlist(int argc, char** argv) {
+  if (argc != 3) return fail("info-plist needs the output file");
+  using platform::Bundle;
+  try {
+    const platform::Dictionary info{
+        {std::string(Bundle::kIdentifierKey), std::string(standin::ProToolsStandIn::kBundleIdentifier)},
+        {std::string(Bundle::kNameKey), "Pro Tools"},
+        {std::string(Bundle::kExecutableKey), "protools-standin"},
+        {"CFBundleDevelopmentRegion", "en"},
+    };
+    const platform::Data bytes = Bundle::encodeInfoPlist(info);
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "protools-standin: %s\n", e.what());
+    return 2;
+  }
+  return 0;
+}
+
 bool activatesAtLaunch() {
   const char* value = std::getenv(platform::Workspace::kActivatesEnvironmentVariable.data());
   return !value || std::string_view(value) != "0";
@@ -155,12 +186,18 @@ int dump(int argc, char** argv) {
 int main(int argc, char** argv) {
   platform::Logging::configure({});
   if (argc > 1 && std::string_view(argv[1]) == "dump") return dump(argc, argv);
+  if (argc > 1 && std::string_view(argv[1]) == "info-plist") return writeInfoPlist(argc, argv);
   standin::StandInOptions options;
   options.port = varda::protools::PTSLEndpoint::portFromEnvironment();
   std::vector<std::filesystem::path> documents;
   std::optional<std::filesystem::path> scenario;
   std::optional<int> readyFd;
   if (const char* named = std::getenv(kScenarioVariable.data()); named && *named) scenario = named;
+  if (const char* named = std::getenv(kReadyFdVariable.data()); named && *named) {
+    const auto fd = parsePort(named);
+    if (!fd || *fd < 3) return fail("invalid file descriptor in " + std::string(kReadyFdVariable));
+    readyFd = *fd;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -246,7 +283,7 @@ int main(int argc, char** argv) {
       const std::string line =
           "ready " + std::to_string(standIn.port()) + " " + (endpoint ? endpoint->string() : std::string("-")) + "\n";
       if (::write(*readyFd, line.data(), line.size()) < 0) std::perror("protools-standin: --ready-fd");
-      ::close(*readyFd);
+      // Left open: it closes when the program ends.
     }
     int received = 0;
     sigwait(&signals, &received);

@@ -5,7 +5,10 @@
 //
 // Nothing waits on time: the program says on a pipe when it serves, its delays are switched to
 // zero by the scenario, and every request waits only for its own reply.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -53,6 +56,61 @@ std::string readLine(int fd) {
   return line;
 }
 
+// Blocks until every writer of `fd` has closed it: the program keeps its ready descriptor open
+// until it ends.
+void readToEnd(int fd) {
+  char buffer[256];
+  while (::read(fd, buffer, sizeof buffer) > 0) {
+  }
+}
+
+// A port nobody listens on now.
+std::uint16_t freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// A pipe whose read end stays in this process and whose write end a child inherits.
+struct ReadyPipe {
+  int read = -1;
+  int write = -1;
+  ReadyPipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
+    read = fds[0];
+    write = fds[1];
+    ::fcntl(write, F_SETFD, 0);
+  }
+  ~ReadyPipe() {
+    if (read >= 0) ::close(read);
+    closeWriteEnd();
+  }
+  void closeWriteEnd() {
+    if (write >= 0) ::close(write);
+    write = -1;
+  }
+};
+
+struct Ready {
+  std::uint16_t port = 0;
+  std::string endpoint;
+};
+
+Ready parseReady(const std::string& line) {
+  Ready ready;
+  if (!line.starts_with("ready ")) return ready;
+  std::istringstream fields(line.substr(6));
+  fields >> ready.port >> ready.endpoint;
+  return ready;
+}
+
 class WholeProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,6 +142,29 @@ class WholeProcessTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // A bundle in the test's folder whose executable is the built program, with its Info.plist.
+  std::filesystem::path makeBundle() {
+    const auto bundle = root.path() / "Pro Tools.app";
+    std::filesystem::create_directories(bundle / "Contents" / "MacOS");
+    std::filesystem::create_symlink(PROTOOLS_STANDIN, bundle / "Contents" / "MacOS" / "protools-standin");
+    testsupport::ChildProcess plist(PROTOOLS_STANDIN, {"info-plist", (bundle / "Contents" / "Info.plist").string()},
+                                    root.path() / "plist.err");
+    EXPECT_EQ(plist.waitForExit(), 0);
+    return bundle;
+  }
+
+  standin::SessionDocument makeSession(const std::string& name, std::vector<std::string> trackNames) {
+    auto session = standin::SessionDocument::create(name, root.path() / name, 48000, "Bit24");
+    for (const auto& trackName : trackNames) {
+      standin::StandInTrack t;
+      t.id = platform::Uuid::random().text();
+      t.name = trackName;
+      session.tracks.push_back(t);
+    }
+    session.save();
+    return session;
+  }
+
   testsupport::TemporaryFolder root{"standin-process"};
   std::filesystem::path runtime;
   std::optional<std::string> previousRuntime;
@@ -92,38 +173,24 @@ class WholeProcessTest : public ::testing::Test {
 TEST_F(WholeProcessTest, TheProgramPublishesItsInterfaceAndSharesTheSessionWithItsScriptingInterface) {
   // A session of four tracks, a scenario without delays and with a stray dialog up at start, and a
   // bundle whose executable is the built program.
-  auto session = standin::SessionDocument::create("Song", root.path() / "Song", 48000, "Bit24");
-  for (const char* name : {"Kick", "Snare", "Bass", "Pad"}) {
-    standin::StandInTrack t;
-    t.id = platform::Uuid::random().text();
-    t.name = name;
-    session.tracks.push_back(t);
-  }
-  session.save();
+  makeSession("Song", {"Kick", "Snare", "Bass", "Pad"});
   const auto scenario = root.path() / "scenario.json";
   std::ofstream(scenario) << json{{"scrollToTrackOpenDelayMs", 0},
                                   {"colorPaletteOpenDelayMs", 0},
                                   {"colorPaletteCloseDelayMs", 0},
                                   {"dialogs", {{{"title", "Save changes?"}}}}}
                                  .dump();
-  const auto bundle = root.path() / "Pro Tools.app";
-  std::filesystem::create_directories(bundle / "Contents" / "MacOS");
-  std::filesystem::create_symlink(PROTOOLS_STANDIN, bundle / "Contents" / "MacOS" / "protools-standin");
+  const auto bundle = makeBundle();
 
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
+  ReadyPipe ready;
   testsupport::ChildProcess child(bundle / "Contents" / "MacOS" / "protools-standin",
                                   {"--port", "0", "--session", (root.path() / "Song").string(), "--scenario",
-                                   scenario.string(), "--ready-fd", std::to_string(ready[1])},
+                                   scenario.string(), "--ready-fd", std::to_string(ready.write)},
                                   root.path() / "standin.err");
-  ::close(ready[1]);
-  const std::string line = readLine(ready[0]);
-  ::close(ready[0]);
-  ASSERT_TRUE(line.starts_with("ready ")) << line;
-  std::istringstream fields(line.substr(6));
-  std::uint16_t port = 0;
-  std::string endpoint;
-  fields >> port >> endpoint;
+  ready.closeWriteEnd();
+  const auto line = readLine(ready.read);
+  const auto [port, endpoint] = parseReady(line);
+  ASSERT_NE(port, 0) << line;
 
   // The registry entry names the endpoint and the bundle; the desktop record names the program.
   const platform::Workspace workspace(runtime / std::string(platform::Workspace::kFolderName));
@@ -255,9 +322,63 @@ TEST_F(WholeProcessTest, TheProgramPublishesItsInterfaceAndSharesTheSessionWithI
   // On SIGTERM the program leaves the registry and the front.
   ::kill(child.pid(), SIGTERM);
   EXPECT_EQ(child.waitForExit(), 0);
+  readToEnd(ready.read);
   EXPECT_TRUE(workspace.runningApplications(kWorkstation).empty());
   EXPECT_FALSE(workspace.frontmost());
   EXPECT_FALSE(std::filesystem::exists(endpoint));
+}
+
+TEST_F(WholeProcessTest, TheDesktopLaunchesItWithADocumentAndSendsTheNextDocumentToIt) {
+  makeSession("Song", {"Kick"});
+  makeSession("Other", {"Violin", "Viola"});
+  const auto bundle = makeBundle();
+  auto socket = std::make_shared<platform::ax::SocketEndpointClient>(platform::SteadyClock::shared());
+  const auto workspace =
+      platform::Workspace(runtime / std::string(platform::Workspace::kFolderName)).withEndpointClient(socket);
+  EXPECT_EQ(workspace.appURL(kWorkstation), std::nullopt);
+
+  // Launched with a document and without taking the front, as the helper's session opening does.
+  ReadyPipe ready;
+  const std::uint16_t scriptingPort = freePort();
+  platform::Workspace::OpenConfiguration configuration;
+  configuration.activates = false;
+  configuration.environment = {{"PROTOOLS_STANDIN_READY_FD", std::to_string(ready.write)},
+                               {"PTSL_PORT", std::to_string(scriptingPort)}};
+  const auto launched = workspace.open(bundle, {root.path() / "Song" / "Song.ptx"}, configuration);
+  ready.closeWriteEnd();
+  ASSERT_TRUE(launched.application) << launched.error->message;
+  const auto [port, endpoint] = parseReady(readLine(ready.read));
+  ASSERT_EQ(port, scriptingPort);
+  EXPECT_EQ(workspace.appURL(kWorkstation), bundle);
+  EXPECT_EQ(workspace.frontmost(), std::nullopt);
+
+  auto transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", port);
+  varda::protools::GRPCPTSLClient client("127.0.0.1", port, transport, "whole-process",
+                                         varda::protools::PTSLHeaderVersion::current);
+  client.connect("Varda!", "Orvin 2");
+  EXPECT_EQ(client.sessionName(), "Song");
+  platform::ax::EndpointBackend ax(socket, workspace.endpointResolver());
+  const auto windows = ax.copy(ax.appElement(launched.application->pid), "AXWindows");
+  ASSERT_TRUE(windows);
+  ASSERT_EQ(windows->asElements()->size(), 1u);
+  EXPECT_EQ(ax.copy(windows->asElements()->front(), "AXTitle")->asString(), "Edit: Song");
+
+  // The running workstation gets the next document instead of a second process, and comes to
+  // the front for it.
+  const auto again = workspace.open(bundle, {root.path() / "Other" / "Other.ptx"}, true);
+  ASSERT_TRUE(again.application) << again.error->message;
+  EXPECT_EQ(again.application->pid, launched.application->pid);
+  EXPECT_EQ(client.sessionName(), "Other");
+  ASSERT_TRUE(workspace.frontmost());
+  EXPECT_EQ(workspace.frontmost()->bundleIdentifier, kWorkstation);
+  std::vector<std::string> names;
+  for (const auto& t : client.getTrackList()) names.push_back(t.name);
+  EXPECT_THAT(names, ElementsAre("Violin", "Viola"));
+
+  ::kill(launched.application->pid, SIGTERM);
+  readToEnd(ready.read);
+  EXPECT_TRUE(workspace.runningApplications(kWorkstation).empty());
+  EXPECT_FALSE(workspace.frontmost());
 }
 
 }  // namespace
