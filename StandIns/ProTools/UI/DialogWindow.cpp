@@ -1,6 +1,7 @@
 #include "StandIns/ProTools/UI/DialogWindow.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "StandIns/ProTools/UI/UiModel.h"
 
@@ -29,6 +30,18 @@ DialogWindow::Spec DialogWindow::specFor(const DialogSwitch& dialog) {
     if (std::find(spec.buttons.begin(), spec.buttons.end(), escape) != spec.buttons.end()) spec.escapeButton = escape;
   }
   return spec;
+}
+
+void DialogWindow::show(UiModel& model, const DialogSwitch& dialog) {
+  Spec spec = specFor(dialog);
+  if (spec.spacePressesDefault) {
+    std::vector<int> menus;
+    for (const auto& w : model.windows()) {
+      if (w->isPopUpMenu()) menus.push_back(w->instance());
+    }
+    for (const int menu : menus) model.close(menu, "a notice took the menu");
+  }
+  model.open(std::make_unique<DialogWindow>(std::move(spec)));
 }
 
 std::optional<std::string> DialogWindow::subrole() const {

@@ -43,6 +43,9 @@ class DialogWindow final : public UiWindow {
   DialogWindow(Spec spec, OnButton onButton = {});
   // The notice or stray dialog a switch describes.
   static Spec specFor(const DialogSwitch& dialog);
+  // Puts up the dialog a switch describes; a notice takes the keyboard from any open pop-up menu,
+  // which closes.
+  static void show(UiModel& model, const DialogSwitch& dialog);
 
   static constexpr Frame kFrame{540, 320, 360, 140};
 

@@ -177,7 +177,7 @@ void UiModel::showDialogsFor(const std::string& trigger) {
       ++it;
     }
   }
-  for (const auto& dialog : due) open(std::make_unique<DialogWindow>(DialogWindow::specFor(dialog)));
+  for (const auto& dialog : due) DialogWindow::show(*this, dialog);
 }
 
 void UiModel::checkStrips() {

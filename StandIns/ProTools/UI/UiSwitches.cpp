@@ -208,6 +208,37 @@ SwitchUpdate SwitchUpdate::decode(const json& value) {
     } else if (name == "dialogs") {
       if (!member.is_array()) refuse("dialogs must be a list");
       for (const auto& dialog : member) update.dialogs.push_back(DialogSwitch::decode(dialog));
+    } else if (name == "orphanPopUp") {
+      if (!member.is_object()) refuse("orphanPopUp must be an object");
+      OrphanPopUpSwitch orphan;
+      for (const auto& [key, field] : member.items()) {
+        if (key == "escapes") {
+          orphan.escapes = static_cast<int>(whole(field, key, 0, 2));
+        } else if (key == "x" || key == "y") {
+          (key == "x" ? orphan.x : orphan.y) = static_cast<double>(whole(field, key, -100000, 100000));
+        } else {
+          refuse("unknown orphanPopUp member " + key);
+        }
+      }
+      update.orphanPopUp = orphan;
+    } else if (name == "windowSharingControl") {
+      if (!member.is_object()) refuse("windowSharingControl must be an object");
+      WindowSharingSwitch sharing;
+      for (const auto& [key, field] : member.items()) {
+        if (key == "width") {
+          sharing.width = static_cast<double>(whole(field, key, 160, 161));
+        } else if (key == "buttons") {
+          sharing.buttons = static_cast<int>(whole(field, key, 1, 2));
+        } else if (key == "mark") {
+          sharing.mark = textOf(field, key);
+          if (sharing.mark != "identifier" && sharing.mark != "title" && sharing.mark != "value") {
+            refuse("windowSharingControl's mark must be \"identifier\", \"title\" or \"value\"");
+          }
+        } else {
+          refuse("unknown windowSharingControl member " + key);
+        }
+      }
+      update.windowSharingControl = sharing;
     } else {
       checkPersistent(name, member);
       update.persistent[name] = member;

@@ -18,6 +18,11 @@
 //                                             // "refused" (press answers cannotComplete), "inert"
 //                                             // (press accepted, nothing happens), "normal"
 //     "dialogs": [{"title": "Save changes?"}],     // stray dialogs and notices (see DialogSwitch)
+//     "orphanPopUp": {"escapes": 1, "x": 600, "y": 400},   // an orphan pop-up window now, closing on
+//                                             // the 1st or 2nd Escape, or never (0)
+//     "windowSharingControl": {"width": 160, "buttons": 1, "mark": "identifier"},  // the system's
+//                                             // screen-sharing window now (width 160 or 161; mark
+//                                             // "identifier", "title" or "value")
 //     "scrollToTrackTechniques": ["valueWrite"],   // the entry ways the Scroll To Track field takes:
 //                                             // "hidKeycodes", "pidKeycodes", "selectedText", "valueWrite"
 //     "scrollToTrackOpenDelayMs": 300, "scrollToTrackCloseDelayMs": 0,
@@ -99,13 +104,29 @@ struct UiSwitches {
   nlohmann::json encode() const;
 };
 
+// An orphan pop-up window to put up.
+struct OrphanPopUpSwitch {
+  int escapes = 1;
+  double x = 600;
+  double y = 400;
+};
+
+// The screen-sharing window to put up.
+struct WindowSharingSwitch {
+  double width = 160;
+  int buttons = 1;
+  std::string mark = "identifier";
+};
+
 // One request to change switches: the persistent ones it sets and the one-shot actions it asks
-// for (take the front, go unresponsive, show dialogs).
+// for (take the front, go unresponsive, show dialogs and windows).
 struct SwitchUpdate {
   nlohmann::json persistent = nlohmann::json::object();
   std::optional<std::string> frontmost;
   std::optional<std::int64_t> unresponsiveMs;
   std::vector<DialogSwitch> dialogs;
+  std::optional<OrphanPopUpSwitch> orphanPopUp;
+  std::optional<WindowSharingSwitch> windowSharingControl;
 
   // Reads a request; throws std::invalid_argument for an unknown member or a wrong type.
   static SwitchUpdate decode(const nlohmann::json& json);

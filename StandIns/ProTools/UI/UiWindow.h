@@ -46,6 +46,9 @@ class UiWindow {
   virtual bool isModal() const { return false; }
   // The main window (the Edit window): the key window while no dialog is up.
   virtual bool isMain() const { return false; }
+  // An open pop-up menu (or a window left behind by one): it takes the keys before the key window,
+  // and a notice closes it.
+  virtual bool isPopUpMenu() const { return false; }
   virtual bool hasCloseButton() const { return true; }
 
   bool minimised() const { return minimised_; }

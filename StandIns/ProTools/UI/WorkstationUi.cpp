@@ -11,9 +11,11 @@
 #include "Platform/Events/KeyLayout.h"
 #include "Platform/Logging/Logger.h"
 #include "StandIns/ProTools/UI/DialogWindow.h"
+#include "StandIns/ProTools/UI/OrphanPopUpWindow.h"
 #include "StandIns/ProTools/UI/ProgressWindow.h"
 #include "StandIns/ProTools/UI/TextFieldState.h"
 #include "StandIns/ProTools/UI/UiModel.h"
+#include "StandIns/ProTools/UI/WindowSharingControl.h"
 
 namespace standin::ui {
 namespace {
@@ -317,8 +319,15 @@ class WorkstationUi::Dispatcher {
 
   void consumeKey(const platform::KeyEvent& event, bool viaPid, InputRecord& record) {
     const KeyPress press{event.code, event.flags, typedText(event), viaPid};
-    // Pop-up menus take keys first; none is open in this interface yet.
-    UiWindow* window = model_.keyWindow();
+    // An open pop-up menu takes the keys first.
+    UiWindow* window = nullptr;
+    for (const auto& w : model_.windows()) {
+      if (w->isPopUpMenu()) {
+        window = w.get();
+        break;
+      }
+    }
+    if (!window) window = model_.keyWindow();
     if (!window) {
       record.effect = "ignored";
       return;
@@ -534,10 +543,16 @@ class WorkstationUi::Dispatcher {
     }
     for (const auto& dialog : update.dialogs) {
       if (dialog.trigger == "now") {
-        model_.open(std::make_unique<DialogWindow>(DialogWindow::specFor(dialog)));
+        DialogWindow::show(model_, dialog);
       } else {
         model_.switches().pendingDialogs.push_back(dialog);
       }
+    }
+    if (const auto& orphan = update.orphanPopUp) {
+      model_.open(std::make_unique<OrphanPopUpWindow>(orphan->escapes, platform::ax::Point{orphan->x, orphan->y}));
+    }
+    if (const auto& sharing = update.windowSharingControl) {
+      model_.open(std::make_unique<WindowSharingControl>(sharing->width, sharing->buttons, sharing->mark));
     }
     model_.touch();
   }

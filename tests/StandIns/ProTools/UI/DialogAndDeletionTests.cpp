@@ -142,6 +142,67 @@ TEST_F(DialogTest, StrayDialogsAndNoticesCloseOnTheirButtonsAndKeys) {
   EXPECT_EQ(windows().size(), 1u);
 }
 
+TEST_F(DialogTest, AnOrphanPopUpClosesOnItsEscapesAndANoticeTakesIt) {
+  start({track("Kick")});
+  struct Case {
+    int escapes;      // the switch: 0 is never
+    int sent;         // Escapes the helper sends (HID first, then to the pid)
+    bool closed;
+  };
+  const Case cases[] = {{1, 1, true}, {2, 1, false}, {2, 2, true}, {0, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.escapes) + " " + std::to_string(c.sent));
+    workstation().set(json{{"orphanPopUp", {{"escapes", c.escapes}, {"x", 300}, {"y", 200}}}});
+    const auto orphan = windows().front();
+    EXPECT_EQ(text(orphan, "AXSubrole"), "AXDialog");
+    EXPECT_EQ(title(orphan), "");
+    EXPECT_EQ(ax->copy(orphan, "AXSize")->asSize(), (platform::ax::Size{200, 120}));
+    EXPECT_TRUE(children(orphan).empty());
+    EXPECT_EQ(ax->copy(orphan, "AXCloseButton").error(), AxError::noValue);
+    // It is not a key window: the Edit window keeps that, but the pop-up takes the keys.
+    EXPECT_EQ(element(app(), "AXFocusedWindow"), editWindow());
+    for (int i = 0; i < c.sent; ++i) press(platform::Key::escape, 0, i == 1);
+    EXPECT_EQ(ax->copy(orphan, "AXRole").error() == AxError::invalidElement, c.closed);
+    if (!c.closed) workstation().set(json{{"dialogs", {{{"title", "Session Notes"}}}}});
+    EXPECT_EQ(ax->copy(orphan, "AXRole").error(), AxError::invalidElement);
+    if (!c.closed) {
+      EXPECT_EQ(workstation().windowHistory().at(workstation().windowHistory().size() - 2).how, "a notice took the menu");
+      press(platform::Key::returnKey);
+    }
+    ASSERT_EQ(windows().size(), 1u);
+  }
+}
+
+TEST_F(DialogTest, TheWindowSharingControlIgnoresPressesAndKeysAndNeverTakesTheKeyboard) {
+  start({track("Kick")});
+  struct Case {
+    int width;
+    int buttons;
+    const char* mark;
+  };
+  for (const auto& c : {Case{160, 1, "identifier"}, Case{161, 2, "title"}, Case{160, 2, "value"}}) {
+    SCOPED_TRACE(c.mark);
+    workstation().set(json{{"windowSharingControl", {{"width", c.width}, {"buttons", c.buttons}, {"mark", c.mark}}}});
+    const auto control = windows().front();
+    EXPECT_EQ(text(control, "AXSubrole"), "AXDialog");
+    EXPECT_EQ(title(control), "");
+    EXPECT_EQ(ax->copy(control, "AXSize")->asSize(), (platform::ax::Size{static_cast<double>(c.width), 60}));
+    const auto buttons = children(control);
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(c.buttons));
+    for (const auto& button : buttons) {
+      const std::string attribute = c.mark == std::string("identifier") ? "AXIdentifier"
+                                    : c.mark == std::string("title")    ? "AXTitle"
+                                                                        : "AXValue";
+      EXPECT_EQ(text(button, attribute), "WindowSharingSessionButton");
+      EXPECT_EQ(ax->perform(button, "AXPress"), AxError::success);
+    }
+    EXPECT_EQ(ax->copy(control, "AXCloseButton").error(), AxError::noValue);
+    EXPECT_EQ(element(app(), "AXFocusedWindow"), editWindow());
+    press(platform::Key::escape);
+    EXPECT_EQ(role(control), "AXWindow");
+  }
+}
+
 TEST_F(DialogTest, ADocumentSentToTheRunningWorkstationOpensBehindItsProgressWindow) {
   start({track("Kick")});
   auto other = SessionDocument::create("Other", folder.path() / "Other", 48000, "Bit24");
