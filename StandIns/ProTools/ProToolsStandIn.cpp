@@ -145,7 +145,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
         endpoint_ = std::make_unique<platform::ax::EndpointServer>(*options.accessibilityEndpoint, ui_);
         log().info("stand-in: user interface on {}", options.accessibilityEndpoint->string());
       }
-      if (options.workspaceFolder) register_(options);
+      if (options.workspaceFolder) registerInWorkspace(options);
     } catch (...) {
       endpoint_.reset();
       server_->Shutdown();
@@ -156,7 +156,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
 
   // The workstation's entry, and with a published interface the phantom applications' entries
   // (the same process and endpoint), so that the desktop's requests for them reach it.
-  void register_(const StandInOptions& options) {
+  void registerInWorkspace(const StandInOptions& options) {
     const platform::Workspace workspace(*options.workspaceFolder);
     const auto& identifier = ui_.bundleIdentifier();
     registrations_.push_back(workspace.registerRunningApplication(identifier, options.accessibilityEndpoint,

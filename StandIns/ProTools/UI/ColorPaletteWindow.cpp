@@ -1,5 +1,7 @@
 #include "StandIns/ProTools/UI/ColorPaletteWindow.h"
 
+#include <cstdio>
+
 #include "StandIns/ProTools/UI/TrackCommands.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 

@@ -71,7 +71,7 @@ void DialogWindow::buildContent(ElementTree::Builder& builder, const std::string
   const Frame f = kFrame;
   if (!spec_.text.empty()) builder.add(windowId, elementKey("text"), staticText(spec_.text, f.offset(20, 30, 320, 48)));
   const int instance = this->instance();
-  // Buttons right-aligned, in their order, 90 points each.
+  // Buttons right-aligned in their order, 84 points wide with 6 between them.
   const double width = 84;
   double x = f.width - 20 - width * static_cast<double>(spec_.buttons.size()) -
              6 * static_cast<double>(spec_.buttons.empty() ? 0 : spec_.buttons.size() - 1);

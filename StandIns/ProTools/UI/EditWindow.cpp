@@ -106,8 +106,9 @@ void EditWindow::buildContent(ElementTree::Builder& builder, const std::string& 
   if (!session) return;
 
   const auto shown = TrackCommands::shownTracks(*session);
-  const auto first = static_cast<std::size_t>(
-      std::clamp<std::int64_t>(session->view.firstVisibleTrack, 0, static_cast<std::int64_t>(shown.size())));
+  // The scroll position may point past the end after tracks went through the scripting interface.
+  const auto first = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      session->view.firstVisibleTrack, 0, std::max<std::int64_t>(0, static_cast<std::int64_t>(shown.size()) - 1)));
   const auto height = [&](std::size_t position) {
     return TrackCommands::kStripHeights[std::clamp<std::int64_t>(session->tracks[shown[position]].heightStep, 0, 6)];
   };

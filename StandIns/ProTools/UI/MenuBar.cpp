@@ -218,7 +218,6 @@ std::string MenuBar::build(ElementTree::Builder& builder, const std::string& app
 
 AxError MenuBar::press(UiModel& model, const std::vector<std::string>& path) {
   const std::string joinedPath = joined(path);
-  model.countMenuPress(joinedPath);
   const ItemState state = stateOf(model, joinedPath);
   AxError result = AxError::success;
   std::string effect;

@@ -146,13 +146,6 @@ UiWindow* UiModel::keyWindow() {
   return newestDialog ? newestDialog : main;
 }
 
-int UiModel::menuPresses(const std::string& path) const {
-  const auto it = menuPresses_.find(path);
-  return it == menuPresses_.end() ? 0 : it->second;
-}
-
-void UiModel::countMenuPress(const std::string& path) { ++menuPresses_[path]; }
-
 void UiModel::followSession() {
   const auto* current = session();
   const std::optional<std::string> path = current ? std::optional(current->filePath().string()) : std::nullopt;
@@ -230,15 +223,6 @@ const ElementTree& UiModel::tree() {
   treeRevision_ = revision_;
   treeSessionRevision_ = sessionRevision;
   return *tree_;
-}
-
-std::vector<std::string> UiModel::windowIds() {
-  std::vector<std::string> ids;
-  const auto& t = tree();
-  for (const auto& w : windows_) {
-    if (t.find(idOf(*w))) ids.push_back(idOf(*w));
-  }
-  return ids;
 }
 
 std::vector<std::string> UiModel::clickableWindowIds() {

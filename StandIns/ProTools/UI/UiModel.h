@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,9 +102,6 @@ class UiModel {
   // The strip generation of the Edit window: it moves on whenever the strips must be rebuilt (a
   // view toggled, tracks added, deleted, renamed, moved or converted, a folder opened or closed).
   std::uint64_t stripGeneration() const { return stripGeneration_; }
-  // Presses of each menu path so far.
-  int menuPresses(const std::string& path) const;
-  void countMenuPress(const std::string& path);
   // Until when reads on the application element and its menu bar answer cannotComplete.
   std::optional<platform::Clock::TimePoint> unresponsiveUntil;
   // The left button's down, waiting for its up.
@@ -115,8 +111,6 @@ class UiModel {
 
   // The element tree as things stand now.
   const ElementTree& tree();
-  // The ids of the windows, front first.
-  std::vector<std::string> windowIds();
   // The ids of the windows that take clicks (not minimised), front first.
   std::vector<std::string> clickableWindowIds();
   // The id of the menu bar.
@@ -153,7 +147,6 @@ class UiModel {
   Desktop desktop_;
   UiSwitches switches_;
   UiJournal journal_;
-  std::map<std::string, int> menuPresses_;
 
   ElementIds ids_;
   std::optional<ElementTree> tree_;

@@ -129,6 +129,12 @@ TEST_F(EditWindowTest, ViewTogglesAndTrackChangesRebuildTheStripsButScrollingOnl
   // Renamed through the scripting interface, the strip shows the new name.
   client->renameTargetTrack("Bass", "Sub");
   EXPECT_EQ(stripTitles().front(), "Sub - Audio Track ");
+
+  // Scrolled to the last track, which then goes through the scripting interface: the track before
+  // it moves to the top instead of every strip being scrolled away.
+  standIn->editSession([](SessionDocument& s) { s.view.firstVisibleTrack = 20; });
+  client->deleteTracks({"Track 20"});
+  EXPECT_EQ(ax->copy(*strip("Track 19"), "AXPosition")->asPoint(), (platform::ax::Point{0, 175}));
 }
 
 TEST_F(EditWindowTest, PanSlidersStepByFiveAndClampAtTheEnds) {
