@@ -1,6 +1,7 @@
 #include "Platform/Accessibility/EndpointBackend.h"
 
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "Platform/Accessibility/EndpointLogging.h"
@@ -63,8 +64,21 @@ void EndpointBackend::setMessagingTimeout(const Element& element, Clock::Duratio
   const std::lock_guard lock(mutex_);
   if (timeout <= Clock::Duration::zero()) {
     timeouts_.erase(element);
-  } else {
-    timeouts_.insert_or_assign(element, timeout);
+    return;
+  }
+  if (timeouts_.insert_or_assign(element, timeout).second) timeoutOrder_.push_back(element);
+  while (timeouts_.size() > kMaxElementTimeouts && !timeoutOrder_.empty()) {
+    timeouts_.erase(timeoutOrder_.front());
+    timeoutOrder_.pop_front();
+  }
+  // The order also remembers elements reset since; compact it now and then.
+  if (timeoutOrder_.size() > 2 * kMaxElementTimeouts) {
+    std::deque<Element> live;
+    std::set<Element> kept;
+    for (const Element& remembered : timeoutOrder_) {
+      if (timeouts_.contains(remembered) && kept.insert(remembered).second) live.push_back(remembered);
+    }
+    timeoutOrder_.swap(live);
   }
 }
 

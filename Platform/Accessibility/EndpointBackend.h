@@ -8,7 +8,9 @@
 //
 // Time-outs: each request waits at most the messaging time-out of its element, else the
 // system-wide one, which lives in the client (EndpointClient::defaultTimeout, 2 s until changed)
-// so that the desktop and input calls sharing the client follow it too. No reply in time answers
+// so that the desktop and input calls sharing the client follow it too. Elements' own time-outs
+// are kept for the kMaxElementTimeouts elements set most recently (elements come and go; an
+// evicted one falls back to the system-wide time-out). No reply in time answers
 // cannotComplete and the late reply is dropped. A reply of the wrong shape answers
 // illegalArgument and is logged.
 //
@@ -21,6 +23,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +42,8 @@ class EndpointBackend : public Backend {
   // The endpoint of the application running as `pid`; nothing when none is known. Must be safe
   // from any thread.
   using EndpointResolver = std::function<std::optional<std::string>(pid_t pid)>;
+
+  static constexpr std::size_t kMaxElementTimeouts = 1024;
 
   struct Options {
     // Whether this process may use Accessibility now; absent: always.
@@ -74,6 +80,7 @@ class EndpointBackend : public Backend {
   Options options_;
   mutable std::mutex mutex_;
   std::map<Element, Clock::Duration> timeouts_;
+  std::deque<Element> timeoutOrder_;  // oldest first; may name elements reset since
 };
 
 }  // namespace platform::ax

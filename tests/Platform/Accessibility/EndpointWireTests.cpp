@@ -279,6 +279,20 @@ TEST_P(EndpointWireTest, TheSystemWideTimeOutAppliesUnlessAnElementHasItsOwn) {
   EXPECT_EQ(backend_->messagingTimeout(remote(control)), 2s);
 }
 
+TEST_P(EndpointWireTest, ElementTimeOutsAreKeptForTheMostRecentElementsOnly) {
+  const Element first(endpoint_, "e-first");
+  backend_->setMessagingTimeout(first, 50ms);
+  for (std::size_t i = 0; i < EndpointBackend::kMaxElementTimeouts; ++i) {
+    const Element element(endpoint_, "e" + std::to_string(i));
+    backend_->setMessagingTimeout(element, 50ms);
+    if (i % 2 == 0) backend_->setMessagingTimeout(element, 0s);
+    backend_->setMessagingTimeout(element, 50ms);
+  }
+  const Element last(endpoint_, "e" + std::to_string(EndpointBackend::kMaxElementTimeouts - 1));
+  EXPECT_EQ(backend_->messagingTimeout(first), 2s) << "the oldest was forgotten";
+  EXPECT_EQ(backend_->messagingTimeout(last), 50ms);
+}
+
 TEST_P(EndpointWireTest, AClosedEndpointEndsWaitingCallsAndThenIsGone) {
   const Element control = tree_.addElement(tree_.application(), "AXStaticText");
   auto menu = std::async(std::launch::async, [&] { return backend_->perform(remote(control), "AXShowMenu"); });
