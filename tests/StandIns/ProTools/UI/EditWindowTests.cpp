@@ -147,9 +147,9 @@ TEST_F(EditWindowTest, AnImportInItsCopyingLeavesTheWindowsAnsweringAndItsTrackH
   const auto tone = folder.path() / "tone.wav";
   standin::testing::writeWav(tone, 48000, 1, 4800, 0.25f);
   const auto gate = standIn->holdMediaTransfers();
+  auto importTransport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", standIn->port());
   auto importer = std::make_shared<varda::protools::GRPCPTSLClient>(
-      "127.0.0.1", standIn->port(), std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", standIn->port()),
-      "ui-import", varda::protools::PTSLHeaderVersion::current);
+      "127.0.0.1", standIn->port(), importTransport, "ui-import", varda::protools::PTSLHeaderVersion::current);
   importer->connect("Varda!", "Orvin 2");
   std::future<std::vector<std::string>> importing;
   std::future<std::vector<std::string>> looking;
