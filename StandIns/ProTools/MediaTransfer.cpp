@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -78,10 +79,12 @@ std::filesystem::path importFolder(const SessionDocument& session, const Request
 StandInTrack newTrack(const SessionDocument& session, const std::string& name, const std::string& format) {
   StandInTrack track;
   track.id = platform::Uuid::random().text();
-  track.name = session.uniqueTrackName(name);
+  // A clashing name takes ".01", ".02", ... as the workstation's audio import names them.
+  track.name = session.suffixedTrackName(name, ".", 2);
   track.format = format;
-  track.colorIndex = static_cast<std::int64_t>(session.tracks.size() % session.palette.size());
-  track.color = session.palette[static_cast<std::size_t>(track.colorIndex)];
+  if (format == "TF_Stereo") track.input = "In 1-2";
+  track.colorIndex = session.nextTrackColorIndex();
+  track.color = session.paletteColor(track.colorIndex).value_or(SessionDocument::kNoColor);
   return track;
 }
 
@@ -273,10 +276,18 @@ MediaTransfer::ImportedAudio MediaTransfer::prepareAudioImport(const SessionDocu
 }
 
 void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio imported) {
+  // The tracks an import creates become the selection, so that what the user does next (a colour
+  // from the palette, say) lands on them.
+  const bool createsTracks = std::any_of(imported.items.begin(), imported.items.end(),
+                                         [](const ImportedAudio::Item& item) { return item.trackFormat.has_value(); });
+  if (createsTracks) {
+    for (auto& t : session.tracks) t.selected = false;
+  }
   for (auto& item : imported.items) {
     if (item.trackFormat) {
       auto track = newTrack(session, item.clip.name, *item.trackFormat);
       item.clip.track = track.name;
+      track.selected = true;
       session.tracks.push_back(std::move(track));
     }
     session.files.push_back(std::move(item.file));
@@ -300,9 +311,17 @@ void MediaTransfer::importSessionData(SessionDocument& session, const RequestBod
   } catch (const std::exception& e) {
     refuse("PT_InvalidParameter", fmt::format("Could not read the session: {}", e.what()));
   }
+  // Clashing rows take ".1", ".2", ...; a renamed folder keeps its members, so every row's folder
+  // is looked up among the new names given so far (folders come before their members).
+  std::map<std::string, std::string> renamed;
   for (auto track : source.tracks) {
     track.id = platform::Uuid::random().text();
-    track.name = session.uniqueTrackName(track.name);
+    const std::string original = track.name;
+    track.name = session.suffixedTrackName(track.name, ".", 1);
+    renamed[original] = track.name;
+    if (const auto folder = renamed.find(track.parent); !track.parent.empty() && folder != renamed.end()) {
+      track.parent = folder->second;
+    }
     track.selected = false;
     session.tracks.push_back(std::move(track));
   }

@@ -8,10 +8,13 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Platform/Accessibility/EndpointServer.h"
+#include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Concurrency/TaskGroup.h"
 #include "Platform/Logging/Logger.h"
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/StandInLog.h"
+#include "StandIns/ProTools/UI/Desktop.h"
 #include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
 
 namespace standin {
@@ -94,13 +97,34 @@ class StreamState {
   grpc::Status status_;
 };
 
+// The interface's options with the desktop record kept in the workspace's folder when the stand-in
+// registers there and nothing else writes it.
+ui::UiOptions uiOptions(const StandInOptions& options) {
+  ui::UiOptions result = options.ui;
+  if (!result.desktopRecord && options.workspaceFolder && options.accessibilityEndpoint) {
+    const auto folder = *options.workspaceFolder;
+    result.desktopRecord = [folder](const std::optional<std::string>& application, pid_t pid) {
+      try {
+        std::optional<platform::FrontmostApplication> record;
+        if (application) record = platform::FrontmostApplication{*application, pid};
+        platform::Workspace(folder).setFrontmost(record);
+      } catch (const std::exception& e) {
+        log().error("stand-in: cannot write the desktop record: {}", e.what());
+      }
+    };
+  }
+  return result;
+}
+
 }  // namespace
 
 class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
  public:
   explicit Impl(StandInOptions options)
       : host_(std::move(options.profile), std::move(options.sessionFolder),
-              [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText)) {
+              [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText)),
+        clock_(options.clock ? *options.clock : platform::SteadyClock::shared()),
+        ui_(host_, clock_, uiOptions(options)) {
     grpc::ServerBuilder builder;
     int bound = 0;
     builder.AddListeningPort("127.0.0.1:" + std::to_string(options.port), grpc::InsecureServerCredentials(), &bound);
@@ -112,16 +136,39 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     }
     port_ = static_cast<std::uint16_t>(bound);
     log().info("stand-in: scripting interface on 127.0.0.1:{} as host {}", port_, host_.profile().name);
-    if (options.workspaceFolder) {
-      try {
-        registration_ = platform::Workspace(*options.workspaceFolder).registerRunningApplication(kBundleIdentifier);
-      } catch (...) {
-        server_->Shutdown();
-        server_->Wait();
-        throw;
+    try {
+      if (options.accessibilityEndpoint) {
+        endpoint_ = std::make_unique<platform::ax::EndpointServer>(*options.accessibilityEndpoint, ui_);
+        log().info("stand-in: user interface on {}", options.accessibilityEndpoint->string());
       }
-      log().info("stand-in: registered as {} in {}", kBundleIdentifier, options.workspaceFolder->string());
+      if (options.workspaceFolder) registerInWorkspace(options);
+    } catch (...) {
+      endpoint_.reset();
+      server_->Shutdown();
+      server_->Wait();
+      throw;
     }
+  }
+
+  // The workstation's entry, and with a published interface the phantom applications' entries
+  // (the same process and endpoint), so that the desktop's requests for them reach it.
+  void registerInWorkspace(const StandInOptions& options) {
+    const platform::Workspace workspace(*options.workspaceFolder);
+    const auto& identifier = ui_.bundleIdentifier();
+    registrations_.push_back(workspace.registerRunningApplication(identifier, options.accessibilityEndpoint,
+                                                                  options.bundlePath, clock_));
+    if (options.accessibilityEndpoint) {
+      for (const std::string_view phantom : {ui::Desktop::kAvidLink, ui::Desktop::kOtherApplication}) {
+        platform::RunningApplication entry;
+        entry.bundleIdentifier = std::string(phantom);
+        entry.pid = ui_.pid();
+        entry.accessibilityEndpoint = options.accessibilityEndpoint;
+        entry.launchTime = clock_.systemNow();
+        registrations_.push_back(workspace.registerApplication(entry));
+      }
+      ui_.publishDesktop();
+    }
+    log().info("stand-in: registered as {} in {}", identifier, options.workspaceFolder->string());
   }
 
   ~Impl() override { stop(); }
@@ -250,13 +297,24 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       std::unique_lock lock(mutex_);
       streamsChanged_.wait(lock, [&] { return streams_.empty(); });
     }
-    // Only the thread that set stopping_ gets here, so the registration has one user.
-    if (registration_) registration_->end();
+    if (endpoint_) {
+      endpoint_.reset();
+      ui_.resignFront();
+    }
+    // Only the thread that set stopping_ gets here, so the registrations have one user.
+    for (auto& registration : registrations_) registration.end();
     log().info("stand-in: stopped");
+  }
+
+  std::optional<std::filesystem::path> endpointPath() const {
+    if (!endpoint_) return std::nullopt;
+    return endpoint_->path();
   }
 
   std::uint16_t port_ = 0;
   ScriptingHost host_;
+  const platform::Clock& clock_;
+  ui::WorkstationUi ui_;
 
  private:
   class EventStream final : public grpc::ServerWriteReactor<ptsl::Response> {
@@ -361,8 +419,10 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
   std::vector<std::shared_ptr<StreamState>> streams_;
   std::deque<RecordedRequest> recorded_;
   std::unique_ptr<grpc::Server> server_;
+  // The published interface; closed by stop().
+  std::unique_ptr<platform::ax::EndpointServer> endpoint_;
   // Set by the constructor, ended by stop().
-  std::optional<platform::RunningApplicationRegistration> registration_;
+  std::vector<platform::RunningApplicationRegistration> registrations_;
   // Last: its threads end before anything they use is destroyed.
   platform::TaskGroup workers_;
 };
@@ -420,5 +480,9 @@ void ProToolsStandIn::clearRequests() { impl_->clearRequests(); }
 std::optional<SessionDocument> ProToolsStandIn::session() const { return impl_->host_.session(); }
 
 void ProToolsStandIn::editSession(const std::function<void(SessionDocument&)>& edit) { impl_->host_.editSession(edit); }
+
+ui::WorkstationUi& ProToolsStandIn::ui() { return impl_->ui_; }
+
+std::optional<std::filesystem::path> ProToolsStandIn::accessibilityEndpoint() const { return impl_->endpointPath(); }
 
 }  // namespace standin

@@ -1,14 +1,18 @@
-// ProToolsStandIn: the workstation stand-in's scripting server, what stands where Pro Tools would.
-// It serves the scripting interface (ptsl.PTSL over gRPC) on 127.0.0.1, answers every request
-// through its ScriptingHost, streams session events to subscribed PollEvents calls, and records
-// every request it receives.
+// ProToolsStandIn: the workstation stand-in, what stands where Pro Tools would. It serves the
+// scripting interface (ptsl.PTSL over gRPC) on 127.0.0.1, answers every request through its
+// ScriptingHost, streams session events to subscribed PollEvents calls, and records every request
+// it receives; and it publishes its user interface (ui::WorkstationUi, over the same session
+// model) on its accessibility endpoint when it is given one.
 //
 // Tests build one in-process on a free port, point the real scripting client at it, flip its
-// switches (injected replies, held commands, events, restarts) and assert on the recorded requests
-// and the session on disk; the `protools-standin` executable wraps one for demonstrations.
+// switches (injected replies, held commands, events, restarts; the interface's through ui().set)
+// and assert on the recorded requests, the interface's journal and the session on disk; they reach
+// the interface through a LocalEndpointBackend over ui(), on a VirtualClock they pass as `clock`.
+// The `protools-standin` executable wraps one for demonstrations and whole-process runs.
 //
 //     standin::ProToolsStandIn standIn({.profile = standin::HostProfile::v2024_10(), .sessionFolder = dir});
 //     auto channel = grpc::CreateChannel(standIn.address(), grpc::InsecureChannelCredentials());
+//     platform::ax::LocalEndpointBackend ax(standIn.ui(), clock, standIn.ui().pid());
 //
 // Thread-safe: every member may be called from any thread while requests are being served.
 // Destruction stops the server: held commands are let through and event streams end first.
@@ -29,7 +33,12 @@
 #include "StandIns/ProTools/ScriptingHost.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionInfoText.h"
+#include "StandIns/ProTools/UI/WorkstationUi.h"
 #include "VardaProToolsKit/Proto/ptsl.pb.h"
+
+namespace platform {
+class Clock;
+}
 
 namespace standin {
 
@@ -42,9 +51,23 @@ struct StandInOptions {
   // How ExportSessionInfoAsText writes its text (line breaks, media from an AAF file).
   SessionInfoTextStyle sessionInfoText;
   // The workspace registry folder (see platform::Workspace) in which the stand-in registers itself
-  // as kBundleIdentifier once it serves, until it stops; none: it does not register. The
-  // executable registers in the shared registry; tests opt in with a folder of their own.
+  // as its bundle identifier (ui.bundleIdentifier, kBundleIdentifier by default) once it serves,
+  // until it stops, and keeps the desktop record (frontmost.json) while its interface is
+  // published; none: it does not register. The executable registers in the shared registry; tests
+  // opt in with a folder of their own.
   std::optional<std::filesystem::path> workspaceFolder;
+  // The clock of every interface delay and recorded time; none: the steady clock. Must outlive the
+  // stand-in.
+  const platform::Clock* clock = nullptr;
+  // The user interface's options: bundle identifier, switches at start (a scenario), whether it
+  // takes the front at start.
+  ui::UiOptions ui;
+  // Where to publish the interface (a Unix socket, mode 0600), registered as the entry's
+  // "accessibilityEndpoint"; none: not published (in-process tests use ui() directly). The
+  // phantom applications the interface hosts are registered with the same endpoint.
+  std::optional<std::filesystem::path> accessibilityEndpoint;
+  // The bundle folder the program runs from, registered as the entry's "bundlePath".
+  std::optional<std::filesystem::path> bundlePath;
 };
 
 // One request as the stand-in received it.
@@ -67,9 +90,11 @@ class ProToolsStandIn {
   // The most requests kept for reading; older ones are dropped first.
   static constexpr std::size_t kMaxRecordedRequests = 10000;
 
-  // Starts serving at once, then registers in the workspace when asked to. Throws
-  // std::runtime_error when the port cannot be bound or the session cannot be opened, and the
-  // registry's errors (platform::PathError, std::system_error) when it cannot register.
+  // Starts serving at once (the scripting interface, then the accessibility endpoint), then
+  // registers in the workspace when asked to. Throws std::runtime_error when the port cannot be
+  // bound or the session cannot be opened, std::invalid_argument for switches it cannot read, the
+  // endpoint's errors (std::system_error) when it cannot listen, and the registry's errors
+  // (platform::PathError, std::system_error) when it cannot register.
   explicit ProToolsStandIn(StandInOptions options);
   ~ProToolsStandIn();
   ProToolsStandIn(const ProToolsStandIn&) = delete;
@@ -78,8 +103,9 @@ class ProToolsStandIn {
   std::uint16_t port() const;
   // "127.0.0.1:<port>", for a channel.
   std::string address() const;
-  // Stops serving: opens every gate, ends every event stream, waits for the calls in flight, then
-  // removes its workspace registration. Idempotent; the destructor calls it.
+  // Stops serving: opens every gate, ends every event stream, waits for the calls in flight, closes
+  // the accessibility endpoint, gives up the front, then removes its workspace registrations.
+  // Idempotent; the destructor calls it.
   void stop();
 
   HostProfile profile() const;
@@ -118,6 +144,11 @@ class ProToolsStandIn {
 
   std::optional<SessionDocument> session() const;
   void editSession(const std::function<void(SessionDocument&)>& edit);
+
+  // The published user interface, over the same session.
+  ui::WorkstationUi& ui();
+  // Where the interface is published; none when it is not.
+  std::optional<std::filesystem::path> accessibilityEndpoint() const;
 
  private:
   class Impl;

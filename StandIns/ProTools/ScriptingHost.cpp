@@ -200,6 +200,7 @@ Value ScriptingHost::runOnSession(PTSLCommand command, const RequestBody& body, 
     if (working) working->save();
     session_ = std::move(working);
     clipboard_ = std::move(clipboard);
+    ++revision_;
   }
   return reply;
 }
@@ -233,6 +234,7 @@ void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string
     throw;
   }
   session_ = std::move(working);
+  ++revision_;
 }
 
 void ScriptingHost::exportMix(const RequestBody& body) {
@@ -333,6 +335,26 @@ void ScriptingHost::editSession(const std::function<void(SessionDocument&)>& edi
   if (!session_) throw std::logic_error("no session is open");
   edit(*session_);
   session_->save();
+  ++revision_;
+}
+
+void ScriptingHost::transact(const Work& work) {
+  std::vector<SessionEvent> events;
+  {
+    std::lock_guard lock(mutex_);
+    const auto openBefore = session_ ? std::optional(session_->filePath()) : std::nullopt;
+    ui::SessionAccess access{session_, revision_, events};
+    if (work(access)) {
+      if (session_) session_->save();
+      // Another session (or none): what was cut from the one before does not paste into it.
+      const auto openAfter = session_ ? std::optional(session_->filePath()) : std::nullopt;
+      if (openAfter != openBefore) clipboard_.clear();
+      ++revision_;
+    }
+  }
+  if (sink_) {
+    for (const auto& event : events) sink_(event);
+  }
 }
 
 }  // namespace standin

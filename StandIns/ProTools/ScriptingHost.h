@@ -8,12 +8,18 @@
 // payloads the way the scripting client reads them: error payloads are
 // {"errors":[{"command_error_type":..., "command_error_message":..., "is_warning":...}]}.
 //
+// The host is also the store of the session model the stand-in's user interface shares
+// (ui::SessionStore): a window's change and a scripting command's change go through the same lock
+// and the same document, so either interface sees the other's work at once, and the session's
+// revision moves on with every change either makes (an import's merge included).
+//
 // Thread-safe: requests may arrive on any thread and are handled at once. The host's lock is held
 // only while the session model (and the connections) are read or written, never across slow work:
 // an audio Import copies its files and an ExportMix renders its mix outside it, on a copy of the
 // session taken under it, and an import's result joins the session as it is by then, under it.
-// Bounces run one at a time. Session events that a request causes go to the event sink after the
-// host's lock is released, so the sink may call back.
+// The user interface's transactions take the same lock for their reads and writes of the model
+// only. Bounces run one at a time. Session events that a request or a transaction causes go to the
+// event sink after the host's lock is released, so the sink may call back.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +39,12 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
 #include "StandIns/ProTools/SessionInfoText.h"
+#include "StandIns/ProTools/UI/SessionStore.h"
 #include "VardaProToolsKit/Proto/ptsl.pb.h"
 
 namespace standin {
 
-class ScriptingHost {
+class ScriptingHost final : public ui::SessionStore {
  public:
   using EventSink = std::function<void(const SessionEvent&)>;
 
@@ -75,6 +82,9 @@ class ScriptingHost {
   // Runs `edit` on the open session and saves it. Throws std::logic_error when none is open.
   void editSession(const std::function<void(SessionDocument&)>& edit);
 
+  // ui::SessionStore.
+  void transact(const Work& work) override;
+
   // Builds an error payload of one entry, as the host writes them.
   static std::string errorPayload(const std::string& type, const std::string& message, bool isWarning = false);
 
@@ -111,6 +121,8 @@ class ScriptingHost {
   std::optional<SessionDocument> session_;
   std::vector<StandInClip> clipboard_;
   std::shared_ptr<CommandGate> transferGate_;
+  // Moves on with every change of session_ (see ui::SessionAccess::revision).
+  std::uint64_t revision_ = 0;
   EventSink sink_;
   // Held by a bounce from its reading of the session to its last file; taken before mutex_.
   std::mutex renderMutex_;

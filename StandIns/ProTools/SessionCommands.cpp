@@ -292,6 +292,8 @@ Value SessionCommands::createTracks(const RequestBody& body) {
   } else if (where != "TIPoint_Last") {
     refuse("PT_InvalidParameter", fmt::format("Invalid insertion point '{}'", where));
   }
+  // The new tracks become the selection, as they do in the workstation's own track dialog.
+  for (auto& t : tracks) t.selected = false;
   Array created;
   for (std::int64_t i = 0; i < count; ++i) {
     StandInTrack track;
@@ -300,8 +302,10 @@ Value SessionCommands::createTracks(const RequestBody& body) {
     track.type = type;
     track.format = type == "TT_BasicFolder" ? "TF_Unknown" : format;
     track.parent = folder;
-    track.colorIndex = static_cast<std::int64_t>(tracks.size() % view().palette.size());
-    track.color = view().palette[static_cast<std::size_t>(track.colorIndex)];
+    track.selected = true;
+    if (track.format == "TF_Stereo") track.input = "In 1-2";
+    track.colorIndex = view().nextTrackColorIndex();
+    track.color = view().paletteColor(track.colorIndex).value_or(SessionDocument::kNoColor);
     created.push_back(track.name);
     tracks.insert(tracks.begin() + static_cast<std::ptrdiff_t>(position++), std::move(track));
   }
@@ -379,14 +383,14 @@ Value SessionCommands::colorPalette(const RequestBody& body) const {
 
 Value SessionCommands::setTrackColor(const RequestBody& body) {
   const auto names = existingTracks(body);
+  // Palette positions count from 1; -1 takes the colour away.
   const std::int64_t index = body.integer("color_index");
-  if (index < 0 || index >= static_cast<std::int64_t>(view().palette.size())) {
-    refuse("PT_ArgumentOutOfRange", fmt::format("Colour index {} is outside the palette", index));
-  }
+  const auto color = view().paletteColor(index);
+  if (!color) refuse("PT_ArgumentOutOfRange", fmt::format("Colour index {} is outside the palette", index));
   for (const auto& name : names) {
     auto* t = doc().track(name);
     t->colorIndex = index;
-    t->color = view().palette[static_cast<std::size_t>(index)];
+    t->color = *color;
   }
   return Dictionary{};
 }

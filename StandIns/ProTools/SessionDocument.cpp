@@ -1,5 +1,6 @@
 #include "StandIns/ProTools/SessionDocument.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -55,6 +56,11 @@ Value encode(const StandInTrack& t) {
                     {"colorIndex", t.colorIndex},
                     {"color", t.color},
                     {"parent", t.parent},
+                    {"input", t.input},
+                    {"output", t.output},
+                    {"pan", t.pan},
+                    {"panRight", t.panRight},
+                    {"heightStep", t.heightStep},
                     {"soloed", t.soloed},
                     {"muted", t.muted},
                     {"open", t.open},
@@ -74,6 +80,11 @@ StandInTrack decodeTrack(const Dictionary& d) {
   t.colorIndex = integer(d, "colorIndex", -1);
   t.color = static_cast<std::uint32_t>(integer(d, "color", t.color));
   t.parent = text(d, "parent");
+  t.input = text(d, "input", t.input);
+  t.output = text(d, "output", t.output);
+  t.pan = std::clamp<std::int64_t>(integer(d, "pan", t.pan), -100, 100);
+  t.panRight = std::clamp<std::int64_t>(integer(d, "panRight", t.panRight), -100, 100);
+  t.heightStep = std::clamp<std::int64_t>(integer(d, "heightStep", t.heightStep), 0, 6);
   t.soloed = flag(d, "soloed");
   t.muted = flag(d, "muted");
   t.open = flag(d, "open", true);
@@ -100,21 +111,27 @@ StandInAudioFile decodeFile(const Dictionary& d) {
 }
 
 Value encode(const StandInClip& c) {
-  return Dictionary{{"id", c.id},
-                    {"name", c.name},
-                    {"fileId", c.fileId},
-                    {"track", c.track},
-                    {"start", c.start},
-                    {"sourceStart", c.sourceStart},
-                    {"sourceEnd", c.sourceEnd},
-                    {"selected", c.selected},
-                    {"channel", c.channel}};
+  Dictionary d{{"id", c.id},
+               {"name", c.name},
+               {"fileId", c.fileId},
+               {"track", c.track},
+               {"start", c.start},
+               {"sourceStart", c.sourceStart},
+               {"sourceEnd", c.sourceEnd},
+               {"selected", c.selected},
+               {"channel", c.channel}};
+  if (c.color) d.set("color", *c.color);
+  return d;
 }
 
 StandInClip decodeClip(const Dictionary& d) {
-  return StandInClip{text(d, "id"),       text(d, "name"),           text(d, "fileId"),       text(d, "track"),
-                     integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected"),
-                     static_cast<std::int32_t>(integer(d, "channel"))};
+  StandInClip c{text(d, "id"),       text(d, "name"),           text(d, "fileId"),       text(d, "track"),
+                integer(d, "start"), integer(d, "sourceStart"), integer(d, "sourceEnd"), flag(d, "selected"),
+                static_cast<std::int32_t>(integer(d, "channel"))};
+  if (const Value* color = d.find("color")) {
+    if (const auto n = color->asInt64()) c.color = static_cast<std::uint32_t>(*n);
+  }
+  return c;
 }
 
 Value encode(const StandInMemoryLocation& m) {
@@ -157,6 +174,23 @@ StandInSelection decodeSelection(const Dictionary& d) {
                           flag(d, "postRollEnabled")};
 }
 
+Value encode(const StandInViewState& v) {
+  return Dictionary{{"trackNumber", v.trackNumber},
+                    {"io", v.io},
+                    {"firstVisibleTrack", v.firstVisibleTrack},
+                    {"paletteApplyTo", v.paletteApplyTo}};
+}
+
+StandInViewState decodeView(const Dictionary& d) {
+  StandInViewState v;
+  v.trackNumber = flag(d, "trackNumber");
+  v.io = flag(d, "io");
+  v.firstVisibleTrack = std::max<std::int64_t>(0, integer(d, "firstVisibleTrack"));
+  const std::string applyTo = text(d, "paletteApplyTo", v.paletteApplyTo);
+  if (applyTo == StandInViewState::kApplyToClipsInTracks) v.paletteApplyTo = applyTo;
+  return v;
+}
+
 template <typename T>
 Value encodeList(const std::vector<T>& items) {
   Array array;
@@ -196,6 +230,28 @@ std::string SessionDocument::numberedTrackName(const std::string& base) const {
     std::string candidate = base + " " + std::to_string(n);
     if (!track(candidate)) return candidate;
   }
+}
+
+std::string SessionDocument::suffixedTrackName(const std::string& wanted, std::string_view separator,
+                                               int digits) const {
+  if (!track(wanted)) return wanted;
+  for (std::size_t n = 1;; ++n) {
+    std::string number = std::to_string(n);
+    if (number.size() < static_cast<std::size_t>(digits)) number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
+    std::string candidate = wanted + std::string(separator) + number;
+    if (!track(candidate)) return candidate;
+  }
+}
+
+std::optional<std::uint32_t> SessionDocument::paletteColor(std::int64_t index) const {
+  if (index == kNoColorIndex) return kNoColor;
+  if (index < 1 || index > static_cast<std::int64_t>(palette.size())) return std::nullopt;
+  return palette[static_cast<std::size_t>(index - 1)];
+}
+
+std::int64_t SessionDocument::nextTrackColorIndex() const {
+  if (palette.empty()) return kNoColorIndex;
+  return static_cast<std::int64_t>(tracks.size() % palette.size()) + 1;
 }
 
 SessionDocument SessionDocument::create(const std::string& name, const std::filesystem::path& folder,
@@ -248,6 +304,7 @@ SessionDocument SessionDocument::load(const std::filesystem::path& file) {
     document.selection = decodeSelection(*s->dictionaryIf());
   }
   document.playing = flag(*d, "playing");
+  if (const Value* v = d->find("view"); v && v->dictionaryIf()) document.view = decodeView(*v->dictionaryIf());
   if (const Value* p = d->find("palette"); p && p->arrayIf()) {
     document.palette.clear();
     for (const Value& c : *p->arrayIf()) {
@@ -274,7 +331,7 @@ void SessionDocument::save() const {
                                 {"clips", encodeList(clips)},     {"memoryLocations", encodeList(memoryLocations)},
                                 {"outputs", encodeList(outputs)}, {"buses", encodeList(buses)},
                                 {"selection", encode(selection)}, {"playing", playing},
-                                {"palette", paletteValues}};
+                                {"palette", paletteValues},       {"view", encode(view)}};
   const std::string json = platform::JsonCoding::write(root, {.escapeSlashes = false, .prettyPrinted = true});
   const auto target = filePath();
   auto temporary = target;
@@ -291,14 +348,20 @@ void SessionDocument::save() const {
 }
 
 std::vector<std::uint32_t> SessionDocument::defaultPalette() {
+  // Column by column, each hue in its three shades (rows 1, 2 and 3).
+  static constexpr std::uint32_t kColumns[23][3] = {
+      {0xFF2D2FF3, 0xFF201D94, 0xFF171052}, {0xFF5230F3, 0xFF331D94, 0xFF201052}, {0xFF8331F3, 0xFF501E94, 0xFF2E1152},
+      {0xFFC034F4, 0xFF6E1F95, 0xFF3C1152}, {0xFFBE28B3, 0xFF761B7A, 0xFF45104B}, {0xFFBD1F7A, 0xFF751559, 0xFF410C38},
+      {0xFFBD1949, 0xFF74113C, 0xFF41082A}, {0xFFBC1516, 0xFF740C11, 0xFF41040F}, {0xFFBD1916, 0xFF741111, 0xFF410E0F},
+      {0xFFBB471B, 0xFF732A14, 0xFF401A10}, {0xFFB97C25, 0xFF724718, 0xFF402712}, {0xFFB5BC31, 0xFF7D7421, 0xFF4E4317},
+      {0xFF74BC2F, 0xFF57741F, 0xFF394015}, {0xFF33BE2E, 0xFF36741F, 0xFF284115}, {0xFF00BE2D, 0xFF11741E, 0xFF194115},
+      {0xFF00BE3D, 0xFF00741E, 0xFF034214}, {0xFF00BE53, 0xFF007432, 0xFF00411E}, {0xFF00BB80, 0xFF007449, 0xFF004129},
+      {0xFF00BBB8, 0xFF008072, 0xFF004F43}, {0xFF00B9F8, 0xFF008297, 0xFF004F53}, {0xFF077AF5, 0xFF005E96, 0xFF0A3E53},
+      {0xFF1F43F4, 0xFF133E94, 0xFF102E52}, {0xFF202FF3, 0xFF182194, 0xFF122052}};
   std::vector<std::uint32_t> colors;
-  // Hues around the wheel in two brightness rows, like a workstation's track colour grid.
-  constexpr std::uint32_t rows[2][12] = {{0xD83A3A, 0xD8753A, 0xD8B03A, 0xB8D83A, 0x6FD83A, 0x3AD86F, 0x3AD8B8,
-                                          0x3AB0D8, 0x3A75D8, 0x5A3AD8, 0x9F3AD8, 0xD83AB0},
-                                         {0x8C2424, 0x8C4C24, 0x8C7224, 0x778C24, 0x488C24, 0x248C48, 0x248C77,
-                                          0x24728C, 0x244C8C, 0x3A248C, 0x67248C, 0x8C2472}};
-  for (const auto& row : rows) {
-    for (const auto rgb : row) colors.push_back(0xFF000000u | rgb);
+  colors.reserve(69);
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (const auto& column : kColumns) colors.push_back(column[row]);
   }
   return colors;
 }
@@ -309,6 +372,10 @@ std::vector<StandInIOPath> SessionDocument::defaultOutputs() {
 
 std::vector<StandInIOPath> SessionDocument::defaultBuses() {
   return {StandInIOPath{"Bus 1-2", "Stereo", true, "Out 1-2"}};
+}
+
+std::size_t SessionDocument::paletteColumns(std::size_t paletteSize) {
+  return paletteSize == 0 ? 1 : (paletteSize + 2) / 3;
 }
 
 }  // namespace standin

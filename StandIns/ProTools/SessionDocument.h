@@ -1,6 +1,11 @@
 // SessionDocument: the stand-in workstation's session as it keeps it on disk: tracks, clips, the
 // audio files they play, memory locations, the output paths and buses, the timeline selection with
-// its pre/post-roll, the transport state and the colour palette.
+// its pre/post-roll, the transport state, the colour palette and the state of its user interface
+// (views, scroll position, the palette's "Apply to").
+//
+// It is the one model behind both of the stand-in's interfaces: the scripting host and the user
+// interface (StandIns/ProTools/UI) read and change the same document under the host's lock, and the
+// interface's windows and strips are derived from it.
 //
 // A session lives in its own folder: "<name>.ptx" (this stand-in's own JSON format, not the real
 // workstation's), "Audio Files" and "Bounced Files". The scripting host changes a document and
@@ -9,10 +14,12 @@
 // A plain value with no locking of its own; its owner serialises access.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace standin {
@@ -22,9 +29,14 @@ struct StandInTrack {
   std::string name;
   std::string type = "TT_Audio";     // the older-spelled type token ("TT_Audio", "TT_BasicFolder", ...)
   std::string format = "TF_Mono";    // the older-spelled format token ("TF_Mono", "TF_Stereo", ...)
-  std::int64_t colorIndex = -1;      // palette entry, -1 when none was applied
+  std::int64_t colorIndex = -1;      // palette position from 1, -1 for no colour
   std::uint32_t color = 0xFF808080;  // ARGB
   std::string parent;                // name of the containing folder track, empty at top level
+  std::string input = "In 1";        // input path or bus, as the strip's input pop-up shows it
+  std::string output = "Out 1-2";    // output path or bus, as the strip's output pop-up shows it
+  std::int64_t pan = 0;              // -100 (left) ... 100 (right); the left side of a stereo track
+  std::int64_t panRight = 100;       // the right side of a stereo track
+  std::int64_t heightStep = 3;       // 0 micro ... 6 extreme
   bool soloed = false;
   bool muted = false;
   bool open = true;
@@ -61,6 +73,7 @@ struct StandInClip {
   // On a stereo track, the one channel (1 left, 2 right) this clip plays, as each file of a
   // split-stereo pair does; 0: the track's every channel.
   std::int32_t channel = 0;
+  std::optional<std::uint32_t> color;  // ARGB; none until a colour is applied to the clip
 
   std::int64_t length() const { return sourceEnd - sourceStart; }
   friend bool operator==(const StandInClip&, const StandInClip&) = default;
@@ -90,6 +103,22 @@ struct StandInIOPath {
   friend bool operator==(const StandInIOPath&, const StandInIOPath&) = default;
 };
 
+// The state of the user interface that belongs to the session: the Edit window's views and scroll
+// position and the Color Palette's "Apply to".
+struct StandInViewState {
+  static constexpr std::string_view kApplyToTracks = "Tracks";
+  static constexpr std::string_view kApplyToClipsInTracks = "Clips in Tracks";
+
+  bool trackNumber = false;  // "View" > "Track Number"
+  bool io = false;           // "View" > "Edit Window Views" > "I/O"
+  // The index, among the tracks that have a strip, of the first one shown at the top of the Edit
+  // window's track area.
+  std::int64_t firstVisibleTrack = 0;
+  std::string paletteApplyTo = std::string(kApplyToTracks);
+
+  friend bool operator==(const StandInViewState&, const StandInViewState&) = default;
+};
+
 // The selection and its pre/post-roll, kept as lengths so that the roll travels with the selection
 // on hosts that keep it; all in samples.
 struct StandInSelection {
@@ -112,6 +141,10 @@ struct SessionDocument {
   static constexpr std::string_view kAudioFolder = "Audio Files";
   static constexpr std::string_view kBounceFolder = "Bounced Files";
   static constexpr std::string_view kExtension = ".ptx";
+  // How a track without a colour shows its colour.
+  static constexpr std::uint32_t kNoColor = 0xFF2A2A2A;
+  // The colour index that means "no colour".
+  static constexpr std::int64_t kNoColorIndex = -1;
 
   std::string name;
   std::filesystem::path folder;  // the session folder; the file is folder / (name + ".ptx")
@@ -127,6 +160,7 @@ struct SessionDocument {
   StandInSelection selection;
   bool playing = false;
   std::vector<std::uint32_t> palette = defaultPalette();
+  StandInViewState view;
 
   std::filesystem::path filePath() const;
   std::filesystem::path audioFolder() const { return folder / kAudioFolder; }
@@ -139,6 +173,15 @@ struct SessionDocument {
   std::string uniqueTrackName(const std::string& wanted) const;
   // `base` followed by " 1", " 2", ... whichever is free first (for tracks made several at once).
   std::string numberedTrackName(const std::string& base) const;
+  // `wanted` when no track has it yet, else `wanted`, `separator` and the first free number written
+  // with at least `digits` digits: (".", 2) gives "Kick.01", "Kick.02", ... as an audio import names
+  // clashing tracks, (".", 1) "Kick.1", ... as an import of session data does.
+  std::string suffixedTrackName(const std::string& wanted, std::string_view separator, int digits) const;
+  // The colour of palette position `index` (from 1), or kNoColor for -1; nothing for any other
+  // index outside the palette.
+  std::optional<std::uint32_t> paletteColor(std::int64_t index) const;
+  // The palette position (from 1) a new track takes: the next colour in turn.
+  std::int64_t nextTrackColorIndex() const;
 
   // A new empty session named `name` in `folder` (created with its two sub-folders) and saved.
   // Throws std::runtime_error when the folders cannot be made or the file cannot be written.
@@ -152,12 +195,15 @@ struct SessionDocument {
   // Writes the session file atomically (a temporary file renamed over it). Throws std::runtime_error.
   void save() const;
 
-  // 24 entries of the track palette, fully opaque.
+  // The workstation's track palette: 69 colours, 3 rows of 23 in row-major order (row 1 the
+  // brightest shade of each hue), fully opaque.
   static std::vector<std::uint32_t> defaultPalette();
   // "Out 1-2" on A 1-2 and "Out 3-4" on A 3-4, both stereo.
   static std::vector<StandInIOPath> defaultOutputs();
   // "Bus 1-2", stereo, into "Out 1-2".
   static std::vector<StandInIOPath> defaultBuses();
+  // The palette's number of columns: a third of its size rounded up, at least 1.
+  static std::size_t paletteColumns(std::size_t paletteSize);
 
   friend bool operator==(const SessionDocument&, const SessionDocument&) = default;
 };

@@ -1,22 +1,58 @@
 // protools-standin: the workstation stand-in as a program, for demonstrations and whole-system
-// runs. Serves the scripting interface until SIGINT or SIGTERM.
+// runs. Serves the scripting interface and publishes its user interface until SIGINT or SIGTERM.
 //
-//   protools-standin [--port P] [--session DIR] [--host-version 2025.10.0|2025.6.0|2024.10|none]
+//   protools-standin [--port P] [--session DIR] [--open FILE.ptx]... [--scenario FILE]
+//                    [--endpoint PATH] [--bundle-identifier ID] [--ready-fd N]
+//                    [--host-version 2025.10.0|2025.6.0|2024.10|none]
 //                    [--line-breaks lf|crlf] [--aaf-media NAME.aaf]
+//   protools-standin dump [--endpoint PATH]
+//   protools-standin info-plist FILE
 //
-// The port defaults to PTSL_PORT (else 31416); without --session no session is open at start.
+// The port defaults to PTSL_PORT (else 31416). --session opens (or creates) the session in DIR at
+// start; --open opens a session file once the program serves, as the workstation does when it is
+// launched with a document (the desktop's launcher passes one --open per document); without either
+// no session is open. --scenario sets the user interface's switches from a JSON file (the same
+// object the endpoint's "standin.set" takes; PROTOOLS_STANDIN_SCENARIO names one too).
 // --line-breaks chooses how the session information text ends its lines (lf by default);
-// --aaf-media makes the session's clips come from that AAF file. While serving, the program is
-// registered in the workspace registry of this user as the workstation, so the system's detection
-// finds it; when the registry cannot be reached it says so and serves anyway.
+// --aaf-media makes the session's clips come from that AAF file.
+//
+// The user interface is published on a Unix socket (--endpoint, else protools-standin-<pid>.ax in
+// the per-user runtime folder). While serving, the program is registered in the workspace registry
+// of this user as the workstation (com.avid.ProTools, or --bundle-identifier), with that endpoint
+// and, when it runs from a bundle (".../<Name>.app/Contents/MacOS/protools-standin"), the bundle's
+// path; it keeps the desktop record of which application is in front. A launch with
+// ORVIN_WORKSPACE_ACTIVATES=0 does not take the front. When the registry cannot be reached it says
+// so and serves anyway.
+//
+// --ready-fd (or PROTOOLS_STANDIN_READY_FD, for a launch through the desktop) writes one line
+// "ready <port> <endpoint>" to file descriptor N once the program serves (and has taken its
+// documents), and keeps the descriptor open until the program ends: a harness reads the line to
+// know it serves and the end of file to know it has ended, instead of polling.
+//
+// `dump` prints the running stand-in's observable state and input log (for people): the endpoint
+// of the workstation's registry entry, or --endpoint. `info-plist` writes the Info.plist of the
+// stand-in's bundle ("Pro Tools.app"), as the build assembles it.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "Platform/Accessibility/EndpointServer.h"
+#include "Platform/Accessibility/SocketEndpointClient.h"
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Logging/Logging.h"
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
@@ -25,8 +61,16 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: protools-standin [--port P] [--session DIR] [--host-version 2025.10.0|2025.6.0|2024.10|none]\n"
-    "                        [--line-breaks lf|crlf] [--aaf-media NAME.aaf]\n";
+    "usage: protools-standin [--port P] [--session DIR] [--open FILE.ptx]... [--scenario FILE]\n"
+    "                        [--endpoint PATH] [--bundle-identifier ID] [--ready-fd N]\n"
+    "                        [--host-version 2025.10.0|2025.6.0|2024.10|none]\n"
+    "                        [--line-breaks lf|crlf] [--aaf-media NAME.aaf]\n"
+    "       protools-standin dump [--endpoint PATH]\n"
+    "       protools-standin info-plist FILE\n";
+constexpr std::string_view kScenarioVariable = "PROTOOLS_STANDIN_SCENARIO";
+constexpr std::string_view kReadyFdVariable = "PROTOOLS_STANDIN_READY_FD";
+// The largest scenario file read.
+constexpr std::uintmax_t kMaxScenarioSize = 1 << 20;
 
 std::optional<std::uint16_t> parsePort(std::string_view text) {
   if (text.empty() || text.size() > 5) return std::nullopt;
@@ -44,12 +88,116 @@ int fail(const std::string& message) {
   return 2;
 }
 
+// The switches in the scenario file `file`. Throws std::runtime_error.
+nlohmann::json readScenario(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error) throw std::runtime_error("cannot read the scenario " + file.string() + ": " + error.message());
+  if (size > kMaxScenarioSize) throw std::runtime_error("the scenario " + file.string() + " is too large");
+  std::ifstream stream(file, std::ios::binary);
+  std::stringstream text;
+  text << stream.rdbuf();
+  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    throw std::runtime_error("the scenario " + file.string() + " is not a JSON object");
+  }
+  return json;
+}
+
+// The bundle the program was started from: the ".app" folder three levels above the executable
+// as it was named at start (links not resolved, so a bundle may link to the built program).
+std::optional<std::filesystem::path> bundleOf(const char* argv0) {
+  std::error_code error;
+  const auto executable = std::filesystem::absolute(argv0, error);
+  if (error) return std::nullopt;
+  const auto macOS = executable.parent_path();
+  const auto contents = macOS.parent_path();
+  const auto bundle = contents.parent_path();
+  if (macOS.filename() != "MacOS" || contents.filename() != "Contents" || bundle.extension() != ".app") {
+    return std::nullopt;
+  }
+  return bundle.lexically_normal();
+}
+
+// The Info.plist of the stand-in's bundle: the workstation's identifier, the program as its
+// executable, English as its development region.
+int writeInfoPlist(int argc, char** argv) {
+  if (argc != 3) return fail("info-plist needs the output file");
+  using platform::Bundle;
+  try {
+    const platform::Dictionary info{
+        {std::string(Bundle::kIdentifierKey), std::string(standin::ProToolsStandIn::kBundleIdentifier)},
+        {std::string(Bundle::kNameKey), "Pro Tools"},
+        {std::string(Bundle::kExecutableKey), "protools-standin"},
+        {"CFBundleDevelopmentRegion", "en"},
+    };
+    const platform::Data bytes = Bundle::encodeInfoPlist(info);
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "protools-standin: %s\n", e.what());
+    return 2;
+  }
+  return 0;
+}
+
+bool activatesAtLaunch() {
+  const char* value = std::getenv(platform::Workspace::kActivatesEnvironmentVariable.data());
+  return !value || std::string_view(value) != "0";
+}
+
+int dump(int argc, char** argv) {
+  std::optional<std::string> endpoint;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--endpoint" && i + 1 < argc) {
+      endpoint = argv[++i];
+    } else {
+      return fail("unknown option " + std::string(argv[i]));
+    }
+  }
+  if (!endpoint) {
+    try {
+      for (const auto& application : platform::Workspace::shared().runningApplications("com.avid.ProTools")) {
+        if (application.accessibilityEndpoint) endpoint = application.accessibilityEndpoint->string();
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "protools-standin: cannot read the workspace: %s\n", e.what());
+    }
+  }
+  if (!endpoint) {
+    std::fprintf(stderr, "protools-standin: no running stand-in publishes its interface\n");
+    return 1;
+  }
+  platform::ax::SocketEndpointClient client(platform::SteadyClock::shared());
+  const auto state = client.call(*endpoint, {{"op", "standin.state"}});
+  const auto inputs = client.call(*endpoint, {{"op", "standin.log"}, {"log", "input"}});
+  if (!state || !inputs) {
+    std::fprintf(stderr, "protools-standin: %s does not answer\n", endpoint->c_str());
+    return 1;
+  }
+  std::cout << nlohmann::json{{"state", *state}, {"input", *inputs}}.dump(2) << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Logging::configure({});
+  if (argc > 1 && std::string_view(argv[1]) == "dump") return dump(argc, argv);
+  if (argc > 1 && std::string_view(argv[1]) == "info-plist") return writeInfoPlist(argc, argv);
   standin::StandInOptions options;
   options.port = varda::protools::PTSLEndpoint::portFromEnvironment();
+  std::vector<std::filesystem::path> documents;
+  std::optional<std::filesystem::path> scenario;
+  std::optional<int> readyFd;
+  if (const char* named = std::getenv(kScenarioVariable.data()); named && *named) scenario = named;
+  if (const char* named = std::getenv(kReadyFdVariable.data()); named && *named) {
+    const auto fd = parsePort(named);
+    if (!fd || *fd < 3) return fail("invalid file descriptor in " + std::string(kReadyFdVariable));
+    readyFd = *fd;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -64,6 +212,21 @@ int main(int argc, char** argv) {
       options.port = *port;
     } else if (argument == "--session") {
       options.sessionFolder = std::filesystem::absolute(std::filesystem::path(value));
+    } else if (argument == "--open") {
+      documents.push_back(std::filesystem::absolute(std::filesystem::path(value)));
+    } else if (argument == "--scenario") {
+      scenario = std::filesystem::path(value);
+    } else if (argument == "--endpoint") {
+      options.accessibilityEndpoint = std::filesystem::absolute(std::filesystem::path(value));
+    } else if (argument == "--bundle-identifier") {
+      if (!platform::RunningApplication::isValidBundleIdentifier(value)) {
+        return fail("invalid bundle identifier " + std::string(value));
+      }
+      options.ui.bundleIdentifier = std::string(value);
+    } else if (argument == "--ready-fd") {
+      const auto fd = parsePort(value);
+      if (!fd || *fd < 3) return fail("invalid file descriptor " + std::string(value));
+      readyFd = *fd;
     } else if (argument == "--host-version") {
       auto profile = standin::HostProfile::named(value);
       if (!profile) return fail("unknown host version " + std::string(value));
@@ -81,6 +244,21 @@ int main(int argc, char** argv) {
     }
   }
   try {
+    if (scenario) options.ui.switches = readScenario(*scenario);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  options.bundlePath = bundleOf(argv[0]);
+  options.ui.frontmostAtStart = activatesAtLaunch();
+  try {
+    if (!options.accessibilityEndpoint) {
+      options.accessibilityEndpoint =
+          platform::ax::EndpointServer::defaultPath("protools-standin-" + std::to_string(::getpid()));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "protools-standin: the user interface is not published: %s\n", e.what());
+  }
+  try {
     options.workspaceFolder = platform::Workspace::shared().folder();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "protools-standin: not registered in the workspace: %s\n", e.what());
@@ -93,8 +271,20 @@ int main(int argc, char** argv) {
   // Blocked before any thread starts, so only the wait below receives them.
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   try {
+    const bool activates = options.ui.frontmostAtStart;
     standin::ProToolsStandIn standIn(std::move(options));
     std::fprintf(stderr, "protools-standin: serving on %s\n", standIn.address().c_str());
+    if (const auto endpoint = standIn.accessibilityEndpoint()) {
+      std::fprintf(stderr, "protools-standin: user interface on %s\n", endpoint->c_str());
+    }
+    if (!documents.empty()) standIn.ui().openDocuments(documents, activates);
+    if (readyFd) {
+      const auto endpoint = standIn.accessibilityEndpoint();
+      const std::string line =
+          "ready " + std::to_string(standIn.port()) + " " + (endpoint ? endpoint->string() : std::string("-")) + "\n";
+      if (::write(*readyFd, line.data(), line.size()) < 0) std::perror("protools-standin: --ready-fd");
+      // Left open: it closes when the program ends.
+    }
     int received = 0;
     sigwait(&signals, &received);
     std::fprintf(stderr, "protools-standin: %s received, stopping\n", received == SIGINT ? "SIGINT" : "SIGTERM");

@@ -166,10 +166,53 @@ TEST_F(SessionCommandTest, ImportCopiesAudioIntoTheSessionOnNewTracksWithTheFile
       bodyOf(client.send(PTSLCommand::getFileLocation, R"({"pagination_request":{"limit":0,"offset":0}})"));
   EXPECT_EQ(at(files, "file_locations").arrayIf()->size(), 2u);
 
+  // The imported tracks are the selection, so a colour clicked next lands on them.
+  EXPECT_TRUE(session->tracks[0].selected);
+  EXPECT_TRUE(session->tracks[1].selected);
+
   const auto missing = client.send(
       PTSLCommand::importAudio,
       R"({"import_type":"Audio","audio_data":{"file_list":["/no/such.wav"],"audio_operations":"CopyAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})");
   EXPECT_EQ(firstError(missing).first, "PT_FileNotFound");
+}
+
+TEST_F(SessionCommandTest, ClashingImportedTracksTakeTheImportsOwnSuffixes) {
+  start(HostProfile::v2025_10_0());
+  const auto kick = folder.path() / "Kick.wav";
+  writeWav(kick, 48000, 1, 480, 0.25f);
+  auto client = connect(kCurrentHeader);
+  const std::string importKick =
+      R"({"import_type":"Audio","audio_data":{"file_list":[")" + kick.string() +
+      R"("],"audio_operations":"AddAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})";
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(firstError(client.send(PTSLCommand::importAudio, importKick)).first, "");
+  // Session data: a folder with a member, both clashing with tracks already there.
+  const auto source = SessionDocument::create("Source", folder.path() / "Source", 48000, "Bit24");
+  auto withRows = source;
+  StandInTrack drums;
+  drums.name = "Drums";
+  drums.type = "TT_BasicFolder";
+  StandInTrack snare;
+  snare.name = "Kick";
+  snare.parent = "Drums";
+  withRows.tracks = {drums, snare};
+  withRows.save();
+  standIn->editSession([&](SessionDocument& s) {
+    StandInTrack existing;
+    existing.name = "Drums";
+    existing.type = "TT_BasicFolder";
+    s.tracks.push_back(existing);
+  });
+  const auto reply = client.send(PTSLCommand::importAudio, R"({"import_type":"Session","session_path":")" +
+                                                               withRows.filePath().string() +
+                                                               R"(","session_data":{}})");
+  ASSERT_EQ(firstError(reply).first, "") << reply.response_error_json();
+
+  std::vector<std::pair<std::string, std::string>> namesAndFolders;
+  const auto session = standIn->session();
+  for (const auto& t : session->tracks) namesAndFolders.emplace_back(t.name, t.parent);
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"Kick", ""}, {"Kick.01", ""}, {"Kick.02", ""}, {"Drums", ""}, {"Drums.1", ""}, {"Kick.1", "Drums.1"}};
+  EXPECT_EQ(namesAndFolders, expected);
 }
 
 struct BounceCase {
@@ -269,21 +312,70 @@ TEST_F(SessionCommandTest, MemoryLocationsAndThePaletteAreListedAsTheClientReads
   EXPECT_EQ(text(entries[0], "start_time"), "48000");
   EXPECT_EQ(text(entries[0], "time_properties"), "TProperties_Marker");
   EXPECT_EQ(text(entries[1], "time_properties"), "TProperties_Selection");
+}
 
+TEST_F(SessionCommandTest, ThePaletteIsTheWorkstationsGridOf69ColoursIn23Columns) {
+  start(HostProfile::v2025_10_0());
+  auto client = connect(kCurrentHeader);
   const auto palette =
       bodyOf(client.send(PTSLCommand::getColorPalette, R"({"color_palette_target":"CPTarget_Tracks"})"));
   const auto& colors = *at(palette, "color_list").arrayIf();
-  ASSERT_EQ(colors.size(), 24u);
-  EXPECT_EQ(*colors[0].stringIf(), "#FFD83A3A");
+  ASSERT_EQ(colors.size(), 69u);
+  EXPECT_EQ(*colors[0].stringIf(), "#FF2D2FF3");    // row 1, column 1
+  EXPECT_EQ(*colors[11].stringIf(), "#FFB5BC31");   // row 1, column 12
+  EXPECT_EQ(*colors[23].stringIf(), "#FF201D94");   // row 2, column 1
+  EXPECT_EQ(*colors[68].stringIf(), "#FF122052");   // row 3, column 23
+  EXPECT_EQ(SessionDocument::paletteColumns(colors.size()), 23u);
+}
+
+TEST_F(SessionCommandTest, ColourIndicesCountFromOneAndMinusOneTakesTheColourAway) {
+  start(HostProfile::v2025_10_0());
+  auto client = connect(kCurrentHeader);
   client.send(
       PTSLCommand::createNewTracks,
       R"({"number_of_tracks":1,"track_name":"Pad","track_format":"TF_Stereo","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
-  EXPECT_EQ(firstError(client.send(PTSLCommand::setTrackColor, R"({"track_names":["Pad"],"color_index":24})")).first,
-            "PT_ArgumentOutOfRange");
-  ASSERT_EQ(client.send(PTSLCommand::setTrackColor, R"({"track_names":["Pad"],"color_index":0})").header().status(),
-            ptsl::Completed);
-  const auto tracks = bodyOf(client.send(PTSLCommand::getTrackList, "{}"));
-  EXPECT_EQ(text((*at(tracks, "track_list").arrayIf())[0], "color"), "#FFD83A3A");
+  struct Case {
+    std::int64_t index;
+    const char* error;      // the refusal, or "" when it is taken
+    const char* color;      // what GetTrackList shows afterwards
+  };
+  const Case cases[] = {
+      {1, "", "#FF2D2FF3"},                       // the first cell
+      {69, "", "#FF122052"},                      // the last cell
+      {-1, "", "#FF2A2A2A"},                      // no colour
+      {0, "PT_ArgumentOutOfRange", "#FF2A2A2A"},  // refused: the track keeps what it had
+      {70, "PT_ArgumentOutOfRange", "#FF2A2A2A"},
+      {-2, "PT_ArgumentOutOfRange", "#FF2A2A2A"},
+      {24, "", "#FF201D94"},                      // the 24th cell opens row 2
+  };
+  for (const auto& c : cases) {
+    const auto reply = client.send(PTSLCommand::setTrackColor,
+                                   R"({"track_names":["Pad"],"color_index":)" + std::to_string(c.index) + "}");
+    EXPECT_EQ(firstError(reply).first, c.error) << c.index;
+    const auto tracks = bodyOf(client.send(PTSLCommand::getTrackList, "{}"));
+    EXPECT_EQ(text((*at(tracks, "track_list").arrayIf())[0], "color"), c.color) << c.index;
+  }
+  EXPECT_EQ(standIn->session()->tracks[0].colorIndex, 24);
+}
+
+TEST_F(SessionCommandTest, NewTracksTakeTheNextPaletteColourAndBecomeTheSelection) {
+  start(HostProfile::v2025_10_0());
+  auto client = connect(kCurrentHeader);
+  const auto create = [&](const char* name, int count) {
+    client.send(PTSLCommand::createNewTracks,
+                std::string(R"({"number_of_tracks":)") + std::to_string(count) + R"(,"track_name":")" + name +
+                    R"(","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
+  };
+  create("Kick", 1);
+  create("Tom", 2);
+  const auto session = standIn->session();
+  ASSERT_EQ(session->tracks.size(), 3u);
+  EXPECT_EQ(session->tracks[0].colorIndex, 1);
+  EXPECT_EQ(session->tracks[0].color, 0xFF2D2FF3u);
+  EXPECT_EQ(session->tracks[2].colorIndex, 3);
+  EXPECT_FALSE(session->tracks[0].selected);
+  EXPECT_TRUE(session->tracks[1].selected);
+  EXPECT_TRUE(session->tracks[2].selected);
 }
 
 TEST_F(SessionCommandTest, ARefusedCommandLeavesTheSessionUntouched) {

@@ -1,0 +1,54 @@
+// EditWindow: the workstation's Edit window, "Edit: <session name>", with the main counter and the
+// track area: one strip per shown track (TrackCommands::shownTracks), in session order, each an
+// "AXGroup" titled "<name> - Audio Track " (the suffix by track type) holding the track name
+// control, the Solo and Mute check boxes, the track number while "View" > "Track Number" is on,
+// and the "Audio IO" section (input and output pop-ups, pan sliders) while the I/O view is on.
+//
+// Strips are derived from the session at every rebuild; their keys carry the model's strip
+// generation, so a view toggle or a change of the track list gives them new ids while scrolling
+// keeps them (it only moves their frames). The track area starts 150 points below the window's top
+// and ends at its bottom; strips above or below it keep existing with frames outside it and take
+// no clicks. It takes the Edit-window keys: Control-P and Control-; (the selection moves and is
+// scrolled into view), Control-Option-Down/Up (track heights) and Delete (clips in the timeline
+// selection on the selected tracks).
+//
+// One per open session: the model opens it when a session opens and closes it when the session
+// closes. Not thread-safe: see UiWindow.
+#pragma once
+
+#include <string>
+
+#include "StandIns/ProTools/UI/UiWindow.h"
+
+namespace standin::ui {
+
+class EditWindow final : public UiWindow {
+ public:
+  static constexpr Frame kFrame{0, 25, 1440, 875};
+  // Where the track area starts below the window's top edge.
+  static constexpr double kTrackAreaTop = 150;
+  static constexpr std::string_view kTitlePrefix = "Edit: ";
+
+  // The strip title's suffix for a track type token ("TT_Audio" → " - Audio Track ").
+  static std::string stripSuffix(const std::string& type);
+
+  std::string title(const UiModel& model) const override;
+  std::optional<std::string> subrole() const override { return "AXStandardWindow"; }
+  Frame frame() const override { return kFrame; }
+  bool isMain() const override { return true; }
+
+  std::optional<std::string> key(UiModel& model, const KeyPress& press) override;
+  platform::ax::AxError closeButtonPressed(UiModel& model) override;
+
+  // The height of the visible track area.
+  static double trackAreaHeight() { return kFrame.height - kTrackAreaTop; }
+
+ protected:
+  void buildContent(ElementTree::Builder& builder, const std::string& windowId, UiModel& model) override;
+
+ private:
+  void buildStrip(ElementTree::Builder& builder, const std::string& area, UiModel& model, std::size_t trackIndex,
+                  Frame strip);
+};
+
+}  // namespace standin::ui

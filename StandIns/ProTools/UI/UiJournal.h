@@ -1,0 +1,146 @@
+// UiJournal: what the stand-in's user interface observed, for tests and for people: every posted
+// input event, every accessibility request, the windows opened and closed, the menu items pressed,
+// the Scroll To Track history and the desktop's front changes.
+//
+// Tests read it in process (standIn.ui()) and over the endpoint ("standin.log", "standin.state");
+// `protools-standin dump` prints it. Times are milliseconds on the injected clock (its
+// time_since_epoch), so a test that shares a VirtualClock with the stand-in compares them with its
+// own clock, and the gaps between input events (gapMs) read like "Shift↓, 4 ms, key(A), 4 ms,
+// Shift↑, 12 ms".
+//
+// Bounded: each log keeps its newest kMaxEntries entries. Not thread-safe: the interface model
+// uses it under the session store's lock.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace standin::ui {
+
+// One posted input event as it arrived and what became of it.
+struct InputRecord {
+  std::uint64_t sequence = 0;
+  std::int64_t timeMs = 0;
+  // Milliseconds since the input event before it (0 for the first).
+  std::int64_t gapMs = 0;
+  // "key", "leftDown", "leftUp", "rightDown", "rightUp".
+  std::string kind;
+  std::uint16_t code = 0;  // key events
+  std::uint64_t flags = 0;
+  bool down = true;        // key events
+  std::string payload;     // the UTF-16 payload as UTF-8, key events
+  std::optional<std::array<double, 2>> point;  // mouse events
+  // "hid" or "pid <n>".
+  std::string target;
+  // The application it reached (a bundle identifier).
+  std::string reached;
+  // What consumed it: "menu …", "window 'T' AXTextField ''", "" when nothing did.
+  std::string consumer;
+  // What it did: "typed 'K' into 'Scroll To Track' field", "ignored", ...
+  std::string effect;
+
+  nlohmann::json encode() const;
+};
+
+// One accessibility request and its outcome.
+struct AccessibilityRecord {
+  std::uint64_t sequence = 0;
+  std::int64_t timeMs = 0;
+  std::string op;
+  std::string element;  // the id
+  std::string role;
+  std::string title;
+  std::string name;     // the attribute(s) or action
+  std::string result;   // "success" or the error kind
+
+  nlohmann::json encode() const;
+};
+
+struct WindowRecord {
+  std::int64_t timeMs = 0;
+  std::string event;  // "opened", "closed"
+  std::string title;
+  std::string subrole;
+  std::string how;    // what closed it
+
+  nlohmann::json encode() const;
+};
+
+struct MenuRecord {
+  std::int64_t timeMs = 0;
+  std::string path;    // "Track > Scroll to Track…"
+  std::string result;  // "success" or the error kind
+  std::string effect;
+
+  nlohmann::json encode() const;
+};
+
+// One use of the Scroll To Track dialog.
+struct ScrollToTrackRecord {
+  std::int64_t timeMs = 0;
+  std::string name;       // the field's text when it closed
+  std::string arrivedBy;  // "hidKeycodes", "pidKeycodes", "selectedText", "valueWrite", "" (untouched)
+  std::string confirmedBy;  // "OK", "Return", "keypad Enter", "Cancel", "Escape", "close button"
+  // The track scrolled to; "unknown" when the name is not a shown track; "" when cancelled.
+  std::string track;
+
+  nlohmann::json encode() const;
+};
+
+struct DesktopRecord {
+  std::int64_t timeMs = 0;
+  std::string event;  // "front", "hidden", "refused", ...
+  std::string application;
+
+  nlohmann::json encode() const;
+};
+
+class UiJournal {
+ public:
+  static constexpr std::size_t kMaxEntries = 20000;
+
+  // Adds `record`, numbering it and measuring its gap; returns its sequence number.
+  std::uint64_t add(InputRecord record);
+  std::uint64_t add(AccessibilityRecord record);
+  void add(WindowRecord record);
+  void add(MenuRecord record);
+  void add(ScrollToTrackRecord record);
+  void add(DesktopRecord record);
+
+  const std::deque<InputRecord>& inputs() const { return inputs_; }
+  const std::deque<AccessibilityRecord>& requests() const { return requests_; }
+  const std::deque<WindowRecord>& windows() const { return windows_; }
+  const std::deque<MenuRecord>& menus() const { return menus_; }
+  const std::deque<ScrollToTrackRecord>& scrollToTrack() const { return scrollToTrack_; }
+  const std::deque<DesktopRecord>& desktop() const { return desktop_; }
+
+  // The input or accessibility log from sequence number `since` on, as JSON.
+  nlohmann::json inputsSince(std::uint64_t since) const;
+  nlohmann::json requestsSince(std::uint64_t since) const;
+
+ private:
+  template <typename T>
+  static void keep(std::deque<T>& log, T record) {
+    if (log.size() >= kMaxEntries) log.pop_front();
+    log.push_back(std::move(record));
+  }
+
+  std::uint64_t nextInput_ = 1;
+  std::uint64_t nextRequest_ = 1;
+  std::optional<std::int64_t> lastInputMs_;
+  std::deque<InputRecord> inputs_;
+  std::deque<AccessibilityRecord> requests_;
+  std::deque<WindowRecord> windows_;
+  std::deque<MenuRecord> menus_;
+  std::deque<ScrollToTrackRecord> scrollToTrack_;
+  std::deque<DesktopRecord> desktop_;
+};
+
+}  // namespace standin::ui

@@ -1,0 +1,251 @@
+#include "StandIns/ProTools/UI/UiModel.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "StandIns/ProTools/UI/DialogWindow.h"
+#include "StandIns/ProTools/UI/EditWindow.h"
+#include "StandIns/ProTools/UI/MenuBar.h"
+#include "StandIns/ProTools/UI/TrackCommands.h"
+
+namespace standin::ui {
+
+using platform::Clock;
+using platform::ax::Element;
+using platform::ax::Value;
+
+UiModel::UiModel(Clock::TimePoint start, Desktop desktop, UiSwitches switches)
+    : now_(start), desktop_(std::move(desktop)), switches_(std::move(switches)) {}
+
+UiModel::~UiModel() = default;
+
+void UiModel::begin(SessionAccess& access, Clock::TimePoint now) {
+  access_ = &access;
+  sessionChanged_ = false;
+  runDue(now);
+  now_ = std::max(now_, now);
+  followSession();
+}
+
+bool UiModel::end() {
+  access_ = nullptr;
+  closedWindows_.clear();
+  const bool changed = sessionChanged_;
+  sessionChanged_ = false;
+  return changed;
+}
+
+std::int64_t UiModel::nowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now_.time_since_epoch()).count();
+}
+
+Clock::Duration UiModel::milliseconds(std::int64_t ms) {
+  return std::chrono::duration_cast<Clock::Duration>(std::chrono::milliseconds(ms));
+}
+
+void UiModel::after(Clock::Duration delay, Work work) {
+  if (delay <= Clock::Duration::zero()) {
+    work(*this);
+    touch();
+    return;
+  }
+  pending_.push_back({now_ + delay, nextOrder_++, std::move(work)});
+}
+
+void UiModel::runDue(Clock::TimePoint until) {
+  // One at a time, earliest first: a delayed action may schedule another that is also due.
+  while (true) {
+    auto next = std::min_element(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (next == pending_.end() || next->due > until) break;
+    Pending due = std::move(*next);
+    pending_.erase(next);
+    now_ = std::max(now_, due.due);
+    followSession();
+    due.work(*this);
+    touch();
+  }
+}
+
+SessionDocument* UiModel::session() {
+  if (!access_ || !access_->session) return nullptr;
+  return &*access_->session;
+}
+
+const SessionDocument* UiModel::session() const {
+  if (!access_ || !access_->session) return nullptr;
+  return &*access_->session;
+}
+
+std::optional<SessionDocument>& UiModel::sessionSlot() {
+  if (!access_) throw std::logic_error("the interface model is used outside a transaction");
+  return access_->session;
+}
+
+void UiModel::sessionChanged() {
+  sessionChanged_ = true;
+  touch();
+}
+
+std::vector<SessionEvent>& UiModel::sessionEvents() {
+  if (!access_) throw std::logic_error("the interface model is used outside a transaction");
+  return access_->events;
+}
+
+int UiModel::open(std::unique_ptr<UiWindow> window) {
+  window->instance_ = nextInstance_++;
+  const int instance = window->instance_;
+  journal_.add(WindowRecord{nowMs(), "opened", window->title(*this), window->subrole().value_or(window->role()), ""});
+  windows_.insert(windows_.begin(), std::move(window));
+  touch();
+  return instance;
+}
+
+bool UiModel::close(int instance, const std::string& how) {
+  const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w->instance() == instance; });
+  if (it == windows_.end()) return false;
+  journal_.add(WindowRecord{nowMs(), "closed", (*it)->title(*this), (*it)->subrole().value_or((*it)->role()), how});
+  // Keep the window alive until the caller (possibly the window itself) has returned.
+  std::unique_ptr<UiWindow> closed = std::move(*it);
+  windows_.erase(it);
+  closedWindows_.push_back(std::move(closed));
+  touch();
+  return true;
+}
+
+void UiModel::raise(int instance) {
+  const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w->instance() == instance; });
+  if (it == windows_.end()) return;
+  (*it)->minimised_ = false;
+  std::rotate(windows_.begin(), it, it + 1);
+  touch();
+}
+
+void UiModel::setMinimised(int instance, bool minimised) {
+  if (UiWindow* w = window(instance)) {
+    w->minimised_ = minimised;
+    touch();
+  }
+}
+
+UiWindow* UiModel::window(int instance) {
+  for (const auto& w : windows_) {
+    if (w->instance() == instance) return w.get();
+  }
+  return nullptr;
+}
+
+UiWindow* UiModel::keyWindow() {
+  UiWindow* newestDialog = nullptr;
+  UiWindow* main = nullptr;
+  for (const auto& w : windows_) {
+    if (w->isModal() && (!newestDialog || w->instance() > newestDialog->instance())) newestDialog = w.get();
+    if (w->isMain() && !main) main = w.get();
+  }
+  return newestDialog ? newestDialog : main;
+}
+
+void UiModel::followSession() {
+  const auto* current = session();
+  const std::optional<std::string> path = current ? std::optional(current->filePath().string()) : std::nullopt;
+  if (path == editSession_) return;
+  if (auto* edit = first<EditWindow>()) close(edit->instance(), path ? "another session opened" : "session closed");
+  editSession_ = path;
+  if (!path) return;
+  // The Edit window goes behind whatever is up already (a dialog of the opening stays in front).
+  open(std::make_unique<EditWindow>());
+  std::rotate(windows_.begin(), windows_.begin() + 1, windows_.end());
+  showDialogsFor("sessionOpen");
+}
+
+void UiModel::showDialogsFor(const std::string& trigger) {
+  auto& pending = switches_.pendingDialogs;
+  std::vector<DialogSwitch> due;
+  for (auto it = pending.begin(); it != pending.end();) {
+    if (it->trigger == trigger) {
+      due.push_back(*it);
+      it = pending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& dialog : due) DialogWindow::show(*this, dialog);
+}
+
+void UiModel::checkStrips() {
+  std::string signature;
+  if (const auto* s = session()) {
+    signature = s->filePath().string();
+    signature += s->view.trackNumber ? "|n1" : "|n0";
+    signature += s->view.io ? "|io1" : "|io0";
+    for (const auto index : TrackCommands::shownTracks(*s)) {
+      const auto& t = s->tracks[index];
+      signature += '\x1f' + t.id + '\x1e' + t.name + '\x1e' + t.type + '\x1e' + t.format;
+    }
+  }
+  if (signature != stripSignature_) {
+    stripSignature_ = std::move(signature);
+    ++stripGeneration_;
+  }
+}
+
+const ElementTree& UiModel::tree() {
+  const std::uint64_t sessionRevision = access_ ? access_->revision : 0;
+  if (tree_ && treeRevision_ == revision_ && treeSessionRevision_ == sessionRevision) return *tree_;
+  followSession();
+  checkStrips();
+  ElementTree::Builder builder(ids_);
+  UiElement app;
+  app.role = "AXApplication";
+  app.title = "Pro Tools";
+  const std::string appId = builder.add("", std::string(ElementIds::kApplication), std::move(app));
+  const std::string menuBar = MenuBar::build(builder, appId, *this);
+  std::vector<Element> windows;
+  std::optional<std::string> keyId;
+  std::optional<std::string> focusedId;
+  UiWindow* key = keyWindow();
+  for (const auto& w : windows_) {
+    const auto id = w->build(builder, appId, *this);
+    windows.emplace_back("", id);
+    if (w.get() == key) {
+      keyId = id;
+      if (const auto control = w->focusedControl()) focusedId = builder.idOf(w->elementKey(*control));
+    }
+  }
+  UiElement* appElement = builder.element(appId);
+  appElement->with("AXMenuBar", Value::fromElement({"", menuBar}));
+  appElement->with("AXWindows", Value::fromElements(windows));
+  appElement->with("AXFocusedWindow", keyId ? std::optional(Value::fromElement({"", *keyId})) : std::nullopt);
+  appElement->with("AXFocusedUIElement",
+                   focusedId ? std::optional(Value::fromElement({"", *focusedId})) : std::nullopt);
+  tree_ = builder.build();
+  treeRevision_ = revision_;
+  treeSessionRevision_ = sessionRevision;
+  return *tree_;
+}
+
+std::vector<std::string> UiModel::clickableWindowIds() {
+  std::vector<std::string> ids;
+  tree();
+  for (const auto& w : windows_) {
+    if (!w->minimised()) ids.push_back(idOf(*w));
+  }
+  return ids;
+}
+
+std::string UiModel::menuBarId() { return ids_.idFor("menubar"); }
+
+std::string UiModel::idOf(const UiWindow& window) { return ids_.idFor(window.elementKey()); }
+
+UiWindow* UiModel::windowOfElement(const std::string& id) {
+  const auto& t = tree();
+  const UiElement* element = t.find(id);
+  if (!element || element->window.empty()) return nullptr;
+  for (const auto& w : windows_) {
+    if (idOf(*w) == element->window) return w.get();
+  }
+  return nullptr;
+}
+
+}  // namespace standin::ui

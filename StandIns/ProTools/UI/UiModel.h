@@ -1,0 +1,162 @@
+// UiModel: the live state of the stand-in's user interface and the services its windows and
+// handlers act through: the session model (borrowed for one transaction), the injected clock and
+// the delays scheduled on it, the windows in AXWindows order, the desktop, the switches and the
+// journal, and the element tree derived from all of it.
+//
+// WorkstationUi drives it: for each request it opens a transaction on the session store, binds the
+// session (begin), lets the delays that fell due since run at their own times, handles the request
+// and unbinds (end). Nothing here locks: the store's lock is held throughout.
+//
+// Delays run lazily, in due order, when the next request (or state read) comes, each at its own due
+// time on the clock; since every observer of the interface asks through a request, what it sees is
+// exactly what it would see had the delay fired on time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Concurrency/Clock.h"
+#include "Platform/Events/MouseEvent.h"
+#include "StandIns/ProTools/UI/Desktop.h"
+#include "StandIns/ProTools/UI/ElementIds.h"
+#include "StandIns/ProTools/UI/ElementTree.h"
+#include "StandIns/ProTools/UI/SessionStore.h"
+#include "StandIns/ProTools/UI/UiJournal.h"
+#include "StandIns/ProTools/UI/UiSwitches.h"
+#include "StandIns/ProTools/UI/UiWindow.h"
+
+namespace standin::ui {
+
+class UiModel {
+ public:
+  using Work = std::function<void(UiModel&)>;
+
+  // Starts at `start` on the injected clock.
+  UiModel(platform::Clock::TimePoint start, Desktop desktop, UiSwitches switches);
+  ~UiModel();
+  UiModel(const UiModel&) = delete;
+  UiModel& operator=(const UiModel&) = delete;
+
+  // ---- transaction (WorkstationUi)
+
+  // Binds the session of one store transaction and brings the windows up to date with it (the Edit
+  // window follows the open session) and with the delays due by `now`.
+  void begin(SessionAccess& access, platform::Clock::TimePoint now);
+  // Unbinds it; whether the session changed.
+  bool end();
+
+  // ---- time
+
+  // The time of what is happening: the request's time, or a delay's due time while it runs.
+  platform::Clock::TimePoint now() const { return now_; }
+  std::int64_t nowMs() const;
+  // Runs `work` `delay` from now (at once, within this transaction, for a zero delay).
+  void after(platform::Clock::Duration delay, Work work);
+  static platform::Clock::Duration milliseconds(std::int64_t ms);
+
+  // ---- the session
+
+  // The open session, or null.
+  SessionDocument* session();
+  const SessionDocument* session() const;
+  // The session slot itself, for opening another document.
+  std::optional<SessionDocument>& sessionSlot();
+  // Call after changing the session.
+  void sessionChanged();
+  std::vector<SessionEvent>& sessionEvents();
+
+  // ---- windows
+
+  // Opens `window` in front; returns its instance.
+  int open(std::unique_ptr<UiWindow> window);
+  // Closes the window of `instance` (its elements go); `how` is recorded. False when not open.
+  bool close(int instance, const std::string& how);
+  // Brings the window of `instance` first in AXWindows.
+  void raise(int instance);
+  void setMinimised(int instance, bool minimised);
+  UiWindow* window(int instance);
+  template <typename W>
+  W* first() {
+    for (const auto& w : windows_) {
+      if (auto* typed = dynamic_cast<W*>(w.get())) return typed;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<UiWindow>>& windows() const { return windows_; }
+  // The key window: the newest dialog, else the main window; null when neither is up.
+  UiWindow* keyWindow();
+
+  // ---- state
+
+  UiSwitches& switches() { return switches_; }
+  UiJournal& journal() { return journal_; }
+  Desktop& desktop() { return desktop_; }
+  // Marks the interface changed, so the tree is rebuilt before it is read again.
+  void touch() { ++revision_; }
+  // The strip generation of the Edit window: it moves on whenever the strips must be rebuilt (a
+  // view toggled, tracks added, deleted, renamed, moved or converted, a folder opened or closed).
+  std::uint64_t stripGeneration() const { return stripGeneration_; }
+  // Until when reads on the application element and its menu bar answer cannotComplete.
+  std::optional<platform::Clock::TimePoint> unresponsiveUntil;
+  // The left button's down, waiting for its up.
+  std::optional<platform::MouseEvent> pendingMouseDown;
+
+  // ---- the tree
+
+  // The element tree as things stand now.
+  const ElementTree& tree();
+  // The ids of the windows that take clicks (not minimised), front first.
+  std::vector<std::string> clickableWindowIds();
+  // The id of the menu bar.
+  std::string menuBarId();
+  // The id of `window`'s element.
+  std::string idOf(const UiWindow& window);
+  // The window of the element `id`, null for elements outside windows.
+  UiWindow* windowOfElement(const std::string& id);
+
+ private:
+  struct Pending {
+    platform::Clock::TimePoint due;
+    std::uint64_t order = 0;
+    Work work;
+  };
+
+  void runDue(platform::Clock::TimePoint until);
+  void followSession();
+  void checkStrips();
+  void showDialogsFor(const std::string& trigger);
+
+  platform::Clock::TimePoint now_{};
+  SessionAccess* access_ = nullptr;
+  bool sessionChanged_ = false;
+
+  std::vector<std::unique_ptr<UiWindow>> windows_;
+  // Windows closed during this transaction, kept until it ends: a window may close itself from its
+  // own handler.
+  std::vector<std::unique_ptr<UiWindow>> closedWindows_;
+  int nextInstance_ = 1;
+  std::vector<Pending> pending_;
+  std::uint64_t nextOrder_ = 0;
+
+  Desktop desktop_;
+  UiSwitches switches_;
+  UiJournal journal_;
+
+  ElementIds ids_;
+  std::optional<ElementTree> tree_;
+  std::uint64_t revision_ = 1;
+  std::uint64_t treeRevision_ = 0;
+  std::uint64_t treeSessionRevision_ = 0;
+  std::uint64_t stripGeneration_ = 1;
+  std::string stripSignature_;
+  // The session file the Edit window shows.
+  std::optional<std::string> editSession_;
+};
+
+}  // namespace standin::ui

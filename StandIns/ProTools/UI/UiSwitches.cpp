@@ -1,0 +1,287 @@
+#include "StandIns/ProTools/UI/UiSwitches.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace standin::ui {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kMaxDelayMs = 24LL * 3600 * 1000;
+
+[[noreturn]] void refuse(const std::string& message) { throw std::invalid_argument(message); }
+
+std::string textOf(const json& value, std::string_view name) {
+  if (!value.is_string()) refuse(std::string(name) + " must be a text");
+  return value.get<std::string>();
+}
+
+bool flag(const json& value, std::string_view name) {
+  if (!value.is_boolean()) refuse(std::string(name) + " must be true or false");
+  return value.get<bool>();
+}
+
+std::int64_t whole(const json& value, std::string_view name, std::int64_t low, std::int64_t high) {
+  if (!value.is_number_integer()) refuse(std::string(name) + " must be a whole number");
+  const auto n = value.get<std::int64_t>();
+  if (n < low || n > high) {
+    refuse(std::string(name) + " must lie within " + std::to_string(low) + " … " + std::to_string(high));
+  }
+  return n;
+}
+
+std::vector<std::string> texts(const json& value, std::string_view name) {
+  if (!value.is_array()) refuse(std::string(name) + " must be a list of texts");
+  std::vector<std::string> result;
+  for (const auto& entry : value) result.push_back(textOf(entry, name));
+  return result;
+}
+
+std::optional<MenuItemMode> menuItemModeFromRawValue(std::string_view name) {
+  for (const auto mode : {MenuItemMode::normal, MenuItemMode::missing, MenuItemMode::disabled, MenuItemMode::refused,
+                          MenuItemMode::inert}) {
+    if (rawValue(mode) == name) return mode;
+  }
+  return std::nullopt;
+}
+
+// Checks one persistent member; throws for a wrong value.
+void checkPersistent(const std::string& name, const json& value) {
+  if (name == "refuseActivations") {
+    whole(value, name, 0, 1000000);
+  } else if (name == "avidLinkStealsFront") {
+    whole(value, name, -1, 1000000);
+  } else if (name == "avidLinkRefusesHide" || name == "deleteConfirmation") {
+    flag(value, name);
+  } else if (name == "menuLanguage") {
+    const auto language = textOf(value, name);
+    if (language != "en" && language != "fr") refuse("menuLanguage must be \"en\" or \"fr\"");
+  } else if (name == "menuItems") {
+    if (!value.is_object()) refuse("menuItems must map menu paths to modes");
+    for (const auto& [path, mode] : value.items()) {
+      if (!menuItemModeFromRawValue(textOf(mode, "a menu item mode"))) {
+        refuse("unknown menu item mode for " + path + ": " + mode.get<std::string>());
+      }
+    }
+  } else if (name == "scrollToTrackTechniques") {
+    for (const auto& technique : texts(value, name)) {
+      if (!UiSwitches::allScrollToTrackTechniques().contains(technique)) {
+        refuse("unknown Scroll To Track technique " + technique);
+      }
+    }
+  } else if (name == "scrollToTrackOpenDelayMs" || name == "scrollToTrackCloseDelayMs" ||
+             name == "colorPaletteOpenDelayMs" || name == "colorPaletteCloseDelayMs" ||
+             name == "openDocumentDelayMs" || name == "loadingProgressMs") {
+    whole(value, name, 0, kMaxDelayMs);
+  } else if (name == "loadingProgressSubrole") {
+    const auto subrole = textOf(value, name);
+    if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
+      refuse("loadingProgressSubrole must be \"AXFloatingWindow\" or \"AXDialog\"");
+    }
+  } else {
+    refuse("unknown switch " + name);
+  }
+}
+
+}  // namespace
+
+std::string_view rawValue(MenuItemMode mode) {
+  switch (mode) {
+    case MenuItemMode::normal: return "normal";
+    case MenuItemMode::missing: return "missing";
+    case MenuItemMode::disabled: return "disabled";
+    case MenuItemMode::refused: return "refused";
+    case MenuItemMode::inert: return "inert";
+  }
+  return "normal";
+}
+
+DialogSwitch DialogSwitch::decode(const json& value) {
+  if (!value.is_object()) refuse("a dialog must be an object");
+  DialogSwitch dialog;
+  bool hasButtons = false;
+  for (const auto& [name, member] : value.items()) {
+    if (name == "title") {
+      dialog.title = textOf(member, name);
+    } else if (name == "buttons") {
+      dialog.buttons = texts(member, name);
+      hasButtons = true;
+    } else if (name == "default") {
+      dialog.defaultButton = textOf(member, name);
+    } else if (name == "cancel") {
+      dialog.cancelButton = textOf(member, name);
+    } else if (name == "text") {
+      dialog.text = textOf(member, name);
+    } else if (name == "subrole") {
+      dialog.subrole = textOf(member, name);
+      if (dialog.subrole != "AXDialog" && dialog.subrole != "AXSystemDialog") {
+        refuse("a dialog's subrole must be \"AXDialog\" or \"AXSystemDialog\"");
+      }
+    } else if (name == "sheet") {
+      dialog.sheet = flag(member, name);
+    } else if (name == "closeButton") {
+      dialog.closeButton = flag(member, name);
+    } else if (name == "trigger") {
+      dialog.trigger = textOf(member, name);
+      if (dialog.trigger != "now" && dialog.trigger != "sessionOpen") {
+        refuse("a dialog's trigger must be \"now\" or \"sessionOpen\"");
+      }
+    } else {
+      refuse("unknown dialog member " + name);
+    }
+  }
+  if (dialog.title.empty()) refuse("a dialog needs a title");
+  // The notices and the save question come with their own buttons unless the switch names others.
+  if (!hasButtons) {
+    if (dialog.title.find("Session Notes") != std::string::npos) {
+      dialog.buttons = {"No", "OK"};
+      if (!dialog.defaultButton) dialog.defaultButton = "OK";
+    } else if (dialog.title.find("Missing AAX Plugins") != std::string::npos) {
+      dialog.buttons = {"OK"};
+      if (!dialog.defaultButton) dialog.defaultButton = "OK";
+    } else if (dialog.title == "Save changes?") {
+      dialog.buttons = {"Don't Save", "Cancel", "Save"};
+      if (!dialog.defaultButton) dialog.defaultButton = "Save";
+      if (!dialog.cancelButton) dialog.cancelButton = "Cancel";
+    } else {
+      dialog.buttons = {"OK"};
+      if (!dialog.defaultButton) dialog.defaultButton = "OK";
+    }
+  }
+  for (const auto* named : {&dialog.defaultButton, &dialog.cancelButton}) {
+    if (*named && std::find(dialog.buttons.begin(), dialog.buttons.end(), **named) == dialog.buttons.end()) {
+      refuse("the dialog " + dialog.title + " has no button " + **named);
+    }
+  }
+  return dialog;
+}
+
+json DialogSwitch::encode() const {
+  json value{{"title", title}, {"buttons", buttons}, {"text", text}, {"subrole", subrole},
+             {"sheet", sheet}, {"closeButton", closeButton}, {"trigger", trigger}};
+  if (defaultButton) value["default"] = *defaultButton;
+  if (cancelButton) value["cancel"] = *cancelButton;
+  return value;
+}
+
+const std::set<std::string>& UiSwitches::allScrollToTrackTechniques() {
+  static const std::set<std::string> all{"hidKeycodes", "pidKeycodes", "selectedText", "valueWrite"};
+  return all;
+}
+
+MenuItemMode UiSwitches::menuItem(const std::string& path) const {
+  const auto it = menuItems.find(path);
+  return it == menuItems.end() ? MenuItemMode::normal : it->second;
+}
+
+json UiSwitches::encode() const {
+  json items = json::object();
+  for (const auto& [path, mode] : menuItems) items[path] = std::string(rawValue(mode));
+  json pending = json::array();
+  for (const auto& dialog : pendingDialogs) pending.push_back(dialog.encode());
+  return json{{"refuseActivations", refuseActivations},
+              {"avidLinkStealsFront", avidLinkStealsFront},
+              {"avidLinkRefusesHide", avidLinkRefusesHide},
+              {"menuLanguage", menuLanguage},
+              {"menuItems", items},
+              {"scrollToTrackTechniques", scrollToTrackTechniques},
+              {"scrollToTrackOpenDelayMs", scrollToTrackOpenDelayMs},
+              {"scrollToTrackCloseDelayMs", scrollToTrackCloseDelayMs},
+              {"colorPaletteOpenDelayMs", colorPaletteOpenDelayMs},
+              {"colorPaletteCloseDelayMs", colorPaletteCloseDelayMs},
+              {"deleteConfirmation", deleteConfirmation},
+              {"openDocumentDelayMs", openDocumentDelayMs},
+              {"loadingProgressMs", loadingProgressMs},
+              {"loadingProgressSubrole", loadingProgressSubrole},
+              {"pendingDialogs", pending}};
+}
+
+SwitchUpdate SwitchUpdate::decode(const json& value) {
+  if (!value.is_object()) refuse("switches must be a JSON object");
+  SwitchUpdate update;
+  for (const auto& [name, member] : value.items()) {
+    if (name == "frontmost") {
+      update.frontmost = textOf(member, name);
+    } else if (name == "unresponsiveMs") {
+      update.unresponsiveMs = whole(member, name, 0, kMaxDelayMs);
+    } else if (name == "dialogs") {
+      if (!member.is_array()) refuse("dialogs must be a list");
+      for (const auto& dialog : member) update.dialogs.push_back(DialogSwitch::decode(dialog));
+    } else if (name == "orphanPopUp") {
+      if (!member.is_object()) refuse("orphanPopUp must be an object");
+      OrphanPopUpSwitch orphan;
+      for (const auto& [key, field] : member.items()) {
+        if (key == "escapes") {
+          orphan.escapes = static_cast<int>(whole(field, key, 0, 2));
+        } else if (key == "x" || key == "y") {
+          (key == "x" ? orphan.x : orphan.y) = static_cast<double>(whole(field, key, -100000, 100000));
+        } else {
+          refuse("unknown orphanPopUp member " + key);
+        }
+      }
+      update.orphanPopUp = orphan;
+    } else if (name == "windowSharingControl") {
+      if (!member.is_object()) refuse("windowSharingControl must be an object");
+      WindowSharingSwitch sharing;
+      for (const auto& [key, field] : member.items()) {
+        if (key == "width") {
+          sharing.width = static_cast<double>(whole(field, key, 160, 161));
+        } else if (key == "buttons") {
+          sharing.buttons = static_cast<int>(whole(field, key, 1, 2));
+        } else if (key == "mark") {
+          sharing.mark = textOf(field, key);
+          if (sharing.mark != "identifier" && sharing.mark != "title" && sharing.mark != "value") {
+            refuse("windowSharingControl's mark must be \"identifier\", \"title\" or \"value\"");
+          }
+        } else {
+          refuse("unknown windowSharingControl member " + key);
+        }
+      }
+      update.windowSharingControl = sharing;
+    } else {
+      checkPersistent(name, member);
+      update.persistent[name] = member;
+    }
+  }
+  return update;
+}
+
+void SwitchUpdate::applyTo(UiSwitches& switches) const {
+  for (const auto& [name, value] : persistent.items()) {
+    if (name == "refuseActivations") {
+      switches.refuseActivations = value.get<int>();
+    } else if (name == "avidLinkStealsFront") {
+      switches.avidLinkStealsFront = value.get<int>();
+    } else if (name == "avidLinkRefusesHide") {
+      switches.avidLinkRefusesHide = value.get<bool>();
+    } else if (name == "deleteConfirmation") {
+      switches.deleteConfirmation = value.get<bool>();
+    } else if (name == "menuLanguage") {
+      switches.menuLanguage = value.get<std::string>();
+    } else if (name == "menuItems") {
+      for (const auto& [path, mode] : value.items()) {
+        switches.menuItems[path] = *menuItemModeFromRawValue(mode.get<std::string>());
+      }
+    } else if (name == "scrollToTrackTechniques") {
+      const auto list = value.get<std::vector<std::string>>();
+      switches.scrollToTrackTechniques = std::set<std::string>(list.begin(), list.end());
+    } else if (name == "scrollToTrackOpenDelayMs") {
+      switches.scrollToTrackOpenDelayMs = value.get<std::int64_t>();
+    } else if (name == "scrollToTrackCloseDelayMs") {
+      switches.scrollToTrackCloseDelayMs = value.get<std::int64_t>();
+    } else if (name == "colorPaletteOpenDelayMs") {
+      switches.colorPaletteOpenDelayMs = value.get<std::int64_t>();
+    } else if (name == "colorPaletteCloseDelayMs") {
+      switches.colorPaletteCloseDelayMs = value.get<std::int64_t>();
+    } else if (name == "openDocumentDelayMs") {
+      switches.openDocumentDelayMs = value.get<std::int64_t>();
+    } else if (name == "loadingProgressMs") {
+      switches.loadingProgressMs = value.get<std::int64_t>();
+    } else if (name == "loadingProgressSubrole") {
+      switches.loadingProgressSubrole = value.get<std::string>();
+    }
+  }
+}
+
+}  // namespace standin::ui

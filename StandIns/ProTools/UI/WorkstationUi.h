@@ -1,0 +1,110 @@
+// WorkstationUi: the workstation stand-in's published user interface, the service behind its
+// accessibility endpoint.
+//
+// It answers the endpoint's requests (Platform/Accessibility/EndpointProtocol.h) from the
+// interface model (UiModel), which derives menus, windows, dialogs and track strips from the one
+// session model it shares with the scripting interface (SessionStore):
+//   - accessibility ops (copy, copyMulti, set, settable, perform, attributeNames, actionNames,
+//     pid) on the element tree, whose application element is "app";
+//   - application ops (activate, hide, openDocuments) for the workstation and the phantom
+//     applications it hosts (Desktop), keeping the desktop record;
+//   - input ops (postKey, postMouse), consumed as the workstation does: a HID event reaches it
+//     only while it is frontmost; then an open pop-up menu, the key window (its focused field, its
+//     default and cancel buttons), the Edit window's own keys, else the event is recorded as
+//     ignored; a left click lands on the topmost window and its deepest element under the point;
+//   - test ops: "standin.set" {"switches": {...}} (UiSwitches), "standin.state" (the observable
+//     state), "standin.log" {"log": "input" | "accessibility" | "menus" | "windows" |
+//     "scrollToTrack" | "desktop", "since": n}.
+// In process, tests call the same through set(), state() and the log readers, and reach the
+// endpoint itself through a LocalEndpointBackend over this service.
+//
+// Time: every stand-in delay and every recorded time is on the injected clock (in process tests
+// share one VirtualClock with the code under test). Every request runs as one transaction of the
+// session store, under its lock, and is answered once the lock is released.
+//
+// Thread-safe: requests may come on any thread.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Accessibility/EndpointService.h"
+#include "Platform/Concurrency/Clock.h"
+#include "StandIns/ProTools/UI/Desktop.h"
+#include "StandIns/ProTools/UI/SessionStore.h"
+#include "StandIns/ProTools/UI/UiJournal.h"
+
+namespace standin::ui {
+
+class UiModel;
+
+struct UiOptions {
+  // The workstation's bundle identifier ("com.avid.ProToolsDeveloper" for the developer variant).
+  std::string bundleIdentifier = "com.avid.ProTools";
+  // The process the interface belongs to; 0: this process.
+  pid_t pid = 0;
+  // Whether the workstation is in front at start (a launch that must not take the front: false).
+  bool frontmostAtStart = true;
+  // Writes the desktop record; none in process unless a test wants it.
+  Desktop::RecordWriter desktopRecord;
+  // The switches at start (a scenario); see UiSwitches.
+  nlohmann::json switches = nlohmann::json::object();
+};
+
+class WorkstationUi final : public platform::ax::EndpointService {
+ public:
+  // Serves the interface of the session in `store`, on `clock`. Both must outlive it. Throws
+  // std::invalid_argument for switches it cannot read.
+  WorkstationUi(SessionStore& store, const platform::Clock& clock, UiOptions options = {});
+  ~WorkstationUi() override;
+  WorkstationUi(const WorkstationUi&) = delete;
+  WorkstationUi& operator=(const WorkstationUi&) = delete;
+
+  void handle(const platform::ax::EndpointRequest& request, platform::ax::EndpointResponder responder) override;
+
+  const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+  pid_t pid() const { return pid_; }
+
+  // Changes switches (the same object "standin.set" takes). Throws std::invalid_argument.
+  void set(const nlohmann::json& switches);
+  // The observable state: desktop, windows, menus, view state, Scroll To Track history, session.
+  nlohmann::json state();
+  std::vector<InputRecord> inputLog();
+  std::vector<AccessibilityRecord> accessibilityLog();
+  std::vector<ScrollToTrackRecord> scrollToTrackHistory();
+  std::vector<MenuRecord> menuPresses();
+  std::vector<WindowRecord> windowHistory();
+  std::optional<std::string> frontmost();
+
+  // Opens the session documents as the workstation does when it is launched with them or sent
+  // them (after the switch's delay, behind a loading-progress window when one is set); with
+  // `activates` it takes the front. Throws std::runtime_error for a document that cannot be opened
+  // at once (a delayed one that fails is recorded).
+  void openDocuments(const std::vector<std::filesystem::path>& documents, bool activates);
+  // Writes the desktop record again (as the owner does at start and when it stops).
+  void publishDesktop();
+  // Gives up the front when one of its applications holds it (the process is quitting).
+  void resignFront();
+
+ private:
+  class Dispatcher;
+
+  // Runs `work` on the model within one transaction of the store.
+  template <typename Work>
+  auto withModel(Work work);
+
+  SessionStore& store_;
+  const platform::Clock& clock_;
+  const std::string bundleIdentifier_;
+  const pid_t pid_;
+  std::unique_ptr<UiModel> model_;
+};
+
+}  // namespace standin::ui
