@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds what runs today and shows it on the embedded default: the workstation stand-in serving a
-# fresh demo session, read through the real scripting client by ptsl-monitor; then the track-name
-# classifier and the sound classifier on material the demo makes itself.
+# fresh demo session, read through the real scripting client by ptsl-monitor; its published user
+# interface as the helper's accessibility layer reads it (ax-tree); then the track-name classifier
+# and the sound classifier on material the demo makes itself.
 #
 #   scripts/demo.sh [--host-version 2025.10.0|2025.6.0|2024.10|none]
 set -euo pipefail
@@ -12,7 +13,7 @@ if [ "${1:-}" = "--host-version" ] && [ -n "${2:-}" ]; then host_version=$2; fi
 
 bash scripts/setup-deps.sh >/dev/null
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target protools-standin ptsl-monitor rename-tracks classify-audio >/dev/null
+cmake --build --preset dev --target protools-standin ptsl-monitor ax-tree rename-tracks classify-audio >/dev/null
 
 build=build/dev
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-demo.XXXXXX")
@@ -26,6 +27,9 @@ trap cleanup EXIT
 # A free loopback port for this run, so a real workstation on 31416 is never disturbed.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 export PTSL_PORT=$port
+# The stand-in registers itself and its interface endpoint in this run's own runtime folder.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 echo "Starting the workstation stand-in (host version $host_version) on 127.0.0.1:$port"
 "$build/StandIns/ProTools/protools-standin" --port "$port" --session "$work/Demo Session" \
@@ -41,6 +45,15 @@ echo
 "$build/tools/PtslMonitor/ptsl-monitor" --port "$port" --once
 echo
 echo "The session lives in: $work/Demo Session (removed when the demo ends)"
+
+echo
+echo "Its user interface as the helper reads it through the accessibility endpoint (ax-tree):"
+for _ in $(seq 1 50); do
+  if "$build/tools/AxTree/ax-tree" >"$work/ax-tree.txt" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+echo "  menus: $(grep '^    AXMenuBarItem' "$work/ax-tree.txt" | sed 's/.*AXMenuBarItem "\(.*\)"/\1/' | paste -sd ' ')"
+sed -n '/^  AXWindow/,$p' "$work/ax-tree.txt" | head -n 16
 
 echo
 echo "Stem names as engineers write them, classified and renamed (category, confidence, new name):"
