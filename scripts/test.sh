@@ -26,10 +26,14 @@ started=$SECONDS
 stage() {  # stage NAME COMMAND...: runs the command and records its wall time
   local name=$1; shift
   local begin=$SECONDS
-  "$@"
+  local status=0
+  "$@" || status=$?
   local took=$((SECONDS - begin))
-  stages+=("$(printf '%-22s %4d:%02d' "$name" $((took / 60)) $((took % 60)))")
-  echo "=== $name: $((took / 60)) min $((took % 60)) s"
+  local outcome=""
+  [ $status -eq 0 ] || outcome="  (failed: $status)"
+  stages+=("$(printf '%-22s %4d:%02d%s' "$name" $((took / 60)) $((took % 60)) "$outcome")")
+  echo "=== $name: $((took / 60)) min $((took % 60)) s$outcome"
+  return $status
 }
 
 report() {

@@ -507,6 +507,11 @@ TEST_F(PanelDaemonServerTest, GracefulShutdownWithNothingToDrainStopsAtOnce) {
 // descriptors) leaves the listener readable; the loop must not spin on it. It leaves the listener
 // alone for one retry interval on the server's own clock, then accepts the waiting panel.
 TEST_F(PanelDaemonServerTest, AFailedAcceptPausesTheListenerForOneIntervalOnTheServersClock) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own (a pipe to probe memory when it checks a
+  // dynamic type), and this test leaves the process none: it would report false type errors.
+  GTEST_SKIP() << "needs every file descriptor, which the sanitizer runtime uses too";
+#endif
   start(echoAfterGates());
   startLoop();
   const int panel = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
