@@ -20,6 +20,9 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # folder in the hash let one clone's cache serve the next.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR=1
+# The test programs share a precompiled header; without these the compiler cache cannot keep what
+# uses it, and a fresh clone's files all look "too new" to be cached directly.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 stages=()
 started=$SECONDS
