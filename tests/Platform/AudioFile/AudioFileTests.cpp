@@ -82,6 +82,34 @@ TEST_F(AudioFileTests, UnreadableAndUnwritableFilesThrow) {
                AudioFileError);
 }
 
+TEST_F(AudioFileTests, BitsPerSampleIsTheFixedStoredSizeAndZeroForCompressedEncodings) {
+  struct Case {
+    const char* name;
+    int format;
+    std::int32_t bits;
+  };
+  const Case cases[] = {
+      {"s8.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8},   {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8},
+      {"16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},    {"24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 24},
+      {"32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 32},    {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 32},
+      {"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 64}, {"ulaw.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 8},
+      // Compressed: no fixed size, even where the library names the source depth (FLAC 24, ALAC 24).
+      {"24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 0},   {"a.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0},
+      {"a.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0}, {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_24, 0},
+      {"ima.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 0},
+  };
+  const auto samples = numbered(2048, 1);
+  for (const Case& c : cases) {
+    const auto file = folder_ / c.name;
+    {
+      AudioFileWriter writer(file, AudioFileInfo{0, 48000, 1, c.format});
+      writer.write(samples.data(), 2048);
+      writer.close();
+    }
+    EXPECT_EQ(AudioFileReader(file).info().bitsPerSample(), c.bits) << c.name;
+  }
+}
+
 TEST_F(AudioFileTests, IntegerEncodingsClipAtFullScale) {
   const auto file = folder_ / "loud.wav";
   AudioFileWriter writer(file, AudioFileInfo{0, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
