@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 using Format = ImportConversion::AudioFormat;
 using Operation = varda::protools::PTSLAudioOperation;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 constexpr int kWav24 = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
