@@ -37,19 +37,19 @@ using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
 
-constexpr std::string_view kFailurePrefix = "Couldn\u2019t write into Pro Tools\u2019 Session Templates folder: ";
+constexpr std::string_view kStagingTestFailurePrefix = "Couldn\u2019t write into Pro Tools\u2019 Session Templates folder: ";
 // 2025-03-14T09:15:02.123Z, a wall time whose low 32 bits of milliseconds are not zero.
-constexpr std::int64_t kWallMs = 1741943702123;
+constexpr std::int64_t kStagingTestWallMs = 1741943702123;
 
-std::string readFile(const fs::path& path) {
+std::string stagingTestRead(const fs::path& path) {
   std::ifstream file(path);
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+void stagingTestWrite(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 // Sets the modification time of `path` itself (a link is not followed).
-void setModified(const fs::path& path, platform::Clock::WallTime time) {
+void stagingTestSetModified(const fs::path& path, platform::Clock::WallTime time) {
   const auto since = time.time_since_epoch();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
   const timespec stamp{.tv_sec = seconds.count(),
@@ -59,7 +59,7 @@ void setModified(const fs::path& path, platform::Clock::WallTime time) {
 }
 
 // A process id that belonged to a process of ours that has ended and been reaped.
-pid_t endedProcessId() {
+pid_t stagingTestEndedProcessId() {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
@@ -67,7 +67,7 @@ pid_t endedProcessId() {
 }
 
 // An owner record as every stager writes it.
-std::string ownerRecord(long pid, unsigned long long startTime, std::int64_t stagedAtMs) {
+std::string stagingTestOwnerRecord(long pid, unsigned long long startTime, std::int64_t stagedAtMs) {
   return "{\"pid\":" + std::to_string(pid) + ",\"start_time\":" + std::to_string(startTime) +
          ",\"staged_at_ms\":" + std::to_string(stagedAtMs) + "}";
 }
@@ -77,8 +77,8 @@ class TemplateStagingTest : public ::testing::Test {
  protected:
   TemplateStagingTest() {
     fs::create_directories(sources_);
-    writeFile(sources_ / "Film Mix.ptxt", "film mix template");
-    writeFile(sources_ / "Old Session.ptx", "old session");
+    stagingTestWrite(sources_ / "Film Mix.ptxt", "film mix template");
+    stagingTestWrite(sources_ / "Old Session.ptx", "old session");
   }
 
   std::vector<std::string> entriesOfRoot() const {
@@ -95,9 +95,9 @@ class TemplateStagingTest : public ::testing::Test {
   fs::path handMadeGroup(const std::string& name, const std::string& record) {
     const fs::path group = root_ / name;
     fs::create_directories(group);
-    writeFile(group / "Something.ptxt", "x");
-    if (!record.empty()) writeFile(group / ".owner", record);
-    setModified(group, clock_.systemNow());
+    stagingTestWrite(group / "Something.ptxt", "x");
+    if (!record.empty()) stagingTestWrite(group / ".owner", record);
+    stagingTestSetModified(group, clock_.systemNow());
     return group;
   }
 
@@ -105,7 +105,7 @@ class TemplateStagingTest : public ::testing::Test {
   const fs::path root_ = folder_.path() / "Documents" / "Pro Tools" / "Session Templates";
   const fs::path sources_ = folder_.path() / "any" / "where";
   platform::VirtualClock clock_{platform::Clock::TimePoint{},
-                                platform::Clock::WallTime{std::chrono::milliseconds(kWallMs)}};
+                                platform::Clock::WallTime{std::chrono::milliseconds(kStagingTestWallMs)}};
   platform::LogCapture log_{{.subsystem = std::string(Log::kSubsystem), .category = "automation"}};
 };
 
@@ -116,17 +116,17 @@ TEST_F(TemplateStagingTest, StagingCopiesTheTemplateIntoAFreshGroupAsAPtxt) {
   EXPECT_THAT(film.group, MatchesRegex("_varda_[0-9a-f]{8}"));
   EXPECT_EQ(film.name, "Film Mix");
   EXPECT_EQ(film.groupURL, root_ / film.group);
-  EXPECT_EQ(readFile(film.groupURL / "Film Mix.ptxt"), "film mix template") << "the root is made when missing";
+  EXPECT_EQ(stagingTestRead(film.groupURL / "Film Mix.ptxt"), "film mix template") << "the root is made when missing";
 
   const ProToolsTemplateStaging::Staged old = staging.stage(sources_ / "Old Session.ptx");
   EXPECT_EQ(old.name, "Old Session");
-  EXPECT_EQ(readFile(old.groupURL / "Old Session.ptxt"), "old session") << "always the .ptxt extension";
+  EXPECT_EQ(stagingTestRead(old.groupURL / "Old Session.ptxt"), "old session") << "always the .ptxt extension";
   EXPECT_FALSE(fs::exists(old.groupURL / "Old Session.ptx"));
 
   // The owner record names this process; it is hidden, so Pro Tools lists only the template.
-  const std::string record = readFile(film.groupURL / ".owner");
+  const std::string record = stagingTestRead(film.groupURL / ".owner");
   EXPECT_THAT(record, HasSubstr("\"pid\":" + std::to_string(::getpid())));
-  EXPECT_THAT(record, HasSubstr("\"staged_at_ms\":" + std::to_string(kWallMs)));
+  EXPECT_THAT(record, HasSubstr("\"staged_at_ms\":" + std::to_string(kStagingTestWallMs)));
   EXPECT_THAT(record, ::testing::Not(HasSubstr("\"start_time\":0")));
 
   staging.unstage(film);
@@ -161,8 +161,8 @@ TEST_F(TemplateStagingTest, AnotherStagersGroupInUseSurvivesItsSweepsAndStages) 
   helper.sweepOrphans();
   panel.sweepOrphans();
 
-  EXPECT_EQ(readFile(helperStaged.groupURL / "Film Mix.ptxt"), "film mix template");
-  EXPECT_EQ(readFile(panelStaged.groupURL / "Old Session.ptxt"), "old session");
+  EXPECT_EQ(stagingTestRead(helperStaged.groupURL / "Film Mix.ptxt"), "film mix template");
+  EXPECT_EQ(stagingTestRead(panelStaged.groupURL / "Old Session.ptxt"), "old session");
   EXPECT_THAT(log_.messages(), IsEmpty());
 
   helper.unstage(helperStaged);
@@ -202,8 +202,8 @@ class TemplateStagingSweepTable : public TemplateStagingTest, public ::testing::
 
 TEST_P(TemplateStagingSweepTable, SweepsOnlyGroupsWhoseOwnerIsGoneOrThatAreOld) {
   const GroupCase& row = GetParam();
-  const fs::path group = handMadeGroup("_varda_0000beef", row.record(kWallMs));
-  setModified(group, clock_.systemNow() - row.folderAge);
+  const fs::path group = handMadeGroup("_varda_0000beef", row.record(kStagingTestWallMs));
+  stagingTestSetModified(group, clock_.systemNow() - row.folderAge);
 
   ProToolsTemplateStaging(root_, clock_).sweepOrphans();
 
@@ -215,15 +215,15 @@ TEST_P(TemplateStagingSweepTable, SweepsOnlyGroupsWhoseOwnerIsGoneOrThatAreOld) 
 INSTANTIATE_TEST_SUITE_P(
     Owners, TemplateStagingSweepTable,
     ::testing::Values(
-        GroupCase{"its owner has ended", [](std::int64_t now) { return ownerRecord(endedProcessId(), 0, now); },
+        GroupCase{"its owner has ended", [](std::int64_t now) { return stagingTestOwnerRecord(stagingTestEndedProcessId(), 0, now); },
                   0s, true},
         GroupCase{"its pid now belongs to a process that started at another time",
-                  [](std::int64_t now) { return ownerRecord(::getpid(), 1, now); }, 0s, true},
+                  [](std::int64_t now) { return stagingTestOwnerRecord(::getpid(), 1, now); }, 0s, true},
         GroupCase{"a live owner of unknown start time, staged just now",
-                  [](std::int64_t now) { return ownerRecord(::getpid(), 0, now); }, 0s, false},
+                  [](std::int64_t now) { return stagingTestOwnerRecord(::getpid(), 0, now); }, 0s, false},
         GroupCase{"a live owner, staged longer ago than the orphan age",
                   [](std::int64_t now) {
-                    return ownerRecord(::getpid(), 0, now - 12 * 3600 * 1000 - 1);
+                    return stagingTestOwnerRecord(::getpid(), 0, now - 12 * 3600 * 1000 - 1);
                   },
                   0s, true},
         GroupCase{"no record, made a moment ago (a stage in progress)", [](std::int64_t) { return std::string(); }, 5s,
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"an unreadable record, older than the grace", [](std::int64_t) { return std::string("garbage"); },
                   61s, true},
         GroupCase{"a record without a real pid counts as unreadable",
-                  [](std::int64_t now) { return ownerRecord(0, 0, now); }, 5s, false}));
+                  [](std::int64_t now) { return stagingTestOwnerRecord(0, 0, now); }, 5s, false}));
 
 TEST_F(TemplateStagingTest, AnEndedProcessThatWasNotReapedIsGone) {
   const pid_t zombie = ::fork();
@@ -242,7 +242,7 @@ TEST_F(TemplateStagingTest, AnEndedProcessThatWasNotReapedIsGone) {
   siginfo_t info{};
   // Wait until it has ended, without reaping it.
   ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT), 0);
-  const fs::path group = handMadeGroup("_varda_0000cafe", ownerRecord(zombie, 0, kWallMs));
+  const fs::path group = handMadeGroup("_varda_0000cafe", stagingTestOwnerRecord(zombie, 0, kStagingTestWallMs));
 
   ProToolsTemplateStaging(root_, clock_).sweepOrphans();
   ::waitpid(zombie, nullptr, 0);
@@ -254,16 +254,16 @@ TEST_F(TemplateStagingTest, ASweepTakesOnlyPrefixedEntriesAndNeverFollowsALink) 
   fs::create_directories(root_);
   const fs::path outside = folder_.path() / "outside";
   fs::create_directories(outside);
-  writeFile(outside / "Keep.ptxt", "keep");
-  writeFile(outside / ".owner", ownerRecord(::getpid(), 0, kWallMs));
+  stagingTestWrite(outside / "Keep.ptxt", "keep");
+  stagingTestWrite(outside / ".owner", stagingTestOwnerRecord(::getpid(), 0, kStagingTestWallMs));
   fs::create_directory_symlink(outside, root_ / "_varda_link");
-  writeFile(root_ / "_varda_stray", "a file");
+  stagingTestWrite(root_ / "_varda_stray", "a file");
   fs::create_directories(root_ / "._varda_hidden");
-  writeFile(root_ / ".DS_Store", "");
+  stagingTestWrite(root_ / ".DS_Store", "");
   fs::create_directories(root_ / "My Templates");
   fs::create_directories(root_ / "x_varda_late");
   handMadeGroup("_varda_00000001", "");
-  handMadeGroup("_varda_00000002", ownerRecord(endedProcessId(), 0, kWallMs));
+  handMadeGroup("_varda_00000002", stagingTestOwnerRecord(stagingTestEndedProcessId(), 0, kStagingTestWallMs));
   fs::create_directories(root_ / "_varda_00000002" / "nested" / "deeper");
 
   ProToolsTemplateStaging(root_, clock_).sweepOrphans();
@@ -271,7 +271,7 @@ TEST_F(TemplateStagingTest, ASweepTakesOnlyPrefixedEntriesAndNeverFollowsALink) 
   EXPECT_THAT(entriesOfRoot(), ElementsAre(".DS_Store", "._varda_hidden", "My Templates", "_varda_00000001",
                                            "x_varda_late"))
       << "a link and a file with the prefix are nobody's group; a fresh group without a record is kept";
-  EXPECT_EQ(readFile(outside / "Keep.ptxt"), "keep") << "the link went, not what it pointed to";
+  EXPECT_EQ(stagingTestRead(outside / "Keep.ptxt"), "keep") << "the link went, not what it pointed to";
   EXPECT_THAT(log_.messages(), UnorderedElementsAre("template: swept orphan group '_varda_link'",
                                                     "template: swept orphan group '_varda_stray'",
                                                     "template: swept orphan group '_varda_00000002'"));
@@ -286,17 +286,17 @@ TEST_F(TemplateStagingTest, ASweepOfAMissingFolderDoesNothing) {
 TEST_F(TemplateStagingTest, AFolderThatCannotBeWrittenFailsWithTheTextAndLeavesNothing) {
   // A file where the Session Templates folder should be: no folder can be made in it, as root too.
   fs::create_directories(root_.parent_path());
-  writeFile(root_, "not a folder");
+  stagingTestWrite(root_, "not a folder");
   ProToolsTemplateStaging staging(root_, clock_);
   try {
     (void)staging.stage(sources_ / "Film Mix.ptxt");
     FAIL() << "the stage succeeded";
   } catch (const ProToolsTemplateStaging::Failure& failure) {
-    EXPECT_THAT(failure.what(), StartsWith(std::string(kFailurePrefix)));
+    EXPECT_THAT(failure.what(), StartsWith(std::string(kStagingTestFailurePrefix)));
     EXPECT_FALSE(failure.reason().empty());
-    EXPECT_EQ(failure.what(), std::string(kFailurePrefix) + failure.reason());
+    EXPECT_EQ(failure.what(), std::string(kStagingTestFailurePrefix) + failure.reason());
   }
-  EXPECT_EQ(readFile(root_), "not a folder");
+  EXPECT_EQ(stagingTestRead(root_), "not a folder");
   std::vector<std::string> siblings;
   for (const fs::directory_entry& entry : fs::directory_iterator(root_.parent_path())) {
     siblings.push_back(entry.path().filename().string());
@@ -320,7 +320,7 @@ TEST_F(TemplateStagingTest, AFailedCopyRemovesTheGroupItWasMaking) {
     (void)staging.stage(sources_ / "Missing.ptxt");
     FAIL() << "the stage succeeded";
   } catch (const ProToolsTemplateStaging::Failure& failure) {
-    EXPECT_THAT(failure.what(), StartsWith(std::string(kFailurePrefix)));
+    EXPECT_THAT(failure.what(), StartsWith(std::string(kStagingTestFailurePrefix)));
   }
   EXPECT_THAT(entriesOfRoot(), IsEmpty());
 }
