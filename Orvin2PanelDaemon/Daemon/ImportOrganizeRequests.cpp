@@ -1,15 +1,10 @@
 #include "Orvin2PanelDaemon/Daemon/ImportOrganizeRequests.h"
 
-#include <algorithm>
 #include <exception>
-#include <optional>
 #include <stdexcept>
-#include <string>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreServices/Diagnostics/ImportPhaseJournal.h"
-#include "Orvin2PanelDaemon/CoreUtils/AppSupportLocation.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelProgressSink.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelWireConversion.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
@@ -45,9 +40,9 @@ platform::Data ImportOrganizeRequests::run(Orvin2Command, std::uint64_t, const P
       if (payload.sessionPath) sessions_->openSession(std::filesystem::path(*payload.sessionPath), stop);
       outcome = sessions_->runOrganize(payload.data, importProgress, stop);
     } else {
-      const std::vector<ImportPhase> plan = sessions_->phasePlan(payload.data, /*isOrganize=*/false);
-      beginPhase(plan, ImportPhase::preparingSession, 0, importProgress);
-      sessions_->prepareDestination(payload.destination, plan, importProgress, stop);
+      const ImportProgressReporter reporter(sessions_->phasePlan(payload.data, /*isOrganize=*/false), importProgress);
+      reporter.begin(ImportPhase::preparingSession, 0);
+      sessions_->prepareDestination(payload.destination, reporter.phases(), importProgress, stop);
       outcome = automation_->importAudio(payload.data, importProgress, stop);
     }
     const QueueJobOutcome finished{outcome};
@@ -56,22 +51,6 @@ platform::Data ImportOrganizeRequests::run(Orvin2Command, std::uint64_t, const P
   } catch (...) {
     record(nullptr, std::current_exception());
     throw;
-  }
-}
-
-void ImportOrganizeRequests::beginPhase(const std::vector<ImportPhase>& plan, ImportPhase phase,
-                                        std::int64_t unitsTotal,
-                                        const SessionPreparation::ImportProgressFunction& progress) {
-  const auto found = std::find(plan.begin(), plan.end(), phase);
-  if (found == plan.end()) return;
-  const auto position = static_cast<std::int64_t>(found - plan.begin());
-  const std::string_view name = platform::rawValue(phase);
-  const std::string detail = std::string(title(phase)) + "\u2026";
-  Log::general().notice("import phase '{}' started ({}/{})", name, position + 1, static_cast<long>(plan.size()));
-  ImportPhaseJournal().record(name, detail, AppSupportLocation::logsDirectory());
-  if (progress) {
-    progress(ImportProgress{.phases = plan, .phaseIndex = position, .detail = detail, .unitsDone = 0,
-                            .unitsTotal = unitsTotal});
   }
 }
 

@@ -3,9 +3,10 @@
 // The router has claimed the run slot, checked Accessibility trust, decoded the PanelRunRequest
 // and matched its kind to the opcode before run() is called (RunRequestHandler). run() then:
 //   import    plans the job's phases (SessionPreparation::phasePlan), begins preparingSession with
-//             0 units (one log line, one phase journal line and the panel's first progress
-//             report), prepares the destination session, then imports the audio on the
-//             automation; the payload's sessionPath is not used.
+//             0 units on an ImportProgressReporter over that plan and the progress sink (one log
+//             line, one phase journal line and the panel's first progress report; nothing when
+//             the plan lacks the phase), prepares the destination session, then imports the
+//             audio on the automation; the payload's sessionPath is not used.
 //   organize  opens the payload's sessionPath first when it has one, then runs the organize.
 // Progress leaves through the import progress sink (PanelProgressSink::importSink), in order, on
 // the request's thread. On success it records the session-processed report with the outcome and
@@ -19,7 +20,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "Orvin2PanelDaemon/Daemon/JobAutomation.h"
 #include "Orvin2PanelDaemon/Daemon/RunRequestHandler.h"
@@ -38,13 +38,6 @@ class ImportOrganizeRequests final : public RunRequestHandler {
 
   platform::Data run(Orvin2Command command, std::uint64_t requestId, const PanelRunRequest& request,
                      const varda::panelkit::PanelDaemonRouter::Progress& progress, std::stop_token stop) override;
-
-  // Begins `phase` of `plan` as the job's phase reporter does: logs "import phase '<name>' started
-  // (<position>/<count>)" in the general category, records the phase with its default detail
-  // (the title followed by "…") in the phase journal of the logs folder, and reports
-  // {plan, position, detail, 0, unitsTotal} through `progress`. A phase not in the plan is ignored.
-  static void beginPhase(const std::vector<ImportPhase>& plan, ImportPhase phase, std::int64_t unitsTotal,
-                         const SessionPreparation::ImportProgressFunction& progress);
 
  private:
   const std::shared_ptr<SessionPreparation> sessions_;

@@ -11,8 +11,22 @@
 // which the session manager calls when it starts watching and stage() calls first. The helper and
 // the panel each stage into the same folder with the same prefix, so a sweep must never take a
 // group that is still in use: every group carries a hidden owner record (the staging process and
-// when it staged), and a sweep removes only groups whose owning process is gone or that are older
-// than kOrphanAge, never one this instance staged and has not unstaged.
+// when it staged), written before the template is copied, and a sweep removes only groups whose
+// owning process is gone or that are older than kOrphanAge, never one this instance staged and has
+// not unstaged. A group without a readable record (one being made this very moment, or one left
+// by a crash between making the folder and writing the record) is left alone until its folder is
+// older than kUnrecordedGrace. Entries with the prefix that are not plain folders (files, symbolic
+// links) are never staged by anyone and are removed at once; a link is removed itself, never what
+// it points to.
+//
+// The owner record is the file ".owner" in the group folder, one JSON object shared by every
+// process that stages here, whatever its version:
+//     {"pid": 4242, "start_time": 1234567, "staged_at_ms": 1741943702000}
+// `pid` is the staging process, `start_time` its start time in clock ticks since boot (field 22 of
+// /proc/<pid>/stat; 0 when unknown), so that an unrelated process that was given the same pid
+// later is not taken for the owner, and `staged_at_ms` the wall-clock time of the stage in
+// milliseconds since 1970. A process whose start time differs, that no longer exists or that has
+// ended (a zombie) is gone.
 //
 // Threads: safe to call from any thread; the instance's own bookkeeping is guarded by a mutex
 // held only around it.
@@ -72,21 +86,38 @@ class ProToolsTemplateStaging {
 
   const std::filesystem::path& templatesRoot() const { return templatesRoot_; }
 
-  // Sweeps orphans, then copies `templateFile` into a new group. Throws Failure.
+  // Sweeps orphans, then makes a new group (a name no other folder has: the next counter value
+  // is tried when another stager made the same name), writes its owner record and copies
+  // `templateFile` into it as its name without extension plus ".ptxt". Throws Failure, after
+  // removing the group it was making.
   Staged stage(const std::filesystem::path& templateFile);
   // Removes the group with everything in it; a failure (or a group already gone) is ignored.
   void unstage(const Staged& staged) noexcept;
   // Removes every orphaned group directly under the templates root (see above), logging each
-  // ("template: swept orphan group '<name>'"); a missing folder or a failed removal is ignored.
+  // ("template: swept orphan group '<name>'", automation category); a missing folder or a failed
+  // removal is ignored.
   void sweepOrphans() noexcept;
 
-  // A group whose owner cannot be told is swept once it is older than this.
+  // A group is swept once it is older than this, even while its owner lives: no create takes so
+  // long, so such a group was left behind by a stager that is still running (a failed unstage).
   static constexpr std::chrono::hours kOrphanAge{12};
+  // A group without a readable owner record is swept once its folder is older than this; a stage
+  // writes the record right after making the folder.
+  static constexpr std::chrono::seconds kUnrecordedGrace{60};
+  // The owner record's file name inside a group folder (hidden, so Pro Tools lists no template
+  // for it).
+  static constexpr std::string_view kOwnerRecordName = ".owner";
 
  private:
+  // Makes a new group folder (exclusively, the templates root first when missing) and notes it as
+  // this instance's own; returns its name. Throws std::filesystem::filesystem_error.
+  std::string makeOwnGroup();
+  void forgetOwnGroup(const std::string& group);
+  std::set<std::string> ownGroups() const;
+
   std::filesystem::path templatesRoot_;
   const platform::Clock& clock_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::int64_t counter_ = 0;
   // Groups this instance staged and has not unstaged: never swept by it.
   std::set<std::string> ownGroups_;

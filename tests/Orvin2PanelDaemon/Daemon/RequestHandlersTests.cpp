@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -172,13 +173,17 @@ TEST_F(RequestHandlersTest, BeginningAPhaseLogsItAndWritesThePhaseJournal) {
   EXPECT_THAT(line, HasSubstr(" | preparingSession | Preparing session\u2026"));
 }
 
-TEST_F(RequestHandlersTest, APhaseOutsideThePlanIsNotBegun) {
+TEST_F(RequestHandlersTest, APlanWithoutPreparingTheSessionBeginsNothing) {
   platform::LogCapture capture({.subsystem = std::string(Log::kSubsystem), .category = "general"});
-  std::vector<ImportProgress> reports;
-  ImportOrganizeRequests::beginPhase({ImportPhase::connecting}, ImportPhase::preparingSession, 0,
-                                     [&](const ImportProgress& report) { reports.push_back(report); });
-  EXPECT_TRUE(reports.empty());
+  sessions_->plan = {ImportPhase::connecting, ImportPhase::importingTracks};
+
+  (void)runs().run(Orvin2Command::runImport, 7, runRequest(false), progress(), {});
+
+  const std::vector<PanelProgressFrame> frames = importFrames();
+  ASSERT_EQ(frames.size(), 1u) << "only the destination's own report";
+  EXPECT_EQ(frames[0].detail, "Opening");
   EXPECT_TRUE(capture.messages().empty());
+  EXPECT_FALSE(std::filesystem::exists(AppSupportLocation::logsDirectory() / "import-phase.txt"));
 }
 
 TEST_F(RequestHandlersTest, AnOrganizeOpensItsSessionOnlyWhenItNamesOne) {
