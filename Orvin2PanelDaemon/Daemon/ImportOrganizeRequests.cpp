@@ -1,12 +1,16 @@
 #include "Orvin2PanelDaemon/Daemon/ImportOrganizeRequests.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelProgressSink.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelWireConversion.h"
+#include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 
 namespace orvin2 {
@@ -18,12 +22,10 @@ ImportOrganizeRequests::ImportOrganizeRequests(std::shared_ptr<SessionPreparatio
       automation_(std::move(automation)),
       recordReport_(std::move(recordReport)),
       clock_(clock) {
-  if (!sessions_ || !automation_) {
-    throw std::invalid_argument("ImportOrganizeRequests needs the session preparation and the automation");
-  }
+  if (!sessions_) throw std::invalid_argument("ImportOrganizeRequests needs the session preparation");
 }
 
-platform::Data ImportOrganizeRequests::run(Orvin2Command, std::uint64_t, const PanelRunRequest& request,
+platform::Data ImportOrganizeRequests::run(Orvin2Command command, std::uint64_t, const PanelRunRequest& request,
                                            const varda::panelkit::PanelDaemonRouter::Progress& progress,
                                            std::stop_token stop) {
   const ImportJobPayload& payload = request.payload;
@@ -37,12 +39,20 @@ platform::Data ImportOrganizeRequests::run(Orvin2Command, std::uint64_t, const P
   try {
     AutomationOutcome outcome;
     if (payload.isOrganize) {
-      if (payload.sessionPath) sessions_->openSession(std::filesystem::path(*payload.sessionPath), stop);
-      outcome = sessions_->runOrganize(payload.data, importProgress, stop);
+      std::optional<std::filesystem::path> session;
+      if (payload.sessionPath) session = std::filesystem::path(*payload.sessionPath);
+      if (session) sessions_->openSession(*session, stop);
+      outcome = sessions_->runOrganize(payload.data, session, importProgress, stop);
     } else {
       const ImportProgressReporter reporter(sessions_->phasePlan(payload.data, /*isOrganize=*/false), importProgress);
       reporter.begin(ImportPhase::preparingSession, 0);
       sessions_->prepareDestination(payload.destination, reporter.phases(), importProgress, stop);
+      // Without the automation the destination is still made ready; the import itself is then
+      // refused as a command this helper does not implement.
+      if (!automation_) {
+        const Orvin2RequestRefusal refusal = Orvin2RequestRefusal::unknownCommand(opcodeByte(command));
+        throw varda::panelkit::PanelRouterFailure(refusal.code, refusal.message);
+      }
       outcome = automation_->importAudio(payload.data, importProgress, stop);
     }
     const QueueJobOutcome finished{outcome};

@@ -6,8 +6,11 @@
 //             0 units on an ImportProgressReporter over that plan and the progress sink (one log
 //             line, one phase journal line and the panel's first progress report; nothing when
 //             the plan lacks the phase), prepares the destination session, then imports the
-//             audio on the automation; the payload's sessionPath is not used.
-//   organize  opens the payload's sessionPath first when it has one, then runs the organize.
+//             audio on the automation; the payload's sessionPath is not used. A helper without
+//             the automation prepares the destination all the same and then refuses the import
+//             as a command it does not implement (unknownCommand).
+//   organize  opens the payload's sessionPath first when it has one, then runs the organize,
+//             which deletes tracks only in that session.
 // Progress leaves through the import progress sink (PanelProgressSink::importSink), in order, on
 // the request's thread. On success it records the session-processed report with the outcome and
 // answers the encoded PanelOutcomeFrame; on any failure (a cancellation included, and a reply that
@@ -31,8 +34,8 @@ namespace orvin2 {
 
 class ImportOrganizeRequests final : public RunRequestHandler {
  public:
-  // `clock` measures the report's duration and must outlive the handler. Throws
-  // std::invalid_argument without `sessions` or `automation`.
+  // `clock` measures the report's duration and must outlive the handler. `automation` may be
+  // null (see above). Throws std::invalid_argument without `sessions`.
   ImportOrganizeRequests(std::shared_ptr<SessionPreparation> sessions, std::shared_ptr<JobAutomation> automation,
                          SessionProcessedRecorder recordReport, const platform::Clock& clock);
 

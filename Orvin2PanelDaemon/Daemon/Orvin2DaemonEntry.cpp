@@ -89,8 +89,12 @@ std::shared_ptr<PanelCommandRouter> makeRouter(DaemonContainer& container) {
   const SessionProcessedRecorder recorder = workers.recordSessionProcessed
                                                 ? workers.recordSessionProcessed
                                                 : SessionProcessedRecorder(reportSessionProcessed);
-  if (workers.sessions && workers.automation) {
+  // Imports and organizes need the session manager; until the automation exists they prepare their
+  // session and then refuse the job itself (ImportOrganizeRequests). Exports need both.
+  if (workers.sessions) {
     services.runs = std::make_shared<ImportOrganizeRequests>(workers.sessions, workers.automation, recorder, clock);
+  }
+  if (workers.sessions && workers.automation) {
     services.exports = std::make_shared<ExportRequests>(workers.sessions, workers.automation, recorder, clock);
   }
   auto serviceRequests = std::make_shared<DaemonServiceRequests>(DaemonServiceRequests::Slots{

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -47,9 +48,11 @@ class SessionPreparation {
   virtual void openSession(const std::filesystem::path& session, std::stop_token stop) = 0;
 
   // Runs an organize of `data` on the open session with its own phase plan, reporting through
-  // `progress` on this thread, and returns its outcome.
-  virtual AutomationOutcome runOrganize(const MultiTrackImportData& data, const ImportProgressFunction& progress,
-                                        std::stop_token stop) = 0;
+  // `progress` on this thread, and returns its outcome. `sessionPath` is the session the job's
+  // track list was read from, when the panel names one: tracks are deleted only in that session.
+  virtual AutomationOutcome runOrganize(const MultiTrackImportData& data,
+                                        const std::optional<std::filesystem::path>& sessionPath,
+                                        const ImportProgressFunction& progress, std::stop_token stop) = 0;
 };
 
 }  // namespace orvin2

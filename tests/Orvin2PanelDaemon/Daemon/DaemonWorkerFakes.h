@@ -63,9 +63,9 @@ class FakeSessions final : public SessionPreparation {
     journal_->add("openSession(" + session.string() + ")");
     if (openFailure) openFailure();
   }
-  AutomationOutcome runOrganize(const MultiTrackImportData&, const ImportProgressFunction& progress,
-                                std::stop_token) override {
-    journal_->add("runOrganize");
+  AutomationOutcome runOrganize(const MultiTrackImportData&, const std::optional<std::filesystem::path>& sessionPath,
+                                const ImportProgressFunction& progress, std::stop_token) override {
+    journal_->add(sessionPath ? "runOrganize(" + sessionPath->string() + ")" : "runOrganize");
     for (const ImportProgress& report : organizeProgress) progress(report);
     if (organizeFailure) organizeFailure();
     return organizeOutcome;

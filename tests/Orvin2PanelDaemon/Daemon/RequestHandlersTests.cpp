@@ -34,6 +34,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "tests/Orvin2PanelDaemon/Daemon/DaemonWorkerFakes.h"
 #include "tests/Orvin2PanelDaemon/Support/DaemonTestSupport.h"
@@ -199,7 +200,7 @@ TEST_F(RequestHandlersTest, AnOrganizeOpensItsSessionOnlyWhenItNamesOne) {
   EXPECT_TRUE(reports_[0].kind.isOrganize());
 
   (void)runs().run(Orvin2Command::runOrganize, 9, runRequest(true, "/Sessions/Song.ptx"), progress(), {});
-  EXPECT_THAT(journal_->calls(), ElementsAre("runOrganize", "openSession(/Sessions/Song.ptx)", "runOrganize"));
+  EXPECT_THAT(journal_->calls(), ElementsAre("runOrganize", "openSession(/Sessions/Song.ptx)", "runOrganize(/Sessions/Song.ptx)"));
 }
 
 TEST_F(RequestHandlersTest, AFailedStepEndsTheRunWithItsErrorAndAFailedReport) {
@@ -262,11 +263,28 @@ TEST_F(RequestHandlersTest, AFailedExportIsReportedAndPassedUp) {
   EXPECT_NE(reports_[0].kind.exportPayload(), nullptr);
 }
 
-TEST(RequestHandlersConstructionTest, RunsNeedBothWorkers) {
+// Until the import exists the destination is still made ready, and the import is then refused as
+// the router refuses a command it does not implement; the run is reported as failed.
+TEST_F(RequestHandlersTest, WithoutTheAutomationAnImportPreparesItsDestinationThenIsRefusedAsUnknown) {
+  ImportOrganizeRequests runsWithoutAutomation(sessions_, nullptr, recorder(), clock_);
+  try {
+    (void)runsWithoutAutomation.run(Orvin2Command::runImport, 7, runRequest(false), progress(), {});
+    FAIL() << "the import succeeded";
+  } catch (const varda::panelkit::PanelRouterFailure& failure) {
+    EXPECT_EQ(failure.code(), "unknownCommand");
+    EXPECT_STREQ(failure.what(), "this helper does not implement command 3");
+  }
+  EXPECT_THAT(journal_->calls(), ElementsAre("phasePlan(import)", "prepareDestination"));
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_FALSE(reports_[0].outcome.has_value());
+}
+
+TEST(RequestHandlersConstructionTest, RunsNeedTheSessionsAndExportsBothWorkers) {
   platform::VirtualClock clock;
   auto journal = std::make_shared<CallJournal>();
   EXPECT_THROW(ImportOrganizeRequests(nullptr, std::make_shared<FakeAutomation>(journal), {}, clock),
                std::invalid_argument);
+  EXPECT_NO_THROW(ImportOrganizeRequests(std::make_shared<FakeSessions>(journal), nullptr, {}, clock));
   EXPECT_THROW(ExportRequests(std::make_shared<FakeSessions>(journal), nullptr, {}, clock), std::invalid_argument);
 }
 

@@ -69,7 +69,8 @@ class FakeSessions final : public SessionPreparation {
     std::lock_guard lock(mutex_);
     lastOpened_ = session;
   }
-  AutomationOutcome runOrganize(const MultiTrackImportData&, const ImportProgressFunction&, std::stop_token) override {
+  AutomationOutcome runOrganize(const MultiTrackImportData&, const std::optional<std::filesystem::path>&,
+                                const ImportProgressFunction&, std::stop_token) override {
     return AutomationOutcome{.requested = 1, .applied = 1};
   }
   std::filesystem::path lastOpened() const {
