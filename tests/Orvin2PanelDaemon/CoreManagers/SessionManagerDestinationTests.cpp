@@ -293,7 +293,7 @@ TEST_P(RefusalTest, ARefusalWhileProToolsIsIdleFailsAtOnceWithItsOwnText) {
 }
 
 const std::exception_ptr kRefused = std::make_exception_ptr(PTSLError::commandFailed("Pro Tools refused the request."));
-const std::exception_ptr kUnreachable = std::make_exception_ptr(PTSLError::connectionFailed("No connection."));
+const std::exception_ptr kConnectionLost = std::make_exception_ptr(PTSLError::connectionFailed("No connection."));
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"create_loading", false, kRefused, true, std::nullopt, "", 3},
                       // The dialog seen at 0 s is the poll's dialog until the next probe at 11 s.
                       RefusalCase{"create_behind_a_dialog", false, kRefused, false, "Save changes?", "", 3},
-                      RefusalCase{"create_unreachable", false, kUnreachable, false, std::nullopt, "", 3}),
+                      RefusalCase{"create_unreachable", false, kConnectionLost, false, std::nullopt, "", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The launch and readiness waits end on the caller's stop ---

@@ -11,8 +11,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const SessionInfo kSong = sessionAt("/Sessions/Song/Song.ptx");
-const SessionInfo kOther = sessionAt("/Sessions/Other/Other.ptx");
+const SessionInfo kSongSession = sessionAt("/Sessions/Song/Song.ptx");
+const SessionInfo kOtherSession = sessionAt("/Sessions/Other/Other.ptx");
 
 TEST_F(SessionManagerTest, AReadThatFinishesAfterANewerPublishedReadIsDropped) {
   launcher.setRunning(true);
@@ -23,30 +23,30 @@ TEST_F(SessionManagerTest, AReadThatFinishesAfterANewerPublishedReadIsDropped) {
     if (++readsBegun == 1) {
       firstReadStarted.open();
       releaseFirstRead.wait(stop);
-      return kOther;
+      return kOtherSession;
     }
-    return kSong;
+    return kSongSession;
   };
   make();
 
   auto older = runAsync([&] { manager->refreshSession(); });
   firstReadStarted.waitIgnoringStop();
   manager->refreshSession();
-  EXPECT_EQ(manager->currentSession(), kSong);
+  EXPECT_EQ(manager->currentSession(), kSongSession);
 
   releaseFirstRead.open();
   older.get();
-  EXPECT_EQ(manager->currentSession(), kSong);
+  EXPECT_EQ(manager->currentSession(), kSongSession);
   EXPECT_TRUE(logged("SessionManager: dropped stale read #1 — #2 is newer"));
   EXPECT_EQ(publications, 1);
 }
 
 TEST_F(SessionManagerTest, ARefreshWithoutProToolsPublishesNoSessionWithoutAScriptingCall) {
   launcher.setRunning(true);
-  repository.show(kSong);
+  repository.show(kSongSession);
   make();
   manager->refreshSession();
-  ASSERT_EQ(manager->currentSession(), kSong);
+  ASSERT_EQ(manager->currentSession(), kSongSession);
 
   launcher.setRunning(false);
   manager->refreshSession();
@@ -68,7 +68,7 @@ TEST_P(InitialRefreshTest, ReadsUpToSevenTimes250MsApartUntilTheSessionShows) {
   std::vector<double> readTimes;
   repository.reader = [&](std::stop_token) -> std::optional<SessionInfo> {
     readTimes.push_back(seconds());
-    if (GetParam().foundAtReading >= 0 && static_cast<int>(readTimes.size()) > GetParam().foundAtReading) return kSong;
+    if (GetParam().foundAtReading >= 0 && static_cast<int>(readTimes.size()) > GetParam().foundAtReading) return kSongSession;
     return std::nullopt;
   };
   make();
@@ -77,7 +77,7 @@ TEST_P(InitialRefreshTest, ReadsUpToSevenTimes250MsApartUntilTheSessionShows) {
   driveUntil([&] { return watcher.stream->readerIdle(); });
 
   EXPECT_EQ(readTimes, GetParam().readTimes);
-  EXPECT_EQ(manager->currentSession(), GetParam().published ? std::optional(kSong) : std::nullopt);
+  EXPECT_EQ(manager->currentSession(), GetParam().published ? std::optional(kSongSession) : std::nullopt);
   EXPECT_EQ(publications, 1);
   EXPECT_EQ(watcher.starts, 1);
 }
@@ -103,14 +103,14 @@ class WatcherEventTest : public SessionManagerTest, public ::testing::WithParamI
 TEST_P(WatcherEventTest, EachEventRunsItsRefreshAndPublishesOnce) {
   const EventCase& row = GetParam();
   launcher.setRunning(true);
-  repository.show(kSong);
+  repository.show(kSongSession);
   make();
   manager->startWatching();
   driveUntil([&] { return watcher.stream->readerIdle(); });
-  ASSERT_EQ(manager->currentSession(), kSong);
+  ASSERT_EQ(manager->currentSession(), kSongSession);
 
   launcher.setRunning(row.running);
-  repository.show(row.shown ? std::optional(kSong) : std::nullopt);
+  repository.show(row.shown ? std::optional(kSongSession) : std::nullopt);
   const int readsBefore = repository.reads();
   const int publicationsBefore = publications;
   const double start = seconds();
@@ -119,7 +119,7 @@ TEST_P(WatcherEventTest, EachEventRunsItsRefreshAndPublishesOnce) {
 
   EXPECT_EQ(repository.reads() - readsBefore, row.reads);
   EXPECT_EQ(publications - publicationsBefore, 1);  // also when the value did not change
-  EXPECT_EQ(manager->currentSession(), row.sessionAfter ? std::optional(kSong) : std::nullopt);
+  EXPECT_EQ(manager->currentSession(), row.sessionAfter ? std::optional(kSongSession) : std::nullopt);
   EXPECT_EQ(seconds() - start, row.takes);
 }
 
@@ -150,10 +150,10 @@ class SafetyPollStreakTest : public SessionManagerTest, public ::testing::WithPa
 TEST_P(SafetyPollStreakTest, ClearsOnlyAfterTwoMissesInARow) {
   useProbe = true;
   launcher.setRunning(true);
-  probe.answer(SessionReading::open(kSong));
+  probe.answer(SessionReading::open(kSongSession));
   make();
   manager->refreshSession();
-  ASSERT_EQ(manager->currentSession(), kSong);
+  ASSERT_EQ(manager->currentSession(), kSongSession);
 
   for (const Poll& poll : GetParam().polls) {
     launcher.setRunning(poll.running);
@@ -163,28 +163,28 @@ TEST_P(SafetyPollStreakTest, ClearsOnlyAfterTwoMissesInARow) {
   EXPECT_EQ(manager->currentSession(), GetParam().sessionAfter);
 }
 
-const Poll kGone{false, SessionReading::noSession()};
-const Poll kNoSession{true, SessionReading::noSession()};
-const Poll kUnreadable{true, SessionReading::unreadable()};
-const Poll kUnreachable{true, SessionReading::proToolsUnreachable()};
-const Poll kSongOpen{true, SessionReading::open(kSong)};
-const Poll kOtherOpen{true, SessionReading::open(kOther)};
+const Poll kPollGone{false, SessionReading::noSession()};
+const Poll kPollNoSession{true, SessionReading::noSession()};
+const Poll kPollUnreadable{true, SessionReading::unreadable()};
+const Poll kPollUnreachable{true, SessionReading::proToolsUnreachable()};
+const Poll kPollSongOpen{true, SessionReading::open(kSongSession)};
+const Poll kPollOtherOpen{true, SessionReading::open(kOtherSession)};
 
 INSTANTIATE_TEST_SUITE_P(
     Streaks, SafetyPollStreakTest,
-    ::testing::Values(StreakCase{"gone_once", {kGone}, kSong}, StreakCase{"gone_twice", {kGone, kGone}, std::nullopt},
-                      StreakCase{"gone_back_gone", {kGone, kSongOpen, kGone}, kSong},
-                      StreakCase{"no_session_twice", {kNoSession, kNoSession}, std::nullopt},
-                      StreakCase{"unreadable_keeps_the_streak", {kNoSession, kUnreadable, kNoSession}, std::nullopt},
-                      StreakCase{"unreachable_changes_nothing", {kUnreachable, kUnreachable}, kSong},
-                      StreakCase{"gone_resets_the_no_session_streak", {kNoSession, kGone, kSongOpen, kNoSession}, kSong},
-                      StreakCase{"another_session", {kOtherOpen}, kOther}),
+    ::testing::Values(StreakCase{"gone_once", {kPollGone}, kSongSession}, StreakCase{"gone_twice", {kPollGone, kPollGone}, std::nullopt},
+                      StreakCase{"gone_back_gone", {kPollGone, kPollSongOpen, kPollGone}, kSongSession},
+                      StreakCase{"no_session_twice", {kPollNoSession, kPollNoSession}, std::nullopt},
+                      StreakCase{"unreadable_keeps_the_streak", {kPollNoSession, kPollUnreadable, kPollNoSession}, std::nullopt},
+                      StreakCase{"unreachable_changes_nothing", {kPollUnreachable, kPollUnreachable}, kSongSession},
+                      StreakCase{"gone_resets_the_no_session_streak", {kPollNoSession, kPollGone, kPollSongOpen, kPollNoSession}, kSongSession},
+                      StreakCase{"another_session", {kPollOtherOpen}, kOtherSession}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionManagerTest, TheSafetyPollFindingTheSameSessionPublishesNothing) {
   useProbe = true;
   launcher.setRunning(true);
-  probe.answer(SessionReading::open(kSong));
+  probe.answer(SessionReading::open(kSongSession));
   make();
   manager->refreshSession();
   const int before = publications;
@@ -195,8 +195,8 @@ TEST_F(SessionManagerTest, TheSafetyPollFindingTheSameSessionPublishesNothing) {
 TEST_F(SessionManagerTest, TheSafetyPollChangesNothingWhileAnOpenRuns) {
   useProbe = true;
   launcher.setRunning(true);
-  probe.answer(SessionReading::open(kSong));
-  repository.show(kSong);
+  probe.answer(SessionReading::open(kSongSession));
+  repository.show(kSongSession);
   make();
   manager->refreshSession();
   auto open = runAsync([&] { manager->openSession("/Sessions/Other/Other.ptx"); });
@@ -207,7 +207,7 @@ TEST_F(SessionManagerTest, TheSafetyPollChangesNothingWhileAnOpenRuns) {
   manager->pollSessionOnce();
   manager->pollSessionOnce();
   EXPECT_EQ(recorded(pollTimes).size(), livenessChecks);
-  EXPECT_EQ(manager->currentSession(), kSong);
+  EXPECT_EQ(manager->currentSession(), kSongSession);
 
   // The manager's end cancels the open in flight, and its requester learns so.
   manager.reset();
@@ -225,21 +225,21 @@ class SafetyPollIntervalTest : public SessionManagerTest, public ::testing::With
 TEST_P(SafetyPollIntervalTest, TheFirstPollComesOneIntervalAfterTheStart) {
   useProbe = true;
   launcher.setRunning(true);
-  probe.answer(SessionReading::open(kSong));
+  probe.answer(SessionReading::open(kSongSession));
   if (GetParam().interval) settings.safetyPollInterval = std::chrono::duration<double>(*GetParam().interval);
   make();
   manager->startWatching();
   // The initial refresh finds the session at once; time must not move before the first poll.
   while (!watcher.stream->readerIdle()) std::this_thread::yield();
-  ASSERT_EQ(manager->currentSession(), kSong);
+  ASSERT_EQ(manager->currentSession(), kSongSession);
   if (!GetParam().polls) {
     EXPECT_EQ(clock.sleeperCount(), 0u);
     return;
   }
-  probe.answer(SessionReading::open(kOther));
+  probe.answer(SessionReading::open(kOtherSession));
   awaitSleeper();
   clock.advanceToNextWake();
-  while (manager->currentSession() != kOther) std::this_thread::yield();
+  while (manager->currentSession() != kOtherSession) std::this_thread::yield();
   EXPECT_EQ(seconds(), *GetParam().interval);
 }
 
