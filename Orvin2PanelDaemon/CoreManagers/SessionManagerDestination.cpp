@@ -10,39 +10,12 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
 #include "Orvin2PanelDaemon/CoreManagers/SessionManager.h"
+#include "Orvin2PanelDaemon/CoreServices/Naming/ProToolsSessionName.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 
 namespace orvin2 {
-
-namespace detail {
-
-// The characters a Pro Tools session name may not contain, and the refusal naming them. Stands in
-// for the naming service's ProToolsSessionName until that lands beside it.
-std::vector<std::string> illegalSessionNameCharacters(std::string_view name) {
-  static constexpr std::string_view kIllegal = "/\\:*?\"<>|";
-  std::vector<std::string> found;
-  for (const char character : name) {
-    if (kIllegal.find(character) != std::string_view::npos) found.emplace_back(1, character);
-  }
-  return found;
-}
-
-std::optional<std::string> sessionNameRefusal(std::string_view name) {
-  std::vector<std::string> characters = illegalSessionNameCharacters(name);
-  if (characters.empty()) return std::nullopt;
-  std::sort(characters.begin(), characters.end());
-  characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
-  std::string message = "The session name can’t contain: ";
-  for (std::size_t index = 0; index < characters.size(); ++index) {
-    if (index > 0) message += ' ';
-    message += characters[index];
-  }
-  return message;
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -74,7 +47,7 @@ std::filesystem::path sessionFileIn(const std::filesystem::path& folder, const s
 }  // namespace
 
 void SessionManager::validateSessionName(std::string_view name) {
-  if (std::optional<std::string> refusal = detail::sessionNameRefusal(name)) {
+  if (std::optional<std::string> refusal = sessionNameRefusal(name)) {
     throw CoreError::invalidState(std::move(*refusal));
   }
 }
