@@ -11,6 +11,8 @@
 #include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
+#include "Orvin2PanelDaemon/Daemon/SessionManagerPreparation.h"
+#include "Orvin2PanelDaemon/Daemon/UnimplementedOrganize.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Platform/Defaults/Defaults.h"
@@ -25,26 +27,6 @@
 namespace orvin2 {
 
 namespace protools = varda::protools;
-
-namespace {
-
-std::string_view eventName(protools::ProToolsSessionEvent event) {
-  switch (event) {
-    case protools::ProToolsSessionEvent::opened:
-      return "opened";
-    case protools::ProToolsSessionEvent::created:
-      return "created";
-    case protools::ProToolsSessionEvent::closed:
-      return "closed";
-    case protools::ProToolsSessionEvent::proToolsQuit:
-      return "proToolsQuit";
-    case protools::ProToolsSessionEvent::subscribed:
-      return "subscribed";
-  }
-  return "unknown";
-}
-
-}  // namespace
 
 DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(workers)) {
   // 0. Accessibility first: the system-wide messaging time-out bounds every request from now on.
@@ -137,11 +119,46 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
   diagnostics_ = LogFileSink::forHelper();
   diagnostics_->start();
 
-  // 7. Watching Pro Tools.
-  if (watcher_) {
+  // 7. The session manager, and watching Pro Tools as the very last step.
+  if (!workers_.sessions) buildSessionManager();
+  if (sessionManager_) {
+    sessionManager_->startWatching();
+  } else if (watcher_) {
     watcher_->start();
-    eventReader_ = std::jthread([this](std::stop_token stop) { logSessionEvents(std::move(stop)); });
   }
+}
+
+void DaemonContainer::buildSessionManager() {
+  if (!watcher_ || !automator_) {
+    Log::ptsl().error("no session manager: the helper cannot watch or launch Pro Tools");
+    return;
+  }
+  templateStaging_ = std::make_unique<ProToolsTemplateStaging>();
+  launcher_ = std::make_unique<WorkspaceProToolsLauncher>(automator_->identity());
+  organizeSteps_ = std::make_unique<UnimplementedOrganize>();
+  AXUIAutomator& automator = *automator_;
+  sessionManager_ = std::make_unique<SessionManager>(SessionManager::Dependencies{
+      .automation = *organizeSteps_,
+      .sessionInfoRepository = *repository_,
+      .watcher = *watcher_,
+      .templateStaging = *templateStaging_,
+      .launcher = *launcher_,
+      .sleeper = platform::SteadyClock::shared(),
+      .blockingModalDescription = [&automator]() -> std::optional<std::string> {
+        const std::optional<AXUIElement> application = automator.ax().application();
+        if (!application) return std::nullopt;
+        return automator.ax().blockingModalDescription(*application);
+      },
+      .proToolsIsLoading = [&automator] {
+        const std::optional<AXUIElement> application = automator.ax().application();
+        if (!application) return false;
+        for (const AXUIElement& window : automator.query().windows(*application)) {
+          if (ProToolsAX::hasVisibleProgress(window)) return true;
+        }
+        return false;
+      },
+  });
+  workers_.sessions = std::make_shared<SessionManagerPreparation>(*sessionManager_);
 }
 
 ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {
@@ -168,7 +185,7 @@ ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {
 }
 
 DaemonContainer::~DaemonContainer() {
-  eventReader_ = std::jthread();
+  sessionManager_.reset();
   if (watcher_) watcher_->stop();
 }
 
@@ -187,22 +204,8 @@ void DaemonContainer::purgeLeftovers() noexcept {
 void DaemonContainer::finish() noexcept {
   if (finished_) return;
   finished_ = true;
-  eventReader_ = std::jthread();
   if (watcher_) watcher_->stop();
   diagnostics_->stopAndDrain();
-}
-
-void DaemonContainer::logSessionEvents(std::stop_token stop) {
-  const std::shared_ptr<protools::ProToolsSessionEventStream> events = watcher_->events();
-  try {
-    while (const std::optional<protools::ProToolsSessionEvent> event = events->next(stop)) {
-      Log::ptsl().notice("Pro Tools session event: {}", eventName(*event));
-    }
-  } catch (const platform::CancellationError&) {
-    // The helper is ending.
-  } catch (const std::exception& error) {
-    Log::ptsl().error("Pro Tools session events ended: {}", error.what());
-  }
 }
 
 }  // namespace orvin2

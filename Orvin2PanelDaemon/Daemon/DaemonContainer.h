@@ -22,15 +22,21 @@
 //      background once now, failures ignored) and the account service, unless the caller's
 //      workers already fill those slots.
 //   6. The daily log file sink, started.
-//   7. Watching Pro Tools: the watcher is started and its events are read on a thread of the
-//      container's and logged in the scripting category ("Pro Tools session event: opened"). The
-//      session manager takes over reading them once it exists.
+//   7. The session manager, unless the caller's workers fill the sessions slot: over the
+//      session-info repository, the watcher, a template staging in Pro Tools' Session Templates
+//      folder, the workspace's launcher of Pro Tools and the accessibility reads of its dialogs and
+//      loading windows, handing organizes to the organize steps (refused as not implemented until
+//      they exist). It fills the sessions slot (SessionManagerPreparation); its watching (the
+//      sweep of leftover staging, the watcher's start, the initial refresh, then one refresh per
+//      session event) starts as the very last step of building. Without a usable workspace
+//      registry or accessibility there is no watcher or launcher, and so no session manager: the
+//      helper then refuses jobs as commands it does not implement.
 // It also owns the helper's WorkstationGate, which every driver of the workstation's user interface
 // takes for each gesture sequence.
 //
-// The job and service workers (DaemonWorkers) are the slots later work fills: the session
-// manager with its automation, route discovery, the template reader, the sound classifier and the
-// account service; the third and fourth clients are kept for them. Slots given by the caller (a
+// The job and service workers (DaemonWorkers) are the slots later work fills: the Pro Tools
+// automation, route discovery and the template reader; the third and fourth clients are kept for
+// them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
 //
 // The temporary import folder left by an earlier run is purged by purgeLeftovers(). The entry point
@@ -53,6 +59,10 @@
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
+#include "Orvin2PanelDaemon/CoreManagers/DAWAutomation.h"
+#include "Orvin2PanelDaemon/CoreManagers/SessionManager.h"
+#include "Orvin2PanelDaemon/CoreManagers/WorkspaceProToolsLauncher.h"
 #include "Orvin2PanelDaemon/CoreNetworking/PanelAccountService.h"
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
 #include "Platform/Accessibility/EndpointBackend.h"
@@ -96,6 +106,8 @@ class DaemonContainer {
   std::shared_ptr<varda::protools::PTSLSessionInfoRepository> sessionInfo() const { return repository_; }
   // Absent when the workspace registry could not be used.
   varda::protools::PTSLSessionWatcher* watcher() const { return watcher_.get(); }
+  // Absent when the caller's workers fill the sessions slot, or without a watcher or accessibility.
+  SessionManager* sessionManager() const { return sessionManager_.get(); }
   // The one window-operations object and the automation layer under it; absent when the workspace
   // registry could not be used.
   DAWWindowOps* windowOps() const { return windowOps_.get(); }
@@ -114,7 +126,7 @@ class DaemonContainer {
   void finish() noexcept;
 
  private:
-  void logSessionEvents(std::stop_token stop);
+  void buildSessionManager();
   // What the window operations read besides the user interface.
   ProToolsWindowOps::Sources windowOpsSources() const;
 
@@ -138,8 +150,11 @@ class DaemonContainer {
   std::shared_ptr<PanelAccountService> account_;
   // Loads the sound model once in the background; joined before the classifier goes away.
   std::jthread modelPreload_;
-  // Last, so it stops before the watcher it reads goes away.
-  std::jthread eventReader_;
+  std::unique_ptr<ProToolsTemplateStaging> templateStaging_;
+  std::unique_ptr<WorkspaceProToolsLauncher> launcher_;
+  std::unique_ptr<DAWAutomation> organizeSteps_;
+  // Last, so its threads stop before anything they read goes away.
+  std::unique_ptr<SessionManager> sessionManager_;
   bool finished_ = false;
 };
 
