@@ -170,6 +170,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     grpc::ServerBuilder builder;
     int bound = 0;
     builder.AddListeningPort("127.0.0.1:" + std::to_string(port), grpc::InsecureServerCredentials(), &bound);
+    // One workstation per port: a port another process serves is a failure, not a shared port.
+    builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
     builder.RegisterService(this);
     auto server = builder.BuildAndStart();
     if (!server || bound <= 0) {
