@@ -10,8 +10,9 @@
 //   protools-standin info-plist FILE
 //
 // The port defaults to PTSL_PORT (else 31416). --session opens (or creates) the session in DIR at
-// start; --open opens a session file once the program serves, as the workstation does when it is
-// launched with a document (the desktop's launcher passes one --open per document); without either
+// start; --open opens a session file once the program has started (its interface published, even
+// while a late scripting port does not listen yet), as the workstation does when it is launched
+// with a document (the desktop's launcher passes one --open per document); without either
 // no session is open. --scenario sets the user interface's switches from a JSON file (the same
 // object the endpoint's "standin.set" takes; PROTOOLS_STANDIN_SCENARIO names one too).
 // --line-breaks chooses how the session information text ends its lines (lf by default);
