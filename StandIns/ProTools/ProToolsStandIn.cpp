@@ -4,9 +4,11 @@
 
 #include <condition_variable>
 #include <deque>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "Platform/Accessibility/EndpointServer.h"
 #include "Platform/Concurrency/SteadyClock.h"
@@ -99,8 +101,9 @@ class StreamState {
 
 // The interface's options with the desktop record kept in the workspace's folder when the stand-in
 // registers there and nothing else writes it.
-ui::UiOptions uiOptions(const StandInOptions& options) {
+ui::UiOptions uiOptions(const StandInOptions& options, std::function<void(std::chrono::milliseconds)> quit) {
   ui::UiOptions result = options.ui;
+  result.quit = std::move(quit);
   if (!result.desktopRecord && options.workspaceFolder && options.accessibilityEndpoint) {
     const auto folder = *options.workspaceFolder;
     result.desktopRecord = [folder](const std::optional<std::string>& application, pid_t pid) {
@@ -122,20 +125,16 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
  public:
   explicit Impl(StandInOptions options)
       : host_(std::move(options.profile), std::move(options.sessionFolder),
-              [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText)),
+              [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText),
+              templatesRootOf(options)),
         clock_(options.clock ? *options.clock : platform::SteadyClock::shared()),
-        ui_(host_, clock_, uiOptions(options)) {
-    grpc::ServerBuilder builder;
-    int bound = 0;
-    builder.AddListeningPort("127.0.0.1:" + std::to_string(options.port), grpc::InsecureServerCredentials(), &bound);
-    builder.RegisterService(this);
-    server_ = builder.BuildAndStart();
-    if (!server_ || bound <= 0) {
-      if (server_) server_->Shutdown();
-      throw std::runtime_error("cannot serve the scripting interface on 127.0.0.1:" + std::to_string(options.port));
-    }
-    port_ = static_cast<std::uint16_t>(bound);
-    log().info("stand-in: scripting interface on 127.0.0.1:{} as host {}", port_, host_.profile().name);
+        ui_(host_, clock_, uiOptions(options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); })),
+        hooks_(ui_),
+        onQuit_(std::move(options.onQuit)) {
+    host_.setHooks(&hooks_);
+    port_ = options.port;
+    const bool delayed = options.scriptingDelay > std::chrono::milliseconds::zero();
+    if (!delayed) serve(options.port);
     try {
       if (options.accessibilityEndpoint) {
         endpoint_ = std::make_unique<platform::ax::EndpointServer>(*options.accessibilityEndpoint, ui_);
@@ -144,10 +143,93 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       if (options.workspaceFolder) registerInWorkspace(options);
     } catch (...) {
       endpoint_.reset();
-      server_->Shutdown();
-      server_->Wait();
+      if (server_) {
+        server_->Shutdown();
+        server_->Wait();
+      }
       throw;
     }
+    if (delayed) {
+      log().info("stand-in: the scripting interface listens in {} ms", options.scriptingDelay.count());
+      starter_ = std::thread([this, port = options.port, delay = options.scriptingDelay] { serveAfter(port, delay); });
+    }
+  }
+
+  static std::filesystem::path templatesRootOf(const StandInOptions& options) {
+    if (options.templatesRoot) return *options.templatesRoot;
+    try {
+      return ScriptingHost::defaultTemplatesRoot();
+    } catch (const std::exception& e) {
+      log().error("stand-in: no Session Templates folder: {}", e.what());
+      return {};
+    }
+  }
+
+  // Builds and starts the gRPC server on `port`. Throws std::runtime_error when it cannot bind.
+  void serve(std::uint16_t port) {
+    grpc::ServerBuilder builder;
+    int bound = 0;
+    builder.AddListeningPort("127.0.0.1:" + std::to_string(port), grpc::InsecureServerCredentials(), &bound);
+    // One workstation per port: a port another process serves is a failure, not a shared port.
+    builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+    builder.RegisterService(this);
+    auto server = builder.BuildAndStart();
+    if (!server || bound <= 0) {
+      if (server) server->Shutdown();
+      throw std::runtime_error("cannot serve the scripting interface on 127.0.0.1:" + std::to_string(port));
+    }
+    {
+      std::lock_guard lock(mutex_);
+      server_ = std::move(server);
+      port_ = static_cast<std::uint16_t>(bound);
+      serving_ = true;
+    }
+    lifecycle_.notify_all();
+    log().info("stand-in: scripting interface on 127.0.0.1:{} as host {}", bound, host_.profile().name);
+  }
+
+  // The starter thread: the scripting port listens `delay` from now, unless the stand-in stops first.
+  void serveAfter(std::uint16_t port, std::chrono::milliseconds delay) {
+    {
+      std::unique_lock lock(mutex_);
+      if (lifecycle_.wait_for(lock, delay, [this] { return stopping_; })) return;
+    }
+    try {
+      serve(port);
+    } catch (const std::exception& e) {
+      log().error("stand-in: {}", e.what());
+      {
+        std::lock_guard lock(mutex_);
+        startFailed_ = true;
+      }
+      lifecycle_.notify_all();
+    }
+  }
+
+  bool waitUntilServing(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    lifecycle_.wait_for(lock, limit, [this] { return serving_ || stopping_ || startFailed_; });
+    return serving_ && !stopping_;
+  }
+
+  bool failedToServe() const {
+    std::lock_guard lock(mutex_);
+    return startFailed_;
+  }
+
+  // Asked by the interface (under the session store's lock): the program quits `delay` from now.
+  void scheduleQuit(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || quitter_.joinable()) return;
+    quitter_ = std::thread([this, delay] {
+      {
+        std::unique_lock lock(mutex_);
+        if (lifecycle_.wait_for(lock, delay, [this] { return stopping_; })) return;
+      }
+      log().info("stand-in: quitting, as a switch asked");
+      stop();
+      if (onQuit_) onQuit_();
+    });
   }
 
   // The workstation's entry, and with a published interface the phantom applications' entries
@@ -171,7 +253,10 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     log().info("stand-in: registered as {} in {}", identifier, options.workspaceFolder->string());
   }
 
-  ~Impl() override { stop(); }
+  ~Impl() override {
+    stop();
+    if (quitter_.joinable()) quitter_.join();
+  }
 
   // ---- gRPC
 
@@ -275,23 +360,28 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
   }
 
   void stop() {
+    std::call_once(stopped_, [this] { stopServing(); });
+  }
+
+  void stopServing() {
     std::map<PTSLCommand, std::shared_ptr<CommandGate>> gates;
     std::shared_ptr<CommandGate> transferGate;
     {
       std::lock_guard lock(mutex_);
-      if (stopping_) return;
       stopping_ = true;
       gates.swap(gates_);
       transferGate.swap(transferGate_);
     }
+    lifecycle_.notify_all();
+    if (starter_.joinable()) starter_.join();
     for (auto& [command, gate] : gates) gate->release();
     if (transferGate) transferGate->release();
     for (const auto& stream : liveStreams())
       stream->finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation quit"));
     workers_.requestStop();
-    server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(5));
+    if (server_) server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(5));
     workers_.stopAndJoin();
-    server_->Wait();
+    if (server_) server_->Wait();
     {
       // Shutdown waits for every call, so every stream has said goodbye by now.
       std::unique_lock lock(mutex_);
@@ -301,7 +391,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       endpoint_.reset();
       ui_.resignFront();
     }
-    // Only the thread that set stopping_ gets here, so the registrations have one user.
+    // Only the first caller gets here, so the registrations have one user.
     for (auto& registration : registrations_) registration.end();
     log().info("stand-in: stopped");
   }
@@ -311,12 +401,38 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     return endpoint_->path();
   }
 
-  std::uint16_t port_ = 0;
+  std::uint16_t port() const {
+    std::lock_guard lock(mutex_);
+    return port_;
+  }
+
   ScriptingHost host_;
   const platform::Clock& clock_;
   ui::WorkstationUi ui_;
 
  private:
+  // What the host asks the interface about each request.
+  class Hooks final : public ScriptingHost::RequestHooks {
+   public:
+    explicit Hooks(ui::WorkstationUi& ui) : ui_(ui) {}
+    OpenFate takeOverOpen(const std::string& label, DeferredOpen perform) override {
+      switch (ui_.takeOverOpen(label, std::move(perform))) {
+        case ui::WorkstationUi::OpenFate::proceed: return OpenFate::proceed;
+        case ui::WorkstationUi::OpenFate::refusedButDone: return OpenFate::refusedButDone;
+        case ui::WorkstationUi::OpenFate::quitting: return OpenFate::quitting;
+      }
+      return OpenFate::proceed;
+    }
+    void sessionOpened() override { ui_.sessionOpened(); }
+    Readability readability() override {
+      const auto readability = ui_.readability();
+      return Readability{readability.readable, readability.noSessionText};
+    }
+
+   private:
+    ui::WorkstationUi& ui_;
+  };
+
   class EventStream final : public grpc::ServerWriteReactor<ptsl::Response> {
    public:
     EventStream(Impl& owner, const ptsl::Request& request)
@@ -410,15 +526,28 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     return streams_;
   }
 
+  Hooks hooks_;
+  const std::function<void()> onQuit_;
   mutable std::mutex mutex_;
   mutable std::condition_variable streamsChanged_;
+  // Serving started or failed, stopping began.
+  mutable std::condition_variable lifecycle_;
+  std::once_flag stopped_;
   bool stopping_ = false;
+  bool serving_ = false;
+  bool startFailed_ = false;
+  std::uint16_t port_ = 0;
   std::map<PTSLCommand, Injection> injections_;
   std::map<PTSLCommand, std::shared_ptr<CommandGate>> gates_;
   std::shared_ptr<CommandGate> transferGate_;
   std::vector<std::shared_ptr<StreamState>> streams_;
   std::deque<RecordedRequest> recorded_;
+  // Set once serving starts, under mutex_; read by stop() after the starter thread has ended.
   std::unique_ptr<grpc::Server> server_;
+  // Starts the server after a scriptingDelay; joined by stop().
+  std::thread starter_;
+  // Stops the stand-in after a switch asked it to quit; joined by the destructor.
+  std::thread quitter_;
   // The published interface; closed by stop().
   std::unique_ptr<platform::ax::EndpointServer> endpoint_;
   // Set by the constructor, ended by stop().
@@ -431,9 +560,13 @@ ProToolsStandIn::ProToolsStandIn(StandInOptions options) : impl_(std::make_uniqu
 
 ProToolsStandIn::~ProToolsStandIn() { impl_->stop(); }
 
-std::uint16_t ProToolsStandIn::port() const { return impl_->port_; }
+std::uint16_t ProToolsStandIn::port() const { return impl_->port(); }
 
-std::string ProToolsStandIn::address() const { return "127.0.0.1:" + std::to_string(impl_->port_); }
+std::string ProToolsStandIn::address() const { return "127.0.0.1:" + std::to_string(impl_->port()); }
+
+bool ProToolsStandIn::waitUntilServing(std::chrono::milliseconds limit) const { return impl_->waitUntilServing(limit); }
+
+bool ProToolsStandIn::failedToServe() const { return impl_->failedToServe(); }
 
 void ProToolsStandIn::stop() { impl_->stop(); }
 

@@ -68,6 +68,18 @@ struct StandInOptions {
   std::optional<std::filesystem::path> accessibilityEndpoint;
   // The bundle folder the program runs from, registered as the entry's "bundlePath".
   std::optional<std::filesystem::path> bundlePath;
+  // The workstation's Session Templates folder, where a CreateSession from a template finds
+  // "<group>/<name>.ptxt"; none: ScriptingHost::defaultTemplatesRoot() (no templates when there is
+  // no home folder).
+  std::optional<std::filesystem::path> templatesRoot;
+  // How long after start the scripting port begins to listen (real time), as a workstation's
+  // scripting service comes up after the application: until then nothing accepts a connection on
+  // it, while the interface is published and the registry entry made at once. Zero: at once, before
+  // anything else.
+  std::chrono::milliseconds scriptingDelay{0};
+  // Called once, on a thread of the stand-in's own, after a switch (quitDuringOpen) made it quit:
+  // it has stopped serving by then, as stop() leaves it. The program ends itself from here.
+  std::function<void()> onQuit;
 };
 
 // One request as the stand-in received it.
@@ -91,7 +103,8 @@ class ProToolsStandIn {
   static constexpr std::size_t kMaxRecordedRequests = 10000;
 
   // Starts serving at once (the scripting interface, then the accessibility endpoint), then
-  // registers in the workspace when asked to. Throws std::runtime_error when the port cannot be
+  // registers in the workspace when asked to; with a scriptingDelay the scripting interface comes
+  // last, that long later (a failure to bind then is logged, and waitUntilServing says so). Throws std::runtime_error when the port cannot be
   // bound or the session cannot be opened, std::invalid_argument for switches it cannot read, the
   // endpoint's errors (std::system_error) when it cannot listen, and the registry's errors
   // (platform::PathError, std::system_error) when it cannot register.
@@ -100,12 +113,18 @@ class ProToolsStandIn {
   ProToolsStandIn(const ProToolsStandIn&) = delete;
   ProToolsStandIn& operator=(const ProToolsStandIn&) = delete;
 
+  // The scripting port; with a scriptingDelay and port 0, 0 until the port listens.
   std::uint16_t port() const;
   // "127.0.0.1:<port>", for a channel.
   std::string address() const;
+  // Waits until the scripting port listens (true), or the stand-in stops, the port cannot be
+  // bound after a scriptingDelay, or `limit` passes (false).
+  bool waitUntilServing(std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+  // Whether the scripting port could not be bound after a scriptingDelay.
+  bool failedToServe() const;
   // Stops serving: opens every gate, ends every event stream, waits for the calls in flight, closes
   // the accessibility endpoint, gives up the front, then removes its workspace registrations.
-  // Idempotent; the destructor calls it.
+  // Idempotent (a second caller waits for the first to finish); the destructor calls it.
   void stop();
 
   HostProfile profile() const;

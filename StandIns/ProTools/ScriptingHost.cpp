@@ -6,6 +6,7 @@
 
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Logging/Logger.h"
+#include "Platform/Paths/Paths.h"
 #include "Platform/Uuid/Uuid.h"
 #include "StandIns/ProTools/CommandRefusal.h"
 #include "StandIns/ProTools/HostVocabulary.h"
@@ -13,6 +14,7 @@
 #include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionCommands.h"
 #include "StandIns/ProTools/StandInLog.h"
+#include "StandIns/ProTools/UI/UiSwitches.h"
 #include "VardaProToolsKit/Envelope/PTSLCommand.h"
 
 namespace standin {
@@ -48,6 +50,17 @@ Value errorEntry(const std::string& type, const std::string& message, bool isWar
 
 std::string errorList(const Array& entries) { return platform::JsonCoding::write(Dictionary{{"errors", entries}}); }
 
+bool opensSession(PTSLCommand command) {
+  return command == PTSLCommand::openSession || command == PTSLCommand::createSession;
+}
+
+// How an open or create request names what it opens, for the interface's journal and log.
+std::string openLabel(PTSLCommand command, const RequestBody& body) {
+  const auto* key = command == PTSLCommand::openSession ? "session_path" : "session_name";
+  if (const auto* value = body.find(key); value && value->stringIf()) return *value->stringIf();
+  return std::string(platform::rawValue(command));
+}
+
 }  // namespace
 
 struct ScriptingHost::Outcome {
@@ -56,9 +69,16 @@ struct ScriptingHost::Outcome {
   std::string errorJson;
 };
 
+std::filesystem::path ScriptingHost::defaultTemplatesRoot() {
+  return platform::Paths::home() / "Documents" / "Pro Tools" / "Session Templates";
+}
+
 ScriptingHost::ScriptingHost(HostProfile profile, std::optional<std::filesystem::path> sessionFolder, EventSink sink,
-                             SessionInfoTextStyle sessionInfoStyle)
-    : profile_(std::move(profile)), sessionInfoStyle_(std::move(sessionInfoStyle)), sink_(std::move(sink)) {
+                             SessionInfoTextStyle sessionInfoStyle, std::filesystem::path templatesRoot)
+    : profile_(std::move(profile)),
+      sessionInfoStyle_(std::move(sessionInfoStyle)),
+      templatesRoot_(std::move(templatesRoot)),
+      sink_(std::move(sink)) {
   if (!sessionFolder) return;
   if (const auto file = SessionDocument::findSessionFile(*sessionFolder)) {
     session_ = SessionDocument::load(*file);
@@ -68,6 +88,8 @@ ScriptingHost::ScriptingHost(HostProfile profile, std::optional<std::filesystem:
     session_ = SessionDocument::create(name.string(), *sessionFolder, 48000, "Bit24");
   }
 }
+
+void ScriptingHost::setHooks(RequestHooks* hooks) { hooks_ = hooks; }
 
 std::string ScriptingHost::errorPayload(const std::string& type, const std::string& message, bool isWarning) {
   return errorList(Array{errorEntry(type, message, isWarning)});
@@ -152,6 +174,22 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
   std::vector<std::string> notes;
   try {
     if (strictVocabulary) HostVocabulary::refuseNewerVocabulary(*command, parsed);
+    std::string noSessionText(ui::kDefaultNoSessionText);
+    if (hooks_ && needsSession(*command)) {
+      // A session that is opening (or behind a dialog of its opening) is not there yet for reading.
+      const auto readability = hooks_->readability();
+      noSessionText = readability.noSessionText;
+      if (!readability.readable) refuse("PT_NoOpenedSession", noSessionText);
+    }
+    if (hooks_ && opensSession(*command)) {
+      const auto fate = hooks_->takeOverOpen(
+          openLabel(*command, body),
+          [this, command = *command, parsed](std::optional<SessionDocument>& session, std::vector<SessionEvent>& out) {
+            performOpenLocked(command, parsed, session, out);
+          });
+      if (fate == RequestHooks::OpenFate::refusedButDone) refuse("PT_UnknownError", "Command timed out");
+      if (fate == RequestHooks::OpenFate::quitting) refuse("PT_UnknownError", "Pro Tools is quitting");
+    }
     Value reply = Dictionary{};
     if (*command == PTSLCommand::registerConnection) {
       Connection connection{body.string("company_name"), body.string("application_name"), {}};
@@ -163,12 +201,13 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
       std::lock_guard lock(mutex_);
       return subscribe(header.session_id(), parsed);
     } else if (*command == PTSLCommand::exportMix) {
-      exportMix(body);
+      exportMix(body, noSessionText);
     } else if (*command == PTSLCommand::importAudio && body.has("import_type") &&
                body.token("import_type") == "Audio") {
-      importAudio(body, notes);
+      importAudio(body, notes, noSessionText);
     } else {
-      reply = runOnSession(*command, body, events, notes);
+      reply = runOnSession(*command, body, events, notes, noSessionText);
+      if (hooks_ && opensSession(*command)) hooks_->sessionOpened();
     }
     Outcome outcome{ptsl::Completed, platform::JsonCoding::write(reply), ""};
     if (!notes.empty()) {
@@ -188,13 +227,13 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
 }
 
 Value ScriptingHost::runOnSession(PTSLCommand command, const RequestBody& body, std::vector<SessionEvent>& events,
-                                  std::vector<std::string>& notes) {
+                                  std::vector<std::string>& notes, const std::string& noSessionText) {
   std::lock_guard lock(mutex_);
-  if (needsSession(command) && !session_) refuse("PT_NoOpenedSession", "No session is open");
+  if (needsSession(command) && !session_) refuse("PT_NoOpenedSession", noSessionText);
   // The command works on copies, so a refused command leaves the session as it was.
   std::optional<SessionDocument> working = session_;
   std::vector<StandInClip> clipboard = clipboard_;
-  SessionCommands commands(profile_, sessionInfoStyle_, working, clipboard, events, notes);
+  SessionCommands commands(profile_, sessionInfoStyle_, templatesRoot_, working, clipboard, events, notes);
   Value reply = commands.run(command, body);
   if (commands.changedSession()) {
     if (working) working->save();
@@ -205,17 +244,35 @@ Value ScriptingHost::runOnSession(PTSLCommand command, const RequestBody& body, 
   return reply;
 }
 
-ScriptingHost::Transfer ScriptingHost::beginTransfer() const {
+void ScriptingHost::performOpenLocked(PTSLCommand command, const Value& parsed,
+                                      std::optional<SessionDocument>& session, std::vector<SessionEvent>& events) {
+  std::optional<SessionDocument> working = session;
+  std::vector<StandInClip> clipboard = clipboard_;
+  std::vector<std::string> notes;
+  std::vector<SessionEvent> caused;
+  try {
+    SessionCommands commands(profile_, sessionInfoStyle_, templatesRoot_, working, clipboard, caused, notes);
+    commands.run(command, RequestBody(*parsed.dictionaryIf()));
+  } catch (const CommandRefusal& refusal) {
+    throw std::runtime_error(refusal.type + ": " + refusal.message);
+  }
+  if (working) working->save();
+  session = std::move(working);
+  events.insert(events.end(), caused.begin(), caused.end());
+}
+
+ScriptingHost::Transfer ScriptingHost::beginTransfer(const std::string& noSessionText) const {
   std::lock_guard lock(mutex_);
-  if (!session_) refuse("PT_NoOpenedSession", "No session is open");
+  if (!session_) refuse("PT_NoOpenedSession", noSessionText);
   auto gate = transferGate_;
   return Transfer{*session_, [gate] {
                     if (gate) gate->pass();
                   }};
 }
 
-void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string>& notes) {
-  const Transfer transfer = beginTransfer();
+void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string>& notes,
+                                const std::string& noSessionText) {
+  const Transfer transfer = beginTransfer(noSessionText);
   const auto imported =
       MediaTransfer::prepareAudioImport(transfer.session, body.object("audio_data"), notes, transfer.hold);
   std::lock_guard lock(mutex_);
@@ -237,11 +294,11 @@ void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string
   ++revision_;
 }
 
-void ScriptingHost::exportMix(const RequestBody& body) {
+void ScriptingHost::exportMix(const RequestBody& body, const std::string& noSessionText) {
   // One bounce at a time, as the workstation has one bounce engine; it reads the session as it is
   // when its turn comes.
   std::lock_guard rendering(renderMutex_);
-  const Transfer transfer = beginTransfer();
+  const Transfer transfer = beginTransfer(noSessionText);
   MediaTransfer::exportMix(transfer.session, body, transfer.hold);
 }
 

@@ -13,6 +13,13 @@
 // and the same document, so either interface sees the other's work at once, and the session's
 // revision moves on with every change either makes (an import's merge included).
 //
+// What else the workstation has to say about a request (its user interface's switches: an open
+// taken over, a session not yet readable, the program quitting) the host asks its RequestHooks,
+// without holding its lock.
+//
+// A CreateSession from a template reads "<templates root>/<group>/<name>.ptxt", a session document
+// in the stand-in's own format, and gives the new session its tracks, folders and routing.
+//
 // Thread-safe: requests may arrive on any thread and are handled at once. The host's lock is held
 // only while the session model (and the connections) are read or written, never across slow work:
 // an audio Import copies its files and an ExportMix renders its mix outside it, on a copy of the
@@ -48,15 +55,53 @@ class ScriptingHost final : public ui::SessionStore {
  public:
   using EventSink = std::function<void(const SessionEvent&)>;
 
+  // The rest of the workstation, as the host consults it for each request. Called with none of
+  // the host's locks held; an implementation may run transactions on the host.
+  class RequestHooks {
+   public:
+    enum class OpenFate { proceed, refusedButDone, quitting };
+    struct Readability {
+      bool readable = true;
+      std::string noSessionText;
+    };
+    // Carries out an open or create on the session slot, adding its events (under the host's lock,
+    // as a transaction's work); throws std::runtime_error when it cannot.
+    using DeferredOpen =
+        std::function<void(std::optional<SessionDocument>& session, std::vector<SessionEvent>& events)>;
+
+    virtual ~RequestHooks() = default;
+    // Before an OpenSession or CreateSession (named by `label`) is carried out: whether the host
+    // carries it out now, or refuses it while `perform` carries it out later, or refuses it because
+    // the program quits.
+    virtual OpenFate takeOverOpen(const std::string& label, DeferredOpen perform) = 0;
+    // After the host opened or created a session.
+    virtual void sessionOpened() = 0;
+    // Before a command that needs the open session: whether it may be read now, and the message
+    // of the no-open-session refusal.
+    virtual Readability readability() = 0;
+
+   protected:
+    RequestHooks() = default;
+    RequestHooks(const RequestHooks&) = default;
+    RequestHooks& operator=(const RequestHooks&) = default;
+  };
+
+  // Where a CreateSession looks for templates unless told otherwise: "Documents/Pro Tools/Session
+  // Templates" in the home folder. Throws platform::PathError when there is no home folder.
+  static std::filesystem::path defaultTemplatesRoot();
+
   // Opens the session in `sessionFolder` when it holds a session file, or creates one named after
   // the folder there; with no folder, no session is open. `sessionInfoStyle` is how the session
   // information text is written. Throws std::runtime_error when the session can be neither loaded
-  // nor created.
+  // nor created. Templates are read from `templatesRoot`.
   ScriptingHost(HostProfile profile, std::optional<std::filesystem::path> sessionFolder, EventSink sink,
-                SessionInfoTextStyle sessionInfoStyle = {});
+                SessionInfoTextStyle sessionInfoStyle = {}, std::filesystem::path templatesRoot = {});
 
   ScriptingHost(const ScriptingHost&) = delete;
   ScriptingHost& operator=(const ScriptingHost&) = delete;
+
+  // Consults `hooks` (which must outlive the host) from now on; set before requests arrive.
+  void setHooks(RequestHooks* hooks);
 
   // The reply to one unary request. Never throws: every failure is an error payload.
   ptsl::Response handle(const ptsl::Request& request);
@@ -105,11 +150,14 @@ class ScriptingHost final : public ui::SessionStore {
   Outcome dispatch(const ptsl::Request& request, std::vector<SessionEvent>& events);
   // A command on the session model, under the lock from start to end.
   platform::Value runOnSession(PTSLCommand command, const RequestBody& body, std::vector<SessionEvent>& events,
-                               std::vector<std::string>& notes);
+                               std::vector<std::string>& notes, const std::string& noSessionText);
+  // An open or create that a hook carries out later, on `session` under the lock.
+  void performOpenLocked(PTSLCommand command, const platform::Value& parsed, std::optional<SessionDocument>& session,
+                         std::vector<SessionEvent>& events);
   // Refuses (CommandRefusal) when no session is open.
-  Transfer beginTransfer() const;
-  void importAudio(const RequestBody& body, std::vector<std::string>& notes);
-  void exportMix(const RequestBody& body);
+  Transfer beginTransfer(const std::string& noSessionText) const;
+  void importAudio(const RequestBody& body, std::vector<std::string>& notes, const std::string& noSessionText);
+  void exportMix(const RequestBody& body, const std::string& noSessionText);
   Outcome subscribe(const std::string& sessionId, const platform::Value& body);
   std::optional<Outcome> admit(const ptsl::Request& request, bool requireRegistration) const;
   ptsl::Response makeResponse(const ptsl::Request& request, const Outcome& outcome) const;
@@ -117,6 +165,8 @@ class ScriptingHost final : public ui::SessionStore {
   mutable std::mutex mutex_;
   HostProfile profile_;
   const SessionInfoTextStyle sessionInfoStyle_;
+  const std::filesystem::path templatesRoot_;
+  RequestHooks* hooks_ = nullptr;
   std::map<std::string, Connection> connections_;
   std::optional<SessionDocument> session_;
   std::vector<StandInClip> clipboard_;

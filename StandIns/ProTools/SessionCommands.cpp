@@ -32,9 +32,16 @@ Value paginationResponse(std::size_t total, std::size_t begin, std::size_t end) 
 }  // namespace
 
 SessionCommands::SessionCommands(const HostProfile& profile, const SessionInfoTextStyle& sessionInfoStyle,
-                                 std::optional<SessionDocument>& session, std::vector<StandInClip>& clipboard,
-                                 std::vector<SessionEvent>& events, std::vector<std::string>& notes)
-    : profile_(profile), sessionInfoStyle_(sessionInfoStyle), session_(session), clipboard_(clipboard), events_(events), notes_(notes) {}
+                                 const std::filesystem::path& templatesRoot, std::optional<SessionDocument>& session,
+                                 std::vector<StandInClip>& clipboard, std::vector<SessionEvent>& events,
+                                 std::vector<std::string>& notes)
+    : profile_(profile),
+      sessionInfoStyle_(sessionInfoStyle),
+      templatesRoot_(templatesRoot),
+      session_(session),
+      clipboard_(clipboard),
+      events_(events),
+      notes_(notes) {}
 
 Value SessionCommands::run(PTSLCommand command, const RequestBody& body) {
   switch (command) {
@@ -119,18 +126,62 @@ Value SessionCommands::createSession(const RequestBody& body) {
   const std::string depth = body.bitDepth("bit_depth");
   const std::string fileType = body.token("file_type", "FT_WAVE");
   if (fileType != "FT_WAVE" && fileType != "FT_AIFF") refuse("PT_InvalidParameter", "Invalid file type");
+  std::optional<SessionDocument> layout;
+  if (body.boolean("create_from_template", false)) {
+    layout = sessionTemplate(body.string("template_group"), body.string("template_name"));
+  }
   const auto folder = parent / name;
   std::error_code error;
   if (std::filesystem::exists(folder / (name + std::string(SessionDocument::kExtension)), error)) {
     refuse("PT_InvalidParameter", fmt::format("A session already exists at {}", folder.string()));
   }
+  SessionDocument created;
+  try {
+    created = SessionDocument::create(name, folder, rate, depth);
+  } catch (const std::exception& e) {
+    refuse("PT_InvalidParameter", fmt::format("Could not create the session in {}: {}", parent.string(), e.what()));
+  }
+  created.fileType = fileType;
+  if (layout) {
+    // What a template holds: its tracks as they stand (no clips: a template has no audio), their
+    // routing, the palette and the memory locations; the rate and depth are the request's.
+    created.tracks = layout->tracks;
+    created.outputs = layout->outputs;
+    created.buses = layout->buses;
+    created.palette = layout->palette;
+    created.memoryLocations = layout->memoryLocations;
+    created.view = layout->view;
+  }
   closeOpenSession();
-  session_ = SessionDocument::create(name, folder, rate, depth);
-  session_->fileType = fileType;
+  session_ = std::move(created);
   changed_ = true;
   events_.push_back(
       {"EId_SessionCreated", platform::JsonCoding::write(Dictionary{{"session_path", session_->filePath().string()}})});
   return Dictionary{};
+}
+
+SessionDocument SessionCommands::sessionTemplate(const std::string& group, const std::string& name) const {
+  const std::string label = group + "/" + name;
+  // Both are plain names inside the templates root: nothing may lead out of it.
+  const auto plain = [](const std::string& part) {
+    return !part.empty() && part.size() <= 255 && part != "." && part != ".." &&
+           part.find('/') == std::string::npos && part.find('\0') == std::string::npos;
+  };
+  if (!plain(group) || !plain(name)) {
+    refuse("PT_InvalidParameter", fmt::format("Invalid session template '{}': the group and the name must be plain "
+                                              "names within the Session Templates folder",
+                                              label));
+  }
+  const auto file = templatesRoot_ / group / (name + std::string(kTemplateExtension));
+  std::error_code error;
+  if (templatesRoot_.empty() || !std::filesystem::is_regular_file(file, error)) {
+    refuse("PT_InvalidParameter", fmt::format("Session template '{}' was not found", label));
+  }
+  try {
+    return SessionDocument::load(file);
+  } catch (const std::exception& e) {
+    refuse("PT_InvalidParameter", fmt::format("Session template '{}' could not be read: {}", label, e.what()));
+  }
 }
 
 Value SessionCommands::openSession(const RequestBody& body) {

@@ -1,7 +1,9 @@
 // SessionCommands: what each scripting command does to the stand-in workstation's session: open,
 // create and close it, read its facts, list, create, change and delete tracks, read and set the
 // timeline selection with its pre/post-roll, list clips and memory locations, edit clips, drive the
-// transport, import another session's tracks. Replies are shaped the way the scripting client reads
+// transport, import another session's tracks. A session may be created from a template: a session
+// document in "<templates root>/<group>/<name>.ptxt" whose tracks, folders, routing, palette and
+// memory locations the new session starts with (a template holds no audio). Replies are shaped the way the scripting client reads
 // them, with tokens in the spelling of the host profile. An audio Import and ExportMix are not
 // here: the host runs them through MediaTransfer, their slow parts outside its lock.
 //
@@ -11,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,10 +31,14 @@ namespace standin {
 
 class SessionCommands {
  public:
+  // The extension of a session template file.
+  static constexpr std::string_view kTemplateExtension = ".ptxt";
+
   // `session` may be empty only for the commands that open or create one. Events the command
-  // causes are appended to `events`, non-fatal notes to `notes`.
+  // causes are appended to `events`, non-fatal notes to `notes`. A session created from a template
+  // takes it from `templatesRoot`.
   SessionCommands(const HostProfile& profile, const SessionInfoTextStyle& sessionInfoStyle,
-                  std::optional<SessionDocument>& session,
+                  const std::filesystem::path& templatesRoot, std::optional<SessionDocument>& session,
                   std::vector<StandInClip>& clipboard, std::vector<SessionEvent>& events,
                   std::vector<std::string>& notes);
 
@@ -51,6 +58,9 @@ class SessionCommands {
   platform::Value version() const;
   void closeOpenSession();
   platform::Value createSession(const RequestBody& body);
+  // The template `name` of the group `group`, refused when either would leave the templates root or
+  // the template cannot be read.
+  SessionDocument sessionTemplate(const std::string& group, const std::string& name) const;
   platform::Value openSession(const RequestBody& body);
   platform::Value closeSession(const RequestBody& body);
   platform::Value fileLocations(const RequestBody& body) const;
@@ -85,6 +95,7 @@ class SessionCommands {
 
   const HostProfile& profile_;
   const SessionInfoTextStyle& sessionInfoStyle_;
+  const std::filesystem::path& templatesRoot_;
   std::optional<SessionDocument>& session_;
   std::vector<StandInClip>& clipboard_;
   std::vector<SessionEvent>& events_;

@@ -5,16 +5,28 @@
 //                    [--endpoint PATH] [--bundle-identifier ID] [--ready-fd N]
 //                    [--host-version 2025.10.0|2025.6.0|2024.10|none]
 //                    [--line-breaks lf|crlf] [--aaf-media NAME.aaf]
+//                    [--templates-root DIR] [--ptsl-delay-ms N]
 //   protools-standin dump [--endpoint PATH]
 //   protools-standin info-plist FILE
 //
 // The port defaults to PTSL_PORT (else 31416). --session opens (or creates) the session in DIR at
-// start; --open opens a session file once the program serves, as the workstation does when it is
-// launched with a document (the desktop's launcher passes one --open per document); without either
+// start; --open opens a session file once the program has started (its interface published, even
+// while a late scripting port does not listen yet), as the workstation does when it is launched
+// with a document (the desktop's launcher passes one --open per document); without either
 // no session is open. --scenario sets the user interface's switches from a JSON file (the same
 // object the endpoint's "standin.set" takes; PROTOOLS_STANDIN_SCENARIO names one too).
 // --line-breaks chooses how the session information text ends its lines (lf by default);
-// --aaf-media makes the session's clips come from that AAF file.
+// --aaf-media makes the session's clips come from that AAF file. --templates-root (or
+// PROTOOLS_STANDIN_TEMPLATES_ROOT) is the Session Templates folder a CreateSession from a template
+// reads "<group>/<name>.ptxt" from (default "$HOME/Documents/Pro Tools/Session Templates").
+// --ptsl-delay-ms (or PROTOOLS_STANDIN_PTSL_DELAY_MS) makes the scripting port listen only that
+// many milliseconds after start, while the program is registered and its interface published at
+// once, as the workstation's scripting service comes up after the application.
+//
+// A launch through the desktop passes documents as --open and the test's settings through the
+// environment, so each setting a launched stand-in needs has its variable: PTSL_PORT,
+// PROTOOLS_STANDIN_SCENARIO, PROTOOLS_STANDIN_TEMPLATES_ROOT, PROTOOLS_STANDIN_PTSL_DELAY_MS and
+// PROTOOLS_STANDIN_READY_FD. A flag wins over its variable.
 //
 // The user interface is published on a Unix socket (--endpoint, else protools-standin-<pid>.ax in
 // the per-user runtime folder). While serving, the program is registered in the workspace registry
@@ -25,15 +37,20 @@
 // so and serves anyway.
 //
 // --ready-fd (or PROTOOLS_STANDIN_READY_FD, for a launch through the desktop) writes one line
-// "ready <port> <endpoint>" to file descriptor N once the program serves (and has taken its
-// documents), and keeps the descriptor open until the program ends: a harness reads the line to
-// know it serves and the end of file to know it has ended, instead of polling.
+// "ready <port> <endpoint>" to file descriptor N once the program serves its scripting port (and
+// has taken its documents), and keeps the descriptor open until the program ends: a harness reads
+// the line to know it serves and the end of file to know it has ended, instead of polling.
+//
+// When a switch makes it quit (quitDuringOpen) the program ends as on SIGTERM: it leaves the
+// registry and the front, and exits with status 0.
 //
 // `dump` prints the running stand-in's observable state and input log (for people): the endpoint
 // of the workstation's registry entry, or --endpoint. `info-plist` writes the Info.plist of the
 // stand-in's bundle ("Pro Tools.app"), as the build assembles it.
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +62,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -65,10 +83,15 @@ constexpr std::string_view kUsage =
     "                        [--endpoint PATH] [--bundle-identifier ID] [--ready-fd N]\n"
     "                        [--host-version 2025.10.0|2025.6.0|2024.10|none]\n"
     "                        [--line-breaks lf|crlf] [--aaf-media NAME.aaf]\n"
+    "                        [--templates-root DIR] [--ptsl-delay-ms N]\n"
     "       protools-standin dump [--endpoint PATH]\n"
     "       protools-standin info-plist FILE\n";
 constexpr std::string_view kScenarioVariable = "PROTOOLS_STANDIN_SCENARIO";
 constexpr std::string_view kReadyFdVariable = "PROTOOLS_STANDIN_READY_FD";
+constexpr std::string_view kTemplatesRootVariable = "PROTOOLS_STANDIN_TEMPLATES_ROOT";
+constexpr std::string_view kScriptingDelayVariable = "PROTOOLS_STANDIN_PTSL_DELAY_MS";
+// The longest scripting delay taken: a day.
+constexpr std::int64_t kMaxScriptingDelayMs = 24LL * 3600 * 1000;
 // The largest scenario file read.
 constexpr std::uintmax_t kMaxScenarioSize = 1 << 20;
 
@@ -81,6 +104,17 @@ std::optional<std::uint16_t> parsePort(std::string_view text) {
   }
   if (value > 65535) return std::nullopt;
   return static_cast<std::uint16_t>(value);
+}
+
+std::optional<std::chrono::milliseconds> parseMilliseconds(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxScriptingDelayMs) return std::nullopt;
+  return std::chrono::milliseconds(value);
 }
 
 int fail(const std::string& message) {
@@ -198,6 +232,14 @@ int main(int argc, char** argv) {
     if (!fd || *fd < 3) return fail("invalid file descriptor in " + std::string(kReadyFdVariable));
     readyFd = *fd;
   }
+  if (const char* named = std::getenv(kTemplatesRootVariable.data()); named && *named) {
+    options.templatesRoot = std::filesystem::absolute(std::filesystem::path(named));
+  }
+  if (const char* named = std::getenv(kScriptingDelayVariable.data()); named && *named) {
+    const auto delay = parseMilliseconds(named);
+    if (!delay) return fail("invalid delay in " + std::string(kScriptingDelayVariable));
+    options.scriptingDelay = *delay;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -231,6 +273,12 @@ int main(int argc, char** argv) {
       auto profile = standin::HostProfile::named(value);
       if (!profile) return fail("unknown host version " + std::string(value));
       options.profile = std::move(*profile);
+    } else if (argument == "--templates-root") {
+      options.templatesRoot = std::filesystem::absolute(std::filesystem::path(value));
+    } else if (argument == "--ptsl-delay-ms") {
+      const auto delay = parseMilliseconds(value);
+      if (!delay) return fail("invalid delay " + std::string(value));
+      options.scriptingDelay = *delay;
     } else if (argument == "--line-breaks") {
       if (value != "lf" && value != "crlf") return fail("unknown line breaks " + std::string(value));
       options.sessionInfoText.lineBreak = value == "lf" ? standin::LineBreak::lf : standin::LineBreak::crLf;
@@ -270,27 +318,48 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   // Blocked before any thread starts, so only the wait below receives them.
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // A switch that makes the workstation quit ends the program as SIGTERM does.
+  options.onQuit = [] {
+    std::fprintf(stderr, "protools-standin: quitting, as a switch asked\n");
+    ::kill(::getpid(), SIGTERM);
+  };
+  std::atomic<bool> scriptingFailed = false;
   try {
     const bool activates = options.ui.frontmostAtStart;
     standin::ProToolsStandIn standIn(std::move(options));
-    std::fprintf(stderr, "protools-standin: serving on %s\n", standIn.address().c_str());
     if (const auto endpoint = standIn.accessibilityEndpoint()) {
       std::fprintf(stderr, "protools-standin: user interface on %s\n", endpoint->c_str());
     }
     if (!documents.empty()) standIn.ui().openDocuments(documents, activates);
-    if (readyFd) {
-      const auto endpoint = standIn.accessibilityEndpoint();
-      const std::string line =
-          "ready " + std::to_string(standIn.port()) + " " + (endpoint ? endpoint->string() : std::string("-")) + "\n";
-      if (::write(*readyFd, line.data(), line.size()) < 0) std::perror("protools-standin: --ready-fd");
-      // Left open: it closes when the program ends.
-    }
+    // The ready line once the scripting port listens, which may come later than the rest.
+    std::thread announcer([&] {
+      if (!standIn.waitUntilServing(std::chrono::hours(25))) {
+        if (standIn.failedToServe()) {
+          scriptingFailed = true;
+          ::kill(::getpid(), SIGTERM);
+        }
+        return;
+      }
+      std::fprintf(stderr, "protools-standin: serving on %s\n", standIn.address().c_str());
+      if (readyFd) {
+        const auto endpoint = standIn.accessibilityEndpoint();
+        const std::string line = "ready " + std::to_string(standIn.port()) + " " +
+                                 (endpoint ? endpoint->string() : std::string("-")) + "\n";
+        if (::write(*readyFd, line.data(), line.size()) < 0) std::perror("protools-standin: --ready-fd");
+        // Left open: it closes when the program ends.
+      }
+    });
     int received = 0;
     sigwait(&signals, &received);
     std::fprintf(stderr, "protools-standin: %s received, stopping\n", received == SIGINT ? "SIGINT" : "SIGTERM");
     standIn.stop();
+    announcer.join();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "protools-standin: %s\n", e.what());
+    return 1;
+  }
+  if (scriptingFailed) {
+    std::fprintf(stderr, "protools-standin: the scripting interface could not start\n");
     return 1;
   }
   return 0;

@@ -35,6 +35,7 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Errors/PTSLError.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -428,6 +429,33 @@ TEST_F(WorkstationAutomationTest, AStrayDialogIsDismissedByItsBestWayOut) {
     EXPECT_THAT(helperLines(), ElementsAreArray(c.helperLines));
   }
   EXPECT_EQ(trackNames(), kTracks);
+}
+
+// ---- 5. A dialog while a session opens
+
+TEST_F(WorkstationAutomationTest, ADialogUpWhileASessionOpensIsNamedAsBlockingAndHoldsTheSession) {
+  start({{"dialogs", {{{"title", "Save changes?"}, {"trigger", "sessionOpen"}}}}});
+  auto other = standin::SessionDocument::create("Other", root.path() / "Other", 48000, "Bit24");
+  other.save();
+  auto& ax = helper->automator()->ax();
+  const auto app = ax.application();
+  ASSERT_TRUE(app);
+  EXPECT_EQ(ax.blockingModalDescription(*app), std::nullopt);
+
+  // The workstation asks while it opens the session; the session is not there for reading yet.
+  client->openSession(other.filePath().string());
+  EXPECT_EQ(ax.blockingModalDescription(*app), "Save changes?");
+  try {
+    client->sessionName();
+    ADD_FAILURE() << "the session read while the dialog is up";
+  } catch (const varda::protools::PTSLError& error) {
+    EXPECT_EQ(error.kind(), varda::protools::PTSLError::Kind::noOpenSession);
+  }
+
+  // Answered, it lets the session through.
+  EXPECT_TRUE(ax.dismissUnexpectedModal(*app, {}));
+  EXPECT_EQ(ax.blockingModalDescription(*app), std::nullopt);
+  EXPECT_EQ(client->sessionName(), "Other");
 }
 
 }  // namespace

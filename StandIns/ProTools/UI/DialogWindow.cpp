@@ -32,7 +32,7 @@ DialogWindow::Spec DialogWindow::specFor(const DialogSwitch& dialog) {
   return spec;
 }
 
-void DialogWindow::show(UiModel& model, const DialogSwitch& dialog) {
+int DialogWindow::show(UiModel& model, const DialogSwitch& dialog) {
   Spec spec = specFor(dialog);
   if (spec.spacePressesDefault) {
     std::vector<int> menus;
@@ -41,7 +41,12 @@ void DialogWindow::show(UiModel& model, const DialogSwitch& dialog) {
     }
     for (const int menu : menus) model.close(menu, "a notice took the menu");
   }
-  model.open(std::make_unique<DialogWindow>(std::move(spec)));
+  const int instance = model.open(std::make_unique<DialogWindow>(std::move(spec)));
+  if (dialog.dismissAfterMs) {
+    model.after(UiModel::milliseconds(*dialog.dismissAfterMs),
+                [instance](UiModel& m) { m.close(instance, "dismissed itself"); });
+  }
+  return instance;
 }
 
 std::optional<std::string> DialogWindow::subrole() const {

@@ -44,8 +44,8 @@ class DialogWindow final : public UiWindow {
   // The notice or stray dialog a switch describes.
   static Spec specFor(const DialogSwitch& dialog);
   // Puts up the dialog a switch describes; a notice takes the keyboard from any open pop-up menu,
-  // which closes.
-  static void show(UiModel& model, const DialogSwitch& dialog);
+  // which closes. One with a dismissal time closes by itself then. Returns its instance.
+  static int show(UiModel& model, const DialogSwitch& dialog);
 
   static constexpr Frame kFrame{540, 320, 360, 140};
 

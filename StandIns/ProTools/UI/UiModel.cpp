@@ -64,6 +64,8 @@ void UiModel::runDue(Clock::TimePoint until) {
     now_ = std::max(now_, due.due);
     followSession();
     due.work(*this);
+    // A session the work opened arrives at the work's own time.
+    followSession();
     touch();
   }
 }
@@ -146,20 +148,38 @@ UiWindow* UiModel::keyWindow() {
   return newestDialog ? newestDialog : main;
 }
 
-void UiModel::followSession() {
+bool UiModel::followSession() {
   const auto* current = session();
   const std::optional<std::string> path = current ? std::optional(current->filePath().string()) : std::nullopt;
-  if (path == editSession_) return;
+  if (path == editSession_) return false;
   if (auto* edit = first<EditWindow>()) close(edit->instance(), path ? "another session opened" : "session closed");
   editSession_ = path;
-  if (!path) return;
+  if (!path) return false;
   // The Edit window goes behind whatever is up already (a dialog of the opening stays in front).
   open(std::make_unique<EditWindow>());
   std::rotate(windows_.begin(), windows_.begin() + 1, windows_.end());
-  showDialogsFor("sessionOpen");
+  sessionArrived();
+  return true;
 }
 
-void UiModel::showDialogsFor(const std::string& trigger) {
+void UiModel::sessionOpened() {
+  if (!followSession() && session()) sessionArrived();
+}
+
+void UiModel::sessionArrived() {
+  sessionReadableFrom_ = now_ + milliseconds(switches_.sessionReadableDelayMs);
+  // Added to, not replaced: a session noticed twice in one transaction keeps its dialogs.
+  for (const int instance : showDialogsFor("sessionOpen")) sessionBlockers_.push_back(instance);
+}
+
+bool UiModel::sessionReadable() {
+  followSession();
+  if (!session()) return false;
+  std::erase_if(sessionBlockers_, [this](int instance) { return window(instance) == nullptr; });
+  return sessionBlockers_.empty() && now_ >= sessionReadableFrom_;
+}
+
+std::vector<int> UiModel::showDialogsFor(const std::string& trigger) {
   auto& pending = switches_.pendingDialogs;
   std::vector<DialogSwitch> due;
   for (auto it = pending.begin(); it != pending.end();) {
@@ -170,7 +190,9 @@ void UiModel::showDialogsFor(const std::string& trigger) {
       ++it;
     }
   }
-  for (const auto& dialog : due) DialogWindow::show(*this, dialog);
+  std::vector<int> shown;
+  for (const auto& dialog : due) shown.push_back(DialogWindow::show(*this, dialog));
+  return shown;
 }
 
 void UiModel::checkStrips() {

@@ -69,6 +69,13 @@ class UiModel {
   std::optional<SessionDocument>& sessionSlot();
   // Call after changing the session.
   void sessionChanged();
+  // Call after a session was opened or created into the slot (by either interface), even the one
+  // that was open already: the Edit window follows it, the dialogs waiting for a session to open
+  // show, and the session stays unreadable for the scripting interface for sessionReadableDelayMs
+  // and while any of those dialogs is up.
+  void sessionOpened();
+  // Whether the scripting interface may read the open session now; false when none is open.
+  bool sessionReadable();
   std::vector<SessionEvent>& sessionEvents();
 
   // ---- windows
@@ -128,9 +135,13 @@ class UiModel {
   };
 
   void runDue(platform::Clock::TimePoint until);
-  void followSession();
+  // Follows the open session with the Edit window; whether a session arrived (another one, or one
+  // where there was none).
+  bool followSession();
+  void sessionArrived();
   void checkStrips();
-  void showDialogsFor(const std::string& trigger);
+  // Shows the dialogs waiting for `trigger`; their instances.
+  std::vector<int> showDialogsFor(const std::string& trigger);
 
   platform::Clock::TimePoint now_{};
   SessionAccess* access_ = nullptr;
@@ -157,6 +168,10 @@ class UiModel {
   std::string stripSignature_;
   // The session file the Edit window shows.
   std::optional<std::string> editSession_;
+  // Until when the session that arrived last is unreadable, and the dialogs that keep it so while
+  // they are up.
+  platform::Clock::TimePoint sessionReadableFrom_{};
+  std::vector<int> sessionBlockers_;
 };
 
 }  // namespace standin::ui

@@ -48,11 +48,11 @@ std::optional<MenuItemMode> menuItemModeFromRawValue(std::string_view name) {
 
 // Checks one persistent member; throws for a wrong value.
 void checkPersistent(const std::string& name, const json& value) {
-  if (name == "refuseActivations") {
+  if (name == "refuseActivations" || name == "openRefusedButDone") {
     whole(value, name, 0, 1000000);
   } else if (name == "avidLinkStealsFront") {
     whole(value, name, -1, 1000000);
-  } else if (name == "avidLinkRefusesHide" || name == "deleteConfirmation") {
+  } else if (name == "avidLinkRefusesHide" || name == "deleteConfirmation" || name == "quitDuringOpen") {
     flag(value, name);
   } else if (name == "menuLanguage") {
     const auto language = textOf(value, name);
@@ -72,8 +72,11 @@ void checkPersistent(const std::string& name, const json& value) {
     }
   } else if (name == "scrollToTrackOpenDelayMs" || name == "scrollToTrackCloseDelayMs" ||
              name == "colorPaletteOpenDelayMs" || name == "colorPaletteCloseDelayMs" ||
-             name == "openDocumentDelayMs" || name == "loadingProgressMs") {
+             name == "openDocumentDelayMs" || name == "loadingProgressMs" || name == "sessionReadableDelayMs" ||
+             name == "quitDelayMs") {
     whole(value, name, 0, kMaxDelayMs);
+  } else if (name == "noSessionText") {
+    textOf(value, name);
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
@@ -127,6 +130,8 @@ DialogSwitch DialogSwitch::decode(const json& value) {
       if (dialog.trigger != "now" && dialog.trigger != "sessionOpen") {
         refuse("a dialog's trigger must be \"now\" or \"sessionOpen\"");
       }
+    } else if (name == "dismissAfterMs") {
+      dialog.dismissAfterMs = whole(member, name, 0, kMaxDelayMs);
     } else {
       refuse("unknown dialog member " + name);
     }
@@ -162,6 +167,7 @@ json DialogSwitch::encode() const {
              {"sheet", sheet}, {"closeButton", closeButton}, {"trigger", trigger}};
   if (defaultButton) value["default"] = *defaultButton;
   if (cancelButton) value["cancel"] = *cancelButton;
+  if (dismissAfterMs) value["dismissAfterMs"] = *dismissAfterMs;
   return value;
 }
 
@@ -194,6 +200,11 @@ json UiSwitches::encode() const {
               {"openDocumentDelayMs", openDocumentDelayMs},
               {"loadingProgressMs", loadingProgressMs},
               {"loadingProgressSubrole", loadingProgressSubrole},
+              {"openRefusedButDone", openRefusedButDone},
+              {"sessionReadableDelayMs", sessionReadableDelayMs},
+              {"quitDuringOpen", quitDuringOpen},
+              {"quitDelayMs", quitDelayMs},
+              {"noSessionText", noSessionText},
               {"pendingDialogs", pending}};
 }
 
@@ -280,6 +291,16 @@ void SwitchUpdate::applyTo(UiSwitches& switches) const {
       switches.loadingProgressMs = value.get<std::int64_t>();
     } else if (name == "loadingProgressSubrole") {
       switches.loadingProgressSubrole = value.get<std::string>();
+    } else if (name == "openRefusedButDone") {
+      switches.openRefusedButDone = value.get<int>();
+    } else if (name == "sessionReadableDelayMs") {
+      switches.sessionReadableDelayMs = value.get<std::int64_t>();
+    } else if (name == "quitDuringOpen") {
+      switches.quitDuringOpen = value.get<bool>();
+    } else if (name == "quitDelayMs") {
+      switches.quitDelayMs = value.get<std::int64_t>();
+    } else if (name == "noSessionText") {
+      switches.noSessionText = value.get<std::string>();
     }
   }
 }

@@ -30,8 +30,22 @@
 //     "deleteConfirmation": true,             // Track > Delete asks first when a track holds clips
 //     "openDocumentDelayMs": 0,               // a document sent to the running workstation opens after this
 //     "loadingProgressMs": 0,                 // an "Opening Session" window shows this long while a session opens
-//     "loadingProgressSubrole": "AXFloatingWindow"   // or "AXDialog"
+//     "loadingProgressSubrole": "AXFloatingWindow",  // or "AXDialog"
+//     "openRefusedButDone": 1,                // the next OpenSession/CreateSession requests answer with a plain
+//                                             // failure ("PT_UnknownError", "Command timed out") and are
+//                                             // carried out all the same, after openDocumentDelayMs and
+//                                             // behind the loading-progress window
+//     "sessionReadableDelayMs": 0,            // after a session opens (by scripting, --open or openDocuments)
+//                                             // the scripting interface answers as if none were open this long
+//     "quitDuringOpen": true,                 // the next OpenSession/CreateSession request or document to open
+//                                             // makes the program quit without opening it, quitDelayMs later
+//     "quitDelayMs": 200,                     // real time: the program's own ending
+//     "noSessionText": "No session is open"   // the message of the scripting interface's no-open-session
+//                                             // refusal ("PT_NoOpenedSession")
 //   }
+//
+// A dialog whose trigger is "sessionOpen" shows when the next session opens and keeps the session
+// unreadable (as sessionReadableDelayMs does) until it is answered or dismisses itself.
 //
 // A member of the wrong type or an unknown member is refused as a whole (std::invalid_argument),
 // so that a misspelt switch never passes silently.
@@ -44,6 +58,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,7 +72,8 @@ namespace standin::ui {
 //   {"title": "Save changes?"}                       "Don't Save", "Cancel" (cancel), "Save" (default)
 //   {"title": "T", "buttons": ["A", "B"], "default": "B", "cancel": "A", "text": "…",
 //    "subrole": "AXDialog" | "AXSystemDialog", "sheet": true, "closeButton": true,
-//    "trigger": "now" | "sessionOpen"}
+//    "trigger": "now" | "sessionOpen", "dismissAfterMs": 1500}
+// With "dismissAfterMs" the dialog closes by itself that long after it shows.
 struct DialogSwitch {
   std::string title;
   std::vector<std::string> buttons;
@@ -69,6 +85,7 @@ struct DialogSwitch {
   bool closeButton = false;
   // "now": shows when the switch is set; "sessionOpen": when the next session opens.
   std::string trigger = "now";
+  std::optional<std::int64_t> dismissAfterMs;
 
   static DialogSwitch decode(const nlohmann::json& json);
   nlohmann::json encode() const;
@@ -76,6 +93,9 @@ struct DialogSwitch {
 
 // How a menu item behaves, per path.
 enum class MenuItemMode { normal, missing, disabled, refused, inert };
+
+// The message of the scripting interface's no-open-session refusal unless a switch says otherwise.
+inline constexpr std::string_view kDefaultNoSessionText = "No session is open";
 
 struct UiSwitches {
   // The entry ways of the Scroll To Track field.
@@ -95,6 +115,11 @@ struct UiSwitches {
   std::int64_t openDocumentDelayMs = 0;
   std::int64_t loadingProgressMs = 0;
   std::string loadingProgressSubrole = "AXFloatingWindow";
+  int openRefusedButDone = 0;
+  std::int64_t sessionReadableDelayMs = 0;
+  bool quitDuringOpen = false;
+  std::int64_t quitDelayMs = 200;
+  std::string noSessionText = std::string(kDefaultNoSessionText);
   // Dialogs waiting for their trigger.
   std::vector<DialogSwitch> pendingDialogs;
 

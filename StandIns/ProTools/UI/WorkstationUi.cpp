@@ -448,27 +448,70 @@ class WorkstationUi::Dispatcher {
     // The workstation has one session open at a time: the last document wins.
     if (documents.empty()) return;
     const std::filesystem::path document = documents.back();
+    if (model_.switches().quitDuringOpen) {
+      quit(document.string());
+      return;
+    }
     const auto& switches = model_.switches();
-    const auto delay = UiModel::milliseconds(switches.openDocumentDelayMs);
-    if (delay <= platform::Clock::Duration::zero() && switches.loadingProgressMs <= 0) {
+    if (switches.openDocumentDelayMs <= 0 && switches.loadingProgressMs <= 0) {
       openNow(model_, document);
       return;
     }
-    model_.after(delay, [document](UiModel& m) { openBehindProgress(m, document); });
+    openLater(document.filename().string(), [document](UiModel& m) { tryOpen(m, document); });
   }
 
-  static void openBehindProgress(UiModel& model, const std::filesystem::path& document) {
+  // Runs `land` after openDocumentDelayMs, behind the loading-progress window when one is set.
+  void openLater(const std::string& label, UiModel::Work land) {
+    model_.after(UiModel::milliseconds(model_.switches().openDocumentDelayMs),
+                 [label, land = std::move(land)](UiModel& m) { openBehindProgress(m, label, land); });
+  }
+
+  static void openBehindProgress(UiModel& model, const std::string& label, const UiModel::Work& land) {
     const auto progressMs = model.switches().loadingProgressMs;
     if (progressMs <= 0) {
-      tryOpen(model, document);
+      land(model);
       return;
     }
-    const int progress = model.open(std::make_unique<ProgressWindow>(
-        "Opening Session", model.switches().loadingProgressSubrole, "Opening " + document.filename().string()));
-    model.after(UiModel::milliseconds(progressMs), [document, progress](UiModel& m) {
+    const int progress = model.open(
+        std::make_unique<ProgressWindow>("Opening Session", model.switches().loadingProgressSubrole, "Opening " + label));
+    model.after(UiModel::milliseconds(progressMs), [progress, land](UiModel& m) {
       m.close(progress, "session opened");
-      tryOpen(m, document);
+      land(m);
     });
+  }
+
+  // The quitDuringOpen switch takes effect: the program is asked to quit instead of opening `what`.
+  void quit(const std::string& what) {
+    auto& switches = model_.switches();
+    switches.quitDuringOpen = false;
+    model_.journal().add(DesktopRecord{model_.nowMs(), "quitting instead of opening", what});
+    log().info("ui: quitting in {} ms instead of opening {}", switches.quitDelayMs, what);
+    if (ui_.quit_) ui_.quit_(std::chrono::milliseconds(switches.quitDelayMs));
+    model_.touch();
+  }
+
+  WorkstationUi::OpenFate takeOverOpen(const std::string& label, const DeferredOpen& perform) {
+    auto& switches = model_.switches();
+    if (switches.quitDuringOpen) {
+      quit(label);
+      return OpenFate::quitting;
+    }
+    if (switches.openRefusedButDone <= 0) return OpenFate::proceed;
+    --switches.openRefusedButDone;
+    model_.journal().add(DesktopRecord{model_.nowMs(), "open refused, carried out later", label});
+    openLater(label, [label, perform](UiModel& m) {
+      try {
+        perform(m.sessionSlot(), m.sessionEvents());
+        m.sessionChanged();
+        m.sessionOpened();
+        m.journal().add(DesktopRecord{m.nowMs(), "opened", label});
+      } catch (const std::exception& e) {
+        log().error("ui: cannot open {}: {}", label, e.what());
+        m.journal().add(DesktopRecord{m.nowMs(), "open failed", label});
+      }
+    });
+    model_.touch();
+    return OpenFate::refusedButDone;
   }
 
   static void tryOpen(UiModel& model, const std::filesystem::path& document) {
@@ -490,6 +533,7 @@ class WorkstationUi::Dispatcher {
     slot = std::move(opened);
     events.push_back({"EId_SessionOpened", json{{"session_path", slot->filePath().string()}}.dump()});
     model.sessionChanged();
+    model.sessionOpened();
     model.journal().add(DesktopRecord{model.nowMs(), "opened", document.string()});
   }
 
@@ -630,7 +674,8 @@ WorkstationUi::WorkstationUi(SessionStore& store, const platform::Clock& clock, 
     : store_(store),
       clock_(clock),
       bundleIdentifier_(options.bundleIdentifier),
-      pid_(options.pid > 0 ? options.pid : ::getpid()) {
+      pid_(options.pid > 0 ? options.pid : ::getpid()),
+      quit_(std::move(options.quit)) {
   const auto initial = SwitchUpdate::decode(options.switches);
   model_ = std::make_unique<UiModel>(clock.now(), Desktop(bundleIdentifier_, pid_, std::move(options.desktopRecord)),
                                      UiSwitches{});
@@ -708,6 +753,23 @@ void WorkstationUi::openDocuments(const std::vector<std::filesystem::path>& docu
   withModel([&](Dispatcher& d) {
     d.open(documents, activates);
     return 0;
+  });
+}
+
+WorkstationUi::OpenFate WorkstationUi::takeOverOpen(const std::string& label, DeferredOpen perform) {
+  return withModel([&](Dispatcher& d) { return d.takeOverOpen(label, perform); });
+}
+
+void WorkstationUi::sessionOpened() {
+  withModel([this](Dispatcher&) {
+    model_->sessionOpened();
+    return 0;
+  });
+}
+
+WorkstationUi::Readability WorkstationUi::readability() {
+  return withModel([this](Dispatcher&) {
+    return Readability{model_->sessionReadable(), model_->switches().noSessionText};
   });
 }
 

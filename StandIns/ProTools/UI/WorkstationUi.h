@@ -22,12 +22,18 @@
 // share one VirtualClock with the code under test). Every request runs as one transaction of the
 // session store, under its lock, and is answered once the lock is released.
 //
+// The scripting host asks it, before each request, whether an open or create is taken over by a
+// switch and whether the open session may be read yet, so that a delayed open lands and a
+// session's readiness passes at their own times whichever interface looks first.
+//
 // Thread-safe: requests may come on any thread.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +62,10 @@ struct UiOptions {
   Desktop::RecordWriter desktopRecord;
   // The switches at start (a scenario); see UiSwitches.
   nlohmann::json switches = nlohmann::json::object();
+  // Asks the process to quit that long from now, without opening anything more (the
+  // quitDuringOpen switch); none: the quit is only recorded. Called under the store's lock: it must
+  // only take note and return.
+  std::function<void(std::chrono::milliseconds)> quit;
 };
 
 class WorkstationUi final : public platform::ax::EndpointService {
@@ -88,6 +98,33 @@ class WorkstationUi final : public platform::ax::EndpointService {
   // `activates` it takes the front. Throws std::runtime_error for a document that cannot be opened
   // at once (a delayed one that fails is recorded).
   void openDocuments(const std::vector<std::filesystem::path>& documents, bool activates);
+  // ---- the scripting interface's side (the stand-in calls these for its host, holding no lock)
+
+  // What becomes of an OpenSession or CreateSession request.
+  enum class OpenFate {
+    proceed,         // the host carries it out now
+    refusedButDone,  // the host refuses it; the interface carries it out later
+    quitting,        // the program quits instead
+  };
+  // Carries out an open or create on the session slot, adding the events it causes; throws
+  // std::exception when it cannot.
+  using DeferredOpen = std::function<void(std::optional<SessionDocument>& session, std::vector<SessionEvent>& events)>;
+  struct Readability {
+    bool readable = false;
+    // The message of the no-open-session refusal.
+    std::string noSessionText;
+  };
+
+  // The fate the switches give an open or create request named `label`: quitting (quitDuringOpen),
+  // refusedButDone (openRefusedButDone: `perform` runs after openDocumentDelayMs, behind the
+  // loading-progress window when one is set; a failure then is logged and journalled), else
+  // proceed.
+  OpenFate takeOverOpen(const std::string& label, DeferredOpen perform);
+  // The host opened or created a session (see UiModel::sessionOpened).
+  void sessionOpened();
+  // Lets the delays due by now run, then tells whether the open session may be read.
+  Readability readability();
+
   // Writes the desktop record again (as the owner does at start and when it stops).
   void publishDesktop();
   // Gives up the front when one of its applications holds it (the process is quitting).
@@ -104,6 +141,7 @@ class WorkstationUi final : public platform::ax::EndpointService {
   const platform::Clock& clock_;
   const std::string bundleIdentifier_;
   const pid_t pid_;
+  const std::function<void(std::chrono::milliseconds)> quit_;
   std::unique_ptr<UiModel> model_;
 };
 

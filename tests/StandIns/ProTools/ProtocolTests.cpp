@@ -1,9 +1,15 @@
 // The stand-in's scripting protocol over real gRPC: registration and header versions per host
 // profile, refusals, test switches, the event stream and restarts.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "Platform/Workspace/Workspace.h"
 #include "StandInHarness.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 
@@ -260,6 +266,73 @@ TEST_F(EventStreamTest, StoppingTheStandInEndsOpenStreams) {
   EXPECT_FALSE(reader->Read(&response));
   EXPECT_FALSE(reader->Finish().ok());
   EXPECT_EQ(standIn->openEventStreams(), 0u);
+}
+
+// ---- a scripting port that comes up late
+
+// Whether something accepts a TCP connection on the loopback `port` now (as the helper probes it).
+bool acceptsConnection(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
+// A port nobody listens on now.
+std::uint16_t unusedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST(ScriptingDelayTest, TheWorkstationRegistersAtOnceAndItsScriptingPortListensOnlyAfterTheDelay) {
+  TemporaryFolder folder;
+  const platform::Workspace workspace(folder.path() / "workspace");
+  StandInOptions options;
+  options.port = unusedPort();
+  options.scriptingDelay = std::chrono::hours(1);
+  options.workspaceFolder = workspace.folder();
+  auto standIn = std::make_unique<ProToolsStandIn>(options);
+  // Registered, its port named, and nothing listening on it.
+  EXPECT_EQ(workspace.runningApplications(std::string(ProToolsStandIn::kBundleIdentifier)).size(), 1u);
+  EXPECT_EQ(standIn->port(), options.port);
+  EXPECT_FALSE(acceptsConnection(options.port));
+  EXPECT_FALSE(standIn->waitUntilServing(std::chrono::milliseconds(0)));
+  // Stopping ends the wait for the port: the workstation quits before its scripting came up.
+  standIn->stop();
+  EXPECT_FALSE(standIn->failedToServe());
+  EXPECT_TRUE(workspace.runningApplications(std::string(ProToolsStandIn::kBundleIdentifier)).empty());
+  EXPECT_FALSE(acceptsConnection(options.port));
+  standIn.reset();
+
+  // A short delay passes and the port serves as any other.
+  options.scriptingDelay = std::chrono::milliseconds(20);
+  standIn = std::make_unique<ProToolsStandIn>(options);
+  ASSERT_TRUE(standIn->waitUntilServing(std::chrono::seconds(1)));
+  EXPECT_TRUE(acceptsConnection(options.port));
+  WireClient client(standIn->address(), kCurrentHeader);
+  EXPECT_EQ(client.registerConnection().header().status(), ptsl::Completed);
+}
+
+TEST(ScriptingDelayTest, APortTakenWhenTheDelayEndsIsReportedAsAFailureToServe) {
+  TemporaryFolder folder;
+  ProToolsStandIn holder(StandInOptions{});
+  StandInOptions options;
+  options.port = holder.port();
+  options.scriptingDelay = std::chrono::milliseconds(1);
+  ProToolsStandIn late(options);
+  EXPECT_FALSE(late.waitUntilServing(std::chrono::seconds(1)));
+  EXPECT_TRUE(late.failedToServe());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // audio import, bouncing, and the session kept on disk.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "StandInHarness.h"
@@ -444,6 +447,148 @@ TEST_F(SessionCommandTest, CreateCloseAndOpenSessionsOverTheWire) {
       "session_info");
   EXPECT_NE(info.find("SESSION NAME:\tSong"), std::string::npos);
   EXPECT_NE(info.find("T R A C K  L I S T I N G"), std::string::npos);
+}
+
+// ---- sessions from templates
+
+// The body the scripting client writes for a create, from the template `group`/`name` when given.
+std::string createBody(const std::string& name, const std::filesystem::path& location,
+                       std::optional<std::pair<std::string, std::string>> fromTemplate = std::nullopt,
+                       const std::string& rate = "SR_48000", const std::string& depth = "Bit24") {
+  platform::Dictionary body{{"session_name", name},
+                            {"session_location", location.string()},
+                            {"file_type", "FT_WAVE"},
+                            {"sample_rate", rate},
+                            {"bit_depth", depth},
+                            {"input_output_settings", "IO_Last"},
+                            {"is_interleaved", true},
+                            {"is_cloud_project", false},
+                            {"create_from_template", fromTemplate.has_value()},
+                            {"template_group", fromTemplate ? fromTemplate->first : ""},
+                            {"template_name", fromTemplate ? fromTemplate->second : ""}};
+  return platform::JsonCoding::write(platform::Value(std::move(body)));
+}
+
+class SessionTemplateTest : public SessionCommandTest {
+ protected:
+  // The template `group`/`name` in the test's Session Templates folder: a session document with a
+  // folder holding a routed track, a stereo track, a marker, and a clip (which a template does not
+  // pass on, having no audio).
+  void makeTemplate(const std::string& group, const std::string& name) {
+    auto layout = SessionDocument::create(name, folder.path() / "scratch" / name, 44100, "Bit16");
+    StandInTrack drums;
+    drums.id = "t-drums";
+    drums.name = "Drums";
+    drums.type = "TT_BasicFolder";
+    drums.format = "TF_Unknown";
+    StandInTrack kick;
+    kick.id = "t-kick";
+    kick.name = "Kick";
+    kick.parent = "Drums";
+    kick.output = "Bus 1-2";
+    StandInTrack pad;
+    pad.id = "t-pad";
+    pad.name = "Pad";
+    pad.format = "TF_Stereo";
+    layout.tracks = {drums, kick, pad};
+    layout.memoryLocations = {StandInMemoryLocation{.number = 1, .name = "Verse", .start = 0, .end = 0}};
+    layout.clips = {StandInClip{.id = "c1", .name = "Kick_01", .fileId = "f1", .track = "Kick", .sourceEnd = 100}};
+    layout.save();
+    std::filesystem::create_directories(templates() / group);
+    std::filesystem::copy_file(layout.filePath(), templates() / group / (name + ".ptxt"));
+  }
+  std::filesystem::path templates() const { return folder.path() / "Session Templates"; }
+};
+
+TEST_F(SessionTemplateTest, ASessionCreatedFromATemplateStartsWithItsTracksAtTheRequestedFormat) {
+  start(HostProfile::v2025_10_0());
+  makeTemplate("Film", "Score Mix");
+  std::filesystem::create_directories(folder.path() / "Jobs");
+  auto client = connect(kCurrentHeader);
+  const auto created =
+      client.send(PTSLCommand::createSession,
+                  createBody("Cue 12", folder.path() / "Jobs", std::pair{"Film", "Score Mix"}, "SR_96000", "Bit32Float"));
+  ASSERT_EQ(created.header().status(), ptsl::Completed) << created.response_error_json();
+
+  const auto file = folder.path() / "Jobs" / "Cue 12" / "Cue 12.ptx";
+  EXPECT_EQ(text(at(bodyOf(client.send(PTSLCommand::getSessionPath)), "session_path"), "path"), file.string());
+  EXPECT_EQ(text(bodyOf(client.send(PTSLCommand::getSessionSampleRate)), "sample_rate"), "SR_96000");
+  EXPECT_EQ(text(bodyOf(client.send(PTSLCommand::getSessionBitDepth)), "current_setting"), "Bit32Float");
+  const auto list = bodyOf(client.send(PTSLCommand::getTrackList, "{}"));
+  EXPECT_EQ(trackNames(list), (std::vector<std::string>{"Drums", "Kick", "Pad"}));
+  EXPECT_EQ(text((*at(list, "track_list").arrayIf())[1], "parent_folder_name"), "Drums");
+  EXPECT_EQ(text((*at(list, "track_list").arrayIf())[2], "format"), "TFormat_Stereo");
+
+  // On disk: the template's tracks, routing and marker, none of its clips; the template itself
+  // is left as it was.
+  const auto saved = SessionDocument::load(file);
+  EXPECT_EQ(saved.tracks.size(), 3u);
+  EXPECT_EQ(saved.track("Kick")->output, "Bus 1-2");
+  EXPECT_EQ(saved.memoryLocations.size(), 1u);
+  EXPECT_TRUE(saved.clips.empty());
+  EXPECT_EQ(saved.sampleRate, 96000);
+  EXPECT_EQ(SessionDocument::load(templates() / "Film" / "Score Mix.ptxt").clips.size(), 1u);
+}
+
+TEST_F(SessionTemplateTest, ACreateTheWorkstationCannotCarryOutIsRefusedWithItsReasonAndChangesNothing) {
+  start(HostProfile::v2025_10_0());
+  makeTemplate("Film", "Score");
+  makeTemplate("Film", "..x");
+  std::filesystem::create_directories(folder.path() / "Jobs" / "Taken");
+  SessionDocument::create("Taken", folder.path() / "Jobs" / "Taken", 48000, "Bit24");
+  // A file where the session's folder would go: the location cannot take the session.
+  std::ofstream(folder.path() / "Jobs" / "Blocked") << "not a folder";
+  // A template outside the templates root, which a group of ".." would reach.
+  makeTemplate("Outside", "Escape");
+  std::filesystem::rename(templates() / "Outside", folder.path() / "Outside");
+
+  struct Case {
+    const char* label;
+    std::string name;
+    std::optional<std::pair<std::string, std::string>> fromTemplate;
+    std::string message;  // contained in the refusal's message
+  };
+  const Case cases[] = {
+      {"missing template", "Cue", std::pair{"Film", "Nope"}, "Session template 'Film/Nope' was not found"},
+      {"missing group", "Cue", std::pair{"Drama", "Score"}, "Session template 'Drama/Score' was not found"},
+      {"group leaves the root", "Cue", std::pair{"..", "Score"}, "Invalid session template '../Score'"},
+      {"name leaves the root", "Cue", std::pair{"Film", "../../Outside/Escape"},
+       "Invalid session template 'Film/../../Outside/Escape'"},
+      {"absolute group", "Cue", std::pair{(folder.path() / "Outside").string(), "Escape"},
+       "Invalid session template '" + (folder.path() / "Outside").string() + "/Escape'"},
+      {"empty group", "Cue", std::pair{"", "Score"}, "Invalid session template '/Score'"},
+      {"existing session", "Taken", std::nullopt, "A session already exists at " + (folder.path() / "Jobs" / "Taken").string()},
+      {"existing session from a template", "Taken", std::pair{"Film", "Score"}, "A session already exists"},
+      {"location not writable", "Blocked", std::nullopt, "Could not create the session in " + (folder.path() / "Jobs").string() + ": "},
+  };
+  auto client = connect(kCurrentHeader);
+  const auto before = standIn->session();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto reply = client.send(PTSLCommand::createSession, createBody(c.name, folder.path() / "Jobs", c.fromTemplate));
+    EXPECT_EQ(reply.header().status(), ptsl::Failed);
+    const auto [type, message] = firstError(reply);
+    EXPECT_EQ(type, "PT_InvalidParameter");
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(standIn->session(), before);
+  }
+  // A name that merely starts with dots is a name like any other.
+  const auto dotted = client.send(PTSLCommand::createSession, createBody("Cue", folder.path() / "Jobs", std::pair{"Film", "..x"}));
+  EXPECT_EQ(dotted.header().status(), ptsl::Completed) << dotted.response_error_json();
+}
+
+TEST_F(SessionCommandTest, TheNoSessionRefusalCarriesTheSwitchesText) {
+  start(HostProfile::v2025_10_0(), false);
+  auto client = connect(kCurrentHeader);
+  const auto refusal = firstError(client.send(PTSLCommand::getSessionName));
+  EXPECT_EQ(refusal, (std::pair<std::string, std::string>{"PT_NoOpenedSession", "No session is open"}));
+  standIn->ui().set({{"noSessionText", "No Pro Tools session is open."}});
+  for (const auto command : {PTSLCommand::getSessionName, PTSLCommand::getTrackList, PTSLCommand::exportMix}) {
+    EXPECT_EQ(firstError(client.send(command, "{}")),
+              (std::pair<std::string, std::string>{"PT_NoOpenedSession", "No Pro Tools session is open."}))
+        << platform::rawValue(command);
+  }
+  EXPECT_THROW(standIn->ui().set({{"noSessionText", 3}}), std::invalid_argument);
 }
 
 }  // namespace

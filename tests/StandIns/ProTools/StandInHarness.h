@@ -116,6 +116,7 @@ class StandInTest : public ::testing::Test {
     StandInOptions options;
     options.profile = std::move(profile);
     if (withSession) options.sessionFolder = folder.path() / "Demo";
+    options.templatesRoot = folder.path() / "Session Templates";
     standIn = std::make_unique<ProToolsStandIn>(std::move(options));
   }
 

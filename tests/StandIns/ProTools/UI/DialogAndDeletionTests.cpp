@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiHarness.h"
+#include "VardaProToolsKit/Errors/PTSLError.h"
 
 namespace standin::ui::testing {
 namespace {
@@ -227,10 +228,14 @@ TEST_F(DialogTest, ADocumentSentToTheRunningWorkstationOpensBehindItsProgressWin
   EXPECT_FALSE(window("Opening Session"));
   EXPECT_FALSE(editWindow());
   EXPECT_TRUE(window("Edit: Other"));
+  // The notice waiting for a session to open is up, in front of the new Edit window, and holds the
+  // session from the scripting interface until it is answered.
+  EXPECT_EQ(title(windows().front()), "Session Notes");
+  EXPECT_THROW(client->sessionName(), varda::protools::PTSLError);
+  press(platform::Key::returnKey);
+  EXPECT_FALSE(window("Session Notes"));
   EXPECT_EQ(client->sessionName(), "Other");
   EXPECT_THAT(trackNames(), ElementsAre("Violin"));
-  // The notice waiting for a session to open is up, in front of the new Edit window.
-  EXPECT_EQ(title(windows().front()), "Session Notes");
 }
 
 }  // namespace

@@ -34,6 +34,8 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Errors/PTSLError.h"
+#include "VardaProToolsKit/Models/PTSLSessionTemplate.h"
 #include "tests/Support/ChildProcess.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -379,6 +381,65 @@ TEST_F(WholeProcessTest, TheDesktopLaunchesItWithADocumentAndSendsTheNextDocumen
   readToEnd(ready.read);
   EXPECT_TRUE(workspace.runningApplications(kWorkstation).empty());
   EXPECT_FALSE(workspace.frontmost());
+}
+
+TEST_F(WholeProcessTest, ALaunchThroughTheDesktopTakesItsSettingsFromTheEnvironment) {
+  // A template "Film"/"Score" in a Session Templates folder of the test's, a session to open
+  // later, and a scenario.
+  makeSession("Song", {"Kick"});
+  auto layout = makeSession("Score", {"Cello", "Viola"});
+  const auto templates = root.path() / "Session Templates";
+  std::filesystem::create_directories(templates / "Film");
+  std::filesystem::copy_file(layout.filePath(), templates / "Film" / "Score.ptxt");
+  std::filesystem::create_directories(root.path() / "Jobs");
+  const auto scenario = root.path() / "scenario.json";
+  std::ofstream(scenario) << json{{"noSessionText", "Nothing is open"}}.dump();
+  const auto bundle = makeBundle();
+  auto socket = std::make_shared<platform::ax::SocketEndpointClient>(platform::SteadyClock::shared());
+  const auto workspace =
+      platform::Workspace(runtime / std::string(platform::Workspace::kFolderName)).withEndpointClient(socket);
+
+  // Launched without a document, as the helper does before it creates a session: everything it
+  // needs comes through the environment. The ready line comes once the late scripting port listens.
+  ReadyPipe ready;
+  const std::uint16_t scriptingPort = freePort();
+  platform::Workspace::OpenConfiguration configuration;
+  configuration.activates = false;
+  configuration.environment = {{"PROTOOLS_STANDIN_READY_FD", std::to_string(ready.write)},
+                               {"PTSL_PORT", std::to_string(scriptingPort)},
+                               {"PROTOOLS_STANDIN_TEMPLATES_ROOT", templates.string()},
+                               {"PROTOOLS_STANDIN_PTSL_DELAY_MS", "50"},
+                               {"PROTOOLS_STANDIN_SCENARIO", scenario.string()}};
+  const auto launched = workspace.open(bundle, {}, configuration);
+  ready.closeWriteEnd();
+  ASSERT_TRUE(launched.application) << launched.error->message;
+  const auto [port, endpoint] = parseReady(readLine(ready.read));
+  ASSERT_EQ(port, scriptingPort);
+  ASSERT_EQ(workspace.runningApplications(kWorkstation).size(), 1u);
+  const auto state = socket->call(endpoint, json{{"op", "standin.state"}});
+  ASSERT_TRUE(state);
+  EXPECT_EQ((*state)["switches"]["noSessionText"], "Nothing is open");
+  EXPECT_EQ((*state)["session"], nullptr);
+
+  // A session created from the template by group and name.
+  auto transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", port);
+  varda::protools::GRPCPTSLClient client("127.0.0.1", port, transport, "whole-process",
+                                         varda::protools::PTSLHeaderVersion::current);
+  client.connect("Varda!", "Orvin 2");
+  client.createSession("Cue", (root.path() / "Jobs").string(), varda::protools::PTSLSampleRate::sr48000,
+                       varda::protools::PTSLBitDepth::bit24, varda::protools::PTSLSessionTemplate{"Film", "Score"});
+  EXPECT_EQ(client.sessionName(), "Cue");
+  std::vector<std::string> names;
+  for (const auto& t : client.getTrackList()) names.push_back(t.name);
+  EXPECT_THAT(names, ElementsAre("Cello", "Viola"));
+  EXPECT_TRUE(std::filesystem::exists(root.path() / "Jobs" / "Cue" / "Cue.ptx"));
+
+  // The next open makes it quit instead: it leaves the registry and ends.
+  ASSERT_TRUE(socket->call(endpoint, json{{"op", "standin.set"}, {"switches", {{"quitDuringOpen", true}}}}));
+  EXPECT_THROW(client.openSession((root.path() / "Song" / "Song.ptx").string()), varda::protools::PTSLError);
+  readToEnd(ready.read);
+  EXPECT_TRUE(workspace.runningApplications(kWorkstation).empty());
+  EXPECT_FALSE(std::filesystem::exists(endpoint));
 }
 
 }  // namespace
