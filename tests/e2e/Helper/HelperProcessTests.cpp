@@ -344,10 +344,10 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   EXPECT_EQ(idle.currentRequestId, std::nullopt);
   EXPECT_EQ(idle.lastError, std::nullopt);
 
-  // Without the session manager and the automation the jobs are commands it does not implement,
-  // refused before any gate.
+  // An import goes through its gates to the session manager: here the Accessibility gate stops it.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 3, importRequest("song"))),
-            "error unknownCommand: this helper does not implement command 3");
+            "error axNotTrusted: " + kAxMessage);
+  // Without the automation an export is a command it does not implement, refused before any gate.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error unknownCommand: this helper does not implement command 9");
   // So are route discovery, template reading and routing retry, which have no worker yet: refused
