@@ -59,6 +59,9 @@ SessionManager::SessionManager(Dependencies dependencies, Settings settings)
 SessionManager::~SessionManager() {
   Log::ptsl().debug("SessionManager: deinit — stopping the watch, the safety poll and any open in flight");
   tasks_.stopAndJoin();
+  // Every open has ended now, so its requesters are waking up; let them leave first.
+  std::unique_lock lock(mutex_);
+  openEnded_.wait(lock, [this] { return openRequesters_ == 0; });
 }
 
 // --- Observable state ---

@@ -119,7 +119,8 @@ class SessionManager {
 
   SessionManager(Dependencies dependencies, Settings settings);
   explicit SessionManager(Dependencies dependencies) : SessionManager(std::move(dependencies), Settings{}) {}
-  // Cancels the watching loop, the safety poll and the open in flight, and joins them.
+  // Cancels the watching loop, the safety poll and the open in flight, joins them, and waits until
+  // every caller of openSession has returned (with CancellationError).
   ~SessionManager();
 
   SessionManager(const SessionManager&) = delete;
@@ -266,6 +267,9 @@ class SessionManager {
   std::uint64_t sessionReadTicket_ = 0;
   std::uint64_t publishedSessionReadTicket_ = 0;
   std::shared_ptr<OpenInFlight> openInFlight_;
+  // Callers inside openSession; the destructor waits until the last has left (notified on
+  // openEnded_), so a requester woken by the end of its open never finds the manager gone.
+  std::size_t openRequesters_ = 0;
 
   // Serialises observer calls and setObserver.
   std::mutex observerMutex_;

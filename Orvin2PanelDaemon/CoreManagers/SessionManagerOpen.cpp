@@ -54,6 +54,17 @@ void SessionManager::waitForOpen(std::unique_lock<std::mutex>& lock, const std::
 void SessionManager::openSession(const std::filesystem::path& sessionFile, std::stop_token stop) {
   const std::filesystem::path target = normalizedPath(sessionFile);
   std::unique_lock lock(mutex_);
+  ++openRequesters_;
+  // Leaves under the lock on every path, as the last touch of the manager (see ~SessionManager).
+  struct Leave {
+    SessionManager& manager;
+    std::unique_lock<std::mutex>& lock;
+    ~Leave() {
+      if (!lock.owns_lock()) lock.lock();
+      --manager.openRequesters_;
+      manager.openEnded_.notify_all();
+    }
+  } leave{*this, lock};
   while (openInFlight_) {
     const std::shared_ptr<OpenInFlight> flight = openInFlight_;
     if (flight->url == target) {
