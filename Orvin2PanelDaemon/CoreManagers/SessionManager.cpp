@@ -20,17 +20,6 @@ namespace {
 using varda::protools::ProToolsSessionEvent;
 using varda::protools::SessionInfo;
 
-std::string_view sessionEventName(ProToolsSessionEvent event) {
-  switch (event) {
-    case ProToolsSessionEvent::opened: return "opened";
-    case ProToolsSessionEvent::created: return "created";
-    case ProToolsSessionEvent::closed: return "closed";
-    case ProToolsSessionEvent::proToolsQuit: return "proToolsQuit";
-    case ProToolsSessionEvent::subscribed: return "subscribed";
-  }
-  return "unknown";
-}
-
 std::string sessionManagerPathText(const SessionInfo& session) {
   return session.path ? session.path->string() : std::string("no path");
 }
@@ -223,7 +212,7 @@ void SessionManager::runWatchLoop(std::stop_token stop) {
     refreshSession(6, 250, UnreadablePolicy::keepCurrent, stop);
     const std::shared_ptr<varda::protools::ProToolsSessionEventStream> events = watcher_.events();
     while (const std::optional<ProToolsSessionEvent> event = events->next(stop)) {
-      Log::ptsl().debug("SessionManager: watcher event → {}", sessionEventName(*event));
+      Log::ptsl().debug("SessionManager: watcher event → {}", caseName(*event));
       switch (*event) {
         case ProToolsSessionEvent::opened:
         case ProToolsSessionEvent::created:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace varda::protools {
 
@@ -15,5 +16,17 @@ enum class ProToolsSessionEvent : std::uint8_t {
   proToolsQuit,
   subscribed,
 };
+
+// The case name ("opened", "proToolsQuit", ...), as log lines show an event.
+constexpr std::string_view caseName(ProToolsSessionEvent event) {
+  switch (event) {
+    case ProToolsSessionEvent::opened: return "opened";
+    case ProToolsSessionEvent::created: return "created";
+    case ProToolsSessionEvent::closed: return "closed";
+    case ProToolsSessionEvent::proToolsQuit: return "proToolsQuit";
+    case ProToolsSessionEvent::subscribed: return "subscribed";
+  }
+  return "unknown";
+}
 
 }  // namespace varda::protools

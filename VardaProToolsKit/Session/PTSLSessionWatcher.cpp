@@ -37,18 +37,6 @@ platform::Clock::Duration durationOf(std::uint64_t nanoseconds) {
       std::chrono::nanoseconds(static_cast<std::chrono::nanoseconds::rep>(nanoseconds)));
 }
 
-// The event's case name, as log lines show it.
-std::string_view caseName(ProToolsSessionEvent event) {
-  switch (event) {
-    case ProToolsSessionEvent::opened: return "opened";
-    case ProToolsSessionEvent::created: return "created";
-    case ProToolsSessionEvent::closed: return "closed";
-    case ProToolsSessionEvent::proToolsQuit: return "proToolsQuit";
-    case ProToolsSessionEvent::subscribed: return "subscribed";
-  }
-  return "unknown";
-}
-
 // Cancels a subscription stream when its reading ends, however it ends.
 class StreamCancellation {
  public:

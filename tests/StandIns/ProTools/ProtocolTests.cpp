@@ -12,6 +12,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "StandInHarness.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
+#include "tests/Support/FreeLoopbackPort.h"
 
 namespace standin::testing {
 namespace {
@@ -282,24 +283,11 @@ bool acceptsConnection(std::uint16_t port) {
   return connected;
 }
 
-// A port nobody listens on now.
-std::uint16_t unusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST(ScriptingDelayTest, TheWorkstationRegistersAtOnceAndItsScriptingPortListensOnlyAfterTheDelay) {
   TemporaryFolder folder;
   const platform::Workspace workspace(folder.path() / "workspace");
   StandInOptions options;
-  options.port = unusedPort();
+  options.port = testsupport::freeLoopbackPort();
   options.scriptingDelay = std::chrono::hours(1);
   options.workspaceFolder = workspace.folder();
   auto standIn = std::make_unique<ProToolsStandIn>(options);

@@ -17,6 +17,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/e2e/Helper/HelperProcessFixture.h"
+#include "tests/Support/FreeLoopbackPort.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -29,27 +30,12 @@ using ::testing::StartsWith;
 const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 const std::string kRefusedImport = "error unknownCommand: this helper does not implement command 3";
 
-// A loopback port nothing listens on now (the kernel's next free one).
-std::uint16_t freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("no free port");
-  }
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 class SessionPreparationProcessTest : public HelperProcessTest {
  protected:
   SessionPreparationProcessTest() {
     fs::create_directories(home() / "Documents");
     setVariable("HOME", home().string());
-    setVariable("PTSL_PORT", std::to_string(freePort()));
+    setVariable("PTSL_PORT", std::to_string(testsupport::freeLoopbackPort()));
     // The stand-in the helper launches inherits these: its scripting port opens 1.5 s after it
     // starts, and a session it creates or opens shows "Save changes?" for 2 s first.
     setVariable("PROTOOLS_STANDIN_PTSL_DELAY_MS", "1500");

@@ -38,6 +38,7 @@
 #include "VardaProToolsKit/Models/PTSLSessionTemplate.h"
 #include "tests/Support/ChildProcess.h"
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/Support/FreeLoopbackPort.h"
 
 namespace {
 
@@ -64,19 +65,6 @@ void readToEnd(int fd) {
   char buffer[256];
   while (::read(fd, buffer, sizeof buffer) > 0) {
   }
-}
-
-// A port nobody listens on now.
-std::uint16_t freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 // A pipe whose read end stays in this process and whose write end a child inherits.
@@ -341,7 +329,7 @@ TEST_F(WholeProcessTest, TheDesktopLaunchesItWithADocumentAndSendsTheNextDocumen
 
   // Launched with a document and without taking the front, as the helper's session opening does.
   ReadyPipe ready;
-  const std::uint16_t scriptingPort = freePort();
+  const std::uint16_t scriptingPort = testsupport::freeLoopbackPort();
   platform::Workspace::OpenConfiguration configuration;
   configuration.activates = false;
   configuration.environment = {{"PROTOOLS_STANDIN_READY_FD", std::to_string(ready.write)},
@@ -402,7 +390,7 @@ TEST_F(WholeProcessTest, ALaunchThroughTheDesktopTakesItsSettingsFromTheEnvironm
   // Launched without a document, as the helper does before it creates a session: everything it
   // needs comes through the environment. The ready line comes once the late scripting port listens.
   ReadyPipe ready;
-  const std::uint16_t scriptingPort = freePort();
+  const std::uint16_t scriptingPort = testsupport::freeLoopbackPort();
   platform::Workspace::OpenConfiguration configuration;
   configuration.activates = false;
   configuration.environment = {{"PROTOOLS_STANDIN_READY_FD", std::to_string(ready.write)},
