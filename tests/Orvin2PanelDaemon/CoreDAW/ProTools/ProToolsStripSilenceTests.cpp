@@ -529,6 +529,9 @@ TEST(ProToolsStripSilenceTest, SetsOneSliderByProbeBurstAndCorrection) {
       {"does not move", {.min = 0, .max = 4000, .step = 1, .value = 0, .moves = false}, 0.5, false, 0, 1, 0},
       {"refuses actions", {.min = 0, .max = 4000, .step = 1, .value = 0, .refuses = true}, 0.5, false, 0, 0, 0},
       {"stops short", {.min = 0, .max = 4000, .step = 1, .value = 0, .stopsAt = 600}, 0.25, false, 600, 1400, 0},
+      // A refused action ends its burst: each further one could wait out a whole messaging time-out.
+      {"refuses after the probe", {.min = 0, .max = 4000, .step = 1, .value = 0, .refusesAfter = 1}, 0.25, false, 1, 1,
+       0},
       {"no range", {.min = 0, .max = 4000, .step = 1, .value = 0, .hasRange = false}, 0.25, false, 0, 0, 0},
       {"empty range", {.min = 10, .max = 10, .step = 1, .value = 10}, 0.25, false, 10, 0, 0},
   };
@@ -544,7 +547,20 @@ TEST(ProToolsStripSilenceTest, SetsOneSliderByProbeBurstAndCorrection) {
     EXPECT_NEAR(model->value, c.endsAt, 1e-6);
     EXPECT_EQ(model->increments, c.increments);
     EXPECT_EQ(model->decrements, c.decrements);
+    EXPECT_LE(model->refused, 2) << "at most one refused action per burst";
   }
+}
+
+TEST(ProToolsStripSilenceTest, AStoppedJobEndsThePassAtItsFirstScriptingCall) {
+  StripSilenceWorkstation w;
+  std::stop_source stopped;
+  stopped.request_stop();
+
+  const std::vector<std::string> warnings =
+      w.h.run([&] { return w.driver().strip({"Kick"}, kParams, stopped.get_token()); });
+
+  EXPECT_EQ(warnings, warning(ProToolsStripSilence::kTrackListWarning));
+  EXPECT_EQ(w.menuPresses, 0);
 }
 
 }  // namespace

@@ -25,8 +25,11 @@ struct SliderModel {
   bool hasRange = true;
   // Increments go no higher than this.
   std::optional<double> stopsAt;
+  // Every action after this many is refused.
+  std::optional<int> refusesAfter;
   int increments = 0;
   int decrements = 0;
+  int refused = 0;
 
   int actions() const { return increments + decrements; }
 };
@@ -51,7 +54,10 @@ inline platform::ax::Element addSlider(platform::ax::TreeBackend& tree, const pl
   };
   publish();
   const auto move = [&tree, slider, model, publish](bool up) {
-    if (model->refuses) return ax::AxError::cannotComplete;
+    if (model->refuses || (model->refusesAfter && model->actions() >= *model->refusesAfter)) {
+      model->refused += 1;
+      return ax::AxError::cannotComplete;
+    }
     (up ? model->increments : model->decrements) += 1;
     if (model->moves) {
       double next = model->value + (up ? model->step : -model->step);
