@@ -14,8 +14,6 @@
 
 namespace orvin2 {
 
-using namespace axname;
-
 namespace ax = platform::ax;
 namespace pt = varda::protools;
 
@@ -43,7 +41,7 @@ int stripSilenceActionCount(double ratio) {
 }
 
 std::string stripSilenceShownText(const AXUIElement& slider) {
-  return slider.stringAttribute(kValueDescription).value_or("—");
+  return slider.stringAttribute(axname::kValueDescription).value_or("—");
 }
 
 std::string stripSilenceJoined(const std::set<std::string>& names) {
@@ -240,7 +238,7 @@ std::vector<ProToolsStripSilence::ShownClip> ProToolsStripSilence::shownClips(co
     const std::optional<std::vector<AXUIElement>> strips = windowOps_->trackGroupsByPriority(track, stop);
     if (!strips || strips->empty()) continue;
     const std::vector<AXUIElement> items = strips->front().descendants(
-        kClipItemDepth, false, [](const AXUIElement& element) { return element.role() == kLayoutItem; }, stop);
+        kClipItemDepth, false, [](const AXUIElement& element) { return element.role() == axname::kLayoutItem; }, stop);
     for (const AXUIElement& item : items) {
       const std::optional<ax::Point> position = item.position();
       const std::optional<ax::Size> size = item.size();
@@ -265,7 +263,7 @@ std::optional<AXUIElement> ProToolsStripSilence::openWindow(std::stop_token stop
   if (std::optional<AXUIElement> open = stripSilenceWindow()) return open;
   const std::optional<AXUIElement> app = automator_->ax().application();
   const std::optional<AXUIElement> item = app ? automator_->query().menuItem(menuPath(), *app) : std::nullopt;
-  if (!item || item->perform(kPress) != ax::AxError::success) {
+  if (!item || item->perform(axname::kPress) != ax::AxError::success) {
     Log::automation().error("strip silence: couldn't click Edit ▸ Strip Silence");
     return std::nullopt;
   }
@@ -293,8 +291,8 @@ void ProToolsStripSilence::closeIfOpen(AXUIAutomator& automator, std::stop_token
 
 bool ProToolsStripSilence::applyParameters(const StripSilenceParams& params, const AXUIElement& window,
                                            std::stop_token stop) const {
-  std::vector<AXUIElement> sliders =
-      window.descendants(kSliderDepth, true, [](const AXUIElement& element) { return element.role() == kSlider; }, stop);
+  std::vector<AXUIElement> sliders = window.descendants(
+      kSliderDepth, true, [](const AXUIElement& element) { return element.role() == axname::kSlider; }, stop);
   std::vector<std::pair<double, AXUIElement>> placed;
   placed.reserve(sliders.size());
   for (AXUIElement& slider : sliders) {
@@ -324,8 +322,8 @@ bool ProToolsStripSilence::applyParameters(const StripSilenceParams& params, con
     }
     const double value = std::clamp(driven[index], row.lo, row.hi);
     const double fraction = (value - row.lo) / (row.hi - row.lo);
-    const std::optional<double> minimum = slider.numberAttribute(kMinValue);
-    const std::optional<double> maximum = slider.numberAttribute(kMaxValue);
+    const std::optional<double> minimum = slider.numberAttribute(axname::kMinValue);
+    const std::optional<double> maximum = slider.numberAttribute(axname::kMaxValue);
     const std::string range =
         minimum && maximum && *maximum > *minimum ? fmt::format("{}…{}", *minimum, *maximum) : std::string("unknown");
     Log::automation().notice(
@@ -339,8 +337,8 @@ bool ProToolsStripSilence::applyParameters(const StripSilenceParams& params, con
 
 bool ProToolsStripSilence::setSlider(const AXUIElement& slider, double fraction, std::string_view label,
                                      std::stop_token stop) const {
-  const std::optional<double> minimum = slider.numberAttribute(kMinValue);
-  const std::optional<double> maximum = slider.numberAttribute(kMaxValue);
+  const std::optional<double> minimum = slider.numberAttribute(axname::kMinValue);
+  const std::optional<double> maximum = slider.numberAttribute(axname::kMaxValue);
   const std::optional<double> start = slider.doubleValue();
   if (!minimum || !maximum || !(*maximum > *minimum) || !start || std::isnan(fraction)) {
     Log::automation().error("strip silence: {} slider reports no value or range — not setting it blind", label);
@@ -352,7 +350,7 @@ bool ProToolsStripSilence::setSlider(const AXUIElement& slider, double fraction,
     return true;
   }
 
-  const ax::AxError probe = slider.perform(target > *start ? kIncrement : kDecrement);
+  const ax::AxError probe = slider.perform(target > *start ? axname::kIncrement : axname::kDecrement);
   const std::optional<double> probed = slider.doubleValue();
   if (probe != ax::AxError::success || !probed || *probed == *start) {
     Log::automation().error("strip silence: {} does not move on increment/decrement — not setting it", label);
@@ -364,7 +362,7 @@ bool ProToolsStripSilence::setSlider(const AXUIElement& slider, double fraction,
   // Moves toward the target `count` times back to back, then lets the slider settle. A refused
   // action ends the burst: each further one could wait out the whole messaging time-out.
   const auto burst = [&](double from, int count) {
-    const std::string_view action = from < target ? kIncrement : kDecrement;
+    const std::string_view action = from < target ? axname::kIncrement : axname::kDecrement;
     for (int done = 0; done < count; ++done) {
       if (slider.perform(action) != ax::AxError::success) break;
     }

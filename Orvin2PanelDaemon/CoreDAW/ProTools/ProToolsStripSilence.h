@@ -68,7 +68,8 @@ class ProToolsStripSilence {
 
   // The warnings of a pass.
   static constexpr std::string_view kTrackListWarning = "Silence not stripped — Pro Tools didn't report its tracks";
-  static constexpr std::string_view kNotInSessionWarning = "Silence not stripped — none of the tracks are in the session";
+  static constexpr std::string_view kNotInSessionWarning =
+      "Silence not stripped — none of the tracks are in the session";
   static constexpr std::string_view kNotInFrontWarning = "Silence not stripped — Pro Tools wasn't in front";
   static constexpr std::string_view kWindowWarning =
       "Silence not stripped — Pro Tools' Strip Silence window didn't open";

@@ -43,7 +43,7 @@ using testsupport::SliderModel;
 namespace ax = platform::ax;
 namespace pt = varda::protools;
 
-struct Clip {
+struct StripClip {
   std::string name;
   std::optional<double> start;
   std::optional<double> end;
@@ -69,7 +69,9 @@ class StripSilenceClient final : public ::testsupport::FakePTSLClient {
     selected = names.front();
     selections.push_back(names.front());
   }
-  void selectAllClipsOnTrack(const std::string&, std::stop_token stop) override { record("selectAllClipsOnTrack", stop); }
+  void selectAllClipsOnTrack(const std::string&, std::stop_token stop) override {
+    record("selectAllClipsOnTrack", stop);
+  }
 
   std::size_t ownCalls(const std::string& operation) const {
     std::lock_guard lock(mutex_);
@@ -106,8 +108,9 @@ class StripSilenceWorkstation {
     });
     client->onClipList([this](double) {
       if (scriptedBefore) return toPtsl(stripPresses == 0 ? *scriptedBefore : scriptedAfter);
-      std::vector<Clip> all;
-      for (const std::string& track : client->trackNames) all.insert(all.end(), clips[track].begin(), clips[track].end());
+      std::vector<StripClip> all;
+      for (const std::string& track : client->trackNames)
+        all.insert(all.end(), clips[track].begin(), clips[track].end());
       return toPtsl(all);
     });
 
@@ -161,8 +164,8 @@ class StripSilenceWorkstation {
   // Strip Silence as the model does it: each clip of the track loses 0.5 s of silence in its
   // middle and becomes two.
   void cut(const std::string& track) {
-    std::vector<Clip> cutClips;
-    for (const Clip& clip : clips[track]) {
+    std::vector<StripClip> cutClips;
+    for (const StripClip& clip : clips[track]) {
       const double middle = (*clip.start + *clip.end) / 2;
       cutClips.push_back({clip.name + "-01", clip.start, middle - 0.25});
       cutClips.push_back({clip.name + "-02", middle + 0.25, clip.end});
@@ -174,15 +177,15 @@ class StripSilenceWorkstation {
   void publishClips(const std::string& track) {
     clipsShown = true;
     h.tree.removeChildren(playlists[track]);
-    for (const Clip& clip : clips[track]) {
+    for (const StripClip& clip : clips[track]) {
       const ax::Element item = h.ui.addElement(playlists[track], "AXLayoutItem", clip.name);
       h.ui.setFrame(item, {200 + *clip.start * 10, 0, (*clip.end - *clip.start) * 10, 60});
     }
   }
 
-  static std::vector<pt::PTSLClip> toPtsl(const std::vector<Clip>& clips) {
+  static std::vector<pt::PTSLClip> toPtsl(const std::vector<StripClip>& clips) {
     std::vector<pt::PTSLClip> converted;
-    for (const Clip& clip : clips) {
+    for (const StripClip& clip : clips) {
       converted.push_back({.fileID = "f", .name = clip.name, .sourceStart = clip.start, .sourceEnd = clip.end});
     }
     return converted;
@@ -194,11 +197,11 @@ class StripSilenceWorkstation {
 
   AutomationHarness h;
   std::shared_ptr<StripSilenceClient> client = std::make_shared<StripSilenceClient>();
-  std::map<std::string, std::vector<Clip>> clips;
+  std::map<std::string, std::vector<StripClip>> clips;
   std::map<std::string, ax::Element> playlists;
   bool clipsShown = false;
-  std::optional<std::vector<Clip>> scriptedBefore;
-  std::vector<Clip> scriptedAfter;
+  std::optional<std::vector<StripClip>> scriptedBefore;
+  std::vector<StripClip> scriptedAfter;
   bool sessionInfoFails = false;
   std::vector<std::shared_ptr<SliderModel>> sliders = {
       std::make_shared<SliderModel>(SliderModel{.min = -96, .max = 0, .step = 0.1, .value = -20}),
@@ -215,9 +218,9 @@ class StripSilenceWorkstation {
   std::optional<ax::Element> window;
 };
 
-const StripSilenceParams kParams{.thresholdDBFS = -48, .minDurationSeconds = 1, .startPadMs = 5, .endPadMs = 20};
+const StripSilenceParams kStripParams{.thresholdDBFS = -48, .minDurationSeconds = 1, .startPadMs = 5, .endPadMs = 20};
 
-std::vector<std::string> warning(std::string_view text) { return {std::string(text)}; }
+std::vector<std::string> stripWarning(std::string_view text) { return {std::string(text)}; }
 
 TEST(ProToolsStripSilenceTest, StripsTheNamedTracksOnceEachInSessionOrderWithTheSlidersSet) {
   StripSilenceWorkstation w;
@@ -225,7 +228,7 @@ TEST(ProToolsStripSilenceTest, StripsTheNamedTracksOnceEachInSessionOrderWithThe
   const platform::LogCapture log = automationLog();
 
   const std::vector<std::string> warnings =
-      w.h.run([&] { return w.driver().strip({"Bass", "Kick", "Kick", "Ghost", "Clap"}, kParams); });
+      w.h.run([&] { return w.driver().strip({"Bass", "Kick", "Kick", "Ghost", "Clap"}, kStripParams); });
 
   EXPECT_THAT(warnings, IsEmpty());
   EXPECT_THAT(w.client->selections, ElementsAre("Kick", "Bass"));
@@ -247,7 +250,8 @@ TEST(ProToolsStripSilenceTest, ClampsParametersIntoTheWindowsRanges) {
   const platform::LogCapture log = automationLog();
 
   w.h.run([&] {
-    return w.driver().strip({"Kick"}, {.thresholdDBFS = -120, .minDurationSeconds = 5, .startPadMs = 400, .endPadMs = 0});
+    return w.driver().strip({"Kick"},
+                            {.thresholdDBFS = -120, .minDurationSeconds = 5, .startPadMs = 400, .endPadMs = 0});
   });
 
   EXPECT_NEAR(w.sliderValue(0), -96, 0.05);
@@ -265,7 +269,7 @@ TEST(ProToolsStripSilenceTest, TracksWithTheSameParametersShareOnePass) {
   const StripSilenceParams other{.thresholdDBFS = -60, .minDurationSeconds = 0.5, .startPadMs = 0, .endPadMs = 0};
 
   const std::vector<std::string> warnings = w.h.run([&] {
-    return w.driver().stripGrouped({{"Kick", kParams}, {"Bass", other}, {"Snare", kParams}});
+    return w.driver().stripGrouped({{"Kick", kStripParams}, {"Bass", other}, {"Snare", kStripParams}});
   });
 
   EXPECT_THAT(warnings, IsEmpty());
@@ -279,7 +283,7 @@ TEST(ProToolsStripSilenceTest, ReusesAWindowThatIsAlreadyOpen) {
   StripSilenceWorkstation w;
   w.open();
 
-  const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip({"Snare"}, kParams); });
+  const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip({"Snare"}, kStripParams); });
 
   EXPECT_THAT(warnings, IsEmpty());
   EXPECT_EQ(w.menuPresses, 1) << "only the close";
@@ -302,27 +306,27 @@ TEST(ProToolsStripSilenceTest, EndsThePassWithItsWarningWhenAStepFails) {
   const std::vector<StepFailureCase> cases = {
       {"no tracks named", none, {}, {}, 0, 0},
       {"the track list cannot be read", [](auto& w) { w.client->trackListFails = true; }, {"Kick"},
-       warning(ProToolsStripSilence::kTrackListWarning), 0, 0},
+       stripWarning(ProToolsStripSilence::kTrackListWarning), 0, 0},
       {"no named track is in the session", none, {"Ghost", "Clap"},
-       warning(ProToolsStripSilence::kNotInSessionWarning), 0, 0},
+       stripWarning(ProToolsStripSilence::kNotInSessionWarning), 0, 0},
       {"Pro Tools stays in the background",
        [](auto& w) {
          w.h.desktop.setFrontmost(FakeDesktop::kOtherApp);
          w.h.desktop.refuseActivations(1000);
        },
-       {"Kick"}, warning(ProToolsStripSilence::kNotInFrontWarning), 0, 0},
+       {"Kick"}, stripWarning(ProToolsStripSilence::kNotInFrontWarning), 0, 0},
       {"the window never appears", [](auto& w) { w.opens = false; }, {"Kick"},
-       warning(ProToolsStripSilence::kWindowWarning), 0, 1},
+       stripWarning(ProToolsStripSilence::kWindowWarning), 0, 1},
       {"the window has three sliders", [](auto& w) { w.sliderCount = 3; }, {"Kick"},
-       warning(ProToolsStripSilence::kSettingsWarning), 0, 2},
+       stripWarning(ProToolsStripSilence::kSettingsWarning), 0, 2},
       {"a slider does not move", [](auto& w) { w.sliders[1]->moves = false; }, {"Kick"},
-       warning(ProToolsStripSilence::kSettingsWarning), 0, 2},
+       stripWarning(ProToolsStripSilence::kSettingsWarning), 0, 2},
       {"a slider stops short", [](auto& w) { w.sliders[2]->stopsAt = 3; }, {"Kick"},
-       warning(ProToolsStripSilence::kSettingsWarning), 0, 2},
+       stripWarning(ProToolsStripSilence::kSettingsWarning), 0, 2},
       {"a slider reports no range", [](auto& w) { w.sliders[3]->hasRange = false; }, {"Kick"},
-       warning(ProToolsStripSilence::kSettingsWarning), 0, 2},
+       stripWarning(ProToolsStripSilence::kSettingsWarning), 0, 2},
       {"a slider's value is unreadable", [](auto& w) { w.sliders[0]->readable = false; }, {"Kick"},
-       warning(ProToolsStripSilence::kSettingsWarning), 0, 2},
+       stripWarning(ProToolsStripSilence::kSettingsWarning), 0, 2},
       {"one track cannot be selected", [](auto& w) { w.client->refusedSelections = {"Snare"}; },
        {"Kick", "Snare", "Bass"}, {}, 2, 2},
   };
@@ -331,7 +335,7 @@ TEST(ProToolsStripSilenceTest, EndsThePassWithItsWarningWhenAStepFails) {
     StripSilenceWorkstation w;
     c.arrange(w);
 
-    const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip(c.tracks, kParams); });
+    const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip(c.tracks, kStripParams); });
 
     EXPECT_EQ(warnings, c.warnings);
     EXPECT_EQ(w.stripPresses, c.stripPresses);
@@ -349,9 +353,10 @@ TEST(ProToolsStripSilenceTest, AttemptsEverySliderEvenAfterOneFailed) {
   w.sliders[0]->moves = false;
   const platform::LogCapture log = automationLog();
 
-  w.h.run([&] { return w.driver().strip({"Kick"}, kParams); });
+  w.h.run([&] { return w.driver().strip({"Kick"}, kStripParams); });
 
-  EXPECT_THAT(log.messages(), Contains("strip silence: threshold does not move on increment/decrement — not setting it"));
+  EXPECT_THAT(log.messages(),
+              Contains("strip silence: threshold does not move on increment/decrement — not setting it"));
   EXPECT_EQ(w.sliderValue(1), 1000);
   EXPECT_EQ(w.sliderValue(2), 5);
   EXPECT_EQ(w.sliderValue(3), 20);
@@ -373,7 +378,7 @@ TEST(ProToolsStripSilenceTest, RefusesParametersThatAreNotFiniteNumbers) {
 
     const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip({"Kick"}, cases[index]); });
 
-    EXPECT_EQ(warnings, warning(ProToolsStripSilence::kSettingsWarning));
+    EXPECT_EQ(warnings, stripWarning(ProToolsStripSilence::kSettingsWarning));
     EXPECT_EQ(w.stripPresses, 0);
   }
 }
@@ -386,8 +391,8 @@ struct VerdictCase {
   std::vector<std::string> warnings;
 };
 
-std::vector<Clip> uniformClips(int count, double seconds) {
-  std::vector<Clip> clips;
+std::vector<StripClip> uniformClips(int count, double seconds) {
+  std::vector<StripClip> clips;
   for (int index = 0; index < count; ++index) clips.push_back({"c" + std::to_string(index), 0.0, seconds});
   return clips;
 }
@@ -396,7 +401,7 @@ TEST(ProToolsStripSilenceTest, JudgesTheResultByTheClips) {
   const auto olderHost = [](StripSilenceWorkstation& w) { w.client->setHostVersion(pt::PTSLVersion{2024, 10, 0}); };
   const std::vector<VerdictCase> cases = {
       {"clips split", [](auto&) {}, {}},
-      {"nothing cut", [](auto& w) { w.stripCuts = false; }, warning(ProToolsStripSilence::kUnchangedWarning)},
+      {"nothing cut", [](auto& w) { w.stripCuts = false; }, stripWarning(ProToolsStripSilence::kUnchangedWarning)},
       {"12 clips become 20 without losing time",
        [](auto& w) {
          w.scriptedBefore = uniformClips(12, 1.0);
@@ -414,7 +419,7 @@ TEST(ProToolsStripSilenceTest, JudgesTheResultByTheClips) {
          w.scriptedBefore = {{"a", 0.0, 2.001}};
          w.scriptedAfter = {{"a", 0.0, 2.0}};
        },
-       warning(ProToolsStripSilence::kUnchangedWarning)},
+       stripWarning(ProToolsStripSilence::kUnchangedWarning)},
       {"clips of silence alone disappear",
        [](auto& w) {
          w.scriptedBefore = {{"a", {}, {}}, {"b", {}, {}}, {"c", {}, {}}};
@@ -434,7 +439,7 @@ TEST(ProToolsStripSilenceTest, JudgesTheResultByTheClips) {
          w.showClips();
          w.stripCuts = false;
        },
-       warning(ProToolsStripSilence::kUnchangedWarning)},
+       stripWarning(ProToolsStripSilence::kUnchangedWarning)},
       {"older host: the Edit window shows no clips", olderHost, {}},
   };
   for (const VerdictCase& c : cases) {
@@ -442,7 +447,7 @@ TEST(ProToolsStripSilenceTest, JudgesTheResultByTheClips) {
     StripSilenceWorkstation w;
     c.arrange(w);
 
-    const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip({"Kick", "Bass"}, kParams); });
+    const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip({"Kick", "Bass"}, kStripParams); });
 
     EXPECT_EQ(warnings, c.warnings);
   }
@@ -454,7 +459,7 @@ TEST(ProToolsStripSilenceTest, OnAnOlderHostTheEditWindowShowsWhetherAnythingWas
   w.showClips();
   const platform::LogCapture log = automationLog();
 
-  const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip({"Snare"}, kParams); });
+  const std::vector<std::string> warnings = w.h.run([&] { return w.driver().strip({"Snare"}, kStripParams); });
 
   EXPECT_THAT(warnings, IsEmpty());
   EXPECT_THAT(log.messages(), Contains("strip silence: 1/1 track(s) stripped — the Edit window shows 2 → 4 clip(s)"));
@@ -557,9 +562,9 @@ TEST(ProToolsStripSilenceTest, AStoppedJobEndsThePassAtItsFirstScriptingCall) {
   stopped.request_stop();
 
   const std::vector<std::string> warnings =
-      w.h.run([&] { return w.driver().strip({"Kick"}, kParams, stopped.get_token()); });
+      w.h.run([&] { return w.driver().strip({"Kick"}, kStripParams, stopped.get_token()); });
 
-  EXPECT_EQ(warnings, warning(ProToolsStripSilence::kTrackListWarning));
+  EXPECT_EQ(warnings, stripWarning(ProToolsStripSilence::kTrackListWarning));
   EXPECT_EQ(w.menuPresses, 0);
 }
 
