@@ -80,7 +80,7 @@ class ImportConversionTest : public testing::Test {
     }
   }
 
-  testsupport::TemporaryFolder folder_{"orvin-import-conversion"};
+  ::testsupport::TemporaryFolder folder_{"orvin-import-conversion"};
   int count_ = 0;
 };
 

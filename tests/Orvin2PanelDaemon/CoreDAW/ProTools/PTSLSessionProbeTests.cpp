@@ -67,7 +67,7 @@ class PTSLSessionProbeOverGrpcTest : public testing::TestWithParam<StandInCase> 
 
 TEST_P(PTSLSessionProbeOverGrpcTest, ReadsWhatTheWorkstationHasOpen) {
   const StandInCase& c = GetParam();
-  testsupport::TemporaryFolder folder("orvin-session-probe");
+  ::testsupport::TemporaryFolder folder("orvin-session-probe");
   std::optional<standin::ProToolsStandIn> standIn;
   std::uint16_t port = 0;
   if (c.workstation == Workstation::absent) {
@@ -161,7 +161,7 @@ TEST(PTSLSessionProbeTest, ClassifiesEveryFailureOfTheExchangeAndAlwaysCloses) {
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.label);
-    auto client = std::make_shared<testsupport::FakePTSLClient>();
+    auto client = std::make_shared<::testsupport::FakePTSLClient>();
     if (c.failsToRegister) {
       client->onConnect(c.fail);
     } else {
@@ -184,8 +184,8 @@ TEST(PTSLSessionProbeTest, ClassifiesEveryFailureOfTheExchangeAndAlwaysCloses) {
 }
 
 // A client whose session-info requests answer "Take 1", "Take 2", ... in the order they run.
-std::shared_ptr<testsupport::FakePTSLClient> numberedTakesClient() {
-  auto client = std::make_shared<testsupport::FakePTSLClient>();
+std::shared_ptr<::testsupport::FakePTSLClient> numberedTakesClient() {
+  auto client = std::make_shared<::testsupport::FakePTSLClient>();
   // The fake hands each call a copy of the handler, so the count lives outside it.
   client->onSessionInfo([count = std::make_shared<std::atomic<int>>(0)] {
     SessionInfo take = kSong;
