@@ -147,7 +147,8 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
   static std::optional<Result> withTimeBudget(platform::Sleeper& sleeper, int milliseconds,
                                               const std::function<Result(std::stop_token)>& operation,
                                               std::stop_token stop = {});
-  // How many budgeted operations are running now, for tests that step virtual time.
+  // How many budget waits are pending now (each with its operation running beside it), for tests
+  // that step virtual time across both threads.
   static std::size_t budgetsInFlight() { return budgetsInFlight_.load(); }
 
   // --- The I/O Setup window -------------------------------------------------------------------
@@ -235,9 +236,10 @@ std::optional<Result> ProToolsRouteDiscovery::withTimeBudget(platform::Sleeper& 
       won = false;  // a cancelled caller sees what an overrun gives
     }
   }
+  // Counted down before the join: from here on only the operation's own thread may still wait.
+  --budgetsInFlight_;
   if (!won) abandon.request_stop();
   runner.join();
-  --budgetsInFlight_;
   if (!won) return std::nullopt;
   if (race.error) std::rethrow_exception(race.error);
   return std::move(race.result);
