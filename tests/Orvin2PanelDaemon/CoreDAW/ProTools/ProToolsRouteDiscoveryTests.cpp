@@ -22,7 +22,7 @@ using testsupport::automationLog;
 using testsupport::AutomationHarness;
 using testsupport::RoutesUi;
 using Discovery = ProToolsRouteDiscovery;
-using Kind = Discovery::StripKind;
+using StripKind = ProToolsRouteDiscovery::StripKind;
 using namespace std::chrono_literals;
 
 RouteOutput route(std::string name, std::optional<RouteOutputType> type, std::optional<std::string> mapped = {}) {
@@ -219,15 +219,15 @@ TEST(StripTitleTest, ParsesTheTitleOfEveryTrackKind) {
     std::optional<Discovery::StripTitle> expected;
   };
   const std::vector<Case> cases = {
-      {"Kick - Audio Track ", Discovery::StripTitle{"Kick", Kind::audio}},
-      {"FX - Aux Track ", Discovery::StripTitle{"FX", Kind::aux}},
-      {"Drums - VCA Track ", Discovery::StripTitle{"Drums", Kind::vca}},
-      {"Drums - Routing Folder Track ", Discovery::StripTitle{"Drums", Kind::routingFolder}},
-      {"Keys - Instrument Track ", Discovery::StripTitle{"Keys", Kind::instrument}},
-      {"Synth - MIDI Track ", Discovery::StripTitle{"Synth", Kind::midi}},
-      {"Master 1 - Master Track ", Discovery::StripTitle{"Master 1", Kind::master}},
-      {"Stems - Basic Folder Track ", Discovery::StripTitle{"Stems", Kind::basicFolder}},
-      {"\t Lead - Audio Track  - Audio Track ", Discovery::StripTitle{"Lead - Audio Track", Kind::audio}},
+      {"Kick - Audio Track ", Discovery::StripTitle{"Kick", StripKind::audio}},
+      {"FX - Aux Track ", Discovery::StripTitle{"FX", StripKind::aux}},
+      {"Drums - VCA Track ", Discovery::StripTitle{"Drums", StripKind::vca}},
+      {"Drums - Routing Folder Track ", Discovery::StripTitle{"Drums", StripKind::routingFolder}},
+      {"Keys - Instrument Track ", Discovery::StripTitle{"Keys", StripKind::instrument}},
+      {"Synth - MIDI Track ", Discovery::StripTitle{"Synth", StripKind::midi}},
+      {"Master 1 - Master Track ", Discovery::StripTitle{"Master 1", StripKind::master}},
+      {"Stems - Basic Folder Track ", Discovery::StripTitle{"Stems", StripKind::basicFolder}},
+      {"\t Lead - Audio Track  - Audio Track ", Discovery::StripTitle{"Lead - Audio Track", StripKind::audio}},
       {"Kick - Audio Track", std::nullopt},
       {"  - Audio Track ", std::nullopt},
       {"Kick", std::nullopt},
