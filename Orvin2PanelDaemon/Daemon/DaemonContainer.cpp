@@ -79,6 +79,7 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
                                                                         .poster = *inputPoster_,
                                                                         .sleeper = platform::SteadyClock::shared()});
     windowOps_ = std::make_unique<ProToolsWindowOps>(*automator_, windowOpsSources());
+    buildRouting();
   }
 
   // 5. The sound classifier and the account service.
@@ -159,6 +160,22 @@ void DaemonContainer::buildSessionManager() {
       },
   });
   workers_.sessions = std::make_shared<SessionManagerPreparation>(*sessionManager_);
+}
+
+void DaemonContainer::buildRouting() {
+  routeDiscovery_ = std::make_shared<ProToolsRouteDiscovery>(ProToolsRouteDiscovery::Dependencies{
+      .automator = *automator_, .windowOps = *windowOps_, .workstationGate = &workstationGate_});
+  if (!workers_.routes) workers_.routes = routeDiscovery_;
+  routing_ = std::make_unique<ProToolsRouting>(ProToolsRouting::Dependencies{
+      .automator = *automator_,
+      .windowOps = *windowOps_,
+      .selectTracks =
+          [client = client(ClientRole::automation)](const std::vector<std::string>& names) {
+            client->connect(std::string(protools::PTSLSessionInfoRepository::kCompanyName),
+                            std::string(protools::PTSLSessionInfoRepository::kApplicationName));
+            client->selectTracksByName(names, protools::PTSLSelectionMode::replace);
+          },
+      .workstationGate = &workstationGate_});
 }
 
 ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {

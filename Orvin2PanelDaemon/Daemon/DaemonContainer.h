@@ -22,6 +22,11 @@
 //      background once now, failures ignored) and the account service, unless the caller's
 //      workers already fill those slots.
 //   6. The daily log file sink, started.
+//   4c. Route discovery and output routing over those window operations, both taking the
+//      WorkstationGate for each gesture sequence: one ProToolsRouteDiscovery fills the routes slot
+//      (unless the caller's workers fill it), and one ProToolsRouting (its track selection through
+//      the third client) is kept for the Pro Tools automation's routing pass and routing retry,
+//      which reach it once the automation slot is filled. Without accessibility there is neither.
 //   7. The session manager, unless the caller's workers fill the sessions slot: over the
 //      session-info repository, the watcher, a template staging in Pro Tools' Session Templates
 //      folder, the workspace's launcher of Pro Tools and the accessibility reads of its dialogs and
@@ -59,6 +64,8 @@
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
 #include "Orvin2PanelDaemon/CoreManagers/DAWAutomation.h"
 #include "Orvin2PanelDaemon/CoreManagers/SessionManager.h"
@@ -112,6 +119,10 @@ class DaemonContainer {
   // registry could not be used.
   DAWWindowOps* windowOps() const { return windowOps_.get(); }
   AXUIAutomator* automator() const { return automator_.get(); }
+  // The helper's route reader (also in the routes slot unless the caller filled it) and its output
+  // routing; absent without accessibility.
+  ProToolsRouteDiscovery* routeDiscovery() const { return routeDiscovery_.get(); }
+  DAWRouting* routing() const { return routing_.get(); }
   LogFileSink& diagnostics() const { return *diagnostics_; }
   // The one gate every gesture sequence on the workstation's user interface takes (see
   // WorkstationGate.h and PanelCommandRouter.h).
@@ -127,6 +138,7 @@ class DaemonContainer {
 
  private:
   void buildSessionManager();
+  void buildRouting();
   // What the window operations read besides the user interface.
   ProToolsWindowOps::Sources windowOpsSources() const;
 
@@ -147,6 +159,8 @@ class DaemonContainer {
   std::unique_ptr<platform::EndpointInputPoster> inputPoster_;
   std::unique_ptr<AXUIAutomator> automator_;
   std::unique_ptr<ProToolsWindowOps> windowOps_;
+  std::shared_ptr<ProToolsRouteDiscovery> routeDiscovery_;
+  std::unique_ptr<ProToolsRouting> routing_;
   std::shared_ptr<PanelAccountService> account_;
   // Loads the sound model once in the background; joined before the classifier goes away.
   std::jthread modelPreload_;

@@ -136,6 +136,9 @@ class WorkstationAutomationTest : public ::testing::Test {
     helper = std::make_unique<DaemonContainer>(std::move(workers));
     ASSERT_NE(helper->windowOps(), nullptr);
     ASSERT_NE(helper->automator(), nullptr);
+    // Route discovery fills the routes slot; routing waits for the automation slot.
+    ASSERT_EQ(helper->workers().routes.get(), helper->routeDiscovery());
+    ASSERT_NE(helper->routing(), nullptr);
   }
 
   DAWWindowOps& windows() { return *helper->windowOps(); }

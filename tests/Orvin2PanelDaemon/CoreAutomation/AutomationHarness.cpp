@@ -237,7 +237,8 @@ void AutomationHarness::runErased(const std::function<void()>& operation) {
     done = true;
   });
   while (!done) {
-    if (clock.sleeperCount() == 0) {
+    const std::size_t sleeping = clock.sleeperCount();
+    if (sleeping == 0 || (concurrentSleepers && sleeping < concurrentSleepers())) {
       std::this_thread::yield();
       continue;
     }

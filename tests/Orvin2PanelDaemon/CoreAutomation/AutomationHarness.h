@@ -160,6 +160,10 @@ class AutomationHarness {
   WorkstationUi ui;
   ReactiveInputPoster poster;
   std::unique_ptr<AXUIAutomator> automator;
+  // How many threads of the code under test wait on the clock together when all of them wait
+  // (empty: one); run moves time on only once that many sleep, so work running beside a timed wait
+  // is never overtaken by it.
+  std::function<std::size_t()> concurrentSleepers;
   // The track names the window operations read back (empty: none can be read).
   std::function<std::optional<std::vector<std::string>>()> trackNames;
   std::unique_ptr<ProToolsWindowOps> windowOps;

@@ -64,10 +64,11 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   // Without the automation an export is a command it does not implement, refused before any gate.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error unknownCommand: this helper does not implement command 9");
-  // So are route discovery, template reading and routing retry, which have no worker yet: refused
-  // as unknown before their Accessibility gate (the helper is not trusted here) and their run slot.
+  // Route discovery has its worker: it reaches its Accessibility gate, which stops it here.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::discoverRoutes, 5, platform::Data{})),
-            "error unknownCommand: this helper does not implement command 7");
+            "error axNotTrusted: " + kAxMessage);
+  // Template reading and routing retry have no worker yet: refused as unknown before their
+  // Accessibility gate (the helper is not trusted here) and their run slot.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::readTemplate, 9, platform::Data{})),
             "error unknownCommand: this helper does not implement command 10");
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::retryRouting, 10, platform::Data{})),
