@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Orvin2PanelUI/Models/Settings/AudioNormalize.h"
@@ -27,6 +28,7 @@
 #include "Orvin2PanelUI/Models/Settings/ProToolsImportOptions.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryDefault.h"
 #include "Orvin2Shared/Models/Import/ImportTrackVocabulary.h"
+#include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Import/ProToolsTemplateContent.h"
 #include "Orvin2Shared/Models/Import/StereoContentRules.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
@@ -91,6 +93,43 @@ struct ImportDefaults {
     std::vector<std::string> words;
   };
   static const std::vector<LegacySeedWords>& legacySeedVocabulary();
+
+  // ---- Session templates ----
+
+  // The import settings of a new user: the blank settings with `builtInTemplate` applied (the
+  // content of the default session template the panel carries), or the blank settings when there
+  // is no such content or it yields no category. Rebuilt on every call. Main thread.
+  static ImportDefaults factoryDefaults(const std::optional<ProToolsTemplateContent>& builtInTemplate);
+
+  // These settings with `content` attached: its session and source paths, its name (the source
+  // file's name without extension), tracks, folders (basic ones too) and routes. The categories and
+  // everything else stay.
+  ImportDefaults attachingProToolsTemplate(const ProToolsTemplateContent& content) const;
+
+  // These settings with `content` attached and the categories rebuilt, one per routing folder that
+  // gives a category name, in folder order: words inherited through ImportVocabularyDistribution,
+  // colour, template track and route from the template, and track preset and Strip Silence kept
+  // from the current category of the same name (normal form). Nothing when no routing folder gives
+  // a category name. Main thread.
+  std::optional<ImportDefaults> applyingProToolsTemplate(const ProToolsTemplateContent& content) const;
+
+  // A folder name as a category name: leading white space, line breaks, punctuation, symbols and
+  // the folder ornaments "ƒ", "Ƒ" and "Σ" dropped, then trimmed of white space (line breaks stay).
+  // Letter case is kept; the result may be empty.
+  static std::string categoryName(std::string_view fromFolder);
+
+  // The rows an import job carries for the attached template: each folder (without a folder), then
+  // each track of every kind with its folder.
+  std::vector<MultiTrackImportData::TemplateRow> templateRows() const;
+  // The attached template's audio tracks, in order.
+  std::vector<ProToolsTemplateContent::TemplateTrack> templateAudioTracks() const;
+
+  // The destinations offered for a category: the categories' own routes (as new routes without
+  // type) that no live route has, then every live route unchanged, then the template routes not
+  // seen before. Routes compare by RouteOutput::scrubbedName, lower-cased. Main thread.
+  static std::vector<RouteOutput> routingDestinationOptions(const std::vector<ImportCategoryDefault>& categories,
+                                                            const std::vector<RouteOutput>& liveRoutes,
+                                                            const std::vector<RouteOutput>& templateRoutes);
 
   // ---- Presets ----
 
