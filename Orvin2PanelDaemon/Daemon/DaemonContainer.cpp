@@ -11,6 +11,7 @@
 #include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
+#include "Orvin2PanelDaemon/Daemon/RoutingOnlyAutomation.h"
 #include "Orvin2PanelDaemon/Daemon/SessionManagerPreparation.h"
 #include "Orvin2PanelDaemon/Daemon/UnimplementedOrganize.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
@@ -176,6 +177,8 @@ void DaemonContainer::buildRouting() {
             client->selectTracksByName(names, protools::PTSLSelectionMode::replace);
           },
       .workstationGate = &workstationGate_});
+  // Until the import and export steps exist, the job automation is the routing retry alone.
+  if (!workers_.automation) workers_.automation = std::make_shared<RoutingOnlyAutomation>(*routing_);
 }
 
 ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {

@@ -22,11 +22,13 @@
 //      background once now, failures ignored) and the account service, unless the caller's
 //      workers already fill those slots.
 //   6. The daily log file sink, started.
-//   4c. Route discovery and output routing over those window operations, both taking the
-//      WorkstationGate for each gesture sequence: one ProToolsRouteDiscovery fills the routes slot
-//      (unless the caller's workers fill it), and one ProToolsRouting (its track selection through
-//      the third client) is kept for the Pro Tools automation's routing pass and routing retry,
-//      which reach it once the automation slot is filled. Without accessibility there is neither.
+//   4c. (Built right after the window operations.) Route discovery and output routing over those
+//      window operations, both taking the WorkstationGate for each gesture sequence: one
+//      ProToolsRouteDiscovery fills the routes slot (unless the caller's workers fill it), and one
+//      ProToolsRouting (its track selection through the third client) serves the routing retry:
+//      until the import and export steps exist, the automation slot (unless the caller's workers
+//      fill it) is a RoutingOnlyAutomation over it, which refuses imports and exports that reach
+//      it as commands the helper does not implement. Without accessibility there is neither.
 //   7. The session manager, unless the caller's workers fill the sessions slot: over the
 //      session-info repository, the watcher, a template staging in Pro Tools' Session Templates
 //      folder, the workspace's launcher of Pro Tools and the accessibility reads of its dialogs and

@@ -61,18 +61,19 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   // An import goes through its gates to the session manager: here the Accessibility gate stops it.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 3, importRequest("song"))),
             "error axNotTrusted: " + kAxMessage);
-  // Without the automation an export is a command it does not implement, refused before any gate.
+  // An export (which needs no trust) reaches the automation, which has no export steps yet.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error unknownCommand: this helper does not implement command 9");
-  // Route discovery has its worker: it reaches its Accessibility gate, which stops it here.
+  // Route discovery and routing retry have their workers: they reach their Accessibility gate,
+  // which stops them here.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::discoverRoutes, 5, platform::Data{})),
             "error axNotTrusted: " + kAxMessage);
-  // Template reading and routing retry have no worker yet: refused as unknown before their
-  // Accessibility gate (the helper is not trusted here) and their run slot.
+  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::retryRouting, 10, platform::Data{})),
+            "error axNotTrusted: " + kAxMessage);
+  // Template reading has no worker yet: refused as unknown before its Accessibility gate (the
+  // helper is not trusted here) and its run slot.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::readTemplate, 9, platform::Data{})),
             "error unknownCommand: this helper does not implement command 10");
-  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::retryRouting, 10, platform::Data{})),
-            "error unknownCommand: this helper does not implement command 13");
   EXPECT_EQ(answer(*panel, PanelFrame(PanelOpcode(200), 6, platform::Data{})),
             "error unknownCommand: this helper does not implement command 200");
   // Usage reports are always taken, even undecodable ones.
