@@ -183,7 +183,11 @@ void IOSetupWindow::keepUnsettled(UiModel& model) {
   const int instance = this->instance();
   model.after(UiModel::milliseconds(kUnsettledIntervalMs), [instance](UiModel& m) {
     auto* w = dynamic_cast<IOSetupWindow*>(m.window(instance));
-    if (!w || !m.switches().ioSetupRowsNeverSettle) return;
+    if (!w) return;
+    if (!m.switches().ioSetupRowsNeverSettle) {
+      w->unsettledShort_ = false;
+      return;
+    }
     w->unsettledShort_ = !w->unsettledShort_;
     w->keepUnsettled(m);
   });

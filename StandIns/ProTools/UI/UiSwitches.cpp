@@ -433,43 +433,7 @@ void SwitchUpdate::applyTo(UiSwitches& switches) const {
       switches.openDocumentDelayMs = value.get<std::int64_t>();
     } else if (name == "loadingProgressMs") {
       switches.loadingProgressMs = value.get<std::int64_t>();
-    } else if (name == "ioSetupOpenDelayMs" || name == "ioSetupTabDelayMs" || name == "ioSetupRowIntervalMs" ||
-             name == "ioSetupCloseDelayMs" || name == "searchOutputsOpenDelayMs" ||
-             name == "stripSilenceOpenDelayMs" || name == "stripSilenceCloseDelayMs") {
-    whole(value, name, 0, kMaxDelayMs);
-  } else if (name == "ioSetupAppears") {
-    oneOf(value, name, {"always", "never", "secondPress"});
-  } else if (name == "ioSetupSubrole") {
-    oneOf(value, name, {"AXStandardWindow", "AXDialog"});
-  } else if (name == "ioSetupTabFaults") {
-    faultMap(value, name, {"Input", "Output", "Bus", "Insert", "H/W Insert/Delay"},
-             {"none", "ignoresPress", "neverSwitches", "neverSelected"});
-  } else if (name == "ioSetupNoSelectedState" || name == "ioSetupRowsNeverSettle" || name == "ioSetupEmptyOutputTab" ||
-             name == "searchOutputsNeverOpens" || name == "routeAppliesToClickedOnly" ||
-             name == "stripSilenceNeverCloses") {
-    flag(value, name);
-  } else if (name == "ioSetupCloseMeans") {
-    for (const auto& means : texts(value, name)) {
-      if (!UiSwitches::allIOSetupCloseMeans().contains(means)) refuse("unknown I/O Setup closing means " + means);
-    }
-  } else if (name == "outputMenu") {
-    oneOf(value, name, {"menu", "window", "never"});
-  } else if (name == "routeEntriesMissing" || name == "routesRefused") {
-    texts(value, name);
-  } else if (name == "outputValueSuffix") {
-    oneOf(value, name, {"", " >", " <"});
-  } else if (name == "panSliderFaults") {
-    faultMap(value, name, {}, {"none", "stuck", "stopsAt98", "twoUnitSteps", "unreadable"});
-  } else if (name == "stripSilenceSubrole") {
-    oneOf(value, name, {"AXFloatingWindow", "AXDialog"});
-  } else if (name == "stripSilenceSliders") {
-    whole(value, name, 3, 4);
-  } else if (name == "stripSilenceSliderFaults") {
-    faultMap(value, name, {"threshold", "minDuration", "startPad", "endPad"},
-             {"none", "stuck", "stopsShort", "unreadable", "noRange"});
-  } else if (name == "stripSilenceStrip") {
-    oneOf(value, name, {"normal", "inert", "refused"});
-  } else if (name == "loadingProgressSubrole") {
+    } else if (name == "loadingProgressSubrole") {
       switches.loadingProgressSubrole = value.get<std::string>();
     } else if (name == "openRefusedButDone") {
       switches.openRefusedButDone = value.get<int>();
