@@ -28,6 +28,13 @@ std::int64_t integer(const Dictionary& d, std::string_view key, std::int64_t fal
   return n ? *n : fallback;
 }
 
+double real(const Dictionary& d, std::string_view key, double fallback) {
+  const Value* v = d.find(key);
+  if (!v) return fallback;
+  const auto n = v->asDouble();
+  return n ? *n : fallback;
+}
+
 bool flag(const Dictionary& d, std::string_view key, bool fallback = false) {
   const Value* v = d.find(key);
   return v && v->boolIf() ? *v->boolIf() : fallback;
@@ -178,7 +185,11 @@ Value encode(const StandInViewState& v) {
   return Dictionary{{"trackNumber", v.trackNumber},
                     {"io", v.io},
                     {"firstVisibleTrack", v.firstVisibleTrack},
-                    {"paletteApplyTo", v.paletteApplyTo}};
+                    {"paletteApplyTo", v.paletteApplyTo},
+                    {"stripSilence", Dictionary{{"thresholdDb", v.stripSilence.thresholdDb},
+                                                {"minDurationMs", v.stripSilence.minDurationMs},
+                                                {"startPadMs", v.stripSilence.startPadMs},
+                                                {"endPadMs", v.stripSilence.endPadMs}}}};
 }
 
 StandInViewState decodeView(const Dictionary& d) {
@@ -188,6 +199,15 @@ StandInViewState decodeView(const Dictionary& d) {
   v.firstVisibleTrack = std::max<std::int64_t>(0, integer(d, "firstVisibleTrack"));
   const std::string applyTo = text(d, "paletteApplyTo", v.paletteApplyTo);
   if (applyTo == StandInViewState::kApplyToClipsInTracks) v.paletteApplyTo = applyTo;
+  // Sessions saved before the Strip Silence settings were kept have the window's defaults.
+  if (const Value* s = d.find("stripSilence"); s && s->dictionaryIf()) {
+    const Dictionary& strip = *s->dictionaryIf();
+    auto& out = v.stripSilence;
+    out.thresholdDb = std::clamp(real(strip, "thresholdDb", out.thresholdDb), -96.0, 0.0);
+    out.minDurationMs = std::clamp(real(strip, "minDurationMs", out.minDurationMs), 0.0, 4000.0);
+    out.startPadMs = std::clamp(real(strip, "startPadMs", out.startPadMs), 0.0, 4000.0);
+    out.endPadMs = std::clamp(real(strip, "endPadMs", out.endPadMs), 0.0, 4000.0);
+  }
   return v;
 }
 
@@ -298,6 +318,7 @@ SessionDocument SessionDocument::load(const std::filesystem::path& file) {
   document.clips = readList<StandInClip>(*d, "clips", decodeClip);
   document.memoryLocations = readList<StandInMemoryLocation>(*d, "memoryLocations", decodeLocation);
   // Sessions saved before the I/O configuration was kept have the default one.
+  if (d->find("inputs")) document.inputs = readList<StandInIOPath>(*d, "inputs", decodeIOPath);
   if (d->find("outputs")) document.outputs = readList<StandInIOPath>(*d, "outputs", decodeIOPath);
   if (d->find("buses")) document.buses = readList<StandInIOPath>(*d, "buses", decodeIOPath);
   if (const Value* s = d->find("selection"); s && s->dictionaryIf()) {
@@ -329,7 +350,8 @@ void SessionDocument::save() const {
                                 {"bitDepth", bitDepth},           {"fileType", fileType},
                                 {"tracks", encodeList(tracks)},   {"files", encodeList(files)},
                                 {"clips", encodeList(clips)},     {"memoryLocations", encodeList(memoryLocations)},
-                                {"outputs", encodeList(outputs)}, {"buses", encodeList(buses)},
+                                {"inputs", encodeList(inputs)},   {"outputs", encodeList(outputs)},
+                                {"buses", encodeList(buses)},
                                 {"selection", encode(selection)}, {"playing", playing},
                                 {"palette", paletteValues},       {"view", encode(view)}};
   const std::string json = platform::JsonCoding::write(root, {.escapeSlashes = false, .prettyPrinted = true});
@@ -364,6 +386,16 @@ std::vector<std::uint32_t> SessionDocument::defaultPalette() {
     for (const auto& column : kColumns) colors.push_back(column[row]);
   }
   return colors;
+}
+
+std::vector<StandInIOPath> SessionDocument::defaultInputs() {
+  std::vector<StandInIOPath> inputs;
+  for (int channel = 1; channel <= 8; ++channel) {
+    const std::string n = std::to_string(channel);
+    inputs.push_back(StandInIOPath{"In " + n, "Mono", true, "A " + n});
+  }
+  inputs.push_back(StandInIOPath{"In 1-2", "Stereo", true, "A 1-2"});
+  return inputs;
 }
 
 std::vector<StandInIOPath> SessionDocument::defaultOutputs() {

@@ -92,19 +92,31 @@ struct StandInMemoryLocation {
   friend bool operator==(const StandInMemoryLocation&, const StandInMemoryLocation&) = default;
 };
 
-// An output path or a bus of the session's I/O configuration: what a bounce's mix source names.
+// An input, an output path or a bus of the session's I/O configuration: what the strips' pop-ups
+// and the I/O Setup window show, and what a bounce's mix source names.
 struct StandInIOPath {
   std::string name;
   std::string format = "Stereo";  // "Mono" or "Stereo"
   bool active = true;
-  // An output's hardware channels ("A 1-2"); a bus's output path ("Out 1-2"), or "path n/a".
+  // An input's or output's hardware channels ("A 1-2"); a bus's output path ("Out 1-2"), or
+  // "path n/a".
   std::string mapping;
 
   friend bool operator==(const StandInIOPath&, const StandInIOPath&) = default;
 };
 
+// The Strip Silence window's four settings, kept with the session as the workstation keeps them.
+struct StandInStripSilence {
+  double thresholdDb = -48.0;     // -96 ... 0, in tenths of a dB
+  double minDurationMs = 1000;    // 0 ... 4000
+  double startPadMs = 5;          // 0 ... 4000
+  double endPadMs = 20;           // 0 ... 4000
+
+  friend bool operator==(const StandInStripSilence&, const StandInStripSilence&) = default;
+};
+
 // The state of the user interface that belongs to the session: the Edit window's views and scroll
-// position and the Color Palette's "Apply to".
+// position, the Color Palette's "Apply to" and the Strip Silence settings.
 struct StandInViewState {
   static constexpr std::string_view kApplyToTracks = "Tracks";
   static constexpr std::string_view kApplyToClipsInTracks = "Clips in Tracks";
@@ -115,6 +127,7 @@ struct StandInViewState {
   // window's track area.
   std::int64_t firstVisibleTrack = 0;
   std::string paletteApplyTo = std::string(kApplyToTracks);
+  StandInStripSilence stripSilence;
 
   friend bool operator==(const StandInViewState&, const StandInViewState&) = default;
 };
@@ -155,6 +168,7 @@ struct SessionDocument {
   std::vector<StandInAudioFile> files;
   std::vector<StandInClip> clips;
   std::vector<StandInMemoryLocation> memoryLocations;
+  std::vector<StandInIOPath> inputs = defaultInputs();
   std::vector<StandInIOPath> outputs = defaultOutputs();
   std::vector<StandInIOPath> buses = defaultBuses();
   StandInSelection selection;
@@ -198,6 +212,8 @@ struct SessionDocument {
   // The workstation's track palette: 69 colours, 3 rows of 23 in row-major order (row 1 the
   // brightest shade of each hue), fully opaque.
   static std::vector<std::uint32_t> defaultPalette();
+  // "In 1" ... "In 8" (mono, on A 1 ... A 8) and "In 1-2" (stereo, on A 1-2).
+  static std::vector<StandInIOPath> defaultInputs();
   // "Out 1-2" on A 1-2 and "Out 3-4" on A 3-4, both stereo.
   static std::vector<StandInIOPath> defaultOutputs();
   // "Bus 1-2", stereo, into "Out 1-2".

@@ -1,7 +1,9 @@
 #include "StandIns/ProTools/UI/EditWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "StandIns/ProTools/UI/OutputMenu.h"
 #include "StandIns/ProTools/UI/TrackCommands.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 
@@ -13,36 +15,49 @@ using platform::ax::Value;
 
 constexpr double kPanStep = 5;
 
-bool hasInput(const std::string& type) {
-  return type == "TT_Audio" || type == "TT_Aux" || type == "TT_RoutingFolder" || type == "TT_Instrument";
-}
-bool hasOutput(const std::string& type) { return hasInput(type) || type == "TT_Master"; }
+bool hasInput(const std::string& type) { return TrackCommands::hasInput(type); }
+bool hasOutput(const std::string& type) { return TrackCommands::hasOutput(type); }
 
 // A strip's pan slider: "panl" is the mono pan or a stereo track's left side, "panr" its right.
-UiElement panSlider(const std::string& trackId, bool right, std::int64_t value, Frame frame, bool enabled) {
+// `fault` is the switch's ("", "stuck", "stopsAt98", "twoUnitSteps", "unreadable").
+UiElement panSlider(const std::string& trackId, bool right, std::int64_t value, Frame frame, bool enabled,
+                    const std::string& fault) {
   UiElement slider;
   slider.role = "AXSlider";
   slider.frame = frame;
   slider.with("AXIdentifier", Value::fromString(right ? "panr" : "panl"))
-      .with("AXValue", Value::fromNumber(static_cast<double>(value)))
+      .with("AXValue", fault == "unreadable" ? std::nullopt : std::optional(Value::fromNumber(static_cast<double>(value))))
       .with("AXMinValue", Value::fromNumber(-100))
       .with("AXMaxValue", Value::fromNumber(100))
       .with("AXEnabled", Value::fromBool(enabled));
-  const auto step = [trackId, right](double delta) {
-    return [trackId, right, delta](UiModel& model) -> AxError {
-      auto* session = model.session();
-      if (!session) return AxError::cannotComplete;
-      for (auto& t : session->tracks) {
-        if (t.id != trackId) continue;
-        auto& pan = right ? t.panRight : t.pan;
-        pan = std::clamp<std::int64_t>(pan + static_cast<std::int64_t>(delta), -100, 100);
+  // Sets the pan to `wanted` as the slider lets it; the action or write is taken whatever it does.
+  const auto move = [trackId, right, fault](UiModel& model, const auto& wanted) -> AxError {
+    auto* session = model.session();
+    if (!session) return AxError::cannotComplete;
+    for (auto& t : session->tracks) {
+      if (t.id != trackId) continue;
+      auto& pan = right ? t.panRight : t.pan;
+      if (fault == "stuck") return AxError::success;
+      const std::int64_t limit = fault == "stopsAt98" ? 98 : 100;
+      std::int64_t next = wanted(pan);
+      if (fault != "twoUnitSteps") next = std::clamp<std::int64_t>(next, -limit, limit);
+      if (next != pan) {
+        pan = next;
         model.sessionChanged();
-        return AxError::success;
       }
-      return AxError::invalidElement;
-    };
+      return AxError::success;
+    }
+    return AxError::invalidElement;
   };
-  slider.action("AXIncrement", step(kPanStep)).action("AXDecrement", step(-kPanStep));
+  const std::int64_t step = fault == "twoUnitSteps" ? 2 : static_cast<std::int64_t>(kPanStep);
+  slider.action("AXIncrement", [move, step](UiModel& m) { return move(m, [step](std::int64_t p) { return p + step; }); });
+  slider.action("AXDecrement", [move, step](UiModel& m) { return move(m, [step](std::int64_t p) { return p - step; }); });
+  slider.settable("AXValue", [move](UiModel& m, const Value& v) {
+    const auto number = v.asNumber();
+    if (!number) return AxError::illegalArgument;
+    const auto wanted = static_cast<std::int64_t>(std::llround(std::clamp(*number, -1000.0, 1000.0)));
+    return move(m, [wanted](std::int64_t) { return wanted; });
+  });
   return slider;
 }
 
@@ -159,13 +174,28 @@ void EditWindow::buildStrip(ElementTree::Builder& builder, const std::string& ar
   if (hasInput(track.type)) {
     builder.add(ioId, elementKey(base + "/io/input"), popUp("", track.input, io.offset(2, 2, 96, 16), enabled));
   }
-  builder.add(ioId, elementKey(base + "/io/output"), popUp("", track.output, io.offset(2, 20, 96, 16), enabled));
+  const std::string& suffix = model.switches().outputValueSuffix;
+  UiElement output = popUp("", track.output + suffix, io.offset(2, 20, 96, 16), enabled);
+  const std::string trackId = track.id;
+  const platform::ax::Point centre = io.offset(2, 20, 96, 16).centre();
+  output.actions.clear();
+  output.action("AXPress", [trackId, centre](UiModel& m) {
+    OutputMenu::open(m, trackId, centre, false);
+    return AxError::success;
+  });
+  output.click = [trackId](UiModel& m, const UiClick& click) {
+    constexpr platform::EventFlags kAllSelected = platform::ModifierFlag::shift | platform::ModifierFlag::option;
+    return ClickOutcome{OutputMenu::open(m, trackId, click.point, (click.flags & kAllSelected) == kAllSelected)};
+  };
+  builder.add(ioId, elementKey(base + "/io/output"), std::move(output));
   if (!hasInput(track.type)) return;
   const bool stereo = track.format == "TF_Stereo";
-  builder.add(ioId, elementKey(base + "/io/panl"), panSlider(track.id, false, track.pan, io.offset(100, 2, 36, 16), enabled));
+  const std::string fault = model.switches().panSliderFault(track.name);
+  builder.add(ioId, elementKey(base + "/io/panl"),
+              panSlider(track.id, false, track.pan, io.offset(100, 2, 36, 16), enabled, fault));
   if (stereo) {
     builder.add(ioId, elementKey(base + "/io/panr"),
-                panSlider(track.id, true, track.panRight, io.offset(100, 20, 36, 16), enabled));
+                panSlider(track.id, true, track.panRight, io.offset(100, 20, 36, 16), enabled, fault));
   }
 }
 

@@ -5,7 +5,9 @@
 #include "StandIns/ProTools/UI/ColorPaletteWindow.h"
 #include "StandIns/ProTools/UI/DialogWindow.h"
 #include "StandIns/ProTools/UI/EditWindow.h"
+#include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/ScrollToTrackDialog.h"
+#include "StandIns/ProTools/UI/StripSilenceWindow.h"
 #include "StandIns/ProTools/UI/TrackCommands.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 
@@ -22,6 +24,16 @@ constexpr std::string_view kDelete = "Track > Delete";
 constexpr std::string_view kSelectAll = "Edit > Select All";
 constexpr std::string_view kColorPalette = "Window > Color Palette";
 constexpr std::string_view kEditWindow = "Window > Edit";
+constexpr std::string_view kIOSetup = "Setup > I/O\u2026";
+constexpr std::string_view kStripSilence = "Edit > Strip Silence";
+
+// A title's other spelling: "…" for "..." and the reverse.
+std::string otherSpelling(const std::string& title) {
+  constexpr std::string_view kEllipsis = "\u2026";
+  if (title.ends_with(kEllipsis)) return title.substr(0, title.size() - kEllipsis.size()) + "...";
+  if (title.ends_with("...")) return title.substr(0, title.size() - 3) + std::string(kEllipsis);
+  return title;
+}
 
 // The confirmation Track > Delete asks for when a selected track still holds clips.
 constexpr std::string_view kDeleteTitle = "Delete Track";
@@ -45,6 +57,8 @@ ItemState stateOf(UiModel& model, const std::string& path) {
     state.enabled = session && TrackCommands::anySelected(*session);
   } else if (path == kColorPalette) {
     state.ticked = model.first<ColorPaletteWindow>() != nullptr;
+  } else if (path == kStripSilence) {
+    state.ticked = model.first<StripSilenceWindow>() != nullptr;
   }
   if (model.switches().menuItem(path) == MenuItemMode::disabled) state.enabled = false;
   return state;
@@ -111,6 +125,8 @@ AxError perform(UiModel& model, const std::string& path) {
     return AxError::success;
   }
   if (path == kColorPalette) return toggleColorPalette(model);
+  if (path == kIOSetup) return IOSetupWindow::menuPressed(model);
+  if (path == kStripSilence) return StripSilenceWindow::menuPressed(model);
   if (path == kEditWindow) {
     if (auto* edit = model.first<EditWindow>()) model.raise(edit->instance());
     return AxError::success;
@@ -127,7 +143,8 @@ void buildItems(ElementTree::Builder& builder, const std::string& menuId, const 
       const ItemState state = stateOf(model, joined);
       UiElement element;
       element.role = "AXMenuItem";
-      element.title = item.title;
+      element.title = model.switches().menuItem(joined) == MenuItemMode::otherSpelling ? otherSpelling(item.title)
+                                                                                      : item.title;
       element.with("AXEnabled", Value::fromBool(state.enabled));
       element.with("AXMenuItemMarkChar",
                    state.ticked ? std::optional(Value::fromString(std::string(MenuBar::kCheckMark))) : std::nullopt);
@@ -152,7 +169,7 @@ const std::vector<MenuBar::Item>& MenuBar::menus() {
       {"Apple", {{"About This Mac", {}}}},
       {"Pro Tools", {{"About Pro Tools", {}}, {"Preferences\u2026", {}}, {"Hide Pro Tools", {}}}},
       {"File", {{"New Session\u2026", {}}, {"Open Session\u2026", {}}, {"Close Session", {}}, {"Save", {}}}},
-      {"Edit", {{"Undo", {}}, {"Cut", {}}, {"Copy", {}}, {"Paste", {}}, {"Select All", {}}}},
+      {"Edit", {{"Undo", {}}, {"Cut", {}}, {"Copy", {}}, {"Paste", {}}, {"Select All", {}}, {"Strip Silence", {}}}},
       {"View",
        {{"Edit Window Views", {{"Comments", {}}, {"I/O", {}}, {"Inserts A-E", {}}, {"Sends A-E", {}}}},
         {"Track Number", {}}}},
@@ -161,7 +178,7 @@ const std::vector<MenuBar::Item>& MenuBar::menus() {
       {"Event", {{"Event List", {}}}},
       {"AudioSuite", {{"Other", {}}}},
       {"Options", {{"Loop Playback", {}}}},
-      {"Setup", {{"Playback Engine\u2026", {}}}},
+      {"Setup", {{"Playback Engine\u2026", {}}, {"I/O\u2026", {}}}},
       {"Window", {{"Edit", {}}, {"Mix", {}}, {"Color Palette", {}}}},
       {"Help", {{"Pro Tools Help", {}}}},
   };

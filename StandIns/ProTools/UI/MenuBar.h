@@ -14,9 +14,12 @@
 //   "Edit" > "Select All"                         every track, and the timeline to the last clip's end
 //   "Window" > "Color Palette"                    opens or closes the Color Palette after its delay
 //   "Window" > "Edit"                             brings the Edit window to the front
+//   "Setup" > "I/O…"                              opens the I/O Setup window after its delay
+//   "Edit" > "Strip Silence"                      opens or closes the Strip Silence window after its delay
 // The other items are there for realism and take the press without effect. A disabled item, or one
 // a switch refuses, answers cannotComplete; a switch can also remove an item or make it inert.
-// Later work adds its items here ("Setup" > "I/O…", "File" > "Bounce Mix…", …).
+// A switch can show an item in its other spelling ("I/O..." for "I/O…"), which the helper tries
+// second. Later work adds its items here ("File" > "Bounce Mix…", …).
 #pragma once
 
 #include <string>

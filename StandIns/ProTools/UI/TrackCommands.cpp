@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Platform/Text/CaseMapping.h"
+#include "Platform/Uuid/Uuid.h"
 
 namespace standin::ui {
 namespace {
@@ -179,6 +180,62 @@ void TrackCommands::scrollIntoView(SessionDocument& session, std::size_t positio
     below += kStripHeights[std::clamp<std::int64_t>(session.tracks[shown[p]].heightStep, 0, 6)];
   }
   if (below > visibleHeight) session.view.firstVisibleTrack = static_cast<std::int64_t>(position);
+}
+
+bool TrackCommands::hasInput(const std::string& type) {
+  return type == "TT_Audio" || type == "TT_Aux" || type == "TT_RoutingFolder" || type == "TT_Instrument";
+}
+
+bool TrackCommands::hasOutput(const std::string& type) { return hasInput(type) || type == "TT_Master"; }
+
+std::vector<std::string> TrackCommands::routeOutput(SessionDocument& session, const std::string& trackId,
+                                                    const std::string& route, bool toSelected) {
+  const auto clicked = std::find_if(session.tracks.begin(), session.tracks.end(),
+                                    [&](const auto& t) { return t.id == trackId; });
+  if (clicked == session.tracks.end()) return {};
+  const bool all = toSelected && clicked->selected;
+  std::vector<std::string> routed;
+  for (auto& t : session.tracks) {
+    const bool chosen = t.id == trackId || (all && t.selected && hasOutput(t.type));
+    if (!chosen) continue;
+    t.output = route;
+    routed.push_back(t.name);
+  }
+  return routed;
+}
+
+void TrackCommands::addFixtureTracks(SessionDocument& session, std::size_t count, std::size_t busCount) {
+  std::vector<std::string> destinations{"Out 1-2", "Out 3-4"};
+  for (std::size_t b = 1; b <= busCount; ++b) {
+    const std::string bus = "Stem " + std::to_string(b);
+    if (std::none_of(session.buses.begin(), session.buses.end(), [&](const auto& p) { return p.name == bus; })) {
+      session.buses.push_back(StandInIOPath{bus, "Stereo", true, "Out 1-2"});
+    }
+    destinations.push_back(bus);
+    StandInTrack aux;
+    aux.id = platform::Uuid::random().text();
+    aux.name = session.uniqueTrackName(bus + " Aux");
+    aux.type = "TT_Aux";
+    aux.format = "TF_Stereo";
+    aux.input = bus;
+    aux.output = "Out 1-2";
+    aux.colorIndex = session.nextTrackColorIndex();
+    aux.color = session.paletteColor(aux.colorIndex).value_or(SessionDocument::kNoColor);
+    session.tracks.push_back(std::move(aux));
+  }
+  for (std::size_t i = 1; i <= count; ++i) {
+    std::string number = std::to_string(i);
+    while (number.size() < 3) number.insert(number.begin(), '0');
+    StandInTrack track;
+    track.id = platform::Uuid::random().text();
+    track.name = session.uniqueTrackName("Track " + number);
+    track.format = i % 3 == 0 ? "TF_Stereo" : "TF_Mono";
+    track.input = track.format == "TF_Stereo" ? "In 1-2" : "In " + std::to_string(1 + (i - 1) % 8);
+    track.output = destinations[(i - 1) % destinations.size()];
+    track.colorIndex = session.nextTrackColorIndex();
+    track.color = session.paletteColor(track.colorIndex).value_or(SessionDocument::kNoColor);
+    session.tracks.push_back(std::move(track));
+  }
 }
 
 }  // namespace standin::ui

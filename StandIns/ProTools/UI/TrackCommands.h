@@ -1,7 +1,8 @@
 // TrackCommands: what the user interface's commands do to the session model (the rules both of the
 // stand-in's interfaces keep): which tracks have a strip in the Edit window, selecting, deleting,
 // selecting all, colouring from the palette, moving the selection and changing track heights from
-// the keyboard, and clearing clips with the Delete key.
+// the keyboard, clearing clips with the Delete key, routing outputs, and filling a session with a
+// large fixture.
 //
 // Pure functions over a SessionDocument; callers hold the session store's lock.
 #pragma once
@@ -56,6 +57,21 @@ class TrackCommands {
   // Removes the clips inside the timeline selection on the selected tracks (never a track); returns
   // how many went.
   static std::size_t clearClipsInSelection(SessionDocument& session);
+
+  // Whether a track of `type` has an output pop-up (audio, aux, instrument, routing folder, master)
+  // and an input pop-up and pan sliders (all of those but the master).
+  static bool hasOutput(const std::string& type);
+  static bool hasInput(const std::string& type);
+
+  // Sets the output of the track `trackId` to `route` and, with `toSelected` while that track is
+  // selected, of every selected track that has an output; returns the names of the tracks routed.
+  static std::vector<std::string> routeOutput(SessionDocument& session, const std::string& trackId,
+                                              const std::string& route, bool toSelected);
+
+  // Fills `session` for a large fixture (a bench's): `count` audio tracks "Track 001" ... (every
+  // third stereo), `busCount` stereo buses "Stem 1" ... into "Out 1-2", and one aux input per bus
+  // fed by it; the audio tracks are routed in turn to "Out 1-2", "Out 3-4" and the buses.
+  static void addFixtureTracks(SessionDocument& session, std::size_t count, std::size_t busCount);
 
   // Scrolls so that the shown track at `position` comes into view: it becomes the first visible
   // track when it lies above the view or below `visibleHeight` points of strips.

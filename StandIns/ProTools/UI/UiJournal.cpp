@@ -42,6 +42,23 @@ json DesktopRecord::encode() const {
   return json{{"timeMs", timeMs}, {"event", event}, {"application", application}};
 }
 
+json RouteRecord::encode() const {
+  return json{{"timeMs", timeMs},     {"route", route},   {"clickedTrack", clickedTrack},
+              {"toSelected", toSelected}, {"routed", routed}, {"result", result}};
+}
+
+json StripSilenceRecord::encode() const {
+  return json{{"timeMs", timeMs},
+              {"thresholdDb", thresholdDb},
+              {"minDurationMs", minDurationMs},
+              {"startPadMs", startPadMs},
+              {"endPadMs", endPadMs},
+              {"tracks", tracks},
+              {"clipsBefore", clipsBefore},
+              {"clipsAfter", clipsAfter},
+              {"result", result}};
+}
+
 std::uint64_t UiJournal::add(InputRecord record) {
   record.sequence = nextInput_++;
   record.gapMs = lastInputMs_ ? record.timeMs - *lastInputMs_ : 0;
@@ -62,6 +79,8 @@ void UiJournal::add(WindowRecord record) { keep(windows_, std::move(record)); }
 void UiJournal::add(MenuRecord record) { keep(menus_, std::move(record)); }
 void UiJournal::add(ScrollToTrackRecord record) { keep(scrollToTrack_, std::move(record)); }
 void UiJournal::add(DesktopRecord record) { keep(desktop_, std::move(record)); }
+void UiJournal::add(RouteRecord record) { keep(routes_, std::move(record)); }
+void UiJournal::add(StripSilenceRecord record) { keep(stripSilence_, std::move(record)); }
 
 json UiJournal::inputsSince(std::uint64_t since) const {
   json entries = json::array();

@@ -1,6 +1,6 @@
 // UiJournal: what the stand-in's user interface observed, for tests and for people: every posted
 // input event, every accessibility request, the windows opened and closed, the menu items pressed,
-// the Scroll To Track history and the desktop's front changes.
+// the Scroll To Track history, the desktop's front changes, the routes chosen and the Strip presses.
 //
 // Tests read it in process (standIn.ui()) and over the endpoint ("standin.log", "standin.state");
 // `protools-standin dump` prints it. Times are milliseconds on the injected clock (its
@@ -102,6 +102,33 @@ struct DesktopRecord {
   nlohmann::json encode() const;
 };
 
+// One choice made in the output pop-up's menu or in "Search Outputs".
+struct RouteRecord {
+  std::int64_t timeMs = 0;
+  std::string route;               // "Bus 1-2", "no output"
+  std::string clickedTrack;        // the track whose pop-up was opened
+  bool toSelected = false;         // opened with Shift+Option
+  std::vector<std::string> routed;  // the tracks whose output changed
+  std::string result;              // "routed", "refused (switch)", "cancelled"
+
+  nlohmann::json encode() const;
+};
+
+// One press of the Strip Silence window's "Strip".
+struct StripSilenceRecord {
+  std::int64_t timeMs = 0;
+  double thresholdDb = 0;
+  double minDurationMs = 0;
+  double startPadMs = 0;
+  double endPadMs = 0;
+  std::vector<std::string> tracks;  // the selected tracks it worked on
+  std::size_t clipsBefore = 0;      // the session's clips before and after
+  std::size_t clipsAfter = 0;
+  std::string result;               // "stripped", "inert (switch)"
+
+  nlohmann::json encode() const;
+};
+
 class UiJournal {
  public:
   static constexpr std::size_t kMaxEntries = 20000;
@@ -113,6 +140,8 @@ class UiJournal {
   void add(MenuRecord record);
   void add(ScrollToTrackRecord record);
   void add(DesktopRecord record);
+  void add(RouteRecord record);
+  void add(StripSilenceRecord record);
 
   const std::deque<InputRecord>& inputs() const { return inputs_; }
   const std::deque<AccessibilityRecord>& requests() const { return requests_; }
@@ -120,6 +149,8 @@ class UiJournal {
   const std::deque<MenuRecord>& menus() const { return menus_; }
   const std::deque<ScrollToTrackRecord>& scrollToTrack() const { return scrollToTrack_; }
   const std::deque<DesktopRecord>& desktop() const { return desktop_; }
+  const std::deque<RouteRecord>& routes() const { return routes_; }
+  const std::deque<StripSilenceRecord>& stripSilence() const { return stripSilence_; }
 
   // The input or accessibility log from sequence number `since` on, as JSON.
   nlohmann::json inputsSince(std::uint64_t since) const;
@@ -141,6 +172,8 @@ class UiJournal {
   std::deque<MenuRecord> menus_;
   std::deque<ScrollToTrackRecord> scrollToTrack_;
   std::deque<DesktopRecord> desktop_;
+  std::deque<RouteRecord> routes_;
+  std::deque<StripSilenceRecord> stripSilence_;
 };
 
 }  // namespace standin::ui

@@ -140,12 +140,15 @@ UiWindow* UiModel::window(int instance) {
 
 UiWindow* UiModel::keyWindow() {
   UiWindow* newestDialog = nullptr;
+  UiWindow* keyboard = nullptr;
   UiWindow* main = nullptr;
   for (const auto& w : windows_) {
     if (w->isModal() && (!newestDialog || w->instance() > newestDialog->instance())) newestDialog = w.get();
+    if (w->takesKeyboard() && !keyboard) keyboard = w.get();
     if (w->isMain() && !main) main = w.get();
   }
-  return newestDialog ? newestDialog : main;
+  if (newestDialog) return newestDialog;
+  return keyboard ? keyboard : main;
 }
 
 bool UiModel::followSession() {
@@ -229,7 +232,7 @@ const ElementTree& UiModel::tree() {
   UiWindow* key = keyWindow();
   for (const auto& w : windows_) {
     const auto id = w->build(builder, appId, *this);
-    windows.emplace_back("", id);
+    if (w->listedInWindows()) windows.emplace_back("", id);
     if (w.get() == key) {
       keyId = id;
       if (const auto control = w->focusedControl()) focusedId = builder.idOf(w->elementKey(*control));

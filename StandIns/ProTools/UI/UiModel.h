@@ -96,7 +96,8 @@ class UiModel {
     return nullptr;
   }
   const std::vector<std::unique_ptr<UiWindow>>& windows() const { return windows_; }
-  // The key window: the newest dialog, else the main window; null when neither is up.
+  // The key window: the newest dialog, else the I/O Setup window, else the main window; null when
+  // none is up.
   UiWindow* keyWindow();
 
   // ---- state

@@ -1,6 +1,7 @@
 #include "StandIns/ProTools/UI/UiSwitches.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace standin::ui {
@@ -40,10 +41,32 @@ std::vector<std::string> texts(const json& value, std::string_view name) {
 
 std::optional<MenuItemMode> menuItemModeFromRawValue(std::string_view name) {
   for (const auto mode : {MenuItemMode::normal, MenuItemMode::missing, MenuItemMode::disabled, MenuItemMode::refused,
-                          MenuItemMode::inert}) {
+                          MenuItemMode::inert, MenuItemMode::otherSpelling}) {
     if (rawValue(mode) == name) return mode;
   }
   return std::nullopt;
+}
+
+std::string oneOf(const json& value, std::string_view name, std::initializer_list<std::string_view> allowed) {
+  const auto chosen = textOf(value, name);
+  for (const auto word : allowed) {
+    if (chosen == word) return chosen;
+  }
+  std::string list;
+  for (const auto word : allowed) list += (list.empty() ? "\"" : ", \"") + std::string(word) + "\"";
+  refuse(std::string(name) + " must be one of " + list);
+}
+
+// A map from names (each among `keys`, when given) to one of `allowed`.
+void faultMap(const json& value, std::string_view name, std::initializer_list<std::string_view> keys,
+              std::initializer_list<std::string_view> allowed) {
+  if (!value.is_object()) refuse(std::string(name) + " must map names to faults");
+  for (const auto& [key, fault] : value.items()) {
+    if (keys.size() > 0 && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      refuse(std::string(name) + " names no such control: " + key);
+    }
+    oneOf(fault, name, allowed);
+  }
 }
 
 // Checks one persistent member; throws for a wrong value.
@@ -77,6 +100,42 @@ void checkPersistent(const std::string& name, const json& value) {
     whole(value, name, 0, kMaxDelayMs);
   } else if (name == "noSessionText") {
     textOf(value, name);
+  } else if (name == "ioSetupOpenDelayMs" || name == "ioSetupTabDelayMs" || name == "ioSetupRowIntervalMs" ||
+             name == "ioSetupCloseDelayMs" || name == "searchOutputsOpenDelayMs" ||
+             name == "stripSilenceOpenDelayMs" || name == "stripSilenceCloseDelayMs") {
+    whole(value, name, 0, kMaxDelayMs);
+  } else if (name == "ioSetupAppears") {
+    oneOf(value, name, {"always", "never", "secondPress"});
+  } else if (name == "ioSetupSubrole") {
+    oneOf(value, name, {"AXStandardWindow", "AXDialog"});
+  } else if (name == "ioSetupTabFaults") {
+    faultMap(value, name, {"Input", "Output", "Bus", "Insert", "H/W Insert/Delay"},
+             {"none", "ignoresPress", "neverSwitches", "neverSelected"});
+  } else if (name == "ioSetupNoSelectedState" || name == "ioSetupRowsNeverSettle" || name == "ioSetupEmptyOutputTab" ||
+             name == "searchOutputsNeverOpens" || name == "routeAppliesToClickedOnly" ||
+             name == "stripSilenceNeverCloses") {
+    flag(value, name);
+  } else if (name == "ioSetupCloseMeans") {
+    for (const auto& means : texts(value, name)) {
+      if (!UiSwitches::allIOSetupCloseMeans().contains(means)) refuse("unknown I/O Setup closing means " + means);
+    }
+  } else if (name == "outputMenu") {
+    oneOf(value, name, {"menu", "window", "never"});
+  } else if (name == "routeEntriesMissing" || name == "routesRefused") {
+    texts(value, name);
+  } else if (name == "outputValueSuffix") {
+    oneOf(value, name, {"", " >", " <"});
+  } else if (name == "panSliderFaults") {
+    faultMap(value, name, {}, {"none", "stuck", "stopsAt98", "twoUnitSteps", "unreadable"});
+  } else if (name == "stripSilenceSubrole") {
+    oneOf(value, name, {"AXFloatingWindow", "AXDialog"});
+  } else if (name == "stripSilenceSliders") {
+    whole(value, name, 3, 4);
+  } else if (name == "stripSilenceSliderFaults") {
+    faultMap(value, name, {"threshold", "minDuration", "startPad", "endPad"},
+             {"none", "stuck", "stopsShort", "unreadable", "noRange"});
+  } else if (name == "stripSilenceStrip") {
+    oneOf(value, name, {"normal", "inert", "refused"});
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
@@ -96,6 +155,7 @@ std::string_view rawValue(MenuItemMode mode) {
     case MenuItemMode::disabled: return "disabled";
     case MenuItemMode::refused: return "refused";
     case MenuItemMode::inert: return "inert";
+    case MenuItemMode::otherSpelling: return "otherSpelling";
   }
   return "normal";
 }
@@ -176,6 +236,17 @@ const std::set<std::string>& UiSwitches::allScrollToTrackTechniques() {
   return all;
 }
 
+const std::set<std::string>& UiSwitches::allIOSetupCloseMeans() {
+  static const std::set<std::string> all{"ok", "cancel", "closeButton", "escape", "commandPeriod", "commandW"};
+  return all;
+}
+
+std::string UiSwitches::panSliderFault(const std::string& name) const {
+  auto it = panSliderFaults.find(name);
+  if (it == panSliderFaults.end()) it = panSliderFaults.find("*");
+  return it == panSliderFaults.end() || it->second == "none" ? std::string() : it->second;
+}
+
 MenuItemMode UiSwitches::menuItem(const std::string& path) const {
   const auto it = menuItems.find(path);
   return it == menuItems.end() ? MenuItemMode::normal : it->second;
@@ -205,7 +276,78 @@ json UiSwitches::encode() const {
               {"quitDuringOpen", quitDuringOpen},
               {"quitDelayMs", quitDelayMs},
               {"noSessionText", noSessionText},
-              {"pendingDialogs", pending}};
+              {"pendingDialogs", pending},
+              {"ioSetupOpenDelayMs", ioSetupOpenDelayMs},
+              {"ioSetupAppears", ioSetupAppears},
+              {"ioSetupSubrole", ioSetupSubrole},
+              {"ioSetupTabDelayMs", ioSetupTabDelayMs},
+              {"ioSetupTabFaults", ioSetupTabFaults},
+              {"ioSetupNoSelectedState", ioSetupNoSelectedState},
+              {"ioSetupRowIntervalMs", ioSetupRowIntervalMs},
+              {"ioSetupRowsNeverSettle", ioSetupRowsNeverSettle},
+              {"ioSetupEmptyOutputTab", ioSetupEmptyOutputTab},
+              {"ioSetupCloseMeans", ioSetupCloseMeans},
+              {"ioSetupCloseDelayMs", ioSetupCloseDelayMs},
+              {"outputMenu", outputMenu},
+              {"searchOutputsOpenDelayMs", searchOutputsOpenDelayMs},
+              {"searchOutputsNeverOpens", searchOutputsNeverOpens},
+              {"routeEntriesMissing", routeEntriesMissing},
+              {"routesRefused", routesRefused},
+              {"routeAppliesToClickedOnly", routeAppliesToClickedOnly},
+              {"outputValueSuffix", outputValueSuffix},
+              {"panSliderFaults", panSliderFaults},
+              {"stripSilenceOpenDelayMs", stripSilenceOpenDelayMs},
+              {"stripSilenceCloseDelayMs", stripSilenceCloseDelayMs},
+              {"stripSilenceNeverCloses", stripSilenceNeverCloses},
+              {"stripSilenceSubrole", stripSilenceSubrole},
+              {"stripSilenceSliders", stripSilenceSliders},
+              {"stripSilenceSliderFaults", stripSilenceSliderFaults},
+              {"stripSilenceStrip", stripSilenceStrip}};
+}
+
+namespace {
+
+std::set<std::string> textSet(const json& value) {
+  const auto list = value.get<std::vector<std::string>>();
+  return {list.begin(), list.end()};
+}
+
+std::map<std::string, std::string> textMap(std::map<std::string, std::string> map, const json& value) {
+  for (const auto& [key, fault] : value.items()) map[key] = fault.get<std::string>();
+  return map;
+}
+
+}  // namespace
+
+void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, const json& value) {
+  if (name == "ioSetupOpenDelayMs") switches.ioSetupOpenDelayMs = value.get<std::int64_t>();
+  if (name == "ioSetupAppears") switches.ioSetupAppears = value.get<std::string>();
+  if (name == "ioSetupSubrole") switches.ioSetupSubrole = value.get<std::string>();
+  if (name == "ioSetupTabDelayMs") switches.ioSetupTabDelayMs = value.get<std::int64_t>();
+  if (name == "ioSetupTabFaults") switches.ioSetupTabFaults = textMap(switches.ioSetupTabFaults, value);
+  if (name == "ioSetupNoSelectedState") switches.ioSetupNoSelectedState = value.get<bool>();
+  if (name == "ioSetupRowIntervalMs") switches.ioSetupRowIntervalMs = value.get<std::int64_t>();
+  if (name == "ioSetupRowsNeverSettle") switches.ioSetupRowsNeverSettle = value.get<bool>();
+  if (name == "ioSetupEmptyOutputTab") switches.ioSetupEmptyOutputTab = value.get<bool>();
+  if (name == "ioSetupCloseMeans") switches.ioSetupCloseMeans = textSet(value);
+  if (name == "ioSetupCloseDelayMs") switches.ioSetupCloseDelayMs = value.get<std::int64_t>();
+  if (name == "outputMenu") switches.outputMenu = value.get<std::string>();
+  if (name == "searchOutputsOpenDelayMs") switches.searchOutputsOpenDelayMs = value.get<std::int64_t>();
+  if (name == "searchOutputsNeverOpens") switches.searchOutputsNeverOpens = value.get<bool>();
+  if (name == "routeEntriesMissing") switches.routeEntriesMissing = textSet(value);
+  if (name == "routesRefused") switches.routesRefused = textSet(value);
+  if (name == "routeAppliesToClickedOnly") switches.routeAppliesToClickedOnly = value.get<bool>();
+  if (name == "outputValueSuffix") switches.outputValueSuffix = value.get<std::string>();
+  if (name == "panSliderFaults") switches.panSliderFaults = textMap(switches.panSliderFaults, value);
+  if (name == "stripSilenceOpenDelayMs") switches.stripSilenceOpenDelayMs = value.get<std::int64_t>();
+  if (name == "stripSilenceCloseDelayMs") switches.stripSilenceCloseDelayMs = value.get<std::int64_t>();
+  if (name == "stripSilenceNeverCloses") switches.stripSilenceNeverCloses = value.get<bool>();
+  if (name == "stripSilenceSubrole") switches.stripSilenceSubrole = value.get<std::string>();
+  if (name == "stripSilenceSliders") switches.stripSilenceSliders = value.get<int>();
+  if (name == "stripSilenceSliderFaults") {
+    switches.stripSilenceSliderFaults = textMap(switches.stripSilenceSliderFaults, value);
+  }
+  if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {
@@ -250,6 +392,8 @@ SwitchUpdate SwitchUpdate::decode(const json& value) {
         }
       }
       update.windowSharingControl = sharing;
+    } else if (name == "ioSetupOpen") {
+      update.ioSetupOpen = flag(member, name);
     } else {
       checkPersistent(name, member);
       update.persistent[name] = member;
@@ -301,6 +445,8 @@ void SwitchUpdate::applyTo(UiSwitches& switches) const {
       switches.quitDelayMs = value.get<std::int64_t>();
     } else if (name == "noSessionText") {
       switches.noSessionText = value.get<std::string>();
+    } else {
+      applyLater(switches, name, value);
     }
   }
 }

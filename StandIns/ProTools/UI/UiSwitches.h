@@ -16,7 +16,8 @@
 //     "menuLanguage": "fr",                   // "en" (default) or "fr": the menu bar's titles
 //     "menuItems": {"Track > Delete": "refused"},  // per menu path: "missing", "disabled",
 //                                             // "refused" (press answers cannotComplete), "inert"
-//                                             // (press accepted, nothing happens), "normal"
+//                                             // (press accepted, nothing happens), "otherSpelling"
+//                                             // ("Setup > I/O…" shown as "I/O..."), "normal"
 //     "dialogs": [{"title": "Save changes?"}],     // stray dialogs and notices (see DialogSwitch)
 //     "orphanPopUp": {"escapes": 1, "x": 600, "y": 400},   // an orphan pop-up window now, closing on
 //                                             // the 1st or 2nd Escape, or never (0)
@@ -40,8 +41,52 @@
 //     "quitDuringOpen": true,                 // the next OpenSession/CreateSession request or document to open
 //                                             // makes the program quit without opening it, quitDelayMs later
 //     "quitDelayMs": 200,                     // real time: the program's own ending
-//     "noSessionText": "No session is open"   // the message of the scripting interface's no-open-session
+//     "noSessionText": "No session is open",  // the message of the scripting interface's no-open-session
 //                                             // refusal ("PT_NoOpenedSession")
+//
+//     I/O Setup (Setup > I/O…):
+//     "ioSetupOpen": true,                    // the window is up now, as a user left it open
+//     "ioSetupOpenDelayMs": 300,              // it shows this long after the menu press
+//     "ioSetupAppears": "always",             // "always", "never", or "secondPress" (the first press shows nothing)
+//     "ioSetupSubrole": "AXStandardWindow",   // or "AXDialog" (then the general modal clean-up closes it)
+//     "ioSetupTabDelayMs": 0,                 // a pressed tab shows selected (and its rows) this long after the press
+//     "ioSetupTabFaults": {"Bus": "neverSwitches"},  // per tab: "ignoresPress" (the press answers success and
+//                                             // does nothing), "neverSwitches" (shows selected, the table keeps the
+//                                             // previous tab's rows), "neverSelected" (the rows change, the tab never
+//                                             // shows selected)
+//     "ioSetupNoSelectedState": false,        // the tabs carry no AXValue (no selected state)
+//     "ioSetupRowIntervalMs": 0,              // after a tab shows, its rows arrive one every this many ms
+//     "ioSetupRowsNeverSettle": false,        // the row count keeps changing every 100 ms while the window is up
+//     "ioSetupEmptyOutputTab": false,         // the Output tab's table has no rows
+//     "ioSetupCloseMeans": ["ok", "cancel", "closeButton", "escape", "commandPeriod", "commandW"],
+//                                             // the closing means that work; the others are taken and do nothing
+//     "ioSetupCloseDelayMs": 0,               // the window goes this long after a working means
+//
+//     Routing (the output pop-up's menu and the "Search Outputs" window):
+//     "outputMenu": "menu",                   // how the output pop-up's menu opens: "menu" (an application child of
+//                                             // role AXMenu), "window" (an untitled AXDialog window), "never"
+//     "searchOutputsOpenDelayMs": 100,        // "Search Outputs" shows this long after it is chosen in the menu
+//     "searchOutputsNeverOpens": false,
+//     "routeEntriesMissing": ["Bus 3"],       // routes "Search Outputs" does not list
+//     "routesRefused": ["Bus 3"],             // routes listed whose choice changes nothing (the pop-up refuses them)
+//     "routeAppliesToClickedOnly": false,     // a Shift+Option choice still routes only the clicked track
+//     "outputValueSuffix": "",                // "", " >" or " <": what the output pop-ups show after the route
+//
+//     Pan sliders ("panl", "panr"):
+//     "panSliderFaults": {"Kick": "stuck"},   // per track name, or "*" for every track: "stuck" (actions answer
+//                                             // success and the value stays), "stopsAt98" (stops at ±98),
+//                                             // "twoUnitSteps" (moves 2 units, no clamping), "unreadable" (no AXValue)
+//
+//     Strip Silence (Edit > Strip Silence):
+//     "stripSilenceOpenDelayMs": 100, "stripSilenceCloseDelayMs": 100,
+//     "stripSilenceNeverCloses": false,       // the menu press no longer closes the window
+//     "stripSilenceSubrole": "AXFloatingWindow",  // or "AXDialog"
+//     "stripSilenceSliders": 4,               // 3: the last slider (clip end pad) is missing
+//     "stripSilenceSliderFaults": {"threshold": "stuck"},  // per slider ("threshold", "minDuration", "startPad",
+//                                             // "endPad"): "stuck", "stopsShort" (stops 10 steps short of either
+//                                             // end), "unreadable" (no AXValue), "noRange" (no AXMinValue/AXMaxValue)
+//     "stripSilenceStrip": "normal"           // "normal", "inert" (Strip is taken and cuts nothing), "refused"
+//                                             // (Strip answers cannotComplete)
 //   }
 //
 // A dialog whose trigger is "sessionOpen" shows when the next session opens and keeps the session
@@ -91,8 +136,9 @@ struct DialogSwitch {
   nlohmann::json encode() const;
 };
 
-// How a menu item behaves, per path.
-enum class MenuItemMode { normal, missing, disabled, refused, inert };
+// How a menu item behaves, per path; "otherSpelling" publishes it with its other spelling ("…" for
+// "..." and the reverse) and keeps its effect.
+enum class MenuItemMode { normal, missing, disabled, refused, inert, otherSpelling };
 
 // The message of the scripting interface's no-open-session refusal unless a switch says otherwise.
 inline constexpr std::string_view kDefaultNoSessionText = "No session is open";
@@ -123,8 +169,43 @@ struct UiSwitches {
   // Dialogs waiting for their trigger.
   std::vector<DialogSwitch> pendingDialogs;
 
+  std::int64_t ioSetupOpenDelayMs = 300;
+  std::string ioSetupAppears = "always";
+  std::string ioSetupSubrole = "AXStandardWindow";
+  std::int64_t ioSetupTabDelayMs = 0;
+  std::map<std::string, std::string> ioSetupTabFaults;
+  bool ioSetupNoSelectedState = false;
+  std::int64_t ioSetupRowIntervalMs = 0;
+  bool ioSetupRowsNeverSettle = false;
+  bool ioSetupEmptyOutputTab = false;
+  std::set<std::string> ioSetupCloseMeans = allIOSetupCloseMeans();
+  std::int64_t ioSetupCloseDelayMs = 0;
+
+  std::string outputMenu = "menu";
+  std::int64_t searchOutputsOpenDelayMs = 100;
+  bool searchOutputsNeverOpens = false;
+  std::set<std::string> routeEntriesMissing;
+  std::set<std::string> routesRefused;
+  bool routeAppliesToClickedOnly = false;
+  std::string outputValueSuffix;
+
+  std::map<std::string, std::string> panSliderFaults;
+
+  std::int64_t stripSilenceOpenDelayMs = 100;
+  std::int64_t stripSilenceCloseDelayMs = 100;
+  bool stripSilenceNeverCloses = false;
+  std::string stripSilenceSubrole = "AXFloatingWindow";
+  int stripSilenceSliders = 4;
+  std::map<std::string, std::string> stripSilenceSliderFaults;
+  std::string stripSilenceStrip = "normal";
+
+  // The closing means of the I/O Setup window.
+  static const std::set<std::string>& allIOSetupCloseMeans();
+
   // The mode of the menu item at `path` ("Track > Delete").
   MenuItemMode menuItem(const std::string& path) const;
+  // The fault of the pan sliders of the track `name` ("" when none).
+  std::string panSliderFault(const std::string& name) const;
 
   nlohmann::json encode() const;
 };
@@ -152,11 +233,16 @@ struct SwitchUpdate {
   std::vector<DialogSwitch> dialogs;
   std::optional<OrphanPopUpSwitch> orphanPopUp;
   std::optional<WindowSharingSwitch> windowSharingControl;
+  bool ioSetupOpen = false;
 
   // Reads a request; throws std::invalid_argument for an unknown member or a wrong type.
   static SwitchUpdate decode(const nlohmann::json& json);
   // Sets the persistent switches it names.
   void applyTo(UiSwitches& switches) const;
+
+ private:
+  // The switches of the I/O Setup, routing, pan and Strip Silence windows.
+  static void applyLater(UiSwitches& switches, const std::string& name, const nlohmann::json& value);
 };
 
 std::string_view rawValue(MenuItemMode mode);

@@ -25,6 +25,13 @@ std::string UiWindow::build(ElementTree::Builder& builder, const std::string& ap
   window.frame = frame();
   window.window = builder.idOf(elementKey());
   const std::string closeKey = elementKey("close");
+  if (role() != "AXWindow" && role() != "AXSheet") {
+    // An open menu published as an application child: none of a window's attributes.
+    window.click = [](UiModel&, const UiClick&) { return ClickOutcome{"nothing there"}; };
+    const std::string menuId = builder.add(app, elementKey(), std::move(window));
+    buildContent(builder, menuId, model);
+    return menuId;
+  }
   window.with("AXCloseButton", hasCloseButton() ? std::optional(Value::fromElement({"", builder.idOf(closeKey)}))
                                                 : std::nullopt);
   window.with("AXMinimized", Value::fromBool(minimised_));

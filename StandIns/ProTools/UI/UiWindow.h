@@ -1,8 +1,9 @@
 // UiWindow: one window of the stand-in's user interface, the unit the interface model grows by.
 //
 // Each kind of window the workstation shows is a subclass (the Edit window, the Scroll To Track
-// dialog, the Color Palette, notices and confirmations, progress windows; later the I/O Setup,
-// Bounce, Strip Silence, meter, tempo and duplicate windows): it keeps only its own transient state
+// dialog, the Color Palette, notices and confirmations, progress windows, the I/O Setup and Strip
+// Silence windows, the output pop-up's menu and "Search Outputs"; later the Bounce, meter, tempo
+// and duplicate windows): it keeps only its own transient state
 // (a field's text, a tab), derives its elements from the session model whenever the tree is
 // rebuilt, and takes the keys that reach it while it is the key window. The model (UiModel) keeps
 // the windows in AXWindows order and gives each an instance number when it opens; every element
@@ -50,6 +51,12 @@ class UiWindow {
   // and a notice closes it.
   virtual bool isPopUpMenu() const { return false; }
   virtual bool hasCloseButton() const { return true; }
+  // A window that is the key window while it is open, after the newest dialog and before the main
+  // window, whatever its subrole (the I/O Setup window).
+  virtual bool takesKeyboard() const { return false; }
+  // False for an element published only as an application child, not in AXWindows (the output
+  // pop-up's open menu, of role "AXMenu").
+  virtual bool listedInWindows() const { return true; }
 
   bool minimised() const { return minimised_; }
 

@@ -11,6 +11,7 @@
 #include "Platform/Events/KeyLayout.h"
 #include "Platform/Logging/Logger.h"
 #include "StandIns/ProTools/UI/DialogWindow.h"
+#include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/OrphanPopUpWindow.h"
 #include "StandIns/ProTools/UI/ProgressWindow.h"
 #include "StandIns/ProTools/UI/TextFieldState.h"
@@ -85,6 +86,14 @@ json encodeTrack(const StandInTrack& t, std::size_t index) {
               {"panRight", t.panRight}, {"heightStep", t.heightStep}};
 }
 
+json encodePaths(const std::vector<StandInIOPath>& paths) {
+  json list = json::array();
+  for (const auto& p : paths) {
+    list.push_back(json{{"name", p.name}, {"format", p.format}, {"active", p.active}, {"mapping", p.mapping}});
+  }
+  return list;
+}
+
 json encodeSession(const SessionDocument& s) {
   json tracks = json::array();
   for (std::size_t i = 0; i < s.tracks.size(); ++i) tracks.push_back(encodeTrack(s.tracks[i], i));
@@ -104,7 +113,13 @@ json encodeSession(const SessionDocument& s) {
                {{"trackNumber", s.view.trackNumber},
                 {"io", s.view.io},
                 {"firstVisibleTrack", s.view.firstVisibleTrack},
-                {"paletteApplyTo", s.view.paletteApplyTo}}}};
+                {"paletteApplyTo", s.view.paletteApplyTo},
+                {"stripSilence",
+                 {{"thresholdDb", s.view.stripSilence.thresholdDb},
+                  {"minDurationMs", s.view.stripSilence.minDurationMs},
+                  {"startPadMs", s.view.stripSilence.startPadMs},
+                  {"endPadMs", s.view.stripSilence.endPadMs}}}}},
+              {"io", {{"inputs", encodePaths(s.inputs)}, {"outputs", encodePaths(s.outputs)}, {"buses", encodePaths(s.buses)}}}};
 }
 
 template <typename Log>
@@ -568,6 +583,8 @@ class WorkstationUi::Dispatcher {
       if (which == "windows") return encodeAll(journal.windows());
       if (which == "scrollToTrack") return encodeAll(journal.scrollToTrack());
       if (which == "desktop") return encodeAll(journal.desktop());
+      if (which == "routes") return encodeAll(journal.routes());
+      if (which == "stripSilence") return encodeAll(journal.stripSilence());
       return AxError::illegalArgument;
     }
     return AxError::illegalArgument;
@@ -595,10 +612,17 @@ class WorkstationUi::Dispatcher {
     if (const auto& orphan = update.orphanPopUp) {
       model_.open(std::make_unique<OrphanPopUpWindow>(orphan->escapes, platform::ax::Point{orphan->x, orphan->y}));
     }
+    if (update.ioSetupOpen && !model_.first<IOSetupWindow>()) IOSetupWindow::openNow(model_);
     if (const auto& sharing = update.windowSharingControl) {
       model_.open(std::make_unique<WindowSharingControl>(sharing->width, sharing->buttons, sharing->mark));
     }
     model_.touch();
+  }
+
+  json ioSetupState() {
+    auto* window = model_.first<IOSetupWindow>();
+    if (!window) return nullptr;
+    return json{{"selectedTab", window->selectedTab()}, {"rowsTab", window->rowsTab()}};
   }
 
   json state() {
@@ -639,6 +663,9 @@ class WorkstationUi::Dispatcher {
         {"windowHistory", encodeAll(journal.windows())},
         {"menus", {{"language", model_.switches().menuLanguage}, {"pressed", encodeAll(journal.menus())}}},
         {"scrollToTrack", encodeAll(journal.scrollToTrack())},
+        {"routes", encodeAll(journal.routes())},
+        {"stripSilence", encodeAll(journal.stripSilence())},
+        {"ioSetup", ioSetupState()},
         {"session", session ? encodeSession(*session) : json(nullptr)},
         {"switches", model_.switches().encode()},
         {"inputEvents", journal.inputs().size()},
@@ -735,6 +762,20 @@ std::vector<MenuRecord> WorkstationUi::menuPresses() {
   return withModel([this](Dispatcher&) {
     const auto& log = model_->journal().menus();
     return std::vector<MenuRecord>(log.begin(), log.end());
+  });
+}
+
+std::vector<RouteRecord> WorkstationUi::routeLog() {
+  return withModel([this](Dispatcher&) {
+    const auto& log = model_->journal().routes();
+    return std::vector<RouteRecord>(log.begin(), log.end());
+  });
+}
+
+std::vector<StripSilenceRecord> WorkstationUi::stripSilenceLog() {
+  return withModel([this](Dispatcher&) {
+    const auto& log = model_->journal().stripSilence();
+    return std::vector<StripSilenceRecord>(log.begin(), log.end());
   });
 }
 

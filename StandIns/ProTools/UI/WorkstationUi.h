@@ -14,7 +14,7 @@
 //     ignored; a left click lands on the topmost window and its deepest element under the point;
 //   - test ops: "standin.set" {"switches": {...}} (UiSwitches), "standin.state" (the observable
 //     state), "standin.log" {"log": "input" | "accessibility" | "menus" | "windows" |
-//     "scrollToTrack" | "desktop", "since": n}.
+//     "scrollToTrack" | "desktop" | "routes" | "stripSilence", "since": n}.
 // In process, tests call the same through set(), state() and the log readers, and reach the
 // endpoint itself through a LocalEndpointBackend over this service.
 //
@@ -84,13 +84,18 @@ class WorkstationUi final : public platform::ax::EndpointService {
 
   // Changes switches (the same object "standin.set" takes). Throws std::invalid_argument.
   void set(const nlohmann::json& switches);
-  // The observable state: desktop, windows, menus, view state, Scroll To Track history, session.
+  // The observable state: desktop, windows, menus, view state, Scroll To Track history, routes
+  // chosen, Strip presses, the I/O Setup window's tabs, session (with its I/O configuration and
+  // Strip Silence settings).
   nlohmann::json state();
   std::vector<InputRecord> inputLog();
   std::vector<AccessibilityRecord> accessibilityLog();
   std::vector<ScrollToTrackRecord> scrollToTrackHistory();
   std::vector<MenuRecord> menuPresses();
   std::vector<WindowRecord> windowHistory();
+  // The routes chosen in the output menu and "Search Outputs", and the Strip presses.
+  std::vector<RouteRecord> routeLog();
+  std::vector<StripSilenceRecord> stripSilenceLog();
   std::optional<std::string> frontmost();
 
   // Opens the session documents as the workstation does when it is launched with them or sent

@@ -171,6 +171,16 @@ class UiTest : public ::testing::Test {
     return ax->perform(*item, "AXPress");
   }
 
+  // Ticks "View" > "Edit Window Views" > "I/O" unless it is ticked already (a session reopened
+  // from its file keeps its views), as the helper does.
+  void showIOView() {
+    const auto item = menuItem({"View", "Edit Window Views", "I/O"});
+    ASSERT_TRUE(item);
+    if (text(*item, "AXMenuItemMarkChar") != "\u2713") {
+      ASSERT_EQ(ax->perform(*item, "AXPress"), AxError::success);
+    }
+  }
+
   // The strip group of the track `name` in the Edit window.
   std::optional<Element> strip(const std::string& name) {
     const auto edit = editWindow();
