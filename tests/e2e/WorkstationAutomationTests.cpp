@@ -17,6 +17,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +25,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sndfile.h>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPan.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
@@ -107,7 +111,7 @@ class WorkstationAutomationTest : public ::testing::Test {
   // Starts the stand-in with the session "Song" of kTracks (the timeline selection over the first
   // second, a clip on "Bass" inside it) and `switches`; then the helper's composition root, whose
   // scripting clients reach the stand-in.
-  void start(json switches = json::object()) {
+  void start(json switches = json::object(), const std::function<void(standin::SessionDocument&)>& edit = {}) {
     auto session = standin::SessionDocument::create("Song", root.path() / "Song", 48000, "Bit24");
     for (const auto& name : kTracks) {
       standin::StandInTrack track;
@@ -119,6 +123,7 @@ class WorkstationAutomationTest : public ::testing::Test {
                                                  .sourceStart = 0, .sourceEnd = 24000});
     session.selection.in = 0;
     session.selection.out = 48000;
+    if (edit) edit(session);
     session.save();
     standIn = std::make_unique<testsupport::StandInProcess>(
         PROTOOLS_STANDIN_BUNDLE, root.path() / "Song", scenario(std::move(switches)), root.path() / "scenario.json",
@@ -459,6 +464,65 @@ TEST_F(WorkstationAutomationTest, ADialogUpWhileASessionOpensIsNamedAsBlockingAn
   EXPECT_TRUE(ax.dismissUnexpectedModal(*app, {}));
   EXPECT_EQ(ax.blockingModalDescription(*app), std::nullopt);
   EXPECT_EQ(client->sessionName(), "Other");
+}
+
+// ---- 5. Strip Silence and the pan slider
+
+// A mono 48 kHz WAV made of (seconds, level) segments.
+void writeSegments(const fs::path& file, const std::vector<std::pair<double, float>>& segments) {
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  for (const auto& [seconds, level] : segments) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * 48000), level);
+    sf_writef_float(handle, samples.data(), static_cast<sf_count_t>(samples.size()));
+  }
+  sf_close(handle);
+}
+
+TEST_F(WorkstationAutomationTest, StripSilenceOnTwoTracksWithTheSameParametersIsOnePassThatCutsTheirClips) {
+  start({}, [](standin::SessionDocument& session) {
+    const fs::path audio = session.audioFolder();
+    fs::create_directories(audio);
+    // Sound, two seconds of silence, sound.
+    writeSegments(audio / "kick.wav", {{1.0, 0.5f}, {2.0, 0.0f}, {1.0, 0.5f}});
+    writeSegments(audio / "snare.wav", {{1.0, -0.5f}, {2.0, 0.0f}, {1.0, -0.5f}});
+    session.files = {standin::StandInAudioFile{"kick-file", audio / "kick.wav", 192000, 1, 48000},
+                     standin::StandInAudioFile{"snare-file", audio / "snare.wav", 192000, 1, 48000}};
+    session.clips = {standin::StandInClip{.id = "k", .name = "Kick_01", .fileId = "kick-file", .track = "Kick",
+                                          .start = 0, .sourceStart = 0, .sourceEnd = 192000},
+                     standin::StandInClip{.id = "s", .name = "Snare_01", .fileId = "snare-file", .track = "Snare",
+                                          .start = 0, .sourceStart = 0, .sourceEnd = 192000}};
+  });
+  const std::size_t clipsBefore = client->clipList(48000).size();
+
+  // The import and organize runs register the automation's client before their steps.
+  const auto automation = helper->client(DaemonContainer::ClientRole::automation);
+  automation->connect("Varda!", "Orvin 2");
+  const ProToolsStripSilence stripSilence(automation, windows(), *helper->automator());
+  const StripSilenceParams params{.thresholdDBFS = -48, .minDurationSeconds = 0.5, .startPadMs = 0, .endPadMs = 0};
+  const std::vector<std::string> warnings =
+      stripSilence.stripGrouped({{.track = "Kick", .params = params}, {.track = "Snare", .params = params}});
+
+  EXPECT_THAT(warnings, IsEmpty());
+  EXPECT_GT(client->clipList(48000).size(), clipsBefore) << "the silences were cut out";
+  const std::vector<std::string> history = windowHistory();
+  EXPECT_EQ(std::count(history.begin(), history.end(), "opened 'Strip Silence'"), 1) << "one pass for both tracks";
+}
+
+TEST_F(WorkstationAutomationTest, ThePanDriveReachesHardLeftAndHardRight) {
+  start();
+  // The pan sliders are in the strips' I/O section.
+  windows().setIOView();
+  const std::optional<std::vector<AXUIElement>> strips = windows().trackGroupsByPriority("Kick");
+  ASSERT_TRUE(strips.has_value() && !strips->empty());
+  const std::optional<AXUIElement> slider = helper->automator()->ax().monoPanSlider(strips->front());
+  ASSERT_TRUE(slider.has_value());
+  EXPECT_EQ(ProToolsTrackPan::drive(*slider, -100), -100);
+  EXPECT_EQ(ProToolsTrackPan::drive(*slider, 100), 100);
 }
 
 }  // namespace
