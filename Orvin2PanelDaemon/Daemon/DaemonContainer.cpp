@@ -81,6 +81,7 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
                                                                         .sleeper = platform::SteadyClock::shared()});
     windowOps_ = std::make_unique<ProToolsWindowOps>(*automator_, windowOpsSources());
     buildRouting();
+    buildTemplateReader();
   }
 
   // 5. The sound classifier and the account service.
@@ -135,8 +136,8 @@ void DaemonContainer::buildSessionManager() {
     Log::ptsl().error("no session manager: the helper cannot watch or launch Pro Tools");
     return;
   }
-  templateStaging_ = std::make_unique<ProToolsTemplateStaging>();
-  launcher_ = std::make_unique<WorkspaceProToolsLauncher>(automator_->identity());
+  if (!templateStaging_) templateStaging_ = std::make_unique<ProToolsTemplateStaging>();
+  if (!launcher_) launcher_ = std::make_unique<WorkspaceProToolsLauncher>(automator_->identity());
   organizeSteps_ = std::make_unique<UnimplementedOrganize>();
   AXUIAutomator& automator = *automator_;
   sessionManager_ = std::make_unique<SessionManager>(SessionManager::Dependencies{
@@ -179,6 +180,34 @@ void DaemonContainer::buildRouting() {
       .workstationGate = &workstationGate_});
   // Until the import and export steps exist, the job automation is the routing retry alone.
   if (!workers_.automation) workers_.automation = std::make_shared<RoutingOnlyAutomation>(*routing_);
+}
+
+void DaemonContainer::buildTemplateReader() {
+  if (!templateStaging_) templateStaging_ = std::make_unique<ProToolsTemplateStaging>();
+  if (!launcher_) launcher_ = std::make_unique<WorkspaceProToolsLauncher>(automator_->identity());
+  AXUIAutomator& automator = *automator_;
+  WorkspaceProToolsLauncher& launcher = *launcher_;
+  ProToolsTemplateReader::Desktop desktop{
+      .launchProToolsIfNeeded =
+          [&launcher] {
+            if (!launcher.runningBundleIdentifiers().empty()) return;
+            if (const std::optional<std::filesystem::path> application = launcher.applicationURL()) {
+              const platform::WorkspaceOpenResult opened = launcher.open(*application, std::nullopt, false);
+              if (!opened.ok()) Log::automation().error("template: Pro Tools couldn't be launched");
+            }
+          },
+      .activateProTools = [&automator] { automator.focus().activate(); },
+      .returnFocus =
+          [&automator](std::chrono::milliseconds settle) { automator.identity().returnFocusToThisApp(settle); },
+  };
+  templateReader_ = std::make_shared<ProToolsTemplateReader>(ProToolsTemplateReader::Dependencies{
+      .ptsl = client(ClientRole::templateReader),
+      .discovery = *routeDiscovery_,
+      .staging = *templateStaging_,
+      .sleeper = platform::SteadyClock::shared(),
+      .desktop = std::move(desktop),
+  });
+  if (!workers_.templates) workers_.templates = templateReader_;
 }
 
 ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {

@@ -29,6 +29,11 @@
 //      until the import and export steps exist, the automation slot (unless the caller's workers
 //      fill it) is a RoutingOnlyAutomation over it, which refuses imports and exports that reach
 //      it as commands the helper does not implement. Without accessibility there is neither.
+//   4d. (Right after.) The template reader over the fourth client, that route discovery, the
+//      template staging in Pro Tools' Session Templates folder (the one the session manager uses
+//      too), the default support root and the helper's Pro Tools launch, activation and focus: it
+//      fills the templates slot (unless the caller's workers fill it). Without accessibility there
+//      is none, and the helper refuses template reads as commands it does not implement.
 //   7. The session manager, unless the caller's workers fill the sessions slot: over the
 //      session-info repository, the watcher, a template staging in Pro Tools' Session Templates
 //      folder, the workspace's launcher of Pro Tools and the accessibility reads of its dialogs and
@@ -42,8 +47,7 @@
 // takes for each gesture sequence.
 //
 // The job and service workers (DaemonWorkers) are the slots later work fills: the Pro Tools
-// automation, route discovery and the template reader; the third and fourth clients are kept for
-// them. Slots given by the caller (a
+// automation, route discovery and the template reader; the third client is kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
 //
 // The temporary import folder left by an earlier run is purged by purgeLeftovers(). The entry point
@@ -68,6 +72,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReader.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
 #include "Orvin2PanelDaemon/CoreManagers/DAWAutomation.h"
 #include "Orvin2PanelDaemon/CoreManagers/SessionManager.h"
@@ -125,6 +130,9 @@ class DaemonContainer {
   // routing; absent without accessibility.
   ProToolsRouteDiscovery* routeDiscovery() const { return routeDiscovery_.get(); }
   DAWRouting* routing() const { return routing_.get(); }
+  // The helper's template reader (also in the templates slot unless the caller filled it); absent
+  // without accessibility.
+  ProToolsTemplateReader* templateReader() const { return templateReader_.get(); }
   LogFileSink& diagnostics() const { return *diagnostics_; }
   // The one gate every gesture sequence on the workstation's user interface takes (see
   // WorkstationGate.h and PanelCommandRouter.h).
@@ -141,6 +149,7 @@ class DaemonContainer {
  private:
   void buildSessionManager();
   void buildRouting();
+  void buildTemplateReader();
   // What the window operations read besides the user interface.
   ProToolsWindowOps::Sources windowOpsSources() const;
 
@@ -164,10 +173,12 @@ class DaemonContainer {
   std::shared_ptr<ProToolsRouteDiscovery> routeDiscovery_;
   std::unique_ptr<ProToolsRouting> routing_;
   std::shared_ptr<PanelAccountService> account_;
-  // Loads the sound model once in the background; joined before the classifier goes away.
-  std::jthread modelPreload_;
+  // Shared by the template reader and the session manager, so neither sweeps the other's groups.
   std::unique_ptr<ProToolsTemplateStaging> templateStaging_;
   std::unique_ptr<WorkspaceProToolsLauncher> launcher_;
+  std::shared_ptr<ProToolsTemplateReader> templateReader_;
+  // Loads the sound model once in the background; joined before the classifier goes away.
+  std::jthread modelPreload_;
   std::unique_ptr<DAWAutomation> organizeSteps_;
   // Last, so its threads stop before anything they read goes away.
   std::unique_ptr<SessionManager> sessionManager_;

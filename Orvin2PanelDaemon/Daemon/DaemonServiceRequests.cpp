@@ -1,6 +1,7 @@
 #include "Orvin2PanelDaemon/Daemon/DaemonServiceRequests.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -89,14 +90,23 @@ platform::Data DaemonServiceRequests::discoverRoutes(PanelRouteScope scope, std:
   return PanelCodec::encode(PanelRoutesReply::fromAllRoutes(discovery.discoverAllRoutes(stop)));
 }
 
-platform::Data DaemonServiceRequests::readTemplate(std::uint64_t,
+platform::Data DaemonServiceRequests::readTemplate(std::uint64_t, const PanelTemplateRequest& request,
                                                    const varda::panelkit::PanelDaemonRouter::Progress& progress,
                                                    std::stop_token stop) {
   if (!slots_.templates) refuseUnserved(Orvin2Command::readTemplate);
   PanelTemplateReply reply;
   try {
-    reply = PanelTemplateReply::succeeded(
-        slots_.templates->readCurrentSession(PanelProgressSink::templateSink(progress), stop));
+    const SessionTemplateReading::Progress sink = PanelProgressSink::templateSink(progress);
+    if (request.path.empty()) {
+      reply = PanelTemplateReply::succeeded(slots_.templates->readCurrentSession(sink, stop));
+    } else if (!std::filesystem::path(request.path).is_absolute()) {
+      reply = PanelTemplateReply::readFailed(std::string(kRelativeTemplatePathText));
+    } else {
+      const TemplateCachePolicy policy =
+          request.useCache ? TemplateCachePolicy::cacheIfAvailable : TemplateCachePolicy::fresh;
+      reply = PanelTemplateReply::succeeded(
+          slots_.templates->readTemplate(platform::FileUrl(request.path), policy, sink, stop));
+    }
   } catch (const SessionTemplateReadError& error) {
     reply = PanelTemplateReply::failed(error);
   } catch (...) {

@@ -13,9 +13,12 @@
 //                               folderInputs / trackOutputs: the readings, sorted by name, an
 //                               absent input or output as the empty text. Lists a scope does not
 //                               fill are empty.
-//   readTemplate    templates   the open session as template content; a SessionTemplateReadError
-//                               is the reply's failure, any other failure (a cancellation
-//                               included) the failure "readFailed" with its text.
+//   readTemplate    templates   an empty path: the open session as template content; an absolute
+//                               file path: that template or session file, from the read cache
+//                               when useCache allows it (a relative path is the failure
+//                               "readFailed"). A SessionTemplateReadError is the reply's failure,
+//                               any other failure (a cancellation included) the failure
+//                               "readFailed" with its text.
 //   classify        classify    one audio file; an empty path is refused as "badPayload"
 //                               ("CLASSIFY carried no path"); a classifier failure is logged
 //                               ("classify failed: <text>") and answered as the reply's failure.
@@ -32,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <string_view>
 
 #include "Orvin2PanelDaemon/Daemon/JobAutomation.h"
 #include "Orvin2PanelDaemon/Daemon/ServiceRequestHandler.h"
@@ -64,8 +68,11 @@ class DaemonServiceRequests final : public ServiceRequestHandler {
   bool serves(Orvin2Command command) const override;
 
   platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token stop) override;
-  platform::Data readTemplate(std::uint64_t requestId, const varda::panelkit::PanelDaemonRouter::Progress& progress,
+  platform::Data readTemplate(std::uint64_t requestId, const PanelTemplateRequest& request,
+                              const varda::panelkit::PanelDaemonRouter::Progress& progress,
                               std::stop_token stop) override;
+  // The reply's failure for a template request whose path is not absolute.
+  static constexpr std::string_view kRelativeTemplatePathText = "the template path must be absolute";
   platform::Data classify(const PanelClassifyRequest& request, std::stop_token stop) override;
   platform::Data retryRouting(const PanelRetryRoutingRequest& request, std::stop_token stop) override;
   platform::Data account(const PanelAccountRequest& request, std::stop_token stop) override;

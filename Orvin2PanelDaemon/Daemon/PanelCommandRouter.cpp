@@ -125,7 +125,7 @@ platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t reque
     case Orvin2Command::runExport:
       return runExport(requestId, payload, progress, stop);
     case Orvin2Command::readTemplate:
-      return readTemplate(requestId, progress, stop);
+      return readTemplate(requestId, payload, progress, stop);
     case Orvin2Command::discoverRoutes:
       requireAccessibility();
       return services_.services->discoverRoutes(PanelRoutesRequest::scopeToServe(payload), stop);
@@ -214,12 +214,19 @@ platform::Data PanelCommandRouter::runJob(const Progress& progress, const Job& j
   }
 }
 
-platform::Data PanelCommandRouter::readTemplate(std::uint64_t requestId, const Progress& progress,
-                                                std::stop_token stop) {
+platform::Data PanelCommandRouter::readTemplate(std::uint64_t requestId, const platform::Data& payload,
+                                                const Progress& progress, std::stop_token stop) {
   requireAccessibility();
   RunSlot slot = claimRunSlot(requestId);
+  // The panel's own reads send an empty path; a body that does not decode asks for nothing more.
+  PanelTemplateRequest request;
+  try {
+    request = platform::decodeValue<PanelTemplateRequest>(platform::BinaryPropertyList::decode(payload));
+  } catch (const std::exception&) {
+    request = PanelTemplateRequest{};
+  }
   ClosingProgress readProgress(progress);
-  platform::Data reply = services_.services->readTemplate(requestId, readProgress.function(), stop);
+  platform::Data reply = services_.services->readTemplate(requestId, request, readProgress.function(), stop);
   readProgress.close();
   return reply;
 }

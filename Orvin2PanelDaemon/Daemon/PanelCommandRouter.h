@@ -14,7 +14,8 @@
 //   runImport, runOrganize   claim the run slot; Accessibility; decode; body kind matches opcode
 //   runExport                claim the run slot; decode; Accessibility when a print of the export
 //                            bounces through Pro Tools' Bounce Mix dialog
-//   readTemplate             Accessibility; claim the run slot
+//   readTemplate             Accessibility; claim the run slot (an undecodable body reads the
+//                            open session)
 //   discoverRoutes           Accessibility (an undecodable body is served as scope `all`)
 //   retryRouting             Accessibility; decode
 //   classify, account        decode
@@ -130,7 +131,8 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
                                      const Progress& progress, std::stop_token stop);
   platform::Data runExport(std::uint64_t requestId, const platform::Data& payload, const Progress& progress,
                            std::stop_token stop);
-  platform::Data readTemplate(std::uint64_t requestId, const Progress& progress, std::stop_token stop);
+  platform::Data readTemplate(std::uint64_t requestId, const platform::Data& payload, const Progress& progress,
+                              std::stop_token stop);
 
   // Runs an import, organize or export job whose slot is held: its progress closes when it ends;
   // success clears the last error; a cancellation or a PanelRouterFailure passes unchanged; any

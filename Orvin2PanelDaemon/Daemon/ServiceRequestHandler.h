@@ -4,7 +4,8 @@
 // The command router applies each request's gates before it calls here: Accessibility trust for
 // route discovery, template reading and routing retry; the run slot for template reading (held for
 // the length of the call and released by the router afterwards); decoding the body as the
-// request's own body type (an undecodable route request is served as scope `all`). Each operation
+// request's own body type (an undecodable route request is served as scope `all`, an undecodable
+// template request as a read of the open session). Each operation
 // returns its reply body already encoded; a failure the user should read belongs in the reply
 // (their reply bodies carry one), so what an operation throws is passed to the server unchanged
 // (platform::CancellationError, PanelRouterFailure, or any other error as the kit's generic failure).
@@ -21,6 +22,7 @@
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
 #include "Orvin2Shared/PanelWire/PanelRetryRoutingRequest.h"
 #include "Orvin2Shared/PanelWire/PanelRouteScope.h"
+#include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "Platform/Coding/Value.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonRouter.h"
 
@@ -37,9 +39,10 @@ class ServiceRequestHandler {
 
   // Reads the open session's routes in `scope`; reply PanelRoutesReply.
   virtual platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token stop) = 0;
-  // Reads the open session as template content, reporting progress through `progress` before it
-  // returns; reply PanelTemplateReply (a read that fails is a reply with its failure).
-  virtual platform::Data readTemplate(std::uint64_t requestId,
+  // Reads the open session (a request with an empty path) or the template file the request names
+  // as template content, reporting progress through `progress` before it returns; reply
+  // PanelTemplateReply (a read that fails is a reply with its failure).
+  virtual platform::Data readTemplate(std::uint64_t requestId, const PanelTemplateRequest& request,
                                       const varda::panelkit::PanelDaemonRouter::Progress& progress,
                                       std::stop_token stop) = 0;
   // Classifies one audio file; reply PanelClassifyReply.

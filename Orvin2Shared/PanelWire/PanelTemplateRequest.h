@@ -1,7 +1,8 @@
 // PanelTemplateRequest: the body of a template read request, sent by the panel to the helper.
 //
-// The helper reads the session open in Pro Tools whatever the body says and never decodes it; the
-// panel sends an empty path and useCache false. Keys: "path" (empty text when missing) and
+// An empty path asks the helper for the session open in Pro Tools (what the panel's own reads send,
+// with useCache false); a path names a template or session file for the helper to read, from its
+// read cache when useCache is true. Keys: "path" (empty text when missing) and
 // "useCache" (false when missing), both always written. A plain value.
 #pragma once
 

@@ -18,6 +18,7 @@
 
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/VirtualClock.h"
@@ -32,6 +33,7 @@ namespace orvin2 {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using varda::panelkit::PanelCapabilities;
 using varda::panelkit::PanelCodec;
 using varda::panelkit::PanelDaemonRouter;
@@ -93,8 +95,9 @@ class FakeServices : public ServiceRequestHandler {
   platform::Data discoverRoutes(PanelRouteScope scope, std::stop_token) override {
     return {0x07, static_cast<std::uint8_t>(scope)};
   }
-  platform::Data readTemplate(std::uint64_t requestId, const PanelDaemonRouter::Progress& progress,
-                              std::stop_token stop) override {
+  platform::Data readTemplate(std::uint64_t requestId, const PanelTemplateRequest& request,
+                              const PanelDaemonRouter::Progress& progress, std::stop_token stop) override {
+    templateRequests.push_back(request);
     return runs_.behaviour(requestId, progress, stop);
   }
   platform::Data classify(const PanelClassifyRequest&, std::stop_token) override { return {0x0C}; }
@@ -103,6 +106,8 @@ class FakeServices : public ServiceRequestHandler {
 
   // The service commands this handler can do; all when absent.
   std::optional<std::set<Orvin2Command>> served;
+  // The bodies of the template reads, as the router decoded them.
+  std::vector<PanelTemplateRequest> templateRequests;
 
  private:
   FakeRuns& runs_;
@@ -581,6 +586,23 @@ TEST_F(PanelCommandRouterTest, TemplateReadHoldsTheSlotAndIgnoresItsBody) {
   gate->open();
   EXPECT_EQ(nextState(client), idle());
   EXPECT_EQ(nextResult(client, 5), platform::Data{5});
+}
+
+// A template request names the file to read; a body that does not decode reads the open session.
+TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesAndReadsTheOpenSessionForGarbage) {
+  start();
+  auto& client = panel();
+  client.send(PanelCodec::frame(opcodeOf(Orvin2Command::readTemplate), 5,
+                                PanelTemplateRequest{.path = "/T/Band.ptxt", .useCache = true}));
+  EXPECT_EQ(nextState(client), busy(5));
+  EXPECT_EQ(nextState(client), idle());
+  nextResult(client, 5);
+  client.send(PanelFrame(opcodeOf(Orvin2Command::readTemplate), 6, kGarbage));
+  EXPECT_EQ(nextState(client), busy(6));
+  EXPECT_EQ(nextState(client), idle());
+  nextResult(client, 6);
+  EXPECT_THAT(services_->templateRequests,
+              ElementsAre(PanelTemplateRequest{.path = "/T/Band.ptxt", .useCache = true}, PanelTemplateRequest{}));
 }
 
 TEST_F(PanelCommandRouterTest, AnalyticsAlwaysAnswersTheEmptyAccountReply) {

@@ -308,12 +308,17 @@ class FakeRouteDiscovery final : public DAWRouteDiscovery {
 class FakeTemplateReader final : public SessionTemplateReading {
  public:
   std::function<SessionTemplateReadOutcome()> read;
+  // "current", or the file and policy a file read was asked for ("/T/Band.ptxt cache").
+  std::vector<std::string> asked;
   SessionTemplateReadOutcome readCurrentSession(const Progress& progress, std::stop_token) override {
+    asked.push_back("current");
     progress(SessionTemplateReadPhase::readingTracks);
     return read();
   }
-  SessionTemplateReadOutcome readTemplate(const platform::FileUrl&, TemplateCachePolicy, const Progress&,
-                                          std::stop_token) override {
+  SessionTemplateReadOutcome readTemplate(const platform::FileUrl& at, TemplateCachePolicy policy,
+                                          const Progress& progress, std::stop_token) override {
+    asked.push_back(at.path().string() + (policy == TemplateCachePolicy::cacheIfAvailable ? " cache" : " fresh"));
+    progress(SessionTemplateReadPhase::readingCache);
     return read();
   }
 };
@@ -337,7 +342,8 @@ TEST(DaemonServiceRequestsTest, EveryServiceWithoutItsWorkerIsAnUnknownCommand) 
   };
   EXPECT_EQ(refusal([&] { (void)requests.discoverRoutes(PanelRouteScope::all, {}); }),
             "this helper does not implement command 7");
-  EXPECT_EQ(refusal([&] { (void)requests.readTemplate(1, {}, {}); }), "this helper does not implement command 10");
+  EXPECT_EQ(refusal([&] { (void)requests.readTemplate(1, {}, {}, {}); }),
+            "this helper does not implement command 10");
   EXPECT_EQ(refusal([&] { (void)requests.classify(PanelClassifyRequest{.path = "/a.wav"}, {}); }),
             "this helper does not implement command 12");
   EXPECT_EQ(refusal([&] { (void)requests.retryRouting(PanelRetryRoutingRequest{}, {}); }),
@@ -408,7 +414,7 @@ TEST(DaemonServiceRequestsTest, ATemplateReadAnswersItsContentWarningOrFailure) 
   std::vector<PanelProgress> progress;
   const auto read = [&] {
     return PanelCodec::decode<PanelTemplateReply>(
-        requests.readTemplate(3, [&](const PanelProgress& report) { progress.push_back(report); }, {}));
+        requests.readTemplate(3, {}, [&](const PanelProgress& report) { progress.push_back(report); }, {}));
   };
 
   ProToolsTemplateContent content{.sourcePath = platform::FileUrl("/Templates/Band.ptxt"),
@@ -452,6 +458,39 @@ TEST(DaemonServiceRequestsTest, ATemplateReadAnswersItsContentWarningOrFailure) 
     EXPECT_EQ(reply.failure->code, entry.code);
     if (!entry.detail.empty()) {
       EXPECT_EQ(reply.failure->detail, entry.detail);
+    }
+  }
+}
+
+// An empty path reads the open session; a file path reads that file with the cache policy the
+// request asks for; a relative path reads nothing.
+TEST(DaemonServiceRequestsTest, ATemplateRequestReadsTheOpenSessionOrTheFileItNames) {
+  auto reader = std::make_shared<FakeTemplateReader>();
+  reader->read = [] {
+    return SessionTemplateReadOutcome{.content = {.sourcePath = platform::FileUrl("/T/Band.ptxt"),
+                                                  .sessionPath = platform::FileUrl("/T/Band.ptx")}};
+  };
+  DaemonServiceRequests requests({.templates = reader});
+  const struct Case {
+    PanelTemplateRequest request;
+    std::vector<std::string> asked;
+    std::string failure;
+  } cases[] = {
+      {{.path = "", .useCache = true}, {"current"}, ""},
+      {{.path = "/T/Band.ptxt", .useCache = true}, {"/T/Band.ptxt cache"}, ""},
+      {{.path = "/T/Band.ptxt", .useCache = false}, {"/T/Band.ptxt fresh"}, ""},
+      {{.path = "T/Band.ptxt", .useCache = true}, {}, std::string(DaemonServiceRequests::kRelativeTemplatePathText)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request.path);
+    reader->asked.clear();
+    const auto reply = PanelCodec::decode<PanelTemplateReply>(requests.readTemplate(1, c.request, [](const PanelProgress&) {}, {}));
+    EXPECT_EQ(reader->asked, c.asked);
+    if (c.failure.empty()) {
+      EXPECT_TRUE(reply.content.has_value());
+    } else {
+      ASSERT_TRUE(reply.failure.has_value());
+      EXPECT_EQ(reply.failure->detail, c.failure);
     }
   }
 }

@@ -6,7 +6,9 @@
 // clipList() answers an empty list without asking on hosts before 2025.6 (or of unknown version).
 //
 // Unscripted: connect, close, openSession and createSession succeed; any other operation fails
-// with PTSLError::commandFailed("FakePTSLClient: <operation> is not scripted").
+// with PTSLError::commandFailed("FakePTSLClient: <operation> is not scripted"). closeSession,
+// getTrackList and setTrackOpenState record their arguments ("closeSession save",
+// "setTrackOpenState Drums|Bass open") and fail so until a handler is set.
 //
 // Thread-safe: handlers may be set and calls made from any thread; handlers run without the fake's
 // lock held, so they may block or call the fake back.
@@ -58,6 +60,13 @@ class FakePTSLClient : public varda::protools::PTSLClient {
   void onOpenSession(std::function<void(const std::string&)> handler) { set(openSession_, std::move(handler)); }
   void onCreateSession(std::function<void(const CreateSessionCall&)> handler) {
     set(createSession_, std::move(handler));
+  }
+  void onCloseSession(std::function<void(bool)> handler) { set(closeSession_, std::move(handler)); }
+  void onGetTrackList(std::function<std::vector<varda::protools::Track>()> handler) {
+    set(trackList_, std::move(handler));
+  }
+  void onSetTrackOpenState(std::function<void(const std::vector<std::string>&, bool)> handler) {
+    set(trackOpenState_, std::move(handler));
   }
   void onSessionFileLocations(std::function<std::vector<Path>()> handler) {
     set(sessionFileLocations_, std::move(handler));
@@ -152,9 +161,11 @@ class FakePTSLClient : public varda::protools::PTSLClient {
     return scripted("sessionEventStream", "", {}, eventStream_)();
   }
 
-  void closeSession(bool, std::stop_token stop) override { unscripted("closeSession", stop); }
+  void closeSession(bool saveOnClose, std::stop_token stop) override {
+    scripted("closeSession", saveOnClose ? "save" : "discard", stop, closeSession_)(saveOnClose);
+  }
   std::vector<varda::protools::Track> getTrackList(std::stop_token stop) override {
-    unscripted("getTrackList", stop);
+    return scripted("getTrackList", "", stop, trackList_)();
   }
   std::vector<varda::protools::Track> getSelectedTracks(std::stop_token stop) override {
     unscripted("getSelectedTracks", stop);
@@ -232,8 +243,10 @@ class FakePTSLClient : public varda::protools::PTSLClient {
                           std::stop_token stop) override {
     unscripted("selectTracksByName", stop);
   }
-  void setTrackOpenState(const std::vector<std::string>&, bool, std::stop_token stop) override {
-    unscripted("setTrackOpenState", stop);
+  void setTrackOpenState(const std::vector<std::string>& trackNames, bool enabled, std::stop_token stop) override {
+    std::string detail;
+    for (const auto& name : trackNames) detail += (detail.empty() ? "" : "|") + name;
+    scripted("setTrackOpenState", detail + (enabled ? " open" : " closed"), stop, trackOpenState_)(trackNames, enabled);
   }
 
  private:
@@ -297,6 +310,9 @@ class FakePTSLClient : public varda::protools::PTSLClient {
   std::function<std::string()> sessionName_;
   std::function<void(const std::string&)> openSession_;
   std::function<void(const CreateSessionCall&)> createSession_;
+  std::function<void(bool)> closeSession_;
+  std::function<std::vector<varda::protools::Track>()> trackList_;
+  std::function<void(const std::vector<std::string>&, bool)> trackOpenState_;
   std::function<std::vector<Path>()> sessionFileLocations_;
   std::function<std::string()> exportText_;
   std::function<std::vector<PTSLClip>(double)> clipList_;

@@ -70,10 +70,9 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
             "error axNotTrusted: " + kAxMessage);
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::retryRouting, 10, platform::Data{})),
             "error axNotTrusted: " + kAxMessage);
-  // Template reading has no worker yet: refused as unknown before its Accessibility gate (the
-  // helper is not trusted here) and its run slot.
+  // Template reading has its reader: it reaches its Accessibility gate, which stops it here.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::readTemplate, 9, platform::Data{})),
-            "error unknownCommand: this helper does not implement command 10");
+            "error axNotTrusted: " + kAxMessage);
   EXPECT_EQ(answer(*panel, PanelFrame(PanelOpcode(200), 6, platform::Data{})),
             "error unknownCommand: this helper does not implement command 200");
   // Usage reports are always taken, even undecodable ones.

@@ -1,0 +1,213 @@
+// Whole-process tests of template reading: the real orvin2-panel-daemon beside the real
+// `protools-standin` program (from its assembled bundle), both children of the test in its
+// temporary XDG folders and home folder, asked over the panel socket to read the default session
+// template, a template file in the stand-in's own format whose routing folders carry the factory
+// categories' names. The helper stages the template in the home folder's Session Templates, has the
+// stand-in create a session from it, reads its tracks through the scripting interface and its
+// routing through I/O Setup and the Edit window, and puts the user's session back.
+//
+// Both programs run on the real clock; the stand-in's delays are its defaults (a few hundred ms).
+#include <sys/stat.h>
+
+#include <chrono>
+#include <memory>
+
+#include "Orvin2Shared/PanelWire/PanelTemplateReply.h"
+#include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "tests/Support/StandInProcess.h"
+#include "tests/e2e/Helper/HelperProcessFixture.h"
+
+namespace orvin2::e2e {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+const fs::path kTemplateStandInBundle = PROTOOLS_STANDIN_BUNDLE;
+const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
+
+const std::vector<std::string> kFactoryCategories{"Drums",   "Percussion", "Bass",           "Guitars",
+                                                  "Keyboards", "Vocals",   "Backing Vocals", "Strings",
+                                                  "Brass",   "Woodwinds",  "SFX",            "Others"};
+
+class TemplateReadingProcessTest : public HelperProcessTest {
+ protected:
+  TemplateReadingProcessTest() {
+    // The stand-in's Session Templates folder and the helper's staging folder are both here.
+    fs::create_directories(home() / "Documents" / "Pro Tools" / "Session Templates");
+    setVariable("HOME", home().string());
+    fs::create_directories(templates());
+    fs::copy_file(kDefaultTemplate, templateFile());
+    // The user's own session, open in the stand-in.
+    auto song = standin::SessionDocument::create("Song", base_ / "Song", 48000, "Bit24");
+    standin::StandInTrack track;
+    track.id = "Lead";
+    track.name = "Lead";
+    song.tracks.push_back(track);
+    song.save();
+  }
+
+  void start(const nlohmann::json& switches = nlohmann::json::object()) {
+    standIn_ = std::make_unique<testsupport::StandInProcess>(kTemplateStandInBundle, base_ / "Song", switches,
+                                                             base_ / "scenario.json", base_ / "standin.err");
+    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
+    platform::AccessibilityTrust::grant(kHelperExecutable);
+    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
+    panel_ = connect(*helper_, "helper.err");
+    ASSERT_NE(panel_, nullptr);
+  }
+
+  void TearDown() override {
+    if (panel_ && helper_) {
+      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
+    }
+  }
+
+  fs::path home() const { return base_ / "home"; }
+  fs::path templates() const { return base_ / "templates"; }
+  fs::path templateFile() const { return templates() / "Default.ptxt"; }
+  // Where the helper keeps its own files (Application Support is XDG_DATA_HOME here).
+  fs::path supportRoot() const { return base_ / "data" / "Orvin2"; }
+
+  struct Read {
+    std::vector<std::string> progress;
+    std::optional<PanelTemplateReply> reply;
+  };
+  // Sends a template request and collects its progress frames (by phase position) and its reply.
+  Read read(std::uint64_t requestId, const PanelTemplateRequest& request) {
+    Read read;
+    panel_->send(commandFrame(Orvin2Command::readTemplate, requestId, request));
+    for (const std::string& frame : untilAnswered(*panel_, requestId)) {
+      if (frame.starts_with("progress ")) read.progress.push_back(frame);
+    }
+    EXPECT_EQ(lastAnswer_.opcode, PanelOpcode::result) << describe(lastAnswer_);
+    if (lastAnswer_.opcode == PanelOpcode::result) read.reply = PanelCodec::decode<PanelTemplateReply>(lastAnswer_.payload);
+    return read;
+  }
+
+  static std::string failureText(const Read& read) {
+    if (!read.reply || !read.reply->failure) return std::string();
+    return read.reply->failure->toReadError().message();
+  }
+
+  std::unique_ptr<testsupport::StandInProcess> standIn_;
+  std::optional<ChildProcess> helper_;
+  std::unique_ptr<PanelConnection> panel_;
+};
+
+std::map<std::string, std::optional<std::string>> routingFolderBuses(const ProToolsTemplateContent& content) {
+  std::map<std::string, std::optional<std::string>> buses;
+  for (const auto& folder : content.routingFolders()) buses.emplace(folder.name, folder.inputBus);
+  return buses;
+}
+
+std::vector<std::string> trackNames(const ProToolsTemplateContent& content) {
+  std::vector<std::string> names;
+  for (const auto& track : content.tracks) names.push_back(track.name);
+  return names;
+}
+
+TEST_F(TemplateReadingProcessTest, TheDefaultTemplateIsReadWithProgressAndAnUnchangedCopyComesFromTheCache) {
+  start();
+  const PanelTemplateRequest request{.path = templateFile().string(), .useCache = true};
+
+  // Through the stand-in: waiting, closing the user's session, creating, tracks, routing, restoring.
+  const Read first = read(3, request);
+  ASSERT_TRUE(first.reply && first.reply->content) << failureText(first) << stderrOf("helper.err");
+  EXPECT_EQ(first.progress, (std::vector<std::string>{"progress 1/7", "progress 2/7", "progress 3/7", "progress 4/7",
+                                                      "progress 5/7", "progress 6/7"}));
+  EXPECT_FALSE(first.reply->warning.has_value());
+  const ProToolsTemplateContent content = first.reply->content->toTemplateContent();
+  EXPECT_EQ(content.sourcePath.path(), templateFile());
+  EXPECT_EQ(content.sessionPath.path(), supportRoot() / "varda_templates" / "Default" / "Default.ptx");
+
+  // Every factory category is a routing folder fed by its bus; the inactive buses resolve too.
+  std::map<std::string, std::optional<std::string>> expected;
+  for (const std::string& category : kFactoryCategories) expected.emplace(category, category + " Bus");
+  EXPECT_EQ(routingFolderBuses(content), expected);
+  std::vector<std::string> basic;
+  for (const auto& folder : content.folders) {
+    if (folder.kind == TemplateFolderKind::basic) basic.push_back(folder.name);
+  }
+  EXPECT_EQ(basic, (std::vector<std::string>{"Rhythm Section", "FX Returns"}));
+  // Audio, aux and VCA tracks are placeable; the MIDI and instrument tracks are dropped.
+  EXPECT_EQ(trackNames(content), (std::vector<std::string>{"Kick", "Snare", "Overheads", "Bass DI", "Piano",
+                                                           "Lead Vocal", "Reverb", "Delay", "Music VCA", "Mix Print"}));
+  EXPECT_FALSE(content.routes.empty());
+  // The staging group is gone again and the user's session is open once more.
+  EXPECT_TRUE(fs::is_empty(home() / "Documents" / "Pro Tools" / "Session Templates"));
+  EXPECT_THAT(standIn_->call({{"op", "standin.state"}}).dump(), testing::HasSubstr("Edit: Song"));
+
+  // Replaced by an older copy of itself with one track renamed: read afresh, not from the cache.
+  std::string older = readFile(templateFile());
+  older.replace(older.find("\"Snare\""), 7, "\"Snare 2\"");
+  const auto written = fs::last_write_time(templateFile());
+  std::ofstream(templateFile(), std::ios::binary | std::ios::trunc) << older;
+  fs::last_write_time(templateFile(), written - std::chrono::hours(24));
+  const Read replaced = read(4, request);
+  ASSERT_TRUE(replaced.reply && replaced.reply->content) << failureText(replaced);
+  EXPECT_THAT(replaced.progress, Contains("progress 4/7"));
+  EXPECT_THAT(trackNames(replaced.reply->content->toTemplateContent()), Contains("Snare 2"));
+
+  // The unchanged file again, with Pro Tools gone: only the cache phase, and the same content, so
+  // no scripting request was needed.
+  standIn_.reset();
+  const Read cached = read(5, request);
+  ASSERT_TRUE(cached.reply && cached.reply->content) << failureText(cached);
+  EXPECT_EQ(cached.progress, std::vector<std::string>{"progress 0/7"});
+  EXPECT_EQ(cached.reply->content, replaced.reply->content);
+}
+
+TEST_F(TemplateReadingProcessTest, AReadingThatComesBackIncompleteFailsWithTheIncompleteReadText) {
+  // I/O Setup left open: the Edit window's folder inputs are not read behind it.
+  start({{"ioSetupOpen", true}});
+  const Read current = read(3, PanelTemplateRequest{});
+  ASSERT_TRUE(current.reply.has_value());
+  EXPECT_FALSE(current.reply->content.has_value());
+  EXPECT_EQ(failureText(current),
+            "The template couldn\u2019t be fully read, so nothing was applied or saved. Still unread: the routing "
+            "folders\u2019 input buses (Pro Tools\u2019 I/O Setup window is open \u2014 close it and try again). Make "
+            "sure the Pro Tools Edit window is open, then load the template again.");
+  EXPECT_THAT(current.progress, Contains("progress 5/7"));
+}
+
+TEST_F(TemplateReadingProcessTest, BadNamesReadNothingOutsideTheProductsFoldersAndDeleteNothing) {
+  // A sentinel in the support root and one beside it that a ".." would reach.
+  fs::create_directories(supportRoot());
+  std::ofstream(supportRoot() / "keep.txt") << "precious";
+  std::ofstream(base_ / "data" / "keep.txt") << "precious";
+  // A template whose tracks are named with "/" and "..".
+  standin::SessionDocument odd = standin::SessionDocument::load(kDefaultTemplate);
+  for (const std::string name : {"../../Victim", "a/b", ".."}) {
+    standin::StandInTrack track;
+    track.id = name;
+    track.name = name;
+    track.parent = "Drums";
+    odd.tracks.push_back(track);
+  }
+  odd.folder = templates() / "odd";
+  odd.name = "Odd";
+  fs::create_directories(odd.folder);
+  odd.save();
+  fs::copy_file(odd.filePath(), templates() / "Odd.ptxt");
+  fs::copy_file(templateFile(), templates() / "...ptxt");
+  start();
+
+  const Read oddRead = read(3, PanelTemplateRequest{.path = (templates() / "Odd.ptxt").string()});
+  ASSERT_TRUE(oddRead.reply && oddRead.reply->content) << failureText(oddRead);
+  EXPECT_THAT(trackNames(oddRead.reply->content->toTemplateContent()), Contains("../../Victim"));
+  EXPECT_THAT(trackNames(oddRead.reply->content->toTemplateContent()), Contains("a/b"));
+
+  // "...ptxt" has the base name "..": refused before anything is staged, closed or removed.
+  const Read dots = read(4, PanelTemplateRequest{.path = (templates() / "...ptxt").string()});
+  EXPECT_THAT(failureText(dots), testing::HasSubstr("\u201C...ptxt\u201D can\u2019t be used as a session name"));
+  EXPECT_THAT(dots.progress, IsEmpty());
+  EXPECT_EQ(readFile(supportRoot() / "keep.txt"), "precious");
+  EXPECT_EQ(readFile(base_ / "data" / "keep.txt"), "precious");
+  EXPECT_TRUE(fs::exists(supportRoot() / "varda_templates" / "Odd" / "Odd.ptx"));
+  EXPECT_TRUE(fs::exists(base_ / "Song" / "Song.ptx"));
+}
+
+}  // namespace
+}  // namespace orvin2::e2e
