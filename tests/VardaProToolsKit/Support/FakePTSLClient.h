@@ -64,6 +64,7 @@ class FakePTSLClient : public varda::protools::PTSLClient {
   }
   void onExportSessionInfoAsText(std::function<std::string()> handler) { set(exportText_, std::move(handler)); }
   void onClipList(std::function<std::vector<PTSLClip>(double)> handler) { set(clipList_, std::move(handler)); }
+  void onTrackList(std::function<std::vector<varda::protools::Track>()> handler) { set(trackList_, std::move(handler)); }
   void onSessionEventStream(std::function<std::unique_ptr<varda::protools::ProToolsSessionEventStream>()> handler) {
     set(eventStream_, std::move(handler));
   }
@@ -154,7 +155,7 @@ class FakePTSLClient : public varda::protools::PTSLClient {
 
   void closeSession(bool, std::stop_token stop) override { unscripted("closeSession", stop); }
   std::vector<varda::protools::Track> getTrackList(std::stop_token stop) override {
-    unscripted("getTrackList", stop);
+    return scripted("getTrackList", "", stop, trackList_)();
   }
   std::vector<varda::protools::Track> getSelectedTracks(std::stop_token stop) override {
     unscripted("getSelectedTracks", stop);
@@ -298,6 +299,7 @@ class FakePTSLClient : public varda::protools::PTSLClient {
   std::function<void(const std::string&)> openSession_;
   std::function<void(const CreateSessionCall&)> createSession_;
   std::function<std::vector<Path>()> sessionFileLocations_;
+  std::function<std::vector<varda::protools::Track>()> trackList_;
   std::function<std::string()> exportText_;
   std::function<std::vector<PTSLClip>(double)> clipList_;
   std::function<std::unique_ptr<varda::protools::ProToolsSessionEventStream>()> eventStream_;
