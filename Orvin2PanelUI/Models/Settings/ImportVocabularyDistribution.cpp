@@ -148,9 +148,11 @@ std::vector<Donation> candidatesFor(const std::string& name, const std::vector<D
   const std::string normalName = normalForm(name);
   if (const Donor* donor = donorNamed(normalName, pool)) donations.push_back(donationOf(*donor, 6));
   if (const Donor* donor = aliasDonor(normalName, true, pool)) donations.push_back(donationOf(*donor, 5));
+  // The words are in normal form already. Normalising them once more would take a second "s" off
+  // words ending in a double "s" ("brass" would become "bra") and miss their donor.
   const std::vector<std::string> words = significantWordsOf(name);
   for (auto word = words.rbegin(); word != words.rend(); ++word) {
-    if (const Donor* donor = donorNamed(normalForm(*word), pool)) donations.push_back(donationOf(*donor, 4));
+    if (const Donor* donor = donorNamed(*word, pool)) donations.push_back(donationOf(*donor, 4));
     if (const Donor* donor = aliasDonor(*word, true, pool)) donations.push_back(donationOf(*donor, 4));
     if (const auto dictionaryWords = dictionaryWordsNamed(*word)) {
       donations.push_back(Donation{InstrumentVocabulary::instruments(*dictionaryWords), {}, 3});

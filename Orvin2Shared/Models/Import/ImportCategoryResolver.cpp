@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <set>
 
+#include "Orvin2Shared/Models/Classification/RecognitionLabelNames.h"
+
 namespace orvin2 {
 namespace {
 
@@ -87,6 +89,27 @@ const ImportCategoryDefault* bestTokenOverlap(const std::vector<std::string>& wo
 }
 
 }  // namespace
+
+ImportCategoryResolution ImportCategoryResolver::resolution(const std::optional<AudioClassification>& classification,
+                                                            const Categories& categories) {
+  if (!classification) return ImportCategoryResolution::unclassified();
+  if (const auto* category = customWordOwner(classification->fileName, categories)) {
+    return ImportCategoryResolution::configured(*category);
+  }
+  if (const auto* category = firstClaimant(classification->instruments, categories)) {
+    return ImportCategoryResolution::configured(*category);
+  }
+  if (!classification->isConfident) return ImportCategoryResolution::unclassified();
+
+  std::vector<std::string> labels;
+  if (classification->namingCategory) labels.push_back(*classification->namingCategory);
+  labels.push_back(classification->label);
+  if (auto category = resolve(classification->instruments, labels, std::nullopt, categories)) {
+    return ImportCategoryResolution::configured(std::move(*category));
+  }
+  return ImportCategoryResolution::unconfigured(classification->label,
+                                                RecognitionLabelNames::displayName(classification->label));
+}
 
 std::optional<ImportCategoryDefault> ImportCategoryResolver::resolve(const std::vector<std::string>& instruments,
                                                                      const std::vector<std::string>& labels,

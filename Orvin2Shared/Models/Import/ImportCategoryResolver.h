@@ -15,6 +15,10 @@
 // Wherever two categories match equally the earlier one in the user's list wins. Texts are
 // compared in their normal form (ImportCategoryDefault::normalizedLabel).
 //
+// For a recognition verdict (`resolution`), the file name's custom words and the verdict's
+// instrument words count whatever the verdict's confidence; its labels (naming category, then
+// label) only count for a confident verdict, which otherwise stays unclassified.
+//
 // Stateless: every operation is pure, never fails, changes nothing and returns a copy of the
 // chosen category; it may run on any thread.
 #pragma once
@@ -23,13 +27,24 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2Shared/Models/Classification/AudioClassification.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryDefault.h"
+#include "Orvin2Shared/Models/Import/ImportCategoryResolution.h"
 
 namespace orvin2 {
 
 class ImportCategoryResolver final {
  public:
   ImportCategoryResolver() = delete;
+
+  // The outcome for one recognition verdict: unclassified without a verdict; configured with the
+  // category claiming a custom word of its file name, else the first claiming one of its
+  // instrument words; for a non-confident verdict otherwise unclassified; for a confident one the
+  // whole cascade over its instrument words and its labels (naming category first, no file name),
+  // and when that finds nothing, unconfigured with the label and its display name
+  // (RecognitionLabelNames).
+  static ImportCategoryResolution resolution(const std::optional<AudioClassification>& classification,
+                                             const std::vector<ImportCategoryDefault>& categories);
 
   // The whole cascade above; none when no step finds a category.
   static std::optional<ImportCategoryDefault> resolve(const std::vector<std::string>& instruments,

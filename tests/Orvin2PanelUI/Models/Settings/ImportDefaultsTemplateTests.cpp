@@ -2,6 +2,8 @@
 // folders), folder names as category names, and the views of an attached template.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,53 @@ TEST(ImportDefaultsTemplateTest, FactoryDefaultsApplyTheBuiltInTemplateWhenThere
   const ImportDefaults fromTemplate = ImportDefaults::factoryDefaults(templateTestContent({templateTestFolder("Drums")}));
   ASSERT_EQ(fromTemplate.categories.size(), 1u);
   EXPECT_EQ(fromTemplate.categories[0].instruments.size(), 49u);  // inherited from the seed Drums
+}
+
+// The default session template's routing folders are the factory categories: applied to the blank
+// settings and then brought through every migration the settings persistence runs, they give
+// exactly those categories, no instrument word twice, and the grey of SFX on the palette's
+// no-colour.
+TEST(ImportDefaultsTemplateTest, TheFactoryCategoryFoldersGiveTheFactoryCategoriesWithEachWordOnce) {
+  const std::vector<std::string> names{"Drums",   "Percussion", "Bass",  "Guitars",   "Keyboards", "Vocals",
+                                       "Backing Vocals", "Strings", "Brass", "Woodwinds", "SFX",     "Others"};
+  std::vector<Folder> folders;
+  std::vector<Track> tracks;
+  for (const std::string& name : names) {
+    const std::uint32_t colour = name == "SFX" ? 0xFF8E8E93 : 0xFF4A90E2;
+    folders.push_back(Folder{"\xC6\x92 " + name, TemplateFolderKind::routing, name + " Bus", colour});
+    tracks.push_back(Track{name + " 1", kNone, "\xC6\x92 " + name, TemplateTrackKind::audio});
+  }
+  folders.push_back(Folder{"Stems", TemplateFolderKind::basic, std::nullopt, kNone});
+
+  ImportDefaults settings = ImportDefaults::factoryDefaults(templateTestContent(folders, tracks));
+  settings = ImportDefaults::migratingSeedVocabularies(settings);
+  settings = ImportDefaults::migratingRouteTags(settings);
+  settings = ImportDefaults::migratingForeignColours(settings, {});
+
+  // No word twice: no id twice anywhere, and no normal form in two categories ("maraca" and
+  // "maracas" may share one).
+  std::vector<std::string> categoryNames;
+  std::multiset<std::string> ids;
+  std::map<std::string, std::set<std::string>> holders;
+  for (const ImportCategoryDefault& category : settings.categories) {
+    categoryNames.push_back(category.name);
+    for (const InstrumentType& word : category.instruments) {
+      ids.insert(word.id);
+      holders[ImportCategoryDefault::normalizedLabel(word.id)].insert(category.name);
+    }
+  }
+  EXPECT_EQ(categoryNames, names);
+  for (const std::string& id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
+  for (const auto& [word, categories] : holders) EXPECT_EQ(categories.size(), 1u) << word;
+
+  ASSERT_EQ(settings.categories.size(), names.size());
+  const ImportCategoryDefault& sfx = settings.categories[10];
+  EXPECT_EQ(sfx.colorArgb, 0xFF2A2A2Au);
+  EXPECT_EQ(sfx.route, "SFX Bus");
+  EXPECT_EQ(sfx.templateTrack, "SFX 1");
+  EXPECT_EQ(settings.categories[1].instruments.size(), 35u);  // Percussion chooses before Drums
+  EXPECT_TRUE(settings.categories[11].instruments.empty());   // nothing is called Others
+  EXPECT_EQ(settings.templateFolders.size(), names.size() + 1);
 }
 
 TEST(ImportDefaultsTemplateTest, ViewsOfTheAttachedTemplate) {

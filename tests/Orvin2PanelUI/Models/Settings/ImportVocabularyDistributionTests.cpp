@@ -40,6 +40,10 @@ TEST(ImportVocabularyDistributionTest, NamesDrawFromTheBuiltInFamiliesWithoutSha
       {{"Piano", "Keys"},
        {{"grand piano", "piano"}, {"clavinet", "hammond", "keyboard", "mellotron", "organ", "rhodes", "wurlitzer"}}},
       {{"Kick", "Kick"}, {{"kick"}, {}}},
+      // A word of the name finds the donor of its name, also one ending in a double "s".
+      {{"Brass Section"},
+       {{"bass tuba", "brass", "flugelhorn", "french horn", "horn", "trombone", "trumpet", "tuba"}}},
+      {{"Bass Gtr"}, {{"dobro", "guitar", "lap steel", "ukulele"}}},  // the last word speaks first
       {{"Zzyzx"}, {{}}},
       {{}, {}},
   };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2Shared/Models/Classification/RecognitionLabelNames.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryResolver.h"
 
 namespace orvin2 {
@@ -136,6 +137,85 @@ TEST(ImportCategoryResolverTest, TheChosenCategoryIsAWholeCopy) {
   const auto chosen = ImportCategoryResolver::resolve({"kick"}, {}, std::nullopt, {categoryOf("Bass"), drums});
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, drums);
+}
+
+AudioClassification verdictOf(std::string label, bool confident, std::optional<std::string> namingCategory = {},
+                              Texts instruments = {}, std::optional<std::string> fileName = {}) {
+  AudioClassification verdict;
+  verdict.label = std::move(label);
+  verdict.confidence = confident ? 0.9 : 0.2;
+  verdict.isConfident = confident;
+  verdict.namingCategory = std::move(namingCategory);
+  verdict.instruments = std::move(instruments);
+  verdict.fileName = std::move(fileName);
+  return verdict;
+}
+
+// "configured Name", "unconfigured label/Display Name" or "unclassified".
+std::string outcomeOf(const ImportCategoryResolution& resolution) {
+  switch (resolution.kind) {
+    case ImportCategoryResolution::Kind::configured:
+      return "configured " + resolution.category->name;
+    case ImportCategoryResolution::Kind::unconfigured:
+      return "unconfigured " + resolution.label + "/" + resolution.displayName;
+    case ImportCategoryResolution::Kind::unclassified:
+      return "unclassified";
+  }
+  return "?";
+}
+
+TEST(ImportCategoryResolverTest, AVerdictResolvesThroughTheCascadeAndItsConfidence) {
+  const Categories categories = {
+      categoryOf("Drums", {vocabularyWord("kick"), vocabularyWord("drums")}),
+      categoryOf("Room", {typedWord("Boom Mic")}),
+      categoryOf("Vocals", {vocabularyWord("vocal")}),
+      categoryOf("Keys"),
+      categoryOf("Lead Guitars"),
+  };
+  const struct {
+    std::optional<AudioClassification> verdict;
+    const char* outcome;
+  } cases[] = {
+      {std::nullopt, "unclassified"},
+      // custom words of the file name and claimed instrument words count whatever the confidence
+      {verdictOf("vocal", false, std::nullopt, {}, "Boom Mic 2.wav"), "configured Room"},
+      {verdictOf("vocal", false, std::nullopt, {"kick"}), "configured Drums"},
+      {verdictOf("vocal", true, std::nullopt, {"kick"}, "Boom_Mic.wav"), "configured Room"},
+      // the labels only count for a confident verdict
+      {verdictOf("vocal", false, std::nullopt, {}, "Take 1.wav"), "unclassified"},
+      {verdictOf("vocal", true, std::nullopt, {}, "Take 1.wav"), "configured Vocals"},
+      // the naming category speaks before the label
+      {verdictOf("vocal", true, "drums"), "configured Drums"},
+      {verdictOf("drums", true, "vocal"), "configured Vocals"},
+      // a category of the label's name, then shared tokens
+      {verdictOf("keys", true), "configured Keys"},
+      {verdictOf("guitar", true, "lead guitar"), "configured Lead Guitars"},
+      {verdictOf("guitar", true, "guitar solo"), "configured Lead Guitars"},
+      // recognised, but no category takes it
+      {verdictOf("strings", true), "unconfigured strings/Strings"},
+      {verdictOf("crowd noise", true), "unconfigured crowd noise/Crowd Noise"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(outcomeOf(ImportCategoryResolver::resolution(c.verdict, categories)), c.outcome)
+        << (c.verdict ? c.verdict->label : "no verdict");
+  }
+  EXPECT_EQ(outcomeOf(ImportCategoryResolver::resolution(verdictOf("vocal", true, "Lead Vox"), {})),
+            "unconfigured vocal/Vocals");
+  EXPECT_EQ(outcomeOf(ImportCategoryResolver::resolution(verdictOf("vocal", false), {})), "unclassified");
+  // The configured outcome carries the whole category.
+  EXPECT_EQ(ImportCategoryResolver::resolution(verdictOf("kick", true), categories),
+            ImportCategoryResolution::configured(categories[0]));
+}
+
+TEST(ImportCategoryResolverTest, RecognitionLabelsHaveTheirDisplayNames) {
+  const struct {
+    const char* label;
+    const char* name;
+  } cases[] = {
+      {"vocal", "Vocals"}, {"VOCAL", "Vocals"},   {"sfx", "SFX"},         {"keys", "Keys"},
+      {"woodwinds", "Woodwinds"}, {"room tone", "Room Tone"}, {"dRUM loop", "Drum Loop"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RecognitionLabelNames::displayName(c.label), c.name) << c.label;
 }
 
 }  // namespace
