@@ -79,7 +79,7 @@ struct FolderCatalogueRig {
 
 TEST(SessionFolderCatalogueTest, PublishesTheFolderTracksInTrackListOrderAtEveryDepth) {
   FolderCatalogueRig rig;
-  rig.ptsl->onTrackList([] {
+  rig.ptsl->onGetTrackList([] {
     return std::vector<Track>{
         folderTestTrack("Drums", TrackType::basicFolder), folderTestTrack("Kick", TrackType::audio, "Drums"),
         folderTestTrack("Kicks", TrackType::basicFolder, "Drums"), folderTestTrack("Bus", TrackType::aux),
@@ -103,7 +103,7 @@ TEST(SessionFolderCatalogueTest, AFailedReadIsReportedAsAFailureNotAsNoFolders) 
   using Kind = SessionFolderCatalogue::ReadFailure::Kind;
   platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "general"});
   FolderCatalogueRig rig;
-  rig.ptsl->onTrackList([] { return std::vector<Track>{folderTestTrack("Drums", TrackType::basicFolder)}; });
+  rig.ptsl->onGetTrackList([] { return std::vector<Track>{folderTestTrack("Drums", TrackType::basicFolder)}; });
   ASSERT_EQ(rig.refreshed().folders, Names{"Drums"});
 
   rig.ptsl->onConnect([] { throw PTSLError::connectionFailed("Pro Tools is not running"); });
@@ -117,14 +117,14 @@ TEST(SessionFolderCatalogueTest, AFailedReadIsReportedAsAFailureNotAsNoFolders) 
   EXPECT_EQ(rig.ptsl->calls().back(), "close");
 
   rig.ptsl->onConnect([] {});
-  rig.ptsl->onTrackList([]() -> std::vector<Track> { throw PTSLError::commandFailed("track list refused"); });
+  rig.ptsl->onGetTrackList([]() -> std::vector<Track> { throw PTSLError::commandFailed("track list refused"); });
   state = rig.refreshed();
   EXPECT_TRUE(state.folders.empty());
   ASSERT_TRUE(state.failure);
   EXPECT_EQ(state.failure->kind, Kind::trackListFailed);
   EXPECT_EQ(rig.ptsl->calls().back(), "close");
 
-  rig.ptsl->onTrackList([] { return std::vector<Track>{}; });
+  rig.ptsl->onGetTrackList([] { return std::vector<Track>{}; });
   EXPECT_EQ(rig.refreshed(), SessionFolderCatalogue::State{});  // a session without folders
 
   const Names messages = log.messages();
@@ -136,7 +136,7 @@ TEST(SessionFolderCatalogueTest, OnlyTheLatestReadPublishes) {
   FolderCatalogueRig rig;
   // A newer refresh stops the older read's scripting call, which then publishes nothing.
   std::atomic<bool> secondStarted{false};
-  rig.ptsl->onTrackList([&] {
+  rig.ptsl->onGetTrackList([&] {
     return std::vector<Track>{folderTestTrack(secondStarted ? "Latest" : "Stale", TrackType::basicFolder)};
   });
   rig.ptsl->holdNext("getTrackList");
@@ -152,7 +152,7 @@ TEST(SessionFolderCatalogueTest, OnlyTheLatestReadPublishes) {
   testsupport::OneShotGate staleCallEntered;
   testsupport::OneShotGate lateAnswer;
   std::atomic<bool> newerRefresh{false};
-  rig.ptsl->onTrackList([&] {
+  rig.ptsl->onGetTrackList([&] {
     if (!newerRefresh) {
       staleCallEntered.open();
       lateAnswer.waitIgnoringStop();
@@ -173,7 +173,7 @@ TEST(SessionFolderCatalogueTest, OnlyTheLatestReadPublishes) {
 
 TEST(SessionFolderCatalogueTest, SessionChangesRefreshAndNoSessionEmptiesWithoutAsking) {
   FolderCatalogueRig rig;
-  rig.ptsl->onTrackList([] { return std::vector<Track>{folderTestTrack("Drums", TrackType::basicFolder)}; });
+  rig.ptsl->onGetTrackList([] { return std::vector<Track>{folderTestTrack("Drums", TrackType::basicFolder)}; });
 
   rig.open(folderTestSession("/s/Song.ptx"));  // the session open at creation: already seen
   rig.catalogue.waitUntilIdle();

@@ -73,7 +73,6 @@ class FakePTSLClient : public varda::protools::PTSLClient {
   }
   void onExportSessionInfoAsText(std::function<std::string()> handler) { set(exportText_, std::move(handler)); }
   void onClipList(std::function<std::vector<PTSLClip>(double)> handler) { set(clipList_, std::move(handler)); }
-  void onTrackList(std::function<std::vector<varda::protools::Track>()> handler) { set(trackList_, std::move(handler)); }
   void onSessionEventStream(std::function<std::unique_ptr<varda::protools::ProToolsSessionEventStream>()> handler) {
     set(eventStream_, std::move(handler));
   }
@@ -315,7 +314,6 @@ class FakePTSLClient : public varda::protools::PTSLClient {
   std::function<std::vector<varda::protools::Track>()> trackList_;
   std::function<void(const std::vector<std::string>&, bool)> trackOpenState_;
   std::function<std::vector<Path>()> sessionFileLocations_;
-  std::function<std::vector<varda::protools::Track>()> trackList_;
   std::function<std::string()> exportText_;
   std::function<std::vector<PTSLClip>(double)> clipList_;
   std::function<std::unique_ptr<varda::protools::ProToolsSessionEventStream>()> eventStream_;
