@@ -14,7 +14,7 @@
 #include <stop_token>
 #include <utility>
 
-#include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Concurrency/BootClock.h"
 #include "Platform/Workspace/ChildReaper.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperError.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelperSelfInstall.h"
@@ -110,7 +110,7 @@ PanelHelperLauncher::PanelHelperLauncher(PanelPaths paths, const PanelDaemonPack
       additionalSourceBundles_(std::move(additionalSourceBundles)),
       applicationSupportRoot_(std::move(applicationSupportRoot)),
       shutdown_(std::move(shutdown)),
-      sleeper_(seams.sleeper != nullptr ? *seams.sleeper : platform::SteadyClock::shared()),
+      sleeper_(seams.sleeper != nullptr ? *seams.sleeper : platform::BootClock::shared()),
       install_(std::move(seams.install)),
       logger_(logSubsystem, kLogCategory) {}
 

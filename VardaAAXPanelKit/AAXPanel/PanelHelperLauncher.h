@@ -14,8 +14,8 @@
 // (POSIX_SPAWN_SETSID) and no arguments, and is reaped by the process's child reaper when it ends;
 // the self-install runs in the panel's session with the one argument "--aax-panel-install-self"
 // and must end with a normal exit 0 within 30 s (polled every 50 ms) or it is killed and the call
-// fails with copyFailed. Both waits run on the injected sleeper (a clock that keeps counting while
-// the machine sleeps, in production).
+// fails with copyFailed. Both waits run on the injected sleeper; in production the boot-time clock
+// (platform::BootClock), which keeps counting while the machine sleeps.
 //
 // Before the installed copy is replaced, the shutdown hook asks a running helper to stop; the
 // launcher then waits, bounded, until the helper folder's "daemon.lock" is free, since a new helper
@@ -46,7 +46,7 @@ namespace varda::panelkit {
 
 // What tests replace in a launcher. Absent members take the production ones.
 struct PanelHelperLauncherSeams {
-  // The clock of the self-install's deadline and polls and of the lock wait.
+  // The clock of the self-install's deadline and polls and of the lock wait (BootClock when absent).
   platform::Sleeper* sleeper = nullptr;
   // In place of the launcher's own installer's install(): installs the packaged app at the given
   // location, calling the shutdown hook before the installed copy changes.
