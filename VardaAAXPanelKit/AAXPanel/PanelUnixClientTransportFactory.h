@@ -7,7 +7,9 @@
 // user the helper must run as, a peer running as anyone else is refused: the socket is closed, the
 // refusal logged (category "daemon-client") and the connect fails with EPERM, so the client counts
 // it as a failed attempt. Every failure closes the socket and throws
-// PanelClientTransportError::connectFailed with the errno of the failing step.
+// PanelClientTransportError::connectFailed with the errno of the failing step. (A local stream
+// socket connects at once or fails; a listener whose backlog is full answers EAGAIN, which is
+// reported as it is rather than waited for.)
 //
 // A plain value, usable from any thread; only connect() blocks, and at most for the time-out.
 #pragma once
