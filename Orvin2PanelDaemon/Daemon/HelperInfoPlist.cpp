@@ -3,7 +3,7 @@
 //     orvin2-helper-info-plist <output file>
 //
 // Writes the binary property list the helper bundle carries: its bundle identifier, name,
-// executable and short version, taken from the same constants the helper itself uses, so the
+// executable, short version and bundle version, taken from the same constants the helper itself uses, so the
 // assembled bundle can never disagree with the program inside it. Exits 0 on success, 2 with a
 // line on standard error otherwise.
 #include <cstdio>
@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         {std::string(Bundle::kNameKey), Orvin2Wire::kHelperDisplayName},
         {std::string(Bundle::kExecutableKey), Orvin2Wire::kHelperExecutableName},
         {std::string(Bundle::kShortVersionKey), orvin2::DaemonBuild::version()},
+        {std::string(Bundle::kVersionKey), orvin2::DaemonBuild::version()},
     };
     const platform::Data bytes = Bundle::encodeInfoPlist(info);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

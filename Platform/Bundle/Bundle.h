@@ -40,6 +40,7 @@ class Bundle {
   static constexpr std::string_view kNameKey = "CFBundleName";
   static constexpr std::string_view kExecutableKey = "CFBundleExecutable";
   static constexpr std::string_view kShortVersionKey = "CFBundleShortVersionString";
+  static constexpr std::string_view kVersionKey = "CFBundleVersion";
   // Larger Info.plist files are not read.
   static constexpr std::size_t kMaxInfoPlistBytes = 1024 * 1024;
 

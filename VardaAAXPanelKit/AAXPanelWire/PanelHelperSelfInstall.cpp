@@ -21,9 +21,9 @@ namespace {
   throw fs::filesystem_error(what, first, second, std::error_code(error, std::generic_category()));
 }
 
-// Creates every missing folder from the top down to `folder`, each with mode 0700 exactly (the
-// umask does not widen or narrow it). Folders already there are left as they are.
-void createFoldersPrivately(const fs::path& folder) {
+}  // namespace
+
+void PanelHelperSelfInstall::createPrivateFolders(const fs::path& folder) {
   fs::path current;
   for (const auto& component : folder) {
     current /= component;
@@ -35,6 +35,8 @@ void createFoldersPrivately(const fs::path& folder) {
   }
   if (!fs::is_directory(folder)) throwFileSystemError("mkdir", folder, {}, ENOTDIR);
 }
+
+namespace {
 
 void renameWithFlags(const fs::path& from, const fs::path& to, unsigned int flags) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) != 0) {
@@ -81,7 +83,7 @@ void PanelHelperSelfInstall::install(const fs::path& bundle, const PanelPaths& p
   if (source == withoutTrailingSeparator(location.lexically_normal())) return;
 
   const fs::path parent = location.parent_path();
-  createFoldersPrivately(parent);
+  createPrivateFolders(parent);
   const fs::path staging = parent / stagingName(location.filename().string());
   try {
     copyAndSwap(source, staging, location);

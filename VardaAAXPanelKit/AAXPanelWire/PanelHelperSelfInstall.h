@@ -50,6 +50,12 @@ class PanelHelperSelfInstall final {
 
   // The staging name for an install location whose last component is `installName`.
   static std::string stagingName(std::string_view installName);
+
+  // Creates every missing folder from the top down to `folder`, each with mode 0700 exactly (the
+  // umask does not widen or narrow it); folders already there keep theirs. Throws
+  // std::filesystem::filesystem_error (with the errno) when one cannot be made, or when `folder`
+  // ends up not being a folder.
+  static void createPrivateFolders(const std::filesystem::path& folder);
 };
 
 }  // namespace varda::panelkit

@@ -1,5 +1,6 @@
 // The waiting contract every Sleeper keeps, checked on the real and the virtual clock alike, plus
 // the deadline-free cancellable wait.
+#include "Platform/Concurrency/BootClock.h"
 #include "Platform/Concurrency/CancellableWait.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/SteadyClock.h"
@@ -55,7 +56,7 @@ class SleeperContractTest : public ::testing::Test {
   bool cancelled = false;
 };
 
-using ClockTypes = ::testing::Types<SteadyClock, VirtualClock>;
+using ClockTypes = ::testing::Types<SteadyClock, BootClock, VirtualClock>;
 TYPED_TEST_SUITE(SleeperContractTest, ClockTypes);
 
 TYPED_TEST(SleeperContractTest, DecidedWaitsReturnAtOnce) {
