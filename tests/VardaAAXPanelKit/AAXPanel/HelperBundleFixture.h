@@ -140,7 +140,10 @@ inline std::optional<std::filesystem::path> awaitReport(const std::filesystem::p
   while (std::chrono::steady_clock::now() < giveUp) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      if (entry.path().filename().string().starts_with(prefix)) return entry.path();
+      // The writer's temporary ("<name>.partial") also starts with the prefix: only the renamed
+      // file is whole.
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && !name.ends_with(".partial")) return entry.path();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
