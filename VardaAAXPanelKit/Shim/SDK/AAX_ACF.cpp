@@ -1,50 +1,11 @@
 #include "VardaAAXPanelKit/Shim/SDK/AAX_ACF.h"
 
-#include <atomic>
 #include <cstring>
 #include <exception>
 
 #include "VardaAAXPanelKit/Shim/SDK/AAX_CEffectGUI.h"
 #include "VardaAAXPanelKit/Shim/SDK/AAX_Parameters.h"
 #include "VardaAAXPanelKit/Shim/SDK/AAX_Tasks.h"
-
-namespace {
-
-std::atomic<long> gAAXLiveObjects{0};
-
-}  // namespace
-
-namespace AAX {
-
-void ObjectCreated() { gAAXLiveObjects.fetch_add(1); }
-void ObjectDestroyed() { gAAXLiveObjects.fetch_sub(1); }
-
-}  // namespace AAX
-
-AAX_CEffectParameters::AAX_CEffectParameters() { AAX::ObjectCreated(); }
-AAX_CEffectParameters::~AAX_CEffectParameters() { AAX::ObjectDestroyed(); }
-
-AAX_CEffectGUI::AAX_CEffectGUI() { AAX::ObjectCreated(); }
-AAX_CEffectGUI::~AAX_CEffectGUI() { AAX::ObjectDestroyed(); }
-
-void AAX_CEffectGUI::SetViewContainer(std::int32_t type, void* container) {
-  DetachViewContainer();
-  containerType_ = type;
-  container_ = container;
-  holdsContainer_ = true;
-  CreateViewContainer();
-}
-
-void AAX_CEffectGUI::DetachViewContainer() {
-  if (!holdsContainer_) return;
-  holdsContainer_ = false;
-  DeleteViewContainer();
-  containerType_ = 0;
-  container_ = nullptr;
-}
-
-AAX_CTaskAgent::AAX_CTaskAgent() { AAX::ObjectCreated(); }
-AAX_CTaskAgent::~AAX_CTaskAgent() { AAX::ObjectDestroyed(); }
 
 extern "C" {
 
@@ -64,7 +25,7 @@ AAX_Result ACFGetSDKVersion(std::uint64_t* version) {
   return AAX_SUCCESS;
 }
 
-AAX_Result ACFCanUnloadNow() { return gAAXLiveObjects.load() == 0 ? AAX_SUCCESS : 1; }
+AAX_Result ACFCanUnloadNow() { return AAX::LiveObjects() == 0 ? AAX_SUCCESS : 1; }
 
 AAX_Result ACFRegisterPlugin(AAX_ICollection* collection) {
   try {

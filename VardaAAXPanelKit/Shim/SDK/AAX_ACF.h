@@ -25,17 +25,20 @@ inline constexpr std::uint64_t kAAX_SDKVersion = 0x0002000000000001ULL;
 // Defined by the plug-in: describes its effects into `collection`.
 AAX_Result GetEffectDescriptions(AAX_ICollection* collection);
 
+// The entry points are the image's interface to its host, whatever visibility the rest is built with.
+#define AAX_ACF_EXPORT __attribute__((visibility("default")))
+
 extern "C" {
-AAX_Result ACFStartup(const AAX_SHostServices* host);
-AAX_Result ACFShutdown();
-AAX_Result ACFGetSDKVersion(std::uint64_t* version);
+AAX_ACF_EXPORT AAX_Result ACFStartup(const AAX_SHostServices* host);
+AAX_ACF_EXPORT AAX_Result ACFShutdown();
+AAX_ACF_EXPORT AAX_Result ACFGetSDKVersion(std::uint64_t* version);
 // AAX_SUCCESS when no object the plug-in made is alive, else 1.
-AAX_Result ACFCanUnloadNow();
-AAX_Result ACFRegisterPlugin(AAX_ICollection* collection);
+AAX_ACF_EXPORT AAX_Result ACFCanUnloadNow();
+AAX_ACF_EXPORT AAX_Result ACFRegisterPlugin(AAX_ICollection* collection);
 // The id of the `index`-th effect the registration described (from 0), or AAX_ERROR_INVALID_ARGUMENT.
-AAX_Result ACFRegisterComponent(const AAX_CCollection* registered, std::uint32_t index, const char** effectID);
+AAX_ACF_EXPORT AAX_Result ACFRegisterComponent(const AAX_CCollection* registered, std::uint32_t index, const char** effectID);
 // The creator of `procID` for the effect `effectID` of the registration.
-AAX_Result ACFGetClassFactory(const AAX_CCollection* registered, const char* effectID, AAX_CTypeID procID,
+AAX_ACF_EXPORT AAX_Result ACFGetClassFactory(const AAX_CCollection* registered, const char* effectID, AAX_CTypeID procID,
                               AAX_CProcPtr* create);
 }
 
@@ -51,4 +54,5 @@ namespace AAX {
 // Counts the plug-in's live objects for ACFCanUnloadNow.
 void ObjectCreated();
 void ObjectDestroyed();
+long LiveObjects();
 }  // namespace AAX
