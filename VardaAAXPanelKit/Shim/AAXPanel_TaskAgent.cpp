@@ -42,7 +42,10 @@ bool ParseInto(const AAX_ITask& task, Family family, RequestStorage& storage, st
   switch (family) {
     case Family::DropToTrack: {
       auto parsed = ParseDropToTrack(task);
-      if (!parsed.ok) return error = parsed.error, false;
+      if (!parsed.ok) {
+        error = parsed.error;
+        return false;
+      }
       for (TrackTarget& track : parsed.value.tracks) {
         storage.trackIDs.push_back(std::move(track.identifier));
         storage.stemFormats.push_back(track.stemFormat);
@@ -54,7 +57,10 @@ bool ParseInto(const AAX_ITask& task, Family family, RequestStorage& storage, st
     }
     case Family::DropToTimeline: {
       auto parsed = ParseDropToTimeline(task);
-      if (!parsed.ok) return error = parsed.error, false;
+      if (!parsed.ok) {
+        error = parsed.error;
+        return false;
+      }
       storage.SetEditMode(parsed.value.hostEditMode);
       storage.SetTime(parsed.value.timeSamples);
       storage.dragData = std::move(parsed.value.dragData);
@@ -62,14 +68,20 @@ bool ParseInto(const AAX_ITask& task, Family family, RequestStorage& storage, st
     }
     case Family::DropToHost: {
       auto parsed = ParseDropToHost(task);
-      if (!parsed.ok) return error = parsed.error, false;
+      if (!parsed.ok) {
+        error = parsed.error;
+        return false;
+      }
       storage.SetEditMode(parsed.value.hostEditMode);
       storage.dragData = std::move(parsed.value.dragData);
       break;
     }
     case Family::DropToFile: {
       auto parsed = ParseDropToFile(task);
-      if (!parsed.ok) return error = parsed.error, false;
+      if (!parsed.ok) {
+        error = parsed.error;
+        return false;
+      }
       storage.hasFileDirectory = parsed.value.hasDirectory;
       storage.fileDirectory = std::move(parsed.value.directory);
       storage.dragData = std::move(parsed.value.dragData);
