@@ -1,0 +1,29 @@
+// Orvin2Panel: the panel declaration the kit's export runtime is handed: the product's identity (the
+// same values the plug-in declares to the host), its helper's packaging and its appearance, and
+// that it handles no host drop tasks. The panel's root content and its per-session object graph
+// (kept 5 seconds after its last view closes) join it with the panel shell.
+//
+// Static constants, built once on first use; any thread may read them.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "VardaAAXPanelKit/AAXPanelIdentity/PanelAppearance.h"
+#include "VardaAAXPanelKit/AAXPanelIdentity/PanelHelper.h"
+#include "VardaAAXPanelKit/AAXPanelIdentity/PanelIdentity.h"
+
+namespace orvin2 {
+
+struct Orvin2Panel {
+  static constexpr std::string_view kPanelType = "Orvin2PanelUI.Orvin2Panel";
+  // The panel answers no host drop task: the plug-in refuses them all.
+  static constexpr bool kDeclaresTaskHandler = false;
+  static constexpr std::chrono::seconds kGraphGracePeriod{5};
+
+  static const varda::panelkit::PanelIdentity& identity();
+  static varda::panelkit::PanelHelper helper();
+  static varda::panelkit::PanelAppearance appearance();
+};
+
+}  // namespace orvin2

@@ -1,0 +1,111 @@
+// PanelExportRuntime: what a panel library's three C entry points forward to. A product library
+// defines AAXPanelCopyManifestV1, AAXPanelCreateViewControllerV1 and AAXPanelTaskHandlerV1 as one-line
+// calls of these operations with its panel declaration type; everything else is kit code that works
+// for any panel.
+//
+// Every operation first clears the caller's error slot, then refuses to work off the main thread:
+// the main thread is the application object's thread, and a process without an application
+// object has none, so there every call is refused (NULL, with the main-thread text). The check is a
+// seam the hosting layer sets once it has an application object; tests set it directly.
+//
+// Texts stored in an error slot are malloc'd UTF-8 that the caller frees (AAXPanelBoundary.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "Platform/Coding/JsonCoding.h"
+#include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
+#include "VardaAAXPanelKit/AAXPanelIdentity/PanelBuildManifest.h"
+
+namespace varda::panelkit::PanelExportRuntime {
+
+// The version of the task contract this kit speaks.
+inline constexpr std::uint32_t kTaskContractVersion = AAXPANEL_TASK_CONTRACT_VERSION;
+// The user-interface framework the main-thread text names.
+inline constexpr std::string_view kViewFrameworkName = "Qt Quick";
+inline constexpr std::string_view kManifestFailurePrefix = "The panel declaration cannot be exported: ";
+
+// Whether the calling thread is the main thread. The default answers false: without an
+// application object there is no main thread.
+using MainThreadCheck = bool (*)();
+void setMainThreadCheck(MainThreadCheck check);
+bool isMainThread();
+
+// "<entryPoint> must be called on the main thread: the panel declaration's static values and its
+// Qt Quick view are main-actor isolated."
+std::string mainThreadRefusal(std::string_view entryPoint);
+// "AAXPanelTaskHandlerV1 speaks task contract version 1, and the shim asked for <n>. Rebuild the
+// bundle and the plug-in from the same kit."
+std::string contractVersionMismatch(std::uint32_t requested);
+
+// Clears a non-null slot.
+void clearErrorSlot(char** error);
+// Stores a malloc'd copy of `message` in a non-null slot.
+void storeError(char** error, std::string_view message);
+
+// The manifest JSON of a validated build manifest: sorted keys, no whitespace.
+std::string manifestJSON(const PanelBuildManifest& manifest);
+
+// A new view controller for `instanceID`, with one reference. Its root item comes with the hosting
+// layer; until then it has none.
+AAXPanelViewControllerV1* makeViewController(std::uint32_t instanceID);
+
+template <PanelDeclaration Panel>
+unsigned char* copyManifest(std::size_t* length, char** error) {
+  clearErrorSlot(error);
+  if (length != nullptr) *length = 0;
+  if (!isMainThread()) {
+    storeError(error, mainThreadRefusal("AAXPanelCopyManifestV1"));
+    return nullptr;
+  }
+  std::string json;
+  try {
+    json = manifestJSON(PanelBuildManifest::of<Panel>());
+  } catch (const std::exception& failure) {
+    storeError(error, std::string(kManifestFailurePrefix) + failure.what());
+    return nullptr;
+  }
+  if (length == nullptr) return nullptr;
+  auto* bytes = static_cast<unsigned char*>(std::malloc(json.empty() ? 1 : json.size()));
+  if (bytes == nullptr) {
+    storeError(error, std::string(kManifestFailurePrefix) + "out of memory");
+    return nullptr;
+  }
+  std::memcpy(bytes, json.data(), json.size());
+  *length = json.size();
+  return bytes;
+}
+
+template <PanelDeclaration Panel>
+AAXPanelViewControllerV1* createViewController(std::uint32_t instanceID, char** error) {
+  clearErrorSlot(error);
+  if (!isMainThread()) {
+    storeError(error, mainThreadRefusal("AAXPanelCreateViewControllerV1"));
+    return nullptr;
+  }
+  return makeViewController(instanceID);
+}
+
+// The panel's task handler contract. A panel without a task handler gets NULL and no error.
+template <PanelDeclaration Panel>
+const AAXPanelTaskHandlerContractV1* taskHandler(std::uint32_t contractVersion, char** error) {
+  clearErrorSlot(error);
+  if (!isMainThread()) {
+    storeError(error, mainThreadRefusal("AAXPanelTaskHandlerV1"));
+    return nullptr;
+  }
+  if (contractVersion != kTaskContractVersion) {
+    storeError(error, contractVersionMismatch(contractVersion));
+    return nullptr;
+  }
+  static_assert(!Panel::kDeclaresTaskHandler, "the task-handler adapter is not part of this kit yet");
+  return nullptr;
+}
+
+}  // namespace varda::panelkit::PanelExportRuntime

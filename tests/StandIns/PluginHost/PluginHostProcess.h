@@ -1,0 +1,58 @@
+// PluginHostProcess: runs the real plugin-host program on a bundle and collects its exit code, its
+// standard output and its standard error (the plug-in's and the panel library's log lines).
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/Support/TemporaryFolder.h"
+
+namespace testsupport {
+
+struct PluginHostRun {
+  int exitCode = -1;
+  std::string output;
+  std::string errors;
+
+  // The lines of standard error that contain `text`.
+  std::vector<std::string> errorLinesWith(const std::string& text) const {
+    std::vector<std::string> lines;
+    std::istringstream stream(errors);
+    for (std::string line; std::getline(stream, line);) {
+      if (line.find(text) != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline PluginHostRun RunPluginHost(const std::vector<std::string>& arguments) {
+  TemporaryFolder folder("plugin-host-run");
+  const std::filesystem::path errors = folder.path() / "stderr.txt";
+  std::string command = ShellQuoted(ORVIN_PLUGIN_HOST_PROGRAM);
+  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+  command += " 2>" + ShellQuoted(errors.string());
+  PluginHostRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, read);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errors);
+  run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return run;
+}
+
+}  // namespace testsupport
