@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Platform/CodeSigning/CodeSigningError.h"
+#include "Platform/CodeSigning/FileDigest.h"
 
 namespace platform {
 
@@ -27,7 +28,6 @@ namespace {
 
 using Kind = CodeSigningError::Kind;
 
-constexpr std::size_t kChunkSize = 65536;
 // A stored manifest larger than this is not read (a bundle of a few thousand files stays far below).
 constexpr std::uintmax_t kMaxManifestBytes = 16 * 1024 * 1024;
 
@@ -66,25 +66,10 @@ std::string sha256Hex(const void* bytes, std::size_t count) {
 
 // The digest of a regular file, opened without following a link.
 std::string fileDigest(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) throw CodeSigningError(Kind::unreadable, file, std::generic_category().message(errno));
-  const MdCtxPtr context(EVP_MD_CTX_new());
-  bool ok = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
-  std::vector<unsigned char> chunk(kChunkSize);
-  while (ok) {
-    const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      ok = count == 0;
-      break;
-    }
-    ok = EVP_DigestUpdate(context.get(), chunk.data(), static_cast<std::size_t>(count)) == 1;
-  }
-  ::close(fd);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!ok || EVP_DigestFinal_ex(context.get(), digest, &length) != 1) throw CodeSigningError(Kind::unreadable, file);
-  return hex(digest, length);
+  std::error_code error;
+  const auto digest = sha256OfFile(file, LinkHandling::refuse, error);
+  if (!digest) throw CodeSigningError(Kind::unreadable, file, error.message());
+  return hex(digest->data(), digest->size());
 }
 
 fs::path signatureFolder(const fs::path& bundle) { return bundle / CodeSignature::kSignatureFolder; }

@@ -1,7 +1,6 @@
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperBundleValidator.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Platform/CodeSigning/CodeSignature.h"
+#include "Platform/CodeSigning/FileDigest.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperError.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelDaemonPackaging.h"
@@ -30,10 +30,6 @@ const std::string* stringValue(const platform::Dictionary& info, std::string_vie
   const platform::Value* value = info.find(key);
   return value != nullptr ? value->stringIf() : nullptr;
 }
-
-struct DigestContextFree {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
 
 }  // namespace
 
@@ -114,27 +110,10 @@ platform::Dictionary PanelHelperBundleValidator::infoPlist(const fs::path& bundl
 }
 
 InstalledPanelHelperIdentity::Digest PanelHelperBundleValidator::sha256(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw PanelHelperError(Kind::invalidBundle);
-  const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
-  bool ok = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
-  std::vector<unsigned char> chunk(kDigestChunkSize);
-  while (ok) {
-    const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      ok = count == 0;
-      break;
-    }
-    ok = EVP_DigestUpdate(context.get(), chunk.data(), static_cast<std::size_t>(count)) == 1;
-  }
-  ::close(fd);  // a failure to close changes nothing about what was read
-  InstalledPanelHelperIdentity::Digest digest{};
-  unsigned int length = 0;
-  if (!ok || EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 || length != digest.size()) {
-    throw PanelHelperError(Kind::invalidBundle);
-  }
-  return digest;
+  std::error_code error;
+  const auto digest = platform::sha256OfFile(file, platform::LinkHandling::follow, error);
+  if (!digest) throw PanelHelperError(Kind::invalidBundle);
+  return *digest;
 }
 
 std::optional<std::uint16_t> PanelHelperBundleValidator::fileType(const fs::path& location) {

@@ -41,8 +41,6 @@ class PanelHelperBundleValidator {
   static constexpr std::string_view kExecutableKey = "CFBundleExecutable";
   // Larger Info.plist files are not read (and make the bundle invalid).
   static constexpr std::uintmax_t kMaxInfoPlistBytes = 1024 * 1024;
-  // The executable is hashed in chunks of this size.
-  static constexpr std::size_t kDigestChunkSize = 65536;
 
   PanelHelperBundleValidator(std::string expectedBundleIdentifier, std::string expectedExecutableName,
                              PanelHelperSignaturePolicy signaturePolicy, ExecutableLocator executableURL);
@@ -75,7 +73,7 @@ class PanelHelperBundleValidator {
   // missing, a link, unreadable, too large, malformed or not a dictionary.
   static platform::Dictionary infoPlist(const std::filesystem::path& bundle);
 
-  // SHA-256 of the file's bytes, read in kDigestChunkSize chunks; PanelHelperError(invalidBundle)
+  // SHA-256 of the file's bytes (platform::sha256OfFile); PanelHelperError(invalidBundle)
   // when it cannot be opened or read.
   static InstalledPanelHelperIdentity::Digest sha256(const std::filesystem::path& file);
 
