@@ -109,13 +109,17 @@ TEST_F(RouteDiscoveryTest, AReadThatOutlastsItsBudgetIsAbandonedAndTheWindowStil
   EXPECT_THAT(log.messages(), ::testing::Contains(HasSubstr("exceeded its 90000ms budget")));
 }
 
+// The reader a test thread stands for. At namespace scope so that every thread constructs and
+// destroys its own copy (a block-scope thread_local is constructed only in threads that pass its
+// declaration).
+thread_local std::string routeDiscoveryReader;
+
 TEST_F(RouteDiscoveryTest, ServesThreeReadersInArrivalOrderAndLetsACancelledOneLeave) {
   std::mutex mutex;
   std::vector<std::string> readers;
-  thread_local std::string reader;
   ui.onMenuPress = [&] {
     std::lock_guard lock(mutex);
-    readers.push_back(reader);
+    readers.push_back(routeDiscoveryReader);
   };
   std::map<std::string, RouteDiscoveryReading<std::vector<RouteOutput>>> readings;
   std::stop_source cancelB;
@@ -124,7 +128,7 @@ TEST_F(RouteDiscoveryTest, ServesThreeReadersInArrivalOrderAndLetsACancelledOneL
     std::vector<std::thread> threads;
     for (const std::string name : {"A", "B", "C"}) {
       threads.emplace_back([&, name] {
-        reader = name;
+        routeDiscoveryReader = name;
         auto reading = discovery.discoverAllRoutes(name == "B" ? cancelB.get_token() : std::stop_token{});
         std::lock_guard lock(mutex);
         readings[name] = std::move(reading);
