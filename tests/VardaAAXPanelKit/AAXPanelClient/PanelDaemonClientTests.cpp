@@ -31,6 +31,7 @@
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelClosureRouter.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonConfiguration.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonServer.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelStatePublishingRouter.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketListener.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelDaemonErrorCode.h"
@@ -140,10 +141,28 @@ class CountingHelperStart final : public PanelHelperStarting {
   std::function<bool()> start_;
 };
 
+// The closure router of the test commands, made a state publisher so that the helper offers state
+// subscription.
+class PublishingKitRouter final : public PanelStatePublishingRouter {
+ public:
+  explicit PublishingKitRouter(std::shared_ptr<PanelClosureRouter> commands) : commands_(std::move(commands)) {}
+
+  platform::Data route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
+                       const Progress& progress, std::stop_token stop) override {
+    return commands_->route(opcode, requestId, payload, progress, stop);
+  }
+  void cancel(std::uint64_t requestId) noexcept override { commands_->cancel(requestId); }
+  void shutdownWhenIdle() noexcept override { commands_->shutdownWhenIdle(); }
+  void attach(PanelStatePublisher) noexcept override {}
+
+ private:
+  std::shared_ptr<PanelClosureRouter> commands_;
+};
+
 // The kit's helper-side server with the test commands, serving on a thread of its own.
 class KitHelper {
  public:
-  KitHelper(const fs::path& root, const PanelPaths& paths) {
+  KitHelper(const fs::path& root, const PanelPaths& paths, bool publishesState = false) {
     std::map<PanelOpcode, PanelClosureRouter::Command> commands;
     commands[kEcho] = [](const PanelDaemonRequest& request) { return request.payload; };
     commands[kSteps] = [](const PanelDaemonRequest& request) {
@@ -166,7 +185,9 @@ class KitHelper {
       }
       return {};
     };
-    auto router = std::make_shared<PanelClosureRouter>(std::move(commands), [](std::uint64_t) {}, [] {});
+    auto commandRouter = std::make_shared<PanelClosureRouter>(std::move(commands), [](std::uint64_t) {}, [] {});
+    std::shared_ptr<PanelDaemonRouter> router = commandRouter;
+    if (publishesState) router = std::make_shared<PublishingKitRouter>(commandRouter);
     auto listener = std::make_unique<UnixSocketListener>(paths, ::getuid(), 1'048'576, root / "data", root / "run",
                                                          ::getuid(), nullptr);
     PanelDaemonConfiguration configuration(
@@ -209,8 +230,8 @@ class PanelDaemonClientTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  void startHelper() {
-    helper_ = std::make_unique<KitHelper>(fs::canonical(folder_.path()), paths_);
+  void startHelper(bool publishesState = false) {
+    helper_ = std::make_unique<KitHelper>(fs::canonical(folder_.path()), paths_, publishesState);
     ASSERT_EQ(helper_->server().socketPath(), socket_);
   }
 
@@ -371,6 +392,23 @@ TEST_F(PanelDaemonClientTest, TheHandshakeNegotiatesTheCommonCapabilitiesAndRequ
   EXPECT_EQ(echoed->value, textBytes("hello"));
 }
 
+TEST_F(PanelDaemonClientTest, StateFramesReachTheHandlerOnlyAfterASubscription) {
+  startHelper(true);
+  auto& client = makeClient(configuration(std::make_shared<CountingHelperStart>(nullptr)));
+  auto connected = collect(client.connectIfNeeded());
+  driveUntilDone(connected);
+  EXPECT_EQ(client.negotiatedCapabilities(), PanelCapabilities::all);
+
+  std::vector<platform::Data> states;
+  auto subscribed = collect(client.subscribeToState(5s, [&](const platform::Data& state) { states.push_back(state); }));
+  driveUntilDone(subscribed);
+  ASSERT_FALSE(subscribed->error) << subscribed->failureText();
+  helper_->server().publishState(textBytes("idle"));
+  helper_->server().publishState(textBytes("busy"));
+  drive([&] { return states.size() == 2; });
+  EXPECT_THAT(states, ElementsAre(textBytes("idle"), textBytes("busy")));
+}
+
 TEST_F(PanelDaemonClientTest, ProgressReachesItsHandlerInOrderBeforeTheResult) {
   startHelper();
   auto& client = makeClient(configuration(std::make_shared<CountingHelperStart>(nullptr)));
@@ -386,6 +424,40 @@ TEST_F(PanelDaemonClientTest, ProgressReachesItsHandlerInOrderBeforeTheResult) {
   EXPECT_THAT(seen, ElementsAre(std::pair{1u, 3u}, std::pair{2u, 3u}, std::pair{3u, 3u}));
   EXPECT_FALSE(resultSeenBeforeProgress);
   EXPECT_EQ(client.pendingRequestCount(), 0u);
+}
+
+// The Unix transport with its descriptor hidden, as a transport an event loop cannot watch.
+class UnwatchableTransport final : public PanelClientTransport {
+ public:
+  explicit UnwatchableTransport(std::unique_ptr<PanelClientTransport> inner) : inner_(std::move(inner)) {}
+  std::uint32_t peerUserIdentifier() const override { return inner_->peerUserIdentifier(); }
+  std::size_t write(const platform::Data& data) override { return inner_->write(data); }
+  platform::Data read() override { return inner_->read(); }
+  void close() override { inner_->close(); }
+
+ private:
+  std::unique_ptr<PanelClientTransport> inner_;
+};
+
+class UnwatchableTransportFactory final : public PanelClientTransportFactory {
+ public:
+  std::unique_ptr<PanelClientTransport> connect(const fs::path& socket) const override {
+    return std::make_unique<UnwatchableTransport>(PanelUnixClientTransportFactory(200ms, ::geteuid()).connect(socket));
+  }
+};
+
+TEST_F(PanelDaemonClientTest, ATransportWithoutADescriptorIsPolledOnTheClock) {
+  startHelper();
+  auto settings = configuration(std::make_shared<CountingHelperStart>(nullptr));
+  settings.transports = std::make_shared<UnwatchableTransportFactory>();
+  auto& client = makeClient(std::move(settings));
+  std::vector<std::uint64_t> completed;
+  auto outcome = collect(client.request(kSteps, {}, {}, 60s, [&](std::uint64_t, const PanelProgress& progress) {
+    completed.push_back(progress.completed);
+  }));
+  driveUntilDone(outcome, 2ms);  // each poll interval passes as soon as it is due
+  EXPECT_EQ(outcome->value, textBytes("done"));
+  EXPECT_THAT(completed, ElementsAre(1u, 2u, 3u));
 }
 
 TEST_F(PanelDaemonClientTest, ATimedOutRequestFailsAndItsLateAnswerIsIgnored) {
