@@ -236,7 +236,8 @@ QCoro::Task<bool> PanelDaemonClient::sleepFor(Duration duration) {
 
 QCoro::Task<void> PanelDaemonClient::dialAndHandshake() {
   const auto alive = alive_;
-  const std::filesystem::path socket = configuration_.socket ? *configuration_.socket : configuration_.paths.socketURL();
+  const std::filesystem::path socket =
+      configuration_.socket ? *configuration_.socket : configuration_.paths.socketURL();
   std::unique_ptr<PanelClientTransport> transport = configuration_.transports->connect(socket);
   if (transport->peerUserIdentifier() != configuration_.expectedUserIdentifier) {
     logger_.error("refused the helper socket {}: its peer runs as uid {}, not as uid {}", socket.string(),
@@ -359,7 +360,8 @@ QCoro::Task<void> PanelDaemonClient::awaitReady(PanelClientTransport& transport,
   std::unique_ptr<QSocketNotifier> notifier;
   auto wakeAt = deadline;
   if (const int descriptor = transport.pollDescriptor(); descriptor >= 0) {
-    notifier = std::make_unique<QSocketNotifier>(descriptor, forWriting ? QSocketNotifier::Write : QSocketNotifier::Read);
+    notifier =
+        std::make_unique<QSocketNotifier>(descriptor, forWriting ? QSocketNotifier::Write : QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [woken]() mutable { woken.resolve(true); });
   } else {
     wakeAt = std::min(deadline, clock_.now() + configuration_.pollInterval);
@@ -391,21 +393,25 @@ void PanelDaemonClient::attach(std::unique_ptr<PanelClientTransport> transport, 
     });
   } else {
     // No descriptor to watch: read and write on every poll interval instead.
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, generation, poll] {
-      if (generation_ != generation || !connection_) return;
-      readAvailable();
-      flush();
-      if (generation_ == generation && connection_) {
-        connection_->pollTimer = timers_.startAfter(configuration_.pollInterval, *poll);
-      }
-    };
-    connection_->pollTimer = timers_.startAfter(configuration_.pollInterval, *poll);
+    connection_->pollTimer =
+        timers_.startAfter(configuration_.pollInterval, [this, generation] { pollTurn(generation); });
   }
   logger_.info("connected to daemon {}, capabilities={}", daemonBuild_, negotiated_.rawValue);
 }
 
 // --- The pump ---
+
+void PanelDaemonClient::pollTurn(std::uint64_t generation) {
+  if (generation_ != generation || !connection_) return;
+  const auto alive = alive_;
+  readAvailable();
+  if (!*alive) return;
+  flush();
+  if (generation_ == generation && connection_) {
+    connection_->pollTimer =
+        timers_.startAfter(configuration_.pollInterval, [this, generation] { pollTurn(generation); });
+  }
+}
 
 void PanelDaemonClient::readAvailable() {
   if (!connection_ || closed_) return;
@@ -474,8 +480,10 @@ void PanelDaemonClient::flush() {
     const platform::Data& head = outbound_[outboundHead_];
     std::size_t taken = 0;
     try {
-      taken = connection_->transport->write(headOffset_ == 0 ? head
-                                                             : platform::Data(head.begin() + static_cast<std::ptrdiff_t>(headOffset_), head.end()));
+      // A frame partly written already goes on from where it stopped.
+      taken = connection_->transport->write(
+          headOffset_ == 0 ? head
+                           : platform::Data(head.begin() + static_cast<std::ptrdiff_t>(headOffset_), head.end()));
     } catch (const std::exception&) {
       lose();
       return;

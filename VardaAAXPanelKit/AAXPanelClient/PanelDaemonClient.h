@@ -161,6 +161,8 @@ class PanelDaemonClient {
   QCoro::Task<bool> startHelper();
 
   void attach(std::unique_ptr<PanelClientTransport> transport, const PanelHelloAck& acknowledgement);
+  // One turn of the pump for a transport without a descriptor; schedules the next.
+  void pollTurn(std::uint64_t generation);
   void readAvailable();
   void handle(const PanelFrame& frame);
   void enqueue(const PanelFrame& frame);

@@ -250,7 +250,8 @@ class PanelDaemonClientTest : public ::testing::Test {
                                                           PanelReconnectBackoff::steady(100ms, 2s));
     configuration.socket = socket_;
     configuration.logSubsystem = kClientLogSubsystem;
-    configuration.transports = std::make_shared<PanelUnixClientTransportFactory>(200ms, ::geteuid(), kClientLogSubsystem);
+    configuration.transports =
+        std::make_shared<PanelUnixClientTransportFactory>(200ms, ::geteuid(), kClientLogSubsystem);
     return configuration;
   }
 
@@ -553,7 +554,8 @@ TEST_F(PanelDaemonClientTest, HandshakesTheHelperAnswersWronglyFailWithoutAStart
     ClientError expected;
   };
   const std::vector<Case> cases = {
-      {"peer mismatch", PanelCodec::errorFrame(0, PanelDaemonErrorCode::peerMismatch, "no"), ClientError::peerRejected()},
+      {"peer mismatch", PanelCodec::errorFrame(0, PanelDaemonErrorCode::peerMismatch, "no"),
+       ClientError::peerRejected()},
       {"another error", PanelCodec::errorFrame(0, "busy", "no"), ClientError::handshakeFailed()},
       {"not a build number", acknowledgementFrame("next"), ClientError::handshakeFailed()},
       {"another frame", PanelCodec::frame(PanelOpcode::pong, 0), ClientError::handshakeFailed()},
