@@ -576,6 +576,54 @@ TEST_F(PanelDaemonClientTest, HandshakesTheHelperAnswersWronglyFailWithoutAStart
   }
 }
 
+TEST_F(PanelDaemonClientTest, RequestsThatCannotBeSentFailAndLeaveNothingBehind) {
+  startHelper();
+  auto settings = configuration(std::make_shared<CountingHelperStart>(nullptr));
+  settings.maximumQueuedBytes = 64;
+  settings.maximumPendingRequests = 1;
+  auto& client = makeClient(std::move(settings));
+  // 16 header bytes and 48 of payload fill the queue exactly; one byte more does not fit.
+  auto fits = collect(client.request(kEcho, platform::Data(48, 1), {}, 60s));
+  driveUntilDone(fits);
+  EXPECT_EQ(fits->value, platform::Data(48, 1));
+  auto tooLarge = collect(client.request(kEcho, platform::Data(49, 1), {}, 60s));
+  driveUntilDone(tooLarge);
+  EXPECT_EQ(tooLarge->errorAs<ClientError>(), ClientError::outboundQueueFull());
+  EXPECT_EQ(client.queuedByteCount(), 0);
+
+  auto held = collect(client.request(kHold, {}, {}, 60s));
+  drive([&] { return client.pendingRequestCount() == 1; });
+  auto overCapacity = collect(client.request(kEcho, {}, {}, 60s));
+  driveUntilDone(overCapacity);
+  EXPECT_EQ(overCapacity->errorAs<RegistryError>(), RegistryError::capacityExceeded());
+  EXPECT_EQ(client.pendingRequestCount(), 1u);
+  EXPECT_FALSE(held->done);
+}
+
+TEST_F(PanelDaemonClientTest, ClosingDuringADialFailsEveryJoinedCallerWithClosed) {
+  testsupport::OneShotGate startMayEnd;
+  std::atomic<bool> startEnded{false};
+  auto launcher = std::make_shared<CountingHelperStart>([&] {
+    startMayEnd.waitIgnoringStop();
+    startEnded = true;
+    return true;
+  });
+  auto& client = makeClient(configuration(launcher));
+  auto first = collect(client.request(kEcho, {}, {}, 60s));
+  auto second = collect(client.connectIfNeeded());
+  drive([&] { return launcher->starts.load() == 1; });
+  client.close(false);
+  drive([&] { return first->done && second->done; });
+  EXPECT_EQ(first->errorAs<ClientError>(), ClientError::closed());
+  EXPECT_EQ(second->errorAs<ClientError>(), ClientError::closed());
+  // The start that was under way ends later and changes nothing.
+  startMayEnd.open();
+  drive([&] { return startEnded.load(); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(launcher->starts.load(), 1);
+  EXPECT_FALSE(client.isConnected());
+}
+
 TEST_F(PanelDaemonClientTest, ACancelledRunEndsWithCancelledAndStopsTheHelpersWork) {
   startHelper();
   auto& client = makeClient(configuration(std::make_shared<CountingHelperStart>(nullptr)));
