@@ -28,6 +28,8 @@ PACKAGES=(
   nlohmann-json3-dev libicu-dev uuid-dev libspdlog-dev libfmt-dev
   # locale data: the tests that check numbers are written the same under a German locale
   locales
+  # the panel's Qt side: Qt Core and coroutines on its GUI thread (the kit's daemon client)
+  qt6-base-dev qcoro-qt6-dev
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -27,6 +27,10 @@ class PanelClientTransport {
   virtual platform::Data read() = 0;
   // Closes the stream; harmless when repeated.
   virtual void close() = 0;
+  // A descriptor an event loop may watch: readable when read() may return bytes, writable when
+  // write() may take some; -1 (the default) when there is none and the client polls instead. Stays
+  // the same for the transport's life; only the transport reads, writes or closes it.
+  virtual int pollDescriptor() const { return -1; }
 };
 
 }  // namespace varda::panelkit

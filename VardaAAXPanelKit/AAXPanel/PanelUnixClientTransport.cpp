@@ -11,7 +11,10 @@
 namespace varda::panelkit {
 
 PanelUnixClientTransport::PanelUnixClientTransport(std::uint32_t peerUserIdentifier, int descriptor)
-    : peerUserIdentifier_(peerUserIdentifier), descriptor_(descriptor), buffer_(kReadLimit, 0) {}
+    : peerUserIdentifier_(peerUserIdentifier),
+      pollDescriptor_(descriptor),
+      descriptor_(descriptor),
+      buffer_(kReadLimit, 0) {}
 
 PanelUnixClientTransport::~PanelUnixClientTransport() { close(); }
 

@@ -33,9 +33,12 @@ class PanelUnixClientTransport final : public PanelClientTransport {
   // connectionClosed, even when bytes were gathered earlier in the same call (they are dropped).
   platform::Data read() override;
   void close() override;
+  // The socket itself, which event loops watch for readability and writability.
+  int pollDescriptor() const override { return pollDescriptor_; }
 
  private:
   const std::uint32_t peerUserIdentifier_;
+  const int pollDescriptor_;
   std::mutex mutex_;
   int descriptor_;
   std::vector<std::uint8_t> buffer_;

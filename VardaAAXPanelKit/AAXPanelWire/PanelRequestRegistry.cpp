@@ -52,7 +52,9 @@ std::size_t PanelRequestRegistry::waitingCount() const {
   return count;
 }
 
-std::uint64_t PanelRequestRegistry::begin(platform::Clock::Duration timeout) {
+std::uint64_t PanelRequestRegistry::begin(platform::Clock::Duration timeout) { return begin(timeout, nullptr); }
+
+std::uint64_t PanelRequestRegistry::begin(platform::Clock::Duration timeout, Completion completion) {
   std::lock_guard lock(mutex_);
   if (requests_.size() >= static_cast<std::size_t>(maximumPending_)) {
     throw PanelRequestRegistryError::capacityExceeded();
@@ -71,6 +73,7 @@ std::uint64_t PanelRequestRegistry::begin(platform::Clock::Duration timeout) {
                                                                          : now + timeout;
   Request request;
   request.deadline = deadline;
+  request.completion = std::move(completion);
   requests_.emplace(candidate, std::move(request));
   ++deadlineGeneration_;
   deadlinesChanged_.notify_all();
@@ -87,7 +90,7 @@ platform::Data PanelRequestRegistry::waitForResult(std::uint64_t id) {
     requests_.erase(found);
     return deliver(std::move(terminal));
   }
-  if (request.waiter) throw PanelRequestRegistryError::duplicateTerminal(id);
+  if (request.waiter || request.completion) throw PanelRequestRegistryError::duplicateTerminal(id);
   auto waiter = std::make_shared<Waiter>();
   request.waiter = waiter;
   waitersResumed_.wait(lock, [&] { return waiter->terminal.has_value(); });
@@ -133,6 +136,7 @@ void PanelRequestRegistry::tearDown(std::exception_ptr error) {
   std::lock_guard lock(mutex_);
   for (auto& [id, request] : requests_) {
     if (request.waiter) request.waiter->terminal = Terminal(error);
+    if (request.completion) complete(request.completion, Terminal(error));
   }
   requests_.clear();
   waitersResumed_.notify_all();
@@ -143,11 +147,19 @@ platform::Data PanelRequestRegistry::deliver(Terminal terminal) {
   return std::get<platform::Data>(std::move(terminal));
 }
 
+void PanelRequestRegistry::complete(const Completion& completion, Terminal terminal) {
+  if (auto* error = std::get_if<std::exception_ptr>(&terminal)) {
+    completion({}, *error);
+  } else {
+    completion(std::get<platform::Data>(std::move(terminal)), nullptr);
+  }
+}
+
 PanelRequestRegistry::Terminal PanelRequestRegistry::failure(const PanelRequestRegistryError& error) {
   return Terminal(std::make_exception_ptr(error));
 }
 
-// A waiter present takes the outcome and the entry goes. With nobody waiting, a helper's outcome is
+// A waiter or a completion present takes the outcome and the entry goes. With nobody waiting, a helper's outcome is
 // kept for a later wait (the time-out still runs), while a local one (time-out, cancellation)
 // leaves nothing to collect. An entry that already holds an outcome ignores further responses, and
 // a local outcome then drops the entry with what it held. Returns true when the outcome was taken.
@@ -163,6 +175,12 @@ bool PanelRequestRegistry::finishLocked(std::uint64_t id, Terminal terminal, Ori
     request.waiter->terminal = std::move(terminal);
     requests_.erase(found);
     waitersResumed_.notify_all();
+    return true;
+  }
+  if (request.completion) {
+    const Completion completion = std::move(request.completion);
+    requests_.erase(found);
+    complete(completion, std::move(terminal));
     return true;
   }
   if (origin == Origin::response) {

@@ -41,6 +41,11 @@ class PanelRequestRegistry {
  public:
   // Receives each accepted progress of one request. Called on the thread that calls receive().
   using ProgressHandler = std::function<void(const PanelProgress&)>;
+  // Receives a request's outcome in place of a waiter: the result bytes with no error, or the error
+  // (timedOut, cancelled, remote, ...) with empty bytes. Called exactly once, on whichever thread
+  // finishes the request (receive(), the time-out worker, cancel() or tearDown()), with the books
+  // locked: it must only hand the outcome on (to an event loop, say) and must not call the registry.
+  using Completion = std::function<void(platform::Data result, std::exception_ptr error)>;
 
   // An empty registry that allows `maximumPending` requests at once and measures time-outs on
   // `sleeper`, which must outlive the registry. A `maximumPending` below 1 is a programming error
@@ -67,6 +72,9 @@ class PanelRequestRegistry {
   // Throws capacityExceeded when maximumPending() requests are pending, requestIDExhausted when no
   // id is free.
   std::uint64_t begin(platform::Clock::Duration timeout);
+  // begin() for a caller that must not block: the outcome goes to `completion` instead of a waiter
+  // (waitForResult() for the id throws duplicateTerminal). Throws as begin() does.
+  std::uint64_t begin(platform::Clock::Duration timeout, Completion completion);
 
   // Blocks until request `id` finishes and returns its result bytes, or throws its error (timedOut,
   // cancelled, remote, malformedResponse, unexpectedResponse, or the error given to tearDown()). An
@@ -109,12 +117,14 @@ class PanelRequestRegistry {
   struct Request {
     platform::Clock::TimePoint deadline;
     std::shared_ptr<Waiter> waiter;
+    Completion completion;
     std::optional<Terminal> terminal;
     ProgressHandler progressHandler;
     std::optional<PanelProgress> lastProgress;
   };
 
   static platform::Data deliver(Terminal terminal);
+  static void complete(const Completion& completion, Terminal terminal);
   static Terminal failure(const PanelRequestRegistryError& error);
 
   // Applies an outcome to request `id`; the rules for who gets it and whether the entry stays are

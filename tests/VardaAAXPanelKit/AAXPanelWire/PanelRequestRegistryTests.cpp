@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -328,6 +329,42 @@ TEST_F(PanelRequestRegistryTest, TearDownFailsEveryWaiterAndEmptiesTheRegistry) 
   EXPECT_EQ(registryErrorOf([&] { waitingSecond.get(); }), Error::disconnected());
   EXPECT_EQ(registry.pendingCount(), 0u);
   EXPECT_EQ(registry.begin(kTimeout), 4u);
+}
+
+// A caller that must not block takes each outcome through its completion, whatever ends the request.
+TEST_F(PanelRequestRegistryTest, CompletionsTakeEveryKindOfOutcomeInsteadOfAWaiter) {
+  PanelRequestRegistry registry(4, clock);
+  std::mutex mutex;
+  std::map<std::uint64_t, std::pair<platform::Data, std::exception_ptr>> outcomes;
+  auto completion = [&](std::uint64_t id) {
+    return [&, id](platform::Data result, std::exception_ptr error) {
+      std::lock_guard lock(mutex);
+      outcomes[id] = {std::move(result), std::move(error)};
+    };
+  };
+  auto outcomeOf = [&](std::uint64_t id) {
+    std::lock_guard lock(mutex);
+    return outcomes.at(id);
+  };
+  const auto answered = registry.begin(kTimeout, completion(1));
+  const auto timedOut = registry.begin(kTimeout / 2, completion(2));
+  const auto cancelled = registry.begin(kTimeout, completion(3));
+  const auto tornDown = registry.begin(kTimeout, completion(4));
+  EXPECT_EQ(registryErrorOf([&] { registry.waitForResult(answered); }), Error::duplicateTerminal(answered));
+
+  registry.receive(resultFrame(answered, {7}));
+  EXPECT_EQ(outcomeOf(answered).first, platform::Data{7});
+  EXPECT_FALSE(outcomeOf(answered).second);
+  clock.advance(kTimeout / 2);
+  waitUntilPendingIs(registry, 2);
+  EXPECT_EQ(registryErrorOf([&] { std::rethrow_exception(outcomeOf(timedOut).second); }), Error::timedOut(timedOut));
+  registry.receive(resultFrame(timedOut, {8}));  // late: changes nothing
+  EXPECT_TRUE(registry.cancel(cancelled));
+  EXPECT_EQ(registryErrorOf([&] { std::rethrow_exception(outcomeOf(cancelled).second); }),
+            Error::cancelled(cancelled));
+  registry.tearDown(nullptr);
+  EXPECT_EQ(registryErrorOf([&] { std::rethrow_exception(outcomeOf(tornDown).second); }), Error::disconnected());
+  EXPECT_EQ(registry.pendingCount(), 0u);
 }
 
 TEST(PanelRequestRegistryDeathTest, MaximumPendingBelowOneStopsTheProgram) {
