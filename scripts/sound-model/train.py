@@ -40,17 +40,26 @@ FRAMES = common.N_FRAMES
 TRAINING_SOURCES = ["fluid", "musescore", "csound", "freepats", "avl", "espeak", "festival", "noise"]
 
 
-def load_split(path):
+def load_split(path, raw=False):
+    """The clips of one source as float32 (or, raw, as the stored int16), their labels and descriptions."""
     d = np.load(path)
     audio, offsets = d["audio"], d["offsets"]
-    clips = [audio[offsets[i]:offsets[i + 1]].astype(np.float32) / 32767.0 for i in range(len(offsets) - 1)]
+    clips = [audio[offsets[i]:offsets[i + 1]] for i in range(len(offsets) - 1)]
+    if not raw:
+        clips = [to_float(c) for c in clips]
     return clips, d["labels"].astype(np.int64), json.loads(str(d["meta"]))
 
 
+def to_float(clip):
+    """A stored int16 clip as float32 at full scale +-1 (float clips are already there)."""
+    return clip.astype(np.float32) / 32767.0 if clip.dtype == np.int16 else clip
+
+
 def load_sources(data, sources):
+    """Raw int16 clips of several sources (hours of audio stay small in memory until a clip is needed)."""
     clips, labels, meta = [], [], []
     for s in sources:
-        c, l, m = load_split(os.path.join(data, s + ".npz"))
+        c, l, m = load_split(os.path.join(data, s + ".npz"), raw=True)
         clips += c
         labels.append(l)
         meta += m
@@ -66,7 +75,7 @@ def source_band_power(front, data, source, clips):
         ends = np.cumsum([0] + [(HOP + n) // HOP + 1 for n in lengths])
         if ends[-1] == flat.shape[1]:
             return [flat[:, ends[i]:ends[i + 1]] for i in range(len(clips))]
-    bps = clip_band_power(front, clips)
+    bps = clip_band_power(front, [to_float(c) for c in clips])
     np.save(cache, np.concatenate(bps, axis=1))
     return bps
 
@@ -256,6 +265,8 @@ def main():
     train_idx = np.sort(order[int(0.08 * len(clips)):])
     print("sources", ",".join(sources), "clips", len(clips), "train", len(train_idx), "validation", len(val_idx),
           flush=True)
+    raw, validation = clips, set(val_idx.tolist())
+    clips = [to_float(c) if k in validation else None for k, c in enumerate(raw)]  # needed for validation only
 
     net = model.SoundModel(model.Classifier())
     if args.calibrate_only:
@@ -269,7 +280,8 @@ def main():
     bps = []
     for s in sources:
         part = [i for i, m in enumerate(meta) if m["source"] == s]
-        bps += source_band_power(net.front, args.data, s, [clips[i] for i in part])
+        bps += source_band_power(net.front, args.data, s, [raw[i] for i in part])
+    raw = None  # the hours of audio are not needed any more: only band power and the validation clips
     print("band power of all clips in %.0f s" % (time.time() - t0), flush=True)
 
     opt = torch.optim.AdamW(net.classifier.parameters(), lr=args.lr, weight_decay=1e-3)
