@@ -5,8 +5,8 @@ Inputs: the final model's results on the evaluation-only bank (with --unclear), 
 model on the bank it was trained without, and optionally the previous model's results on the same material, for
 comparison. The training clip counts are read from the rendered sources.
 
-Usage: card.py --final final.json --loso loso-fluid.json,... [--previous previous.json] --data DIR --model model.pt
-               --out orvin_model_recognize.md
+Usage: card.py --final final.json --loso loso-fluid.json,... [--previous previous.json [--previous-heard fluid]]
+               --data DIR --model model.pt --out orvin_model_recognize.md
 """
 
 import argparse
@@ -53,6 +53,7 @@ def main():
     ap.add_argument("--final", required=True)
     ap.add_argument("--loso", required=True)
     ap.add_argument("--previous", default="")
+    ap.add_argument("--previous-heard", default="fluid", help="banks the previous model was trained on")
     ap.add_argument("--data", required=True)
     ap.add_argument("--model", required=True)
     ap.add_argument("--out", required=True)
@@ -146,6 +147,8 @@ def main():
               "| bank | previous accuracy / right when confident | this pipeline's accuracy / right when confident |",
               "|---|---|---|"]
         for s, r in prev.items():
+            if s in args.previous_heard.split(","):
+                continue
             mine = loso.get(s) or final["sources"].get(s)
             if mine:
                 L.append("| %s | %s / %s | %s / %s |" % (NAMES.get(s, s), pct(r["accuracy"]),
