@@ -27,6 +27,9 @@ NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Cso
          "noise": "generated effects"}
 
 
+GM_BANKS = ["fluid", "musescore", "csound", "freepats"]
+
+
 def pct(v):
     return "-" if v is None else "%.1f %%" % (100 * v)
 
@@ -109,7 +112,10 @@ def main():
           "random level between -40 and 0 dB. \"Confident\" means the verdict reaches 0.9, the helper's threshold.",
           "", "## Leave one source out", "",
           "One model per General MIDI bank, trained on every other source without that bank (its temperature "
-          "fitted on its own training material) and measured on the bank it never heard.", "",
+          "fitted on its own training material) and measured on the bank it never heard.%s" % (
+              "" if not [b for b in GM_BANKS if b in counts and b not in loso] else
+              " Not held out for this card: %s." % ", ".join(NAMES[b] for b in GM_BANKS if b in counts and b not in loso)),
+          "",
           "| held-out bank | clips | accuracy | weakest family | confident verdicts | right when confident |",
           "|---|---|---|---|---|---|"]
     for s, r in loso.items():
