@@ -7,7 +7,7 @@ temperature is folded into the last layer, so the softmax of the output is the c
 
 It also writes reference inputs and torch's outputs (raw little-endian float32) for an independent check of the
 file in OpenCV: the helper's self-check signals (a 440 Hz sine at half scale and LCG white noise) and a few
-held-out windows.
+windows of the evaluation-only bank.
 
 Usage: export.py --model model.pt --out model.onnx [--data DIR --refs DIR]
 """
@@ -54,7 +54,7 @@ def main():
     ap.add_argument("--data", default="")
     ap.add_argument("--refs", default="")
     args = ap.parse_args()
-    torch.set_num_threads(4)
+    torch.set_num_threads(3)
     net, temperature = load(args.model)
 
     dummy = torch.zeros(1, common.WINDOW)
@@ -75,7 +75,7 @@ def main():
     inputs = [sine, noise]
     if args.data:
         import train  # noqa: E402
-        clips, labels, _ = train.load_split(os.path.join(args.data, "test.npz"))
+        clips, labels, _ = train.load_split(os.path.join(args.data, "timgm.npz"))
         rng = np.random.default_rng(3)
         for i in rng.choice(len(clips), 6, replace=False):
             wins, _ = common.helper_windows(clips[i] * np.float32(10 ** (rng.uniform(-30, 0) / 20)))

@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 """Trains the sound model on the rendered clips and calibrates its confidence.
 
-The front end has no trained weights, so the band power of every clip is computed once; each training example is
-then assembled the way the helper builds a window: short material (under 3 s) at a random position inside a silent
-10 s window, longer material from the window's start, zero-filled after its end. Augmentation: level (-45 dB to 0 dB
-peak), a random spectral tilt, a quiet second source under long material and a faint noise floor.
+The clips of the chosen sources are read from <data>/<source>.npz (render.py); --exclude leaves sources out, which
+is how the leave-one-source-out models are made. The evaluation-only bank is never read here.
+
+The front end has no trained weights, so the band power of every clip is computed once (cached beside the clips);
+each training example is then assembled the way the helper builds a window: short material (under 3 s) at a random
+position inside a silent 10 s window, longer material from the window's start, zero-filled after its end. Families
+are drawn equally often. Augmentation on top of the processing baked into the clips: level (-45 dB to 0 dB peak),
+a random spectral tilt and bell, bleed of another family at -35 to -20 dB under long material, a faint noise floor,
+and masked bands and time steps.
 
 After training, a temperature is fitted on a validation part of the training clips (never the held-out split) and on
 mixtures of two of those clips (target: half of each family), so that the softmax is confident on clear material
 and not on unclear material; it is stored with the weights.
 
-Usage: train.py --data DIR --out model.pt [--epochs N]
+Usage: train.py --data DIR --out model.pt [--epochs N] [--exclude fluid] [--seed 7]
        train.py --data DIR --out model.pt --calibrate-only    (refit the temperature of a trained model)
 """
 
@@ -32,11 +37,47 @@ HOP = common.FE_HOP
 FRAMES = common.N_FRAMES
 
 
-def load_split(path):
+TRAINING_SOURCES = ["fluid", "musescore", "csound", "freepats", "avl", "espeak", "festival", "noise"]
+
+
+def load_split(path, raw=False):
+    """The clips of one source as float32 (or, raw, as the stored int16), their labels and descriptions."""
     d = np.load(path)
     audio, offsets = d["audio"], d["offsets"]
-    clips = [audio[offsets[i]:offsets[i + 1]].astype(np.float32) / 32767.0 for i in range(len(offsets) - 1)]
+    clips = [audio[offsets[i]:offsets[i + 1]] for i in range(len(offsets) - 1)]
+    if not raw:
+        clips = [to_float(c) for c in clips]
     return clips, d["labels"].astype(np.int64), json.loads(str(d["meta"]))
+
+
+def to_float(clip):
+    """A stored int16 clip as float32 at full scale +-1 (float clips are already there)."""
+    return clip.astype(np.float32) / 32767.0 if clip.dtype == np.int16 else clip
+
+
+def load_sources(data, sources):
+    """Raw int16 clips of several sources (hours of audio stay small in memory until a clip is needed)."""
+    clips, labels, meta = [], [], []
+    for s in sources:
+        c, l, m = load_split(os.path.join(data, s + ".npz"), raw=True)
+        clips += c
+        labels.append(l)
+        meta += m
+    return clips, np.concatenate(labels), meta
+
+
+def source_band_power(front, data, source, clips):
+    """Band power of every clip of one source, cached in <data>/<source>-bandpower.npy."""
+    cache = os.path.join(data, source + "-bandpower.npy")
+    lengths = [len(c) for c in clips]
+    if os.path.exists(cache):
+        flat = np.load(cache)
+        ends = np.cumsum([0] + [(HOP + n) // HOP + 1 for n in lengths])
+        if ends[-1] == flat.shape[1]:
+            return [flat[:, ends[i]:ends[i + 1]] for i in range(len(clips))]
+    bps = clip_band_power(front, [to_float(c) for c in clips])
+    np.save(cache, np.concatenate(bps, axis=1))
+    return bps
 
 
 def clip_band_power(front, clips, group=48):
@@ -85,12 +126,14 @@ def make_batch(rng, bps, lengths, labels, idx, augment):
         lo, hi = place(x[b], bps[i] * gain, n, pos)
         if not augment:
             continue
-        if n >= common.SHORT_LIMIT and rng.random() < 0.25:  # a quieter second source of another family
+        if n >= common.SHORT_LIMIT and rng.random() < 0.3:  # bleed of another family, -35 to -20 dB
             j = rng.integers(0, len(bps))
             if labels[j] != labels[i]:
                 other = np.zeros_like(x[b])
                 place(other, bps[j], lengths[j], rng.integers(0, 30))
-                x[b, :, lo:hi] += other[:, lo:hi] * gain * 10.0 ** (rng.uniform(-30, -14) / 10.0)
+                mine = x[b, :, lo:hi].sum() / max(hi - lo, 1)
+                theirs = other[:, lo:hi].sum() / max(hi - lo, 1) + 1e-20
+                x[b, :, lo:hi] += other[:, lo:hi] * (mine / theirs) * 10.0 ** (rng.uniform(-35, -20) / 10.0)
         if rng.random() < 0.3:  # a faint noise floor under the material
             level = gain * 10.0 ** (rng.uniform(-75, -45) / 10.0)
             shape = 10.0 ** (rng.uniform(-1.5, 0.5) * band_pos)
@@ -101,6 +144,21 @@ def make_batch(rng, bps, lengths, labels, idx, augment):
             db = tilt + height * np.exp(-((band_pos - centre) / width) ** 2)
             x[b] *= (10.0 ** (db / 10.0))[:, None]
     return torch.from_numpy(x).unsqueeze(2)  # [B, bands, 1, FRAMES]
+
+
+def mask(rng, feats):
+    """Masks a few bands and time steps of some examples (log features [B, 1, bands, steps]), in place."""
+    B, _, bands, steps = feats.shape
+    for b in range(B):
+        if rng.random() < 0.4:
+            w = rng.integers(1, 8)
+            at = rng.integers(0, bands - w)
+            feats[b, :, at:at + w, :] = feats[b].min()
+        if rng.random() < 0.3:
+            w = rng.integers(2, 20)
+            at = rng.integers(0, steps - w)
+            feats[b, :, :, at:at + w] = feats[b].min()
+    return feats
 
 
 def window_logits(net, windows):
@@ -171,26 +229,44 @@ def calibrate(net, clips, labels, val_idx, seed=13):
     return temperature
 
 
+def balanced_draw(rng, labels, idx, count):
+    """count indices of idx with every family equally likely."""
+    classes = np.unique(labels[idx])
+    weight = np.zeros(len(idx))
+    for c in classes:
+        sel = labels[idx] == c
+        weight[sel] = 1.0 / sel.sum()
+    return rng.choice(idx, size=count, p=weight / weight.sum())
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--data", required=True)
     ap.add_argument("--out", required=True)
-    ap.add_argument("--epochs", type=int, default=16)
+    ap.add_argument("--epochs", type=int, default=12)
     ap.add_argument("--batch", type=int, default=32)
     ap.add_argument("--lr", type=float, default=3e-3)
-    ap.add_argument("--threads", type=int, default=4)
+    ap.add_argument("--threads", type=int, default=3)
+    ap.add_argument("--seed", type=int, default=7)
+    ap.add_argument("--sources", default=",".join(TRAINING_SOURCES))
+    ap.add_argument("--exclude", default="", help="sources left out (comma-separated)")
     ap.add_argument("--calibrate-only", action="store_true", help="refit the temperature of the model in --out")
     args = ap.parse_args()
     torch.set_num_threads(args.threads)
-    torch.manual_seed(7)
-    rng = np.random.default_rng(7)
+    torch.manual_seed(args.seed)
+    rng = np.random.default_rng(args.seed)
 
-    clips, labels, meta = load_split(os.path.join(args.data, "train.npz"))
+    excluded = set(filter(None, args.exclude.split(",")))
+    sources = [s for s in args.sources.split(",") if s not in excluded]
+    clips, labels, meta = load_sources(args.data, sources)
     lengths = np.array([len(c) for c in clips])
     order = rng.permutation(len(clips))
     val_idx = np.sort(order[:int(0.08 * len(clips))])
     train_idx = np.sort(order[int(0.08 * len(clips)):])
-    print("clips", len(clips), "train", len(train_idx), "validation", len(val_idx), flush=True)
+    print("sources", ",".join(sources), "clips", len(clips), "train", len(train_idx), "validation", len(val_idx),
+          flush=True)
+    raw, validation = clips, set(val_idx.tolist())
+    clips = [to_float(c) if k in validation else None for k, c in enumerate(raw)]  # needed for validation only
 
     net = model.SoundModel(model.Classifier())
     if args.calibrate_only:
@@ -201,27 +277,25 @@ def main():
         torch.save(ck, args.out)
         return
     t0 = time.time()
-    cache = os.path.join(args.data, "train-bandpower.npy")
-    if os.path.exists(cache):
-        flat = np.load(cache)
-        ends = np.cumsum([0] + [(HOP + n) // HOP + 1 for n in lengths])
-        bps = [flat[:, ends[i]:ends[i + 1]] for i in range(len(clips))]
-    else:
-        bps = clip_band_power(net.front, clips)
-        np.save(cache, np.concatenate(bps, axis=1))
+    bps = []
+    for s in sources:
+        part = [i for i, m in enumerate(meta) if m["source"] == s]
+        bps += source_band_power(net.front, args.data, s, [raw[i] for i in part])
+    raw = None  # the hours of audio are not needed any more: only band power and the validation clips
     print("band power of all clips in %.0f s" % (time.time() - t0), flush=True)
 
     opt = torch.optim.AdamW(net.classifier.parameters(), lr=args.lr, weight_decay=1e-3)
-    steps = args.epochs * (len(train_idx) // args.batch)
-    sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=args.lr, total_steps=steps, pct_start=0.15)
+    per_epoch = len(train_idx) // args.batch
+    sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=args.lr, total_steps=args.epochs * per_epoch,
+                                                pct_start=0.15)
     val_gains = 10.0 ** (np.random.default_rng(11).uniform(-40, 0, len(val_idx)) / 20.0)
     for epoch in range(args.epochs):
         net.train()
-        perm = rng.permutation(train_idx)
+        perm = balanced_draw(rng, labels, train_idx, per_epoch * args.batch)
         t0, total, correct, seen = time.time(), 0.0, 0, 0
-        for s in range(len(perm) // args.batch):
+        for s in range(per_epoch):
             idx = perm[s * args.batch:(s + 1) * args.batch]
-            feats = model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True))
+            feats = mask(rng, model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True)))
             y = torch.from_numpy(labels[idx])
             out = net.classifier(feats)
             loss = F.cross_entropy(out, y, label_smoothing=0.05)
@@ -233,7 +307,7 @@ def main():
             correct += int((out.argmax(1) == y).sum())
             seen += len(idx)
         line = "epoch %d loss %.3f train acc %.3f" % (epoch + 1, total / seen, correct / seen)
-        if epoch % 2 == 1 or epoch + 1 == args.epochs:
+        if epoch % 4 == 3 or epoch + 1 == args.epochs:
             net.eval()
             vl, _ = clip_logits(net, [clips[i] for i in val_idx], val_gains)
             line += " validation acc %.3f" % float((vl.argmax(1).numpy() == labels[val_idx]).mean())
@@ -241,7 +315,8 @@ def main():
 
     net.eval()
     temperature = calibrate(net, clips, labels, val_idx)
-    torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature}, args.out)
+    torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature, "sources": sources,
+                "seed": args.seed, "epochs": args.epochs}, args.out)
 
 
 if __name__ == "__main__":
