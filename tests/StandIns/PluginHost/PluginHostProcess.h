@@ -40,7 +40,11 @@ inline std::string ShellQuoted(const std::string& text) {
 inline PluginHostRun RunPluginHost(const std::vector<std::string>& arguments) {
   TemporaryFolder folder("plugin-host-run");
   const std::filesystem::path errors = folder.path() / "stderr.txt";
-  std::string command = ShellQuoted(ORVIN_PLUGIN_HOST_PROGRAM);
+  // Under the sanitizers the program runs without the leak check: GCC 12's LeakSanitizer crashes
+  // while scanning the dynamic TLS that the plug-in's dlopen'd images create (it reads a block at
+  // a bogus address and reports a fatal error at exit). The in-process tests keep the leak check.
+  std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                        ShellQuoted(ORVIN_PLUGIN_HOST_PROGRAM);
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   command += " 2>" + ShellQuoted(errors.string());
   PluginHostRun run;

@@ -64,6 +64,16 @@ class PluginHostTaskHandlerTest : public testing::Test {
     state_ = reinterpret_cast<TestTaskHandler_StateFunction>(dlsym(library, "TestTaskHandler_State"))();
   }
 
+  static void TearDownTestSuite() {
+    for (auto& [id, instance] : instances_) {
+      instance->taskAgent->CancelAllTasks();
+      delete instance;
+    }
+    instances_.clear();
+    delete host_;
+    host_ = nullptr;
+  }
+
   void SetUp() override {
     ASSERT_NE(state_, nullptr);
     std::lock_guard guard(state_->mutex);
