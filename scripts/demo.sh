@@ -75,4 +75,4 @@ PY
 "$build/tools/ClassifyAudio/classify-audio" --model Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx \
   "$work/tone.wav" "$work/noise.wav" | grep -v '^  '
 echo
-echo "Not built yet: the helper's import, organize and export jobs, the panel and the plug-in."
+echo "Not built yet: the helper's import, organize and export jobs, the panel's views and the plug-in's window."
