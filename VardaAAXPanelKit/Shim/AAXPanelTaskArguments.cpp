@@ -26,11 +26,18 @@ T TaskArgumentLittleEndian(const std::vector<std::uint8_t>& bytes, std::size_t o
 }
 
 template <class T>
-bool Fail(Parsed<T>& parsed, std::string message) {
-  parsed.ok = false;
-  parsed.value = T{};
+Parsed<T> Failed(std::string_view message) {
+  Parsed<T> parsed;
   parsed.error = BoundedMessage(message);
-  return false;
+  return parsed;
+}
+
+template <class T>
+Parsed<T> Succeeded(T value) {
+  Parsed<T> parsed;
+  parsed.ok = true;
+  parsed.value = std::move(value);
+  return parsed;
 }
 
 bool SetError(std::string* error, std::string_view message) {
@@ -263,97 +270,75 @@ bool ReadCString(const AAX_ITask& task, AAX_CTypeID key, Presence presence, bool
 }
 
 Parsed<DropToTrackRequest> ParseDropToTrack(const AAX_ITask& task) {
-  Parsed<DropToTrackRequest> parsed;
   std::string error;
   RawArgument raw;
   if (!ReadArgument(task, kTrackCountKey, Presence::required, 4, &raw, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToTrackRequest>(error);
   }
   const auto count = TaskArgumentLittleEndian<std::int32_t>(raw.bytes);
   if (count < 1) {
-    Fail(parsed, "num_tracks is " + std::to_string(count) + "; a drop to track with no track is not a drop");
-    return parsed;
+    return Failed<DropToTrackRequest>("num_tracks is " + std::to_string(count) +
+                                      "; a drop to track with no track is not a drop");
   }
   if (count > kMaxTracks) {
-    Fail(parsed, "num_tracks is " + std::to_string(count) + ", past this build's bound");
-    return parsed;
+    return Failed<DropToTrackRequest>("num_tracks is " + std::to_string(count) + ", past this build's bound");
   }
   std::vector<std::string> ids;
   if (!ReadArgument(task, kTrackIDsKey, Presence::required, 0, &raw, &error) ||
       !SplitTrackIDs(raw.bytes, count, &ids, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToTrackRequest>(error);
   }
   if (!ReadArgument(task, kStemFormatsKey, Presence::required, 4 * static_cast<std::size_t>(count), &raw, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToTrackRequest>(error);
   }
   DropToTrackRequest request;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const auto stem = TaskArgumentLittleEndian<std::uint32_t>(raw.bytes, 4 * i);
     if (!IsSupportedStemFormatRawValue(stem)) {
-      Fail(parsed, KeyText(kStemFormatsKey) + " entry " + std::to_string(i) + " is not a stem format");
-      return parsed;
+      return Failed<DropToTrackRequest>(KeyText(kStemFormatsKey) + " entry " + std::to_string(i) +
+                                        " is not a stem format");
     }
     request.tracks.push_back(TrackTarget{std::move(ids[i]), stem});
   }
   if (!ReadEditMode(task, &request.hostEditMode, &error) || !ReadTimeSamples(task, &request.timeSamples, &error) ||
       !ReadDragData(task, &request.dragData, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToTrackRequest>(error);
   }
-  parsed.ok = true;
-  parsed.value = std::move(request);
-  return parsed;
+  return Succeeded(std::move(request));
 }
 
 Parsed<DropToTimelineRequest> ParseDropToTimeline(const AAX_ITask& task) {
-  Parsed<DropToTimelineRequest> parsed;
   std::string error;
   DropToTimelineRequest request;
   if (!ReadEditMode(task, &request.hostEditMode, &error) || !ReadTimeSamples(task, &request.timeSamples, &error) ||
       !ReadDragData(task, &request.dragData, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToTimelineRequest>(error);
   }
-  parsed.ok = true;
-  parsed.value = std::move(request);
-  return parsed;
+  return Succeeded(std::move(request));
 }
 
 Parsed<DropToHostRequest> ParseDropToHost(const AAX_ITask& task) {
-  Parsed<DropToHostRequest> parsed;
   std::string error;
   DropToHostRequest request;
   if (!ReadEditMode(task, &request.hostEditMode, &error) || !ReadDragData(task, &request.dragData, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToHostRequest>(error);
   }
-  parsed.ok = true;
-  parsed.value = std::move(request);
-  return parsed;
+  return Succeeded(std::move(request));
 }
 
 Parsed<DropToFileRequest> ParseDropToFile(const AAX_ITask& task) {
-  Parsed<DropToFileRequest> parsed;
   std::string error;
   DropToFileRequest request;
   if (!ReadCString(task, kFileDirectoryKey, Presence::optional, &request.hasDirectory, &request.directory, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToFileRequest>(error);
   }
   if (request.hasDirectory && request.directory.front() != '/') {
-    Fail(parsed, "file_directory is not an absolute path");
-    return parsed;
+    return Failed<DropToFileRequest>("file_directory is not an absolute path");
   }
   if (!ReadDragData(task, &request.dragData, &error)) {
-    Fail(parsed, error);
-    return parsed;
+    return Failed<DropToFileRequest>(error);
   }
-  parsed.ok = true;
-  parsed.value = std::move(request);
-  return parsed;
+  return Succeeded(std::move(request));
 }
 
 TaskResult TaskResult::Completed(std::vector<std::string> files) {
