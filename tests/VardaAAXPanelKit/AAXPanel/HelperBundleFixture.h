@@ -132,19 +132,26 @@ class ScopedXdgFolders {
   std::filesystem::path base_;
 };
 
-// Waits, at most 20 s of real time, for a file to appear in `folder` whose name starts with
-// `prefix`; the first found, or nothing. For files another process writes (a rename makes them
-// appear whole).
+// The whole report files in `folder` whose names start with `prefix`. The writer's temporary
+// ("<name>.partial") also starts with the prefix: only a renamed file is whole.
+inline std::vector<std::filesystem::path> wholeReports(const std::filesystem::path& folder,
+                                                      const std::string& prefix) {
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && !name.ends_with(".partial")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+// Waits, at most 20 s of real time, for a whole report in `folder` whose name starts with
+// `prefix`; the first found, or nothing.
 inline std::optional<std::filesystem::path> awaitReport(const std::filesystem::path& folder, const std::string& prefix) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < giveUp) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      // The writer's temporary ("<name>.partial") also starts with the prefix: only the renamed
-      // file is whole.
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with(prefix) && !name.ends_with(".partial")) return entry.path();
-    }
+    const auto found = wholeReports(folder, prefix);
+    if (!found.empty()) return found.front();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return std::nullopt;

@@ -108,14 +108,7 @@ class PanelHelperLauncherTest : public ::testing::Test {
     return false;
   }
 
-  std::vector<fs::path> reportsNamed(const std::string& prefix) const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(reports_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with(prefix) && !name.ends_with(".partial")) found.push_back(entry.path());
-    }
-    return found;
-  }
+  std::vector<fs::path> reportsNamed(const std::string& prefix) const { return testing::wholeReports(reports_, prefix); }
 
   testing::ScopedXdgFolders xdg_;
   fs::path reports_ = xdg_.base() / "reports";
