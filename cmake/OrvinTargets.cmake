@@ -21,10 +21,13 @@ endfunction()
 # as a system header once it comes from a precompiled header, and then reports its known false
 # -Warray-bounds, -Wstringop-overflow and -Wrestrict findings on std::string copies in the tests;
 # the product code is still compiled with those warnings.
+# A precompiled header the compiler refuses (one damaged in the compiler cache, say) stays a
+# warning: the compiler then reads the headers themselves, which is slower but compiles the same.
 function(orvin_use_test_pch_flags target)
   target_compile_options(${target} PRIVATE -pthread)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
+                                             -Wno-error=invalid-pch)
   endif()
 endfunction()
 
