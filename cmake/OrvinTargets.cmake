@@ -103,3 +103,35 @@ function(orvin_add_benchmark target)
   add_test(NAME bench.${target} COMMAND $<TARGET_FILE:${target}> --benchmark_min_time=0.01)
   set_tests_properties(bench.${target} PROPERTIES LABELS "bench" TIMEOUT 300)
 endfunction()
+
+# orvin_add_qt_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [GUI] [XCB])
+# A GoogleTest program that runs on a Qt event loop, with its own main (cmake/QtTestMain.cpp): a
+# QCoreApplication, or with GUI a QGuiApplication that draws with the software Qt Quick backend on
+# the offscreen platform, with the basic render loop and DejaVu Sans as the application font, so
+# that screenshots do not depend on the machine's GPU, display or fonts. Each run gets temporary
+# XDG folders, removed at exit. With XCB the whole program also runs once more on X11 under
+# xvfb-run, as one CTest test labelled "xcb". Qt's compile flags (position-independent code) differ
+# from the tests' precompiled header, so these programs do not share it.
+function(orvin_add_qt_test target)
+  cmake_parse_arguments(ARG "GUI;XCB" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/QtTestMain.cpp")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Core GTest::gtest GTest::gmock orvin_warnings)
+  target_compile_options(${target} PRIVATE -pthread)
+  target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set(environment QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic)
+  if(ARG_GUI)
+    target_link_libraries(${target} PRIVATE Qt6::Gui)
+    target_compile_definitions(${target} PRIVATE ORVIN_QT_TEST_GUI=1)
+  endif()
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${target}."
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "unit;qt;${ARG_LABELS}" TIMEOUT 120 ENVIRONMENT "${environment}")
+  if(ARG_XCB)
+    add_test(NAME ${target}.xcb
+      COMMAND xvfb-run --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
+              ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic
+              $<TARGET_FILE:${target}>)
+    set_tests_properties(${target}.xcb PROPERTIES LABELS "xcb;${ARG_LABELS}" TIMEOUT 300)
+  endif()
+endfunction()

@@ -30,6 +30,10 @@ PACKAGES=(
   locales
   # the panel's Qt side: Qt Core and coroutines on its GUI thread (the kit's daemon client)
   qt6-base-dev qcoro-qt6-dev
+  # the panel's views (Qt Quick and its QML modules), the offscreen and X11 platforms the plug-in
+  # host opens them on, a virtual X server for the tests run on X11, and the fonts they are drawn in
+  qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qt6-qpa-plugins
+  xvfb xauth fonts-dejavu-core
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -1,0 +1,61 @@
+// The entry of every test program that runs on a Qt event loop (see orvin_add_qt_test). The
+// application object lives on this, the main thread; temporary XDG folders keep the tests away from
+// the user's own settings, data and runtime folders and are removed at exit.
+#include <gmock/gmock.h>
+
+#include <QCoreApplication>
+#ifdef ORVIN_QT_TEST_GUI
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#endif
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+class TemporaryXdgFolders {
+ public:
+  TemporaryXdgFolders() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvin-qt-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    root_ = pattern;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+      const std::filesystem::path folder = root_ / name;
+      std::filesystem::create_directory(folder);
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+      ::setenv(name, folder.c_str(), 1);
+    }
+  }
+  ~TemporaryXdgFolders() {
+    std::error_code ignored;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+  }
+  TemporaryXdgFolders(const TemporaryXdgFolders&) = delete;
+  TemporaryXdgFolders& operator=(const TemporaryXdgFolders&) = delete;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TemporaryXdgFolders folders;
+  // Also when CTest lists the tests, which it does without the tests' environment.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::setenv("QT_QUICK_BACKEND", "software", 0);
+  ::setenv("QSG_RENDER_LOOP", "basic", 0);
+#ifdef ORVIN_QT_TEST_GUI
+  QGuiApplication application(argc, argv);
+  const int font = QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (font >= 0) QGuiApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(font).value(0), 10));
+#else
+  QCoreApplication application(argc, argv);
+#endif
+  ::testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}
