@@ -1,4 +1,5 @@
 # Helpers that give every module, test and fuzz target of the project the same shape.
+include(OrvinSanitizedTests)
 
 # orvin_add_library(<target> ALIAS <Ns::Name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A module is one static library named like its folder; its headers sit beside its sources and are
@@ -55,11 +56,40 @@ function(orvin_add_test target)
     orvin_use_test_pch_flags(${target})
   endif()
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  orvin_sanitize_label(${target} ARG_LABELS)
+  orvin_discover_tests(${target} LABELS unit ${ARG_LABELS})
+endfunction()
+
+# orvin_discover_tests(<target> LABELS ... [ENVIRONMENT ...])
+# Every GoogleTest case of the program becomes a CTest test, found when CTest runs (so that listing
+# them needs no program at configure time). gtest_discover_tests keeps only the first element of a
+# list-valued property, so the labels and the environment are set by a script of our own that CTest
+# reads after the discovered tests.
+function(orvin_discover_tests target)
+  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT" ${ARGN})
   gtest_discover_tests(${target}
     TEST_PREFIX "${target}."
+    TEST_LIST ${target}_TESTS
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
+  set(properties "LABELS \"${ARG_LABELS}\"")
+  if(ARG_ENVIRONMENT)
+    string(APPEND properties " ENVIRONMENT \"${ARG_ENVIRONMENT}\"")
+  endif()
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  file(GENERATE OUTPUT "${script}" CONTENT
+    "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
+
+# Test programs named in cmake/OrvinSanitizedTests.cmake get the label "sanitize" and join the
+# sanitizer build.
+macro(orvin_sanitize_label target labels_var)
+  if(${target} IN_LIST ORVIN_SANITIZED_TEST_PROGRAMS)
+    list(APPEND ${labels_var} sanitize)
+    orvin_mark_sanitized(${target})
+  endif()
+endmacro()
 
 # orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir>)
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). With ORVIN_FUZZ it is built as a real libFuzzer
@@ -87,7 +117,8 @@ function(orvin_add_fuzz_target target)
     add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayDriver.cpp")
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} orvin_warnings)
     add_test(NAME replay.${target} COMMAND $<TARGET_FILE:${target}> ${ARG_CORPUS})
-    set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay" TIMEOUT 300)
+    set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay;sanitize" TIMEOUT 300)
+    orvin_mark_sanitized(${target})
   endif()
 endfunction()
 
@@ -119,14 +150,12 @@ function(orvin_add_qt_test target)
   target_compile_options(${target} PRIVATE -pthread)
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(environment QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic)
+  orvin_sanitize_label(${target} ARG_LABELS)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE Qt6::Gui)
     target_compile_definitions(${target} PRIVATE ORVIN_QT_TEST_GUI=1)
   endif()
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${target}."
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "unit;qt;${ARG_LABELS}" TIMEOUT 120 ENVIRONMENT "${environment}")
+  orvin_discover_tests(${target} LABELS unit qt ${ARG_LABELS} ENVIRONMENT ${environment})
   if(ARG_XCB)
     add_test(NAME ${target}.xcb
       COMMAND xvfb-run --auto-servernum --server-args=-screen\ 0\ 1280x1024x24

@@ -1,0 +1,60 @@
+# The test programs the sanitizer build (the asan preset) builds and runs.
+#
+# A cold sanitizer build of every test program no longer fits CI's time on a two-core machine, so
+# that build runs the programs where memory and threading faults hide: whole processes talking over
+# real sockets, everything that parses outside input, and the concurrent code. Every fuzz target's
+# seed corpus is replayed there too (orvin_add_fuzz_target adds them). The ci build runs every test
+# program; the README names the programs left out here.
+set(ORVIN_SANITIZED_TEST_PROGRAMS
+  # whole processes
+  E2EScriptingTests
+  E2EHelperProcessTests
+  E2ESessionPreparationTests
+  E2ERoutingProcessTests
+  E2ETemplateReadingProcessTests
+  E2EWorkstationAutomationTests
+  StandInsProToolsProcessTests
+  PluginHostTests
+  AAXPanelTests
+  AAXPanelLauncherBundleTests
+  # parsing outside input
+  Orvin2SharedPanelWireTests
+  Orvin2DaemonPanelWireTests
+  AAXPanelWireTests
+  AAXPanelShimTests
+  PlatformCodingTests
+  PlatformTextTests
+  PlatformAudioFileTests
+  PlatformHttpTests
+  PlatformBundleTests
+  VardaProToolsKitMessagingTests
+  VardaProToolsKitEnvelopeTests
+  # concurrency
+  PlatformConcurrencyTests
+  PlatformEventsTests
+  PlatformLoggingTests
+  AAXPanelDaemonTests
+  AAXPanelClientTests
+  VardaProToolsKitTransportTests
+  VardaProToolsKitGRPCClientTests
+  Orvin2DaemonCoreNetworkingTests
+  Orvin2DaemonStartupTests)
+
+# orvin_mark_sanitized(<target>): the target joins `sanitizer_tests`, which the asan preset builds.
+function(orvin_mark_sanitized target)
+  set_property(GLOBAL APPEND PROPERTY ORVIN_SANITIZED_TARGETS ${target})
+endfunction()
+
+# Called once at the end of the top-level list, when every test target exists.
+function(orvin_add_sanitizer_tests_target)
+  get_property(targets GLOBAL PROPERTY ORVIN_SANITIZED_TARGETS)
+  add_custom_target(sanitizer_tests)
+  if(targets)
+    add_dependencies(sanitizer_tests ${targets})
+  endif()
+  foreach(name IN LISTS ORVIN_SANITIZED_TEST_PROGRAMS)
+    if(NOT TARGET ${name})
+      message(FATAL_ERROR "The sanitizer build names ${name}, which is no test program")
+    endif()
+  endforeach()
+endfunction()
