@@ -34,15 +34,19 @@ void UnixSocketConnection::configureSocket(int fd) {
 std::vector<PanelFrame> UnixSocketConnection::readFrames() {
   std::lock_guard guard(stateMutex_);
   if (closed_) throw UnixSocketError::connectionClosed();
+  if (endOfStream_) throw *endOfStream_;
   std::vector<PanelFrame> frames;
   std::size_t budget = kReadBudget;
   while (budget > 0) {
     const ssize_t received = ::recv(fd_, receiveBuffer_.data(), std::min(budget, receiveBuffer_.size()), 0);
-    if (received == 0) throw UnixSocketError::connectionClosed();
-    if (received < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-      throw UnixSocketError::readFailed(errno);
+    if (received <= 0) {
+      if (received < 0 && errno == EINTR) continue;
+      if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      // A panel that sends its last frame (a shutdown, say) and closes at once: the frames that
+      // arrived before the end are handed out first, and the end is reported by the next call.
+      endOfStream_ = received == 0 ? UnixSocketError::connectionClosed() : UnixSocketError::readFailed(errno);
+      if (frames.empty()) throw *endOfStream_;
+      break;
     }
     const auto count = static_cast<std::size_t>(received);
     std::vector<PanelFrame> completed = reassembler_.append(std::span<const std::uint8_t>(receiveBuffer_.data(), count));

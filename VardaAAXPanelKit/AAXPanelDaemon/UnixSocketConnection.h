@@ -16,10 +16,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "Platform/Coding/Value.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelPeerIdentity.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/UnixSocketError.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelFrame.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelFrameReassembler.h"
 
@@ -43,8 +45,9 @@ class UnixSocketConnection {
 
   // The frames completed by the bytes readable now, in stream order, possibly none. Throws
   // UnixSocketError: connectionClosed when the peer has closed its end or the connection is
-  // closed; readFailed for a failing recv. Throws PanelFrameError for a malformed stream; frames
-  // completed earlier in a call that throws are lost with it.
+  // closed; readFailed for a failing recv. Frames that arrived before the peer's close or a failing
+  // recv are returned first, and the close or failure is thrown by the next call. Throws
+  // PanelFrameError for a malformed stream; frames completed earlier in that call are lost with it.
   std::vector<PanelFrame> readFrames();
 
   // Queues `frame` for sending, whole or not at all; its payload is moved into the queue as it is. Throws PanelFrameError for a frame that
@@ -93,6 +96,7 @@ class UnixSocketConnection {
   std::size_t headOffset_ = 0;
   std::int64_t unsentBytes_ = 0;
   bool closed_ = false;
+  std::optional<UnixSocketError> endOfStream_;  // seen after frames that were handed out first
   platform::Data receiveBuffer_;
   const std::int64_t maximumQueuedBytes_;
   const PanelPeerIdentity peer_;

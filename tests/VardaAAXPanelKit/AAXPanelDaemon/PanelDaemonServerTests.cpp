@@ -865,6 +865,18 @@ TEST_F(PanelDaemonServerTest, AResultIsQueuedAsTheRouterReturnedItWithoutACopy) 
   EXPECT_EQ(result.payload.size(), kSize);
 }
 
+// The panel's last words before it goes: the frame and the end of the stream arrive together, and
+// the frame must still be acted on.
+TEST_F(PanelDaemonServerTest, AShutdownSentJustBeforeThePanelClosesIsStillActedOn) {
+  start(echoAfterGates());
+  auto panel = connect();
+  panel->handshake();
+  panel->send(PanelFrame(PanelOpcode::shutdown, 2, bytes({1}), PanelFrameFlags::hasPayload));
+  panel->close();
+  tickUntil([&] { return server_->isStopped(); });
+  EXPECT_EQ(log_->shutdownRequests, 1);
+}
+
 TEST_F(PanelDaemonServerTest, ShutdownDrainsRunningRequestsThenStops) {
   start(echoAfterGates());
   auto asking = connect();

@@ -109,20 +109,20 @@ TEST_F(UnixSocketConnectionTest, OneReadTakesAtMost64KiBSoAFastSenderCannotHogTh
   EXPECT_GE(perCall.size(), 4u);
 }
 
-TEST_F(UnixSocketConnectionTest, PeerThatClosesEndsReadingWithConnectionClosed) {
-  testing::writeAll(client, PanelFrame(PanelOpcode::ping, 7).encoded());
+TEST_F(UnixSocketConnectionTest, PeerThatSendsAFrameAndClosesAtOnceHasItsFrameReadThenTheClose) {
+  const PanelFrame last(PanelOpcode::shutdown, 7);
+  testing::writeAll(client, last.encoded());
   closeClient();
-  // The frame sent before the close arrives; the close is reported with it or next time.
-  std::vector<PanelFrame> frames;
-  try {
-    for (;;) {
-      auto batch = connection->readFrames();
-      frames.insert(frames.end(), batch.begin(), batch.end());
+  // Both the frame and the end are readable in one call: the frame is never lost to the close.
+  EXPECT_EQ(connection->readFrames(), std::vector<PanelFrame>{last});
+  for (int call = 0; call < 2; ++call) {
+    try {
+      connection->readFrames();
+      ADD_FAILURE() << "the close was not reported";
+    } catch (const UnixSocketError& error) {
+      EXPECT_EQ(error, UnixSocketError::connectionClosed());
     }
-  } catch (const UnixSocketError& error) {
-    EXPECT_EQ(error, UnixSocketError::connectionClosed());
   }
-  EXPECT_LE(frames.size(), 1u);
 }
 
 TEST_F(UnixSocketConnectionTest, MalformedStreamIsReportedAsTheFrameError) {
