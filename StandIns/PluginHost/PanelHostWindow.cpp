@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace standin {
 

@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <map>
+#include <string>
 
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PluginHost.h"

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTextOption>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr const char* kFallbackFailedToStart = "The panel failed to start.";
