@@ -2,7 +2,8 @@
 # Builds what runs today and shows it on the embedded default: the workstation stand-in serving a
 # fresh demo session, read through the real scripting client by ptsl-monitor; its published user
 # interface as the helper's accessibility layer reads it (ax-tree); then the track-name classifier
-# and the sound classifier on material the demo makes itself.
+# and the sound classifier on material the demo makes itself; last, the panel in the plug-in host
+# stand-in (a window with a display, a screenshot without one).
 #
 #   scripts/demo.sh [--host-version 2025.10.0|2025.6.0|2024.10|none]
 set -euo pipefail
@@ -13,7 +14,8 @@ if [ "${1:-}" = "--host-version" ] && [ -n "${2:-}" ]; then host_version=$2; fi
 
 bash scripts/setup-deps.sh >/dev/null
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target protools-standin ptsl-monitor ax-tree rename-tracks classify-audio >/dev/null
+cmake --build --preset dev --target protools-standin ptsl-monitor ax-tree rename-tracks classify-audio \
+  plugin-host orvin2-plugin-bundle >/dev/null
 
 build=build/dev
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-demo.XXXXXX")
@@ -75,4 +77,13 @@ PY
 "$build/tools/ClassifyAudio/classify-audio" --model Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx \
   "$work/tone.wav" "$work/noise.wav" | grep -v '^  '
 echo
-echo "Not built yet: the helper's import, organize and export jobs, the panel's views and the plug-in's window."
+echo "The plug-in's panel for two instances (7 and 8) in the plug-in host stand-in:"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  "$build/StandIns/PluginHost/plugin-host" open --instances 7,8 2>"$work/plugin-host.log"
+else
+  "$build/StandIns/PluginHost/plugin-host" open --instances 7,8 --screenshot "$work/panels.png" 2>"$work/plugin-host.log"
+  echo "No display here: for a picture of the panels run"
+  echo "  $build/StandIns/PluginHost/plugin-host open --instances 7,8 --screenshot panels.png"
+fi
+echo
+echo "Not built yet: the helper's import, organize and export jobs and the panel's screens beyond its first view."

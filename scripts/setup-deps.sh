@@ -32,7 +32,7 @@ PACKAGES=(
   qt6-base-dev qcoro-qt6-dev
   # the panel's views (Qt Quick and its QML modules), the offscreen and X11 platforms the plug-in
   # host opens them on, a virtual X server for the tests run on X11, and the fonts they are drawn in
-  qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qt6-qpa-plugins
+  qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript qt6-qpa-plugins
   xvfb xauth fonts-dejavu-core
 )
 

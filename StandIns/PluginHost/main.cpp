@@ -12,6 +12,9 @@
 //       then hands the agents drop tasks and prints what each task answered. A task spec is
 //       "<type> [id=<n>] [instance=<n>] <key>=<kind>:<value>...", for instance
 //       "AXdL id=7 h_em=u32:1 samp=i64:480 tdat=str:clip" (kinds: i32 u32 i64 str strs hex size).
+//   plugin-host open [--bundle B] [--instances 7,8] [--screenshot out.png]
+//       opens each instance's view in a container item of one window (see PanelOpenCommand.h) and
+//       prints what each shows; with --screenshot writes the window as PNG and quits.
 //   plugin-host drag-payload [--bundle B] --kind K --stem S --rate R --duration D [--unit U]
 //       [--tempo T] --file PATH --clip NAME --instance ID
 //       asks the plug-in's drag export for a clip's payload and prints it and its fields, or null.
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,6 +39,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StandIns/PluginHost/PanelHostWindow.h"
+#include "StandIns/PluginHost/PanelOpenCommand.h"
 #include "StandIns/PluginHost/PluginHost.h"
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
 
@@ -275,17 +281,26 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
+int Open(const Options& options) {
+  std::optional<std::filesystem::path> screenshot;
+  if (options.Has("--screenshot")) screenshot = options.Value("--screenshot");
+  return standin::RunOpenCommand(PluginHost::ImageOf(BundleOf(options)), InstanceIDs(options), screenshot);
+}
+
 int Drop(const Options& options) {
+  standin::PreparePanelHostPlatform();
+  const auto application = standin::MakePanelHostApplication();
   PluginHost host(PluginHost::ImageOf(BundleOf(options)));
   AAX_Result described = AAX_SUCCESS;
   const AAX_CCollection& collection = host.Describe(2, {}, &described);
   if (collection.Effects().size() < 2) throw PluginHostError("the plug-in described no panel effect");
   const std::string panelEffect = collection.Effects().back().id;
+  const std::vector<std::uint32_t> ids = InstanceIDs(options);
+  standin::PanelHostWindow window(ids.size(), QSize(342, 765));
   std::map<std::uint32_t, standin::PluginInstance> instances;
-  int viewContainer = 0;  // stands in for the host's container item until the panel is shown in a window
-  for (std::uint32_t id : InstanceIDs(options)) {
-    standin::PluginInstance& instance = instances[id] = host.CreateInstance(panelEffect, id);
-    instance.gui->SetViewContainer(AAX_eViewContainer_Type_Item, &viewContainer);
+  for (std::size_t index = 0; index < ids.size(); ++index) {
+    standin::PluginInstance& instance = instances[ids[index]] = host.CreateInstance(panelEffect, ids[index]);
+    instance.gui->SetViewContainer(AAX_eViewContainer_Type_Item, window.Container(index));
   }
   const auto tasks = options.values.find("--task");
   if (tasks == options.values.end()) throw PluginHostError("no --task given");
@@ -356,11 +371,12 @@ int main(int argc, char** argv) {
     if (options.command == "describe") return Describe(options);
     if (options.command == "process") return Process(options);
     if (options.command == "drop") return Drop(options);
+    if (options.command == "open") return Open(options);
     if (options.command == "drag-payload") return DragPayload(options);
     throw PluginHostError("unknown command: " + options.command);
   } catch (const std::exception& error) {
     std::cerr << "plugin-host: " << error.what() << "\n"
-              << "usage: plugin-host describe|process|drop|drag-payload [options] (see the source's header)\n";
+              << "usage: plugin-host describe|process|drop|open|drag-payload [options] (see the source's header)\n";
     return 2;
   }
 }

@@ -1,39 +1,25 @@
 #include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <atomic>
-#include <new>
 
 namespace varda::panelkit::PanelExportRuntime {
 
 namespace {
 
-bool NoApplicationObject() { return false; }
-
-std::atomic<MainThreadCheck> gExportMainThreadCheck{&NoApplicationObject};
-
-// The controller record with its reference count; the record comes first so the pointer handed
-// out is the object's.
-struct ExportedViewController {
-  AAXPanelViewControllerV1 record;
-  std::atomic<int> references{1};
-  std::uint32_t instanceID;
-};
-
-void RetainExportedController(AAXPanelViewControllerV1* controller) {
-  reinterpret_cast<ExportedViewController*>(controller)->references.fetch_add(1);
+bool ApplicationThreadIsCurrent() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application != nullptr && QThread::currentThread() == application->thread();
 }
 
-void ReleaseExportedController(AAXPanelViewControllerV1* controller) {
-  auto* object = reinterpret_cast<ExportedViewController*>(controller);
-  if (object->references.fetch_sub(1) == 1) delete object;
-}
-
-void* ExportedControllerRootItem(AAXPanelViewControllerV1*) { return nullptr; }
+std::atomic<MainThreadCheck> gExportMainThreadCheck{&ApplicationThreadIsCurrent};
 
 }  // namespace
 
 void setMainThreadCheck(MainThreadCheck check) {
-  gExportMainThreadCheck.store(check != nullptr ? check : &NoApplicationObject);
+  gExportMainThreadCheck.store(check != nullptr ? check : &ApplicationThreadIsCurrent);
 }
 
 bool isMainThread() { return gExportMainThreadCheck.load()(); }
@@ -69,15 +55,8 @@ std::string manifestJSON(const PanelBuildManifest& manifest) {
   return platform::JsonCoding::write(manifest.encode(), options);
 }
 
-AAXPanelViewControllerV1* makeViewController(std::uint32_t instanceID) {
-  auto* object = new (std::nothrow) ExportedViewController{
-      {AAXPANEL_VIEW_CONTROLLER_VERSION, {}, &RetainExportedController, &ReleaseExportedController,
-       &ExportedControllerRootItem},
-      {},
-      instanceID};
-  if (object == nullptr) return nullptr;
-  object->references.store(1);
-  return &object->record;
+PanelCallbacks exportCallbacks(std::uint32_t instanceID) {
+  return PanelCallbacks(QVariantMap{{QStringLiteral("instanceID"), QVariant::fromValue(instanceID)}});
 }
 
 }  // namespace varda::panelkit::PanelExportRuntime

@@ -4,9 +4,9 @@
 // for any panel.
 //
 // Every operation first clears the caller's error slot, then refuses to work off the main thread:
-// the main thread is the application object's thread, and a process without an application
-// object has none, so there every call is refused (NULL, with the main-thread text). The check is a
-// seam the hosting layer sets once it has an application object; tests set it directly.
+// the main thread is the Qt application object's thread, and a process without an application
+// object has none, so there every call is refused (NULL, with the main-thread text). Tests may
+// replace the check.
 //
 // Texts stored in an error slot are malloc'd UTF-8 that the caller frees (AAXPanelBoundary.h).
 #pragma once
@@ -21,6 +21,7 @@
 
 #include "Platform/Coding/JsonCoding.h"
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelHosting.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelBuildManifest.h"
 
 namespace varda::panelkit::PanelExportRuntime {
@@ -31,8 +32,8 @@ inline constexpr std::uint32_t kTaskContractVersion = AAXPANEL_TASK_CONTRACT_VER
 inline constexpr std::string_view kViewFrameworkName = "Qt Quick";
 inline constexpr std::string_view kManifestFailurePrefix = "The panel declaration cannot be exported: ";
 
-// Whether the calling thread is the main thread. The default answers false: without an
-// application object there is no main thread.
+// Whether the calling thread is the main thread. The default asks Qt: the application object's
+// thread, and none without an application object. Null restores the default.
 using MainThreadCheck = bool (*)();
 void setMainThreadCheck(MainThreadCheck check);
 bool isMainThread();
@@ -52,9 +53,8 @@ void storeError(char** error, std::string_view message);
 // The manifest JSON of a validated build manifest: sorted keys, no whitespace.
 std::string manifestJSON(const PanelBuildManifest& manifest);
 
-// A new view controller for `instanceID`, with one reference. Its root item comes with the hosting
-// layer; until then it has none.
-AAXPanelViewControllerV1* makeViewController(std::uint32_t instanceID);
+// The callbacks the library's own export hands its controllers: the instance id alone.
+PanelCallbacks exportCallbacks(std::uint32_t instanceID);
 
 template <PanelDeclaration Panel>
 unsigned char* copyManifest(std::size_t* length, char** error) {
@@ -82,14 +82,17 @@ unsigned char* copyManifest(std::size_t* length, char** error) {
   return bytes;
 }
 
-template <PanelDeclaration Panel>
+// A new hosting controller of the panel for `instanceID` (0xFFFFFFFF is an id like any other),
+// with one reference, holding the instance's graph in the process's graph store.
+template <HostablePanel Panel>
 AAXPanelViewControllerV1* createViewController(std::uint32_t instanceID, char** error) {
   clearErrorSlot(error);
   if (!isMainThread()) {
     storeError(error, mainThreadRefusal("AAXPanelCreateViewControllerV1"));
     return nullptr;
   }
-  return makeViewController(instanceID);
+  return PanelHostingController::create(panelHostingDescription<Panel>(), exportCallbacks(instanceID),
+                                        PanelGraphStore::shared());
 }
 
 // The panel's task handler contract. A panel without a task handler gets NULL and no error.

@@ -1,16 +1,21 @@
 // AAXPanel_GUI: the plug-in's user interface (proc pointer 1). It draws nothing itself: when the
 // host hands it a container (kind 1, the host's QQuickItem*), it asks the panel library, through
-// the bridge, for a view controller for this instance and keeps it while the container is held;
-// when any step of that road fails it keeps the reason as the message of a fallback view.
+// the bridge, for a view controller for this instance, puts the controller's root item into the
+// container (its size following the container's) and keeps the controller while the container is
+// held; when any step of that road fails it shows a fallback view whose centred text gives the
+// reason. Taking the container away removes the view and releases the controller; the next
+// container tries the road again (a library that failed to load is loaded anew).
 //
-// Placing the controller's root item, or the fallback text, into the container item is done by the
-// Qt hosting layer; this class owns the road to the library and the controller's reference. Main
-// thread only, as the host calls it.
+// Main thread only, as the host calls it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include <QPointer>
+#include <QQuickItem>
 
 #include "VardaAAXPanelKit/Shim/AAXPanelViewControllerRef.h"
 #include "VardaAAXPanelKit/Shim/SDK/AAX_CEffectGUI.h"
@@ -38,6 +43,8 @@ class AAXPanel_GUI final : public AAX_CEffectGUI {
   const varda::panelkit::AAXPanelViewControllerRef& Controller() const { return controller_; }
   // The fallback view's text, while one shows.
   const std::optional<std::string>& FallbackMessage() const { return fallbackMessage_; }
+  // The view in the container (the panel's root item or the fallback view), or null.
+  QQuickItem* AttachedView() const { return attachedView_.data(); }
 
  protected:
   void CreateViewContents() override {}
@@ -47,8 +54,13 @@ class AAXPanel_GUI final : public AAX_CEffectGUI {
  private:
   std::uint32_t InstanceID() const;
   void ShowFallback(const std::string& message);
+  bool Attach(QQuickItem& view);
+  void LogMeasurements();
 
-  void* container_ = nullptr;
+  QPointer<QQuickItem> container_;
   varda::panelkit::AAXPanelViewControllerRef controller_;
+  // The view placed in the container: the controller's root item (the library's) or the fallback.
+  QPointer<QQuickItem> attachedView_;
+  std::unique_ptr<QQuickItem> fallbackView_;
   std::optional<std::string> fallbackMessage_;
 };

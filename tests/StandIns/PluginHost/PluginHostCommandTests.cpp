@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -127,14 +128,12 @@ TEST(PluginHostDrop, WithoutAHandlerEveryDropEndsAsAnErrorWithItsReason) {
     EXPECT_THAT(run.errors, HasSubstr(drop.logged)) << drop.task;
   }
   EXPECT_THAT(run.output, Not(HasSubstr("result")));
-  // Two panel views, one library load; the product's library declares no handler and, having no
-  // application object here, refuses off its main thread.
+  // Two panel views, one library load; the product's library, asked on the host's main thread,
+  // declares no handler: nothing is installed and nothing about it is logged, and both views open.
   EXPECT_EQ(run.errorLinesWith("UI library loaded: libOrvin2PanelUI.so").size(), 1u) << run.errors;
-  EXPECT_EQ(run.errorLinesWith("the panel refused to install a task handler: AAXPanelTaskHandlerV1 must be called "
-                               "on the main thread")
-                .size(),
-            1u)
-      << run.errors;
+  EXPECT_THAT(run.errors, Not(HasSubstr("task handler"))) << run.errors;
+  EXPECT_EQ(run.errorLinesWith("created the panel view controller for instance 7").size(), 1u) << run.errors;
+  EXPECT_EQ(run.errorLinesWith("created the panel view controller for instance 8").size(), 1u) << run.errors;
 }
 
 TEST(PluginHostDrop, AHostWhoseSetDoneWaitsForACancelOnAnotherThreadIsNotBlocked) {
@@ -216,7 +215,10 @@ std::set<std::string> ExportedNames(const std::string& image) {
   while (std::fgets(line, sizeof line, pipe) != nullptr) {
     std::istringstream fields(line);
     std::string address, type, name;
-    if (fields >> address >> type >> name) names.insert(name);
+    // Lower-case types are local symbols the dynamic table keeps but does not export.
+    if (fields >> address >> type >> name && type.size() == 1 && std::isupper(static_cast<unsigned char>(type[0]))) {
+      names.insert(name);
+    }
   }
   ::pclose(pipe);
   return names;

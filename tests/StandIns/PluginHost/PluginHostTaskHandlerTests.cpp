@@ -11,6 +11,7 @@
 #include <limits>
 #include <thread>
 
+#include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PluginHost.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
 #include "tests/StandIns/PluginHost/TestTaskHandler.h"
@@ -54,9 +55,10 @@ class PluginHostTaskHandlerTest : public testing::Test {
     AAX_Result result = AAX_SUCCESS;
     const AAX_CCollection& collection = host_->Describe(2, {}, &result);
     ASSERT_EQ(result, AAX_SUCCESS);
+    window_ = new standin::PanelHostWindow(2, QSize(342, 765));
     for (std::uint32_t id : {1u, 2u}) {
       instances_[id] = new standin::PluginInstance(host_->CreateInstance(collection.Effects().back().id, id));
-      instances_[id]->gui->SetViewContainer(AAX_eViewContainer_Type_Item, &container_);
+      instances_[id]->gui->SetViewContainer(AAX_eViewContainer_Type_Item, window_->Container(id - 1));
     }
     void* library = dlopen((std::string(ORVIN_HANDLER_BUNDLE) + "/Contents/Frameworks/libOrvin2PanelUI.so").c_str(),
                            RTLD_NOW | RTLD_NOLOAD);
@@ -70,6 +72,8 @@ class PluginHostTaskHandlerTest : public testing::Test {
       delete instance;
     }
     instances_.clear();
+    delete window_;
+    window_ = nullptr;
     delete host_;
     host_ = nullptr;
   }
@@ -115,7 +119,7 @@ class PluginHostTaskHandlerTest : public testing::Test {
 
   static inline standin::PluginHost* host_ = nullptr;
   static inline std::map<std::uint32_t, standin::PluginInstance*> instances_;
-  static inline int container_ = 0;
+  static inline standin::PanelHostWindow* window_ = nullptr;
   static inline TestTaskHandlerState* state_ = nullptr;
 };
 

@@ -1,0 +1,47 @@
+// PanelHostWindow: the host's window for plug-in views, one container item per panel side by side,
+// each the size the plug-in's GUI asks for. The GUI receives a container as its view container of
+// kind 1 (a QQuickItem*) and puts its panel, or its fallback view, into it.
+//
+// With no display (no DISPLAY nor WAYLAND_DISPLAY, and no platform chosen) the window lives on Qt's
+// offscreen platform and draws with the software Qt Quick backend, so a screenshot can be taken
+// anywhere. Main thread only; the application object must exist before a window is made.
+#pragma once
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace standin {
+
+// Chooses the offscreen platform and the software backend when there is no display; call before
+// the application object is made. Answers whether a display is used.
+bool PreparePanelHostPlatform();
+
+class PanelHostWindow {
+ public:
+  static constexpr int kGap = 8;
+
+  // A window with `panels` containers of `panelSize` each, `kGap` apart.
+  PanelHostWindow(std::size_t panels, QSize panelSize);
+  ~PanelHostWindow();
+  PanelHostWindow(const PanelHostWindow&) = delete;
+  PanelHostWindow& operator=(const PanelHostWindow&) = delete;
+
+  QQuickItem* Container(std::size_t index) const { return containers_.at(index); }
+  QQuickWindow& Window() { return window_; }
+
+  // Shows the window and lets it draw its first frame.
+  void Show();
+  // What the window shows now.
+  QImage Grab();
+
+ private:
+  QQuickWindow window_;
+  std::vector<QQuickItem*> containers_;
+};
+
+}  // namespace standin

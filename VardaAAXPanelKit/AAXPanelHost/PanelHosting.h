@@ -1,0 +1,65 @@
+// What the hosting layer reads of a panel declaration, with the kit's defaults:
+//
+//   T::rootViewQml()        the QML text of the panel's root content (required to host a view);
+//                           it reads the per-view context object `panel` ("instanceID", "panelName")
+//   T::Graph, T::makeGraph() the per-session graph and its factory; default PanelNoGraph
+//   T::kGraphGracePeriod    how long the store keeps the graph after the last view; default zero
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "VardaAAXPanelKit/AAXPanelHost/PanelGraphStore.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelHostingController.h"
+#include "VardaAAXPanelKit/AAXPanelIdentity/PanelBuildManifest.h"
+
+namespace varda::panelkit {
+
+template <typename T>
+concept HostablePanel = PanelDeclaration<T> && requires {
+  { T::rootViewQml() } -> std::convertible_to<std::string_view>;
+};
+
+template <typename T>
+struct PanelGraphOf {
+  using type = PanelNoGraph;
+};
+template <typename T>
+  requires requires { typename T::Graph; }
+struct PanelGraphOf<T> {
+  using type = typename T::Graph;
+};
+
+template <HostablePanel Panel>
+platform::Clock::Duration panelGraphGracePeriod() {
+  if constexpr (requires { Panel::kGraphGracePeriod; }) {
+    return std::chrono::duration_cast<platform::Clock::Duration>(Panel::kGraphGracePeriod);
+  } else {
+    return platform::Clock::Duration::zero();
+  }
+}
+
+template <HostablePanel Panel>
+PanelHostingDescription panelHostingDescription() {
+  using Graph = typename PanelGraphOf<Panel>::type;
+  PanelHostingDescription description;
+  description.type = panelTypeKeyOf<Panel>();
+  const PanelIdentity& identity = Panel::identity();
+  description.panelName = identity.names().full();
+  description.logSubsystem = identity.logSubsystem();
+  const PanelSize size = Panel::appearance().defaultSize;
+  description.defaultSize = QSizeF(size.width, size.height);
+  description.graphGracePeriod = panelGraphGracePeriod<Panel>();
+  description.rootViewQml = std::string(Panel::rootViewQml());
+  description.graphType = &typeid(Graph);
+  if constexpr (requires { Panel::makeGraph(); }) {
+    description.makeGraph = [] { return std::shared_ptr<PanelGraph>(Panel::makeGraph()); };
+  } else {
+    description.makeGraph = [] { return std::shared_ptr<PanelGraph>(std::make_shared<Graph>()); };
+  }
+  return description;
+}
+
+}  // namespace varda::panelkit

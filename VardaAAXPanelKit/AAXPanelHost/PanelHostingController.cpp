@@ -1,0 +1,113 @@
+#include "VardaAAXPanelKit/AAXPanelHost/PanelHostingController.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QThread>
+#include <QUrl>
+
+#include <utility>
+
+#include "Platform/Logging/Logger.h"
+
+namespace varda::panelkit {
+
+namespace {
+
+bool HostingOnMainThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+}  // namespace
+
+AAXPanelViewControllerV1* PanelHostingController::create(PanelHostingDescription description,
+                                                         PanelCallbacks callbacks, PanelGraphStore& store) {
+  auto* controller = new PanelHostingController(std::move(description), std::move(callbacks), store);
+  return &controller->record_.record;
+}
+
+PanelHostingController& PanelHostingController::of(AAXPanelViewControllerV1* record) {
+  return *reinterpret_cast<Record*>(record)->controller;
+}
+
+PanelHostingController::PanelHostingController(PanelHostingDescription description, PanelCallbacks callbacks,
+                                               PanelGraphStore& store)
+    : record_{{AAXPANEL_VIEW_CONTROLLER_VERSION, {}, &retainRecord, &releaseRecord, &rootItemOfRecord}, this},
+      description_(std::move(description)),
+      callbacks_(std::move(callbacks)),
+      context_(callbacks_.context()),
+      store_(store) {
+  store_.retain(description_.type, context_.instanceID);
+  context_.log("panel " + description_.panelName + ", instance " + std::to_string(context_.instanceID));
+}
+
+PanelHostingController::~PanelHostingController() = default;
+
+void PanelHostingController::retainRecord(AAXPanelViewControllerV1* record) {
+  of(record).references_.fetch_add(1);
+}
+
+void PanelHostingController::releaseRecord(AAXPanelViewControllerV1* record) {
+  PanelHostingController* controller = &of(record);
+  if (controller->references_.fetch_sub(1) != 1) return;
+  if (HostingOnMainThread() || QCoreApplication::instance() == nullptr) {
+    controller->tearDown();
+    return;
+  }
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [controller] { controller->tearDown(); },
+                            Qt::QueuedConnection);
+}
+
+void* PanelHostingController::rootItemOfRecord(AAXPanelViewControllerV1* record) {
+  try {
+    return of(record).rootItem();
+  } catch (...) {
+    // Nothing may cross the boundary as an exception: the plug-in shows "no view".
+    return nullptr;
+  }
+}
+
+QQuickItem* PanelHostingController::rootItem() {
+  if (viewLoaded_) return root_.data();
+  viewLoaded_ = true;
+  const platform::Logger log(description_.logSubsystem, "hosting");
+  graph_ = store_.graph(description_.type, context_.instanceID, *description_.graphType, description_.makeGraph);
+
+  engine_ = std::make_unique<QQmlEngine>();
+  auto* panel = new QQmlPropertyMap(engine_.get());
+  panel->insert(QStringLiteral("instanceID"), QVariant::fromValue(context_.instanceID));
+  panel->insert(QStringLiteral("panelName"), QString::fromStdString(description_.panelName));
+  panelObject_ = panel;
+  auto* qmlContext = new QQmlContext(engine_->rootContext(), engine_.get());
+  qmlContext->setContextProperty(QStringLiteral("panel"), panel);
+
+  QQmlComponent component(engine_.get());
+  component.setData(QByteArray::fromStdString(description_.rootViewQml), QUrl());
+  QObject* made = component.create(qmlContext);
+  auto* root = qobject_cast<QQuickItem*>(made);
+  if (root == nullptr) {
+    delete made;
+    log.error("the panel's root content could not be made: {}", component.errorString().toStdString());
+    return nullptr;
+  }
+  root->setParent(nullptr);
+  root->setPosition(QPointF(0, 0));
+  root->setSize(description_.defaultSize);
+  root_ = root;
+  return root;
+}
+
+void PanelHostingController::tearDown() {
+  closing_.run();
+  store_.release(description_.type, context_.instanceID, description_.graphGracePeriod);
+  graph_.reset();
+  delete root_.data();
+  engine_.reset();
+  delete this;
+}
+
+}  // namespace varda::panelkit

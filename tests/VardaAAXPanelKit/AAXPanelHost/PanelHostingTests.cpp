@@ -1,0 +1,224 @@
+// The library's views on a Qt GUI thread: the export builds the panel's first view (its name and
+// instance from the per-view context), refuses off the GUI thread, and hosting controllers hold the
+// graph of their instance in the graph store for the grace period on a virtual clock; their close
+// registry runs at teardown.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelHosting.h"
+
+namespace {
+
+namespace runtime = varda::panelkit::PanelExportRuntime;
+using namespace std::chrono_literals;
+using varda::panelkit::PanelCallbacks;
+using varda::panelkit::PanelGraph;
+using varda::panelkit::PanelGraphStore;
+using varda::panelkit::PanelHostingController;
+using varda::panelkit::PanelLogCallback;
+
+std::string HostingTextOf(QQuickItem* root, const char* name) {
+  auto* text = root != nullptr ? root->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
+  return text != nullptr ? text->property("text").toString().toStdString() : "<none>";
+}
+
+struct HostingFreedText {
+  char* text = nullptr;
+  ~HostingFreedText() { std::free(text); }
+  std::string value() const { return text != nullptr ? text : "<null>"; }
+};
+
+TEST(PanelExportsOnTheGuiThread, TheViewNamesThePanelAndTheInstanceOfItsContext) {
+  for (const std::uint32_t instanceID : {7u, 0xFFFFFFFFu}) {
+    HostingFreedText error;
+    AAXPanelViewControllerV1* first = runtime::createViewController<orvin2::Orvin2Panel>(instanceID, &error.text);
+    AAXPanelViewControllerV1* second = runtime::createViewController<orvin2::Orvin2Panel>(instanceID, nullptr);
+    ASSERT_NE(first, nullptr) << error.value();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(error.text, nullptr);
+    auto* root = static_cast<QQuickItem*>(first->rootItem(first));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(first->rootItem(first), root) << "built once";
+    EXPECT_EQ(root->size(), QSizeF(342, 765));
+    EXPECT_EQ(HostingTextOf(root, "panelName"), "Orvin");
+    EXPECT_EQ(HostingTextOf(root, "panelInstance"), "Instance " + std::to_string(instanceID));
+    // Both views of one instance show one graph.
+    second->rootItem(second);
+    EXPECT_EQ(PanelHostingController::of(first).graph(), PanelHostingController::of(second).graph());
+    first->release(first);
+    second->release(second);
+  }
+}
+
+TEST(PanelExportsOnTheGuiThread, OffTheGuiThreadEveryExportIsRefused) {
+  const std::string suffix =
+      " must be called on the main thread: the panel declaration's static values and its Qt Quick view are "
+      "main-actor isolated.";
+  HostingFreedText manifestError, viewError, handlerError;
+  const void* manifest = &manifestError;
+  const void* view = &viewError;
+  const void* handler = &handlerError;
+  std::thread([&] {
+    std::size_t length = 0;
+    manifest = runtime::copyManifest<orvin2::Orvin2Panel>(&length, &manifestError.text);
+    view = runtime::createViewController<orvin2::Orvin2Panel>(7, &viewError.text);
+    handler = runtime::taskHandler<orvin2::Orvin2Panel>(1, &handlerError.text);
+  }).join();
+  EXPECT_EQ(manifest, nullptr);
+  EXPECT_EQ(view, nullptr);
+  EXPECT_EQ(handler, nullptr);
+  EXPECT_EQ(manifestError.value(), "AAXPanelCopyManifestV1" + suffix);
+  EXPECT_EQ(viewError.value(), "AAXPanelCreateViewControllerV1" + suffix);
+  EXPECT_EQ(handlerError.value(), "AAXPanelTaskHandlerV1" + suffix);
+  // The same calls on this, the GUI thread, pass.
+  std::size_t length = 0;
+  unsigned char* bytes = runtime::copyManifest<orvin2::Orvin2Panel>(&length, nullptr);
+  EXPECT_NE(bytes, nullptr);
+  std::free(bytes);
+}
+
+// A graph that counts its closes.
+class CountingGraph final : public PanelGraph {
+ public:
+  void panelDidClose() override { ++closes; }
+  int closes = 0;
+};
+
+// The product's declaration with a counting graph, kept 5 seconds or not at all.
+struct GracefulTestPanel : orvin2::Orvin2Panel {
+  static constexpr std::string_view kPanelType = "Tests.GracefulTestPanel";
+  using Graph = CountingGraph;
+  static constexpr std::chrono::seconds kGraphGracePeriod{5};
+};
+struct GracelessTestPanel : orvin2::Orvin2Panel {
+  static constexpr std::string_view kPanelType = "Tests.GracelessTestPanel";
+  using Graph = CountingGraph;
+  static constexpr std::chrono::seconds kGraphGracePeriod{0};
+};
+
+class PanelGraphStoreTest : public testing::Test {
+ protected:
+  template <typename Panel>
+  AAXPanelViewControllerV1* open(std::uint32_t instanceID, QVariantMap callbacks = {}) {
+    callbacks.insert(QStringLiteral("instanceID"), instanceID);
+    return PanelHostingController::create(varda::panelkit::panelHostingDescription<Panel>(),
+                                          PanelCallbacks(callbacks), store_);
+  }
+  static std::shared_ptr<CountingGraph> graphOf(AAXPanelViewControllerV1* controller) {
+    controller->rootItem(controller);
+    return std::dynamic_pointer_cast<CountingGraph>(PanelHostingController::of(controller).graph());
+  }
+  // Lets the event loop run a drop that came due (the clock's timer posts it there from its thread).
+  static void settle(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+
+  platform::VirtualClock clock_;
+  QObject context_;
+  PanelGraphStore store_{clock_, context_};
+};
+
+TEST_F(PanelGraphStoreTest, ReopeningWithinTheGracePeriodKeepsTheGraphAndWaitingItOutClosesItOnce) {
+  AAXPanelViewControllerV1* first = open<GracefulTestPanel>(7);
+  const std::shared_ptr<CountingGraph> graph = graphOf(first);
+  ASSERT_NE(graph, nullptr);
+  first->release(first);
+  EXPECT_TRUE(store_.dropPending(varda::panelkit::panelTypeKeyOf<GracefulTestPanel>(), 7));
+
+  clock_.advance(1s);
+  AAXPanelViewControllerV1* reopened = open<GracefulTestPanel>(7);
+  EXPECT_FALSE(store_.dropPending(varda::panelkit::panelTypeKeyOf<GracefulTestPanel>(), 7));
+  clock_.advance(10s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(graphOf(reopened), graph);
+  EXPECT_EQ(graph->closes, 0);
+
+  reopened->release(reopened);
+  clock_.advance(4s);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(store_.dropPending(varda::panelkit::panelTypeKeyOf<GracefulTestPanel>(), 7));
+  EXPECT_EQ(graph->closes, 0) << "the grace period has not ended";
+  clock_.advance(1s);
+  settle([&] { return graph->closes > 0; });
+  EXPECT_EQ(graph->closes, 1);
+  EXPECT_FALSE(store_.dropPending(varda::panelkit::panelTypeKeyOf<GracefulTestPanel>(), 7));
+  clock_.advance(60s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(graph->closes, 1);
+
+  // The next view of instance 7 starts a new graph.
+  AAXPanelViewControllerV1* later = open<GracefulTestPanel>(7);
+  EXPECT_NE(graphOf(later), graph);
+  later->release(later);
+}
+
+TEST_F(PanelGraphStoreTest, WithoutAGracePeriodTheLastReleaseClosesTheGraphAtOnce) {
+  AAXPanelViewControllerV1* first = open<GracelessTestPanel>(7);
+  AAXPanelViewControllerV1* second = open<GracelessTestPanel>(7);
+  AAXPanelViewControllerV1* other = open<GracelessTestPanel>(8);
+  AAXPanelViewControllerV1* otherType = open<GracefulTestPanel>(7);
+  const std::shared_ptr<CountingGraph> graph = graphOf(first);
+  EXPECT_EQ(graphOf(second), graph);
+  EXPECT_NE(graphOf(other), graph);
+  EXPECT_NE(graphOf(otherType), graph);
+
+  first->release(first);
+  EXPECT_EQ(store_.holders(varda::panelkit::panelTypeKeyOf<GracelessTestPanel>(), 7), 1);
+  EXPECT_FALSE(store_.dropPending(varda::panelkit::panelTypeKeyOf<GracelessTestPanel>(), 7));
+  EXPECT_EQ(graph->closes, 0);
+  second->release(second);
+  EXPECT_EQ(graph->closes, 1);
+  // A release of a key no controller holds does nothing.
+  store_.release(varda::panelkit::panelTypeKeyOf<GracelessTestPanel>(), 7, 0s);
+  EXPECT_EQ(graph->closes, 1);
+  other->release(other);
+  otherType->release(otherType);
+}
+
+TEST_F(PanelGraphStoreTest, TeardownRunsTheCloseActionsOnceBeforeTheGraphGoes) {
+  std::vector<std::string> lines;
+  QVariantMap callbacks{
+      {QStringLiteral("log"), QVariant::fromValue(PanelLogCallback{[&](const std::string& line) { lines.push_back(line); }})}};
+  AAXPanelViewControllerV1* controller = open<GracelessTestPanel>(7, callbacks);
+  EXPECT_THAT(lines, testing::ElementsAre("panel Orvin, instance 7"));
+  const std::shared_ptr<CountingGraph> graph = graphOf(controller);
+  std::vector<std::string> ran;
+  varda::panelkit::PanelCloseRegistry& closing = PanelHostingController::of(controller).closing();
+  closing.onClose("preview", [&] { ran.push_back("first preview action"); });
+  closing.onClose("preview", [&] { ran.push_back("preview, graph closed " + std::to_string(graph->closes)); });
+  closing.onClose("task", [&] {
+    ran.push_back("task");
+    closing.onClose("late", [&] { ran.push_back("late"); });
+  });
+  controller->release(controller);
+  EXPECT_THAT(ran, testing::UnorderedElementsAre("preview, graph closed 0", "task"));
+  EXPECT_EQ(graph->closes, 1);
+}
+
+TEST(PanelCallbacksOfAView, InstanceIDsThatAreNotNumbersAndLogsThatAreNotCallbacksAreIgnored) {
+  const PanelCallbacks text(QVariantMap{{QStringLiteral("instanceID"), QStringLiteral("7")},
+                                        {QStringLiteral("log"), QStringLiteral("not a callback")}});
+  EXPECT_EQ(text.instanceID(), 0xFFFFFFFFu);
+  EXPECT_FALSE(text.logCallback().has_value());
+  text.context().log("goes nowhere");
+  EXPECT_EQ(PanelCallbacks(QVariantMap{}).instanceID(), 0xFFFFFFFFu);
+  EXPECT_EQ(PanelCallbacks(QVariantMap{{QStringLiteral("instanceID"), 4294967295u}}).instanceID(), 0xFFFFFFFFu);
+  EXPECT_EQ(PanelCallbacks(QVariantMap{{QStringLiteral("instanceID"), 8}}).instanceID(), 8u);
+}
+
+}  // namespace
