@@ -45,13 +45,15 @@ if(ORVIN_PRECOMPILED_HEADERS AND ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
     <unordered_map> <utility> <variant> <vector>)
 endif()
 
-# orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
+# orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [LINKS_QT])
 # One GoogleTest executable; every test case becomes a CTest test labelled "unit" plus LABELS.
+# With LINKS_QT the program does not share the precompiled header: Qt compiles whatever links it
+# position-independent (-fPIC), which the header was not built with.
 function(orvin_add_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "LINKS_QT" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main orvin_warnings)
-  if(TARGET orvin_test_pch)
+  if(TARGET orvin_test_pch AND NOT ARG_LINKS_QT)
     target_precompile_headers(${target} REUSE_FROM orvin_test_pch)
     orvin_use_test_pch_flags(${target})
   endif()
