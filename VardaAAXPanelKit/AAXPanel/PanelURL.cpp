@@ -40,7 +40,9 @@ std::string PanelURLPercentDecoded(std::string_view text) {
 }  // namespace
 
 PanelURL PanelURL::fileURL(std::string_view path, bool directory) {
-  std::string text = "file://";
+  // A relative path stays relative ("file:out/"), so that the checks refuse it instead of reading
+  // its first folder as a host name or resolving it against the working folder.
+  std::string text = path.starts_with('/') ? "file://" : "file:";
   for (char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     if (PanelURLUnescapedByte(byte)) {

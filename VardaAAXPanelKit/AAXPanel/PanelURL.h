@@ -17,7 +17,7 @@ class PanelURL {
  public:
   explicit PanelURL(std::string text) : text_(std::move(text)) {}
 
-  // The file URL of an absolute path: "file://" and the path with every byte outside letters,
+  // The file URL of a path: "file://" (for a relative path "file:") and the path with every byte outside letters,
   // digits and "-._~!$&'()*+,;=:@/" percent-escaped; `directory` adds a final "/" when missing.
   static PanelURL fileURL(std::string_view path, bool directory = false);
 
