@@ -39,6 +39,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StandIns/PluginHost/DropPayloadText.h"
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PanelOpenCommand.h"
 #include "StandIns/PluginHost/PluginHost.h"
@@ -353,13 +354,7 @@ int DragPayload(const Options& options) {
   }
   const std::string text(payload);
   std::free(payload);
-  std::cout << "payload " << text << "\n";
-  const nlohmann::json parsed = nlohmann::json::parse(text);
-  std::cout << "clip type " << parsed.at("type") << " stemFormat " << parsed.at("stemFormat") << " sampleRate "
-            << parsed.at("sampleRate") << " duration " << parsed.at("duration") << " unit "
-            << parsed.value("durationUnit", 1) << " tempo " << parsed.value("tempo", 0.0) << " file "
-            << parsed.at("filePath") << " name " << parsed.at("clipName") << " instance " << parsed.at("instanceID")
-            << std::endl;
+  std::cout << "payload " << text << "\n" << standin::DropPayloadLine(text) << std::endl;
   return 0;
 }
 

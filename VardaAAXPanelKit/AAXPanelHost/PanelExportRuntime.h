@@ -15,13 +15,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <concepts>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "Platform/Coding/JsonCoding.h"
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelHosting.h"
+#include "VardaAAXPanelKit/AAXPanel/PanelTaskHandler.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelTaskAdapter.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelBuildManifest.h"
 
 namespace varda::panelkit::PanelExportRuntime {
@@ -56,6 +61,24 @@ std::string manifestJSON(const PanelBuildManifest& manifest);
 // The callbacks the library's own export hands its controllers: the instance id alone.
 PanelCallbacks exportCallbacks(std::uint32_t instanceID);
 
+// A panel declares a drop-task handler with
+//   static std::shared_ptr<varda::panelkit::PanelTaskHandler> taskHandler();
+// A panel without one answers no drop task: the plug-in refuses them all itself.
+template <class Panel>
+concept DeclaresTaskHandler = requires {
+  { Panel::taskHandler() } -> std::convertible_to<std::shared_ptr<PanelTaskHandler>>;
+};
+
+// An address inside the image that holds the panel declaration's code: the library exporting it.
+template <PanelDeclaration Panel>
+void panelImageAnchor() {}
+
+// Records the library's image for the bundle context (PanelBundleContext).
+template <PanelDeclaration Panel>
+void adoptBundleContext() {
+  PanelBundleContext::adopt(reinterpret_cast<const void*>(&panelImageAnchor<Panel>));
+}
+
 template <PanelDeclaration Panel>
 unsigned char* copyManifest(std::size_t* length, char** error) {
   clearErrorSlot(error);
@@ -64,6 +87,7 @@ unsigned char* copyManifest(std::size_t* length, char** error) {
     storeError(error, mainThreadRefusal("AAXPanelCopyManifestV1"));
     return nullptr;
   }
+  adoptBundleContext<Panel>();
   std::string json;
   try {
     json = manifestJSON(PanelBuildManifest::of<Panel>());
@@ -91,11 +115,13 @@ AAXPanelViewControllerV1* createViewController(std::uint32_t instanceID, char** 
     storeError(error, mainThreadRefusal("AAXPanelCreateViewControllerV1"));
     return nullptr;
   }
+  adoptBundleContext<Panel>();
   return PanelHostingController::create(panelHostingDescription<Panel>(), exportCallbacks(instanceID),
                                         PanelGraphStore::shared());
 }
 
-// The panel's task handler contract. A panel without a task handler gets NULL and no error.
+// The task handler contract: the adapter's, with the panel's handler stored in it, when the panel
+// declares one (and it gives a handler); NULL and no error otherwise.
 template <PanelDeclaration Panel>
 const AAXPanelTaskHandlerContractV1* taskHandler(std::uint32_t contractVersion, char** error) {
   clearErrorSlot(error);
@@ -107,8 +133,23 @@ const AAXPanelTaskHandlerContractV1* taskHandler(std::uint32_t contractVersion, 
     storeError(error, contractVersionMismatch(contractVersion));
     return nullptr;
   }
-  static_assert(!Panel::kDeclaresTaskHandler, "the task-handler adapter is not part of this kit yet");
-  return nullptr;
+  if constexpr (requires { Panel::kDeclaresTaskHandler; }) {
+    static_assert(Panel::kDeclaresTaskHandler == DeclaresTaskHandler<Panel>,
+                  "kDeclaresTaskHandler must say whether the panel declares taskHandler()");
+  }
+  adoptBundleContext<Panel>();
+  if constexpr (DeclaresTaskHandler<Panel>) {
+    std::shared_ptr<PanelTaskHandler> handler;
+    try {
+      handler = Panel::taskHandler();
+    } catch (const std::exception& failure) {
+      storeError(error, failure.what());
+      return nullptr;
+    }
+    return handler != nullptr ? PanelTaskAdapter::install(std::move(handler)) : nullptr;
+  } else {
+    return nullptr;
+  }
 }
 
 }  // namespace varda::panelkit::PanelExportRuntime

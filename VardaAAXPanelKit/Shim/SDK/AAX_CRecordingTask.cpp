@@ -32,6 +32,11 @@ bool AAX_CRecordingTask::Journal::WaitUntilDone(std::chrono::milliseconds timeou
   return changed_.wait_for(lock, timeout, [&] { return status_.has_value(); });
 }
 
+bool AAX_CRecordingTask::Journal::WaitUntilDeleted(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return deleted_; });
+}
+
 void AAX_CRecordingTask::Journal::Record(std::string call) {
   calls_.push_back(std::move(call));
   changed_.notify_all();

@@ -39,6 +39,8 @@ class AAX_CRecordingTask final : public AAX_ITask {
     std::vector<std::string> Calls() const;
     // Waits until the task is done (at most `timeout`); whether it is.
     bool WaitUntilDone(std::chrono::milliseconds timeout) const;
+    // Whether the task was deleted (the plug-in's last touch of it) within `timeout`.
+    bool WaitUntilDeleted(std::chrono::milliseconds timeout) const;
 
    private:
     friend class AAX_CRecordingTask;

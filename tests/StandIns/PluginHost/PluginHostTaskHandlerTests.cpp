@@ -1,6 +1,7 @@
 // The plug-in's task agent with a panel library whose panel declares a handler: the real plug-in
 // image and the test library, loaded by the host stand-in's core into this process, so the request,
-// sink and completion records cross between the two images as they do in a host.
+// sink and completion records cross between the two images, through the kit's task-handler
+// adapter, as they do in a host.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -40,9 +41,10 @@ std::vector<std::uint8_t> Text(const std::string& text) {
   return bytes;
 }
 
-Arguments TimelineDrop() {
+// A timeline drop whose drag data names the handler's script for it.
+Arguments TimelineDrop(const std::string& dragData = "clip") {
   return {{AAX_FourCharCode("h_em"), U32(0x00050001)}, {AAX_FourCharCode("samp"), I64(96000)},
-          {AAX_FourCharCode("tdat"), Text("clip")}};
+          {AAX_FourCharCode("tdat"), Text(dragData)}};
 }
 
 // One plug-in image with the handler library behind it and two instances (1 and 2) whose views
@@ -81,9 +83,10 @@ class PluginHostTaskHandlerTest : public testing::Test {
   void SetUp() override {
     ASSERT_NE(state_, nullptr);
     std::lock_guard guard(state_->mutex);
-    state_->mode = TestTaskHandlerState::Mode::accept;
+    state_->mode = TestTaskHandlerState::Mode::scripted;
     state_->requests.clear();
     state_->cancels.clear();
+    state_->scripts.clear();
   }
 
   void TearDown() override {
@@ -108,6 +111,14 @@ class PluginHostTaskHandlerTest : public testing::Test {
     return state_->requests.back();
   }
 
+  // The handler completes the task scripted under `dragData` and the plug-in ends the host task.
+  static void Finish(const Sent& sent, const std::string& dragData, std::vector<std::string> files,
+                     std::vector<double> progress = {}) {
+    state_->Finish(dragData, std::move(files), std::move(progress));
+    ASSERT_TRUE(sent.journal->WaitUntilDeleted(std::chrono::seconds(30))) << "the task did not end";
+  }
+
+  // A completion handed to the plug-in's sink directly, as a late or stray handler would.
   static void Complete(std::uint64_t token, std::vector<const char*> files) {
     AAXPanelTaskCompletionV1 completion{};
     completion.version = AAXPANEL_TASK_CONTRACT_VERSION;
@@ -166,7 +177,7 @@ TEST_F(PluginHostTaskHandlerTest, AdmittedTasksCarryConsecutiveTokensAndTheirArg
   EXPECT_FALSE(hostDrop.hasTimeSamples);
   EXPECT_FALSE(hostDrop.hasFileDirectory);
 
-  Complete(track.token, {"/a.wav", "/b.wav"});
+  Finish(first, "drag", {"/a.wav", "/b.wav"});
   ASSERT_EQ(first.journal->Status(), AAX_TaskCompletionStatus_Done);
   const auto results = first.journal->Results();
   ASSERT_EQ(results.size(), 2u);
@@ -178,13 +189,11 @@ TEST_F(PluginHostTaskHandlerTest, AdmittedTasksCarryConsecutiveTokensAndTheirArg
 }
 
 TEST_F(PluginHostTaskHandlerTest, ProgressReachesTheHostOnlyWhenItRisesAndNeverAfterTheEnd) {
-  const Sent sent = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 7, TimelineDrop());
+  const Sent sent = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 7, TimelineDrop("rising"));
   const std::uint64_t token = LastRequest().token;
-  for (double fraction : {0.5, 0.5, 0.4, std::nan(""), -0.1, 1.5, std::numeric_limits<double>::infinity(), 1.0}) {
-    state_->sink->reportProgress(token, fraction);
-  }
+  Finish(sent, "rising", {},
+         {0.5, 0.5, 0.4, std::nan(""), -0.1, 1.5, std::numeric_limits<double>::infinity(), 1.0});
   EXPECT_THAT(sent.journal->Progress(), ElementsAre(0.5f, 1.0f));
-  Complete(token, {});
   state_->sink->reportProgress(token, 1.0);
   Complete(token, {"/late.wav"});
   EXPECT_THAT(sent.journal->Calls(), ElementsAre(HasSubstr("progress 0.5"), HasSubstr("progress 1.0"),
@@ -195,25 +204,26 @@ TEST_F(PluginHostTaskHandlerTest, ProgressReachesTheHostOnlyWhenItRisesAndNeverA
 
 TEST_F(PluginHostTaskHandlerTest, TheSixtyFifthLiveTaskIsRefusedUntilOneEnds) {
   std::vector<Sent> live;
-  for (int i = 0; i < 64; ++i) live.push_back(Send(1 + i % 2, AAXPANEL_TASK_DROP_TO_TIMELINE, 100 + i, TimelineDrop()));
+  for (int i = 0; i < 64; ++i) {
+    live.push_back(Send(1 + i % 2, AAXPANEL_TASK_DROP_TO_TIMELINE, 100 + i, TimelineDrop("live " + std::to_string(i))));
+  }
   for (const Sent& sent : live) ASSERT_EQ(sent.result, AAX_SUCCESS);
-  const std::uint64_t firstToken = LastRequest().token - 63;
 
   const Sent refused = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 200, TimelineDrop());
   EXPECT_EQ(refused.result, -20054);
   EXPECT_EQ(refused.journal->Status(), AAX_TaskCompletionStatus_Error);
 
-  Complete(firstToken, {});
+  Finish(live.front(), "live 0", {});
   EXPECT_EQ(live.front().journal->Status(), AAX_TaskCompletionStatus_Done);
   EXPECT_EQ(Send(2, AAXPANEL_TASK_DROP_TO_TIMELINE, 201, TimelineDrop()).result, AAX_SUCCESS);
 }
 
 TEST_F(PluginHostTaskHandlerTest, CancellingAHostTaskCallsCancelOncePerTokenAndEndsEachAsCancelled) {
-  const Sent a = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 77, TimelineDrop());
+  const Sent a = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 77, TimelineDrop("a"));
   const std::uint64_t tokenA = LastRequest().token;
-  const Sent b = Send(2, AAXPANEL_TASK_DROP_TO_TIMELINE, 77, TimelineDrop());
+  const Sent b = Send(2, AAXPANEL_TASK_DROP_TO_TIMELINE, 77, TimelineDrop("b"));
   const std::uint64_t tokenB = LastRequest().token;
-  const Sent other = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 78, TimelineDrop());
+  const Sent other = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 78, TimelineDrop("other"));
 
   EXPECT_EQ(instances_[2]->taskAgent->CancelTask(77), AAX_SUCCESS);
   EXPECT_EQ(instances_[1]->taskAgent->CancelTask(77), AAX_SUCCESS);
@@ -224,6 +234,7 @@ TEST_F(PluginHostTaskHandlerTest, CancellingAHostTaskCallsCancelOncePerTokenAndE
   EXPECT_EQ(a.journal->Status(), AAX_TaskCompletionStatus_Canceled);
   EXPECT_EQ(b.journal->Status(), AAX_TaskCompletionStatus_Canceled);
   EXPECT_FALSE(other.journal->Status().has_value());
+  state_->Finish("a", {"/after-cancel.wav"});
   Complete(tokenA, {"/after-cancel.wav"});
   EXPECT_TRUE(a.journal->Results().empty());
 }
@@ -241,14 +252,11 @@ TEST_F(PluginHostTaskHandlerTest, ASetDoneThatWaitsForAnotherThreadsCancelComple
     });
     receiver.join();
   };
-  const Sent sent = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 31, TimelineDrop(), std::move(hooks));
-  const std::uint64_t token = LastRequest().token;
-  // Run on a thread of its own: a plug-in holding its lock across host calls would never return.
-  auto finished = std::async(std::launch::async, [token] {
-    state_->sink->reportProgress(token, 0.25);
-    Complete(token, {"/done.wav"});
-  });
-  ASSERT_EQ(finished.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the host call deadlocked";
+  const Sent sent = Send(1, AAXPANEL_TASK_DROP_TO_TIMELINE, 31, TimelineDrop("waits"), std::move(hooks));
+  // The handler's thread makes the host calls: a plug-in holding its lock across them would never
+  // end the task.
+  state_->Finish("waits", {"/done.wav"}, {0.25});
+  ASSERT_TRUE(sent.journal->WaitUntilDeleted(std::chrono::seconds(30))) << "the host call deadlocked";
   EXPECT_EQ(sent.journal->Status(), AAX_TaskCompletionStatus_Done);
   EXPECT_THAT(sent.journal->Progress(), ElementsAre(0.25f));
 }
