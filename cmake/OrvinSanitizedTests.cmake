@@ -22,6 +22,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   Orvin2DaemonPanelWireTests
   AAXPanelWireTests
   AAXPanelShimTests
+  AAXPanelDragAndTaskTests
   PlatformCodingTests
   PlatformTextTests
   PlatformAudioFileTests
@@ -35,6 +36,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   PlatformLoggingTests
   AAXPanelDaemonTests
   AAXPanelClientTests
+  AAXPanelHostTests
   VardaProToolsKitTransportTests
   VardaProToolsKitGRPCClientTests
   Orvin2DaemonCoreNetworkingTests

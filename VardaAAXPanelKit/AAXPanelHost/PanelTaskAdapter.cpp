@@ -1,6 +1,9 @@
 #include "VardaAAXPanelKit/AAXPanelHost/PanelTaskAdapter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <list>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -54,8 +57,72 @@ struct AdapterState {
 };
 
 AdapterState& SharedAdapterState() {
-  static AdapterState* state = new AdapterState();  // never freed: handler threads may outlive main
+  static AdapterState* state = new AdapterState();  // never freed: reached until the last worker ends
   return *state;
+}
+
+// The threads that run handlers and answer cancels. None is left running when the library goes (it
+// is unloaded, or the process exits): every live task is asked to stop and every thread is joined
+// first, as a thread still running then would run code and read data of an image being torn down.
+class AdapterWorkers {
+ public:
+  ~AdapterWorkers() {
+    std::list<std::thread> running;
+    {
+      std::lock_guard guard(lock_);
+      closing_ = true;
+      running.swap(threads_);
+    }
+    {
+      AdapterState& state = SharedAdapterState();
+      std::lock_guard guard(state.lock);
+      for (auto& [token, task] : state.live) task->work.request_stop();
+    }
+    for (std::thread& thread : running) thread.join();
+  }
+
+  // Runs `work` on a new thread; throws std::system_error when no thread can be had. Once the
+  // library is going, runs it on the caller's thread instead.
+  void start(std::function<void()> work) {
+    std::list<std::thread> finished;
+    {
+      std::lock_guard guard(lock_);
+      if (closing_) {
+        work();
+        return;
+      }
+      finished = takeFinished();
+      threads_.emplace_back([this, work = std::move(work)] {
+        work();
+        std::lock_guard done(lock_);
+        if (!closing_) finishedIds_.push_back(std::this_thread::get_id());
+      });
+    }
+    for (std::thread& thread : finished) thread.join();
+  }
+
+ private:
+  // Under lock_: the threads that said they are done, to be joined outside the lock.
+  std::list<std::thread> takeFinished() {
+    std::list<std::thread> finished;
+    for (const std::thread::id id : finishedIds_) {
+      const auto found = std::find_if(threads_.begin(), threads_.end(),
+                                      [id](const std::thread& thread) { return thread.get_id() == id; });
+      if (found != threads_.end()) finished.splice(finished.end(), threads_, found);
+    }
+    finishedIds_.clear();
+    return finished;
+  }
+
+  std::mutex lock_;
+  bool closing_ = false;
+  std::list<std::thread> threads_;
+  std::vector<std::thread::id> finishedIds_;
+};
+
+AdapterWorkers& SharedAdapterWorkers() {
+  static AdapterWorkers workers;
+  return workers;
 }
 
 bool IsReadableText(const char* text) { return text != nullptr && platform::Utf8::isValid(text); }
@@ -294,7 +361,9 @@ std::int32_t invoke(void*, const AAXPanelTaskRequestV1* request, const AAXPanelT
       return AAXPANEL_TASK_INVOKE_ANSWERED;
     }
     try {
-      std::thread(RunAdapterTask, std::move(handler), std::move(*value), token, task).detach();
+      SharedAdapterWorkers().start([handler = std::move(handler), request = std::move(*value), token, task]() mutable {
+        RunAdapterTask(std::move(handler), std::move(request), token, std::move(task));
+      });
     } catch (...) {
       // No thread for the handler: the task ends here, once, unless a cancel already ended it.
       ForgetLiveTask(token, task);
@@ -330,7 +399,7 @@ void cancel(void*, std::uint64_t token) {
       if (ends) SendAnswer(PanelTaskResult::cancelled(), task->family, token, task->sink);
     };
     try {
-      std::thread(answerCancelled).detach();
+      SharedAdapterWorkers().start(answerCancelled);
     } catch (const std::system_error&) {
       answerCancelled();  // no thread to be had: answer on the caller's
     }
