@@ -817,24 +817,30 @@ QCoro::Task<RoutingPassResult> PanelDaemonClient::retryRouting(std::vector<Route
   }
 }
 
-void PanelDaemonClient::report(PanelAnalyticsRequest request) { sendReport(request); }
+void PanelDaemonClient::report(PanelAnalyticsRequest request) { reportAndWait(request); }
 
-QCoro::Task<void> PanelDaemonClient::sendReport(PanelAnalyticsRequest request) {
+QCoro::Task<bool> PanelDaemonClient::reportAndWait(PanelAnalyticsRequest request) {
   const auto alive = alive_;
   co_await ensureRunning();
-  if (!*alive || fd_ < 0 || !Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::analytics)) co_return;
+  if (!*alive || fd_ < 0 || !Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::analytics)) co_return false;
   const std::uint64_t id = takeRequestId();
   Frame frame;
   try {
     frame = PanelCodec::frame(Orvin2Wire::opcode(Orvin2Command::analytics), id, request);
   } catch (const std::exception&) {
-    co_return;
+    co_return false;
   }
-  // The answer is swallowed for a while; nobody waits for it.
-  replyHandlers_[id] = [](const Frame&) {};
+  // The answer is swallowed for a while; nobody is told anything but whether it came.
+  PanelClientPromise<bool> answered;
+  replyHandlers_[id] = [answered](const Frame& answer) mutable { answered.resolve(answer.opcode == PanelOpcode::result); };
   send(frame);
-  co_await sleepFor(kReportHold);
-  if (*alive) replyHandlers_.erase(id);
+  const auto hold = timers_.startAfter(kReportHold, [this, id, answered]() mutable {
+    replyHandlers_.erase(id);
+    answered.resolve(false);
+  });
+  const bool result = co_await answered.wait();
+  if (*alive) timers_.cancel(hold);
+  co_return result;
 }
 
 // --- Runs ---

@@ -190,6 +190,9 @@ class PanelDaemonClient final : public PanelJobRunning {
   QCoro::Task<RoutingPassResult> retryRouting(std::vector<RouteAssignment> assignments,
                                               double timeoutSeconds) override;
   void report(PanelAnalyticsRequest request);
+  // The same report, for a caller that wants to know how it went: true once the helper answered it
+  // with a result, false when it was not sent, refused, or unanswered for 10 s.
+  QCoro::Task<bool> reportAndWait(PanelAnalyticsRequest request);
 
   // --- Runs ---
   PanelRunStream run(const PanelRunRequest& request, bool isOrganize) override;
@@ -216,7 +219,6 @@ class PanelDaemonClient final : public PanelJobRunning {
   QCoro::Task<HelperStartOutcome> startHelper();
   HelperStart& launcher();
   Shutdown makeShutdownHook();
-  QCoro::Task<void> sendReport(PanelAnalyticsRequest request);
   void becomeUnavailable(const std::string& message);
 
   // The request pattern: registers the reply handler under `frame`'s id, sends the frame and waits
