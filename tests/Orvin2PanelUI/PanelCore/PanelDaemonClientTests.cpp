@@ -1,7 +1,10 @@
 // The daemon client's connection, handshake, start-up and teardown.
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
@@ -106,6 +109,22 @@ TEST_F(DaemonLinkTest, AHelperThatNeverOpensItsSocketIsGivenUpAfterTenAttempts) 
   EXPECT_THAT(log.messages(), Contains("daemon did not answer within 6s at " + socket().string()));
 }
 
+TEST_F(DaemonLinkTest, AHelperOpeningItsSocketAfterOnePointTwoSecondsIsReachedByTheFourthAttempt) {
+  auto& client = makeClient(configuration(launcher([] { return pid_t{4242}; })));
+  const auto start = clock_.now();
+  std::unique_ptr<ScriptedHelper> helper;
+  auto done = collect(client.ensureRunning());
+  drive(
+      [&] {
+        if (!helper && clock_.now() - start >= 1200ms) helper = std::make_unique<ScriptedHelper>(socket(), "0.8.0");
+        return *done;
+      },
+      1s);
+  EXPECT_TRUE(client.isConnected());
+  EXPECT_EQ(clock_.now() - start, 1500ms);  // after waits of 100, 200, 400 and 800 ms
+  client_.reset();
+}
+
 TEST_F(DaemonLinkTest, ALauncherFailureIsUnavailableAndARepeatedFailureChangesNothing) {
   platform::LogCapture log({.subsystem = kLinkLogSubsystem, .category = "daemon-client"});
   auto& client = makeClient();
@@ -140,6 +159,43 @@ TEST_F(DaemonLinkTest, AHelperSocketOfAnotherUserIsAFailedAttemptAndIsLogged) {
   EXPECT_THAT(log.messages(), Contains(HasSubstr("refused the helper socket " + socket().string())));
   settle();
   EXPECT_TRUE(helper.receivedWith(PanelOpcode::hello).empty()) << "nothing is said to a stranger";
+}
+
+TEST_F(DaemonLinkTest, AHelperListeningAsAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can listen as another user";
+  // A child binds the socket and then listens as "nobody": the listener's credentials are the ones
+  // a connecting panel reads.
+  fs::create_directories(socket().parent_path());
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socket().c_str());
+    if (::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::setgid(65534) != 0 ||
+        ::setuid(65534) != 0 || ::listen(listening, 4) != 0) {
+      ::_exit(1);
+    }
+    (void)::write(ready[1], "r", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  ::close(ready[0]);
+
+  platform::LogCapture log({.subsystem = kLinkLogSubsystem, .category = "daemon-client"});
+  auto& client = makeClient();
+  auto done = collect(client.ensureRunning());
+  drive([&] { return *done; });
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_FALSE(client.isConnected());
+  EXPECT_THAT(log.messages(), Contains(HasSubstr("its peer runs as uid 65534")));
 }
 
 TEST_F(DaemonLinkTest, ConnectingToAHelperThatNeverAcceptsDoesNotWait) {

@@ -15,8 +15,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const PanelRunFailure kDisconnected{"disconnected", "the Orvin 2 helper connection closed"};
-
 PanelFrame importProgressFrame(std::uint64_t id, std::string detail) {
   PanelProgressFrame progress;
   progress.phases = {"importing"};
