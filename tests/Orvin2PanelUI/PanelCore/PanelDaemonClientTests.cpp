@@ -255,7 +255,7 @@ TEST_F(DaemonLinkTest, AClientDestroyedWhileConnectedClosesItsSocketAndAnswersIt
   settle();  // nothing armed fires against the released client
 }
 
-TEST_F(DaemonLinkTest, TheShutdownHookAsksTheHelperToStopWhenIdleAndDisconnects) {
+TEST_F(DaemonLinkTest, ShuttingTheHelperDownAsksItToStopWhenIdleAndDisconnects) {
   ScriptedHelper helper(socket(), "0.8.0");
   auto& client = makeClient();
   connect();
