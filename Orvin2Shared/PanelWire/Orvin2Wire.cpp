@@ -19,7 +19,7 @@ PanelDaemonPackaging makePackaging() noexcept {
                                     std::string(Orvin2Wire::kHelperDisplayName),
                                     std::string(Orvin2Wire::kHelperBundleIdentifier),
                                     std::string(Orvin2Wire::kHelperExecutableName),
-                                    std::string(Orvin2Wire::kProductIdentifier),
+                                    std::string(Orvin2Wire::kContainerName),
                                     std::string(Orvin2Wire::kFallbackSocketFileName));
 }
 

@@ -28,11 +28,14 @@ class Orvin2Wire final {
  public:
   Orvin2Wire() = delete;
 
-  // The product's reverse-DNS name: its bundle identifier, defaults suite and Application Support
-  // container.
-  static constexpr std::string_view kProductIdentifier = "com.varda.Orvin2";
+  // The plug-in's bundle identifier, as the panel declaration gives it to the host: the product the
+  // panel names in every hello and the helper admits.
+  static constexpr std::string_view kProductIdentifier = "com.varda-co.aax.orvin2panel";
   // The helper app's own bundle identifier, distinct from the product's.
-  static constexpr std::string_view kHelperBundleIdentifier = "com.varda.Orvin2.PanelDaemon";
+  static constexpr std::string_view kHelperBundleIdentifier = "com.varda-co.orvin2.panel-helper";
+  // The product's folder in the user's Application Support folder (and its preferences domain),
+  // which holds the helper folder and the logs.
+  static constexpr std::string_view kContainerName = "com.varda-co.orvin2";
   static constexpr std::string_view kHelperProductName = "orvin2-panel-daemon";
   static constexpr std::string_view kHelperDisplayName = "Orvin Extension";
   static constexpr std::string_view kHelperExecutableName = "orvin2-panel-daemon";

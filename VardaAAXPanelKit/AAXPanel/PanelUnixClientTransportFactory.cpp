@@ -45,7 +45,7 @@ void prepare(int fd) {
 }
 
 // Connects; a connect in progress is awaited for at most `timeoutMilliseconds`.
-void connectSocket(int fd, const std::string& path, int timeoutMilliseconds) {
+void connectAddress(int fd, const std::string& path, int timeoutMilliseconds) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.data(), path.size());
@@ -85,19 +85,25 @@ PanelUnixClientTransportFactory::PanelUnixClientTransportFactory(std::chrono::na
 
 std::unique_ptr<PanelClientTransport> PanelUnixClientTransportFactory::connect(
     const std::filesystem::path& socket) const {
+  const ConnectedSocket connected = connectSocket(socket);
+  return std::make_unique<PanelUnixClientTransport>(connected.peerUserIdentifier, connected.descriptor);
+}
+
+PanelUnixClientTransportFactory::ConnectedSocket PanelUnixClientTransportFactory::connectSocket(
+    const std::filesystem::path& socket) const {
   const std::string path = socket.string();
   if (!PanelPaths::fitsSockaddr(path)) failConnect(ENAMETOOLONG);
   PendingSocket fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) failConnect(errno);
   prepare(fd.get());
-  connectSocket(fd.get(), path, connectTimeoutMilliseconds_);
+  connectAddress(fd.get(), path, connectTimeoutMilliseconds_);
   const uid_t peer = peerUser(fd.get());
   if (expectedPeerUser_ && peer != *expectedPeerUser_) {
     platform::Logger(logSubsystem_, kLogCategory)
         .error("refused the helper socket {}: its peer runs as uid {}, not as uid {}", path, peer, *expectedPeerUser_);
     failConnect(EPERM);
   }
-  return std::make_unique<PanelUnixClientTransport>(static_cast<std::uint32_t>(peer), fd.release());
+  return ConnectedSocket{fd.release(), static_cast<std::uint32_t>(peer)};
 }
 
 }  // namespace varda::panelkit

@@ -42,6 +42,15 @@ class PanelUnixClientTransportFactory final : public PanelClientTransportFactory
 
   std::unique_ptr<PanelClientTransport> connect(const std::filesystem::path& socket) const override;
 
+  // The connected socket itself, for a client that drives its own descriptor: the same steps and
+  // failures as connect() (the peer judged and a refusal logged), and the caller then owns the
+  // non-blocking, close-on-exec descriptor and closes it.
+  struct ConnectedSocket {
+    int descriptor = -1;
+    std::uint32_t peerUserIdentifier = 0;
+  };
+  ConnectedSocket connectSocket(const std::filesystem::path& socket) const;
+
  private:
   std::int32_t connectTimeoutMilliseconds_;
   std::optional<uid_t> expectedPeerUser_;

@@ -22,9 +22,9 @@ TEST(AppSupportLocationTest, TheLogsFolderIsInTheProductContainerAndIsNotCreated
 
   const fs::path logs = AppSupportLocation::logsDirectory();
 
-  EXPECT_EQ(logs, applicationSupport / "com.varda.Orvin2" / "Logs");
+  EXPECT_EQ(logs, applicationSupport / "com.varda-co.orvin2" / "Logs");
   EXPECT_TRUE(fs::is_directory(applicationSupport)) << "the Application Support folder itself is made";
-  EXPECT_FALSE(fs::exists(applicationSupport / "com.varda.Orvin2")) << "the container is left to the writers";
+  EXPECT_FALSE(fs::exists(applicationSupport / "com.varda-co.orvin2")) << "the container is left to the writers";
 }
 
 TEST(AppSupportLocationTest, WithoutAUsableApplicationSupportFolderTheLogsGoUnderTheTemporaryFolder) {
@@ -39,7 +39,7 @@ TEST(AppSupportLocationTest, WithoutAUsableApplicationSupportFolderTheLogsGoUnde
   fs::permissions(runtime, fs::perms::owner_all);
   environment.set("XDG_RUNTIME_DIR", runtime.string());
 
-  EXPECT_EQ(AppSupportLocation::logsDirectory(), runtime / "com.varda.Orvin2" / "Logs");
+  EXPECT_EQ(AppSupportLocation::logsDirectory(), runtime / "com.varda-co.orvin2" / "Logs");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(LogTest, EachCategoryLoggerUsesTheProductSubsystemAndItsOwnCategory) {
     EXPECT_EQ(logger->subsystem(), "com.varda.Orvin2");
     EXPECT_EQ(logger->category(), category);
   }
-  EXPECT_EQ(daemonLog().subsystem(), "com.varda.Orvin2.PanelDaemon");
+  EXPECT_EQ(daemonLog().subsystem(), "com.varda-co.orvin2.panel-helper");
   EXPECT_EQ(daemonLog().category(), "daemon");
 }
 

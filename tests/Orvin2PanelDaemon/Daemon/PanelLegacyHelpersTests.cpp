@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::string_view kOwnIdentifier = "com.varda.Orvin2.PanelDaemon";
+constexpr std::string_view kOwnIdentifier = "com.varda-co.orvin2.panel-helper";
 
 class PanelLegacyHelpersTest : public ::testing::Test {
  protected:

@@ -48,7 +48,10 @@ TEST(Orvin2WireTest, PackagingIdentifierAndPathsAreTheProductsConstants) {
   EXPECT_EQ(packaging.displayName(), "Orvin Extension");
   EXPECT_EQ(packaging.executableName(), "orvin2-panel-daemon");
   EXPECT_EQ(packaging.fallbackSocketFileName(), "orvin2-panel.sock");
-  EXPECT_EQ(packaging.applicationSupportContainerName(), Orvin2Wire::bundleIdentifier().rawValue());
+  EXPECT_EQ(packaging.bundleIdentifier(), "com.varda-co.orvin2.panel-helper");
+  EXPECT_EQ(packaging.applicationSupportContainerName(), "com.varda-co.orvin2");
+  EXPECT_EQ(Orvin2Wire::bundleIdentifier().rawValue(), "com.varda-co.aax.orvin2panel")
+      << "the hello names the plug-in's own identifier";
   EXPECT_NE(packaging.bundleIdentifier(), Orvin2Wire::bundleIdentifier().rawValue())
       << "the helper app carries an identifier of its own";
 

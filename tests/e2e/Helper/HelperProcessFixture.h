@@ -149,7 +149,7 @@ class HelperProcessTest : public ::testing::Test {
 
   fs::path socket() const { return Orvin2Wire::paths().socketURL(); }
   fs::path helperFolder() const { return Orvin2Wire::paths().daemonDirectory(); }
-  fs::path logsFolder() const { return base_ / "data" / "com.varda.Orvin2" / "Logs"; }
+  fs::path logsFolder() const { return base_ / "data" / "com.varda-co.orvin2" / "Logs"; }
   fs::path promptLog() const { return base_ / "runtime" / "orvin-accessibility" / "prompts.log"; }
   std::string stderrOf(const std::string& name) const { return readFile(base_ / name); }
 

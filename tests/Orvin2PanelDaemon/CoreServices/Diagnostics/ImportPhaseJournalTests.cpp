@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 class ImportPhaseJournalTest : public ::testing::Test {
  protected:
-  fs::path logs() const { return folder.path() / "Application Support" / "com.varda.Orvin2" / "Logs"; }
+  fs::path logs() const { return folder.path() / "Application Support" / "com.varda-co.orvin2" / "Logs"; }
   std::string journal() const { return daemontest::readFile(logs() / "import-phase.txt"); }
   std::string pid() const { return std::to_string(::getpid()); }
 

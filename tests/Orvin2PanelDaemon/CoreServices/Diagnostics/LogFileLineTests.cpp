@@ -16,7 +16,7 @@ using platform::LogLevel;
 using daemontest::kKit;
 using daemontest::kProduct;
 // The helper process's own subsystem, where its entry point and the panel kit's daemon entry log.
-constexpr const char* kHelper = "com.varda.Orvin2.PanelDaemon";
+constexpr const char* kHelper = "com.varda-co.orvin2.panel-helper";
 
 TEST(LogFileLineTest, CategoryCodes) {
   struct Case {
@@ -48,7 +48,7 @@ TEST(LogFileLineTest, OnlyTheProductKitAndHelperSubsystemsAreCopied) {
   EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kProduct));
   EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kKit));
   EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kHelper));
-  EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.varda.Orvin2.PanelDaemon.other"));
+  EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.varda-co.orvin2.panel-helper.other"));
   EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.example.other"));
   EXPECT_FALSE(LogFileLine::isCopiedSubsystem(""));
 }

@@ -52,7 +52,7 @@ TEST_F(LogFileSinkTest, APassWritesTheCopiedSubsystemsEntriesAsFoldedLines) {
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 2900ms);
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 1800ms);
   log(kProduct, "ptsl", LogLevel::error, "Session probe failed", 700ms);
-  log("com.varda.Orvin2.PanelDaemon", "daemon", LogLevel::notice, "listening on /run/panel.sock");
+  log("com.varda-co.orvin2.panel-helper", "daemon", LogLevel::notice, "listening on /run/panel.sock");
   log(kKit, "ptsl", LogLevel::notice, "registered\r\nas Orvin 2");
   log("com.example.other", "general", LogLevel::fault, "not ours");
   log(kProduct, "session", LogLevel::debug, "unknown category");

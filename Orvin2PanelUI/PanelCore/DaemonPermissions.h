@@ -1,0 +1,41 @@
+// DaemonPermissions: whether the helper holds the Accessibility permission, as the panel's
+// Accessibility gate asks it, answered from what the daemon client last published.
+//
+// hasAccessibilityPermission() never waits: connected, it answers the client's last `axTrusted`
+// and starts a state read that brings the next answer up to date; in any other link state it
+// answers false and starts the helper (the client publishes why, should that fail). The gate reads
+// it every 500 ms, so each read both answers and refreshes. openAccessibilitySettings() asks the
+// opener it was given to show the system's Accessibility privacy settings.
+//
+// Lives on the GUI thread with the client, which it holds weakly.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+
+namespace orvin2 {
+
+class DaemonPermissions {
+ public:
+  // The settings deep link: scheme, pane and anchor.
+  static constexpr std::string_view kSettingsUrl =
+      "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+  // Opens a URL with the desktop; its result is ignored.
+  using Opener = std::function<void(const std::string& url)>;
+
+  explicit DaemonPermissions(std::weak_ptr<PanelDaemonClient> client, Opener opener = {})
+      : client_(std::move(client)), opener_(std::move(opener)) {}
+
+  bool hasAccessibilityPermission() const;
+  void openAccessibilitySettings() const;
+
+ private:
+  std::weak_ptr<PanelDaemonClient> client_;
+  Opener opener_;
+};
+
+}  // namespace orvin2

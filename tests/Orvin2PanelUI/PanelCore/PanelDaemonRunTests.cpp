@@ -1,0 +1,203 @@
+// The daemon client's job runs: the stream each run returns, from the helper's progress to its one
+// outcome or failure, and the runs the client refuses itself.
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
+#include "Orvin2Shared/PanelWire/PanelExportProgressFrame.h"
+#include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
+#include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
+#include "Orvin2Shared/PanelWire/PanelRunRequest.h"
+#include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
+#include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
+#include "tests/Support/OneShotGate.h"
+
+namespace orvin2::linktest {
+namespace {
+
+using ::testing::ElementsAre;
+
+PanelFrame importProgressFrame(std::uint64_t id, std::string detail) {
+  PanelProgressFrame progress;
+  progress.phases = {"importing"};
+  progress.detail = std::move(detail);
+  progress.unitsDone = 1;
+  progress.unitsTotal = 2;
+  return PanelCodec::frame(PanelOpcode::progress, id, progress.panelProgress());
+}
+
+// What the consumer saw, one word per event.
+std::vector<std::string> describe(const std::vector<PanelRunEvent>& events) {
+  std::vector<std::string> words;
+  for (const PanelRunEvent& event : events) {
+    if (const auto* progress = std::get_if<ImportProgress>(&event)) words.push_back("progress " + progress->detail);
+    if (std::holds_alternative<AutomationOutcome>(event)) words.push_back("result");
+    if (const auto* failure = std::get_if<PanelRunFailure>(&event)) words.push_back(failure->code + ": " + failure->message);
+  }
+  return words;
+}
+
+TEST_F(DaemonLinkTest, AnImportRunStreamsItsProgressThenTheWholeOutcome) {
+  AutomationOutcome outcome;
+  outcome.requested = 5;
+  outcome.applied = 4;
+  outcome.warnings = {"one warning"};
+  outcome.routedTrackCount = 3;
+  outcome.failedRouteAssignments = {{"Kick", "Bus 9"}};
+  outcome.notApplied = {"colour"};
+  ScriptedHelper helper(socket(), "0.8.0", [&](const PanelFrame& frame) {
+    return std::vector<PanelFrame>{importProgressFrame(frame.requestId, "first"),
+                                   importProgressFrame(frame.requestId, "second"),
+                                   PanelCodec::frame(PanelOpcode::result, frame.requestId, PanelOutcomeFrame::from(outcome)),
+                                   importProgressFrame(frame.requestId, "after the end")};
+  });
+  makeClient();
+  connect();
+  auto events = drain(client_->run(PanelRunRequest{}, false));
+  drive([&] { return events->done; });
+  settle();
+  EXPECT_THAT(describe(*events->value), ElementsAre("progress first", "progress second", "result"));
+  // The routing counts and unapplied settings come from the helper's outcome, not zeroes.
+  EXPECT_EQ(std::get<AutomationOutcome>(events->value->back()), outcome);
+  EXPECT_FALSE(client_->hasActiveRun());
+  EXPECT_THAT(notes_, ::testing::Contains("run 2 sent (import)"));
+}
+
+TEST_F(DaemonLinkTest, AnOrganizeRunTravelsUnderItsOwnOpcodeWhateverThePayloadSays) {
+  ScriptedHelper helper(socket(), "0.8.0");
+  makeClient();
+  connect();
+  PanelRunRequest request;
+  request.payload.isOrganize = false;
+  auto events = drain(client_->run(request, true));
+  drive([&] { return helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::runOrganize)).size() == 1; });
+  EXPECT_THAT(notes_, ::testing::Contains("run 2 sent (organize)"));
+}
+
+TEST_F(DaemonLinkTest, TheHelpersErrorEndsTheRunWithItsCodeOrTheUnknownFailure) {
+  ScriptedHelper helper(socket(), "0.8.0", [](const PanelFrame& frame) {
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::runImport)) {
+      return std::vector<PanelFrame>{PanelCodec::errorFrame(frame.requestId, "noSession", "Open a session first.")};
+    }
+    // An error whose body does not decode.
+    return std::vector<PanelFrame>{PanelFrame(PanelOpcode::error, frame.requestId, {1, 2, 3})};
+  });
+  makeClient();
+  connect();
+  auto failed = drain(client_->run(PanelRunRequest{}, false));
+  drive([&] { return failed->done; });
+  EXPECT_THAT(describe(*failed->value), ElementsAre("noSession: Open a session first."));
+  auto unknown = drain(client_->run(PanelRunRequest{}, true));
+  drive([&] { return unknown->done; });
+  EXPECT_THAT(describe(*unknown->value), ElementsAre("unknown: The Orvin 2 helper reported a failure."));
+  EXPECT_EQ(client_->lastDaemonError(), std::nullopt) << "a run's error is the run's";
+}
+
+TEST_F(DaemonLinkTest, ALostConnectionDeliversTheBufferedProgressThenTheDisconnectedFailure) {
+  ScriptedHelper helper(socket(), "0.8.0", [](const PanelFrame& frame) {
+    return std::vector<PanelFrame>{importProgressFrame(frame.requestId, "one")};
+  });
+  makeClient();
+  connect();
+  auto events = drain(client_->run(PanelRunRequest{}, false));
+  drive([&] { return helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::runImport)).size() == 1; });
+  settle();
+  helper.hangUp();
+  drive([&] { return events->done; });
+  EXPECT_THAT(describe(*events->value),
+              ElementsAre("progress one", "disconnected: the Orvin 2 helper connection closed"));
+  EXPECT_FALSE(client_->hasActiveRun());
+}
+
+TEST_F(DaemonLinkTest, RunsTheClientRefusesEndAtOnceWithOneFailure) {
+  makeClient();
+  // No socket: refused before any id is taken.
+  const auto idBefore = client_->nextRequestId();
+  auto notConnected = drain(client_->run(PanelRunRequest{}, false));
+  drive([&] { return notConnected->done; });
+  EXPECT_THAT(describe(*notConnected->value),
+              ElementsAre("notConnected: The Orvin 2 helper isn't running. Reopen the panel to start it."));
+  EXPECT_EQ(client_->nextRequestId(), idBefore);
+
+  ScriptedHelper helper(socket(), "0.8.0");
+  connect();
+  auto first = drain(client_->run(PanelRunRequest{}, false));
+  auto second = drain(client_->run(PanelRunRequest{}, false));
+  drive([&] { return second->done; });
+  EXPECT_THAT(describe(*second->value), ElementsAre("busy: A run is already in progress."));
+  EXPECT_TRUE(client_->hasActiveRun()) << "the first run goes on";
+  EXPECT_FALSE(first->done);
+}
+
+TEST_F(DaemonLinkTest, AnExportNeedsAHelperOfAtLeastTwoPointOh) {
+  struct Case {
+    std::string build;
+    bool busy;
+    std::string expected;
+  };
+  const auto tooOld = [](const std::string& build) {
+    return "unsupported: The installed Orvin 2 helper (" + build +
+           ") is too old to export. Quit Pro Tools and reopen it to let the panel install the current helper.";
+  };
+  const Case cases[] = {
+      {"0.1.9", false, tooOld("0.1.9")},
+      {"", false, tooOld("unknown")},
+      {"0.1.9", true, tooOld("0.1.9")},  // the build test comes before the busy test
+      {"0.2", false, "result"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.build);
+    paths_ = varda::panelkit::PanelPaths("com.example.link" + std::to_string(++serial()), "Orvin Extension.app",
+                                         "orvin2-panel-daemon", "orvin2-link.sock");
+    ScriptedHelper helper(socket(), c.build, [](const PanelFrame& frame) -> std::vector<PanelFrame> {
+      if (frame.opcode != Orvin2Wire::opcode(Orvin2Command::runExport)) return {};
+      PanelExportProgressFrame progress;
+      progress.totalBounces = 2;
+      progress.currentPrintName = "Mix";
+      PanelExportOutcomeFrame outcome;
+      outcome.requestedBounces = 2;
+      return {PanelCodec::frame(PanelOpcode::progress, frame.requestId, progress.panelProgress()),
+              PanelCodec::frame(PanelOpcode::result, frame.requestId, outcome)};
+    });
+    makeClient();
+    connect();
+    if (c.busy) (void)client_->run(PanelRunRequest{}, false);
+    auto events = drain(client_->runExport(PanelExportRequest{}));
+    drive([&] { return events->done; });
+    const PanelExportEvent& last = events->value->back();
+    if (const auto* failure = std::get_if<PanelRunFailure>(&last)) {
+      EXPECT_EQ(failure->code + ": " + failure->message, c.expected);
+      EXPECT_EQ(events->value->size(), 1u);
+    } else {
+      EXPECT_EQ(c.expected, "result");
+      ASSERT_EQ(events->value->size(), 2u);
+      EXPECT_EQ(std::get<ExportProgress>(events->value->front()).currentPrintName, "Mix");
+      EXPECT_EQ(std::get<ExportOutcome>(last).requestedBounces, 2);
+    }
+    client_.reset();
+  }
+}
+
+TEST_F(DaemonLinkTest, ACancelledRunEndsWithTheHelpersCancelledFailureAndFreesTheSlot) {
+  testsupport::OneShotGate neverOpened;
+  std::atomic<bool> started{false};
+  KitHelper::Commands commands;
+  commands[Orvin2Wire::opcode(Orvin2Command::runImport)] = [&](const varda::panelkit::PanelDaemonRequest& request) {
+    started = true;
+    neverOpened.wait(request.stop);
+    return platform::Data{};
+  };
+  KitHelper helper(paths_, "0.8.0", commands);
+  makeClient();
+  client_->cancelRun();  // nothing to cancel
+  connect();
+  auto events = drain(client_->run(PanelRunRequest{}, false));
+  drive([&] { return started.load(); });
+  client_->cancelRun();
+  drive([&] { return events->done; });
+  EXPECT_THAT(describe(*events->value), ElementsAre("cancelled: The request was cancelled."));
+  EXPECT_THAT(notes_, ::testing::Contains(::testing::StartsWith("cancel ")));
+  EXPECT_FALSE(client_->hasActiveRun());
+  client_.reset();
+}
+
+}  // namespace
+}  // namespace orvin2::linktest
