@@ -23,7 +23,8 @@ class PanelClientTransport {
   // PanelClientTransportError (connectionClosed, writeFailed).
   virtual std::size_t write(const platform::Data& data) = 0;
   // The bytes that have arrived, at most 65,536; empty when nothing has. Throws
-  // PanelClientTransportError (connectionClosed when the peer closed the stream, readFailed).
+  // PanelClientTransportError (connectionClosed when the peer closed the stream, readFailed); bytes
+  // that arrived before the close or failure are returned first, and it is thrown by the next read.
   virtual platform::Data read() = 0;
   // Closes the stream; harmless when repeated.
   virtual void close() = 0;

@@ -34,6 +34,7 @@ std::size_t PanelUnixClientTransport::write(const platform::Data& data) {
 platform::Data PanelUnixClientTransport::read() {
   const std::lock_guard lock(mutex_);
   if (closed_ || descriptor_ < 0) throw PanelClientTransportError::connectionClosed();
+  if (endOfStream_) throw *endOfStream_;
   platform::Data output;
   std::size_t budget = kReadLimit;
   while (budget > 0) {
@@ -43,10 +44,14 @@ platform::Data PanelUnixClientTransport::read() {
       budget -= static_cast<std::size_t>(received);
       continue;
     }
-    if (received == 0) throw PanelClientTransportError::connectionClosed();
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-    throw PanelClientTransportError::readFailed(errno);
+    if (received < 0 && errno == EINTR) continue;
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // A helper that answers and closes at once: the bytes that came before the end are returned
+    // first, and the end is reported by the next read.
+    endOfStream_ = received == 0 ? PanelClientTransportError::connectionClosed()
+                                 : PanelClientTransportError::readFailed(errno);
+    if (output.empty()) throw *endOfStream_;
+    break;
   }
   return output;
 }

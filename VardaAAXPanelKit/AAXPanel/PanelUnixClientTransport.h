@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "VardaAAXPanelKit/AAXPanel/PanelClientTransport.h"
+#include "VardaAAXPanelKit/AAXPanel/PanelClientTransportError.h"
 
 namespace varda::panelkit {
 
@@ -43,6 +45,7 @@ class PanelUnixClientTransport final : public PanelClientTransport {
   int descriptor_;
   std::vector<std::uint8_t> buffer_;
   bool closed_ = false;
+  std::optional<PanelClientTransportError> endOfStream_;  // seen after bytes returned first
 };
 
 }  // namespace varda::panelkit

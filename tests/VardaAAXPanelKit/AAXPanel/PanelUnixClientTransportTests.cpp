@@ -98,14 +98,17 @@ TEST_F(PanelUnixClientTransportTest, ConnectsToAListenerAndCarriesBytesBothWays)
   EXPECT_EQ(transport->read().size(), 34'464u);
   EXPECT_TRUE(transport->read().empty());
 
-  // The peer's end of stream drops bytes gathered in the same call.
+  // Bytes the peer sent just before it closed come first; the end is reported by the next read.
   writeAll(server, {9, 9});
   ::close(server);
-  try {
-    transport->read();
-    ADD_FAILURE() << "read after the peer closed";
-  } catch (const PanelClientTransportError& error) {
-    EXPECT_EQ(error, PanelClientTransportError::connectionClosed());
+  EXPECT_EQ(transport->read(), (platform::Data{9, 9}));
+  for (int call = 0; call < 2; ++call) {
+    try {
+      transport->read();
+      ADD_FAILURE() << "read after the peer closed";
+    } catch (const PanelClientTransportError& error) {
+      EXPECT_EQ(error, PanelClientTransportError::connectionClosed());
+    }
   }
 
   transport->close();
