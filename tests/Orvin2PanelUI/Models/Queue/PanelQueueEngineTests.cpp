@@ -4,6 +4,8 @@
 // engine; a routing retry in progress is waited for).
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
 
 namespace orvin2 {
@@ -250,6 +252,39 @@ TEST_F(PanelQueueEngineTest, TheEngineWaitsForARoutingRetryInProgressBeforeTakin
   expected.failedRouteAssignments = {failed[0]};
   expected.routedTrackCount += 1;
   EXPECT_EQ(statusOf(imported), QueueJobStatus::completed(QueueJobOutcome{expected}));
+}
+
+// The graph that owns the queue may close while a run or a retry is in flight: what arrives
+// afterwards finds no queue and is dropped, and nothing is sent to the helper on its behalf.
+TEST(PanelQueueLifetimeTest, AQueueGoneWhileARunAndARetryAreInFlightDropsWhatArrivesLater) {
+  platform::VirtualClock clock;
+  testsupport::ScriptedJobRunning client;
+  ::testsupport::TemporaryFolder folder;
+  const platform::Workspace workspace(folder.path() / "workspace");
+
+  auto running = std::make_unique<PanelQueue>(client, clock, workspace);
+  running->enqueue(importKind(), "Job", "");
+  running->startEngine();
+  ASSERT_TRUE(pumpUntil([&] { return client.hasActiveRun(); }));
+  running.reset();
+  client.deliver(PanelRunEvent(importProgress(1, "Importing")));
+  client.deliver(PanelRunEvent(importOutcome()));
+  pumpIdle();
+
+  auto retrying = std::make_unique<PanelQueue>(client, clock, workspace);
+  const QueueJob imported = retrying->enqueue(importKind(), "Imported", "");
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome({{"Kick", "Drums"}}))}}};
+  retrying->startEngine();
+  ASSERT_TRUE(pumpUntil([&] { return !retrying->isProcessing(); }));
+  client.holdRetries();
+  retrying->retryRouting(imported.id);
+  ASSERT_TRUE(pumpUntil([&] { return client.journal.back() == "retry 1 in 300 s"; }));
+  retrying.reset();
+  client.releaseRetries();
+  pumpIdle();
+
+  EXPECT_EQ(client.cancelsSent, 0);
+  EXPECT_THAT(client.journal, ElementsAre("run Job", "run Imported", "retry 1 in 300 s", "retry answered"));
 }
 
 }  // namespace
