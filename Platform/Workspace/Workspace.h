@@ -28,6 +28,7 @@
 //     installed-applications folder.
 //   - open(): starts an application bundle with documents, or sends the documents to the running
 //     one ("openDocuments").
+//   - openFolder(): shows a folder in the desktop's file manager.
 // Calls that message an endpoint need the EndpointClient given by withEndpointClient (the
 // composition root's SocketEndpointClient, or a test's LocalEndpointClient); without one they
 // fail as if the endpoint were gone. They wait at most the client's messaging time-out.
@@ -40,6 +41,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +94,13 @@ class Workspace {
   // $XDG_DATA_HOME/orvin-applications (tests).
   Workspace withApplicationsFolder(std::filesystem::path folder) const;
   const std::shared_ptr<ax::EndpointClient>& endpointClient() const { return endpointClient_; }
+
+  // Shows a folder to the user; true when it was handed on. Given an absolute path of an existing
+  // folder only.
+  using FolderOpener = std::function<bool(const std::filesystem::path& folder)>;
+  // This workspace showing folders through `opener` instead of the desktop's folder opener (tests,
+  // and hosts that show folders themselves).
+  Workspace withFolderOpener(FolderOpener opener) const;
 
   // Registers the calling process as the application `bundleIdentifier`, launched now (the
   // wall-clock time of `clock`), with its accessibility endpoint if it has one. Throws
@@ -183,6 +192,17 @@ class Workspace {
   WorkspaceOpenResult open(const std::filesystem::path& appURL, const std::vector<std::filesystem::path>& documents,
                            bool activates) const;
 
+  // Shows `folder` in the desktop's file manager, as the user would by opening it there. Only an
+  // existing folder is shown (a file is never opened, so nothing is ever run or edited this way);
+  // a relative path is taken from the current folder. By default starts kFolderOpenerProgram
+  // (found on PATH) with the folder's absolute path as its one argument (posix_spawnp, no shell,
+  // no signal blocked), does not wait for it and leaves it to the reaper. False when `folder` is
+  // not an existing folder or the opener could not be started. Never throws except for running
+  // out of memory.
+  bool openFolder(const std::filesystem::path& folder) const;
+  // The desktop's opener of folders and documents.
+  static constexpr std::string_view kFolderOpenerProgram = "xdg-open";
+
   // Whether process `pid` exists: kill(pid, 0) succeeds or fails with anything but ESRCH. False
   // for pids below 1, which kill would read as process groups.
   static bool isProcessAlive(pid_t pid);
@@ -196,6 +216,7 @@ class Workspace {
   std::filesystem::path folder_;
   std::shared_ptr<ax::EndpointClient> endpointClient_;
   std::optional<std::filesystem::path> applicationsFolder_;
+  FolderOpener folderOpener_;
 };
 
 }  // namespace platform

@@ -94,6 +94,51 @@ Workspace Workspace::withApplicationsFolder(fs::path folder) const {
   return copy;
 }
 
+Workspace Workspace::withFolderOpener(FolderOpener opener) const {
+  Workspace copy = *this;
+  copy.folderOpener_ = std::move(opener);
+  return copy;
+}
+
+namespace {
+
+// Starts the desktop's folder opener on `folder` and leaves it to the reaper.
+bool startFolderOpener(const fs::path& folder) {
+  std::string program(Workspace::kFolderOpenerProgram);
+  std::string argument = folder.string();
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  // The opener starts with no signal blocked, whatever this thread blocks.
+  posix_spawnattr_t attributes;
+  if (::posix_spawnattr_init(&attributes) != 0) return false;
+  sigset_t none;
+  sigemptyset(&none);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int result = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+  ::posix_spawnattr_destroy(&attributes);
+  if (result != 0) {
+    logger().error("openFolder: {} could not be started: {}", program, std::strerror(result));
+    return false;
+  }
+  ChildReaper::shared().watch(pid);
+  return true;
+}
+
+}  // namespace
+
+bool Workspace::openFolder(const fs::path& folder) const {
+  std::error_code error;
+  // An absolute path, so that the opener never reads a folder named "-x" as an option.
+  const fs::path absolute = fs::absolute(folder, error).lexically_normal();
+  if (error || !fs::is_directory(absolute, error)) {
+    logger().notice("openFolder: {} is not a folder", folder.string());
+    return false;
+  }
+  if (folderOpener_) return folderOpener_(absolute);
+  return startFolderOpener(absolute);
+}
+
 std::vector<RunningApplication> Workspace::runningApplications(std::string_view bundleIdentifier) const {
   std::vector<RunningApplication> running = runningApplications();
   std::erase_if(running, [&](const RunningApplication& application) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -315,6 +316,51 @@ TEST_F(WorkspaceLaunchTest, WhatCannotBeStartedSaysWhy) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->kind, c.kind) << result.error->message;
   }
+}
+
+TEST_F(WorkspaceDesktopTest, OpenFolderShowsOnlyAnExistingFolderByItsAbsolutePath) {
+  std::vector<fs::path> shown;
+  const Workspace recording = workspace_.withFolderOpener([&](const fs::path& folder) {
+    shown.push_back(folder);
+    return true;
+  });
+  const fs::path folder = runtime_.path() / "Bounced Files";
+  fs::create_directories(folder);
+  std::ofstream(runtime_.path() / "Mix.wav") << "not a folder";
+
+  EXPECT_TRUE(recording.openFolder(folder));
+  EXPECT_TRUE(recording.openFolder(folder / "." / ".." / "Bounced Files"));
+  EXPECT_FALSE(recording.openFolder(runtime_.path() / "Mix.wav")) << "a file is never opened";
+  EXPECT_FALSE(recording.openFolder(runtime_.path() / "gone"));
+  EXPECT_THAT(shown, ElementsAre(folder, folder));
+}
+
+// A stand-in opener on PATH writes the arguments it was given.
+TEST_F(WorkspaceDesktopTest, OpenFolderStartsTheDesktopsOpenerWithTheFolderAsItsOneArgument) {
+  const fs::path bin = runtime_.path() / "bin";
+  const fs::path report = runtime_.path() / "opened.txt";
+  const fs::path folder = runtime_.path() / "Film Cue; rm -rf ~" / "Bounced Files";
+  fs::create_directories(bin);
+  fs::create_directories(folder);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s:%s\\n' \"$#\" \"$1\" > '" << report.string()
+                                  << ".part' && /bin/mv '" << report.string() << ".part' '" << report.string() << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const char* path = ::getenv("PATH");
+  const std::string savedPath = path ? path : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  const bool opened = workspace_.openFolder(folder);
+  ::setenv("PATH", (runtime_.path() / "empty").c_str(), 1);
+  const bool withoutOpener = workspace_.openFolder(folder);
+  ::setenv("PATH", savedPath.c_str(), 1);
+
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(withoutOpener);
+  // Bounds a hung test only.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(report) && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 5);
+  std::ifstream in(report);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "1:" + folder.string() + "\n");
 }
 
 }  // namespace

@@ -1,0 +1,375 @@
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <utility>
+
+#include "Orvin2PanelUI/Models/Queue/QueueJobPlan.h"
+#include "Orvin2PanelUI/Models/Queue/QueueRules.h"
+#include "Orvin2Shared/Models/Jobs/JobProgressMapping.h"
+
+namespace orvin2 {
+namespace {
+
+bool isFinished(const QueueJobStatus& status) {
+  return status.is<QueueJobStatus::Completed>() || status.is<QueueJobStatus::Failed>() ||
+         status.is<QueueJobStatus::Cancelled>();
+}
+
+bool allows(const PanelQueue::Restriction& restriction, const platform::Uuid& id) {
+  return !restriction || restriction->contains(id);
+}
+
+// Widens `into` by `more`: every job either allows (no restriction allows every job).
+void widen(PanelQueue::Restriction& into, const PanelQueue::Restriction& more) {
+  if (!into) return;
+  if (!more) {
+    into.reset();
+    return;
+  }
+  into->insert(more->begin(), more->end());
+}
+
+platform::Date dateOf(platform::Clock::WallTime time) {
+  return platform::Date::fromUnixTime(std::chrono::duration<double>(time.time_since_epoch()).count());
+}
+
+QueueJobStatus runningWithDetail(std::string detail) { return QueueJobStatus::running(JobProgress{0, std::move(detail), {}}); }
+
+std::string retryDetail(std::size_t count) {
+  return "Retrying routing (" + std::to_string(count) + (count == 1 ? " track)\u2026" : " tracks)\u2026");
+}
+
+}  // namespace
+
+PanelQueue::PanelQueue(PanelJobRunning& client, const platform::Clock& clock, platform::Workspace workspace,
+                       QObject* parent)
+    : QueueManaging(parent), client_(client), clock_(clock), workspace_(std::move(workspace)) {}
+
+PanelQueue::~PanelQueue() = default;
+
+// --- jobs ---------------------------------------------------------------------------------------
+
+QueueJob PanelQueue::enqueue(QueueJobKind kind, std::string title, std::string subtitle) {
+  QueueJob job = QueueJob::enqueued(std::move(title), std::move(subtitle), std::move(kind), dateOf(clock_.systemNow()));
+  jobs_.push_back(job);
+  statuses_.insert_or_assign(job.id, QueueJobStatus::queued());
+  publish();
+  return job;
+}
+
+std::vector<QueueJob> PanelQueue::pendingJobs() const {
+  std::vector<QueueJob> pending;
+  std::ranges::copy_if(jobs_, std::back_inserter(pending), [this](const QueueJob& job) { return isQueued(job.id); });
+  return pending;
+}
+
+std::optional<QueueJob> PanelQueue::nextQueuedJob(const Restriction& restriction) const {
+  for (const QueueJob& job : jobs_) {
+    if (isQueued(job.id) && allows(restriction, job.id)) return job;
+  }
+  return std::nullopt;
+}
+
+const QueueJobStatus* PanelQueue::statusOf(const platform::Uuid& id) const {
+  const auto found = statuses_.find(id);
+  return found == statuses_.end() ? nullptr : &found->second;
+}
+
+bool PanelQueue::isQueued(const platform::Uuid& id) const {
+  const QueueJobStatus* status = statusOf(id);
+  return status == nullptr || status->is<QueueJobStatus::Queued>();
+}
+
+bool PanelQueue::contains(const platform::Uuid& id) const {
+  return std::ranges::any_of(jobs_, [&](const QueueJob& job) { return job.id == id; });
+}
+
+void PanelQueue::setStatus(const platform::Uuid& id, QueueJobStatus status) {
+  statuses_.insert_or_assign(id, std::move(status));
+  publish();
+}
+
+// --- engine -------------------------------------------------------------------------------------
+
+void PanelQueue::startEngine(Restriction restriction) {
+  if (!nextQueuedJob(restriction)) return;
+  if (engine_) {
+    if (stopAfterCurrentJob_ || engine_->cancelled) {
+      // The engine is stopping and takes no further job: start again once it has stopped.
+      if (startAfterStop_) {
+        widen(*startAfterStop_, restriction);
+      } else {
+        startAfterStop_ = std::move(restriction);
+      }
+    } else {
+      widen(engine_->restriction, restriction);
+    }
+    return;
+  }
+  isProcessing_ = true;
+  completionSummary_.reset();
+  stopAfterCurrentJob_ = false;
+  engine_ = EngineRun{std::move(restriction)};
+  publish();
+  // On the next turn of the event loop, and not at all once the queue is gone.
+  QMetaObject::invokeMethod(this, [this] { runEngine(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<void> PanelQueue::runEngine() {
+  const QPointer<PanelQueue> self(this);
+  Tally tally;
+  while (true) {
+    // A routing retry drives the workstation too: let it end before the next job does.
+    while (retryFinished_) {
+      const auto finished = *retryFinished_;
+      co_await finished.wait();
+      if (!self) co_return;
+    }
+    const std::optional<QueueJob> job = nextQueuedJob(engine_->restriction);
+    if (!job) break;
+    if (stopAfterCurrentJob_ || engine_->cancelled) {
+      tally.cancelled = true;
+      break;
+    }
+    activeJobID_ = job->id;
+    ++tally.ran;
+    isStartingHelper_ = true;
+    setStatus(job->id, runningWithDetail(std::string(kStartingDetail)));
+
+    co_await client_.ensureRunning();
+    if (!self) co_return;
+    isStartingHelper_ = false;
+    if (const std::optional<std::string> message = client_.unavailableMessage()) {
+      ++tally.failed;
+      activeJobID_.reset();
+      setStatus(job->id, QueueJobStatus::failed(*message));
+      continue;  // the next job tries to start the helper again
+    }
+    publish();
+
+    const Terminal terminal = co_await drain(*job);
+    if (!self) co_return;
+    activeJobID_.reset();
+    if (terminal == Terminal::completed) ++tally.succeeded;
+    if (terminal == Terminal::failed) ++tally.failed;
+    if (terminal == Terminal::cancelled) tally.cancelled = true;
+    if (stopAfterCurrentJob_) break;
+  }
+  finishEngine(tally);
+}
+
+void PanelQueue::finishEngine(const Tally& tally) {
+  completionSummary_ = QueueRules::summary(tally.ran, tally.succeeded, tally.failed, tally.cancelled);
+  isProcessing_ = false;
+  isStartingHelper_ = false;
+  activeJobID_.reset();
+  engine_.reset();
+  publish();
+  if (std::optional<Restriction> restart = std::exchange(startAfterStop_, std::nullopt)) startEngine(std::move(*restart));
+}
+
+QCoro::Task<PanelQueue::Terminal> PanelQueue::drain(QueueJob job) {
+  // Arguments of the stream readers are named values: GCC 12 destroys some temporaries of a
+  // co_await expression twice.
+  if (const ExportJobPayload* payload = job.kind.exportPayload()) {
+    std::vector<std::string> checklist = JobProgressMapping::checklistNames(payload->exportData);
+    PanelExportStream stream = client_.runExport(PanelExportRequest{*payload, job.title, job.subtitle});
+    const Terminal terminal = co_await drainStream(job.id, stream, checklist);
+    co_return terminal;
+  }
+  const ImportJobPayload& payload = *job.kind.importPayload();
+  PanelRunStream stream = client_.run(PanelRunRequest{payload, job.title, job.subtitle}, payload.isOrganize);
+  const std::vector<std::string> noChecklist;
+  const Terminal terminal = co_await drainStream(job.id, stream, noChecklist);
+  co_return terminal;
+}
+
+namespace {
+
+JobProgress mappedProgress(const ImportProgress& progress, const std::vector<std::string>&) {
+  return JobProgressMapping::jobProgress(progress);
+}
+
+JobProgress mappedProgress(const ExportProgress& progress, const std::vector<std::string>& checklist) {
+  return JobProgressMapping::jobProgress(progress, checklist);
+}
+
+}  // namespace
+
+template <class Event>
+QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, varda::panelkit::PanelClientChannel<Event> stream,
+                                                          std::vector<std::string> checklist) {
+  const QPointer<PanelQueue> self(this);
+  while (std::optional<Event> event = co_await stream.next()) {
+    if (!self) co_return Terminal::failed;
+    if (const auto* progress = std::get_if<0>(&*event)) {
+      // Only a job still running takes progress; a late report never revives a finished one.
+      const QueueJobStatus* status = statusOf(id);
+      if (status != nullptr && status->is<QueueJobStatus::Running>()) {
+        setStatus(id, QueueJobStatus::running(mappedProgress(*progress, checklist)));
+      }
+      continue;
+    }
+    if (const auto* failure = std::get_if<PanelRunFailure>(&*event)) co_return finish(id, *failure);
+    setStatus(id, QueueJobStatus::completed(QueueJobOutcome{std::get<1>(std::move(*event))}));
+    co_return Terminal::completed;
+  }
+  if (!self) co_return Terminal::failed;
+  setStatus(id, QueueJobStatus::failed(std::string(kLostContactMessage)));
+  co_return Terminal::failed;
+}
+
+PanelQueue::Terminal PanelQueue::finish(const platform::Uuid& id, const PanelRunFailure& failure) {
+  if (failure.code == kCancelledCode) {
+    setStatus(id, QueueJobStatus::cancelled());
+    return Terminal::cancelled;
+  }
+  setStatus(id, QueueJobStatus::failed(failure.message));
+  return Terminal::failed;
+}
+
+// --- summaries ----------------------------------------------------------------------------------
+
+double PanelQueue::overallProgress() const {
+  if (jobs_.empty()) return 0;
+  double done = 0;
+  for (const QueueJob& job : jobs_) {
+    const QueueJobStatus* status = statusOf(job.id);
+    if (status == nullptr) continue;
+    if (isFinished(*status)) {
+      done += 1;
+    } else if (const auto* running = status->as<QueueJobStatus::Running>()) {
+      done += running->progress.fraction;
+    }
+  }
+  return done / static_cast<double>(jobs_.size());
+}
+
+std::string PanelQueue::headline() const {
+  if (isStartingHelper_) return std::string(kStartingHelperHeadline);
+  if (jobs_.empty()) return std::string(kNothingProcessingHeadline);
+  const auto finished = std::ranges::count_if(jobs_, [this](const QueueJob& job) {
+    const QueueJobStatus* status = statusOf(job.id);
+    return status != nullptr && isFinished(*status);
+  });
+  const std::string total = std::to_string(jobs_.size());
+  if (static_cast<std::size_t>(finished) == jobs_.size()) {
+    return "All " + total + (jobs_.size() == 1 ? " session complete." : " sessions complete.");
+  }
+  return "Processing " + std::to_string(finished) + " of " + total + "\u2026";
+}
+
+// --- operations ---------------------------------------------------------------------------------
+
+void PanelQueue::cancel() {
+  if (!engine_) return;
+  stopAfterCurrentJob_ = true;
+  if (activeJobID_) {
+    // The job ends as the helper decides; the engine then stops.
+    client_.cancelRun();
+  } else {
+    engine_->cancelled = true;
+  }
+}
+
+void PanelQueue::cancelRunning(const platform::Uuid& id) {
+  if (activeJobID_ != id) return;
+  const QueueJobStatus* status = statusOf(id);
+  if (status != nullptr && status->is<QueueJobStatus::Running>()) client_.cancelRun();
+}
+
+void PanelQueue::remove(const platform::Uuid& id) {
+  if (!isQueued(id) || !contains(id)) return;
+  std::erase_if(jobs_, [&](const QueueJob& job) { return job.id == id; });
+  statuses_.erase(id);
+  publish();
+}
+
+void PanelQueue::remove(const std::set<platform::Uuid>& ids) {
+  std::set<platform::Uuid> removable;
+  for (const platform::Uuid& id : ids) {
+    if (isQueued(id) && contains(id)) removable.insert(id);
+  }
+  if (removable.empty()) return;
+  std::erase_if(jobs_, [&](const QueueJob& job) { return removable.contains(job.id); });
+  for (const platform::Uuid& id : removable) statuses_.erase(id);
+  publish();
+}
+
+void PanelQueue::move(const std::set<std::size_t>& fromOffsets, std::size_t toOffset) {
+  // Offsets outside the list name no job and are left out.
+  std::vector<QueueJob> moved;
+  std::vector<QueueJob> remaining;
+  std::size_t before = 0;
+  for (std::size_t offset = 0; offset < jobs_.size(); ++offset) {
+    if (fromOffsets.contains(offset)) {
+      moved.push_back(jobs_[offset]);
+      if (offset < toOffset) ++before;
+    } else {
+      remaining.push_back(jobs_[offset]);
+    }
+  }
+  if (moved.empty()) return;
+  const std::size_t at = std::min(toOffset - std::min(before, toOffset), remaining.size());
+  remaining.insert(remaining.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(), moved.end());
+  jobs_ = std::move(remaining);
+  publish();
+}
+
+void PanelQueue::clearFinished() {
+  std::set<platform::Uuid> finished;
+  for (const QueueJob& job : jobs_) {
+    const QueueJobStatus* status = statusOf(job.id);
+    if (status != nullptr && isFinished(*status)) finished.insert(job.id);
+  }
+  if (finished.empty()) return;
+  std::erase_if(jobs_, [&](const QueueJob& job) { return finished.contains(job.id); });
+  for (const platform::Uuid& id : finished) statuses_.erase(id);
+  publish();
+}
+
+void PanelQueue::retryRouting(const platform::Uuid& id) {
+  if (engine_ || retryFinished_) return;
+  const QueueJobStatus* status = statusOf(id);
+  const auto* completed = status == nullptr ? nullptr : status->as<QueueJobStatus::Completed>();
+  const AutomationOutcome* outcome = completed == nullptr ? nullptr : completed->outcome.importOutcome();
+  if (outcome == nullptr || outcome->failedRouteAssignments.empty()) return;
+  AutomationOutcome before = *outcome;
+  retryFinished_.emplace();
+  setStatus(id, runningWithDetail(retryDetail(before.failedRouteAssignments.size())));
+  QMetaObject::invokeMethod(
+      this, [this, id, before = std::move(before)]() mutable { runRoutingRetry(id, std::move(before)); },
+      Qt::QueuedConnection);
+}
+
+QCoro::Task<void> PanelQueue::runRoutingRetry(platform::Uuid id, AutomationOutcome outcome) {
+  const QPointer<PanelQueue> self(this);
+  const RoutingPassResult result = co_await client_.retryRouting(outcome.failedRouteAssignments, kRoutingRetryTimeoutSeconds);
+  if (!self) co_return;
+  if (contains(id)) {
+    setStatus(id, QueueJobStatus::completed(
+                      QueueJobOutcome{outcome.afterRoutingRetry(result.failedBuses, result.failedAssignments)}));
+  }
+  auto finished = std::move(*retryFinished_);
+  retryFinished_.reset();
+  publish();
+  finished.resolve(Unit{});
+}
+
+void PanelQueue::reveal(const platform::Uuid& id) {
+  const auto job = std::ranges::find_if(jobs_, [&](const QueueJob& candidate) { return candidate.id == id; });
+  if (job == jobs_.end()) return;
+  if (const std::optional<platform::FileUrl> folder = QueueJobPlan::outputDirectory(*job)) workspace_.openFolder(folder->path());
+}
+
+void PanelQueue::acknowledgeCompletion() {
+  if (!completionSummary_) return;
+  completionSummary_.reset();
+  publish();
+}
+
+}  // namespace orvin2

@@ -1,0 +1,291 @@
+// The queue's engine: jobs run one at a time through the helper and end completed, failed or
+// cancelled; the summary of the run; restrictions, helper starts, cancellation, and the two ways the
+// engine keeps the workstation driven by one thing at a time (a job run at once joins the running
+// engine; a routing retry in progress is waited for).
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+
+namespace orvin2 {
+namespace {
+
+using testsupport::exportKind;
+using testsupport::exportOutcome;
+using testsupport::exportProgress;
+using testsupport::importKind;
+using testsupport::importOutcome;
+using testsupport::importProgress;
+using testsupport::pumpIdle;
+using testsupport::pumpUntil;
+using testing::ElementsAre;
+
+using EngineScript = testsupport::ScriptedJobRunning::RunScript;
+
+class PanelQueueEngineTest : public testsupport::QueueFixture {};
+
+TEST_F(PanelQueueEngineTest, AQueueOfFourJobsEndsCompletedCompletedFailedAndCancelled) {
+  client.scripts = {
+      EngineScript{{PanelRunEvent(importProgress(0, "Preparing")), PanelRunEvent(importProgress(1, "Importing")),
+                    PanelRunEvent(importProgress(2, "Routing")), PanelRunEvent(importOutcome())}},
+      EngineScript{{PanelExportEvent(exportProgress(0, 1)), PanelExportEvent(exportOutcome())}},
+      EngineScript{{PanelRunEvent(importProgress(0, "Preparing"))}, /*dropConnectionAfter=*/true},
+      EngineScript{{PanelRunEvent(importProgress(0, "Preparing"))}},  // runs until cancelled
+  };
+  const QueueJob import = queue.enqueue(importKind(), "Import", "4 tracks");
+  const QueueJob exported = queue.enqueue(exportKind(), "Export", "1 print");
+  const QueueJob dropped = queue.enqueue(importKind(), "Dropped", "");
+  const QueueJob cancelled = queue.enqueue(importKind(/*isOrganize=*/true), "Cancelled", "");
+  std::vector<std::string> importDetails;
+  QObject::connect(&queue, &QueueManaging::changed, [&] {
+    const auto found = queue.statuses().find(import.id);
+    if (found == queue.statuses().end()) return;
+    const auto* running = found->second.as<QueueJobStatus::Running>();
+    if (running != nullptr && (importDetails.empty() || importDetails.back() != running->progress.detail)) {
+      importDetails.push_back(running->progress.detail);
+    }
+  });
+
+  queue.startEngine();
+  EXPECT_TRUE(queue.isProcessing());
+  EXPECT_EQ(statusOf(import), QueueJobStatus::queued()) << "the engine starts on the next turn of the event loop";
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto* running = statusOf(cancelled).as<QueueJobStatus::Running>();
+    return runsJob(cancelled) && running != nullptr && running->progress.detail == "Preparing";
+  }));
+  EXPECT_EQ(queue.headline(), "Processing 3 of 4\u2026");
+  queue.cancelRunning(cancelled.id);
+  ASSERT_TRUE(awaitIdle());
+
+  EXPECT_THAT(importDetails, ElementsAre("Starting\u2026", "Preparing", "Importing", "Routing"));
+  EXPECT_EQ(statusOf(import), QueueJobStatus::completed(QueueJobOutcome{importOutcome()}));
+  EXPECT_EQ(statusOf(exported), QueueJobStatus::completed(QueueJobOutcome{exportOutcome()}));
+  EXPECT_EQ(statusOf(dropped), QueueJobStatus::failed("the Orvin 2 helper connection closed"));
+  EXPECT_EQ(statusOf(cancelled), QueueJobStatus::cancelled());
+  EXPECT_EQ(queue.completionSummary(), "2 of 4 complete \u00B7 1 failed \u00B7 cancelled");
+  EXPECT_EQ(queue.headline(), "All 4 sessions complete.");
+  EXPECT_EQ(queue.overallProgress(), 1.0);
+  EXPECT_FALSE(queue.activeJobID().has_value());
+  EXPECT_EQ(client.helperStarts, 4);
+  EXPECT_THAT(client.journal, ElementsAre("run Import", "export Export", "run Dropped", "connection closed",
+                                          "organize Cancelled", "cancel"));
+  ASSERT_EQ(client.exportRequests.size(), 1u);
+  EXPECT_EQ(client.exportRequests[0].subtitle, "1 print");
+  EXPECT_EQ(client.importRequests[0].subtitle, "4 tracks");
+
+  queue.acknowledgeCompletion();
+  EXPECT_FALSE(queue.completionSummary().has_value());
+}
+
+TEST_F(PanelQueueEngineTest, ExportProgressIsMappedAgainstThePrintChecklist) {
+  client.scripts = {EngineScript{{PanelExportEvent(exportProgress(1, 4))}}};
+  const QueueJob job = queue.enqueue(exportKind({"Mix", "Stems"}), "Export", "");
+  queue.startEngine();
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto* running = statusOf(job).as<QueueJobStatus::Running>();
+    return running != nullptr && !running->progress.items.empty();
+  }));
+  const JobProgress& progress = statusOf(job).as<QueueJobStatus::Running>()->progress;
+  EXPECT_EQ(progress.fraction, 0.25);
+  EXPECT_EQ(progress.detail, "Rendering Mix \u2014 WAV");
+  ASSERT_EQ(progress.items.size(), 2u);
+  EXPECT_EQ(progress.items[0].name, "Mix");
+  EXPECT_EQ(progress.items[0].state, QueueJobItem::State::running);
+  EXPECT_EQ(progress.items[1].state, QueueJobItem::State::pending);
+  client.deliver(PanelExportEvent(exportOutcome()));
+  EXPECT_TRUE(awaitIdle());
+}
+
+// A job run at once from a screen while the engine runs joins the running engine's restriction and
+// runs after the current job, not only at some later, unrelated run.
+TEST_F(PanelQueueEngineTest, AJobRunAtOnceWhileTheEngineRunsRunsAfterTheCurrentJob) {
+  const QueueJob first = queue.enqueue(importKind(), "First", "");
+  const QueueJob waiting = queue.enqueue(importKind(), "Waiting", "");
+  queue.startEngine(std::set{first.id});
+  ASSERT_TRUE(pumpUntil([&] { return runsJob(first); }));
+
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome())}}};
+  const QueueJob atOnce = queue.enqueue(importKind(), "At once", "");
+  queue.startEngine(std::set{atOnce.id});
+  client.deliver(PanelRunEvent(importOutcome()));
+  ASSERT_TRUE(awaitIdle());
+
+  EXPECT_TRUE(statusOf(first).is<QueueJobStatus::Completed>());
+  EXPECT_TRUE(statusOf(atOnce).is<QueueJobStatus::Completed>());
+  EXPECT_EQ(statusOf(waiting), QueueJobStatus::queued()) << "outside both restrictions";
+  EXPECT_EQ(queue.completionSummary(), "2 of 2 complete");
+  EXPECT_THAT(client.journal, ElementsAre("run First", "run At once"));
+}
+
+TEST_F(PanelQueueEngineTest, ARestrictedRunTakesOnlyItsJobsAndAStartWithNothingToTakeChangesNothing) {
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome())}}};
+  const QueueJob a = queue.enqueue(importKind(), "A", "");
+  const QueueJob b = queue.enqueue(importKind(), "B", "");
+  queue.startEngine(std::set{b.id});
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_EQ(statusOf(a), QueueJobStatus::queued());
+  EXPECT_TRUE(statusOf(b).is<QueueJobStatus::Completed>());
+  EXPECT_EQ(queue.completionSummary(), "1 of 1 complete");
+  EXPECT_EQ(queue.pendingJobs().size(), 1u);
+
+  queue.startEngine(std::set{b.id});
+  queue.startEngine(std::set{platform::Uuid::random()});
+  EXPECT_FALSE(queue.isProcessing());
+  EXPECT_EQ(queue.completionSummary(), "1 of 1 complete") << "the previous summary stays";
+}
+
+TEST_F(PanelQueueEngineTest, AHelperThatCannotBeStartedFailsTheJobAndTheNextJobTriesAgain) {
+  client.startAnswers = {"The Orvin 2 helper could not be started."};
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome())}}};
+  const QueueJob first = queue.enqueue(importKind(), "First", "");
+  const QueueJob second = queue.enqueue(importKind(), "Second", "");
+  queue.startEngine();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_EQ(statusOf(first), QueueJobStatus::failed("The Orvin 2 helper could not be started."));
+  EXPECT_TRUE(statusOf(second).is<QueueJobStatus::Completed>());
+  EXPECT_EQ(client.helperStarts, 2);
+  EXPECT_EQ(queue.completionSummary(), "1 of 2 complete \u00B7 1 failed");
+}
+
+TEST_F(PanelQueueEngineTest, AStreamThatEndsWithoutAnAnswerFailsTheJob) {
+  EngineScript silent;
+  silent.events = {PanelRunEvent(importProgress(0, "Preparing"))};
+  silent.endWithoutAnswer = true;
+  client.scripts = {silent};
+  const QueueJob lost = queue.enqueue(importKind(), "Lost", "");
+  queue.startEngine();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_EQ(statusOf(lost), QueueJobStatus::failed("Lost contact with the Orvin 2 helper."));
+  EXPECT_EQ(queue.completionSummary(), "0 of 1 complete \u00B7 1 failed");
+}
+
+TEST_F(PanelQueueEngineTest, CancellingBeforeTheFirstJobRunsNothing) {
+  const QueueJob job = queue.enqueue(importKind(), "Job", "");
+  queue.startEngine();
+  queue.cancel();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_EQ(statusOf(job), QueueJobStatus::queued());
+  EXPECT_EQ(queue.completionSummary(), "Cancelled \u2014 nothing ran.");
+  EXPECT_EQ(client.helperStarts, 0);
+}
+
+TEST_F(PanelQueueEngineTest, CancelStopsAfterTheRunningJobWhichTheHelperCancels) {
+  const QueueJob running = queue.enqueue(importKind(), "Running", "");
+  const QueueJob next = queue.enqueue(importKind(), "Next", "");
+  queue.cancel();  // no engine: nothing
+  EXPECT_EQ(client.cancelsSent, 0);
+  queue.startEngine();
+  ASSERT_TRUE(pumpUntil([&] { return runsJob(running); }));
+  queue.cancelRunning(next.id);  // not the running job: nothing
+  EXPECT_EQ(client.cancelsSent, 0);
+
+  queue.cancel();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_EQ(client.cancelsSent, 1);
+  EXPECT_EQ(statusOf(running), QueueJobStatus::cancelled());
+  EXPECT_EQ(statusOf(next), QueueJobStatus::queued());
+  EXPECT_EQ(queue.completionSummary(), "0 of 1 complete \u00B7 cancelled");
+}
+
+// While the helper still starts there is no run to cancel: the job runs to its end, and no further
+// job starts.
+TEST_F(PanelQueueEngineTest, CancelWhileTheHelperStartsLetsThatJobFinishAndStartsNoOther) {
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome())}}};
+  client.holdHelperStarts();
+  const QueueJob first = queue.enqueue(importKind(), "First", "");
+  const QueueJob second = queue.enqueue(importKind(), "Second", "");
+  queue.startEngine();
+  ASSERT_TRUE(pumpUntil([&] { return queue.isStartingHelper(); }));
+  EXPECT_EQ(queue.headline(), "Starting the Orvin 2 helper\u2026");
+  EXPECT_EQ(statusOf(first), QueueJobStatus::running(JobProgress{0, "Starting\u2026", {}}));
+
+  queue.cancel();
+  client.releaseHelperStarts();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_EQ(client.cancelsSent, 0);
+  EXPECT_TRUE(statusOf(first).is<QueueJobStatus::Completed>());
+  EXPECT_EQ(statusOf(second), QueueJobStatus::queued());
+  EXPECT_EQ(queue.completionSummary(), "1 of 1 complete");
+  EXPECT_FALSE(queue.isStartingHelper());
+}
+
+// A job run at once while a cancelled engine finishes its last job starts once that engine stopped.
+TEST_F(PanelQueueEngineTest, AJobRunAtOnceWhileTheEngineStopsRunsOnceItHasStopped) {
+  const QueueJob stopping = queue.enqueue(importKind(), "Stopping", "");
+  queue.startEngine();
+  ASSERT_TRUE(pumpUntil([&] { return runsJob(stopping); }));
+  queue.cancel();
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome())}}};
+  const QueueJob atOnce = queue.enqueue(importKind(), "At once", "");
+  queue.startEngine(std::set{atOnce.id});
+  ASSERT_TRUE(pumpUntil([&] { return statusOf(atOnce).is<QueueJobStatus::Completed>() && !queue.isProcessing(); }));
+  EXPECT_EQ(statusOf(stopping), QueueJobStatus::cancelled());
+  EXPECT_EQ(queue.completionSummary(), "1 of 1 complete");
+}
+
+// A routing retry and a job would drive the workstation at once: the engine waits for the retry.
+TEST_F(PanelQueueEngineTest, TheEngineWaitsForARoutingRetryInProgressBeforeTakingAJob) {
+  const std::vector<RouteAssignment> failed{{"Kick", "Drums"}, {"Bass", "Bass Bus"}};
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome(failed))}},
+                    EngineScript{{PanelRunEvent(importOutcome())}}};
+  const QueueJob imported = queue.enqueue(importKind(), "Imported", "");
+  queue.startEngine();
+  ASSERT_TRUE(awaitIdle());
+
+  client.holdRetries();
+  client.retryAnswer = RoutingPassResult{{"Drums"}, {failed[0]}};
+  queue.retryRouting(imported.id);
+  EXPECT_EQ(statusOf(imported), QueueJobStatus::running(JobProgress{0, "Retrying routing (2 tracks)\u2026", {}}));
+  const QueueJob next = queue.enqueue(importKind(), "Next", "");
+  queue.startEngine(std::set{next.id});
+  pumpIdle();
+  EXPECT_TRUE(queue.isProcessing());
+  EXPECT_EQ(statusOf(next), QueueJobStatus::queued()) << "taken while the retry drives the workstation";
+
+  client.releaseRetries();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_TRUE(statusOf(next).is<QueueJobStatus::Completed>());
+  EXPECT_THAT(client.journal, ElementsAre("run Imported", "retry 2 in 300 s", "retry answered", "run Next"));
+  AutomationOutcome expected = importOutcome(failed);
+  expected.routingFailures = {"Drums"};
+  expected.failedRouteAssignments = {failed[0]};
+  expected.routedTrackCount += 1;
+  EXPECT_EQ(statusOf(imported), QueueJobStatus::completed(QueueJobOutcome{expected}));
+}
+
+// The graph that owns the queue may close while a run or a retry is in flight: what arrives
+// afterwards finds no queue and is dropped, and nothing is sent to the helper on its behalf.
+TEST(PanelQueueLifetimeTest, AQueueGoneWhileARunAndARetryAreInFlightDropsWhatArrivesLater) {
+  platform::VirtualClock clock;
+  testsupport::ScriptedJobRunning client;
+  ::testsupport::TemporaryFolder folder;
+  const platform::Workspace workspace(folder.path() / "workspace");
+
+  auto running = std::make_unique<PanelQueue>(client, clock, workspace);
+  running->enqueue(importKind(), "Job", "");
+  running->startEngine();
+  ASSERT_TRUE(pumpUntil([&] { return client.hasActiveRun(); }));
+  running.reset();
+  client.deliver(PanelRunEvent(importProgress(1, "Importing")));
+  client.deliver(PanelRunEvent(importOutcome()));
+  pumpIdle();
+
+  auto retrying = std::make_unique<PanelQueue>(client, clock, workspace);
+  const QueueJob imported = retrying->enqueue(importKind(), "Imported", "");
+  client.scripts = {EngineScript{{PanelRunEvent(importOutcome({{"Kick", "Drums"}}))}}};
+  retrying->startEngine();
+  ASSERT_TRUE(pumpUntil([&] { return !retrying->isProcessing(); }));
+  client.holdRetries();
+  retrying->retryRouting(imported.id);
+  ASSERT_TRUE(pumpUntil([&] { return client.journal.back() == "retry 1 in 300 s"; }));
+  retrying.reset();
+  client.releaseRetries();
+  pumpIdle();
+
+  EXPECT_EQ(client.cancelsSent, 0);
+  EXPECT_THAT(client.journal, ElementsAre("run Job", "run Imported", "retry 1 in 300 s", "retry answered"));
+}
+
+}  // namespace
+}  // namespace orvin2
