@@ -17,6 +17,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   PluginHostTests
   AAXPanelTests
   AAXPanelLauncherBundleTests
+  E2EPanelProbeProcessTests
   # parsing outside input
   Orvin2SharedPanelWireTests
   Orvin2DaemonPanelWireTests
@@ -40,7 +41,9 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   VardaProToolsKitTransportTests
   VardaProToolsKitGRPCClientTests
   Orvin2DaemonCoreNetworkingTests
-  Orvin2DaemonStartupTests)
+  Orvin2DaemonStartupTests
+  Orvin2PanelUIDaemonLinkTests
+  Orvin2PanelUIQueueTests)
 
 # orvin_mark_sanitized(<target>): the target joins `sanitizer_tests`, which the asan preset builds.
 function(orvin_mark_sanitized target)
