@@ -45,6 +45,7 @@ class PanelDragItem : public QQuickItem {
 
   void setClip(std::optional<PanelDragClip> clip) { clip_ = std::move(clip); }
   void setDragImage(QImage image) { dragImage_ = std::move(image); }
+  const QImage& dragImage() const { return dragImage_; }
   void setMakePayload(PanelDragMimeData::MakePayload makePayload) { makePayload_ = std::move(makePayload); }
   void setLog(Log log) { log_ = std::move(log); }
   void setDragStarter(DragStarter starter);

@@ -3,6 +3,10 @@
 #include <limits>
 #include <utility>
 
+#include "VardaAAXPanelKit/AAXPanel/PanelDragDescriptor.h"
+#include "VardaAAXPanelKit/AAXPanel/PanelDragValidationError.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelDragPayloadBridge.h"
+
 namespace varda::panelkit {
 
 namespace {
@@ -38,13 +42,31 @@ PanelCallbacks::PanelCallbacks(QVariantMap dictionary)
 
 std::optional<PanelLogCallback> PanelCallbacks::logCallback() const { return LogCallbackIn(dictionary_); }
 
-PanelContext PanelCallbacks::context() const {
+void PanelCallbacks::log(const std::string& line) const {
+  if (const std::optional<PanelLogCallback> callback = logCallback()) callback->call(line);
+}
+
+std::optional<std::string> PanelCallbacks::makeDragPayload(const PanelDragClip& clip) const {
+  std::optional<PanelDragDescriptor> descriptor;
+  try {
+    descriptor.emplace(clip, instanceID_);
+  } catch (const PanelDragValidationError&) {
+    log(kDragPayloadRefusal);
+    return std::nullopt;
+  }
+  const AAXPanelBridge_CopyDragPayloadV1Function entryPoint = PanelDragPayloadBridge::resolvedEntryPoint();
+  if (entryPoint == nullptr) return std::nullopt;
+  return PanelDragPayloadBridge::payload(*descriptor, entryPoint);
+}
+
+PanelContext PanelCallbacks::context(std::shared_ptr<PanelTaskHandler> taskHandler) const {
   PanelContext context;
   context.instanceID = instanceID_;
-  const QVariantMap dictionary = dictionary_;
-  context.log = [dictionary](const std::string& line) {
-    if (const std::optional<PanelLogCallback> log = LogCallbackIn(dictionary)) log->call(line);
-  };
+  // Copies: the context may outlive the controller that made it (a view may keep it), and the
+  // dictionary is shared, not copied.
+  context.log = [callbacks = *this](const std::string& line) { callbacks.log(line); };
+  context.makeDragPayload = [callbacks = *this](const PanelDragClip& clip) { return callbacks.makeDragPayload(clip); };
+  context.taskHandler = std::move(taskHandler);
   return context;
 }
 

@@ -65,9 +65,7 @@ PanelCallbacks exportCallbacks(std::uint32_t instanceID);
 //   static std::shared_ptr<varda::panelkit::PanelTaskHandler> taskHandler();
 // A panel without one answers no drop task: the plug-in refuses them all itself.
 template <class Panel>
-concept DeclaresTaskHandler = requires {
-  { Panel::taskHandler() } -> std::convertible_to<std::shared_ptr<PanelTaskHandler>>;
-};
+concept DeclaresTaskHandler = PanelDeclaresTaskHandler<Panel>;
 
 // An address inside the image that holds the panel declaration's code: the library exporting it.
 template <PanelDeclaration Panel>

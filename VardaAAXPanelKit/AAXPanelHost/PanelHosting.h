@@ -4,6 +4,7 @@
 //                           it reads the per-view context object `panel` ("instanceID", "panelName")
 //   T::Graph, T::makeGraph() the per-session graph and its factory; default PanelNoGraph
 //   T::kGraphGracePeriod    how long the store keeps the graph after the last view; default zero
+//   T::taskHandler()        the panel's drop-task handler, handed to its views' context; default none
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "VardaAAXPanelKit/AAXPanel/PanelTaskHandler.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelGraphStore.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelHostingController.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelBuildManifest.h"
@@ -20,6 +22,11 @@ namespace varda::panelkit {
 template <typename T>
 concept HostablePanel = PanelDeclaration<T> && requires {
   { T::rootViewQml() } -> std::convertible_to<std::string_view>;
+};
+
+template <class Panel>
+concept PanelDeclaresTaskHandler = requires {
+  { Panel::taskHandler() } -> std::convertible_to<std::shared_ptr<PanelTaskHandler>>;
 };
 
 template <typename T>
@@ -54,6 +61,9 @@ PanelHostingDescription panelHostingDescription() {
   description.graphGracePeriod = panelGraphGracePeriod<Panel>();
   description.rootViewQml = std::string(Panel::rootViewQml());
   description.graphType = &typeid(Graph);
+  if constexpr (PanelDeclaresTaskHandler<Panel>) {
+    description.taskHandler = [] { return std::shared_ptr<PanelTaskHandler>(Panel::taskHandler()); };
+  }
   if constexpr (requires { Panel::makeGraph(); }) {
     description.makeGraph = [] { return std::shared_ptr<PanelGraph>(Panel::makeGraph()); };
   } else {

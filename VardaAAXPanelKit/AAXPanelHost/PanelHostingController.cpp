@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <exception>
 #include <utility>
 
 #include "Platform/Logging/Logger.h"
@@ -16,6 +17,17 @@
 namespace varda::panelkit {
 
 namespace {
+
+// The panel type's task handler, read once for the view. A declaration that fails to give one
+// leaves the view without a handler rather than throwing into the plug-in.
+std::shared_ptr<PanelTaskHandler> HostingTaskHandlerOf(const PanelHostingDescription& description) {
+  if (!description.taskHandler) return nullptr;
+  try {
+    return description.taskHandler();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
 
 bool HostingOnMainThread() {
   const QCoreApplication* application = QCoreApplication::instance();
@@ -39,7 +51,7 @@ PanelHostingController::PanelHostingController(PanelHostingDescription descripti
     : record_{{AAXPANEL_VIEW_CONTROLLER_VERSION, {}, &retainRecord, &releaseRecord, &rootItemOfRecord}, this},
       description_(std::move(description)),
       callbacks_(std::move(callbacks)),
-      context_(callbacks_.context()),
+      context_(callbacks_.context(HostingTaskHandlerOf(description_))),
       store_(store) {
   store_.retain(description_.type, context_.instanceID);
   context_.log("panel " + description_.panelName + ", instance " + std::to_string(context_.instanceID));
@@ -84,6 +96,7 @@ QQuickItem* PanelHostingController::rootItem() {
   panelObject_ = panel;
   auto* qmlContext = new QQmlContext(engine_->rootContext(), engine_.get());
   qmlContext->setContextProperty(QStringLiteral("panel"), panel);
+  PanelContextKey::set(*qmlContext, context_);
 
   QQmlComponent component(engine_.get());
   component.setData(QByteArray::fromStdString(description_.rootViewQml), QUrl());

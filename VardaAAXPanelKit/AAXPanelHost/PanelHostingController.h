@@ -2,12 +2,13 @@
 // (the AAXPanelViewControllerV1 record the plug-in sees), reference-counted across the boundary.
 //
 // Created, it holds the graph of its panel type and instance in the graph store and has its view
-// context ready. Its view is built on the first rootItem() call: the panel's root content (a QML
-// component) made in an engine of its own, with the per-view context object `panel` ("instanceID",
-// "panelName") in its QML context, sized to the panel's default size; the plug-in then binds its
-// size to the host's container. Releasing the last reference tears it down: the close registry
-// runs, the graph hold is released (the store keeps the graph for the grace period), and the view
-// goes.
+// context ready (PanelCallbacks::context with the panel type's task handler). Its view is built on
+// the first rootItem() call: the panel's root content (a QML component) made in an engine of its
+// own, with the per-view context object `panel` ("instanceID", "panelName") in its QML context and
+// the view's PanelContext kept there for PanelContextKey, sized to the panel's default size; the
+// plug-in then binds its size to the host's container. Releasing the last reference tears it down:
+// the close registry runs, the graph hold is released (the store keeps the graph for the grace
+// period), and the view goes.
 //
 // Main thread only; a last release on another thread moves the teardown to the main thread.
 #pragma once
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -45,6 +47,8 @@ struct PanelHostingDescription {
   std::string rootViewQml;
   const std::type_info* graphType = &typeid(PanelNoGraph);
   PanelGraphStore::MakeGraph makeGraph = [] { return std::make_shared<PanelNoGraph>(); };
+  // The panel type's drop-task handler; none by default.
+  std::function<std::shared_ptr<PanelTaskHandler>()> taskHandler;
 };
 
 class PanelHostingController {

@@ -8,18 +8,13 @@
 
 #include <dlfcn.h>
 
-#include <QDropEvent>
-#include <QMimeData>
-#include <QQuickWindow>
-
 #include <fstream>
-#include <sstream>
 
-#include "StandIns/PluginHost/PluginHostDropTarget.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelDragDescriptor.h"
 #include "VardaAAXPanelKit/AAXPanelDrag/PanelDragMimeData.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelDragPayloadBridge.h"
+#include "tests/StandIns/PluginHost/PluginHostDropWindow.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
@@ -27,33 +22,7 @@ namespace {
 using namespace varda::panelkit;
 using testing::HasSubstr;
 
-// A window holding one drop target, and the events a drag over it delivers.
-class DropTargetWindow {
- public:
-  DropTargetWindow() {
-    window_.resize(200, 200);
-    target_ = new standin::PluginHostDropTarget(output_, window_.contentItem());
-    target_->setSize(QSizeF(200, 200));
-    window_.show();
-  }
-
-  // Enters, moves over and drops at the window's middle; whether the target took the drop.
-  bool Drop(QMimeData& data) {
-    const QPointF middle(100, 100);
-    QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window_, &enter);
-    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window_, &drop);
-    return drop.isAccepted();
-  }
-
-  std::string Output() const { return output_.str(); }
-
- private:
-  std::ostringstream output_;
-  QQuickWindow window_;
-  standin::PluginHostDropTarget* target_ = nullptr;
-};
+using DropTargetWindow = testsupport::PluginHostDropWindow;
 
 PanelDragMimeData::MakePayload PayloadFromThePlugin(std::uint32_t instanceID) {
   return [instanceID](const PanelDragClip& clip) {

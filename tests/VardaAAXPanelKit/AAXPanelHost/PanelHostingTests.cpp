@@ -221,4 +221,48 @@ TEST(PanelCallbacksOfAView, InstanceIDsThatAreNotNumbersAndLogsThatAreNotCallbac
   EXPECT_EQ(PanelCallbacks(QVariantMap{{QStringLiteral("instanceID"), 8}}).instanceID(), 8u);
 }
 
+// The product's declaration with a drop-task handler.
+class ContextTestHandler final : public varda::panelkit::PanelTaskHandler {};
+struct HandlingTestPanel : orvin2::Orvin2Panel {
+  static constexpr std::string_view kPanelType = "Tests.HandlingTestPanel";
+  static constexpr bool kDeclaresTaskHandler = true;
+  static std::shared_ptr<varda::panelkit::PanelTaskHandler> taskHandler() {
+    static const auto handler = std::make_shared<ContextTestHandler>();
+    return handler;
+  }
+};
+
+TEST_F(PanelGraphStoreTest, TheViewsContextCarriesThePanelsTaskHandlerAndIsFoundFromItsItems) {
+  using varda::panelkit::PanelContext;
+  namespace PanelContextKey = varda::panelkit::PanelContextKey;
+  AAXPanelViewControllerV1* handling = open<HandlingTestPanel>(7);
+  AAXPanelViewControllerV1* product = open<GracelessTestPanel>(8);
+  EXPECT_EQ(PanelHostingController::of(handling).panelContext().taskHandler, HandlingTestPanel::taskHandler());
+  EXPECT_EQ(PanelHostingController::of(product).panelContext().taskHandler, nullptr);
+
+  // The view's items, and items a view adds in C++, find the view's context; an item of no panel
+  // finds the unavailable one.
+  auto* root = static_cast<QQuickItem*>(handling->rootItem(handling));
+  ASSERT_NE(root, nullptr);
+  auto* text = root->findChild<QQuickItem*>(QStringLiteral("panelInstance"));
+  ASSERT_NE(text, nullptr);
+  auto* added = new QQuickItem(text);
+  for (const QQuickItem* item : {root, text, added}) {
+    const PanelContext context = PanelContextKey::of(*item);
+    EXPECT_EQ(context.instanceID, 7u);
+    EXPECT_EQ(context.taskHandler, HandlingTestPanel::taskHandler());
+  }
+  EXPECT_EQ(PanelContextKey::of(*static_cast<QQuickItem*>(product->rootItem(product))).instanceID, 8u);
+  QQuickItem outside;
+  const PanelContext unavailable = PanelContextKey::of(outside);
+  EXPECT_EQ(unavailable.instanceID, 0u);
+  EXPECT_EQ(unavailable.taskHandler, nullptr);
+  unavailable.log("goes nowhere");
+  const varda::panelkit::PanelDragClip clip = varda::panelkit::PanelAudioClip(
+      varda::panelkit::PanelURL::fileURL("/tmp/a.wav"), "A", 48000, 1, varda::panelkit::PanelStemFormat::mono);
+  EXPECT_EQ(unavailable.makeDragPayload(clip), std::nullopt);
+  handling->release(handling);
+  product->release(product);
+}
+
 }  // namespace
