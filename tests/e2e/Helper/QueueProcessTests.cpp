@@ -33,6 +33,7 @@ using namespace std::chrono_literals;
 
 const fs::path kScriptedHelper = ORVIN2_SCRIPTED_QUEUE_HELPER;
 const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
+const fs::path kProbe = ORVIN_PANEL_PROBE;
 // What the scripted helper reports while it holds a run.
 constexpr std::string_view kHeldDetail = "Waiting for the test";
 
@@ -72,22 +73,27 @@ class QueueProcessTest : public HelperProcessTest {
  protected:
   ~QueueProcessTest() override {
     queue_.reset();
-    if (client_) {
-      // The helper left running stops once it has drained; its socket file goes with it.
-      client_->shutDownHelper();
-      const auto limit = std::chrono::steady_clock::now() + 20s;
-      while (fs::exists(socket()) && std::chrono::steady_clock::now() < limit) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_for(2ms);
-      }
-      client_.reset();
-    }
+    client_.reset();
     for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    stopHelper();
   }
 
-  // A packaged helper app holding `executable` under the helper's identity, as a plug-in ships it.
-  fs::path package(const fs::path& executable) const {
-    const fs::path app = base_ / "package" / (Orvin2Wire::packaging().displayName() + ".app");
+  // Asks the helper left running to stop, and waits until it has drained and closed.
+  void stopHelper() {
+    const std::optional<int> fd = PanelConnection::tryConnect(socket());
+    if (!fd) return;
+    PanelConnection panel(*fd);
+    panel.send(helloFrame(1));
+    if (!panel.next()) return;
+    panel.send(PanelCodec::frame(PanelOpcode::shutdown, 2));
+    while (panel.next()) {
+    }
+  }
+
+  // A packaged helper app holding `executable` under the helper's identity, in `folder` (a plug-in's
+  // Contents/Resources, say).
+  fs::path package(const fs::path& executable, const fs::path& folder) const {
+    const fs::path app = folder / (Orvin2Wire::packaging().displayName() + ".app");
     fs::create_directories(app / "Contents" / "MacOS");
     fs::copy_file(kHelperBundle / "Contents" / "Info.plist", app / "Contents" / "Info.plist");
     const fs::path program = app / "Contents" / "MacOS" / std::string(Orvin2Wire::kHelperExecutableName);
@@ -165,7 +171,7 @@ class QueueProcessTest : public HelperProcessTest {
 };
 
 TEST_F(QueueProcessTest, FourJobsEndCompletedCompletedFailedCancelledWithTheHelperKilledAndStartedAgainMidway) {
-  start(package(kScriptedHelper));
+  start(package(kScriptedHelper, base_ / "package"));
   // Every status the first job passes through.
   std::vector<std::string> songStatuses;
   std::optional<QueueJob> song;
@@ -232,7 +238,7 @@ TEST_F(QueueProcessTest, FourJobsEndCompletedCompletedFailedCancelledWithTheHelp
 }
 
 TEST_F(QueueProcessTest, ACompletedImportWithFailedRoutingsRetriesThemAndEndsCompletedWithTheOnesStillFailing) {
-  start(package(kScriptedHelper));
+  start(package(kScriptedHelper, base_ / "package"));
   const QueueJob job = queue().enqueue(importOf("misrouted"), "Band", "Import");
   queue().startEngine(std::set{job.id});
   ASSERT_TRUE(drive([&] { return !queue().isProcessing(); }));
@@ -251,6 +257,25 @@ TEST_F(QueueProcessTest, ACompletedImportWithFailedRoutingsRetriesThemAndEndsCom
   const std::vector<SeenRequest> seen = seenRequests();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].opcode, Orvin2Wire::opcode(Orvin2Command::retryRouting).rawValue);
+}
+
+// The same queue from the command line: the probe installs the scripted helper from a plug-in
+// bundle and runs its jobs through its own client and queue, cancelling the third as it runs.
+TEST_F(QueueProcessTest, TheProbesQueuePrintsHowEachJobEndedTheHeadlineAndTheRunSummary) {
+  const fs::path plugin = base_ / "Orvin Panel.aaxplugin";
+  package(kScriptedHelper, plugin / "Contents" / "Resources");
+  const fs::path output = base_ / "probe.out";
+  ChildProcess probe("/bin/sh",
+                     {"-c", "exec \"$0\" \"$@\" > \"" + output.string() + "\"", kProbe.string(), "queue", "--import",
+                      "song", "--export", "/Sessions/Film Cue.ptx", "--import", "hold", "--cancel-running", "3",
+                      "--bundle", plugin.string()},
+                     base_ / "probe.err");
+  EXPECT_EQ(probe.waitForExit(), 1) << stderrOf("probe.err");
+  EXPECT_THAT(readFile(output), ::testing::EndsWith("job 1 (import song): completed \u00B7 2 of 2 tracks \u00B7 2 routed\n"
+                                                    "job 2 (export Film Cue): completed \u00B7 0 files rendered\n"
+                                                    "job 3 (import hold): cancelled\n"
+                                                    "headline: All 3 sessions complete.\n"
+                                                    "summary: 2 of 3 complete \u00B7 cancelled\n"));
 }
 
 // The helper does not import yet: it gets the session open in the stand-in ready and then refuses
