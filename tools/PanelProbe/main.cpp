@@ -5,42 +5,106 @@
 //   classify FILE            the helper's verdict for an audio file
 //   account currentAccount   the account the helper is signed in with
 //   report panelOpened       sends the panel-opened report and waits for the helper's answer
+//   queue JOB... [--cancel-running N]
+//                            runs the jobs, in order, through the panel's job queue and prints
+//                            each job's final status, the queue's headline and the run summary.
+//                            A JOB is --import or --organize with a track-set name (nothing else
+//                            set; the session open in Pro Tools) or an ImportJobPayload JSON file
+//                            (*.json), or --export with a session file to export from (default
+//                            settings) or an ExportJobPayload JSON file. --cancel-running N
+//                            cancels job N (from 1) as the processing screen does, once it has
+//                            reported progress.
 //
 // The panel's own daemon client does the work, on a Qt event loop and the real clock, from the
 // current XDG folders: the helper is installed from the plug-in bundle given with --bundle ("<build>/
 // bundle/Orvin Panel.aaxplugin") when none lies beside this program, and started with the real
 // launcher. The client's notes ("connected to daemon …") are printed as they come. When the helper
-// cannot be had, the message the panel would show is printed. Exit status: 0 on an answer, 1 when
-// the helper could not be reached or refused, 2 on a usage error.
+// cannot be had, the message the panel would show is printed. Exit status: 0 on an answer (for a
+// queue: every job completed), 1 when the helper could not be reached or refused (a job did not
+// complete), 2 on a usage error.
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QObject>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
+#include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Workspace/Workspace.h"
 
 namespace {
 
 using orvin2::PanelDaemonClient;
 
+// One job of a queue run, as the command line gave it.
+struct QueuedJob {
+  orvin2::QueueJobKind kind;
+  std::string title;
+};
+
 struct Options {
   std::string command;
   std::string argument;
   std::optional<std::filesystem::path> bundle;
+  std::vector<QueuedJob> jobs;
+  // The job (from 1) to cancel once it runs.
+  std::optional<std::size_t> cancelRunning;
 };
 
 int usage() {
   std::fprintf(stderr,
-               "usage: orvin-panel-probe state | classify FILE | account currentAccount | report panelOpened "
-               "[--bundle PLUGIN]\n");
+               "usage: orvin-panel-probe state | classify FILE | account currentAccount | report panelOpened | "
+               "queue {--import NAME|FILE.json | --organize NAME|FILE.json | --export SESSION|FILE.json}... "
+               "[--cancel-running N] [--bundle PLUGIN]\n");
   return 2;
+}
+
+template <class Payload>
+Payload readPayload(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const platform::Value document = platform::JsonCoding::read(text);
+  return Payload::decode(platform::Decoder(document));
+}
+
+bool isPayloadFile(std::string_view argument) { return argument.ends_with(".json"); }
+
+// The job an option names; throws when its payload file cannot be read.
+QueuedJob jobFor(std::string_view option, const std::string& argument) {
+  if (option == "--export") {
+    orvin2::ExportJobPayload payload;
+    if (isPayloadFile(argument)) {
+      payload = readPayload<orvin2::ExportJobPayload>(argument);
+    } else {
+      payload.sessionName = std::filesystem::path(argument).stem().string();
+      payload.sessionPath = argument;
+    }
+    std::string title = payload.sessionName;
+    return QueuedJob{orvin2::QueueJobKind{std::move(payload)}, std::move(title)};
+  }
+  orvin2::ImportJobPayload payload;
+  if (isPayloadFile(argument)) {
+    payload = readPayload<orvin2::ImportJobPayload>(argument);
+  } else {
+    payload.data.name = argument;
+  }
+  payload.isOrganize = option == "--organize";
+  std::string title = payload.data.name;
+  return QueuedJob{orvin2::QueueJobKind{std::move(payload)}, std::move(title)};
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -50,12 +114,33 @@ std::optional<Options> parse(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument == "--bundle" && i + 1 < argc) {
       options.bundle = argv[++i];
+    } else if ((argument == "--import" || argument == "--organize" || argument == "--export") && i + 1 < argc) {
+      try {
+        options.jobs.push_back(jobFor(argument, argv[++i]));
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[i], error.what());
+        return std::nullopt;
+      }
+    } else if (argument == "--cancel-running" && i + 1 < argc) {
+      const std::string number = argv[++i];
+      if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6) {
+        return std::nullopt;
+      }
+      options.cancelRunning = std::stoul(number);
     } else {
       words.emplace_back(argument);
     }
   }
   if (words.empty()) return std::nullopt;
   options.command = words[0];
+  if (options.command == "queue") {
+    if (words.size() != 1 || options.jobs.empty()) return std::nullopt;
+    if (options.cancelRunning && (*options.cancelRunning < 1 || *options.cancelRunning > options.jobs.size())) {
+      return std::nullopt;
+    }
+    return options;
+  }
+  if (!options.jobs.empty() || options.cancelRunning) return std::nullopt;
   if (options.command == "state" && words.size() == 1) return options;
   if (words.size() != 2) return std::nullopt;
   options.argument = words[1];
@@ -118,6 +203,60 @@ QCoro::Task<void> probeAndQuit(PanelDaemonClient& client, Options options) {
   QCoreApplication::exit(status);
 }
 
+// A job's final status as one line: "completed · <its summary>", "failed · <message>", "cancelled".
+std::string describe(const orvin2::QueueJobStatus& status) {
+  if (const auto* completed = status.as<orvin2::QueueJobStatus::Completed>()) {
+    if (const orvin2::AutomationOutcome* outcome = completed->outcome.importOutcome()) {
+      return "completed \u00B7 " + outcome->successMessage();
+    }
+    return "completed \u00B7 " + completed->outcome.exportOutcome()->successMessage();
+  }
+  if (const auto* failed = status.as<orvin2::QueueJobStatus::Failed>()) return "failed \u00B7 " + failed->message;
+  if (status.is<orvin2::QueueJobStatus::Cancelled>()) return "cancelled";
+  return status.is<orvin2::QueueJobStatus::Queued>() ? "queued" : "running";
+}
+
+// Runs the jobs through the queue, one engine run for all of them, and prints how each ended.
+void runQueue(orvin2::PanelQueue& queue, const Options& options) {
+  std::vector<orvin2::QueueJob> jobs;
+  for (const QueuedJob& job : options.jobs) {
+    jobs.push_back(queue.enqueue(job.kind, job.title, job.kind.exportPayload() ? "export" : "import"));
+  }
+  struct Progress {
+    bool cancelled = false;
+    bool printed = false;
+  };
+  auto progress = std::make_shared<Progress>();
+  QObject::connect(&queue, &orvin2::QueueManaging::changed, &queue, [&queue, jobs, options, progress] {
+    if (progress->printed) return;
+    if (options.cancelRunning && !progress->cancelled) {
+      // Once the job's run has reported progress, as a user sees it moving.
+      const orvin2::QueueJob& target = jobs[*options.cancelRunning - 1];
+      const auto status = queue.statuses().find(target.id);
+      const auto* running = status == queue.statuses().end() ? nullptr
+                                                               : status->second.as<orvin2::QueueJobStatus::Running>();
+      if (running && running->progress.detail != orvin2::PanelQueue::kStartingDetail && !queue.isStartingHelper()) {
+        progress->cancelled = true;
+        queue.cancelRunning(target.id);
+      }
+    }
+    if (queue.isProcessing()) return;
+    progress->printed = true;
+    bool allCompleted = true;
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+      const auto status = queue.statuses().find(jobs[index].id);
+      if (status == queue.statuses().end()) continue;
+      allCompleted = allCompleted && status->second.is<orvin2::QueueJobStatus::Completed>();
+      say("job " + std::to_string(index + 1) + " (" + jobs[index].subtitle + " " + jobs[index].title +
+          "): " + describe(status->second));
+    }
+    say("headline: " + queue.headline());
+    say("summary: " + queue.completionSummary().value_or(std::string()));
+    QCoreApplication::exit(allCompleted ? 0 : 1);
+  });
+  queue.startEngine();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +271,19 @@ int main(int argc, char** argv) {
   }
   PanelDaemonClient client(std::move(configuration), clock);
   client.setLog(say);
+  if (options->command == "queue") {
+    std::optional<platform::Workspace> workspace;
+    try {
+      workspace.emplace(platform::Workspace::shared());
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "no workspace: %s\n", error.what());
+      return 1;
+    }
+    orvin2::PanelQueue queue(client, clock, *workspace);
+    QMetaObject::invokeMethod(
+        &application, [&] { runQueue(queue, *options); }, Qt::QueuedConnection);
+    return QCoreApplication::exec();
+  }
   QMetaObject::invokeMethod(
       &application, [&] { probeAndQuit(client, *options); }, Qt::QueuedConnection);
   return QCoreApplication::exec();

@@ -1,0 +1,303 @@
+// The panel's job queue over its real daemon client, end to end: the queue runs its jobs through the
+// client, which installs the helper from a packaged app with the real launcher into the test's XDG
+// folders, starts it and streams every run over the real socket. A scripted helper (the kit's real
+// helper entry around scripted job commands, built with the tests) takes the queue through every
+// way a job ends, the helper killed and started again midway included; the real helper beside the
+// workstation stand-in shows what an import through the queue meets today.
+//
+// The client and the queue run on a Qt event loop and virtual time; the helpers are processes on
+// the real clock. The client's start-up back-off waits are let pass once a helper accepts
+// connections, so a slow process start never runs the client out of attempts.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <functional>
+#include <thread>
+
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Workspace/ChildReaper.h"
+#include "Platform/Workspace/Workspace.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "tests/Support/StandInProcess.h"
+#include "tests/e2e/Helper/HelperProcessFixture.h"
+
+namespace orvin2::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const fs::path kScriptedHelper = ORVIN2_SCRIPTED_QUEUE_HELPER;
+const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
+const fs::path kProbe = ORVIN_PANEL_PROBE;
+// What the scripted helper reports while it holds a run.
+constexpr std::string_view kHeldDetail = "Waiting for the test";
+
+QueueJobKind importOf(const std::string& name) {
+  ImportJobPayload payload;
+  payload.data.name = name;
+  return QueueJobKind{payload};
+}
+
+QueueJobKind exportOf(const std::string& session) {
+  ExportJobPayload payload;
+  payload.sessionName = session;
+  payload.sessionPath = "/Sessions/" + session + ".ptx";
+  Print print;
+  print.name = "Mix";
+  payload.exportData.prints.push_back(print);
+  return QueueJobKind{payload};
+}
+
+// A job's status as the assertions compare it.
+std::string describeStatus(const QueueJobStatus& status) {
+  if (status.is<QueueJobStatus::Completed>()) return "completed";
+  if (const auto* failed = status.as<QueueJobStatus::Failed>()) return "failed: " + failed->message;
+  if (status.is<QueueJobStatus::Cancelled>()) return "cancelled";
+  if (const auto* running = status.as<QueueJobStatus::Running>()) return "running: " + running->progress.detail;
+  return "queued";
+}
+
+// One request as the scripted helper wrote it down.
+struct SeenRequest {
+  pid_t pid = 0;
+  unsigned opcode = 0;
+  std::uint64_t id = 0;
+};
+
+class QueueProcessTest : public HelperProcessTest {
+ protected:
+  ~QueueProcessTest() override {
+    queue_.reset();
+    client_.reset();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    stopHelper();
+  }
+
+  // Asks the helper left running to stop, and waits until it has drained and closed.
+  void stopHelper() {
+    const std::optional<int> fd = PanelConnection::tryConnect(socket());
+    if (!fd) return;
+    PanelConnection panel(*fd);
+    panel.send(helloFrame(1));
+    if (!panel.next()) return;
+    panel.send(PanelCodec::frame(PanelOpcode::shutdown, 2));
+    while (panel.next()) {
+    }
+  }
+
+  // A packaged helper app holding `executable` under the helper's identity, in `folder` (a plug-in's
+  // Contents/Resources, say).
+  fs::path package(const fs::path& executable, const fs::path& folder) const {
+    const fs::path app = folder / (Orvin2Wire::packaging().displayName() + ".app");
+    fs::create_directories(app / "Contents" / "MacOS");
+    fs::copy_file(kHelperBundle / "Contents" / "Info.plist", app / "Contents" / "Info.plist");
+    const fs::path program = app / "Contents" / "MacOS" / std::string(Orvin2Wire::kHelperExecutableName);
+    fs::copy_file(executable, program);
+    fs::permissions(program, fs::perms::owner_all);
+    return app;
+  }
+
+  // The product's client, installing from `packagedApp` with the kit's launcher, and its queue.
+  void start(const fs::path& packagedApp) {
+    PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration();
+    configuration.additionalSourceBundles = {packagedApp};
+    client_ = std::make_unique<PanelDaemonClient>(std::move(configuration), clock_);
+    queue_ = std::make_unique<PanelQueue>(*client_, clock_, platform::Workspace::shared());
+  }
+
+  PanelQueue& queue() { return *queue_; }
+
+  // Runs the event loop until `done` holds; false when it did not within `bound` of real time.
+  bool drive(const std::function<bool()>& done, std::chrono::seconds bound = 60s) {
+    const auto limit = std::chrono::steady_clock::now() + bound;
+    std::optional<std::chrono::steady_clock::time_point> backingOffSince;
+    while (!done()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= limit) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      const std::optional<platform::Clock::TimePoint> wake = clock_.nextWake();
+      if (wake && *wake - clock_.now() <= PanelDaemonClient::kLongestStartupWait) {
+        if (!backingOffSince) backingOffSince = now;
+        if (helperListens() || now - *backingOffSince > 20s) {
+          clock_.advanceTo(std::max(*wake, clock_.now()));
+          backingOffSince.reset();
+        }
+      } else {
+        backingOffSince.reset();
+      }
+      std::this_thread::sleep_for(500us);
+    }
+    return true;
+  }
+
+  bool helperListens() const {
+    const std::optional<int> fd = PanelConnection::tryConnect(socket());
+    if (!fd) return false;
+    ::close(*fd);
+    return true;
+  }
+
+  std::string statusOf(const QueueJob& job) const {
+    const auto found = queue_->statuses().find(job.id);
+    return found == queue_->statuses().end() ? "none" : describeStatus(found->second);
+  }
+  const QueueJobOutcome* outcomeOf(const QueueJob& job) const {
+    const auto* completed = queue_->statuses().at(job.id).as<QueueJobStatus::Completed>();
+    return completed ? &completed->outcome : nullptr;
+  }
+  bool isHeld(const QueueJob& job) const { return statusOf(job) == "running: " + std::string(kHeldDetail); }
+  bool isFinished(const QueueJob& job) const {
+    const std::string status = statusOf(job);
+    return !status.starts_with("running") && status != "queued";
+  }
+
+  // Every request the scripted helpers were given, in order.
+  std::vector<SeenRequest> seenRequests() const {
+    std::istringstream lines(readFile(base_ / "data" / "scripted-requests.log"));
+    std::vector<SeenRequest> seen;
+    SeenRequest request;
+    while (lines >> request.pid >> request.opcode >> request.id) seen.push_back(request);
+    return seen;
+  }
+
+  platform::VirtualClock clock_;
+  std::unique_ptr<PanelDaemonClient> client_;
+  std::unique_ptr<PanelQueue> queue_;
+};
+
+TEST_F(QueueProcessTest, FourJobsEndCompletedCompletedFailedCancelledWithTheHelperKilledAndStartedAgainMidway) {
+  start(package(kScriptedHelper, base_ / "package"));
+  // Every status the first job passes through.
+  std::vector<std::string> songStatuses;
+  std::optional<QueueJob> song;
+  QObject::connect(queue_.get(), &QueueManaging::changed, queue_.get(), [&] {
+    if (!song) return;
+    const std::string status = statusOf(*song);
+    if (songStatuses.empty() || songStatuses.back() != status) songStatuses.push_back(status);
+  });
+
+  // The import wizard runs an import at once; while it runs, the export screen runs an export at
+  // once and the processing screen starts two more jobs.
+  song = queue().enqueue(importOf("song"), "Song", "Import");
+  queue().startEngine(std::set{song->id});
+  ASSERT_TRUE(drive([&] { return queue().activeJobID() == song->id; }));
+  const QueueJob mix = queue().enqueue(exportOf("Film Cue"), "Film Cue", "Export");
+  queue().startEngine(std::set{mix.id});
+  const QueueJob doomed = queue().enqueue(importOf("hold"), "Doomed", "Import");
+  const QueueJob stopped = queue().enqueue(importOf("hold"), "Stopped", "Import");
+  queue().startEngine();
+
+  // The helper dies during the third job; the fourth starts it again and is cancelled as it runs.
+  ASSERT_TRUE(drive([&] { return isHeld(doomed); })) << statusOf(doomed);
+  EXPECT_TRUE(fs::exists(helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" / "orvin2-panel-daemon"));
+  const std::vector<SeenRequest> beforeTheKill = seenRequests();
+  ASSERT_EQ(beforeTheKill.size(), 3u);
+  const pid_t first = beforeTheKill.back().pid;
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  ASSERT_TRUE(drive([&] { return isHeld(stopped); })) << statusOf(doomed) << " / " << statusOf(stopped);
+  queue().cancelRunning(stopped.id);
+  ASSERT_TRUE(drive([&] { return !queue().isProcessing(); })) << statusOf(stopped);
+
+  EXPECT_EQ(statusOf(*song), "completed");
+  EXPECT_EQ(statusOf(mix), "completed");
+  EXPECT_EQ(statusOf(doomed), "failed: the Orvin 2 helper connection closed");
+  EXPECT_EQ(statusOf(stopped), "cancelled");
+  EXPECT_EQ(queue().headline(), "All 4 sessions complete.");
+  EXPECT_EQ(queue().completionSummary(), "2 of 4 complete \u00B7 1 failed \u00B7 cancelled");
+
+  // The import's three progress reports, then its outcome; the export's outcome.
+  EXPECT_THAT(songStatuses, ElementsAre("queued", "running: Starting\u2026", "running: Importing 1 of 2",
+                                        "running: Importing 2 of 2", "running: Routing", "completed"));
+  ASSERT_NE(outcomeOf(*song), nullptr);
+  EXPECT_EQ(outcomeOf(*song)->importOutcome()->applied, 2);
+  ASSERT_NE(outcomeOf(mix), nullptr);
+  EXPECT_EQ(outcomeOf(mix)->exportOutcome()->requestedBounces, 2);
+
+  // The first helper got the import, the export and the doomed import; the one started again got
+  // the last import, under a request id above every earlier one.
+  const std::vector<SeenRequest> seen = seenRequests();
+  ASSERT_EQ(seen.size(), 4u);
+  const unsigned import = Orvin2Wire::opcode(Orvin2Command::runImport).rawValue;
+  const unsigned exportOpcode = Orvin2Wire::opcode(Orvin2Command::runExport).rawValue;
+  EXPECT_EQ(seen[0].opcode, import);
+  EXPECT_EQ(seen[1].opcode, exportOpcode);
+  EXPECT_EQ(seen[2].opcode, import);
+  EXPECT_EQ(seen[3].opcode, import);
+  EXPECT_EQ(seen[1].pid, first);
+  EXPECT_EQ(seen[0].pid, first);
+  EXPECT_NE(seen[3].pid, first);
+  for (std::size_t index = 1; index < seen.size(); ++index) {
+    EXPECT_GT(seen[index].id, seen[index - 1].id) << "request " << index;
+  }
+  EXPECT_TRUE(platform::ChildReaper::shared().waitUntilReaped(first, 10s));
+}
+
+TEST_F(QueueProcessTest, ACompletedImportWithFailedRoutingsRetriesThemAndEndsCompletedWithTheOnesStillFailing) {
+  start(package(kScriptedHelper, base_ / "package"));
+  const QueueJob job = queue().enqueue(importOf("misrouted"), "Band", "Import");
+  queue().startEngine(std::set{job.id});
+  ASSERT_TRUE(drive([&] { return !queue().isProcessing(); }));
+  ASSERT_EQ(statusOf(job), "completed");
+  ASSERT_EQ(outcomeOf(job)->importOutcome()->failedRouteAssignments.size(), 2u);
+
+  queue().retryRouting(job.id);
+  EXPECT_EQ(statusOf(job), "running: Retrying routing (2 tracks)\u2026");
+  ASSERT_TRUE(drive([&] { return isFinished(job); }));
+
+  ASSERT_EQ(statusOf(job), "completed");
+  const AutomationOutcome& outcome = *outcomeOf(job)->importOutcome();
+  EXPECT_THAT(outcome.failedRouteAssignments, ElementsAre(RouteAssignment{"Snare", "Drums Bus"}));
+  EXPECT_THAT(outcome.routingFailures, ElementsAre("Drums Bus"));
+  EXPECT_EQ(outcome.routedTrackCount, 1);
+  const std::vector<SeenRequest> seen = seenRequests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].opcode, Orvin2Wire::opcode(Orvin2Command::retryRouting).rawValue);
+}
+
+// The same queue from the command line: the probe installs the scripted helper from a plug-in
+// bundle and runs its jobs through its own client and queue, cancelling the third as it runs.
+TEST_F(QueueProcessTest, TheProbesQueuePrintsHowEachJobEndedTheHeadlineAndTheRunSummary) {
+  const fs::path plugin = base_ / "Orvin Panel.aaxplugin";
+  package(kScriptedHelper, plugin / "Contents" / "Resources");
+  const fs::path output = base_ / "probe.out";
+  ChildProcess probe("/bin/sh",
+                     {"-c", "exec \"$0\" \"$@\" > \"" + output.string() + "\"", kProbe.string(), "queue", "--import",
+                      "song", "--export", "/Sessions/Film Cue.ptx", "--import", "hold", "--cancel-running", "3",
+                      "--bundle", plugin.string()},
+                     base_ / "probe.err");
+  EXPECT_EQ(probe.waitForExit(), 1) << stderrOf("probe.err");
+  EXPECT_THAT(readFile(output), ::testing::EndsWith("job 1 (import song): completed \u00B7 2 of 2 tracks \u00B7 2 routed\n"
+                                                    "job 2 (export Film Cue): completed \u00B7 0 files rendered\n"
+                                                    "job 3 (import hold): cancelled\n"
+                                                    "headline: All 3 sessions complete.\n"
+                                                    "summary: 2 of 3 complete \u00B7 cancelled\n"));
+}
+
+// The helper does not import yet: it gets the session open in the stand-in ready and then refuses
+// the import in its own words, which the job shows; the link to the helper stays up.
+TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheStandInAndEndsWithItsRefusal) {
+  auto song = standin::SessionDocument::create("Song", base_ / "Song", 48000, "Bit24");
+  song.save();
+  testsupport::StandInProcess standIn(kStandInBundle, base_ / "Song", nlohmann::json::object(), base_ / "scenario.json",
+                                      base_ / "standin.err");
+  setVariable("PTSL_PORT", std::to_string(standIn.port()));
+  platform::AccessibilityTrust::grant(helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" /
+                                      "orvin2-panel-daemon");
+  start(kHelperBundle);
+
+  const QueueJob job = queue().enqueue(importOf("song"), "Song", "Import");
+  queue().startEngine(std::set{job.id});
+  ASSERT_TRUE(drive([&] { return !queue().isProcessing(); }, 90s)) << statusOf(job);
+
+  EXPECT_EQ(statusOf(job), "failed: this helper does not implement command 3");
+  EXPECT_EQ(queue().completionSummary(), "0 of 1 complete \u00B7 1 failed");
+  EXPECT_TRUE(client_->isConnected());
+}
+
+}  // namespace
+}  // namespace orvin2::e2e
