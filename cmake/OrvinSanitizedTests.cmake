@@ -18,6 +18,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   AAXPanelTests
   AAXPanelLauncherBundleTests
   E2EPanelProbeProcessTests
+  E2EQueueProcessTests
   # parsing outside input
   Orvin2SharedPanelWireTests
   Orvin2DaemonPanelWireTests

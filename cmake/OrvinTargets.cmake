@@ -45,12 +45,14 @@ if(ORVIN_PRECOMPILED_HEADERS AND ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
     <unordered_map> <utility> <variant> <vector>)
 endif()
 
-# orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [LINKS_QT])
+# orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [LINKS_QT] [SERIAL])
 # One GoogleTest executable; every test case becomes a CTest test labelled "unit" plus LABELS.
 # With LINKS_QT the program does not share the precompiled header: Qt compiles whatever links it
-# position-independent (-fPIC), which the header was not built with.
+# position-independent (-fPIC), which the header was not built with. With SERIAL its tests run
+# alone: they start real programs against real-time limits, which a machine busy with other tests
+# can overrun.
 function(orvin_add_test target)
-  cmake_parse_arguments(ARG "LINKS_QT" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "LINKS_QT;SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main orvin_warnings)
   if(TARGET orvin_test_pch AND NOT ARG_LINKS_QT)
@@ -59,16 +61,20 @@ function(orvin_add_test target)
   endif()
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   orvin_sanitize_label(${target} ARG_LABELS)
-  orvin_discover_tests(${target} LABELS unit ${ARG_LABELS})
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial SERIAL)
+  endif()
+  orvin_discover_tests(${target} LABELS unit ${ARG_LABELS} ${serial})
 endfunction()
 
-# orvin_discover_tests(<target> LABELS ... [ENVIRONMENT ...])
+# orvin_discover_tests(<target> LABELS ... [ENVIRONMENT ...] [SERIAL])
 # Every GoogleTest case of the program becomes a CTest test, found when CTest runs (so that listing
 # them needs no program at configure time). gtest_discover_tests keeps only the first element of a
 # list-valued property, so the labels and the environment are set by a script of our own that CTest
 # reads after the discovered tests.
 function(orvin_discover_tests target)
-  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "LABELS;ENVIRONMENT" ${ARGN})
   gtest_discover_tests(${target}
     TEST_PREFIX "${target}."
     TEST_LIST ${target}_TESTS
@@ -77,6 +83,9 @@ function(orvin_discover_tests target)
   set(properties "LABELS \"${ARG_LABELS}\"")
   if(ARG_ENVIRONMENT)
     string(APPEND properties " ENVIRONMENT \"${ARG_ENVIRONMENT}\"")
+  endif()
+  if(ARG_SERIAL)
+    string(APPEND properties " RUN_SERIAL TRUE")
   endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(GENERATE OUTPUT "${script}" CONTENT
@@ -137,7 +146,7 @@ function(orvin_add_benchmark target)
   set_tests_properties(bench.${target} PROPERTIES LABELS "bench" TIMEOUT 300)
 endfunction()
 
-# orvin_add_qt_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [GUI] [XCB])
+# orvin_add_qt_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [GUI] [XCB] [SERIAL])
 # A GoogleTest program that runs on a Qt event loop, with its own main (cmake/QtTestMain.cpp): a
 # QCoreApplication, or with GUI a QGuiApplication that draws with the software Qt Quick backend on
 # the offscreen platform, with the basic render loop and DejaVu Sans as the application font, so
@@ -146,7 +155,7 @@ endfunction()
 # xvfb-run, as one CTest test labelled "xcb". Qt's compile flags (position-independent code) differ
 # from the tests' precompiled header, so these programs do not share it.
 function(orvin_add_qt_test target)
-  cmake_parse_arguments(ARG "GUI;XCB" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XCB;SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/QtTestMain.cpp")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Core GTest::gtest GTest::gmock orvin_warnings)
   target_compile_options(${target} PRIVATE -pthread)
@@ -157,7 +166,11 @@ function(orvin_add_qt_test target)
     target_link_libraries(${target} PRIVATE Qt6::Gui)
     target_compile_definitions(${target} PRIVATE ORVIN_QT_TEST_GUI=1)
   endif()
-  orvin_discover_tests(${target} LABELS unit qt ${ARG_LABELS} ENVIRONMENT ${environment})
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial SERIAL)  # as orvin_add_test's SERIAL
+  endif()
+  orvin_discover_tests(${target} LABELS unit qt ${ARG_LABELS} ENVIRONMENT ${environment} ${serial})
   if(ARG_XCB)
     add_test(NAME ${target}.xcb
       COMMAND xvfb-run --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
