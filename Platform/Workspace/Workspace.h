@@ -194,14 +194,13 @@ class Workspace {
 
   // Shows `folder` in the desktop's file manager, as the user would by opening it there. Only an
   // existing folder is shown (a file is never opened, so nothing is ever run or edited this way);
-  // a relative path is taken from the current folder. By default starts kFolderOpenerProgram
+  // a relative path is taken from the current folder. By default starts the desktop opener (DesktopOpener.h)
   // (found on PATH) with the folder's absolute path as its one argument (posix_spawnp, no shell,
   // no signal blocked), does not wait for it and leaves it to the reaper. False when `folder` is
   // not an existing folder or the opener could not be started. Never throws except for running
   // out of memory.
   bool openFolder(const std::filesystem::path& folder) const;
   // The desktop's opener of folders and documents.
-  static constexpr std::string_view kFolderOpenerProgram = "xdg-open";
 
   // Whether process `pid` exists: kill(pid, 0) succeeds or fails with anything but ESRCH. False
   // for pids below 1, which kill would read as process groups.

@@ -17,6 +17,7 @@
 #include "Platform/Logging/Logger.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Workspace/ChildReaper.h"
+#include "Platform/Workspace/DesktopOpener.h"
 #include "Platform/Workspace/Workspace.h"
 
 extern char** environ;
@@ -104,21 +105,9 @@ namespace {
 
 // Starts the desktop's folder opener on `folder` and leaves it to the reaper.
 bool startFolderOpener(const fs::path& folder) {
-  std::string program(Workspace::kFolderOpenerProgram);
-  std::string argument = folder.string();
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  // The opener starts with no signal blocked, whatever this thread blocks.
-  posix_spawnattr_t attributes;
-  if (::posix_spawnattr_init(&attributes) != 0) return false;
-  sigset_t none;
-  sigemptyset(&none);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  const int result = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
-  ::posix_spawnattr_destroy(&attributes);
-  if (result != 0) {
-    logger().error("openFolder: {} could not be started: {}", program, std::strerror(result));
+  if (const int result = spawnDesktopOpener(folder.string(), pid); result != 0) {
+    logger().error("openFolder: {} could not be started: {}", kDesktopOpenerProgram, std::strerror(result));
     return false;
   }
   ChildReaper::shared().watch(pid);

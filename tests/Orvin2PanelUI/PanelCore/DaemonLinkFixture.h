@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/Support/QtEventLoopDriver.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelDaemonState.h"
@@ -330,20 +331,9 @@ class DaemonLinkTest : public ::testing::Test {
     ASSERT_TRUE(client_->isConnected()) << "status " << static_cast<int>(client_->status().kind);
   }
 
-  // Runs the event loop until `done` holds (bounded in real time only to end a hung test). With a
-  // `step`, virtual time jumps to the next pending wake whenever that lies within the step.
+  // Runs the event loop until `done` holds; see testsupport::driveQtEventLoop.
   void drive(const std::function<bool()>& done, platform::Clock::Duration step = {}) {
-    const auto limit = std::chrono::steady_clock::now() + 20s;
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      if (done()) break;
-      if (step > platform::Clock::Duration::zero()) {
-        const auto wake = clock_.nextWake();
-        if (wake && *wake - clock_.now() <= step) clock_.advanceTo(std::max(*wake, clock_.now()));
-      }
-      std::this_thread::sleep_for(200us);
-    }
-    ASSERT_TRUE(done());
+    testsupport::driveQtEventLoop(clock_, done, step);
   }
   // Lets the event loop run for a moment of real time, for "nothing more happens" checks.
   void settle() {

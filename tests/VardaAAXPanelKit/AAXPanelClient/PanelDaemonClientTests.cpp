@@ -38,6 +38,7 @@
 #include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelloAck.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelRequestRegistryError.h"
+#include "tests/Support/QtEventLoopDriver.h"
 #include "tests/Support/OneShotGate.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -260,21 +261,9 @@ class PanelDaemonClientTest : public ::testing::Test {
     return *client_;
   }
 
-  // Runs the event loop until `done` holds (bounded in real time only to end a hung test). With a
-  // `step`, virtual time jumps to the next pending wake whenever that lies within the step, which
-  // lets back-off waits pass while long time-outs never run out.
+  // Runs the event loop until `done` holds; see testsupport::driveQtEventLoop.
   void drive(const std::function<bool()>& done, platform::Clock::Duration step = {}) {
-    const auto limit = std::chrono::steady_clock::now() + 20s;
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      if (done()) break;
-      if (step > platform::Clock::Duration::zero()) {
-        const auto wake = clock_.nextWake();
-        if (wake && *wake - clock_.now() <= step) clock_.advanceTo(std::max(*wake, clock_.now()));
-      }
-      std::this_thread::sleep_for(200us);
-    }
-    ASSERT_TRUE(done());
+    testsupport::driveQtEventLoop(clock_, done, step);
   }
 
   template <typename T>
