@@ -135,6 +135,18 @@ class HelperProcessTest : public ::testing::Test {
     fs::remove_all(base_, ignored);
   }
 
+  // Asks a helper left running to stop, and waits until it has drained and closed.
+  void stopHelper() {
+    const std::optional<int> fd = PanelConnection::tryConnect(socket());
+    if (!fd) return;
+    PanelConnection panel(*fd);
+    panel.send(helloFrame(1));
+    if (!panel.next()) return;
+    panel.send(PanelCodec::frame(PanelOpcode::shutdown, 2));
+    while (panel.next()) {
+    }
+  }
+
   void setVariable(const std::string& name, const std::string& value) {
     const char* current = ::getenv(name.c_str());
     saved_.emplace_back(name, current ? std::optional<std::string>(current) : std::nullopt);

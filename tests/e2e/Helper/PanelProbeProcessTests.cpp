@@ -37,17 +37,6 @@ class PanelProbeProcessTest : public HelperProcessTest {
     return run;
   }
 
-  // Asks the helper the probe started to stop, and waits until its lock is free.
-  void stopHelper() {
-    const std::optional<int> fd = PanelConnection::tryConnect(socket());
-    if (!fd) return;
-    PanelConnection panel(*fd);
-    panel.send(helloFrame(1));
-    if (!panel.next()) return;
-    panel.send(PanelCodec::frame(PanelOpcode::shutdown, 2));
-    while (panel.next()) {
-    }
-  }
 
   fs::path writeTone() const {
     const fs::path file = base_ / "tone.wav";

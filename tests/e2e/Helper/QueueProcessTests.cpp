@@ -78,17 +78,6 @@ class QueueProcessTest : public HelperProcessTest {
     stopHelper();
   }
 
-  // Asks the helper left running to stop, and waits until it has drained and closed.
-  void stopHelper() {
-    const std::optional<int> fd = PanelConnection::tryConnect(socket());
-    if (!fd) return;
-    PanelConnection panel(*fd);
-    panel.send(helloFrame(1));
-    if (!panel.next()) return;
-    panel.send(PanelCodec::frame(PanelOpcode::shutdown, 2));
-    while (panel.next()) {
-    }
-  }
 
   // A packaged helper app holding `executable` under the helper's identity, in `folder` (a plug-in's
   // Contents/Resources, say).
