@@ -22,10 +22,17 @@ endfunction()
 # as a system header once it comes from a precompiled header, and then reports its known false
 # -Warray-bounds, -Wstringop-overflow and -Wrestrict findings on std::string copies in the tests;
 # the product code is still compiled with those warnings.
+# Test code is compiled with -O1 where the product is optimised (-O2): it compiles about a third
+# faster, and the code under test, in the libraries, keeps the product's optimisation.
+function(orvin_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
 # A precompiled header the compiler refuses (one damaged in the compiler cache, say) stays a
 # warning: the compiler then reads the headers themselves, which is slower but compiles the same.
 function(orvin_use_test_pch_flags target)
   target_compile_options(${target} PRIVATE -pthread)
+  orvin_test_optimisation(${target})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
                                              -Wno-error=invalid-pch)
@@ -58,6 +65,8 @@ function(orvin_add_test target)
   if(TARGET orvin_test_pch AND NOT ARG_LINKS_QT)
     target_precompile_headers(${target} REUSE_FROM orvin_test_pch)
     orvin_use_test_pch_flags(${target})
+  else()
+    orvin_test_optimisation(${target})
   endif()
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   orvin_sanitize_label(${target} ARG_LABELS)
@@ -159,6 +168,7 @@ function(orvin_add_qt_test target)
   add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/QtTestMain.cpp")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Core GTest::gtest GTest::gmock orvin_warnings)
   target_compile_options(${target} PRIVATE -pthread)
+  orvin_test_optimisation(${target})
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(environment QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic)
   orvin_sanitize_label(${target} ARG_LABELS)

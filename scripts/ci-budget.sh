@@ -45,4 +45,4 @@ measure() {  # measure NAME: one .ci/run in a fresh clone, timed
 }
 
 measure cold
-[ $warm -eq 1 ] && measure warm
+if [ $warm -eq 1 ]; then measure warm; fi
