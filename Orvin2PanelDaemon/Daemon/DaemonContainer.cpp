@@ -250,10 +250,17 @@ void DaemonContainer::purgeLeftovers() noexcept {
   }
 }
 
+void DaemonContainer::stopWatching() noexcept {
+  try {
+    if (watcher_) watcher_->stop();
+  } catch (...) {
+  }
+}
+
 void DaemonContainer::finish() noexcept {
   if (finished_) return;
   finished_ = true;
-  if (watcher_) watcher_->stop();
+  stopWatching();
   diagnostics_->stopAndDrain();
 }
 

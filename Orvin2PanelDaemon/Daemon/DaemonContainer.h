@@ -142,6 +142,10 @@ class DaemonContainer {
   // while this helper holds the helper lock.
   void purgeLeftovers() noexcept;
 
+  // Stops watching Pro Tools (the first step of finish(), taken early when the helper has drained
+  // so that it says nothing more after saying it is exiting). Harmless when repeated.
+  void stopWatching() noexcept;
+
   // The helper's orderly end: stops reading and watching Pro Tools, then stops the log file sink
   // with one last pass, so the day's file holds everything logged until now. Once only.
   void finish() noexcept;

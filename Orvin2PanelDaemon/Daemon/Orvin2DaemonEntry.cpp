@@ -165,7 +165,10 @@ int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
       .idleTimeout = std::chrono::duration_cast<platform::Clock::Duration>(Orvin2DaemonEntry::kIdleTimeout),
       .isBusy = [&router] { return router && router->isBusy(); }};
   const AAXPanelDaemon::Ending ending{.drainOnShutdownSignals = true,
-                                      .beforeCannotServeExit = appendLinesWithoutTheLock};
+                                      .beforeCannotServeExit = appendLinesWithoutTheLock,
+                                      .beforeDrainedMessage = [&container] {
+                                        if (container) container->stopWatching();
+                                      }};
   AAXPanelDaemon::main(Orvin2Wire::packaging(), build, Orvin2DaemonEntry::settings(), watchdog, ending,
                        platform::SteadyClock::shared(), platform::SteadyClock::shared());
 

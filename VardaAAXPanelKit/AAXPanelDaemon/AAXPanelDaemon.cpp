@@ -133,6 +133,12 @@ void AAXPanelDaemon::main(const PanelDaemonPackaging& packaging, const RouterFac
     watcher.request_stop();
     watcher.join();
   }
+  if (ending.beforeDrainedMessage) {
+    try {
+      ending.beforeDrainedMessage();
+    } catch (...) {
+    }
+  }
   logger.notice(kDrainedMessage);
 }
 

@@ -89,11 +89,15 @@ class AAXPanelDaemon final {
     // error, just before the process ends: where a helper makes its log lines durable (it holds no
     // lock then: it must not touch what a serving helper owns). Must not throw (ignored).
     std::function<void()> beforeCannotServeExit;
+    // Runs once the server has stopped, just before "drained — exiting" is logged: where a helper
+    // stops its own background work, so that nothing it does follows that line. Must not throw
+    // (ignored).
+    std::function<void()> beforeDrainedMessage;
   };
 
   // Takes the helper lock and binds the socket at the helper paths of `packaging`, logs
   // "listening on <socket>", builds the router with `makeRouter`, and serves until the server
-  // stops; then logs "drained — exiting" and returns. Logs under the packaging's bundle
+  // stops; then runs `ending.beforeDrainedMessage`, logs "drained — exiting" and returns. Logs under the packaging's bundle
   // identifier, category "daemon". When the lock or the socket cannot be had (or `makeRouter`
   // throws), logs "cannot serve: <reason>", writes "<executable name>: <reason>" as one line on
   // standard error, runs `ending.beforeCannotServeExit` and ends the process with 1 at once
