@@ -34,7 +34,8 @@ class DAWWindowOps {
   // "View" ▸ "Edit Window Views" ▸ "I/O" on.
   virtual void setIOView() = 0;
   // The workstation's application element once its menu bar answers; nothing after `timeoutMs`
-  // (or at once for a negative one). Probes every `pollMs`.
+  // (or at once for a negative one). Probes every `pollMs`; a `pollMs` of 0 or less is refused
+  // at once (nothing, logged).
   virtual std::optional<AXUIElement> waitUntilResponsive(int timeoutMs, int pollMs) = 0;
   // Returns once no window but the Edit and Mix windows shows a progress indicator (two quiet
   // scans in a row after a busy one), after `timeoutMs` (logged), or at once when the workstation

@@ -59,6 +59,12 @@ std::size_t ProToolsWindowOps::routingPopUpCacheSize() const {
 
 std::optional<AXUIElement> ProToolsWindowOps::waitUntilResponsive(int timeoutMs, int pollMs) {
   if (timeoutMs < 0) return std::nullopt;
+  if (pollMs <= 0) {
+    // Time would never add up to the time-out: against a workstation that does not answer the
+    // wait would never end.
+    Log::automation().error("waitUntilResponsive: refused a poll interval of {}ms", pollMs);
+    return std::nullopt;
+  }
   AXQuery& query = automator_.query();
   int elapsed = 0;
   for (;;) {

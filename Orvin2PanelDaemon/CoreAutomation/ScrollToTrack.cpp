@@ -7,6 +7,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/Joined.h"
 
@@ -59,7 +60,7 @@ bool ScrollToTrack::canContainScrollToTrackPrompt(const std::optional<std::strin
 
 ScrollToTrack::ScrollToTrack(ProToolsWindowOps& windows) : windows_(windows) {}
 
-bool ScrollToTrack::isScrollToTrackDialog(const AXUIElement& window, std::stop_token stop) const {
+bool ScrollToTrack::isScrollToTrackDialog(const AXUIElement& window) const {
   if (!canContainScrollToTrackPrompt(window.subrole(), window.role())) return false;
   const auto mentionsPrompt = [](const std::optional<std::string>& text) {
     return text && platform::CaseInsensitive::contains(*text, kPrompt);
@@ -71,22 +72,23 @@ bool ScrollToTrack::isScrollToTrackDialog(const AXUIElement& window, std::stop_t
             return mentionsPrompt(element.stringValue()) || mentionsPrompt(element.title()) ||
                    mentionsPrompt(element.stringAttribute(kDescription)) || mentionsPrompt(element.identifier());
           },
-          stop)
+          {})
       .has_value();
 }
 
-std::optional<AXUIElement> ScrollToTrack::scrollToTrackDialog(std::stop_token stop) {
+std::optional<AXUIElement> ScrollToTrack::scrollToTrackDialog() {
   AXUIAutomator& automator = windows_.automator();
   const std::optional<AXUIElement> app = automator.ax().application();
   if (!app) return std::nullopt;
   for (const AXUIElement& window : automator.query().windows(*app)) {
-    if (isScrollToTrackDialog(window, stop)) return window;
+    if (isScrollToTrackDialog(window)) return window;
   }
   return std::nullopt;
 }
 
-bool ScrollToTrack::dismissScrollToTrackDialog(std::stop_token stop) {
-  const std::optional<AXUIElement> dialog = scrollToTrackDialog(stop);
+bool ScrollToTrack::dismissScrollToTrackDialog(std::stop_token) {
+  // Also for a stopped job: cleaning up must see the dialog that is there.
+  const std::optional<AXUIElement> dialog = scrollToTrackDialog();
   if (!dialog) return false;
   if (const std::optional<AXUIElement> cancel = windows_.automator().ax().dismissButton(*dialog, {"Cancel"})) {
     Log::automation().notice("dismissScrollToTrackDialog: cancelling a lingering dialog");
@@ -110,8 +112,9 @@ AXUIElement ScrollToTrack::openAndFindDialog(const AXUIElement& app, std::string
   bool menuClicked = true;
   for (int attempt = 1;; ++attempt) {
     for (int scans = 0; scans < kScansPerAttempt;) {
+      platform::checkCancellation(stop);
       for (const AXUIElement& window : automator.query().windows(app)) {
-        if (isScrollToTrackDialog(window, stop)) return window;
+        if (isScrollToTrackDialog(window)) return window;
       }
       windows_.pause(kScanIntervalMs);
       ++scans;
@@ -146,6 +149,7 @@ void ScrollToTrack::requireFrontBeforeTyping(std::string_view track, std::stop_t
   AXUIAutomator& automator = windows_.automator();
   if (automator.identity().isProToolsFrontmost()) return;
   if (automator.focus().bringToFront(ProToolsFocus::kStandard, stop)) return;
+  platform::checkCancellation(stop);  // a stopped wait for the front is no lost front
   const std::string front = automator.identity().frontmostBundleIdentifier().value_or("unknown");
   Log::automation().error("goToTrack('{}'): Pro Tools lost the front to {} before typing — not typing into another app",
                           track, front);
@@ -168,8 +172,7 @@ void ScrollToTrack::requireStillInFront(std::string_view track, std::stop_token 
                                     "' was being entered — keep Pro Tools in front during an import");
 }
 
-void ScrollToTrack::requireNoNoticeInFrontOfTheField(const AXUIElement& app, std::string_view track,
-                                                     std::stop_token stop) {
+void ScrollToTrack::requireNoNoticeInFrontOfTheField(const AXUIElement& app, std::string_view track) {
   const std::vector<std::string> titles = windows_.automator().ax().dismissAcknowledgementDialogs(app);
   if (titles.empty()) return;
   const std::string names = joined(titles, " + ");
@@ -178,14 +181,16 @@ void ScrollToTrack::requireNoNoticeInFrontOfTheField(const AXUIElement& app, std
       "presses a dialog's default button",
       track, names);
   windows_.pause(kAfterNoticesMs);
-  if (scrollToTrackDialog(stop)) return;
+  if (scrollToTrackDialog()) return;
   throw CoreError::invalidState("Scroll to Track: Pro Tools' " + names + " notice closed the dialog for '" +
                                 std::string(track) + "'");
 }
 
 void ScrollToTrack::goToTrack(std::string_view track, std::stop_token stop) {
   AXUIAutomator& automator = windows_.automator();
+  platform::checkCancellation(stop);
   if (!automator.focus().bringToFront(ProToolsFocus::kStandard, stop)) {
+    platform::checkCancellation(stop);
     throw CoreError::automationFailed(std::string(kNotInFrontDetail) + std::string(track) + "' into another app");
   }
   windows_.invalidateRoutingPopUpCache();
@@ -198,17 +203,32 @@ void ScrollToTrack::goToTrack(std::string_view track, std::stop_token stop) {
   automator.ax().dismissOrphanPopUpMenu(*app);
   automator.ax().dismissUnexpectedModal(*app, {std::string(kPrompt)});
 
-  const AXUIElement dialog = openAndFindDialog(*app, track, stop);
+  platform::checkCancellation(stop);
+  try {
+    const AXUIElement dialog = openAndFindDialog(*app, track, stop);
+    enterAndConfirm(*app, dialog, track, stop);
+  } catch (const platform::CancellationError&) {
+    // Stopped once the menu was pressed: cancel the dialog that is up (the clearing step above
+    // left none of anyone else's), so the workstation is left as it was found.
+    dismissScrollToTrackDialog(stop);
+    throw;
+  }
+}
+
+void ScrollToTrack::enterAndConfirm(const AXUIElement& app, const AXUIElement& dialog, std::string_view track,
+                                    std::stop_token stop) {
+  AXUIAutomator& automator = windows_.automator();
+  platform::checkCancellation(stop);
   std::optional<AXUIElement> field = dialog.firstDescendant(
-      kFieldDepth, [](const AXUIElement& element) { return element.role() == kTextField; }, stop);
+      kFieldDepth, [](const AXUIElement& element) { return element.role() == kTextField; }, {});
   if (!field) {
     const std::vector<AXUIElement> children = dialog.children();
     if (children.size() < 2) throw CoreError::invalidState(std::string(kNoTextFieldDetail));
     field = children[1];
   }
   std::size_t matching = 0;
-  for (const AXUIElement& window : automator.query().windows(*app)) {
-    if (isScrollToTrackDialog(window, stop)) ++matching;
+  for (const AXUIElement& window : automator.query().windows(app)) {
+    if (isScrollToTrackDialog(window)) ++matching;
   }
   if (matching > 1) {
     Log::automation().notice("goToTrack('{}'): {} windows match the Scroll dialog!", track, matching);
@@ -217,7 +237,7 @@ void ScrollToTrack::goToTrack(std::string_view track, std::stop_token stop) {
   focusField(*field);
   requireFrontBeforeTyping(track, stop);
 
-  const std::optional<AXUIElement> focused = app->elementAttribute(kFocusedUIElement);
+  const std::optional<AXUIElement> focused = app.elementAttribute(kFocusedUIElement);
   Log::automation().notice("goToTrack('{}'): frontmost={} focusedIsField={} focusedRole={}", track,
                            automator.identity().frontmostBundleIdentifier().value_or("unknown"),
                            focused && *focused == *field ? 1 : 0,
@@ -230,14 +250,15 @@ void ScrollToTrack::goToTrack(std::string_view track, std::stop_token stop) {
     pid = running.front().pid;
   }
 
-  requireNoNoticeInFrontOfTheField(*app, track, stop);
+  requireNoNoticeInFrontOfTheField(app, track);
 
   for (const Technique technique :
        {Technique::hidKeycodes, Technique::pidKeycodes, Technique::selectedText, Technique::valueWrite}) {
     if (technique == Technique::pidKeycodes) {
       if (!pid) continue;
-      requireNoNoticeInFrontOfTheField(*app, track, stop);
+      requireNoNoticeInFrontOfTheField(app, track);
     }
+    platform::checkCancellation(stop);
     requireStillInFront(track, stop);
     enter(technique, *field, track, pid);
     if (confirmAndAwaitClose(dialog, track, techniqueName(static_cast<int>(technique)), stop)) return;
@@ -287,6 +308,7 @@ void ScrollToTrack::enter(Technique technique, const AXUIElement& field, std::st
 bool ScrollToTrack::confirmAndAwaitClose(const AXUIElement& dialog, std::string_view track, std::string_view technique,
                                          std::stop_token stop) {
   AXUIAutomator& automator = windows_.automator();
+  platform::checkCancellation(stop);
   if (const std::optional<AXUIElement> button = dialog.elementAttribute(kDefaultButton)) {
     const bool pressed = button->press();
     Log::automation().debug("goToTrack('{}'): [{}] default '{}' press={}", track, technique,
@@ -307,9 +329,13 @@ bool ScrollToTrack::confirmAndAwaitClose(const AXUIElement& dialog, std::string_
     automator.keyboard().press(platform::Key::keypadEnter);
   }
 
+  // Whether the dialog has gone is asked of the whole tree: a search cut short by a stop would
+  // read a dialog that is still up as closed. A stop ends the wait cancelled instead, even when
+  // the dialog did close meanwhile.
   for (int check = 0; check < kCloseChecks; ++check) {
     windows_.pause(kCloseIntervalMs);
-    if (!scrollToTrackDialog(stop)) {
+    platform::checkCancellation(stop);
+    if (!scrollToTrackDialog()) {
       Log::automation().debug("goToTrack('{}'): [{}] dialog closed ✓", track, technique);
       return true;
     }

@@ -60,21 +60,28 @@ class ScrollToTrack {
 
   // Throws CoreError (the texts are the k…Detail constants of ScrollToTrack.cpp, shown to the
   // user) when the dialog cannot be opened, has no field, no technique gets it to close, or the
-  // workstation does not stay in front.
+  // workstation does not stay in front. Throws platform::CancellationError once `stop` is
+  // requested (checked between steps; the pauses run to their ends), after cancelling a dialog it
+  // had opened.
   void goToTrack(std::string_view track, std::stop_token stop);
+  // Finds the dialog whether or not the job was stopped (the token is not used).
   bool dismissScrollToTrackDialog(std::stop_token stop);
 
  private:
   enum class Technique { hidKeycodes, pidKeycodes, selectedText, valueWrite };
 
-  std::optional<AXUIElement> scrollToTrackDialog(std::stop_token stop);
-  bool isScrollToTrackDialog(const AXUIElement& window, std::stop_token stop) const;
+  // The dialog searches never take the job's stop token: a search cut short reads a dialog that is
+  // up as gone. Cancellation is checked between the steps instead.
+  std::optional<AXUIElement> scrollToTrackDialog();
+  bool isScrollToTrackDialog(const AXUIElement& window) const;
   bool pressMenuItem(const AXUIElement& app);
   AXUIElement openAndFindDialog(const AXUIElement& app, std::string_view track, std::stop_token stop);
+  void enterAndConfirm(const AXUIElement& app, const AXUIElement& dialog, std::string_view track,
+                       std::stop_token stop);
   void focusField(const AXUIElement& field);
   void requireFrontBeforeTyping(std::string_view track, std::stop_token stop);
   void requireStillInFront(std::string_view track, std::stop_token stop);
-  void requireNoNoticeInFrontOfTheField(const AXUIElement& app, std::string_view track, std::stop_token stop);
+  void requireNoNoticeInFrontOfTheField(const AXUIElement& app, std::string_view track);
   void enter(Technique technique, const AXUIElement& field, std::string_view track, std::optional<pid_t> pid);
   bool confirmAndAwaitClose(const AXUIElement& dialog, std::string_view track, std::string_view technique,
                             std::stop_token stop);

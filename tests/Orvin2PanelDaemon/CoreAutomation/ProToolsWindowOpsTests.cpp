@@ -87,6 +87,16 @@ TEST_F(WindowOpsTest, WaitUntilResponsiveProbesTheMenuBar) {
   EXPECT_EQ(h.elapsedMs() - never, 15500);
 }
 
+TEST_F(WindowOpsTest, WaitUntilResponsiveRefusesAPollThatNeverAddsUp) {
+  // A poll of 0 or less would never reach the time-out against a workstation that does not answer.
+  const platform::LogCapture log = automationLog();
+  for (const int pollMs : {0, -500}) {
+    EXPECT_EQ(h.run([&] { return h.windowOps->waitUntilResponsive(15000, pollMs); }), std::nullopt) << pollMs;
+  }
+  EXPECT_EQ(h.elapsedMs(), 0) << "refused without a probe or a sleep";
+  EXPECT_THAT(log.messages(), Contains("waitUntilResponsive: refused a poll interval of 0ms"));
+}
+
 TEST_F(WindowOpsTest, AwaitQuiescenceNeedsTwoQuietScansAfterABusyOne) {
   const platform::LogCapture log = automationLog();
   h.run([&] { h.windowOps->awaitQuiescence(10000); });

@@ -14,6 +14,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ScrollToTrack.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Events/KeyLayout.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using testsupport::AutomationHarness;
@@ -49,7 +51,7 @@ class ScrollToTrackModel {
   void open() {
     text.clear();
     focused = true;
-    dialog = h_.ui.addWindow("Scroll To Track", "AXDialog", {520, 300, 400, 140});
+    dialog = h_.ui.addWindow(dialogTitle, "AXDialog", {520, 300, 400, 140});
     h_.ui.setFocusedWindow(*dialog);
     const ax::Element prompt = h_.ui.addElement(*dialog, "AXStaticText");
     h_.ui.setString(prompt, "AXValue", "Scroll To Track");
@@ -135,6 +137,8 @@ class ScrollToTrackModel {
   std::vector<std::string> tracks = {"Kick", "Snare", "Bass"};
   std::set<std::string> ways = {"hidKeycodes", "pidKeycodes", "selectedText", "valueWrite"};
   bool opensDialog = true;
+  // Without a title the dialog is known only by the prompt text inside it.
+  std::optional<std::string> dialogTitle = "Scroll To Track";
   bool hasDefaultButton = true;
   bool hasOkButton = true;
   std::function<void()> onOpen;
@@ -220,6 +224,40 @@ TEST(ScrollToTrackTests, TheDialogMustAppear) {
   }
   EXPECT_EQ(model.menuPresses, 3);
   EXPECT_EQ(h.elapsedMs() - start, 3 * 20 * 100);
+}
+
+TEST(ScrollToTrackTests, AStoppedJobEndsCancelledAndNeverReadsTheDialogAsClosed) {
+  // The dialog has no title, so only a search below the window finds its prompt; its field takes
+  // nothing, so it never closes by itself. A stop at any step ends the call cancelled, and a
+  // dialog already open is cancelled with it.
+  enum class StopAt { beforeTheCall, whenTheDialogOpens, atTheFirstKey };
+  struct Case {
+    StopAt stopAt;
+    const char* when;
+    int cancels;
+  };
+  for (const Case& c : std::vector<Case>{{StopAt::beforeTheCall, "before the call", 0},
+                                         {StopAt::whenTheDialogOpens, "when the dialog opens", 1},
+                                         {StopAt::atTheFirstKey, "at the first key", 1}}) {
+    AutomationHarness h;
+    ScrollToTrackModel model(h);
+    model.dialogTitle = std::nullopt;
+    model.ways.clear();
+    std::stop_source stop;
+    if (c.stopAt == StopAt::beforeTheCall) stop.request_stop();
+    if (c.stopAt == StopAt::whenTheDialogOpens) model.onOpen = [&] { stop.request_stop(); };
+    h.poster.onKey([&](const platform::KeyEvent& key, const std::string& deliveredTo) {
+      if (c.stopAt == StopAt::atTheFirstKey) stop.request_stop();
+      model.onKey(key, deliveredTo);
+    });
+    const platform::LogCapture log = testsupport::automationLog();
+    EXPECT_THROW(h.run([&] { h.windowOps->goToTrack("Kick", stop.get_token()); }), platform::CancellationError)
+        << c.when;
+    EXPECT_THAT(log.messages(), Not(Contains(HasSubstr("dialog closed")))) << c.when;
+    EXPECT_EQ(model.cancels, c.cancels) << c.when;
+    EXPECT_FALSE(model.dialog) << c.when;
+    EXPECT_LE(h.elapsedMs(), 2000) << c.when << ": no waiting for a dialog it can no longer see";
+  }
 }
 
 TEST(ScrollToTrackTests, TheMenuItemInEitherSpelling) {
