@@ -1,13 +1,18 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -37,6 +42,22 @@ constexpr std::string_view kBaseLocalization = "Base";
 constexpr std::string_view kLocalizationExtension = ".lproj";
 constexpr std::string_view kDevelopmentRegionKey = "CFBundleDevelopmentRegion";
 constexpr std::size_t kMaxLanguageLength = 32;
+// How often a child's exit is looked for when the kernel gives no process descriptor to wait on.
+constexpr int kExitPollMs = 10;
+
+// Whole milliseconds from now until `deadline`, 0 once it has passed.
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left.count(), 1 << 30));
+}
+
+// Waits for `child` to end and reaps it; its wait status.
+int reap(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -233,11 +254,23 @@ std::vector<std::string> ProToolsLanguageGate::preferredLocalizations(const std:
   return {available.front()};
 }
 
+ProToolsLanguageGate::DefaultsToolLocator ProToolsLanguageGate::toolInWorkstationBundle(std::string name) {
+  return [name = std::move(name)](const platform::Bundle& workstation) { return workstation.executableFolder() / name; };
+}
+
 ProToolsLanguageGate::ProToolsLanguageGate(AXUIAutomator& automator, DefaultsRunner defaultsRunner,
-                                           std::filesystem::path defaultsToolPath)
+                                           std::filesystem::path defaultsToolPath,
+                                           std::chrono::milliseconds defaultsToolTimeout)
     : automator_(automator),
       defaultsRunner_(std::move(defaultsRunner)),
-      defaultsToolPath_(std::move(defaultsToolPath)) {}
+      locateDefaultsTool_([tool = std::move(defaultsToolPath)](const platform::Bundle&) { return tool; }),
+      defaultsToolTimeout_(defaultsToolTimeout) {}
+
+ProToolsLanguageGate::ProToolsLanguageGate(AXUIAutomator& automator, DefaultsToolLocator locateDefaultsTool,
+                                           std::chrono::milliseconds defaultsToolTimeout)
+    : automator_(automator),
+      locateDefaultsTool_(std::move(locateDefaultsTool)),
+      defaultsToolTimeout_(defaultsToolTimeout) {}
 
 bool ProToolsLanguageGate::isProToolsEnglish() {
   const std::vector<std::string> titles = menuBarTitles();
@@ -277,11 +310,13 @@ std::optional<ProToolsLanguageGate::Preferences> ProToolsLanguageGate::readPrefe
   const std::optional<platform::Bundle> bundle = platform::Bundle::at(*location);
   if (!bundle) return std::nullopt;
 
+  const std::filesystem::path tool = locateDefaultsTool_(*bundle);
   Preferences preferences;
   preferences.appleLanguages =
-      languagesFromDefaults(runDefaults({"read", bundleIdentifier, "AppleLanguages"}).value_or(""));
+      languagesFromDefaults(runDefaults(tool, {"read", bundleIdentifier, "AppleLanguages"}).value_or(""));
   if (preferences.appleLanguages.empty()) {
-    preferences.appleLanguages = languagesFromDefaults(runDefaults({"read", "-g", "AppleLanguages"}).value_or(""));
+    preferences.appleLanguages =
+        languagesFromDefaults(runDefaults(tool, {"read", "-g", "AppleLanguages"}).value_or(""));
   }
   for (std::string& localization : bundleLocalizations(*bundle)) {
     if (localization != kBaseLocalization) preferences.localizations.push_back(std::move(localization));
@@ -290,18 +325,21 @@ std::optional<ProToolsLanguageGate::Preferences> ProToolsLanguageGate::readPrefe
   return preferences;
 }
 
-std::optional<std::string> ProToolsLanguageGate::runDefaults(const std::vector<std::string>& arguments) {
+std::optional<std::string> ProToolsLanguageGate::runDefaults(const std::filesystem::path& tool,
+                                                             const std::vector<std::string>& arguments) {
   if (defaultsRunner_) return defaultsRunner_(arguments);
-  return runDefaultsTool(arguments);
+  return runDefaultsTool(tool, arguments);
 }
 
-std::optional<std::string> ProToolsLanguageGate::runDefaultsTool(const std::vector<std::string>& arguments) const {
+std::optional<std::string> ProToolsLanguageGate::runDefaultsTool(const std::filesystem::path& tool,
+                                                                 const std::vector<std::string>& arguments) const {
   // Arguments go to the tool as an argument vector (no shell); its error output is discarded.
   const auto fail = [&](int code) -> std::optional<std::string> {
     Log::automation().error("ProToolsLanguageGate: defaults {} failed: {}", joined(arguments, " "),
                             std::system_category().message(code));
     return std::nullopt;
   };
+  const auto deadline = std::chrono::steady_clock::now() + defaultsToolTimeout_;
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return fail(errno);
   posix_spawn_file_actions_t actions;
@@ -309,7 +347,12 @@ std::optional<std::string> ProToolsLanguageGate::runDefaultsTool(const std::vect
   ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const std::string program = defaultsToolPath_.string();
+  // A process group of its own, so that a tool that overruns is stopped with everything it started.
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  ::posix_spawnattr_setpgroup(&attributes, 0);
+  const std::string program = tool.string();
   std::vector<std::string> argumentTexts;
   argumentTexts.push_back(program);
   argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
@@ -317,27 +360,53 @@ std::optional<std::string> ProToolsLanguageGate::runDefaultsTool(const std::vect
   for (std::string& text : argumentTexts) argv.push_back(text.data());
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   if (spawned != 0) {
     ::close(pipeFds[0]);
     return fail(spawned);
   }
+
+  // Read the output to its end and wait for the exit, both within the deadline.
+  const int exitFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
   std::string output;
+  bool outputOpen = true;
+  bool exited = false;
+  int status = 0;
   std::array<char, 4096> buffer{};
   for (;;) {
-    const ssize_t count = ::read(pipeFds[0], buffer.data(), buffer.size());
-    if (count > 0) {
-      output.append(buffer.data(), static_cast<std::size_t>(count));
-    } else if (count == 0 || errno != EINTR) {
-      break;
+    if (!exited && ::waitpid(child, &status, WNOHANG) == child) exited = true;
+    if (exited && !outputOpen) break;
+    const int left = millisecondsUntil(deadline);
+    std::array<pollfd, 2> waits{};
+    nfds_t count = 0;
+    if (outputOpen) waits[count++] = pollfd{pipeFds[0], POLLIN, 0};
+    if (!exited && exitFd >= 0) waits[count++] = pollfd{exitFd, POLLIN, 0};
+    const int timeout = !exited && exitFd < 0 ? std::min(left, kExitPollMs) : left;
+    const bool waited = left > 0 && (::poll(waits.data(), count, timeout) >= 0 || errno == EINTR);
+    if (!waited) {
+      // Out of time (or unable to wait): stop the tool and whatever it started, and reap it.
+      ::kill(-child, SIGKILL);
+      if (!exited) (void)reap(child);
+      ::close(pipeFds[0]);
+      if (exitFd >= 0) ::close(exitFd);
+      Log::automation().error("ProToolsLanguageGate: defaults {} did not finish within {}ms — stopped it",
+                              joined(arguments, " "), defaultsToolTimeout_.count());
+      return std::nullopt;
+    }
+    if (outputOpen && waits[0].revents != 0) {
+      const ssize_t got = ::read(pipeFds[0], buffer.data(), buffer.size());
+      if (got > 0) {
+        output.append(buffer.data(), static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        outputOpen = false;
+      }
     }
   }
   ::close(pipeFds[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (exitFd >= 0) ::close(exitFd);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   if (!platform::Utf8::isValid(output)) return std::nullopt;
   return output;

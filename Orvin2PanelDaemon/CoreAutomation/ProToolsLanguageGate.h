@@ -10,15 +10,26 @@
 //
 // The decision (verdict and the functions it is built from) is pure and static. isProToolsEnglish
 // gathers the evidence; it blocks its thread while the defaults tool runs (up to two child
-// processes, one after the other). Calls share no state, so concurrent checks are independent.
+// processes, one after the other, each given at most the tool time-out: one that takes longer is
+// killed, with everything it started, and reaped, and counts as no output). Calls share no state,
+// so concurrent checks are independent.
+//
+// The defaults tool is the system's (kDefaultsToolPath) unless told otherwise; a desktop that ships
+// its own with the workstation (the stand-in's `standin-defaults`) is reached through a locator
+// that finds it in the workstation's bundle at each check.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class Bundle;
+}
 
 namespace orvin2 {
 
@@ -59,8 +70,16 @@ class ProToolsLanguageGate {
   // Runs the defaults tool with the given arguments; its standard output when it exits with 0.
   using DefaultsRunner = std::function<std::optional<std::string>(const std::vector<std::string>& arguments)>;
 
+  // Where the defaults tool is, for the workstation whose bundle is given.
+  using DefaultsToolLocator = std::function<std::filesystem::path(const platform::Bundle& workstation)>;
+
   // The system's defaults tool, which the product runs unless told otherwise.
   static constexpr std::string_view kDefaultsToolPath = "/usr/bin/defaults";
+  // How long one run of the defaults tool may take.
+  static constexpr std::chrono::milliseconds kDefaultsToolTimeout{5000};
+
+  // The program `name` in the workstation bundle's executable folder.
+  static DefaultsToolLocator toolInWorkstationBundle(std::string name);
 
   // --- The decision -------------------------------------------------------------------------
 
@@ -96,9 +115,14 @@ class ProToolsLanguageGate {
 
   // --- Gathering the evidence ------------------------------------------------------------------
 
-  // `defaultsRunner` empty: the defaults tool at `defaultsToolPath` is started as a child process.
+  // `defaultsRunner` empty: the defaults tool at `defaultsToolPath` is started as a child process,
+  // and stopped once it has run for `defaultsToolTimeout`.
   ProToolsLanguageGate(AXUIAutomator& automator, DefaultsRunner defaultsRunner = {},
-                       std::filesystem::path defaultsToolPath = std::filesystem::path(kDefaultsToolPath));
+                       std::filesystem::path defaultsToolPath = std::filesystem::path(kDefaultsToolPath),
+                       std::chrono::milliseconds defaultsToolTimeout = kDefaultsToolTimeout);
+  // The defaults tool that `locateDefaultsTool` names for the workstation's bundle, run as above.
+  ProToolsLanguageGate(AXUIAutomator& automator, DefaultsToolLocator locateDefaultsTool,
+                       std::chrono::milliseconds defaultsToolTimeout = kDefaultsToolTimeout);
 
   ProToolsLanguageGate(const ProToolsLanguageGate&) = delete;
   ProToolsLanguageGate& operator=(const ProToolsLanguageGate&) = delete;
@@ -115,12 +139,14 @@ class ProToolsLanguageGate {
   std::optional<Preferences> readPreferences();
 
  private:
-  std::optional<std::string> runDefaults(const std::vector<std::string>& arguments);
-  std::optional<std::string> runDefaultsTool(const std::vector<std::string>& arguments) const;
+  std::optional<std::string> runDefaults(const std::filesystem::path& tool, const std::vector<std::string>& arguments);
+  std::optional<std::string> runDefaultsTool(const std::filesystem::path& tool,
+                                             const std::vector<std::string>& arguments) const;
 
   AXUIAutomator& automator_;
   DefaultsRunner defaultsRunner_;
-  std::filesystem::path defaultsToolPath_;
+  DefaultsToolLocator locateDefaultsTool_;
+  std::chrono::milliseconds defaultsToolTimeout_;
 };
 
 }  // namespace orvin2

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -202,6 +206,31 @@ TEST_F(LanguageGateOnTheDesktop, TheDefaultsToolRunsAsAChildProcess) {
   EXPECT_THAT(missing.readPreferences()->appleLanguages, IsEmpty());
   EXPECT_THAT(log.messages(), Contains(::testing::StartsWith(
                                   "ProToolsLanguageGate: defaults read com.avid.ProTools AppleLanguages failed: ")));
+}
+
+TEST_F(LanguageGateOnTheDesktop, ADefaultsToolThatDoesNotFinishIsStoppedAndReaped) {
+  // Answers at once, then holds its output open and never ends on its own.
+  const std::filesystem::path tool = h.folder.path() / "stuck-defaults-tool";
+  const std::filesystem::path pids = h.folder.path() / "pids";
+  std::ofstream(tool) << "#!/bin/sh\necho $$ >> '" << pids.string() << "'\nprintf '(\\n    fr\\n)\\n'\nexec sleep 30\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  Gate stuck(*h.automator, {}, tool, std::chrono::milliseconds(200));
+  const platform::LogCapture log({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
+  const std::optional<Preferences> preferences = stuck.readPreferences();
+  ASSERT_TRUE(preferences);
+  EXPECT_THAT(preferences->appleLanguages, IsEmpty()) << "an answer from a run that never finished counts as none";
+  EXPECT_THAT(log.messages(), ElementsAre("ProToolsLanguageGate: defaults read com.avid.ProTools AppleLanguages did not "
+                                          "finish within 200ms — stopped it",
+                                          "ProToolsLanguageGate: defaults read -g AppleLanguages did not finish within "
+                                          "200ms — stopped it"));
+  std::ifstream written(pids);
+  int runs = 0;
+  for (pid_t pid = 0; written >> pid; ++runs) {
+    errno = 0;
+    EXPECT_EQ(::kill(pid, 0), -1) << "run " << runs << " was killed and reaped, not left running or a zombie";
+    EXPECT_EQ(errno, ESRCH);
+  }
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace
