@@ -1,5 +1,6 @@
 #include "StandIns/ProTools/UI/MenuBar.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "StandIns/ProTools/UI/ColorPaletteWindow.h"
@@ -212,7 +213,9 @@ std::string MenuBar::build(ElementTree::Builder& builder, const std::string& app
   const auto titles = topLevelTitles(model.switches().menuLanguage);
   double x = 10;
   std::vector<std::string> path;
-  for (std::size_t i = 0; i < menus().size(); ++i) {
+  const std::size_t shown =
+      std::min(menus().size(), static_cast<std::size_t>(std::max(0, model.switches().menuBarMenus)));
+  for (std::size_t i = 0; i < shown; ++i) {
     const auto& menu = menus()[i];
     const double width = 12 + 8 * static_cast<double>(titles[i].size());
     UiElement item;

@@ -77,6 +77,8 @@ void checkPersistent(const std::string& name, const json& value) {
     whole(value, name, -1, 1000000);
   } else if (name == "avidLinkRefusesHide" || name == "deleteConfirmation" || name == "quitDuringOpen") {
     flag(value, name);
+  } else if (name == "menuBarMenus") {
+    whole(value, name, 0, UiSwitches::kAllMenuBarMenus);
   } else if (name == "menuLanguage") {
     const auto language = textOf(value, name);
     if (language != "en" && language != "fr") refuse("menuLanguage must be \"en\" or \"fr\"");
@@ -261,6 +263,7 @@ json UiSwitches::encode() const {
               {"avidLinkStealsFront", avidLinkStealsFront},
               {"avidLinkRefusesHide", avidLinkRefusesHide},
               {"menuLanguage", menuLanguage},
+              {"menuBarMenus", menuBarMenus},
               {"menuItems", items},
               {"scrollToTrackTechniques", scrollToTrackTechniques},
               {"scrollToTrackOpenDelayMs", scrollToTrackOpenDelayMs},
@@ -414,6 +417,8 @@ void SwitchUpdate::applyTo(UiSwitches& switches) const {
       switches.deleteConfirmation = value.get<bool>();
     } else if (name == "menuLanguage") {
       switches.menuLanguage = value.get<std::string>();
+    } else if (name == "menuBarMenus") {
+      switches.menuBarMenus = value.get<int>();
     } else if (name == "menuItems") {
       for (const auto& [path, mode] : value.items()) {
         switches.menuItems[path] = *menuItemModeFromRawValue(mode.get<std::string>());

@@ -14,6 +14,7 @@
 //     "unresponsiveMs": 3000,                 // for 3000 ms from now, reads on the application element
 //                                             // and its menu bar answer cannotComplete
 //     "menuLanguage": "fr",                   // "en" (default) or "fr": the menu bar's titles
+//     "menuBarMenus": 3,                      // the menu bar shows only its first 3 menus (default: all 13)
 //     "menuItems": {"Track > Delete": "refused"},  // per menu path: "missing", "disabled",
 //                                             // "refused" (press answers cannotComplete), "inert"
 //                                             // (press accepted, nothing happens), "otherSpelling"
@@ -144,6 +145,9 @@ enum class MenuItemMode { normal, missing, disabled, refused, inert, otherSpelli
 inline constexpr std::string_view kDefaultNoSessionText = "No session is open";
 
 struct UiSwitches {
+  // The number of menus of the full menu bar.
+  static constexpr int kAllMenuBarMenus = 13;
+
   // The entry ways of the Scroll To Track field.
   static const std::set<std::string>& allScrollToTrackTechniques();
 
@@ -151,6 +155,7 @@ struct UiSwitches {
   int avidLinkStealsFront = 0;
   bool avidLinkRefusesHide = false;
   std::string menuLanguage = "en";
+  int menuBarMenus = kAllMenuBarMenus;
   std::map<std::string, MenuItemMode> menuItems;
   std::set<std::string> scrollToTrackTechniques = allScrollToTrackTechniques();
   std::int64_t scrollToTrackOpenDelayMs = 300;

@@ -146,6 +146,16 @@ TEST_F(ApplicationTest, TheFrenchSwitchTranslatesTheTopLevelTitles) {
   EXPECT_TRUE(menuItem({"Track", "Delete"}));
 }
 
+TEST_F(ApplicationTest, AShortMenuBarShowsOnlyItsFirstMenus) {
+  start({}, json{{"menuBarMenus", 3}});
+  std::vector<std::string> titles;
+  for (const auto& item : children(*element(app(), "AXMenuBar"))) titles.push_back(title(item).value_or("?"));
+  EXPECT_THAT(titles, ElementsAre("Apple", "Pro Tools", "File"));
+  EXPECT_FALSE(menuItem({"Track", "Delete"}));
+  workstation().set(json{{"menuBarMenus", 13}});
+  EXPECT_TRUE(menuItem({"Track", "Delete"}));
+}
+
 TEST_F(ApplicationTest, AnUnresponsiveMenuBarTimesOutReadsOnTheApplicationUntilItsTimeIsUp) {
   start({track("Kick")});
   const auto bar = element(app(), "AXMenuBar");
