@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds what runs today and shows it on the embedded default: the workstation stand-in serving a
 # fresh demo session, read through the real scripting client by ptsl-monitor; its published user
-# interface as the helper's accessibility layer reads it (ax-tree); then the track-name classifier
+# interface as the helper's accessibility layer reads it (ax-tree); its language preferences as the
+# helper's English check reads them (standin-defaults, from the stand-in's bundle); then the track-name classifier
 # and the sound classifier on material the demo makes itself; last, the panel in the plug-in host
 # stand-in (a window with a display, a screenshot without one).
 #
@@ -14,8 +15,8 @@ if [ "${1:-}" = "--host-version" ] && [ -n "${2:-}" ]; then host_version=$2; fi
 
 bash scripts/setup-deps.sh >/dev/null
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target protools-standin ptsl-monitor ax-tree rename-tracks classify-audio \
-  plugin-host orvin2-plugin-bundle >/dev/null
+cmake --build --preset dev --target protools-standin protools-standin-bundle ptsl-monitor ax-tree rename-tracks \
+  classify-audio plugin-host orvin2-plugin-bundle >/dev/null
 
 build=build/dev
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-demo.XXXXXX")
@@ -56,6 +57,15 @@ for _ in $(seq 1 50); do
 done
 echo "  menus: $(grep '^    AXMenuBarItem' "$work/ax-tree.txt" | sed 's/.*AXMenuBarItem "\(.*\)"/\1/' | paste -sd ' ')"
 sed -n '/^  AXWindow/,$p' "$work/ax-tree.txt" | head -n 16
+
+echo
+echo "Its language preferences as the helper's English check reads them (standin-defaults read com.avid.ProTools AppleLanguages):"
+mkdir -m 700 "$work/config"
+printf '%s\n' '{"version": 1, "values": {"AppleLanguages": {"array": [{"string": "en-GB"}, {"string": "fr"}]}}}' \
+  >"$work/config/com.avid.ProTools.json"
+chmod 600 "$work/config/com.avid.ProTools.json"
+XDG_CONFIG_HOME="$work/config" "$build/bundle/Pro Tools.app/Contents/MacOS/standin-defaults" \
+  read com.avid.ProTools AppleLanguages | sed 's/^/  /'
 
 echo
 echo "Stem names as engineers write them, classified and renamed (category, confidence, new name):"

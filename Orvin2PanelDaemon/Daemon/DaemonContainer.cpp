@@ -73,13 +73,15 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
   // 4. The session-info repository.
   repository_ = std::make_shared<protools::PTSLSessionInfoRepository>(client(ClientRole::sessionInfo));
 
-  // 4b. The one window-operations object.
+  // 4b. The one window-operations object, and the English check.
   if (desktop) {
     automator_ = std::make_unique<AXUIAutomator>(AXUIAutomator::Platform{.backend = *accessibility_,
                                                                         .workspace = *desktop,
                                                                         .poster = *inputPoster_,
                                                                         .sleeper = platform::SteadyClock::shared()});
     windowOps_ = std::make_unique<ProToolsWindowOps>(*automator_, windowOpsSources());
+    languageGate_ = std::make_unique<ProToolsLanguageGate>(
+        *automator_, ProToolsLanguageGate::toolInWorkstationBundle(std::string(kWorkstationDefaultsTool)));
     buildRouting();
     buildTemplateReader();
   }

@@ -7,7 +7,11 @@
 //      messaging time-out is set to 2.0 s first (it bounds every accessibility request of the
 //      process), the backend and input poster over it, and the one window-operations object every
 //      subsystem that works in the workstation's windows is handed (DAWWindowOps). It reads the
-//      palette from the helper's defaults and the track list through the third client.
+//      palette from the helper's defaults and the track list through the third client. Beside it,
+//      the English check (ProToolsLanguageGate), which reads the workstation's language
+//      preferences with the desktop's reader of preferences: this desktop has no system defaults
+//      tool, and the workstation ships one (kWorkstationDefaultsTool) in its bundle's executable
+//      folder.
 //   1. Pro Tools detection over the workspace registry of running applications.
 //   2. One scripting transport to Pro Tools (PTSLEndpoint::host, the port from PTSL_PORT or
 //      31416) shared by four scripting clients, each with an empty label and the current request
@@ -65,10 +69,12 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
@@ -101,6 +107,8 @@ class DaemonContainer {
   static constexpr std::chrono::milliseconds kMessagingTimeout{2000};
   // What the sound classifier is built with (its verdicts use thresholds of their own by model kind).
   static constexpr double kConfidenceThreshold = 0.6;
+  // The desktop's reader of preferences, in the workstation bundle's executable folder.
+  static constexpr std::string_view kWorkstationDefaultsTool = "standin-defaults";
   // Which scripting client serves which service.
   enum class ClientRole { sessionInfo = 0, watcher = 1, automation = 2, templateReader = 3 };
 
@@ -126,6 +134,9 @@ class DaemonContainer {
   // registry could not be used.
   DAWWindowOps* windowOps() const { return windowOps_.get(); }
   AXUIAutomator* automator() const { return automator_.get(); }
+  // Whether the workstation shows its English user interface; absent when the workspace registry
+  // could not be used.
+  ProToolsLanguageGate* languageGate() const { return languageGate_.get(); }
   // The helper's route reader (also in the routes slot unless the caller filled it) and its output
   // routing; absent without accessibility.
   ProToolsRouteDiscovery* routeDiscovery() const { return routeDiscovery_.get(); }
@@ -174,6 +185,7 @@ class DaemonContainer {
   std::unique_ptr<platform::EndpointInputPoster> inputPoster_;
   std::unique_ptr<AXUIAutomator> automator_;
   std::unique_ptr<ProToolsWindowOps> windowOps_;
+  std::unique_ptr<ProToolsLanguageGate> languageGate_;
   std::shared_ptr<ProToolsRouteDiscovery> routeDiscovery_;
   std::unique_ptr<ProToolsRouting> routing_;
   std::shared_ptr<PanelAccountService> account_;

@@ -3,7 +3,8 @@
 // as its composition root (DaemonContainer) builds them, over the real endpoint socket: going to a
 // track by Scroll to Track with each entry way the field takes and with none, colouring a selection
 // through the Color Palette window, deleting a selected track through Track > Delete and through
-// the guarded Delete-key fallback, and dismissing stray dialogs. After each gesture the stand-in's
+// the guarded Delete-key fallback, dismissing stray dialogs, and the English check reading the
+// stand-in's language preferences with its `standin-defaults`. After each gesture the stand-in's
 // state and input log, the session as the scripting client reads it and the helper's log lines
 // must all tell the same story.
 //
@@ -28,11 +29,13 @@
 #include <sndfile.h>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPan.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Platform/Events/KeyLayout.h"
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Uuid/Uuid.h"
@@ -48,9 +51,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 // The session's tracks, in order; none of them holds a word a window lookup matches.
@@ -523,6 +528,35 @@ TEST_F(WorkstationAutomationTest, ThePanDriveReachesHardLeftAndHardRight) {
   ASSERT_TRUE(slider.has_value());
   EXPECT_EQ(ProToolsTrackPan::drive(*slider, -100), -100);
   EXPECT_EQ(ProToolsTrackPan::drive(*slider, 100), 100);
+}
+
+// ---- 6. The English check
+
+// The menu bar shows three menus, too few to tell (the ones it shows are English), so the
+// workstation's preferences decide, read with the stand-in's own reader of preferences from its
+// bundle. Whether the helper goes ahead, with what it logs.
+class EnglishCheckTest : public WorkstationAutomationTest {
+ protected:
+  bool checkWithPreferredLanguages(const platform::Array& languages) {
+    platform::Defaults("com.avid.ProTools").set("AppleLanguages", languages);
+    start(json{{"menuBarMenus", 3}});
+    ProToolsLanguageGate* gate = helper->languageGate();
+    EXPECT_NE(gate, nullptr);
+    if (gate == nullptr) return true;
+    EXPECT_THAT(gate->menuBarTitles(), ElementsAre("Apple", "Pro Tools", "File"));
+    return gate->isProToolsEnglish();
+  }
+};
+
+TEST_F(EnglishCheckTest, AWorkstationWhosePreferencesSayFrenchIsRefused) {
+  EXPECT_FALSE(checkWithPreferredLanguages({"fr"}));
+  EXPECT_THAT(helperLines(), Contains("ProToolsLanguageGate: Pro Tools is not in English (fr, preferred [\"fr\"] "
+                                      "against localizations [\"de\", \"en\", \"fr\", \"ja\"])"));
+}
+
+TEST_F(EnglishCheckTest, AWorkstationWhosePreferencesSayBritishEnglishGoesAhead) {
+  EXPECT_TRUE(checkWithPreferredLanguages({"en-GB", "fr"}));
+  EXPECT_THAT(helperLines(), Not(Contains(StartsWith("ProToolsLanguageGate:"))));
 }
 
 }  // namespace
