@@ -21,7 +21,8 @@
 // no verdict.
 //
 // Failure behaviour: nothing throws to the caller, not even on cancellation (a scripting call that
-// fails because the job was stopped counts as that step's failure). A pass returns at most one
+// fails because the job was stopped counts as that step's failure); only a caller that already
+// holds the workstation gate gets WorkstationGateReentry, a programming error. A pass returns at most one
 // user-facing warning; a slider or a track that fails is logged and reported by its result.
 //
 // Threads: a plain value (copyable) over collaborators that must outlive it; one pass at a time.
