@@ -117,7 +117,19 @@ bool ColorPaletteWindow::alignPaletteApplyTarget(PaletteApplyTarget target, cons
   return false;
 }
 
+std::optional<std::string> ColorPaletteWindow::otherTargetShown(PaletteApplyTarget target, const AXUIElement& window) {
+  const std::optional<AXUIElement> selector = windows_.automator().ax().paletteApplyPopUp(window);
+  if (!selector) return std::nullopt;
+  std::optional<std::string> shown = selector->stringValue();
+  if (!shown || *shown == selectorText(target)) return std::nullopt;
+  return shown;
+}
+
 bool ColorPaletteWindow::clickPaletteCell(const AXUIElement& window, int row, int column, std::stop_token stop) {
+  if (!isPaletteCell(row, column)) {
+    Log::automation().error(kCellOutsidePalette, row, column);
+    return false;
+  }
   MouseEvents& mouse = windows_.automator().mouse();
   const std::optional<AXUIElement> table = window.firstDescendant(
       kTableDepth, [](const AXUIElement& element) { return element.title().value_or("") == kTableTitle; }, stop);
@@ -167,15 +179,22 @@ bool ColorPaletteWindow::clickPaletteCell(const AXUIElement& window, int row, in
 
 bool ColorPaletteWindow::colorSelection(int paletteRow, int paletteColumn, std::optional<PaletteApplyTarget> target,
                                         std::stop_token stop) {
+  if (!isPaletteCell(paletteRow, paletteColumn)) {
+    Log::automation().error(kCellOutsidePalette, paletteRow, paletteColumn);
+    return false;
+  }
   const std::optional<AXUIElement> window = openColorPalette();
   if (!window) return false;
   const bool confirmed = target ? alignPaletteApplyTarget(*target, *window) : true;
   const std::string targetText = target ? std::string(selectorText(*target)) : std::string("import-selection");
   if (!confirmed) {
-    // The selector may show another target: a click would colour the wrong things.
-    Log::automation().error("colorSelection: 'Apply to' is not confirmed as '{}' — cell {}_{} NOT clicked",
-                            targetText, paletteRow, paletteColumn);
-    return false;
+    // Seen showing another target, a click would colour the wrong things; a selector that cannot
+    // be found or read leaves the click to the selection.
+    if (const std::optional<std::string> shown = otherTargetShown(*target, *window)) {
+      Log::automation().error("colorSelection: 'Apply to' reads '{}', not '{}' — cell {}_{} NOT clicked", *shown,
+                              targetText, paletteRow, paletteColumn);
+      return false;
+    }
   }
   const bool clicked = clickPaletteCell(*window, paletteRow, paletteColumn, stop);
   Log::automation().debug("colorSelection: cell {}_{} target={} confirmed={} clicked={}", paletteRow, paletteColumn,
@@ -199,12 +218,10 @@ bool ColorPaletteWindow::colorSelectionNone(std::optional<PaletteApplyTarget> ta
   const std::optional<AXUIElement> window = openColorPalette();
   if (!window) return false;
   if (target && !alignPaletteApplyTarget(*target, *window)) {
-    const std::string wanted(selectorText(*target));
-    if (const std::optional<AXUIElement> selector = automator.ax().paletteApplyPopUp(*window)) {
-      if (const std::optional<std::string> shown = selector->stringValue(); shown && *shown != wanted) {
-        Log::automation().error("colorSelectionNone: 'Apply to' reads '{}', not '{}' — None NOT pressed", *shown, wanted);
-        return false;
-      }
+    if (const std::optional<std::string> shown = otherTargetShown(*target, *window)) {
+      Log::automation().error("colorSelectionNone: 'Apply to' reads '{}', not '{}' — None NOT pressed", *shown,
+                              selectorText(*target));
+      return false;
     }
   }
   const std::optional<AXUIElement> control = paletteNoneControl(*window, stop);

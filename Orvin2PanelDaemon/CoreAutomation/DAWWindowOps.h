@@ -9,8 +9,9 @@
 // Operations that look through the workstation's windows take the job's stop token: a stopped
 // token ends their tree searches early (they then find nothing); their waits run to their own
 // limits. Only goToTrack throws (CoreError); everything else reports by its result and log lines.
-// Any thread may call; two callers' steps may interleave, so callers that drive gestures serialise
-// themselves.
+// Any thread may call. The operations are steps of gesture sequences and never take the workstation
+// gate: the driver whose sequence calls them holds it (the rule is in WorkstationGate.h), and a job
+// step that calls one on its own takes it around that call.
 #pragma once
 
 #include <optional>

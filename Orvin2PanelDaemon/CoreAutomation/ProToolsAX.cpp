@@ -81,6 +81,15 @@ bool ProToolsAX::hasVisibleProgress(const AXUIElement& window, std::stop_token s
       .has_value();
 }
 
+bool ProToolsAX::isBusy(const AXUIElement& app, std::stop_token stop) {
+  for (const AXUIElement& window : query_.windows(app)) {
+    const std::string title = window.title().value_or("");
+    if (title.starts_with(kEditWindowPrefix) || title.starts_with(kMixWindowPrefix)) continue;
+    if (hasVisibleProgress(window, stop)) return true;
+  }
+  return false;
+}
+
 bool ProToolsAX::isBlockingCandidate(const AXUIElement& window) {
   return isModalCandidateKind(window) && !isWindowSharingControl(window) && !hasVisibleProgress(window);
 }
@@ -188,9 +197,10 @@ bool ProToolsAX::dismissUnexpectedModal(const AXUIElement& app, const std::vecto
       if (dismissed) break;
       if (const std::optional<AXUIElement> button = window.elementAttribute(attribute)) dismissed = button->press();
     }
-    // 5. Escape to the frontmost application; done when the window is gone.
+    // 5. Escape to the workstation's own process (to the system-wide stream only when its pid
+    //    cannot be read), never to whatever application is in front; done when the window is gone.
     if (!dismissed) {
-      pressEscape(std::nullopt);
+      pressEscape(app.pid());
       dismissed = !window.role().has_value();
     }
 

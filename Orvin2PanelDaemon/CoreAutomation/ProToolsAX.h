@@ -19,6 +19,9 @@
 // drivers, the window operations). Two diagnostic writers put a strip or any subtree into one log
 // line.
 //
+// The dismissals are steps of their caller's gesture sequence: they run under the caller's hold of
+// the workstation gate and take nothing themselves.
+//
 // Every call reads the live tree; nothing is cached except three process-wide log-once flags.
 // Unreadable attributes count as absent; nothing throws. Waits (150 ms after each Escape) go
 // through the injected Sleeper and are not cancellable. Thread-safe: the flags are atomic.
@@ -69,6 +72,9 @@ class ProToolsAX {
   static constexpr int kDismissButtonDepth = 3;
   static constexpr int kProgressDepth = 3;
   static constexpr std::string_view kStripSectionTitle = "Audio IO";
+  // The title prefixes of the windows the busy check passes over.
+  static constexpr std::string_view kEditWindowPrefix = "Edit: ";
+  static constexpr std::string_view kMixWindowPrefix = "Mix: ";
   static constexpr std::string_view kLeftPanIdentifier = "panl";
   static constexpr std::string_view kRightPanIdentifier = "panr";
   static constexpr std::string_view kPaletteSelectorIdentifier = "CPSl";
@@ -80,7 +86,6 @@ class ProToolsAX {
   static const std::vector<std::string>& genericDismissLabels();
   static const std::vector<std::string>& ioSetupMenuPath();       // "Setup" ▸ "I/O…"
   static const std::vector<std::string>& ioSetupMenuPathAscii();  // "Setup" ▸ "I/O..."
-  static const std::vector<std::string>& trackGroupSuffixes();
   static const std::vector<std::string>& tabRoles();
   static const std::vector<std::string>& gridRoles();
 
@@ -105,7 +110,8 @@ class ProToolsAX {
   std::optional<std::string> blockingModalDescription(const AXUIElement& app);
   // Dismisses the first modal candidate it can (allowed titles, matched case-insensitively, are
   // left alone): the notice's own button, "Cancel"/"No", AXCancelButton, AXCloseButton, then
-  // Escape and 150 ms. True when one window was dismissed.
+  // Escape to the workstation's process (as dismissOrphanPopUpMenu sends it) and 150 ms. True when
+  // one window was dismissed.
   bool dismissUnexpectedModal(const AXUIElement& app, const std::vector<std::string>& allowedTitleSubstrings);
   // Closes every known notice (acknowledgementDialogs) with its button; the titles closed.
   std::vector<std::string> dismissAcknowledgementDialogs(const AXUIElement& app);
@@ -123,6 +129,12 @@ class ProToolsAX {
   std::vector<std::string> shallowButtonTitles(const AXUIElement& window);
   // Whether `window` itself or an element within 3 levels is an "AXProgressIndicator".
   static bool hasVisibleProgress(const AXUIElement& window, std::stop_token stop = {});
+  // Whether the workstation is busy with an operation of its own (loading, importing, painting):
+  // a window other than the Edit and Mix windows shows a progress indicator (hasVisibleProgress).
+  // The Edit and Mix windows are never scanned: they are the large, always-open windows whose
+  // controls tell nothing of an operation in progress. The helper's one busy check: the quiescence
+  // wait and the session opening's "still loading" both ask it.
+  bool isBusy(const AXUIElement& app, std::stop_token stop = {});
 
   // --- Readers -------------------------------------------------------------------------------------
 
@@ -138,7 +150,7 @@ class ProToolsAX {
   std::optional<AXUIElement> trackNameControl(const AXUIElement& strip);
   // The pan slider of a mono strip; absent for a stereo strip ("panr" present).
   std::optional<AXUIElement> monoPanSlider(const AXUIElement& strip);
-  // Whether a group title ends with one of trackGroupSuffixes.
+  // Whether a group title is a track strip's (TrackStripTitle, the one table of strip kinds).
   static bool isTrackGroup(const std::optional<std::string>& title);
   // The Color Palette window's "Apply to" selector.
   std::optional<AXUIElement> paletteApplyPopUp(const AXUIElement& window);

@@ -8,6 +8,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
+#include "Orvin2PanelDaemon/CoreAutomation/TrackStripTitle.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/CharacterProperties.h"
@@ -89,12 +90,6 @@ const std::vector<std::string>& ProToolsAX::ioSetupMenuPath() {
 const std::vector<std::string>& ProToolsAX::ioSetupMenuPathAscii() {
   static const std::vector<std::string> path = {"Setup", "I/O..."};
   return path;
-}
-
-const std::vector<std::string>& ProToolsAX::trackGroupSuffixes() {
-  static const std::vector<std::string> suffixes = {" - Routing Folder Track ", " - Audio Track ", " - Aux Track ",
-                                                    " - VCA Track "};
-  return suffixes;
 }
 
 const std::vector<std::string>& ProToolsAX::tabRoles() {
@@ -244,11 +239,7 @@ std::optional<AXUIElement> ProToolsAX::monoPanSlider(const AXUIElement& strip) {
 }
 
 bool ProToolsAX::isTrackGroup(const std::optional<std::string>& title) {
-  if (!title) return false;
-  for (const std::string& suffix : trackGroupSuffixes()) {
-    if (title->ends_with(suffix)) return true;
-  }
-  return false;
+  return title && TrackStripTitle::isStripTitle(*title);
 }
 
 std::optional<AXUIElement> ProToolsAX::paletteApplyPopUp(const AXUIElement& window) {

@@ -86,15 +86,7 @@ void ProToolsWindowOps::awaitQuiescence(int timeoutMs, std::stop_token stop) {
   int waited = 0;
   bool quiet = false;
   while (waited < timeoutMs) {
-    bool busy = false;
-    for (const AXUIElement& window : automator_.query().windows(*app)) {
-      const std::string title = window.title().value_or("");
-      if (title.starts_with(kEditWindowPrefix) || title.starts_with(kMixWindowPrefix)) continue;
-      if (ProToolsAX::hasVisibleProgress(window, stop)) {
-        busy = true;
-        break;
-      }
-    }
+    const bool busy = automator_.ax().isBusy(*app, stop);
     if (!busy) {
       if (waited == 0) return;
       if (quiet) {

@@ -28,6 +28,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
 #include "Orvin2PanelDaemon/CoreAutomation/DAWWindowOps.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 
 namespace orvin2 {
@@ -43,8 +44,8 @@ class ProToolsWindowOps final : public DAWWindowOps {
   static constexpr int kResponsiveTimeoutMs = 15000;
   static constexpr int kResponsivePollMs = 500;
   static constexpr int kQuiescencePollMs = 500;
-  static constexpr std::string_view kEditWindowPrefix = "Edit: ";
-  static constexpr std::string_view kMixWindowPrefix = "Mix: ";
+  static constexpr std::string_view kEditWindowPrefix = ProToolsAX::kEditWindowPrefix;
+  static constexpr std::string_view kMixWindowPrefix = ProToolsAX::kMixWindowPrefix;
   static constexpr std::string_view kCheckMark = "\u2713";
   static constexpr int kTrackGroupDepth = 12;
 

@@ -156,11 +156,7 @@ void DaemonContainer::buildSessionManager() {
       },
       .proToolsIsLoading = [&automator] {
         const std::optional<AXUIElement> application = automator.ax().application();
-        if (!application) return false;
-        for (const AXUIElement& window : automator.query().windows(*application)) {
-          if (ProToolsAX::hasVisibleProgress(window)) return true;
-        }
-        return false;
+        return application && automator.ax().isBusy(*application);
       },
   });
   workers_.sessions = std::make_shared<SessionManagerPreparation>(*sessionManager_);

@@ -90,7 +90,7 @@
 #include "Platform/Events/EndpointInputPoster.h"
 #include "Platform/Http/CurlHttpClient.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonWorkers.h"
-#include "Orvin2PanelDaemon/Daemon/WorkstationGate.h"
+#include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 #include "Platform/Workspace/WorkspaceNotificationCenter.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"

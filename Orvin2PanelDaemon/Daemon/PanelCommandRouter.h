@@ -42,8 +42,9 @@
 // gesture sequence on the workstation's user interface (Accessibility actions, synthetic keys and
 // clicks, windows, menus and dialogs: the run of gestures that must find the interface as its own
 // earlier gestures left it) takes the helper's one WorkstationGate for the length of that sequence
-// and no longer, so two sequences never interleave, they run in the order they asked, and a job
-// lets a route discovery in between two of its sequences rather than after the whole job. Work
+// and no longer (the rule in full is in WorkstationGate.h), so two sequences never interleave,
+// they run in the order they asked, and a job lets a route discovery in between two of its
+// sequences rather than after the whole job. Work
 // that only reads or writes through the scripting interface takes no gate and stays concurrent. A
 // sequence that waits for the gate waits cancellably (its request's stop token), and never asks
 // for the run slot or for another request while it holds the gate. The composition root owns the

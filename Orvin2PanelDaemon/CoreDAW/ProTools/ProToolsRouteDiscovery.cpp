@@ -62,7 +62,7 @@ void ProToolsRouteDiscovery::pause(int milliseconds, const std::stop_token& stop
   }
 }
 
-std::optional<platform::FifoGate::Ticket> ProToolsRouteDiscovery::takeWorkstation(std::stop_token stop) {
+std::optional<WorkstationGate::Ticket> ProToolsRouteDiscovery::takeWorkstation(std::stop_token stop) {
   if (!workstationGate_) return std::nullopt;
   return workstationGate_->acquire(stop);
 }
@@ -90,7 +90,7 @@ RouteDiscoveryReading<std::vector<RouteOutput>> ProToolsRouteDiscovery::readAllR
     std::stop_token stop) {
   using Reading = RouteDiscoveryReading<std::vector<RouteOutput>>;
   if (stop.stop_requested()) return {.missing = {std::string(kCancelledText)}};
-  std::optional<platform::FifoGate::Ticket> workstation;
+  std::optional<WorkstationGate::Ticket> workstation;
   try {
     workstation = takeWorkstation(stop);
   } catch (const platform::CancellationError&) {
@@ -150,32 +150,8 @@ RouteDiscoveryReading<std::vector<RouteOutput>> ProToolsRouteDiscovery::readAllR
 
 // --- The Edit window ---------------------------------------------------------------------------
 
-const std::vector<std::pair<std::string, ProToolsRouteDiscovery::StripKind>>& ProToolsRouteDiscovery::stripSuffixes() {
-  static const std::vector<std::pair<std::string, StripKind>> suffixes = {
-      {std::string(kRoutingFolderSuffix), StripKind::routingFolder},
-      {" - Audio Track ", StripKind::audio},
-      {" - Aux Track ", StripKind::aux},
-      {" - VCA Track ", StripKind::vca},
-      {" - Instrument Track ", StripKind::instrument},
-      {" - MIDI Track ", StripKind::midi},
-      {" - Master Track ", StripKind::master},
-      {" - Basic Folder Track ", StripKind::basicFolder},
-  };
-  return suffixes;
-}
-
-std::optional<ProToolsRouteDiscovery::StripTitle> ProToolsRouteDiscovery::stripTitle(std::string_view groupTitle) {
-  for (const auto& [suffix, kind] : stripSuffixes()) {
-    if (!groupTitle.ends_with(suffix)) continue;
-    std::string name = platform::CharacterSet::whitespaces().trim(groupTitle.substr(0, groupTitle.size() - suffix.size()));
-    if (name.empty()) return std::nullopt;
-    return StripTitle{std::move(name), kind};
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> ProToolsRouteDiscovery::trackName(std::string_view groupTitle) {
-  std::optional<StripTitle> parsed = stripTitle(groupTitle);
+  std::optional<TrackStripTitle> parsed = TrackStripTitle::parse(groupTitle);
   if (!parsed) return std::nullopt;
   return std::move(parsed->trackName);
 }
@@ -220,15 +196,13 @@ std::vector<AXUIElement> ProToolsRouteDiscovery::trackStrips(const AXUIElement& 
       kEditWindowDepth, true,
       [](const AXUIElement& element) {
         const AXUIElement::RoleAndTitle pair = element.roleAndTitle();
-        if (pair.role != kGroup || !pair.title) return false;
-        return std::any_of(stripSuffixes().begin(), stripSuffixes().end(),
-                           [&pair](const auto& suffix) { return pair.title->ends_with(suffix.first); });
+        return pair.role == kGroup && pair.title && TrackStripTitle::isStripTitle(*pair.title);
       },
       stop);
 }
 
 std::vector<RouteOutput> ProToolsRouteDiscovery::discoverRoutes(std::stop_token stop) {
-  std::optional<platform::FifoGate::Ticket> workstation;
+  std::optional<WorkstationGate::Ticket> workstation;
   try {
     workstation = takeWorkstation(stop);
   } catch (const platform::CancellationError&) {
@@ -252,16 +226,18 @@ std::vector<RouteOutput> ProToolsRouteDiscovery::discoverRoutes(std::stop_token 
 RouteDiscoveryReading<FolderInputs> ProToolsRouteDiscovery::routingFolderInputsReading(std::stop_token stop) {
   RouteDiscoveryReading<FolderInputs> reading;
   const bool frontmost = automator_.identity().isProToolsFrontmost();
-  if (ioSetupIsOpen()) {
-    Log::automation().error("routingFolderInputs: I/O Setup is open — refusing to walk the Edit window behind a modal");
-    reading.missing = {std::string(kFolderInputsBlockedText)};
-    return reading;
-  }
-  std::optional<platform::FifoGate::Ticket> workstation;
+  // The gate first: a catalogue read of another request holds it while its I/O Setup window is
+  // open, so only a window still open once the gate is ours is one the user must close.
+  std::optional<WorkstationGate::Ticket> workstation;
   try {
     workstation = takeWorkstation(stop);
   } catch (const platform::CancellationError&) {
     reading.missing = {std::string(kFolderInputsUnreadText)};
+    return reading;
+  }
+  if (ioSetupIsOpen()) {
+    Log::automation().error("routingFolderInputs: I/O Setup is open — refusing to walk the Edit window behind a modal");
+    reading.missing = {std::string(kFolderInputsBlockedText)};
     return reading;
   }
   const std::optional<AXUIElement> window = editWindow();
@@ -329,16 +305,17 @@ RouteDiscoveryReading<TrackIOByName> ProToolsRouteDiscovery::trackIOReading(std:
   RouteDiscoveryReading<TrackIOByName> reading;
   const bool frontmost = automator_.identity().isProToolsFrontmost();
   const platform::Clock::TimePoint started = automator_.sleeper().now();
-  if (ioSetupIsOpen()) {
-    Log::automation().error("trackIO: I/O Setup is open — refusing to walk the Edit window behind a modal");
-    reading.missing = {std::string(kTrackIOBlockedText)};
-    return reading;
-  }
-  std::optional<platform::FifoGate::Ticket> workstation;
+  // The gate first, as routingFolderInputsReading explains.
+  std::optional<WorkstationGate::Ticket> workstation;
   try {
     workstation = takeWorkstation(stop);
   } catch (const platform::CancellationError&) {
     reading.missing = {std::string(kTrackIOUnreadText)};
+    return reading;
+  }
+  if (ioSetupIsOpen()) {
+    Log::automation().error("trackIO: I/O Setup is open — refusing to walk the Edit window behind a modal");
+    reading.missing = {std::string(kTrackIOBlockedText)};
     return reading;
   }
   const std::optional<AXUIElement> window = editWindow();

@@ -10,16 +10,18 @@
 //     it opened is still closed.
 //   - The Edit window with its I/O view (discoverRoutes, routingFolderInputsReading,
 //     trackIOReading): what each track's input and output pop-ups show. These never touch I/O
-//     Setup and refuse to read while it is open. Every strip the Edit window shows counts: audio,
-//     aux, instrument, MIDI, VCA and master tracks and both kinds of folder (a strip without pop-ups
-//     simply reads as having no input or output).
+//     Setup and refuse to read while it is open (looked at once they hold the workstation gate, so
+//     an I/O Setup window that another request's catalogue read has open is never taken for the
+//     user's). Every strip the Edit window shows counts, by the one table of strip kinds
+//     (TrackStripTitle).
 //
 // No reading fails or throws, not even a cancelled one: what could not be read is named in the
 // reading's `missing` texts ("the route catalogue (the read was cancelled)"), doubts in `caveats`,
-// and the caller decides whether to go on. Every gesture sequence on the workstation's user
-// interface (the whole I/O Setup visit; switching the I/O view on and reading behind it) takes the
-// helper's workstation gate when one is given, so it never interleaves with another request's
-// gestures. Waits go through the automator's Sleeper; a cancelled read runs through its bounded
+// and the caller decides whether to go on. Each reading is one gesture sequence on the
+// workstation's user interface (the whole I/O Setup visit; switching the I/O view on and reading
+// behind it) and takes the helper's workstation gate for it when one is given (the rule is in
+// WorkstationGate.h), so it never interleaves with another request's gestures; a caller that holds
+// the gate already gets WorkstationGateReentry. Waits go through the automator's Sleeper; a cancelled read runs through its bounded
 // loops without sleeping.
 //
 // One instance per helper, built by the composition root over the same window operations that
@@ -42,6 +44,8 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
+#include "Orvin2PanelDaemon/CoreAutomation/TrackStripTitle.h"
+#include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/FifoGate.h"
@@ -62,7 +66,7 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
   static constexpr std::chrono::milliseconds kFocusSettle{600};
   static constexpr std::string_view kIOSetupTitle = "I/O Setup";
   static constexpr std::string_view kEditWindowPrefix = "Edit: ";
-  static constexpr std::string_view kRoutingFolderSuffix = " - Routing Folder Track ";
+  static constexpr std::string_view kRoutingFolderSuffix = TrackStripTitle::kRoutingFolderSuffix;
   static constexpr int kEditWindowDepth = 12;
 
   // Missing-item and caveat texts, as the user reads them.
@@ -85,14 +89,6 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
       "the tracks\u2019 inputs and outputs (Pro Tools\u2019 I/O Setup window is open \u2014 close it and try again)";
   static constexpr std::string_view kTrackIOUnreadText =
       "the tracks\u2019 inputs and outputs (the Edit window couldn\u2019t be read)";
-
-  // The kinds of track strip the Edit window shows, each known by the end of its group's title.
-  enum class StripKind { routingFolder, audio, aux, vca, instrument, midi, master, basicFolder };
-  struct StripTitle {
-    std::string trackName;
-    StripKind kind;
-    friend bool operator==(const StripTitle&, const StripTitle&) = default;
-  };
 
   // What readRouteCatalogue gives: output and bus names in table order, the buses' mappings, and
   // the texts of what could not be read or was read with doubts.
@@ -117,7 +113,7 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
     DAWWindowOps& windowOps;
     // The helper's workstation gate, taken for each gesture sequence; none in tests that drive
     // nothing else.
-    platform::FifoGate* workstationGate = nullptr;
+    WorkstationGate* workstationGate = nullptr;
     // The I/O Setup gate; none: the process-wide one.
     IOSetupGate* ioSetupGate = nullptr;
   };
@@ -170,12 +166,9 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
                                               const std::map<std::string, std::string>& busMappings);
 
   // --- The Edit window ------------------------------------------------------------------------
-  // The track name and kind of a strip group's title ("Kick - Audio Track " gives "Kick", audio);
-  // absent for a title that ends with no strip suffix or names no track.
-  static std::optional<StripTitle> stripTitle(std::string_view groupTitle);
+  // The track name of a strip group's title ("Kick - Audio Track " gives "Kick"); absent for a
+  // title that ends with no strip suffix or names no track (TrackStripTitle::parse).
   static std::optional<std::string> trackName(std::string_view groupTitle);
-  // The title endings of every strip kind, in the order they are tried.
-  static const std::vector<std::pair<std::string, StripKind>>& stripSuffixes();
   static std::vector<AmbiguousRead> ambiguousReads(const FolderInputs& inputs);
 
  private:
@@ -188,11 +181,11 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
   // A pause that a stopped token skips (a cancelled read runs through without sleeping).
   void pause(int milliseconds, const std::stop_token& stop) const;
   // Holds the workstation gate (when there is one) for one gesture sequence.
-  std::optional<platform::FifoGate::Ticket> takeWorkstation(std::stop_token stop);
+  std::optional<WorkstationGate::Ticket> takeWorkstation(std::stop_token stop);
 
   AXUIAutomator& automator_;
   DAWWindowOps& windowOps_;
-  platform::FifoGate* workstationGate_;
+  WorkstationGate* workstationGate_;
   IOSetupGate& ioSetupGate_;
   static inline std::atomic<std::size_t> budgetsInFlight_{0};
 };

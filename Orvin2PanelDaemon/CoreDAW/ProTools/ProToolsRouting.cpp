@@ -165,7 +165,7 @@ void ProToolsRouting::setRoute(const std::vector<std::string>& trackNames, std::
                                std::stop_token stop) {
   if (trackNames.empty()) throw CoreError::invalidState("trackNames cannot be empty");
   if (const std::optional<std::string> problem = routeNameProblem(routeName)) throw CoreError::invalidState(*problem);
-  std::optional<platform::FifoGate::Ticket> workstation;
+  std::optional<WorkstationGate::Ticket> workstation;
   if (workstationGate_) workstation = workstationGate_->acquire(stop);
   const std::string rawRoute(routeName);
   const std::string typedRoute = platform::CharacterSet::whitespaces().trim(sanitizeToASCII(routeName));

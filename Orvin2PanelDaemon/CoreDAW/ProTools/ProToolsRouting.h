@@ -18,7 +18,8 @@
 // kMaxRouteNameLength characters) is refused before anything in the workstation is touched.
 //
 // The whole call is one gesture sequence: it holds the helper's workstation gate (when given)
-// from the first Edit-window step to the last read-back. One instance per helper, built by the
+// from the first Edit-window step to the last read-back, and the window operations it calls run
+// under that hold (the rule is in WorkstationGate.h). One instance per helper, built by the
 // composition root; the class does not guard against two overlapping calls of its own, the gate
 // does.
 #pragma once
@@ -33,7 +34,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/DAWRouting.h"
 #include "Platform/Accessibility/Geometry.h"
-#include "Platform/Concurrency/FifoGate.h"
+#include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 
 namespace orvin2 {
 
@@ -64,7 +65,7 @@ class ProToolsRouting final : public DAWRouting {
     // is skipped. May throw; a failure is logged and the gesture goes on.
     std::function<void(const std::vector<std::string>&)> selectTracks;
     // The helper's workstation gate; none in tests that drive nothing else.
-    platform::FifoGate* workstationGate = nullptr;
+    WorkstationGate* workstationGate = nullptr;
   };
 
   explicit ProToolsRouting(Dependencies dependencies);
@@ -102,7 +103,7 @@ class ProToolsRouting final : public DAWRouting {
   AXUIAutomator& automator_;
   DAWWindowOps& windowOps_;
   std::function<void(const std::vector<std::string>&)> selectTracks_;
-  platform::FifoGate* workstationGate_;
+  WorkstationGate* workstationGate_;
 };
 
 }  // namespace orvin2

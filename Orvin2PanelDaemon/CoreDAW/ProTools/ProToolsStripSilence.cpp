@@ -71,8 +71,8 @@ const std::vector<std::string>& ProToolsStripSilence::menuPath() {
 }
 
 ProToolsStripSilence::ProToolsStripSilence(std::shared_ptr<pt::PTSLClient> ptsl, DAWWindowOps& windowOps,
-                                           AXUIAutomator& automator)
-    : ptsl_(std::move(ptsl)), windowOps_(&windowOps), automator_(&automator) {}
+                                           AXUIAutomator& automator, WorkstationGate* workstationGate)
+    : ptsl_(std::move(ptsl)), windowOps_(&windowOps), automator_(&automator), workstationGate_(workstationGate) {}
 
 void ProToolsStripSilence::pause(AXUIAutomator& automator, int milliseconds, std::stop_token stop) {
   try {
@@ -118,6 +118,16 @@ std::vector<std::string> ProToolsStripSilence::strip(const std::vector<std::stri
   std::optional<std::vector<ShownClip>> shownBefore;
   if (before && before->count == 0) shownBefore = shownClips(toStrip, stop);
 
+  // The gesture sequence: from bringing the workstation to the front to closing the window.
+  std::optional<WorkstationGate::Ticket> workstation;
+  if (workstationGate_) {
+    try {
+      workstation = workstationGate_->acquire(stop);
+    } catch (const platform::CancellationError&) {
+      Log::automation().notice("strip silence: stopped while waiting for the workstation — nothing stripped");
+      return {};
+    }
+  }
   if (!automator_->focus().bringToFront(ProToolsFocus::kStandard, stop)) {
     Log::automation().error("strip silence: Pro Tools is not frontmost — not opening the Strip Silence window");
     return {std::string(kNotInFrontWarning)};
@@ -144,6 +154,7 @@ std::vector<std::string> ProToolsStripSilence::strip(const std::vector<std::stri
     if (stripTrack(track, *window, stop)) ++stripped;
   }
   closeIfOpen(*automator_, stop);
+  if (workstation) workstation->release();
 
   const std::optional<ClipExtent> after = clipExtent(stop);
   if (std::optional<std::string> warning = judge(before, after, shownBefore, toStrip, stripped, stop)) {

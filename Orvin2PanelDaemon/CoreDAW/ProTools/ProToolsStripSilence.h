@@ -21,12 +21,16 @@
 // no verdict.
 //
 // Failure behaviour: nothing throws to the caller, not even on cancellation (a scripting call that
-// fails because the job was stopped counts as that step's failure). A pass returns at most one
+// fails because the job was stopped counts as that step's failure); only a caller that already
+// holds the workstation gate gets WorkstationGateReentry, a programming error. A pass returns at most one
 // user-facing warning; a slider or a track that fails is logged and reported by its result.
 //
 // Threads: a plain value (copyable) over collaborators that must outlive it; one pass at a time.
-// The caller holds the workstation gate around a pass: the window is one piece of shared interface
-// and the driver assumes nobody else operates it meanwhile. Its own pauses go through the
+// Each pass is one gesture sequence and takes the helper's workstation gate (when given) for it,
+// from bringing the workstation to the front to closing the window; the scripting reads before
+// and after run outside it (the rule is in WorkstationGate.h). closeIfOpen is a step: it runs
+// under its caller's hold and takes nothing. A pass stopped while it waits for the gate strips
+// nothing and returns no warning. Its own pauses go through the
 // automator's Sleeper; a stopped job ends them at once and the step goes on, and every loop is
 // bounded, so a stopped pass still ends.
 #pragma once
@@ -42,6 +46,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
 #include "Orvin2PanelDaemon/CoreAutomation/DAWWindowOps.h"
+#include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 #include "Orvin2Shared/Models/Import/StripSilenceParams.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
 
@@ -110,9 +115,10 @@ class ProToolsStripSilence {
     StripSilenceParams params;
   };
 
-  // The collaborators must outlive the value and its copies.
+  // The collaborators must outlive the value and its copies. Without a workstation gate (tests
+  // that drive nothing else) a pass takes none.
   ProToolsStripSilence(std::shared_ptr<varda::protools::PTSLClient> ptsl, DAWWindowOps& windowOps,
-                       AXUIAutomator& automator);
+                       AXUIAutomator& automator, WorkstationGate* workstationGate = nullptr);
 
   // One pass: strips every named track that is in the session with `params`. Returns the pass's
   // warning (at most one); empty when it went well or could not be judged. An empty list of names
@@ -160,6 +166,7 @@ class ProToolsStripSilence {
   std::shared_ptr<varda::protools::PTSLClient> ptsl_;
   DAWWindowOps* windowOps_;
   AXUIAutomator* automator_;
+  WorkstationGate* workstationGate_;
 };
 
 }  // namespace orvin2

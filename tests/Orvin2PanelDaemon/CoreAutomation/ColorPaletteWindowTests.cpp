@@ -4,6 +4,7 @@
 // colours the selected tracks or their clips.
 #include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteWindow.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -57,16 +58,7 @@ class PaletteModel {
   void open() {
     window = h_.ui.addWindow("Color Palette", "AXFloatingWindow", {900, 120, 560, 160});
     const ax::Element group = h_.ui.addElement(*window, "AXGroup");
-    selector = h_.ui.addElement(group, "AXPopUpButton", "");
-    h_.ui.setString(*selector, "AXIdentifier", "CPSl");
-    h_.ui.setString(*selector, "AXDescription", "Apply to");
-    h_.ui.setString(*selector, "AXValue", applyTo);
-    if (selectorSettable) {
-      h_.tree.setSettable(*selector, "AXValue", true, [this](const ax::Value& value) {
-        if (selectorSticks) setApplyTo(value.asString().value_or(""));
-        return ax::AxError::success;
-      });
-    }
+    if (withSelector) addSelector(group);
     h_.ui.addElement(group, "AXPopUpButton", "Other");
     if (withTable) {
       const ax::Element table = h_.ui.addElement(group, "AXTable", "Color Palette View");
@@ -96,6 +88,19 @@ class PaletteModel {
     h_.ui.setFrame(none, {1400, 130, 40, 16});
   }
 
+  void addSelector(const ax::Element& group) {
+    selector = h_.ui.addElement(group, "AXPopUpButton", "");
+    h_.ui.setString(*selector, "AXIdentifier", "CPSl");
+    h_.ui.setString(*selector, "AXDescription", "Apply to");
+    h_.ui.setString(*selector, "AXValue", applyTo);
+    if (selectorSettable) {
+      h_.tree.setSettable(*selector, "AXValue", true, [this](const ax::Value& value) {
+        if (selectorSticks) setApplyTo(value.asString().value_or(""));
+        return ax::AxError::success;
+      });
+    }
+  }
+
   void setApplyTo(std::string value) {
     applyTo = std::move(value);
     if (selector) h_.ui.setString(*selector, "AXValue", applyTo);
@@ -108,6 +113,7 @@ class PaletteModel {
   AutomationHarness& h_;
   std::vector<std::string> selected = {"Kick", "Snare"};
   std::string applyTo = "Tracks";
+  bool withSelector = true;
   bool selectorSettable = true;
   bool selectorSticks = true;
   bool withTable = true;
@@ -145,7 +151,7 @@ TEST(ColorPaletteWindowTests, ColoursTheSelectedTracks) {
   EXPECT_FALSE(palette.window);
 }
 
-TEST(ColorPaletteWindowTests, NoCellIsClickedUnlessApplyToIsConfirmed) {
+TEST(ColorPaletteWindowTests, NoCellIsClickedWhileApplyToShowsAnotherTarget) {
   struct Case {
     bool settable;
     bool sticks;
@@ -166,9 +172,58 @@ TEST(ColorPaletteWindowTests, NoCellIsClickedUnlessApplyToIsConfirmed) {
     EXPECT_THAT(log.messages(), Contains("colorSelection: 'Apply to' reads 'Clips in Tracks', wanted 'Tracks' — no "
                                          "gesture taken"));
     EXPECT_THAT(log.messages(),
-                Contains("colorSelection: 'Apply to' is not confirmed as 'Tracks' — cell 1_10 NOT clicked"));
+                Contains("colorSelection: 'Apply to' reads 'Clips in Tracks', not 'Tracks' — cell 1_10 NOT clicked"));
     // Opening (200 ms), then eight reads 250 ms apart (and the write's 300 ms when it was made).
     EXPECT_EQ(h.elapsedMs() - start, 200 + (c.settable ? 300 : 0) + 8 * 250) << c.why;
+  }
+}
+
+TEST(ColorPaletteWindowTests, ASelectorThatCannotBeFoundOrReadLeavesTheClickToTheSelection) {
+  {
+    AutomationHarness h;
+    PaletteModel palette(h);
+    palette.withSelector = false;
+    const platform::LogCapture log = automationLog();
+    EXPECT_TRUE(h.run([&] { return h.windowOps->colorSelection(1, 10, PaletteApplyTarget::tracks); }));
+    EXPECT_EQ(palette.trackColours.at("Kick"), 0xFFBB471Bu);
+    EXPECT_THAT(log.messages(), Contains("colorSelection: 'Apply to' not identified — selection decides"));
+    EXPECT_THAT(log.messages(), Contains("colorSelection: cell 1_10 target=Tracks confirmed=0 clicked=1"));
+  }
+  {
+    AutomationHarness h;
+    PaletteModel palette(h);
+    palette.selectorSettable = false;
+    h.run([&] { palette.open(); });
+    h.tree.failWith(*palette.selector, "AXValue", ax::AxError::cannotComplete);
+    EXPECT_TRUE(h.run([&] { return h.windowOps->colorSelection(1, 10, PaletteApplyTarget::tracks); }))
+        << "a selector that cannot be read shows no other target";
+    EXPECT_EQ(palette.trackColours.at("Kick"), 0xFFBB471Bu);
+  }
+}
+
+TEST(ColorPaletteWindowTests, ACellBeforeTheFirstRowOrColumnIsRefusedUntouched) {
+  struct Case {
+    int row;
+    int column;
+  };
+  for (const Case& c : std::vector<Case>{{0, 5}, {2, 0}, {-1, -1}, {0, 0}}) {
+    AutomationHarness h;
+    PaletteModel palette(h);
+    const platform::LogCapture log = automationLog();
+    EXPECT_FALSE(h.run([&] { return h.windowOps->colorSelection(c.row, c.column, PaletteApplyTarget::tracks); }))
+        << c.row << "_" << c.column;
+    EXPECT_EQ(palette.menuPresses, 0) << "nothing opened";
+    EXPECT_THAT(palette.clicked, IsEmpty());
+    EXPECT_THAT(palette.trackColours, IsEmpty());
+    EXPECT_THAT(log.messages(),
+                Contains(fmt::format(fmt::runtime(ColorPaletteWindow::kCellOutsidePalette), c.row, c.column)));
+
+    // The click step refuses on its own too, whatever way to the cell it would have taken.
+    h.run([&] { palette.open(); });
+    ColorPaletteWindow driver(*h.windowOps);
+    EXPECT_FALSE(driver.clickPaletteCell(h.automator->query().wrap(*palette.window), c.row, c.column, {}));
+    EXPECT_THAT(palette.clicked, IsEmpty());
+    EXPECT_THAT(palette.trackColours, IsEmpty());
   }
 }
 

@@ -142,8 +142,11 @@ TEST_F(ReadersTest, TrackGroupTitles) {
                                          {"Drums - Routing Folder Track ", true},
                                          {"FX - Aux Track ", true},
                                          {"Group - VCA Track ", true},
-                                         {"Folder - Basic Folder Track ", false},
-                                         {"Synth - MIDI Track ", false},
+                                         {"Folder - Basic Folder Track ", true},
+                                         {"Synth - MIDI Track ", true},
+                                         {"Keys - Instrument Track ", true},
+                                         {"Master 1 - Master Track ", true},
+                                         {"Kick - Audio Track - Take", false},
                                          {std::nullopt, false}}) {
     EXPECT_EQ(ProToolsAX::isTrackGroup(c.title), c.expected) << c.title.value_or("(none)");
   }

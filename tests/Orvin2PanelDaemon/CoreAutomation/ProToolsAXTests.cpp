@@ -260,9 +260,42 @@ TEST_F(ProToolsAXTest, AnUntitledButtonlessDialogGetsOneEscapeFromTheModalSweep)
   const platform::LogCapture log = automationLog();
   EXPECT_FALSE(h.run([&] { return pax().dismissUnexpectedModal(app(), {}); }));
   EXPECT_EQ(h.poster.keys().size(), 2u);
-  EXPECT_TRUE(h.poster.keys().front().target.isHid());
+  EXPECT_EQ(h.poster.keys().front().target, platform::EventTarget::process(h.desktop.pid())) << "pid-targeted";
   EXPECT_THAT(log.messages(),
               Contains("dismissUnexpectedModal: ignoring an untitled, button-less pop-up window at 50,50"));
+}
+
+TEST_F(ProToolsAXTest, TheModalSweepsEscapeReachesTheWorkstationWhateverIsInFront) {
+  h.desktop.setFrontmost(FakeDesktop::kOtherApp);
+  const ax::Element dialog = h.ui.addWindow("Save changes?", "AXDialog", {100, 100, 300, 200});
+  std::vector<std::string> reached;
+  h.poster.onKey([&](const platform::KeyEvent& key, const std::string& deliveredTo) {
+    if (!key.down || key.code != platform::Key::escape) return;
+    reached.push_back(deliveredTo);
+    if (deliveredTo == FakeDesktop::kProTools) h.ui.closeWindow(dialog);
+  });
+  EXPECT_TRUE(h.run([&] { return pax().dismissUnexpectedModal(app(), {}); }));
+  EXPECT_THAT(reached, ElementsAre(std::string(FakeDesktop::kProTools))) << "never the application in front";
+  EXPECT_FALSE(h.tree.contains(dialog));
+}
+
+TEST_F(ProToolsAXTest, BusyIsAProgressIndicatorOutsideTheEditAndMixWindows) {
+  struct Case {
+    std::string title;
+    bool busy;
+  };
+  for (const Case& c : std::vector<Case>{{"Edit: Song", false},
+                                         {"Mix: Song", false},
+                                         {"Progress", true},
+                                         {"Opening Session", true},
+                                         {"", true}}) {
+    AutomationHarness fresh;
+    const AXUIElement freshApp = fresh.automator->query().wrap(fresh.ui.app());
+    const ax::Element window = fresh.ui.addWindow(c.title, "AXStandardWindow", {0, 0, 400, 300});
+    EXPECT_FALSE(fresh.automator->ax().isBusy(freshApp)) << c.title << ": no indicator yet";
+    fresh.ui.addElement(fresh.ui.addElement(window, "AXGroup"), "AXProgressIndicator");
+    EXPECT_EQ(fresh.automator->ax().isBusy(freshApp), c.busy) << c.title;
+  }
 }
 
 TEST_F(ProToolsAXTest, FrontWindowIsTheFocusedOneElseTheFirst) {

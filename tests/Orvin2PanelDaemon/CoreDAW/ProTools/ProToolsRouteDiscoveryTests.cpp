@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +24,6 @@ using testsupport::automationLog;
 using testsupport::AutomationHarness;
 using testsupport::RoutesUi;
 using Discovery = ProToolsRouteDiscovery;
-using StripKind = ProToolsRouteDiscovery::StripKind;
 using namespace std::chrono_literals;
 
 RouteOutput route(std::string name, std::optional<RouteOutputType> type, std::optional<std::string> mapped = {}) {
@@ -41,6 +42,12 @@ class RouteDiscoveryTest : public ::testing::Test {
   RoutesUi ui{h};
   Discovery::IOSetupGate gate;
   Discovery discovery{{.automator = *h.automator, .windowOps = *h.windowOps, .ioSetupGate = &gate}};
+  // The same reader as the helper builds it, taking the workstation gate for each reading.
+  WorkstationGate workstation;
+  Discovery gated{{.automator = *h.automator,
+                   .windowOps = *h.windowOps,
+                   .workstationGate = &workstation,
+                   .ioSetupGate = &gate}};
 };
 
 // --- The budget --------------------------------------------------------------------------------
@@ -217,28 +224,6 @@ TEST(IOSetupCatalogueTest, ReconcilesTheTwoTabs) {
 
 // --- The Edit window ---------------------------------------------------------------------------
 
-TEST(StripTitleTest, ParsesTheTitleOfEveryTrackKind) {
-  struct Case {
-    std::string title;
-    std::optional<Discovery::StripTitle> expected;
-  };
-  const std::vector<Case> cases = {
-      {"Kick - Audio Track ", Discovery::StripTitle{"Kick", StripKind::audio}},
-      {"FX - Aux Track ", Discovery::StripTitle{"FX", StripKind::aux}},
-      {"Drums - VCA Track ", Discovery::StripTitle{"Drums", StripKind::vca}},
-      {"Drums - Routing Folder Track ", Discovery::StripTitle{"Drums", StripKind::routingFolder}},
-      {"Keys - Instrument Track ", Discovery::StripTitle{"Keys", StripKind::instrument}},
-      {"Synth - MIDI Track ", Discovery::StripTitle{"Synth", StripKind::midi}},
-      {"Master 1 - Master Track ", Discovery::StripTitle{"Master 1", StripKind::master}},
-      {"Stems - Basic Folder Track ", Discovery::StripTitle{"Stems", StripKind::basicFolder}},
-      {"\t Lead - Audio Track  - Audio Track ", Discovery::StripTitle{"Lead - Audio Track", StripKind::audio}},
-      {"Kick - Audio Track", std::nullopt},
-      {"  - Audio Track ", std::nullopt},
-      {"Kick", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Discovery::stripTitle(c.title), c.expected) << c.title;
-}
-
 TEST_F(RouteDiscoveryTest, ReadsTheStripsOfEveryTrackKind) {
   ui.addStrip("Kick - Audio Track ", "In 1", "Drum Bus");
   ui.addStrip("Synth - MIDI Track ", "MIDI In", "Synth Bus");
@@ -287,6 +272,59 @@ TEST_F(RouteDiscoveryTest, RefusesToReadTheEditWindowBehindIOSetup) {
   ui.closeIOSetup();
   EXPECT_EQ(h.run([&] { return discovery.trackIOReading({}); }).value.size(), 1u);
   EXPECT_EQ(ui.ioViewPresses, 1) << "the I/O view switched on";
+}
+
+TEST_F(RouteDiscoveryTest, AnIOSetupWindowOfAnotherRequestIsWaitedOutNotBlamedOnTheUser) {
+  ui.addStrip("Drums - Routing Folder Track ", "Drum Bus", "Out 1-2");
+  // Another request's catalogue read: it holds the workstation with its I/O Setup window open.
+  std::optional<WorkstationGate::Ticket> catalogueRead(workstation.acquire({}));
+  ui.openIOSetup();
+  std::atomic<bool> folderReadEnded = false;
+  std::atomic<bool> trackReadEnded = false;
+  RouteDiscoveryReading<FolderInputs> folders;
+  RouteDiscoveryReading<TrackIOByName> tracks;
+  std::thread folderRead([&] {
+    folders = gated.routingFolderInputsReading({});
+    folderReadEnded = true;
+  });
+  std::thread trackRead([&] {
+    tracks = gated.trackIOReading({});
+    trackReadEnded = true;
+  });
+  // Each reading either queues behind the catalogue read or, looking at the window without
+  // waiting, ends at once.
+  while (workstation.waitingCount() + (folderReadEnded ? 1 : 0) + (trackReadEnded ? 1 : 0) < 2) {
+    std::this_thread::yield();
+  }
+  ui.closeIOSetup();
+  catalogueRead.reset();
+  folderRead.join();
+  trackRead.join();
+  EXPECT_THAT(folders.missing, IsEmpty());
+  EXPECT_EQ(folders.value, (FolderInputs{{"Drums", "Drum Bus"}}));
+  EXPECT_THAT(tracks.missing, IsEmpty());
+  EXPECT_EQ(tracks.value.size(), 1u);
+
+  // An I/O Setup window still open once the gate is the reading's own is the user's.
+  ui.openIOSetup();
+  EXPECT_THAT(h.run([&] { return gated.trackIOReading({}); }).missing,
+              ElementsAre(std::string(Discovery::kTrackIOBlockedText)));
+  EXPECT_FALSE(workstation.isHeld());
+}
+
+TEST_F(RouteDiscoveryTest, ACallerHoldingTheWorkstationGetsAnErrorInsteadOfWaitingForItself) {
+  ui.addStrip("Kick - Audio Track ", "In 1", "Out 1-2");
+  h.run([&] {
+    const WorkstationGate::Ticket held = workstation.acquire({});
+    EXPECT_THROW(gated.discoverRoutes({}), WorkstationGateReentry);
+    EXPECT_THROW(gated.trackIOReading({}), WorkstationGateReentry);
+    EXPECT_THROW(gated.routingFolderInputsReading({}), WorkstationGateReentry);
+    EXPECT_THROW(gated.discoverAllRoutes({}), WorkstationGateReentry);
+  });
+  EXPECT_FALSE(gate.isHeld()) << "the I/O Setup gate taken on the way is released again";
+  EXPECT_FALSE(workstation.isHeld());
+  EXPECT_EQ(ui.ioSetupPresses, 0);
+  EXPECT_EQ(h.run([&] { return gated.trackIOReading({}); }).value.size(), 1u) << "released, it reads as usual";
 }
 
 }  // namespace

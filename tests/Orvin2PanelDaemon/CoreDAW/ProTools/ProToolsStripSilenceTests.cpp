@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Logging/LogCapture.h"
@@ -191,7 +192,9 @@ class StripSilenceWorkstation {
     return converted;
   }
 
-  ProToolsStripSilence driver() { return ProToolsStripSilence(client, *h.windowOps, *h.automator); }
+  ProToolsStripSilence driver(WorkstationGate* workstation = nullptr) {
+    return ProToolsStripSilence(client, *h.windowOps, *h.automator, workstation);
+  }
 
   double sliderValue(std::size_t index) const { return sliders[index]->value; }
 
@@ -243,6 +246,28 @@ TEST(ProToolsStripSilenceTest, StripsTheNamedTracksOnceEachInSessionOrderWithThe
   EXPECT_THAT(log.messages(), Contains("strip silence: 2 track(s) are not in the session — skipping [Clap | Ghost]"));
   EXPECT_THAT(log.messages(), Contains("strip silence: 2/2 track(s) stripped — 4 clip(s) split (6 → 10), 2s of clip "
                                        "time removed"));
+}
+
+TEST(ProToolsStripSilenceTest, APassTakesTheWorkstationForItsGesturesOnly) {
+  StripSilenceWorkstation w;
+  w.showClips();
+  WorkstationGate workstation;
+  std::optional<WorkstationGate::Ticket> otherRequest(workstation.acquire({}));
+  std::vector<std::string> warnings = {"not run"};
+  std::thread pass([&] { warnings = w.h.run([&] { return w.driver(&workstation).strip({"Kick"}, kStripParams); }); });
+  workstation.waitForWaiters(1);
+  EXPECT_EQ(w.client->ownCalls("getTrackList"), 1u) << "the scripting reads before the gestures take no gate";
+  EXPECT_EQ(w.menuPresses, 0) << "no gesture while another request holds the workstation";
+  otherRequest.reset();
+  pass.join();
+  EXPECT_THAT(warnings, IsEmpty());
+  EXPECT_EQ(w.stripPresses, 1);
+  EXPECT_FALSE(workstation.isHeld());
+
+  // A caller that holds the workstation already is told so at once.
+  const WorkstationGate::Ticket held = workstation.acquire({});
+  EXPECT_THROW(w.driver(&workstation).strip({"Kick"}, kStripParams), WorkstationGateReentry);
+  EXPECT_EQ(w.menuPresses, 2) << "nothing pressed";
 }
 
 TEST(ProToolsStripSilenceTest, ClampsParametersIntoTheWindowsRanges) {

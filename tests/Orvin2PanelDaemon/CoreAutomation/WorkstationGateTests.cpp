@@ -1,7 +1,8 @@
 // The rule every driver of the workstation's user interface follows: one gesture sequence at a time
 // through the WorkstationGate, in the order the sequences asked, a cancelled waiter leaving the
-// others' order intact.
-#include "Orvin2PanelDaemon/Daemon/WorkstationGate.h"
+// others' order intact, and a holder that asks again refused at once rather than left waiting for
+// itself.
+#include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,38 @@ TEST_F(WorkstationGateTest, ReleasingHandsTheGateToTheNextWaiterBeforeAnyLaterCa
   joinAll();
   EXPECT_EQ(recorded(), (std::vector<std::string>{"routes1", "routes2"}));
   EXPECT_TRUE(gate.tryAcquire().has_value()) << "free again once the waiter's sequence ended";
+}
+
+TEST_F(WorkstationGateTest, AHolderThatAsksAgainIsRefusedAtOnceInsteadOfWaitingForItself) {
+  WorkstationGate::Ticket held = gate.acquire({});
+  EXPECT_TRUE(gate.isHeldByThisThread());
+  EXPECT_THROW(gate.acquire({}), WorkstationGateReentry);
+  EXPECT_THROW((void)gate.tryAcquire(), WorkstationGateReentry);
+  std::stop_source stopped;
+  stopped.request_stop();
+  EXPECT_THROW(gate.acquire(stopped.get_token()), WorkstationGateReentry) << "a programming error, whatever the token";
+  EXPECT_TRUE(held.holdsGate()) << "the refused ask leaves the holder holding";
+  EXPECT_EQ(gate.waitingCount(), 0u) << "and takes no place in the queue";
+
+  // The gate handed to a waiter makes that thread the holder, and this one no longer.
+  threads.emplace_back([this] {
+    const WorkstationGate::Ticket ticket = gate.acquire({});
+    try {
+      const WorkstationGate::Ticket again = gate.acquire({});
+      record("taken twice");
+    } catch (const WorkstationGateReentry& error) {
+      record(error.what());
+    }
+  });
+  gate.waitForWaiters(1);
+  held.release();
+  EXPECT_FALSE(gate.isHeldByThisThread());
+  joinAll();
+  EXPECT_EQ(recorded(), std::vector<std::string>{std::string(WorkstationGateReentry::kMessage)});
+
+  // Released, the same thread takes it again as anyone would.
+  EXPECT_TRUE(gate.acquire({}).holdsGate());
+  EXPECT_FALSE(gate.isHeld());
 }
 
 }  // namespace
