@@ -185,6 +185,30 @@ class PTSLSessionWatcherTest : public ::testing::Test {
     return workspace_.registerRunningApplication(bundleIdentifier);
   }
 
+  // Launches an application and returns once the notification center has read it into its view
+  // of the registry. A quit that follows sooner could fall into the same reading of the folder as
+  // the launch, which then sees neither (on a loaded machine the reader can lag that far behind).
+  platform::RunningApplicationRegistration launchSeen(const char* bundleIdentifier) {
+    std::mutex mutex;
+    std::condition_variable seen;
+    bool launched = false;
+    const std::string identifier = bundleIdentifier;
+    const auto token = notifications_.addObserver(platform::WorkspaceNotification::Kind::didLaunchApplication,
+                                                  [&](const platform::WorkspaceNotification& notification) {
+                                                    if (notification.application.bundleIdentifier != identifier) return;
+                                                    std::lock_guard lock(mutex);
+                                                    launched = true;
+                                                    seen.notify_all();
+                                                  });
+    platform::RunningApplicationRegistration registration = launch(bundleIdentifier);
+    {
+      std::unique_lock lock(mutex);
+      EXPECT_TRUE(seen.wait_for(lock, kBound, [&] { return launched; })) << identifier << " was never seen launching";
+    }
+    notifications_.removeObserver(token);
+    return registration;
+  }
+
   TemporaryRuntimeFolder runtime_;
   platform::Workspace workspace_ = platform::Workspace::shared();
   platform::VirtualClock workspaceClock_;
@@ -272,7 +296,7 @@ TEST_F(PTSLSessionWatcherTest, SubscribesAgainAfterTheRetryPauseWhileProToolsRun
 
 TEST_F(PTSLSessionWatcherTest, PublishesOneQuitWhenProToolsGoes) {
   auto other = launch("com.varda.Orvin2");
-  std::optional<platform::RunningApplicationRegistration> proTools = launch("com.avid.ProTools");
+  std::optional<platform::RunningApplicationRegistration> proTools = launchSeen("com.avid.ProTools");
   watcher_->start();
   ASSERT_TRUE(subscriptions_.waitForOpened(0));
   feed(0, Event::subscribed);
