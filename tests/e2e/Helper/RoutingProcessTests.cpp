@@ -66,7 +66,8 @@ class RoutingProcessTest : public HelperProcessTest {
   // so the session file does not hold it yet).
   std::map<std::string, std::string> outputsInSession() const {
     std::map<std::string, std::string> outputs;
-    for (const auto& track : standIn_->state()["session"]["tracks"]) {
+    const nlohmann::json state = standIn_->state();
+    for (const auto& track : state["session"]["tracks"]) {
       outputs.emplace(track["name"].get<std::string>(), track["output"].get<std::string>());
     }
     return outputs;
