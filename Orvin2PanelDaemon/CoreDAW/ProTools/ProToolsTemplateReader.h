@@ -12,8 +12,9 @@
 // closed the read stops before anything changed), a template is staged in Pro Tools' Session
 // Templates folder and materialised as a session named after its base name in
 // "<support root>/varda_templates/<base>", or another session file is opened; the session is read
-// and the user's session reopened. The file read is never written: a template is read through its
-// materialised copy, and a session file opened for reading is closed by opening the user's again. Every successful file read is stored in the read cache
+// and the user's session reopened. The read never saves the file it reads: a template is read
+// through its materialised copy, and a session file opened for reading is left by opening the
+// user's session again. Every successful file read is stored in the read cache
 // (ProToolsTemplateReadCache). The per-base folder of a template is replaced by its next
 // materialisation; nothing outside the materialisation folder is ever removed, and a base name
 // that would not name a folder inside it ("", ".", "..") is refused before anything happens.

@@ -303,12 +303,13 @@ TEST_P(RefusalTest, ARefusalEndsTheWaitOnlyWhenItIsDefinitiveOrProToolsStaysIdle
 }
 
 // The client's sentences for a request rejected as asked, and for one Pro Tools did not answer in time.
-const std::string kRejectedText = std::string(varda::protools::ProToolsImportErrors::rejectedParameterSentence) +
-                                  " (Session location not found). Close any open Pro Tools dialog/window, then try again.";
-const std::exception_ptr kRejected = std::make_exception_ptr(PTSLError::commandFailed(kRejectedText));
-const std::string kTimedOutText = varda::protools::ProToolsImportErrors::humanize(
+const std::string kRejectedAsAskedText =
+    std::string(varda::protools::ProToolsImportErrors::rejectedParameterSentence) +
+    " (Session location not found). Close any open Pro Tools dialog/window, then try again.";
+const std::exception_ptr kRejectedAsAsked = std::make_exception_ptr(PTSLError::commandFailed(kRejectedAsAskedText));
+const std::string kNotAnsweredInTimeText = varda::protools::ProToolsImportErrors::humanize(
     R"({"errors":[{"command_error_type":"PT_UnknownError","command_error_message":"Command timed out","is_warning":false}]})");
-const std::exception_ptr kTimedOut = std::make_exception_ptr(PTSLError::commandFailed(kTimedOutText));
+const std::exception_ptr kNotAnsweredInTime = std::make_exception_ptr(PTSLError::commandFailed(kNotAnsweredInTimeText));
 const std::exception_ptr kRefused = std::make_exception_ptr(PTSLError::commandFailed("Pro Tools refused the request."));
 const std::exception_ptr kConnectionLost = std::make_exception_ptr(PTSLError::connectionFailed("No connection."));
 
@@ -316,20 +317,21 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
     ::testing::Values(
         // Rejected as asked, with Pro Tools idle: it will never come, so the job ends at once.
-        RefusalCase{"open_rejected_idle", true, kRejected, false, std::nullopt, -1, kRejectedText, 0},
-        RefusalCase{"create_rejected_idle", false, kRejected, false, std::nullopt, -1, kRejectedText, 0},
-        RefusalCase{"create_rejected_while_loading", false, kRejected, true, std::nullopt, 3, "", 3},
+        RefusalCase{"open_rejected_idle", true, kRejectedAsAsked, false, std::nullopt, -1, kRejectedAsAskedText, 0},
+        RefusalCase{"create_rejected_idle", false, kRejectedAsAsked, false, std::nullopt, -1, kRejectedAsAskedText, 0},
+        RefusalCase{"create_rejected_while_loading", false, kRejectedAsAsked, true, std::nullopt, 3, "", 3},
         // Refused without saying why, or not answered in time, and carried out all the same without
         // a loading window: the session comes, and the job goes on.
-        RefusalCase{"open_timed_out_then_done", true, kTimedOut, false, std::nullopt, 3, "", 3},
-        RefusalCase{"create_timed_out_then_done", false, kTimedOut, false, std::nullopt, 3, "", 3},
+        RefusalCase{"open_timed_out_then_done", true, kNotAnsweredInTime, false, std::nullopt, 3, "", 3},
+        RefusalCase{"create_timed_out_then_done", false, kNotAnsweredInTime, false, std::nullopt, 3, "", 3},
         RefusalCase{"open_refused_then_done", true, kRefused, false, std::nullopt, 3, "", 3},
         RefusalCase{"create_refused_then_done", false, kRefused, false, std::nullopt, 3, "", 3},
         RefusalCase{"open_refused_while_loading", true, kRefused, true, std::nullopt, 3, "", 3},
         RefusalCase{"create_refused_behind_a_dialog", false, kRefused, false, "Save changes?", 3, "", 3},
         RefusalCase{"create_unreachable", false, kConnectionLost, false, std::nullopt, 3, "", 3},
         // Never carried out: idle at the probes at 0 s and 11 s ends it at the second.
-        RefusalCase{"open_timed_out_never_done", true, kTimedOut, false, std::nullopt, -1, kTimedOutText, 11},
+        RefusalCase{"open_timed_out_never_done", true, kNotAnsweredInTime, false, std::nullopt, -1,
+                    kNotAnsweredInTimeText, 11},
         RefusalCase{"create_refused_never_done", false, kRefused, false, std::nullopt, -1,
                     "Pro Tools refused the request.", 11},
         // A dialog at the first probe restarts the count: idle at 11 s and 19 s.
