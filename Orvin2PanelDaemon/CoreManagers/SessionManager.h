@@ -79,6 +79,9 @@ class SessionManager {
   // The launch wait: checks for a running Pro Tools this far apart, at most this many pauses.
   static constexpr std::chrono::milliseconds kLaunchPollInterval{250};
   static constexpr int kLaunchPolls = 32;
+  // A refused open or create that Pro Tools may still carry out ends the readiness poll early only
+  // after this many dialog probes in a row found Pro Tools idle without the session.
+  static constexpr int kRefusedIdleProbes = 2;
   // The scripting-port wait after a launch.
   static constexpr std::chrono::seconds kPTSLPollInterval{1};
   static constexpr std::chrono::seconds kPTSLWaitLimit{120};

@@ -11,6 +11,7 @@
 #include "Platform/Paths/FileUrl.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 #include "VardaProToolsKit/Errors/SessionContentError.h"
+#include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 
 namespace orvin2 {
 
@@ -19,15 +20,23 @@ namespace {
 using varda::protools::PTSLError;
 using varda::protools::SessionInfo;
 
-// Whether `error` is Pro Tools' definitive refusal of the request (not a failure to reach it).
-bool openIsRefusal(const std::exception_ptr& error) {
-  if (!error) return false;
+// What the failure of an open or create request says about the session it asked for.
+enum class Refusal {
+  none,        // no failure, or Pro Tools was not reached: only the poll can tell
+  indefinite,  // refused, but Pro Tools often carries such a request out all the same ("timed out", "busy")
+  definitive,  // rejected as asked (a bad path or name): it will not be carried out
+};
+
+Refusal refusalOf(const std::exception_ptr& error) {
+  if (!error) return Refusal::none;
   try {
     std::rethrow_exception(error);
-  } catch (const PTSLError& refusal) {
-    return refusal.kind() == PTSLError::Kind::commandFailed;
+  } catch (const PTSLError& failure) {
+    if (failure.kind() != PTSLError::Kind::commandFailed) return Refusal::none;
+    return varda::protools::ProToolsImportErrors::isRejectedParameter(failure.message()) ? Refusal::definitive
+                                                                                        : Refusal::indefinite;
   } catch (...) {
-    return false;
+    return Refusal::none;
   }
 }
 
@@ -143,8 +152,8 @@ void SessionManager::performOpen(const std::filesystem::path& url, std::stop_tok
       } catch (const std::exception& error) {
         Log::ptsl().notice("openSession: open returned '{}' — deferring to the readiness poll",
                            varda::protools::describeFailure(error));
-        // A refusal lets the readiness poll end early once Pro Tools is plainly idle without it.
-        if (openIsRefusal(std::current_exception())) refusal = std::current_exception();
+        // A refusal goes to the readiness poll, which may end early when Pro Tools stays idle without it.
+        if (refusalOf(std::current_exception()) != Refusal::none) refusal = std::current_exception();
       }
     } else {
       Log::ptsl().notice("openSession: Pro Tools isn't running — launching it with '{}'", url.filename().string());
@@ -186,7 +195,9 @@ void SessionManager::waitForSession(const std::filesystem::path& url, const std:
   std::optional<platform::Clock::TimePoint> lastDialogProbe;
   std::optional<std::string> lastDialog;
   bool proToolsGone = false;
-  const bool refused = openIsRefusal(pendingError);
+  const Refusal refusal = refusalOf(pendingError);
+  // Dialog probes in a row that found Pro Tools idle: no dialog, nothing loading.
+  int idleProbes = 0;
 
   const auto elapsedSeconds = [&] {
     return static_cast<long>(duration_cast<std::chrono::seconds>(sleeper_.now() - start).count());
@@ -212,7 +223,8 @@ void SessionManager::waitForSession(const std::filesystem::path& url, const std:
         }
       }
       std::optional<std::string> dialog = lastDialog;
-      if (!lastDialogProbe || sleeper_.now() - *lastDialogProbe >= modalProbeInterval) {
+      const bool probing = !lastDialogProbe || sleeper_.now() - *lastDialogProbe >= modalProbeInterval;
+      if (probing) {
         lastDialogProbe = sleeper_.now();
         dialog = blockingModalDescription_();
         if (dialog && lastDialog && *dialog == *lastDialog) {
@@ -222,12 +234,18 @@ void SessionManager::waitForSession(const std::filesystem::path& url, const std:
                                             "”. Answer it in Pro Tools, then try again.");
         }
       }
-      // Pro Tools refused the request and is idle without the session: it is not coming.
-      if (refused && !dialog && !proToolsIsLoading_()) {
-        const std::string message = userMessage(pendingError);
-        Log::ptsl().error("waitForSession: Pro Tools refused '{}' and is idle — '{}' (after {}s)", fileName, message,
-                          elapsedSeconds());
-        throw CoreError::automationFailed(message);
+      // A refused request may still be carried out, so the poll decides. It ends early only when
+      // Pro Tools is idle without the session and either rejected the request as asked, or has
+      // stayed idle at consecutive dialog probes.
+      if (refusal != Refusal::none) {
+        const bool idle = !dialog && !proToolsIsLoading_();
+        if (probing) idleProbes = idle ? idleProbes + 1 : 0;
+        if (idle && (refusal == Refusal::definitive || idleProbes >= kRefusedIdleProbes)) {
+          const std::string message = userMessage(pendingError);
+          Log::ptsl().error("waitForSession: Pro Tools refused '{}' and is idle — '{}' (after {}s)", fileName,
+                            message, elapsedSeconds());
+          throw CoreError::automationFailed(message);
+        }
       }
       report(dialog);
       lastDialog = dialog;

@@ -612,6 +612,8 @@ void ProToolsStandIn::clearRequests() { impl_->clearRequests(); }
 
 std::optional<SessionDocument> ProToolsStandIn::session() const { return impl_->host_.session(); }
 
+bool ProToolsStandIn::hasUnsavedChanges() const { return impl_->host_.hasUnsavedChanges(); }
+
 void ProToolsStandIn::editSession(const std::function<void(SessionDocument&)>& edit) { impl_->host_.editSession(edit); }
 
 ui::WorkstationUi& ProToolsStandIn::ui() { return impl_->ui_; }

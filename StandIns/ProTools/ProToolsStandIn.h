@@ -161,7 +161,11 @@ class ProToolsStandIn {
   std::vector<RecordedRequest> requests(PTSLCommand command) const;
   void clearRequests();
 
+  // The open session with its unsaved changes; its file holds what was last saved (see
+  // ScriptingHost).
   std::optional<SessionDocument> session() const;
+  bool hasUnsavedChanges() const;
+  // Changes the open session and saves it, as a test arranges what is on disk.
   void editSession(const std::function<void(SessionDocument&)>& edit);
 
   // The published user interface, over the same session.

@@ -87,6 +87,7 @@ ScriptingHost::ScriptingHost(HostProfile profile, std::optional<std::filesystem:
         sessionFolder->filename().empty() ? sessionFolder->parent_path().filename() : sessionFolder->filename();
     session_ = SessionDocument::create(name.string(), *sessionFolder, 48000, "Bit24");
   }
+  saved_ = session_;
 }
 
 void ScriptingHost::setHooks(RequestHooks* hooks) { hooks_ = hooks; }
@@ -236,7 +237,9 @@ Value ScriptingHost::runOnSession(PTSLCommand command, const RequestBody& body, 
   SessionCommands commands(profile_, sessionInfoStyle_, templatesRoot_, working, clipboard, events, notes);
   Value reply = commands.run(command, body);
   if (commands.changedSession()) {
-    if (working) working->save();
+    // An open or create leaves the session its file holds (a close leaves none); any other change
+    // stays unsaved until the session is saved.
+    if (opensSession(command) || command == PTSLCommand::closeSession) saved_ = working;
     session_ = std::move(working);
     clipboard_ = std::move(clipboard);
     ++revision_;
@@ -256,7 +259,8 @@ void ScriptingHost::performOpenLocked(PTSLCommand command, const Value& parsed,
   } catch (const CommandRefusal& refusal) {
     throw std::runtime_error(refusal.type + ": " + refusal.message);
   }
-  if (working) working->save();
+  // Opened from its file, or created and written there.
+  saved_ = working;
   session = std::move(working);
   events.insert(events.end(), caused.begin(), caused.end());
 }
@@ -282,15 +286,9 @@ void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string
     MediaTransfer::discard(imported);
     refuse("PT_NoOpenedSession", "The session was closed during the import");
   }
-  SessionDocument working = *session_;
-  MediaTransfer::commitAudioImport(working, imported);
-  try {
-    working.save();
-  } catch (...) {
-    MediaTransfer::discard(imported);
-    throw;
-  }
-  session_ = std::move(working);
+  // The copied files stay where they were put; the tracks and clips that play them join the session
+  // unsaved, as any change does.
+  MediaTransfer::commitAudioImport(*session_, imported);
   ++revision_;
 }
 
@@ -387,11 +385,17 @@ std::optional<SessionDocument> ScriptingHost::session() const {
   return session_;
 }
 
+bool ScriptingHost::hasUnsavedChanges() const {
+  std::lock_guard lock(mutex_);
+  return session_ != saved_;
+}
+
 void ScriptingHost::editSession(const std::function<void(SessionDocument&)>& edit) {
   std::lock_guard lock(mutex_);
   if (!session_) throw std::logic_error("no session is open");
   edit(*session_);
   session_->save();
+  saved_ = session_;
   ++revision_;
 }
 
@@ -402,10 +406,17 @@ void ScriptingHost::transact(const Work& work) {
     const auto openBefore = session_ ? std::optional(session_->filePath()) : std::nullopt;
     ui::SessionAccess access{session_, revision_, events};
     if (work(access)) {
-      if (session_) session_->save();
-      // Another session (or none): what was cut from the one before does not paste into it.
       const auto openAfter = session_ ? std::optional(session_->filePath()) : std::nullopt;
-      if (openAfter != openBefore) clipboard_.clear();
+      if (openAfter != openBefore) {
+        // Another session (or none), opened from its file or created there: nothing of it is
+        // unsaved, and what was cut from the one before does not paste into it.
+        saved_ = session_;
+        clipboard_.clear();
+      }
+      if (access.save && session_) {
+        session_->save();
+        saved_ = session_;
+      }
       ++revision_;
     }
   }

@@ -20,6 +20,12 @@
 // A CreateSession from a template reads "<templates root>/<group>/<name>.ptxt", a session document
 // in the stand-in's own format, and gives the new session its tracks, folders and routing.
 //
+// Saving works as on a workstation: the session file holds what was opened, created or last saved.
+// A change by either interface stays in the open session only, unsaved, until a CloseSession with
+// "save_on_close" or the interface's File > Save writes it; a CloseSession without it, an open or
+// create of another session, or the program's end drops it. session() is the open session with its
+// unsaved changes; the file is what a reopen would find.
+//
 // Thread-safe: requests may arrive on any thread and are handled at once. The host's lock is held
 // only while the session model (and the connections) are read or written, never across slow work:
 // an audio Import copies its files and an ExportMix renders its mix outside it, on a copy of the
@@ -122,9 +128,12 @@ class ScriptingHost final : public ui::SessionStore {
   // request has been checked, holding no lock) until it is released; null: they no longer wait.
   void holdMediaTransfers(std::shared_ptr<CommandGate> gate);
 
-  // A copy of the open session, or nothing.
+  // A copy of the open session, with its unsaved changes, or nothing.
   std::optional<SessionDocument> session() const;
-  // Runs `edit` on the open session and saves it. Throws std::logic_error when none is open.
+  // Whether the open session has changes its file does not hold yet.
+  bool hasUnsavedChanges() const;
+  // Runs `edit` on the open session and saves it (with every change made before it). Throws
+  // std::logic_error when none is open.
   void editSession(const std::function<void(SessionDocument&)>& edit);
 
   // ui::SessionStore.
@@ -169,6 +178,9 @@ class ScriptingHost final : public ui::SessionStore {
   RequestHooks* hooks_ = nullptr;
   std::map<std::string, Connection> connections_;
   std::optional<SessionDocument> session_;
+  // The open session as its file holds it: what was opened, created or last saved. The session
+  // has unsaved changes while it differs from this.
+  std::optional<SessionDocument> saved_;
   std::vector<StandInClip> clipboard_;
   std::shared_ptr<CommandGate> transferGate_;
   // Moves on with every change of session_ (see ui::SessionAccess::revision).

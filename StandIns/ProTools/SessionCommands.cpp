@@ -152,6 +152,11 @@ Value SessionCommands::createSession(const RequestBody& body) {
     created.memoryLocations = layout->memoryLocations;
     created.view = layout->view;
   }
+  try {
+    created.save();  // a new session's file holds it whole, as created
+  } catch (const std::exception& e) {
+    refuse("PT_InvalidParameter", fmt::format("Could not create the session in {}: {}", parent.string(), e.what()));
+  }
   closeOpenSession();
   session_ = std::move(created);
   changed_ = true;

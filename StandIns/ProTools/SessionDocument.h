@@ -9,7 +9,8 @@
 //
 // A session lives in its own folder: "<name>.ptx" (this stand-in's own JSON format, not the real
 // workstation's), "Audio Files" and "Bounced Files". The scripting host changes a document and
-// saves it after every change; tests read a copy to assert on it.
+// writes it only when the session is saved, as a workstation does; tests read a copy to assert on
+// it, and the file for what was saved.
 //
 // A plain value with no locking of its own; its owner serialises access.
 #pragma once

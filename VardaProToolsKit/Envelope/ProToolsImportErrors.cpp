@@ -132,7 +132,7 @@ std::string humanize(std::string_view rawPayload) {
 
   if (const auto sentence = sentenceForType(type)) return std::string(*sentence);
   if (isInvalidParameter(type)) {
-    std::string sentence = "Pro Tools rejected an import parameter";
+    std::string sentence(rejectedParameterSentence);
     if (!message.empty()) sentence += " (" + message + ")";
     return sentence + ". Close any open Pro Tools dialog/window, then try again.";
   }
@@ -142,6 +142,8 @@ std::string humanize(std::string_view rawPayload) {
 }
 
 bool isNoOpenSession(std::string_view message) { return message == noOpenSessionMessage; }
+
+bool isRejectedParameter(std::string_view message) { return message.starts_with(rejectedParameterSentence); }
 
 std::optional<std::string> duplicateUniqueIdentifierFile(std::string_view rawMessage) {
   // The match's byte range refers to the repaired text when the message is not well-formed UTF-8.

@@ -18,6 +18,10 @@ inline constexpr std::string_view noOpenSessionType = "PT_NoOpenedSession";
 inline constexpr std::string_view noOpenSessionMessage =
     "No Pro Tools session is open. Open or create a session, then try again.";
 inline constexpr std::string_view duplicateUniqueIdentifierSentence = "has the same unique identifier";
+// How humanize() begins the sentence for a request Pro Tools rejected as invalid (a parameter out
+// of range, a path that is not there, a session that already exists): a refusal that asking again
+// the same way cannot change.
+inline constexpr std::string_view rejectedParameterSentence = "Pro Tools rejected an import parameter";
 
 // One user sentence for a raw error payload. The payload is not parsed as JSON: its first
 // "command_error_type" and "command_error_message" string fields are picked out of the text, so a
@@ -28,6 +32,10 @@ std::string humanize(std::string_view rawPayload);
 
 // True exactly when `message` is noOpenSessionMessage, character for character.
 bool isNoOpenSession(std::string_view message);
+
+// True when `message` is humanize()'s sentence for a rejected parameter (it begins with
+// rejectedParameterSentence).
+bool isRejectedParameter(std::string_view message);
 
 // The name of the file a duplicate-identifier warning names: the last ":"- or "/"-separated piece
 // of the text before duplicateUniqueIdentifierSentence (found ignoring case), trimmed. Nothing when

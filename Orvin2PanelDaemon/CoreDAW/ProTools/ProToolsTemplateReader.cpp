@@ -208,6 +208,8 @@ SessionTemplateReadOutcome ProToolsTemplateReader::readByOpening(const platform:
           ProToolsTemplateReadCache::standardized(at)) {
     return SessionTemplateReadOutcome{.content = readOpenSession(at, at, progress, stop), .warning = std::nullopt};
   }
+  // Opening another session puts the user's aside: it is saved first, or nothing happens.
+  if (previous) closeUsersSession(*previous, progress, stop);
   std::optional<ProToolsTemplateContent> content;
   try {
     report(progress, SessionTemplateReadPhase::creatingSession);
@@ -234,12 +236,15 @@ void ProToolsTemplateReader::closeUsersSession(const Previous& previous, const P
                                                std::stop_token stop) {
   report(progress, SessionTemplateReadPhase::closingSession);
   try {
-    // Never saved on the user's behalf: what the user has not saved is theirs to decide about.
-    ptsl_->closeSession(false, stop);
+    // Saved, never discarded: closing without saving would throw away every change the user has
+    // not saved yet, and the session reopened afterwards is the one on disk.
+    ptsl_->closeSession(true, stop);
   } catch (const platform::CancellationError&) {
+    // Stopped on the wire: the session may be closed by now, so it is put back all the same.
+    (void)restore(previous, progress);
     throw;
   } catch (const std::exception& error) {
-    Log::automation().error("template: couldn't close '{}' without saving: {} — nothing was changed",
+    Log::automation().error("template: couldn't save and close '{}': {} — nothing was changed",
                             previous.path.string(), error.what());
     throw SessionTemplateReadError::createSessionFailed(
         fmt::format(fmt::runtime(kSessionNotClosedText), previous.path.stem().string(), error.what()));

@@ -7,11 +7,14 @@
 // reads the open session (readCurrentSession), a file path reads that file (readTemplate), from
 // the read cache when the request allows it and the cache holds the file's current version.
 //
-// Reading a file goes through Pro Tools: the user's session is closed (never saved on the user's
-// behalf; when it cannot be closed cleanly the read stops before anything changed), a template is
-// staged in Pro Tools' Session Templates folder and materialised as a session named after its base
-// name in "<support root>/varda_templates/<base>", or another session file is opened; the session
-// is read and the user's session reopened. Every successful file read is stored in the read cache
+// Reading a file goes through Pro Tools: the user's session is saved and closed (another session
+// taking its place would drop every change the user has not saved yet; when it cannot be saved and
+// closed the read stops before anything changed), a template is staged in Pro Tools' Session
+// Templates folder and materialised as a session named after its base name in
+// "<support root>/varda_templates/<base>", or another session file is opened; the session is read
+// and the user's session reopened. The read never saves the file it reads: a template is read
+// through its materialised copy, and a session file opened for reading is left by opening the
+// user's session again. Every successful file read is stored in the read cache
 // (ProToolsTemplateReadCache). The per-base folder of a template is replaced by its next
 // materialisation; nothing outside the materialisation folder is ever removed, and a base name
 // that would not name a folder inside it ("", ".", "..") is refused before anything happens.
@@ -75,8 +78,8 @@ class ProToolsTemplateReader final : public SessionTemplateReading {
   static constexpr std::string_view kUnusableNameText =
       "the file name \u201C{}\u201D can\u2019t be used as a session name. Rename the file, then load it again.";
   static constexpr std::string_view kSessionNotClosedText =
-      "your session \u201C{}\u201D couldn\u2019t be closed without saving it ({}). Save or close it in Pro Tools, "
-      "then load the template again.";
+      "your session \u201C{}\u201D couldn\u2019t be saved and closed ({}). Save or close it in Pro Tools, then "
+      "load the template again.";
   // The missing part named when the route catalogue came back without a single route.
   static constexpr std::string_view kEmptyCatalogueText = "the route catalogue (Pro Tools gave back no output or bus)";
 
@@ -146,7 +149,7 @@ class ProToolsTemplateReader final : public SessionTemplateReading {
                                                  std::stop_token stop);
   SessionTemplateReadOutcome readByOpening(const platform::FileUrl& at, const std::optional<Previous>& previous,
                                            const Progress& progress, std::stop_token stop);
-  // Closes the user's session without saving it; throws createSessionFailed when it cannot.
+  // Saves and closes the user's session; throws createSessionFailed when it cannot.
   void closeUsersSession(const Previous& previous, const Progress& progress, std::stop_token stop);
   std::optional<SessionTemplateReadError> restore(const std::optional<Previous>& previous, const Progress& progress);
   // The name of the open session once Pro Tools has one; nothing after the time-out.

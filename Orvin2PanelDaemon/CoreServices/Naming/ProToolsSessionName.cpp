@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "Platform/Text/CharacterSet.h"
 #include "Platform/Text/Utf8.h"
 
 namespace orvin2 {
@@ -19,6 +20,10 @@ std::vector<std::string> ProToolsSessionName::illegalCharacters(std::string_view
 }
 
 std::optional<std::string> sessionNameRefusal(std::string_view name) {
+  if (platform::CharacterSet::whitespacesAndNewlines().trim(name).empty()) {
+    return std::string(kBlankSessionNameRefusal);
+  }
+  if (name == "." || name == "..") return std::string(kDotSessionNameRefusal);
   const std::vector<std::string> found = ProToolsSessionName::illegalCharacters(name);
   if (found.empty()) return std::nullopt;
   // Each character is one ASCII byte, so byte order is the characters' order.

@@ -6,6 +6,10 @@
 // ends the job with sessionNameRefusal's message (as an invalid-state error) instead. The panel's
 // import screen uses the same rule to flag a name as it is typed.
 //
+// The name becomes both a folder and a file name ("<folder>/<name>/<name>.ptx"), so a name that
+// is blank, "." or ".." is refused too: it would name no session folder of its own, or the folder
+// above the chosen one.
+//
 // Pure functions of their arguments; safe to call from any thread.
 #pragma once
 
@@ -34,10 +38,17 @@ class ProToolsSessionName final {
 
 // The start of the message refusing a session name.
 inline constexpr std::string_view kSessionNameRefusalPrefix = "The session name can\u2019t contain: ";
+// The message refusing an empty name, or one of white space only.
+inline constexpr std::string_view kBlankSessionNameRefusal = "The session name can\u2019t be blank.";
+// The message refusing the names "." and "..".
+inline constexpr std::string_view kDotSessionNameRefusal =
+    "The session name can\u2019t be \u201C.\u201D or \u201C..\u201D.";
 
-// Nothing when `name` is an acceptable session name; otherwise the user's message:
-// kSessionNameRefusalPrefix followed by each offending character once, in ascending order,
-// joined by single spaces ("The session name can’t contain: / :").
+// Nothing when `name` is an acceptable session name; otherwise the user's message, the first that
+// applies: kBlankSessionNameRefusal for an empty name or one of white space (and line breaks)
+// only; kDotSessionNameRefusal for "." and ".."; kSessionNameRefusalPrefix followed by each
+// offending character once, in ascending order, joined by single spaces ("The session name can’t
+// contain: / :").
 std::optional<std::string> sessionNameRefusal(std::string_view name);
 
 }  // namespace orvin2

@@ -27,6 +27,7 @@ constexpr std::string_view kColorPalette = "Window > Color Palette";
 constexpr std::string_view kEditWindow = "Window > Edit";
 constexpr std::string_view kIOSetup = "Setup > I/O\u2026";
 constexpr std::string_view kStripSilence = "Edit > Strip Silence";
+constexpr std::string_view kSave = "File > Save";
 
 // A title's other spelling: "…" for "..." and the reverse.
 std::string otherSpelling(const std::string& title) {
@@ -56,6 +57,8 @@ ItemState stateOf(UiModel& model, const std::string& path) {
     state.ticked = session && session->view.io;
   } else if (path == kDelete) {
     state.enabled = session && TrackCommands::anySelected(*session);
+  } else if (path == kSave) {
+    state.enabled = session != nullptr;
   } else if (path == kColorPalette) {
     state.ticked = model.first<ColorPaletteWindow>() != nullptr;
   } else if (path == kStripSilence) {
@@ -119,6 +122,11 @@ AxError perform(UiModel& model, const std::string& path) {
     return AxError::success;
   }
   if (path == kDelete) return trackDelete(model);
+  if (path == kSave) {
+    if (!session) return AxError::cannotComplete;
+    model.saveSession();
+    return AxError::success;
+  }
   if (path == kSelectAll) {
     if (!session) return AxError::cannotComplete;
     TrackCommands::selectAll(*session);

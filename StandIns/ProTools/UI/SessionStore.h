@@ -32,6 +32,8 @@ struct SessionAccess {
   std::uint64_t revision = 0;
   // Session events to send to the scripting interface's subscribers once the lock is released.
   std::vector<SessionEvent>& events;
+  // Set by the work to have the store write the open session to its file (File > Save).
+  bool save = false;
 };
 
 class SessionStore {
@@ -41,10 +43,12 @@ class SessionStore {
 
   virtual ~SessionStore() = default;
 
-  // Runs `work` under the store's lock. When it returns true the store saves the session (when
-  // one is open) and moves its revision on; the events it added are then delivered. An exception
-  // from `work` propagates, and the session is then kept as the work left it (the work changes it
-  // only once it knows the change is whole).
+  // Runs `work` under the store's lock. When it returns true the store moves the session's
+  // revision on, and writes the session to its file when the work asked it to (`save`); any other
+  // change stays unsaved, as a workstation's does until it is saved. A session the work opened or
+  // created counts as saved. The events it added are then delivered. An exception from `work`
+  // propagates, and the session is then kept as the work left it (the work changes it only once
+  // it knows the change is whole).
   virtual void transact(const Work& work) = 0;
 
  protected:

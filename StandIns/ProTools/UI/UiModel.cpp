@@ -90,6 +90,12 @@ void UiModel::sessionChanged() {
   touch();
 }
 
+void UiModel::saveSession() {
+  if (!access_) throw std::logic_error("the interface model is used outside a transaction");
+  access_->save = true;
+  sessionChanged();
+}
+
 std::vector<SessionEvent>& UiModel::sessionEvents() {
   if (!access_) throw std::logic_error("the interface model is used outside a transaction");
   return access_->events;

@@ -69,6 +69,8 @@ class UiModel {
   std::optional<SessionDocument>& sessionSlot();
   // Call after changing the session.
   void sessionChanged();
+  // Writes the open session to its file once the transaction ends (File > Save).
+  void saveSession();
   // Call after a session was opened or created into the slot (by either interface), even the one
   // that was open already: the Edit window follows it, the dialogs waiting for a session to open
   // show, and the session stays unreadable for the scripting interface for sessionReadableDelayMs

@@ -13,6 +13,7 @@
 
 #include "Orvin2PanelDaemon/CoreManagers/PTSLPortProbe.h"
 #include "tests/Orvin2PanelDaemon/CoreManagers/SessionManagerHarness.h"
+#include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 
 namespace orvin2::sessiontest {
@@ -133,6 +134,11 @@ TEST(SessionNameRule, RefusesTheNineCharactersOnceEachInOrder) {
       {"Song 2 (final) – mix", ""},
       {"a/b:c/d", "The session name can’t contain: / :"},
       {"<>|\"*?\\", "The session name can’t contain: \" * < > ? \\ |"},
+      // Each would make the expected path leave the chosen folder or name none of its own.
+      {"", "The session name can’t be blank."},
+      {"   ", "The session name can’t be blank."},
+      {".", "The session name can’t be “.” or “..”."},
+      {"..", "The session name can’t be “.” or “..”."},
   };
   for (const auto& [name, expected] : rows) {
     try {
@@ -248,7 +254,7 @@ TEST_F(DestinationTest, TheWaitNamesWhatItWaitsForHowLongAndTheDialogShown) {
                                    "Creating “Song” from the template… 12s — Pro Tools is asking: “Save changes?”"));
 }
 
-// --- A refused request ends the wait once Pro Tools is plainly idle without the session ---
+// --- A refused request: the poll decides, and ends early only when Pro Tools is plainly idle ---
 
 struct RefusalCase {
   const char* name;
@@ -256,20 +262,22 @@ struct RefusalCase {
   std::exception_ptr failure;
   bool loading;
   std::optional<std::string> firstDialog;  // at the first probe only
+  double doneAt;                           // when Pro Tools carries the request out all the same; -1 never
   std::string expected;
   double endsAt;
 };
 
+void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
+
 class RefusalTest : public DestinationTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RefusalTest, ARefusalWhileProToolsIsIdleFailsAtOnceWithItsOwnText) {
+TEST_P(RefusalTest, ARefusalEndsTheWaitOnlyWhenItIsDefinitiveOrProToolsStaysIdle) {
   const RefusalCase& row = GetParam();
   launcher.setRunning(true);
   repository.onOpen = [&](const std::filesystem::path&) { std::rethrow_exception(row.failure); };
   repository.onCreate = [&](const FakeRepository::Create&) { std::rethrow_exception(row.failure); };
-  // When tolerated, Pro Tools finishes the request at 3 s.
   alive = [&] {
-    if (seconds() >= 3) repository.show(sessionAt(song()));
+    if (row.doneAt >= 0 && seconds() >= row.doneAt) repository.show(sessionAt(song()));
     return true;
   };
   loading = [&] { return row.loading; };
@@ -289,21 +297,46 @@ TEST_P(RefusalTest, ARefusalWhileProToolsIsIdleFailsAtOnceWithItsOwnText) {
   if (row.viaOpen && !row.expected.empty()) {
     ASSERT_EQ(manager->loadPhase().kind(), LoadPhase::Kind::failed);
     EXPECT_EQ(manager->loadPhase().failure()->message, row.expected);
+  } else if (row.viaOpen) {
+    EXPECT_EQ(manager->loadPhase(), LoadPhase::idle());
   }
 }
 
+// The client's sentences for a request rejected as asked, and for one Pro Tools did not answer in time.
+const std::string kRejectedAsAskedText =
+    std::string(varda::protools::ProToolsImportErrors::rejectedParameterSentence) +
+    " (Session location not found). Close any open Pro Tools dialog/window, then try again.";
+const std::exception_ptr kRejectedAsAsked = std::make_exception_ptr(PTSLError::commandFailed(kRejectedAsAskedText));
+const std::string kNotAnsweredInTimeText = varda::protools::ProToolsImportErrors::humanize(
+    R"({"errors":[{"command_error_type":"PT_UnknownError","command_error_message":"Command timed out","is_warning":false}]})");
+const std::exception_ptr kNotAnsweredInTime = std::make_exception_ptr(PTSLError::commandFailed(kNotAnsweredInTimeText));
 const std::exception_ptr kRefused = std::make_exception_ptr(PTSLError::commandFailed("Pro Tools refused the request."));
 const std::exception_ptr kConnectionLost = std::make_exception_ptr(PTSLError::connectionFailed("No connection."));
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
-    ::testing::Values(RefusalCase{"open_idle", true, kRefused, false, std::nullopt, "Pro Tools refused the request.", 0},
-                      RefusalCase{"open_loading", true, kRefused, true, std::nullopt, "", 3},
-                      RefusalCase{"create_idle", false, kRefused, false, std::nullopt, "Pro Tools refused the request.", 0},
-                      RefusalCase{"create_loading", false, kRefused, true, std::nullopt, "", 3},
-                      // The dialog seen at 0 s is the poll's dialog until the next probe at 11 s.
-                      RefusalCase{"create_behind_a_dialog", false, kRefused, false, "Save changes?", "", 3},
-                      RefusalCase{"create_unreachable", false, kConnectionLost, false, std::nullopt, "", 3}),
+    ::testing::Values(
+        // Rejected as asked, with Pro Tools idle: it will never come, so the job ends at once.
+        RefusalCase{"open_rejected_idle", true, kRejectedAsAsked, false, std::nullopt, -1, kRejectedAsAskedText, 0},
+        RefusalCase{"create_rejected_idle", false, kRejectedAsAsked, false, std::nullopt, -1, kRejectedAsAskedText, 0},
+        RefusalCase{"create_rejected_while_loading", false, kRejectedAsAsked, true, std::nullopt, 3, "", 3},
+        // Refused without saying why, or not answered in time, and carried out all the same without
+        // a loading window: the session comes, and the job goes on.
+        RefusalCase{"open_timed_out_then_done", true, kNotAnsweredInTime, false, std::nullopt, 3, "", 3},
+        RefusalCase{"create_timed_out_then_done", false, kNotAnsweredInTime, false, std::nullopt, 3, "", 3},
+        RefusalCase{"open_refused_then_done", true, kRefused, false, std::nullopt, 3, "", 3},
+        RefusalCase{"create_refused_then_done", false, kRefused, false, std::nullopt, 3, "", 3},
+        RefusalCase{"open_refused_while_loading", true, kRefused, true, std::nullopt, 3, "", 3},
+        RefusalCase{"create_refused_behind_a_dialog", false, kRefused, false, "Save changes?", 3, "", 3},
+        RefusalCase{"create_unreachable", false, kConnectionLost, false, std::nullopt, 3, "", 3},
+        // Never carried out: idle at the probes at 0 s and 11 s ends it at the second.
+        RefusalCase{"open_timed_out_never_done", true, kNotAnsweredInTime, false, std::nullopt, -1,
+                    kNotAnsweredInTimeText, 11},
+        RefusalCase{"create_refused_never_done", false, kRefused, false, std::nullopt, -1,
+                    "Pro Tools refused the request.", 11},
+        // A dialog at the first probe restarts the count: idle at 11 s and 19 s.
+        RefusalCase{"create_refused_never_done_behind_a_dialog_first", false, kRefused, false, "Save changes?", -1,
+                    "Pro Tools refused the request.", 19}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The launch and readiness waits end on the caller's stop ---

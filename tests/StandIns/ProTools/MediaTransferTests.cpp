@@ -264,6 +264,8 @@ TEST_F(MediaTransferTest, ImportsCopyingAtOnceLandWholeInTheSessionAsItIsThen) {
   EXPECT_NE(session.files[0].path, session.files[1].path);
   for (const auto& file : session.files) EXPECT_EQ(readWav(file.path).info.frames, 4800) << file.path;
   for (const auto& clip : session.clips) EXPECT_NE(session.file(clip.fileId), nullptr) << clip.name;
+  // Saved, the file holds the session whole, as the imports left it.
+  EXPECT_EQ(other.send(PTSLCommand::closeSession, R"({"save_on_close":true})").header().status(), ptsl::Completed);
   EXPECT_EQ(SessionDocument::load(session.filePath()), session);
 }
 

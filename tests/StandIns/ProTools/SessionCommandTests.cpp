@@ -2,7 +2,9 @@
 // audio import, bouncing, and the session kept on disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -388,15 +390,16 @@ TEST_F(SessionCommandTest, ARefusedCommandLeavesTheSessionUntouched) {
       PTSLCommand::createNewTracks,
       R"({"number_of_tracks":1,"track_name":"A","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})");
   const auto before = standIn->session();
+  const auto onDiskBefore = SessionDocument::load(before->filePath());
   // The second name is unknown, so nothing is muted, not even the first.
   EXPECT_EQ(
       firstError(client.send(PTSLCommand::setTrackMuteState, R"({"track_names":["A","B"],"enabled":true})")).first,
       "PT_NoTracksFound");
   EXPECT_EQ(standIn->session(), before);
-  EXPECT_EQ(SessionDocument::load(before->filePath()), *before);
+  EXPECT_EQ(SessionDocument::load(before->filePath()), onDiskBefore);
 }
 
-TEST_F(SessionCommandTest, TheSessionIsSavedOnEveryChangeAndReloadedAtStart) {
+TEST_F(SessionCommandTest, TheSessionClosedWithSaveIsWhatTheNextStartReopens) {
   start(HostProfile::v2025_10_0());
   {
     auto client = connect(kCurrentHeader);
@@ -407,6 +410,8 @@ TEST_F(SessionCommandTest, TheSessionIsSavedOnEveryChangeAndReloadedAtStart) {
     client.send(PTSLCommand::togglePlayState);
   }
   const auto before = standIn->session();
+  EXPECT_TRUE(standIn->hasUnsavedChanges());
+  connect(kCurrentHeader).send(PTSLCommand::closeSession, R"({"save_on_close":true})");
   standIn.reset();
   start(HostProfile::v2024_10());
   const auto after = standIn->session();
@@ -414,11 +419,53 @@ TEST_F(SessionCommandTest, TheSessionIsSavedOnEveryChangeAndReloadedAtStart) {
   EXPECT_EQ(*after, *before);
   EXPECT_EQ(after->tracks[0].colorIndex, 3);
   EXPECT_TRUE(after->playing);
+  EXPECT_FALSE(standIn->hasUnsavedChanges());
 
   auto client = connect(kLegacy5);
   EXPECT_EQ(trackNames(bodyOf(client.send(PTSLCommand::getTrackList, "{}"))), std::vector<std::string>{"Vox"});
   EXPECT_EQ(text(at(bodyOf(client.send(PTSLCommand::getSessionPath)), "session_path"), "path"),
             (folder.path() / "Demo" / "Demo.ptx").string());
+}
+
+// As on a workstation, a change lives in the open session until it is saved: the file holds what
+// was opened, created or saved, and what a close without saving, another open or the program's end
+// leaves behind is lost.
+TEST_F(SessionCommandTest, AChangeStaysUnsavedUntilTheSessionIsSaved) {
+  const std::string createVox =
+      R"({"number_of_tracks":1,"track_name":"Vox","track_format":"TF_Mono","track_type":"TType_Audio","track_timebase":"TTB_Samples","insertion_point_position":"TIPoint_Last"})";
+  struct Case {
+    const char* name;
+    // What happens after the track was created, unsaved.
+    std::function<void(WireClient&)> then;
+    bool voxOnDisk;
+  };
+  const Case cases[] = {
+      {"nothing: the file does not hold it", [](WireClient&) {}, false},
+      {"closed with save",
+       [](WireClient& c) { c.send(PTSLCommand::closeSession, R"({"save_on_close":true})"); }, true},
+      {"closed without save",
+       [](WireClient& c) { c.send(PTSLCommand::closeSession, R"({"save_on_close":false})"); }, false},
+      {"another session opened over it",
+       [this](WireClient& c) {
+         const auto other = SessionDocument::create("Other", folder.path() / "Other", 48000, "Bit24");
+         c.send(PTSLCommand::openSession, R"({"session_path":")" + other.filePath().string() + R"("})");
+       },
+       false},
+      {"the program ended", [this](WireClient&) { standIn.reset(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder.path() / "Demo");
+    std::filesystem::remove_all(folder.path() / "Other");
+    start(HostProfile::v2025_10_0());
+    auto client = connect(kCurrentHeader);
+    ASSERT_EQ(client.send(PTSLCommand::createNewTracks, createVox).header().status(), ptsl::Completed);
+    EXPECT_NE(standIn->session()->track("Vox"), nullptr);
+    EXPECT_TRUE(standIn->hasUnsavedChanges());
+    c.then(client);
+    EXPECT_EQ(SessionDocument::load(folder.path() / "Demo" / "Demo.ptx").track("Vox") != nullptr, c.voxOnDisk);
+    standIn.reset();
+  }
 }
 
 TEST_F(SessionCommandTest, CreateCloseAndOpenSessionsOverTheWire) {

@@ -143,6 +143,25 @@ TEST(ProToolsImportErrorsTests, IsNoOpenSessionComparesTheWholeSentence) {
   EXPECT_FALSE(errors::isNoOpenSession(""));
 }
 
+TEST(ProToolsImportErrorsTests, OnlyTheSentenceOfARejectedParameterIsARejectedParameter) {
+  struct Row {
+    std::string raw;
+    bool rejected;
+  };
+  const Row rows[] = {
+      {payload("PT_InvalidParameter", "Session location not found: /nowhere"), true},
+      {payload("PT_ArgumentOutOfRange", ""), true},
+      // Refusals that say nothing of the request itself: asked again later, it may go through.
+      {payload("PT_UnknownError", "Command timed out"), false},
+      {payload("PT_HostIsBusy", ""), false},
+      {payload("PT_UnknownError", "Disk full"), false},
+      {"garbage", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(errors::isRejectedParameter(errors::humanize(row.raw)), row.rejected) << row.raw;
+  }
+}
+
 TEST(ProToolsImportErrorsTests, DuplicateUniqueIdentifierFileIsTheLastPathPiece) {
   struct Row {
     std::string message;

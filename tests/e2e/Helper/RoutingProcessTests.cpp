@@ -62,11 +62,13 @@ class RoutingProcessTest : public HelperProcessTest {
     return PanelCodec::decode<PanelRoutingPassReply>(lastAnswer_.payload);
   }
 
-  // Each track's output in the stand-in's session file.
-  std::map<std::string, std::string> outputsOnDisk() const {
+  // Each track's output in the stand-in's open session (routing is a change the user saves later,
+  // so the session file does not hold it yet).
+  std::map<std::string, std::string> outputsInSession() const {
     std::map<std::string, std::string> outputs;
-    for (const auto& track : standin::SessionDocument::load(base_ / "Song" / "Song.ptx").tracks) {
-      outputs.emplace(track.name, track.output);
+    const nlohmann::json state = standIn_->state();
+    for (const auto& track : state["session"]["tracks"]) {
+      outputs.emplace(track["name"].get<std::string>(), track["output"].get<std::string>());
     }
     return outputs;
   }
@@ -122,7 +124,7 @@ TEST_F(RoutingProcessTest, EveryScopeListsTheSessionsRoutesAndARoutingRetryRoute
       retry(7, {RouteAssignment{"Kick", "Drums Bus"}, RouteAssignment{"Snare", "Drums Bus"}});
   EXPECT_THAT(routed.failedBuses, IsEmpty());
   EXPECT_THAT(routed.failedAssignments, IsEmpty());
-  const auto outputs = outputsOnDisk();
+  const auto outputs = outputsInSession();
   EXPECT_EQ(outputs.at("Kick"), "Drums Bus");
   EXPECT_EQ(outputs.at("Snare"), "Drums Bus");
   EXPECT_EQ(outputs.at("Bass"), "Out 1-2");
@@ -133,7 +135,7 @@ TEST_F(RoutingProcessTest, EveryScopeListsTheSessionsRoutesAndARoutingRetryRoute
   EXPECT_THAT(refused.failedBuses, UnorderedElementsAre("Bus 1-2"));
   ASSERT_EQ(refused.failedAssignments.size(), 1u);
   EXPECT_EQ(refused.failedAssignments[0].track, "Bass");
-  EXPECT_EQ(outputsOnDisk().at("Bass"), "Out 1-2");
+  EXPECT_EQ(outputsInSession().at("Bass"), "Out 1-2");
 }
 
 TEST_F(RoutingProcessTest, WithIOSetupLeftOpenTheTrackOutputsAreReportedMissing) {

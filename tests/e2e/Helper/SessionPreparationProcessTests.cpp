@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
+#include "Platform/Accessibility/SocketEndpointClient.h"
+#include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Paths/FileUrl.h"
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/SessionDocument.h"
@@ -82,6 +84,17 @@ class SessionPreparationProcessTest : public HelperProcessTest {
     PanelRunRequest request = importRequest("song");
     request.payload.destination = std::move(destination);
     return request;
+  }
+
+  // Sets switches of the stand-in the helper launched, through its endpoint.
+  void setStandInSwitches(const nlohmann::json& switches) {
+    const auto running = workspace().runningApplications("com.avid.ProTools");
+    ASSERT_EQ(running.size(), 1u);
+    ASSERT_TRUE(running[0].accessibilityEndpoint.has_value());
+    platform::ax::SocketEndpointClient client(platform::SteadyClock::shared());
+    const auto reply =
+        client.call(running[0].accessibilityEndpoint->string(), {{"op", "standin.set"}, {"switches", switches}});
+    ASSERT_TRUE(reply) << "the stand-in refused " << switches.dump();
   }
 
   // The staging groups left in the Session Templates folder.
@@ -172,32 +185,42 @@ TEST_F(SessionPreparationProcessTest, ExistingSessionsOpenAndBadDestinationsEndT
             kRefusedImport);
   EXPECT_EQ(workspace().runningApplications("com.avid.ProTools").size(), 1u);
 
+  // A create that Pro Tools answers as timed out but carries out 1.5 s later, with no dialog and no
+  // loading window: the readiness poll finds the session and the job goes on to the import.
+  setStandInSwitches({{"openRefusedButDone", 1}, {"openDocumentDelayMs", 1500}, {"loadingProgressMs", 0}});
+  EXPECT_EQ(runImport(*panel, 4, ImportDestination::NewSession{"Late", platform::FileUrl(sessions())}).back(),
+            kRefusedImport);
+  EXPECT_TRUE(fs::exists(sessions() / "Late" / "Late.ptx"));
+
   // A session that exists already is not created again.
-  EXPECT_EQ(runImport(*panel, 4, ImportDestination::NewSession{"Other", platform::FileUrl(sessions())}).back(),
+  EXPECT_EQ(runImport(*panel, 5, ImportDestination::NewSession{"Other", platform::FileUrl(sessions())}).back(),
             "error runFailed: A session named \u201COther\u201D already exists in \u201CSessions\u201D. Choose another "
             "name or folder \u2014 or pick Existing Session to import into it.");
 
   // Bad input, each with its message: a name Pro Tools does not allow, a template file that is not
   // there, a session folder that cannot be made. Nothing is staged or left behind, and the helper
   // serves on.
-  EXPECT_EQ(runImport(*panel, 5, ImportDestination::NewSession{"Mix/B: final", platform::FileUrl(sessions())}).back(),
+  EXPECT_EQ(runImport(*panel, 6, ImportDestination::NewSession{"Mix/B: final", platform::FileUrl(sessions())}).back(),
             "error runFailed: The session name can\u2019t contain: / :");
-  EXPECT_THAT(runImport(*panel, 6,
+  EXPECT_THAT(runImport(*panel, 7,
                         ImportDestination::TemplateFile{platform::FileUrl(base_ / "source" / "Missing.ptxt"), "Song",
                                                         platform::FileUrl(sessions())})
                   .back(),
               StartsWith("error runFailed: Couldn\u2019t write into Pro Tools\u2019 Session Templates folder: "));
-  EXPECT_THAT(runImport(*panel, 7,
+  EXPECT_THAT(runImport(*panel, 8,
                         ImportDestination::TemplateFile{platform::FileUrl(templateFile()), "Song",
                                                         platform::FileUrl(base_ / "not-a-folder")})
                   .back(),
               StartsWith("error runFailed: Pro Tools rejected an import parameter (Session location not found: "))
-      << "a refused create ends the job at once with Pro Tools' own text";
+      << "a create rejected as asked ends the job at once with Pro Tools' own text";
+  // A name that would place the session above the chosen folder.
+  EXPECT_EQ(runImport(*panel, 9, ImportDestination::NewSession{"..", platform::FileUrl(sessions())}).back(),
+            "error runFailed: The session name can\u2019t be \u201C.\u201D or \u201C..\u201D.");
   EXPECT_THAT(stagingGroups(), IsEmpty());
   EXPECT_FALSE(fs::exists(sessions() / "Mix"));
 
-  EXPECT_EQ(readState(*panel, 8).lastError.has_value(), true);
-  EXPECT_EQ(shutDown(*panel, helper, 9), 0) << stderrOf("helper.err");
+  EXPECT_EQ(readState(*panel, 10).lastError.has_value(), true);
+  EXPECT_EQ(shutDown(*panel, helper, 11), 0) << stderrOf("helper.err");
 }
 
 }  // namespace

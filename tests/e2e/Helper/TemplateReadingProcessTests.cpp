@@ -4,7 +4,8 @@
 // template, a template file in the stand-in's own format whose routing folders carry the factory
 // categories' names. The helper stages the template in the home folder's Session Templates, has the
 // stand-in create a session from it, reads its tracks through the scripting interface and its
-// routing through I/O Setup and the Edit window, and puts the user's session back.
+// routing through I/O Setup and the Edit window, and puts the user's session back, saved first so
+// that nothing the user had not saved yet is lost.
 //
 // Both programs run on the real clock; the stand-in's delays are its defaults (a few hundred ms).
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include "Orvin2Shared/PanelWire/PanelTemplateReply.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "StandIns/ProTools/SessionDocument.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/e2e/Helper/HelperProcessFixture.h"
 
@@ -84,6 +87,28 @@ class TemplateReadingProcessTest : public HelperProcessTest {
     EXPECT_EQ(lastAnswer_.opcode, PanelOpcode::result) << describe(lastAnswer_);
     if (lastAnswer_.opcode == PanelOpcode::result) read.reply = PanelCodec::decode<PanelTemplateReply>(lastAnswer_.payload);
     return read;
+  }
+
+  // A scripting client of the test's own on the stand-in, as another program of the user's would be.
+  std::shared_ptr<varda::protools::GRPCPTSLClient> scriptingClient() {
+    using namespace varda::protools;
+    auto transport = std::make_shared<GRPCChannelPTSLTransport>("127.0.0.1", standIn_->port());
+    auto client = std::make_shared<GRPCPTSLClient>("127.0.0.1", standIn_->port(), transport, "e2e",
+                                                   PTSLHeaderVersion::current);
+    client->connect("Varda!", "Orvin e2e");
+    return client;
+  }
+
+  // A change the user has not saved: a new track in the open session, not yet in its file.
+  static void addTrackUnsaved(varda::protools::PTSLClient& client, const std::string& name) {
+    using namespace varda::protools;
+    client.createTracks(1, name, PTSLTrackFormat::mono, PTSLNewTrackType::audio, PTSLTrackTimebase::samples,
+                        PTSLTrackInsertionPoint::last, std::nullopt);
+  }
+
+  // Whether the user's session file holds a track of that name.
+  bool songFileHasTrack(const std::string& name) const {
+    return standin::SessionDocument::load(base_ / "Song" / "Song.ptx").track(name) != nullptr;
   }
 
   static std::string failureText(const Read& read) {
@@ -157,6 +182,40 @@ TEST_F(TemplateReadingProcessTest, TheDefaultTemplateIsReadWithProgressAndAnUnch
   ASSERT_TRUE(cached.reply && cached.reply->content) << failureText(cached);
   EXPECT_EQ(cached.progress, std::vector<std::string>{"progress 0/7"});
   EXPECT_EQ(cached.reply->content, replaced.reply->content);
+}
+
+TEST_F(TemplateReadingProcessTest, ReadingAFileKeepsWhatTheUserHadNotSavedYetInTheirSessionFile) {
+  // Another session file to read besides the template.
+  auto other = standin::SessionDocument::create("Other", base_ / "Other", 48000, "Bit24");
+  standin::StandInTrack track;
+  track.id = "Pad";
+  track.name = "Pad";
+  other.tracks.push_back(track);
+  other.save();
+  start();
+  const auto client = scriptingClient();
+
+  // A template is materialised in place of the user's session.
+  addTrackUnsaved(*client, "Chorus");
+  ASSERT_FALSE(songFileHasTrack("Chorus")) << "the change must be unsaved for this test to mean anything";
+  const Read templateRead = read(3, PanelTemplateRequest{.path = templateFile().string()});
+  ASSERT_TRUE(templateRead.reply && templateRead.reply->content) << failureText(templateRead);
+  EXPECT_TRUE(songFileHasTrack("Chorus"));
+
+  // Another session file is opened in place of it.
+  addTrackUnsaved(*client, "Bridge");
+  ASSERT_FALSE(songFileHasTrack("Bridge"));
+  const Read sessionRead = read(4, PanelTemplateRequest{.path = other.filePath().string()});
+  ASSERT_TRUE(sessionRead.reply && sessionRead.reply->content) << failureText(sessionRead);
+  EXPECT_THAT(trackNames(sessionRead.reply->content->toTemplateContent()), Contains("Pad"));
+  EXPECT_TRUE(songFileHasTrack("Bridge"));
+
+  // The user's session is open again, with both changes; the files read were left as they were.
+  std::vector<std::string> open;
+  for (const auto& each : client->getTrackList()) open.push_back(each.name);
+  EXPECT_THAT(open, testing::IsSupersetOf({"Lead", "Chorus", "Bridge"}));
+  EXPECT_EQ(standin::SessionDocument::load(other.filePath()), other);
+  EXPECT_EQ(readFile(templateFile()), readFile(kDefaultTemplate));
 }
 
 TEST_F(TemplateReadingProcessTest, AReadingThatComesBackIncompleteFailsWithTheIncompleteReadText) {

@@ -310,7 +310,7 @@ TEST_F(TemplateReaderTest, ACurrentSessionReadFailsWithoutContentWhenItCannotBeR
 
 // --- Reading a template file ----------------------------------------------------------------------
 
-TEST_F(TemplateReaderTest, ATemplateIsMaterialisedAndReadWithTheUsersSessionClosedUnsavedAndPutBack) {
+TEST_F(TemplateReaderTest, ATemplateIsMaterialisedAndReadWithTheUsersSessionSavedClosedAndPutBack) {
   const Read read = readFile(templateFile(), TemplateCachePolicy::fresh);
   ASSERT_TRUE(read.outcome.has_value()) << (read.error ? read.error->message() : "");
   EXPECT_EQ(read.outcome->warning, std::nullopt);
@@ -318,11 +318,12 @@ TEST_F(TemplateReaderTest, ATemplateIsMaterialisedAndReadWithTheUsersSessionClos
                                              Phase::readingTracks, Phase::readingRouting, Phase::restoringSession}));
   const std::string folder = (supportRoot() / "varda_templates").string();
   EXPECT_THAT(client_->calls(),
-              ElementsAre("connect Varda!/Orvin", "sessionInfo", "closeSession discard",
+              ElementsAre("connect Varda!/Orvin", "sessionInfo",
+                          // The user's changes not saved yet are kept: closing without saving would lose them.
+                          "closeSession save",
                           testing::MatchesRegex("createSession Band\\|" + folder +
                                                 "\\|SR_48000\\|Bit24\\|_varda_[0-9a-f]{8}/Band"),
                           "sessionName", "getTrackList", "setTrackOpenState Drums|Brass open",
-                          // Only the materialised session, which is ours, is saved.
                           "closeSession save", "openSession /Users/me/Song/Song.ptx", "close"));
   EXPECT_EQ(read.outcome->content.sourcePath, platform::FileUrl(templateFile()));
   EXPECT_EQ(read.outcome->content.sessionPath, platform::FileUrl(materialized("Band") / "Band.ptx"));
@@ -347,15 +348,26 @@ TEST_F(TemplateReaderTest, ATemplateFileReadHandlesEachStateOfProTools) {
        {"connect Varda!/Orvin", "sessionInfo", "createSession", "sessionName", "getTrackList", "setTrackOpenState",
         "closeSession save", "close"},
        std::nullopt, std::nullopt},
-      {"the user's session cannot be closed without saving: nothing changes",
+      {"the user's session cannot be saved: nothing changes",
        [](TemplateReaderTest& t) {
          t.client_->onCloseSession([](bool save) {
-           if (!save) throw PTSLError::commandFailed("the session has unsaved changes");
+           if (save) throw PTSLError::commandFailed("the disk is full");
          });
        },
-       templateFile(), {"connect Varda!/Orvin", "sessionInfo", "closeSession discard", "close"},
+       templateFile(), {"connect Varda!/Orvin", "sessionInfo", "closeSession save", "close"},
        SessionTemplateReadError::createSessionFailed(
-           "your session \u201CSong\u201D couldn\u2019t be closed without saving it (the session has unsaved changes). "
+           "your session \u201CSong\u201D couldn\u2019t be saved and closed (the disk is full). "
+           "Save or close it in Pro Tools, then load the template again."),
+       std::nullopt},
+      {"the user's session cannot be saved before a session file is opened: nothing changes",
+       [](TemplateReaderTest& t) {
+         t.client_->onCloseSession([](bool save) {
+           if (save) throw PTSLError::commandFailed("the disk is full");
+         });
+       },
+       sessionFile, {"connect Varda!/Orvin", "sessionInfo", "closeSession save", "close"},
+       SessionTemplateReadError::createSessionFailed(
+           "your session \u201CSong\u201D couldn\u2019t be saved and closed (the disk is full). "
            "Save or close it in Pro Tools, then load the template again."),
        std::nullopt},
       {"Pro Tools refuses the create: the user's session is put back",
@@ -364,22 +376,23 @@ TEST_F(TemplateReaderTest, ATemplateFileReadHandlesEachStateOfProTools) {
              [](const ::testsupport::FakePTSLClient::CreateSessionCall&) { throw PTSLError::commandFailed("disk full"); });
        },
        templateFile(),
-       {"connect Varda!/Orvin", "sessionInfo", "closeSession discard", "createSession", "openSession", "close"},
+       {"connect Varda!/Orvin", "sessionInfo", "closeSession save", "createSession", "openSession", "close"},
        SessionTemplateReadError::createSessionFailed("disk full"), std::nullopt},
       {"the restore fails: content with a warning",
        [](TemplateReaderTest& t) {
          t.client_->onOpenSession([](const std::string&) { throw PTSLError::commandFailed("gone"); });
        },
        templateFile(),
-       {"connect Varda!/Orvin", "sessionInfo", "closeSession discard", "createSession", "sessionName", "getTrackList",
+       {"connect Varda!/Orvin", "sessionInfo", "closeSession save", "createSession", "sessionName", "getTrackList",
         "setTrackOpenState", "closeSession save", "openSession", "close"},
        std::nullopt, SessionTemplateReadError::sessionNotRestored("/Users/me/Song/Song.ptx")},
       {"Pro Tools cannot be reached",
        [](TemplateReaderTest& t) { t.client_->onConnect([] { throw PTSLError::connectionFailed("refused"); }); },
        templateFile(), {"connect Varda!/Orvin"}, SessionTemplateReadError::proToolsUnavailable(), std::nullopt},
-      {"a session file is opened, not materialised", [](TemplateReaderTest&) {}, sessionFile,
-       {"connect Varda!/Orvin", "sessionInfo", "openSession", "sessionName", "getTrackList", "setTrackOpenState",
-        "openSession", "close"},
+      {"a session file is opened, not materialised, after the user's session is saved and closed",
+       [](TemplateReaderTest&) {}, sessionFile,
+       {"connect Varda!/Orvin", "sessionInfo", "closeSession save", "openSession", "sessionName", "getTrackList",
+        "setTrackOpenState", "openSession", "close"},
        std::nullopt, std::nullopt},
       {"the session file already open is read as it is",
        [sessionFile](TemplateReaderTest& t) { t.userSession_ = sessionFile; }, sessionFile,

@@ -33,7 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ProToolsSessionNameTable,
     ::testing::Values(
         NameCase{"an ordinary name", "Film Mix 2025 (v3) - final_A.B", {}, std::nullopt},
-        NameCase{"the empty name", "", {}, std::nullopt},
+        // The name is a folder and a file name: none that names no folder of its own, or the one above.
+        NameCase{"the empty name", "", {}, std::string(kBlankSessionNameRefusal)},
+        NameCase{"spaces, a tab and line breaks only", " \t\n\u00A0\u2028 ", {}, std::string(kBlankSessionNameRefusal)},
+        NameCase{"one dot", ".", {}, std::string(kDotSessionNameRefusal)},
+        NameCase{"two dots", "..", {}, std::string(kDotSessionNameRefusal)},
+        NameCase{"three dots are an ordinary name", "...", {}, std::nullopt},
+        NameCase{"a name beginning with two dots", "..Mix", {}, std::nullopt},
+        NameCase{"dots among spaces are no dot name", " .. ", {}, std::nullopt},
+        NameCase{"a dot name holding a slash is refused as such", "../", {"/"},
+                 "The session name can\u2019t contain: /"},
         NameCase{"in order, duplicates kept; the message lists each once, ascending",
                  "Mix/Stems:Final/2",
                  {"/", ":", "/"},

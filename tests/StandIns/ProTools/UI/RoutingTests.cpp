@@ -160,9 +160,12 @@ TEST_F(RoutingTest, ShiftOptionClickSearchOutputsTypeAndPickRoutesEverySelectedT
   EXPECT_EQ(output("Kick"), "Bus 1-2");
   EXPECT_EQ(output("Snare"), "Bus 1-2");
   EXPECT_EQ(output("Bass"), "Out 3-4");
-  // The model (and so the session file the scripting side keeps) carries the route.
+  // The model the scripting side reads carries the route, and File > Save writes it to the file.
   EXPECT_EQ(standIn->session()->track("Snare")->output, "Bus 1-2");
+  EXPECT_EQ(SessionDocument::load(standIn->session()->filePath()).track("Kick")->output, "Out 1-2");
+  ASSERT_EQ(pressMenu({"File", "Save"}), AxError::success);
   EXPECT_EQ(SessionDocument::load(standIn->session()->filePath()).track("Kick")->output, "Bus 1-2");
+  EXPECT_FALSE(standIn->hasUnsavedChanges());
   const auto log = workstation().routeLog();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].clickedTrack, "Kick");

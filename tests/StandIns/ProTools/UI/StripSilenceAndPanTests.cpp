@@ -115,6 +115,8 @@ TEST_F(StripSilenceTest, SlidersStepWritesClampAndTheSettingsStayWithTheSession)
   EXPECT_EQ(number(list[2], "AXValue"), 4000);
   for (int i = 0; i < 30; ++i) ASSERT_EQ(ax->perform(list[3], "AXDecrement"), AxError::success);
   EXPECT_EQ(number(list[3], "AXValue"), 0);
+  EXPECT_EQ(standIn->session()->view.stripSilence.minDurationMs, 250);
+  ASSERT_EQ(pressMenu({"File", "Save"}), AxError::success);
   const auto saved = SessionDocument::load(standIn->session()->filePath()).view.stripSilence;
   EXPECT_DOUBLE_EQ(saved.thresholdDb, -45.5);
   EXPECT_EQ(saved.minDurationMs, 250);
