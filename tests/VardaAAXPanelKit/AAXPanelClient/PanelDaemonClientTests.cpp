@@ -686,5 +686,23 @@ TEST_F(PanelDaemonClientTest, ClosingWritesOneShutdownFrameOnlyWhenAskedTo) {
   }
 }
 
+// The helper start runs on a worker the client owns: destroying the client waits for a start under
+// way, so its thread never runs on into the teardown of whatever outlives the client.
+TEST_F(PanelDaemonClientTest, ADestroyedClientWaitsForTheHelperStartItBegan) {
+  auto mayEnd = std::make_shared<testsupport::OneShotGate>();
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  auto launcher = std::make_shared<CountingHelperStart>([mayEnd, ended] {
+    mayEnd->waitIgnoringStop();
+    *ended = true;
+    return false;
+  });
+  makeClient(configuration(launcher));
+  auto dial = collect(client_->connectIfNeeded());
+  drive([&] { return launcher->starts.load() == 1; });
+  mayEnd->open();
+  client_.reset();
+  EXPECT_TRUE(*ended) << "the helper start outlived its client";
+}
+
 }  // namespace
 }  // namespace varda::panelkit
