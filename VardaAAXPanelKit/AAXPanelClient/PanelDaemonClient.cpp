@@ -213,10 +213,10 @@ QCoro::Task<bool> PanelDaemonClient::dialOnce() {
 // answer.
 QCoro::Task<bool> PanelDaemonClient::startHelper() {
   PanelClientPromise<bool> started;
-  const bool spawned = workers_.spawn([launcher = configuration_.launcher, started](std::stop_token) mutable {
+  const bool spawned = workers_.spawn([launcher = configuration_.launcher, started](std::stop_token stop) mutable {
     bool answer = false;
     try {
-      answer = launcher->installAndStart();
+      answer = launcher->installAndStart(std::move(stop));
     } catch (...) {
     }
     started.resolve(answer);
