@@ -85,8 +85,9 @@ TEST_F(PanelProbeProcessTest, TheProbeInstallsAndStartsTheBundlesHelperAndAsksIt
   EXPECT_TRUE(analytics.waitForRequests(1, std::chrono::seconds(10)));
 }
 
-// A classification asked for while the helper is still starting (its socket may already accept
-// while the hello is unanswered) waits for the handshake and gets the helper's verdict, every time.
+// A classification asked for while the helper is still starting (it may not listen yet, or accept
+// with its hello unanswered) waits for the start-up and the handshake and gets the helper's verdict,
+// every time.
 TEST_F(PanelProbeProcessTest, AClassifySentWhileTheHelperStartsGetsTheVerdict) {
   const Run install = probe({"state", "--bundle", kPluginBundle.string()});
   ASSERT_EQ(install.status, 0) << install.output;
