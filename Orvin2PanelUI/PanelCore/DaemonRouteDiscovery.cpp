@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 
-#include <string>
+#include <string_view>
+#include <utility>
 
 #include "Orvin2PanelUI/PanelCore/PanelGuiThreadCall.h"
 
@@ -8,12 +9,7 @@ namespace orvin2 {
 
 namespace {
 
-template <class Value>
-RouteDiscoveryReading<Value> cancelledReading(const char* part) {
-  RouteDiscoveryReading<Value> reading;
-  reading.missing.push_back(std::string(part) + " (the read was cancelled)");
-  return reading;
-}
+constexpr std::string_view kCancelledReason = "the read was cancelled";
 
 }  // namespace
 
@@ -21,31 +17,31 @@ std::optional<PanelRoutesReply> DaemonRouteDiscovery::ask(PanelRouteScope scope,
   return callOnGuiThread<PanelRoutesReply>(
       [client = client_, scope]() -> QCoro::Task<PanelRoutesReply> {
         if (const auto alive = client.lock()) return alive->discoverRoutes(scope, kTimeoutSeconds);
-        PanelRoutesReply empty;
-        empty.scope = scope;
-        return [](PanelRoutesReply reply) -> QCoro::Task<PanelRoutesReply> { co_return reply; }(std::move(empty));
+        return [](PanelRoutesReply reply) -> QCoro::Task<PanelRoutesReply> { co_return reply; }(
+            PanelRoutesReply::failed(scope, PanelDaemonClient::kRoutesNotRunningReason));
       },
       std::move(stop));
+}
+
+PanelRoutesReply DaemonRouteDiscovery::answer(PanelRouteScope scope, std::stop_token stop) const {
+  std::optional<PanelRoutesReply> reply = ask(scope, stop);
+  if (reply) return std::move(*reply);
+  return PanelRoutesReply::failed(scope, stop.stop_requested() ? kCancelledReason
+                                                                : PanelDaemonClient::kRoutesNotRunningReason);
 }
 
 std::vector<RouteOutput> DaemonRouteDiscovery::discoverRoutes(std::stop_token) { return {}; }
 
 RouteDiscoveryReading<std::vector<RouteOutput>> DaemonRouteDiscovery::discoverAllRoutes(std::stop_token stop) {
-  const auto reply = ask(PanelRouteScope::all, stop);
-  if (!reply) return cancelledReading<std::vector<RouteOutput>>("the route catalogue");
-  return reply->routesReading();
+  return answer(PanelRouteScope::all, std::move(stop)).routesReading();
 }
 
 RouteDiscoveryReading<FolderInputs> DaemonRouteDiscovery::routingFolderInputsReading(std::stop_token stop) {
-  const auto reply = ask(PanelRouteScope::folderInputs, stop);
-  if (!reply) return cancelledReading<FolderInputs>("the routing folders' inputs");
-  return reply->folderInputsReading();
+  return answer(PanelRouteScope::folderInputs, std::move(stop)).folderInputsReading();
 }
 
 RouteDiscoveryReading<TrackIOByName> DaemonRouteDiscovery::trackIOReading(std::stop_token stop) {
-  const auto reply = ask(PanelRouteScope::trackOutputs, stop);
-  if (!reply) return cancelledReading<TrackIOByName>("the tracks' inputs and outputs");
-  return reply->trackIOReading();
+  return answer(PanelRouteScope::trackOutputs, std::move(stop)).trackIOReading();
 }
 
 }  // namespace orvin2

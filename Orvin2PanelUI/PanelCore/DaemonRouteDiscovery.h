@@ -4,9 +4,11 @@
 // Each reading is one helper request (120 s at most): the full catalogue asks for scope `all`, the
 // routing folders' inputs for scope `folderInputs` and the tracks' inputs and outputs for scope
 // `trackOutputs`, and the reading carries the helper's value with the parts the helper names as
-// missing and its caveats. Every failure of the request (helper not running, no answer, an error
-// answer) is an empty reading, as the client answers it; a stop requested on the token ends the
-// wait at once with an empty reading that names its part as missing ("… (the read was cancelled)").
+// missing and its caveats. A reading that failed as a whole (helper not running, no answer, a
+// refusal, a lost connection) is empty and names its part as missing with the reason ("the
+// tracks' inputs and outputs (the helper did not answer in time)"), so callers can tell it from a
+// session without routes; a stop requested on the token ends the wait at once the same way, with
+// "(the read was cancelled)".
 // The panel never asks for the assigned routes alone: discoverRoutes() answers nothing.
 //
 // Blocking, like the interface: call from worker threads, never from the GUI thread (see
@@ -34,6 +36,8 @@ class DaemonRouteDiscovery final : public DAWRouteDiscovery {
  private:
   // The helper's reply for `scope`; nothing when stop was requested first.
   std::optional<PanelRoutesReply> ask(PanelRouteScope scope, std::stop_token stop) const;
+  // The reply for `scope`, or the failed reading that says why there is none.
+  PanelRoutesReply answer(PanelRouteScope scope, std::stop_token stop) const;
 
   std::weak_ptr<PanelDaemonClient> client_;
 };

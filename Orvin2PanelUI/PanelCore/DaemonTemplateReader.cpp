@@ -1,13 +1,9 @@
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <optional>
+#include <utility>
 
+#include "Orvin2PanelUI/PanelCore/PanelGuiThreadCall.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReadError.h"
 #include "Platform/Concurrency/CancellationError.h"
 
@@ -15,34 +11,9 @@ namespace orvin2 {
 
 namespace {
 
-// What the GUI thread hands the reading thread: the phases in order, then the end of the read.
-struct TemplateReadExchange {
-  std::mutex mutex;
-  std::condition_variable_any changed;
-  std::deque<SessionTemplateReadPhase> phases;
-  bool done = false;
-  std::optional<PanelTemplateReply> reply;
-};
+using TemplateAnswer = std::optional<PanelTemplateReply>;
 
-QCoro::Task<void> askForTemplate(std::weak_ptr<PanelDaemonClient> client, std::string path, bool useCache,
-                                 std::shared_ptr<TemplateReadExchange> exchange) {
-  std::optional<PanelTemplateReply> reply;
-  std::optional<QCoro::Task<std::optional<PanelTemplateReply>>> asking;
-  // The read does not keep the client alive: it answers on its own when the client goes.
-  if (const auto alive = client.lock()) {
-    asking.emplace(alive->readTemplate(std::move(path), useCache, DaemonTemplateReader::kTimeoutSeconds,
-                                       [exchange](SessionTemplateReadPhase phase) {
-                                         std::lock_guard lock(exchange->mutex);
-                                         exchange->phases.push_back(phase);
-                                         exchange->changed.notify_all();
-                                       }));
-  }
-  if (asking) reply = co_await std::move(*asking);
-  std::lock_guard lock(exchange->mutex);
-  exchange->reply = std::move(reply);
-  exchange->done = true;
-  exchange->changed.notify_all();
-}
+QCoro::Task<TemplateAnswer> noAnswer() { co_return std::nullopt; }
 
 }  // namespace
 
@@ -58,28 +29,19 @@ SessionTemplateReadOutcome DaemonTemplateReader::readTemplate(const platform::Fi
 SessionTemplateReadOutcome DaemonTemplateReader::read(std::string path, bool useCache, const Progress& progress,
                                                       std::stop_token stop) const {
   if (progress) progress(SessionTemplateReadPhase::waitingForProTools);
-  auto exchange = std::make_shared<TemplateReadExchange>();
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [client = client_, path = std::move(path), useCache, exchange]() mutable {
-        askForTemplate(client, std::move(path), useCache, exchange);
+  const std::optional<TemplateAnswer> answer = callOnGuiThread<TemplateAnswer, SessionTemplateReadPhase>(
+      [client = client_, path = std::move(path), useCache](std::function<void(SessionTemplateReadPhase)> report) {
+        // The read does not keep the client alive: it answers on its own when the client goes.
+        if (const auto alive = client.lock()) return alive->readTemplate(path, useCache, kTimeoutSeconds, std::move(report));
+        return noAnswer();
       },
-      Qt::QueuedConnection);
-  std::unique_lock lock(exchange->mutex);
-  for (;;) {
-    exchange->changed.wait(lock, stop, [&] { return exchange->done || !exchange->phases.empty(); });
-    while (!exchange->phases.empty()) {
-      const SessionTemplateReadPhase phase = exchange->phases.front();
-      exchange->phases.pop_front();
-      lock.unlock();
-      if (progress) progress(phase);
-      lock.lock();
-    }
-    if (exchange->done) break;
+      progress, stop);
+  if (!answer) {
     if (stop.stop_requested()) throw platform::CancellationError();
+    throw SessionTemplateReadError::proToolsUnavailable();
   }
-  if (!exchange->reply) throw SessionTemplateReadError::proToolsUnavailable();
-  return exchange->reply->toOutcome();
+  if (!*answer) throw SessionTemplateReadError::proToolsUnavailable();
+  return (*answer)->toOutcome();
 }
 
 }  // namespace orvin2

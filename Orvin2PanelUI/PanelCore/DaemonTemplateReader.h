@@ -10,8 +10,9 @@
 // error, even beside content; content comes with its warning; a reply with neither is readFailed.
 // A stop requested on the token ends the wait at once with platform::CancellationError.
 //
-// Blocking, like the interface: call from worker threads, never from the GUI thread. Holds the
-// client weakly; once the client is gone every read is proToolsUnavailable.
+// Blocking, like the interface: call from worker threads, never from the GUI thread (which stops
+// the program, see callOnGuiThread). Without an application object, or once the client is gone
+// (it is held weakly), every read is proToolsUnavailable at once.
 #pragma once
 
 #include <memory>

@@ -12,10 +12,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <set>
 #include <span>
-#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -112,11 +113,7 @@ PanelClassifyReply classifyFailure(std::string text) {
 
 PanelAccountReply accountFailure(std::string_view text) { return PanelAccountReply::failed(std::string(text)); }
 
-PanelRoutesReply emptyRoutes(PanelRouteScope scope) {
-  PanelRoutesReply reply;
-  reply.scope = scope;
-  return reply;
-}
+
 
 // A routing retry that reached nobody: every assignment still fails, and so does every bus they name.
 RoutingPassResult everythingFailed(const std::vector<RouteAssignment>& assignments) {
@@ -171,6 +168,10 @@ PanelDaemonClient::~PanelDaemonClient() {
   *alive_ = false;
   for (auto& [id, sleep] : sleeps_) sleep.resolve(false);
   sleeps_.clear();
+  // The workers only resolve promises, which nobody here awaits any more; they are waited for so
+  // that none runs on into the teardown of whatever outlives the client.
+  closing_.request_stop();
+  workers_.stopAndJoin();
 }
 
 // --- Published state ---
@@ -231,7 +232,7 @@ std::optional<std::string> PanelDaemonClient::unavailableMessage() const {
 // --- Starting the helper ---
 
 QCoro::Task<void> PanelDaemonClient::ensureRunning() {
-  if (fd_ >= 0) co_return;
+  if (isConnected()) co_return;
   if (startupTask_) {
     const PanelClientPromise<bool> running = *startupTask_;
     co_await running.wait();
@@ -295,7 +296,7 @@ void PanelDaemonClient::becomeUnavailable(const std::string& message) {
 QCoro::Task<PanelDaemonClient::HelperStartOutcome> PanelDaemonClient::startHelper() {
   // The launcher blocks (copies, a self-install, the lock wait), so it runs on a thread of its own.
   PanelClientPromise<HelperStartOutcome> started;
-  std::thread([start = launcher(), started]() mutable {
+  const bool spawned = workers_.spawn([start = launcher(), started](std::stop_token) mutable {
     HelperStartOutcome outcome;
     try {
       outcome.processIdentifier = start();
@@ -305,7 +306,8 @@ QCoro::Task<PanelDaemonClient::HelperStartOutcome> PanelDaemonClient::startHelpe
       outcome.failure = "unknown error";
     }
     started.resolve(std::move(outcome));
-  }).detach();
+  });
+  if (!spawned) started.resolve(HelperStartOutcome{std::nullopt, "the panel is closing"});
   co_return co_await started.wait();
 }
 
@@ -317,22 +319,38 @@ PanelDaemonClient::HelperStart& PanelDaemonClient::launcher() {
   return *launcher_;
 }
 
+namespace {
+
+// The shutdown hook's hand-off from the GUI thread back to the launcher's thread.
+struct ShutdownHandoff {
+  std::mutex mutex;
+  std::condition_variable_any ended;
+  bool done = false;
+};
+
+}  // namespace
+
 PanelDaemonClient::Shutdown PanelDaemonClient::makeShutdownHook() {
   std::weak_ptr<bool> weak = alive_;
-  return [weak, this] {
+  return [weak, this, closing = closing_.get_token()] {
     // Entered on the launcher's thread: the client is touched on the GUI thread only, and the
-    // launcher goes on once the helper was told to stop.
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
+    // launcher goes on once the helper was told to stop. A client being destroyed joins the
+    // launcher's thread on the GUI thread, so the hook must not wait for that thread then.
+    if (closing.stop_requested()) return;
+    auto handoff = std::make_shared<ShutdownHandoff>();
     const bool posted = QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [weak, this, done] {
+        [weak, this, handoff] {
           const auto alive = weak.lock();
           if (alive && *alive) shutDownHelper();
-          done->set_value();
+          std::lock_guard lock(handoff->mutex);
+          handoff->done = true;
+          handoff->ended.notify_all();
         },
         Qt::QueuedConnection);
-    if (posted) finished.wait_for(std::chrono::seconds(5));
+    if (!posted) return;
+    std::unique_lock lock(handoff->mutex);
+    handoff->ended.wait_for(lock, closing, std::chrono::seconds(5), [&] { return handoff->done; });
   };
 }
 
@@ -360,6 +378,20 @@ QCoro::Task<bool> PanelDaemonClient::sleepFor(Duration duration) {
 // --- Connecting and the handshake ---
 
 QCoro::Task<bool> PanelDaemonClient::connectAndHandshake() {
+  if (handshake_) {
+    const PanelClientPromise<bool> joined = *handshake_;
+    co_return co_await joined.wait();
+  }
+  const auto alive = alive_;
+  PanelClientPromise<bool> done;
+  handshake_ = done;
+  const bool connected = co_await handshakeOnce();
+  if (*alive && handshake_ && handshake_->sharesStateWith(done)) handshake_.reset();
+  done.resolve(connected);
+  co_return connected;
+}
+
+QCoro::Task<bool> PanelDaemonClient::handshakeOnce() {
   const auto alive = alive_;
   const bool connected = co_await connectSocket();
   if (!*alive || !connected) co_return false;
@@ -374,6 +406,7 @@ QCoro::Task<bool> PanelDaemonClient::connectAndHandshake() {
   if (generation_ != generation || fd_ < 0) co_return false;
   setDaemonBuild(acknowledgement->daemonBuild);
   negotiated_ = acknowledgement->negotiatedCapabilities;
+  handshakeDone_ = true;
   setStatus(PanelDaemonStatus::connected(false));
   note(fmt::format("connected to daemon {}, capabilities={}", daemonBuild_, negotiated_.rawValue));
   if (negotiated_.contains(PanelCapabilities::stateSubscription)) {
@@ -399,10 +432,10 @@ QCoro::Task<bool> PanelDaemonClient::connectSocket() {
   // The kit's connector makes a non-blocking socket and judges the peer (a helper running as
   // another user is refused, and the refusal logged); it runs off the GUI thread all the same.
   PanelClientPromise<int> connecting;
-  std::thread([connector = varda::panelkit::PanelUnixClientTransportFactory(
-                   varda::panelkit::PanelUnixClientTransportFactory::kDefaultConnectTimeout,
-                   configuration_.expectedPeerUser, configuration_.logSubsystem),
-               socket, connecting]() mutable {
+  const bool spawned = workers_.spawn([connector = varda::panelkit::PanelUnixClientTransportFactory(
+                                           varda::panelkit::PanelUnixClientTransportFactory::kDefaultConnectTimeout,
+                                           configuration_.expectedPeerUser, configuration_.logSubsystem),
+                                       socket, connecting](std::stop_token) mutable {
     int descriptor = -1;
     try {
       descriptor = connector.connectSocket(socket).descriptor;
@@ -410,7 +443,8 @@ QCoro::Task<bool> PanelDaemonClient::connectSocket() {
       // Nobody answered, or the wrong user did: a failed attempt.
     }
     connecting.resolve(descriptor);
-  }).detach();
+  });
+  if (!spawned) co_return false;
   const int descriptor = co_await connecting.wait();
   if (!*alive || fd_ >= 0) {
     if (descriptor >= 0) ::close(descriptor);
@@ -462,7 +496,7 @@ QCoro::Task<std::optional<PanelHelloAck>> PanelDaemonClient::sendHello() {
 
 QCoro::Task<void> PanelDaemonClient::readState() {
   const auto alive = alive_;
-  if (fd_ < 0) co_return;
+  if (!isConnected()) co_return;
   const Frame frame = PanelCodec::frame(Orvin2Wire::opcode(Orvin2Command::readState), takeRequestId());
   const Answer answer = co_await exchange(frame, kStateReadTimeout, std::nullopt);
   if (!*alive || !answer || isErrorAnswer(*answer)) co_return;
@@ -662,6 +696,7 @@ void PanelDaemonClient::closeSocket() {
   disarm(writeSource_);
   writerActive_ = false;
   pendingWrite_.clear();
+  handshakeDone_ = false;
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -676,7 +711,7 @@ void PanelDaemonClient::closeSocket() {
 QCoro::Task<PanelClassifyReply> PanelDaemonClient::classify(std::string path, double timeoutSeconds) {
   const auto alive = alive_;
   co_await ensureRunning();
-  if (!*alive || fd_ < 0) co_return classifyFailure(std::string(kClassifyNotRunningText));
+  if (!*alive || !isConnected()) co_return classifyFailure(std::string(kClassifyNotRunningText));
   if (!Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::classify)) {
     co_return classifyFailure("The installed Orvin 2 helper (" + buildOrUnknown(daemonBuild_) +
                               ") has no recogniser. Quit Pro Tools and reopen it to let the panel install the "
@@ -703,7 +738,7 @@ QCoro::Task<PanelClassifyReply> PanelDaemonClient::classify(std::string path, do
 QCoro::Task<PanelAccountReply> PanelDaemonClient::account(PanelAccountRequest request, double timeoutSeconds) {
   const auto alive = alive_;
   co_await ensureRunning();
-  if (!*alive || fd_ < 0) co_return accountFailure(kAccountNotRunningText);
+  if (!*alive || !isConnected()) co_return accountFailure(kAccountNotRunningText);
   if (!Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::account)) co_return accountFailure(kAccountTooOldText);
   const std::uint64_t id = takeRequestId();
   const std::string action(platform::rawValue(request.action));
@@ -728,22 +763,24 @@ QCoro::Task<PanelAccountReply> PanelDaemonClient::account(PanelAccountRequest re
 QCoro::Task<PanelRoutesReply> PanelDaemonClient::discoverRoutes(PanelRouteScope scope, double timeoutSeconds) {
   const auto alive = alive_;
   co_await ensureRunning();
-  if (!*alive || fd_ < 0) co_return emptyRoutes(scope);
+  if (!*alive || !isConnected()) co_return PanelRoutesReply::failed(scope, kRoutesNotRunningReason);
   const std::uint64_t id = takeRequestId();
   Frame frame;
   try {
     frame = PanelCodec::frame(Orvin2Wire::opcode(Orvin2Command::discoverRoutes), id, PanelRoutesRequest{scope});
   } catch (const std::exception&) {
-    co_return emptyRoutes(scope);
+    co_return PanelRoutesReply::failed(scope, kRoutesEncodeFailedReason);
   }
   const Answer answer = co_await exchange(
       std::move(frame), waitOf(timeoutSeconds),
       fmt::format("discoverRoutes({}) timed out after {}s", platform::rawValue(scope), wholeSeconds(timeoutSeconds)));
-  if (!answer || isErrorAnswer(*answer)) co_return emptyRoutes(scope);
+  if (!answer) co_return PanelRoutesReply::failed(scope, kRoutesTimedOutReason);
+  // A refusal, or the connection lost meanwhile: the helper's (or the client's) own words.
+  if (isErrorAnswer(*answer)) co_return PanelRoutesReply::failed(scope, failureOf(*answer).message);
   try {
     co_return PanelCodec::decode<PanelRoutesReply>(answer->payload);
   } catch (const std::exception&) {
-    co_return emptyRoutes(scope);
+    co_return PanelRoutesReply::failed(scope, kRoutesUnreadableReason);
   }
 }
 
@@ -751,7 +788,7 @@ QCoro::Task<std::optional<PanelTemplateReply>> PanelDaemonClient::readTemplate(
     std::string path, bool useCache, double timeoutSeconds, std::function<void(SessionTemplateReadPhase)> progress) {
   const auto alive = alive_;
   co_await ensureRunning();
-  if (!*alive || fd_ < 0) co_return std::nullopt;
+  if (!*alive || !isConnected()) co_return std::nullopt;
   if (!Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::readTemplate)) co_return std::nullopt;
   const std::uint64_t id = takeRequestId();
   Frame frame;
@@ -797,7 +834,7 @@ QCoro::Task<RoutingPassResult> PanelDaemonClient::retryRouting(std::vector<Route
   const auto alive = alive_;
   RoutingPassResult failed = everythingFailed(assignments);
   co_await ensureRunning();
-  if (!*alive || fd_ < 0) co_return failed;
+  if (!*alive || !isConnected()) co_return failed;
   if (!Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::retryRouting)) co_return failed;
   const std::uint64_t id = takeRequestId();
   Frame frame;
@@ -822,7 +859,7 @@ void PanelDaemonClient::report(PanelAnalyticsRequest request) { reportAndWait(re
 QCoro::Task<bool> PanelDaemonClient::reportAndWait(PanelAnalyticsRequest request) {
   const auto alive = alive_;
   co_await ensureRunning();
-  if (!*alive || fd_ < 0 || !Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::analytics)) co_return false;
+  if (!*alive || !isConnected() || !Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::analytics)) co_return false;
   const std::uint64_t id = takeRequestId();
   Frame frame;
   try {
@@ -852,7 +889,7 @@ PanelRunStream PanelDaemonClient::run(const PanelRunRequest& request, bool isOrg
     stream.close();
     return stream;
   };
-  if (fd_ < 0) return refuse("notConnected", kNotConnectedText);
+  if (!isConnected()) return refuse("notConnected", kNotConnectedText);
   if (runRequestId_) return refuse("busy", kBusyText);
   const std::uint64_t id = takeRequestId();
   Frame frame;
@@ -878,7 +915,7 @@ PanelExportStream PanelDaemonClient::runExport(const PanelExportRequest& request
     stream.close();
     return stream;
   };
-  if (fd_ < 0) return refuse("notConnected", kNotConnectedText);
+  if (!isConnected()) return refuse("notConnected", kNotConnectedText);
   if (!Orvin2Wire::helperSupports(daemonBuild_, Orvin2Command::runExport)) {
     return refuse("unsupported", "The installed Orvin 2 helper (" + buildOrUnknown(daemonBuild_) +
                                      ") is too old to export. Quit Pro Tools and reopen it to let the panel install "

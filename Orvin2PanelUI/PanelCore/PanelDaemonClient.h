@@ -4,19 +4,24 @@
 // It connects on demand: ensureRunning() (which every request calls first, and the queue before a
 // run) connects and shakes hands, and when no helper answers it has the helper installed and started
 // and tries again after waits of 100, 200, 400 and then 800 ms, ten attempts in all; when that
-// fails it publishes `unavailable` with a message for the user. A connection lasts until the helper
+// fails it publishes `unavailable` with a message for the user. The client counts as connected only
+// once the helper has answered the hello: a caller that comes while the socket is open but the hello
+// is still under way waits for it, as it would for any start-up. A connection lasts until the helper
 // closes it, an I/O error or a malformed byte stream ends it, or disconnect(); there is no
 // keep-alive and no automatic reconnection. Losing the connection answers every waiting request
 // with the "disconnected" error and ends the run in flight with the same failure.
 //
 // Requests (classify, account, discoverRoutes, readTemplate, retryRouting) wait at most the time-out
 // their caller passes and never throw: every failure comes back as a value of the request's own
-// reply type. Runs (run, runExport) return a stream at once; it yields the helper's progress and
+// reply type (for a route reading, an empty reply that names the part it could not read and why). Runs (run, runExport) return a stream at once; it yields the helper's progress and
 // then one result or one failure, and ends. report() sends an analytics event and waits for nothing.
 //
 // Everything runs on the Qt GUI thread and never blocks it: the socket is connected on a worker
 // thread (a Unix-domain connect that finds a full backlog fails at once rather than waiting), the
-// helper is started on another, and the socket's readiness comes from QSocketNotifiers. A helper
+// helper is started on another, and the socket's readiness comes from QSocketNotifiers. Those
+// workers belong to the client: destroying it waits for them to end (a helper start in progress
+// runs to its end; a shutdown hook the launcher calls meanwhile returns at once), so none outlives
+// it. A helper
 // whose socket belongs to another user is refused as a failed attempt, and the refusal is logged.
 // Every time-out and back-off wait is measured on the injected clock, so tests run on virtual time.
 // The client is bound to the GUI thread: create, call and destroy it there; the coroutines it
@@ -32,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +56,7 @@
 #include "Orvin2Shared/PanelWire/PanelRoutesReply.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateReply.h"
 #include "Platform/Concurrency/Sleeper.h"
+#include "Platform/Concurrency/TaskGroup.h"
 #include "Platform/Logging/Logger.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
@@ -116,6 +123,11 @@ class PanelDaemonClient final : public PanelJobRunning {
       "the current one.";
   static constexpr std::string_view kAccountTimedOutText = "Orvin Extension did not answer in time. Try again.";
   static constexpr std::string_view kTemplateRefusedText = "The Orvin 2 helper refused the template read.";
+  // Why a route reading failed, after the part it names as missing.
+  static constexpr std::string_view kRoutesNotRunningReason = "the Orvin 2 helper is not running";
+  static constexpr std::string_view kRoutesEncodeFailedReason = "could not encode the route request";
+  static constexpr std::string_view kRoutesTimedOutReason = "the helper did not answer in time";
+  static constexpr std::string_view kRoutesUnreadableReason = "the helper's answer could not be read";
 
   struct Configuration {
     // The helper folder, socket and installed app.
@@ -158,7 +170,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   // The diagnostic sink of the client's notes ("connected to daemon …", "run 3 sent (import)").
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
-  bool isConnected() const { return fd_ >= 0; }
+  // Connected: the socket is open and the helper has answered the hello.
+  bool isConnected() const { return fd_ >= 0 && handshakeDone_; }
   varda::panelkit::PanelCapabilities negotiatedCapabilities() const { return negotiated_; }
   // The id the next frame the client originates takes; never reset.
   std::uint64_t nextRequestId() const { return nextRequestId_; }
@@ -170,7 +183,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   QCoro::Task<void> ensureRunning() override;
   // The message of an `unavailable` status.
   std::optional<std::string> unavailableMessage() const override;
-  // Connects, shakes hands and publishes the connection; true when connected.
+  // Connects, shakes hands and publishes the connection; true when connected. A call while another
+  // handshake is under way joins it and answers its outcome.
   QCoro::Task<bool> connectAndHandshake();
   // Asks the helper for its state (waiting at most 3 s) and publishes it; unchanged without answer.
   QCoro::Task<void> readState();
@@ -208,6 +222,8 @@ class PanelDaemonClient final : public PanelJobRunning {
 
   QCoro::Task<void> runStartup(varda::panelkit::PanelClientPromise<bool> done);
   QCoro::Task<void> startup();
+  // One connection attempt and its hello, for connectAndHandshake().
+  QCoro::Task<bool> handshakeOnce();
   QCoro::Task<bool> connectSocket();
   QCoro::Task<std::optional<varda::panelkit::PanelHelloAck>> sendHello();
   // False when the client went away before the wait ended.
@@ -284,10 +300,19 @@ class PanelDaemonClient final : public PanelJobRunning {
   std::optional<std::uint64_t> runRequestId_;
   std::unique_ptr<RunSlot> runSlot_;
 
+  // Set once the helper answered the hello on the open socket; cleared when it closes.
+  bool handshakeDone_ = false;
+  // The handshake in progress, which later callers join.
+  std::optional<varda::panelkit::PanelClientPromise<bool>> handshake_;
   std::optional<varda::panelkit::PanelClientPromise<bool>> startupTask_;
   // The waits in progress, woken with false when the client goes.
   std::map<varda::panelkit::PanelClockTimers::Id, varda::panelkit::PanelClientPromise<bool>> sleeps_;
   std::optional<HelperStart> launcher_;
+  // Requested when the client goes: a shutdown hook waiting for the GUI thread gives up at once.
+  std::stop_source closing_;
+  // The connecting and helper-starting threads; joined when the client goes. Last, so that it is
+  // destroyed first.
+  platform::TaskGroup workers_;
 };
 
 }  // namespace orvin2

@@ -6,7 +6,8 @@
 // application's event loop, runs the coroutine it returns there, and blocks the calling thread until
 // the coroutine ends (its value) or stop is requested on `stop` (nothing; the coroutine still runs
 // to its end on the GUI thread, and its value is dropped). Calling it on the GUI thread itself would
-// wait for itself: that is a programming error that stops the program.
+// wait for itself: that is a programming error that stops the program. Without an application
+// object nothing could run the work: the call answers nothing at once.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,11 +17,14 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <utility>
+#include <variant>
 
 #include <QCoro/QCoroTask>
 
@@ -28,16 +32,17 @@ namespace orvin2 {
 
 namespace guithreadcall {
 
-template <class T>
+template <class T, class P>
 struct Outcome {
   std::mutex mutex;
   std::condition_variable_any ended;
+  std::deque<P> reports;
   std::optional<T> value;
   bool done = false;
 };
 
-template <class T>
-QCoro::Task<void> runInto(std::function<QCoro::Task<T>()> work, std::shared_ptr<Outcome<T>> outcome) {
+template <class T, class P>
+QCoro::Task<void> runInto(std::function<QCoro::Task<T>()> work, std::shared_ptr<Outcome<T, P>> outcome) {
   std::optional<T> value;
   try {
     value = co_await work();
@@ -52,22 +57,51 @@ QCoro::Task<void> runInto(std::function<QCoro::Task<T>()> work, std::shared_ptr<
 
 }  // namespace guithreadcall
 
-template <class T>
-std::optional<T> callOnGuiThread(std::function<QCoro::Task<T>()> work, std::stop_token stop) {
+// The same for work that reports progress as it goes: `work` gets a report function to call on the
+// GUI thread, and every value reported reaches `progress` (when set) on the calling thread, in the
+// order reported, before the call returns. Reports still queued when stop is requested are handed
+// on first; whatever the work reports after that is dropped.
+template <class T, class P>
+std::optional<T> callOnGuiThread(std::function<QCoro::Task<T>(std::function<void(P)>)> work,
+                                 const std::function<void(P)>& progress, std::stop_token stop) {
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr) return std::nullopt;
   if (QThread::currentThread() == application->thread()) {
     std::fprintf(stderr, "callOnGuiThread: called on the GUI thread, which would wait for itself\n");
     std::abort();
   }
-  auto outcome = std::make_shared<guithreadcall::Outcome<T>>();
+  auto outcome = std::make_shared<guithreadcall::Outcome<T, P>>();
+  std::function<void(P)> report = [outcome](P value) {
+    std::lock_guard lock(outcome->mutex);
+    outcome->reports.push_back(std::move(value));
+    outcome->ended.notify_all();
+  };
   QMetaObject::invokeMethod(
-      application, [work = std::move(work), outcome] { guithreadcall::runInto<T>(work, outcome); },
+      application,
+      [work = std::move(work), report = std::move(report), outcome] {
+        guithreadcall::runInto<T, P>([work, report] { return work(report); }, outcome);
+      },
       Qt::QueuedConnection);
   std::unique_lock lock(outcome->mutex);
-  outcome->ended.wait(lock, stop, [&] { return outcome->done; });
-  if (!outcome->done) return std::nullopt;
-  return std::move(outcome->value);
+  for (;;) {
+    outcome->ended.wait(lock, stop, [&] { return outcome->done || !outcome->reports.empty(); });
+    while (!outcome->reports.empty()) {
+      P value = std::move(outcome->reports.front());
+      outcome->reports.pop_front();
+      // Handed on without the lock: the caller's callback may take its time or call back in.
+      lock.unlock();
+      if (progress) progress(value);
+      lock.lock();
+    }
+    if (outcome->done) return std::move(outcome->value);
+    if (stop.stop_requested()) return std::nullopt;
+  }
+}
+
+template <class T>
+std::optional<T> callOnGuiThread(std::function<QCoro::Task<T>()> work, std::stop_token stop) {
+  return callOnGuiThread<T, std::monostate>(
+      [work = std::move(work)](std::function<void(std::monostate)>) { return work(); }, {}, std::move(stop));
 }
 
 }  // namespace orvin2

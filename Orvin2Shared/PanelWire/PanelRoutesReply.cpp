@@ -80,6 +80,27 @@ std::vector<PanelRoutesReply::TrackIOTriple> PanelRoutesReply::trackIOPairs() co
   return triples;
 }
 
+std::string_view PanelRoutesReply::partName(PanelRouteScope scope) {
+  switch (scope) {
+    case PanelRouteScope::assigned:
+      return "the assigned routes";
+    case PanelRouteScope::all:
+      return "the route catalogue";
+    case PanelRouteScope::folderInputs:
+      return "the routing folders' inputs";
+    case PanelRouteScope::trackOutputs:
+      return "the tracks' inputs and outputs";
+  }
+  return "the routes";
+}
+
+PanelRoutesReply PanelRoutesReply::failed(PanelRouteScope scope, std::string_view reason) {
+  PanelRoutesReply reply;
+  reply.scope = scope;
+  reply.missing.push_back(std::string(partName(scope)) + " (" + std::string(reason) + ")");
+  return reply;
+}
+
 RouteDiscoveryReading<std::vector<RouteOutput>> PanelRoutesReply::routesReading() const {
   return readingOf(routes, *this);
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
@@ -71,6 +72,13 @@ struct PanelRoutesReply {
   // letters come before lower-case ones ("Zeta" before "alpha") and no locale takes part.
 
   // ---- Panel side; none of these fails ----
+
+  // What a reading of `scope` that could not be made at all stands for: no values, and the scope's
+  // part named as missing with `reason` ("the tracks' inputs and outputs (the helper did not answer
+  // in time)"), so that a failed read never passes for a session without routes.
+  static PanelRoutesReply failed(PanelRouteScope scope, std::string_view reason);
+  // The part of the session's routing a scope reads, as `missing` names it ("the route catalogue").
+  static std::string_view partName(PanelRouteScope scope);
 
   // Folder name to input bus, walking `folderInputs` in order: a later entry for the same folder
   // replaces an earlier one; an empty folder name is a key like any other.

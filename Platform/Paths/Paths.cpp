@@ -144,6 +144,11 @@ fs::path Paths::configuration() {
   return home() / ".config";
 }
 
+fs::path Paths::cache() {
+  if (auto cache = absolutePathFromEnvironment("XDG_CACHE_HOME")) return *cache;
+  return home() / ".cache";
+}
+
 fs::path Paths::runtime() {
   if (auto runtime = absolutePathFromEnvironment("XDG_RUNTIME_DIR"); runtime && isTrustedRuntimeFolder(*runtime)) {
     return *runtime;

@@ -1,11 +1,14 @@
 // Paths: where this system keeps its files on this machine.
 //
-// Three roots, read from the environment at every call (tests point the XDG variables at
+// Four roots, read from the environment at every call (tests point the XDG variables at
 // temporary folders):
 //   - Application Support: $XDG_DATA_HOME, else $HOME/.local/share. Each product keeps its files
 //     in a container folder under it, made with makeSubfolder.
 //   - Configuration: $XDG_CONFIG_HOME, else $HOME/.config. Defaults keeps one document per domain
 //     there.
+//   - Cache: $XDG_CACHE_HOME, else $HOME/.cache, for files that can be made again, however large:
+//     it lives on the home folder's disk, unlike the runtime folder, which is often a small
+//     memory-backed file system.
 //   - Runtime: a per-user folder that only its owner can enter (mode 0700), for sockets and
 //     temporary work: $XDG_RUNTIME_DIR when it is set and is such a folder, else "orvin-<uid>"
 //     under $TMPDIR (or /tmp), created on first use.
@@ -49,6 +52,9 @@ class Paths {
 
   // The configuration root. Not created here (the same as applicationSupport).
   static std::filesystem::path configuration();
+
+  // The cache root. Not created here (the same as applicationSupport).
+  static std::filesystem::path cache();
 
   // The per-user runtime folder, created (mode 0700) when the temp-dir fallback does not exist
   // yet. Throws PathError when the fallback exists but fails a check (symbolicLink,

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "Platform/Concurrency/BootClock.h"
 #include "Platform/Workspace/ChildReaper.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperError.h"
+#include "VardaAAXPanelKit/AAXPanel/PanelHelperLockProbe.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHelperSelfInstall.h"
 
 extern char** environ;
@@ -84,18 +84,6 @@ std::pair<int, pid_t> spawnProcess(const fs::path& executable, const std::vector
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
   return {result, pid};
-}
-
-enum class LockState { free, held };
-
-// Whether another process holds the flock on `lockFile`. Probes with a lock of our own, released at
-// once; a missing file is free.
-LockState lockState(const fs::path& lockFile) {
-  const int fd = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return LockState::free;
-  const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return taken ? LockState::free : LockState::held;
 }
 
 }  // namespace
@@ -241,7 +229,8 @@ void PanelHelperLauncher::waitForLockRelease() const {
     return;  // the install fails on the same location and says so
   }
   const auto deadline = sleeper_.now() + kLockReleaseTimeLimit;
-  while (lockState(lockFile) == LockState::held) {
+  // Only looked at, never taken: a helper starting meanwhile must find its lock free.
+  while (PanelHelperLockProbe::isHeld(lockFile)) {
     if (sleeper_.now() >= deadline) {
       logger_.error("the previous helper still holds its lock after {} s; starting the new one anyway",
                     kLockReleaseTimeLimit.count());

@@ -80,6 +80,7 @@ class PanelHelperLauncher final : public PanelHelperStarting {
   pid_t installAndStartProcess();
 
   // The same, true when a helper was started; a failure is logged ("the helper did not start: …").
+  using PanelHelperStarting::installAndStart;
   bool installAndStart() override;
 
   // Where the packaged helper app lies, if anywhere (see the type's comment).

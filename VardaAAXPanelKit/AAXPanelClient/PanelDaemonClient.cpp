@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <utility>
 
 #include "VardaAAXPanelKit/AAXPanel/PanelClientTransportError.h"
@@ -134,6 +133,9 @@ PanelDaemonClient::PanelDaemonClient(Configuration configuration, platform::Slee
 PanelDaemonClient::~PanelDaemonClient() {
   close(false);
   *alive_ = false;
+  // A helper start still under way is waited for: its thread must not run on into the teardown of
+  // the process. What it answers is dropped.
+  workers_.stopAndJoin();
 }
 
 // --- Connecting ---
@@ -207,17 +209,19 @@ QCoro::Task<bool> PanelDaemonClient::dialOnce() {
   co_return connected;
 }
 
-// The launcher blocks, so it runs on a thread of its own; the GUI thread only awaits its answer.
+// The launcher blocks, so it runs on a worker of the client's own; the GUI thread only awaits its
+// answer.
 QCoro::Task<bool> PanelDaemonClient::startHelper() {
   PanelClientPromise<bool> started;
-  std::thread([launcher = configuration_.launcher, started]() mutable {
+  const bool spawned = workers_.spawn([launcher = configuration_.launcher, started](std::stop_token stop) mutable {
     bool answer = false;
     try {
-      answer = launcher->installAndStart();
+      answer = launcher->installAndStart(std::move(stop));
     } catch (...) {
     }
     started.resolve(answer);
-  }).detach();
+  });
+  if (!spawned) started.resolve(false);
   co_return co_await started.wait();
 }
 

@@ -14,7 +14,8 @@
 // tests run on virtual time. A connection, once made, lasts until a read, write or framing failure
 // ends it (every request in flight then fails with the registry's disconnected error) or the client
 // closes; the next request dials again. Destroying the client closes it: its descriptor is closed,
-// its notifiers disarmed, and every request still waiting fails with closed.
+// its notifiers disarmed, and every request still waiting fails with closed; then it waits for a
+// helper start still under way to end, so that no thread of the client outlives it.
 //
 // Operations are called on the GUI thread only; the coroutines they return resume there. The
 // application object (QCoreApplication) must exist while the client does.
@@ -33,6 +34,7 @@
 
 #include "Platform/Coding/Value.h"
 #include "Platform/Concurrency/Sleeper.h"
+#include "Platform/Concurrency/TaskGroup.h"
 #include "Platform/Logging/Logger.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelClientTransportFactory.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperStarting.h"
@@ -198,6 +200,8 @@ class PanelDaemonClient {
   std::optional<PanelClientPromise<bool>> readyWake_;
   std::uint64_t generation_ = 0;
   bool closed_ = false;
+  // The helper starts' threads; joined when the client is destroyed. Last, so destroyed first.
+  platform::TaskGroup workers_;
 };
 
 }  // namespace varda::panelkit

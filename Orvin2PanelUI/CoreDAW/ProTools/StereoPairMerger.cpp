@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/StereoMergeError.h"
@@ -78,6 +79,19 @@ std::filesystem::path newMergeFile(std::string_view baseName, const std::filesys
   return platform::Paths::child(folder, StereoPairMerger::mergedFileName(baseName, sourceFile));
 }
 
+// Runs `write` for the new file `out`; when it fails, removes the merge's own folder (the file's
+// parent, which holds nothing else) before passing the error on.
+template <class Write>
+void writeOrRemove(const std::filesystem::path& out, Write&& write) {
+  try {
+    write();
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove_all(out.parent_path(), ignored);
+    throw;
+  }
+}
+
 // Streams `frames` frames of the two sides (either may be absent: silence) into `out`.
 void writeMerged(MergeSide* left, MergeSide* right, std::int64_t frames, StereoPairMerger::MergeMode mode,
                  const std::filesystem::path& out, platform::AudioFileInfo format) {
@@ -109,7 +123,7 @@ void writeMerged(MergeSide* left, MergeSide* right, std::int64_t frames, StereoP
 }  // namespace
 
 std::filesystem::path StereoPairMerger::defaultMergeRoot() {
-  return platform::Paths::runtime() / kMergeFolderName;
+  return platform::Paths::cache() / kMergeFolderName;
 }
 
 std::string StereoPairMerger::mergedFileName(std::string_view baseName, const std::filesystem::path& sourceFile) {
@@ -162,7 +176,7 @@ std::filesystem::path StereoPairMerger::run(const std::filesystem::path& left, c
                             baseName, l.frames, r.frames);
   }
   const std::filesystem::path out = newMergeFile(baseName, left, mergeRoot);
-  writeMerged(&leftSide, &rightSide, frames, mode, out, l);
+  writeOrRemove(out, [&] { writeMerged(&leftSide, &rightSide, frames, mode, out, l); });
   return out;
 }
 
@@ -181,7 +195,7 @@ std::filesystem::path StereoPairMerger::runOneSided(const std::filesystem::path&
   const std::filesystem::path out = newMergeFile(baseName, file, mergeRoot);
   MergeSide* left = side == SideKind::left ? &half : nullptr;
   MergeSide* right = side == SideKind::right ? &half : nullptr;
-  writeMerged(left, right, info.frames, MergeMode::interleave, out, info);
+  writeOrRemove(out, [&] { writeMerged(left, right, info.frames, MergeMode::interleave, out, info); });
   return out;
 }
 

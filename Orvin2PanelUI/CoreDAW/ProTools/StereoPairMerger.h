@@ -6,8 +6,11 @@
 // rule serves the panel for dropped files.
 //
 // Each merge writes a new file into a fresh folder of its own (named by a new UUID) under the merge
-// folder "Orvin2-StereoMerge" of the per-user runtime folder (Platform/Paths), so merges never
-// clash and never overwrite a file. The file is named after the pair's lane name, which comes from
+// folder "Orvin2-StereoMerge" of the user's cache folder (Platform/Paths), so merges never clash
+// and never overwrite a file. The cache folder lives on the home folder's disk: merged sessions
+// can be large, and the runtime folder is often a small memory-backed file system. A merge that
+// fails once its folder exists removes that folder, with whatever it had written, before the error
+// reaches the caller, so no partial file is left behind. The file is named after the pair's lane name, which comes from
 // track names: it is made into one plain file name first (see mergedFileName), so no name can put
 // the file anywhere but in its own folder.
 //
@@ -42,7 +45,7 @@ class StereoPairMerger final {
     friend bool operator==(const SideSuffix&, const SideSuffix&) = default;
   };
 
-  // The folder under the runtime folder that holds every merge's folder.
+  // The folder under the cache folder that holds every merge's folder.
   static constexpr std::string_view kMergeFolderName = "Orvin2-StereoMerge";
   // The extension of a merged file whose left file has none (or one that cannot be kept).
   static constexpr std::string_view kDefaultExtension = "wav";
@@ -78,7 +81,7 @@ class StereoPairMerger final {
   // long for the file system is cut, on a character boundary, so the whole name fits in 255 bytes.
   static std::string mergedFileName(std::string_view baseName, const std::filesystem::path& sourceFile);
 
-  // "Orvin2-StereoMerge" in the per-user runtime folder. Throws PathError as Paths::runtime().
+  // "Orvin2-StereoMerge" in the user's cache folder. Throws PathError as Paths::cache().
   static std::filesystem::path defaultMergeRoot();
 };
 

@@ -143,6 +143,14 @@ QCoro::Task<void> PanelQueue::runEngine() {
     co_await client_.ensureRunning();
     if (!self) co_return;
     isStartingHelper_ = false;
+    if (std::exchange(cancelWhileStarting_, false)) {
+      // Cancelled before its run was sent: it ends here, and the workstation is never asked.
+      tally.cancelled = true;
+      activeJobID_.reset();
+      setStatus(job->id, QueueJobStatus::cancelled());
+      if (stopAfterCurrentJob_) break;
+      continue;
+    }
     if (const std::optional<std::string> message = client_.unavailableMessage()) {
       ++tally.failed;
       activeJobID_.reset();
@@ -166,6 +174,7 @@ void PanelQueue::finishEngine(const Tally& tally) {
   completionSummary_ = QueueRules::summary(tally.ran, tally.succeeded, tally.failed, tally.cancelled);
   isProcessing_ = false;
   isStartingHelper_ = false;
+  cancelWhileStarting_ = false;
   activeJobID_.reset();
   engine_.reset();
   publish();
@@ -268,7 +277,10 @@ std::string PanelQueue::headline() const {
 void PanelQueue::cancel() {
   if (!engine_) return;
   stopAfterCurrentJob_ = true;
-  if (activeJobID_) {
+  if (activeJobID_ && isStartingHelper_) {
+    // No run yet: the job ends cancelled once the helper start is over, before anything is sent.
+    cancelWhileStarting_ = true;
+  } else if (activeJobID_) {
     // The job ends as the helper decides; the engine then stops.
     client_.cancelRun();
   } else {
@@ -279,7 +291,12 @@ void PanelQueue::cancel() {
 void PanelQueue::cancelRunning(const platform::Uuid& id) {
   if (activeJobID_ != id) return;
   const QueueJobStatus* status = statusOf(id);
-  if (status != nullptr && status->is<QueueJobStatus::Running>()) client_.cancelRun();
+  if (status == nullptr || !status->is<QueueJobStatus::Running>()) return;
+  if (isStartingHelper_) {
+    cancelWhileStarting_ = true;
+  } else {
+    client_.cancelRun();
+  }
 }
 
 void PanelQueue::remove(const platform::Uuid& id) {

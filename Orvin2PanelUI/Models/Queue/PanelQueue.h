@@ -5,7 +5,8 @@
 // processing screen starts it for every queued job and acts on the queue through QueueManaging. The
 // engine makes sure the helper runs, streams each job's run (PanelJobRunning) and turns its events
 // into the job's status: progress while it runs, then completed with the outcome, failed with a
-// message for the user, or cancelled when the helper acknowledged a cancellation. When the engine
+// message for the user, or cancelled when the helper acknowledged a cancellation (or when it was
+// cancelled while the helper was still starting for it: it is then never sent). When the engine
 // stops it publishes a one-line summary of its run (QueueRules::summary). One queue exists per panel
 // graph; its jobs live in memory only and nothing of it is written to disk.
 //
@@ -160,6 +161,9 @@ class PanelQueue final : public QueueManaging {
   std::optional<EngineRun> engine_;
   std::optional<platform::Uuid> activeJobID_;
   bool stopAfterCurrentJob_ = false;
+  // The active job was cancelled while the helper was still starting for it: it has no run to
+  // cancel, so it ends cancelled once the start is over, without being sent.
+  bool cancelWhileStarting_ = false;
   // Jobs run at once while the engine was stopping: the next engine run takes them.
   std::optional<Restriction> startAfterStop_;
   // Set while a routing retry runs; resolved when it has ended.

@@ -9,8 +9,10 @@
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReadError.h"
 #include "Orvin2Shared/PanelWire/PanelRoutesRequest.h"
+#include "Orvin2Shared/PanelWire/PanelTemplateProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 #include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
 
 namespace orvin2::linktest {
@@ -57,18 +59,28 @@ TEST_F(DaemonAdapterTest, TrackIOKeepsTheLastPairOfATrackAndDropsEmptyNames) {
   EXPECT_EQ(PanelCodec::decode<PanelRoutesRequest>(sent.payload).scope, PanelRouteScope::trackOutputs);
 }
 
-TEST_F(DaemonAdapterTest, RouteReadingsWithoutAHelperAreEmptyAndACancelledOneNamesItsPart) {
+// A reading that failed is empty and names what it misses, so callers never take it for a session
+// without routes.
+TEST_F(DaemonAdapterTest, RouteReadingsWithoutAHelperOrCancelledAreEmptyAndNameTheirPart) {
   makeClient();
   DaemonRouteDiscovery routes(client_);
   const auto tracks = onWorker<RouteDiscoveryReading<TrackIOByName>>([&] { return routes.trackIOReading({}); });
   EXPECT_TRUE(tracks.value.empty());
-  EXPECT_TRUE(tracks.isComplete());
+  EXPECT_FALSE(tracks.isComplete());
+  EXPECT_THAT(tracks.missing, ElementsAre("the tracks' inputs and outputs (the Orvin 2 helper is not running)"));
+  const auto folders =
+      onWorker<RouteDiscoveryReading<FolderInputs>>([&] { return routes.routingFolderInputsReading({}); });
+  EXPECT_THAT(folders.missing, ElementsAre("the routing folders' inputs (the Orvin 2 helper is not running)"));
 
   std::stop_source stop;
   stop.request_stop();
   const auto all =
       onWorker<RouteDiscoveryReading<std::vector<RouteOutput>>>([&] { return routes.discoverAllRoutes(stop.get_token()); });
   EXPECT_THAT(all.missing, ElementsAre("the route catalogue (the read was cancelled)"));
+
+  client_.reset();
+  const auto gone = onWorker<RouteDiscoveryReading<std::vector<RouteOutput>>>([&] { return routes.discoverAllRoutes({}); });
+  EXPECT_THAT(gone.missing, ElementsAre("the route catalogue (the Orvin 2 helper is not running)"));
 }
 
 TEST_F(DaemonAdapterTest, ATemplateReadSendsTheChosenFileAndPolicyAndTheSessionReadSendsNone) {
@@ -100,6 +112,49 @@ TEST_F(DaemonAdapterTest, ATemplateReadSendsTheChosenFileAndPolicyAndTheSessionR
   EXPECT_EQ(PanelCodec::decode<PanelTemplateRequest>(sent[1].payload),
             (PanelTemplateRequest{.path = "", .useCache = false}));
   EXPECT_THAT(phases, ElementsAre(SessionTemplateReadPhase::waitingForProTools));
+}
+
+// Every phase the helper reports reaches the reader's caller, on the caller's thread, in order and
+// before the outcome.
+TEST_F(DaemonAdapterTest, TheHelpersPhasesReachTheTemplateReadsCallerInOrder) {
+  PanelTemplateReply reply;
+  reply.content = PanelTemplateContentFrame{};
+  reply.content->sourcePath = "/sessions/Band/Band.ptx";
+  reply.content->sessionPath = "/sessions/Band/Band.ptx";
+  const auto phaseFrame = [](std::uint64_t id, std::string phase) {
+    const varda::panelkit::PanelProgress body{1, 3, PanelCodec::encode(PanelTemplateProgressFrame{std::move(phase)})};
+    return PanelCodec::frame(PanelOpcode::progress, id, body);
+  };
+  ScriptedHelper helper(socket(), "0.8.0", [&](const PanelFrame& frame) {
+    return std::vector<PanelFrame>{
+        phaseFrame(frame.requestId, "readingCache"), phaseFrame(frame.requestId, "readingTracks"),
+        PanelCodec::frame(PanelOpcode::result, frame.requestId, reply)};
+  });
+  makeClient();
+  DaemonTemplateReader reader(client_);
+  std::vector<SessionTemplateReadPhase> phases;
+  std::vector<std::thread::id> threads;
+  std::thread::id worker;
+  (void)onWorker<SessionTemplateReadOutcome>([&] {
+    worker = std::this_thread::get_id();
+    return reader.readCurrentSession(
+        [&](SessionTemplateReadPhase phase) {
+          phases.push_back(phase);
+          threads.push_back(std::this_thread::get_id());
+        },
+        {});
+  });
+  EXPECT_THAT(phases, ElementsAre(SessionTemplateReadPhase::waitingForProTools, SessionTemplateReadPhase::readingCache,
+                                  SessionTemplateReadPhase::readingTracks));
+  EXPECT_THAT(threads, ::testing::Each(worker));
+}
+
+// Reading on the GUI thread would wait for the thread that has to answer it: a programming error
+// that stops the program rather than hanging the panel.
+TEST_F(DaemonAdapterTest, ATemplateReadOnTheGuiThreadStopsTheProgram) {
+  makeClient();
+  DaemonTemplateReader reader(client_);
+  EXPECT_DEATH((void)reader.readCurrentSession({}, {}), "called on the GUI thread");
 }
 
 TEST_F(DaemonAdapterTest, ATemplateReadWithoutAHelperReportsWaitingAndThenProToolsUnavailable) {

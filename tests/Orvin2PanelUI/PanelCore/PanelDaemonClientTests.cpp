@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <future>
 
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
@@ -268,6 +269,33 @@ TEST_F(DaemonLinkTest, ShuttingTheHelperDownAsksItToStopWhenIdleAndDisconnects) 
   const auto idBefore = client.nextRequestId();
   client.shutDownHelper();  // disconnected: nothing sent, nothing taken
   EXPECT_EQ(client.nextRequestId(), idBefore);
+}
+
+// The helper start runs on a worker the client owns: destroying the client waits for it, so it never
+// runs on into what outlives the client. A shutdown hook the launcher calls meanwhile (it needs the
+// GUI thread, which is busy destroying the client) gives up at once instead of holding the teardown.
+TEST_F(DaemonLinkTest, ADestroyedClientWaitsForItsHelperStartToEnd) {
+  struct Start {
+    std::promise<void> mayGoOn;
+    std::shared_future<void> goOn = mayGoOn.get_future().share();
+    std::atomic<bool> entered{false};
+    std::atomic<bool> returned{false};
+  };
+  auto start = std::make_shared<Start>();
+  makeClient(configuration([start](PanelDaemonClient::Shutdown shutdown) -> PanelDaemonClient::HelperStart {
+    return [start, shutdown] {
+      start->entered = true;
+      start->goOn.wait();
+      shutdown();  // the installer stops the old helper before it replaces the files
+      start->returned = true;
+      return pid_t{4242};
+    };
+  }));
+  auto done = collect(client_->ensureRunning());
+  drive([&] { return start->entered.load(); });
+  start->mayGoOn.set_value();
+  client_.reset();
+  EXPECT_TRUE(start->returned) << "the helper start outlived its client";
 }
 
 }  // namespace

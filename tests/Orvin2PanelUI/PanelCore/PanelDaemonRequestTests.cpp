@@ -3,6 +3,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2Shared/PanelWire/PanelAnalyticsRequest.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
+#include "Orvin2Shared/PanelWire/PanelRoutingPassReply.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "Platform/Logging/LogCapture.h"
@@ -31,8 +32,12 @@ std::string describe(const PanelClassifyReply& reply) {
 std::string describe(const PanelAccountReply& reply) {
   return reply.failure ? "failure: " + *reply.failure : "reply";
 }
+// A failed reading is empty and says what it misses and why.
 std::string describe(const PanelRoutesReply& reply) {
-  return std::string(platform::rawValue(reply.scope)) + (reply == PanelRoutesReply{.scope = reply.scope} ? " empty" : " routes");
+  std::string text =
+      std::string(platform::rawValue(reply.scope)) + (reply.trackOutputs.empty() && reply.routes.empty() ? " empty" : " routes");
+  for (const std::string& missing : reply.missing) text += ", missing " + missing;
+  return text;
 }
 std::string describe(const std::optional<PanelTemplateReply>& reply) {
   if (!reply) return "no reply";
@@ -72,7 +77,7 @@ TEST_F(DaemonRequestTest, WithNoHelperRunningEachRequestAnswersItsNotRunningValu
   const RequestAnswers answers = askEach();
   EXPECT_EQ(answers.classify, "failure: the Orvin 2 helper is not running");
   EXPECT_EQ(answers.account, "failure: Orvin Extension is not running. Reopen the panel and try again.");
-  EXPECT_EQ(answers.routes, "trackOutputs empty");
+  EXPECT_EQ(answers.routes, "trackOutputs empty, missing the tracks' inputs and outputs (the Orvin 2 helper is not running)");
   EXPECT_EQ(answers.templateRead, "no reply");
   EXPECT_EQ(answers.routing, kAllFailed);
   EXPECT_EQ(starts_, 5) << "each request tried to start the helper";
@@ -140,7 +145,7 @@ TEST_F(DaemonRequestTest, ARefusingHelperGivesEachRequestItsRefusalValue) {
   const RequestAnswers answers = askEach();
   EXPECT_EQ(answers.classify, "nothing") << "an error body holds neither a verdict nor a failure";
   EXPECT_EQ(answers.account, "failure: Something went wrong. Please try again.");
-  EXPECT_EQ(answers.routes, "trackOutputs empty");
+  EXPECT_EQ(answers.routes, "trackOutputs empty, missing the tracks' inputs and outputs (Pro Tools is busy.)");
   EXPECT_EQ(answers.templateRead, "readFailed: Pro Tools is busy.") << "the helper's code is not kept";
   EXPECT_EQ(answers.routing, kAllFailed);
   EXPECT_EQ(client_->lastDaemonError(), std::nullopt) << "answered errors are the requests'";
@@ -156,7 +161,7 @@ TEST_F(DaemonRequestTest, ASilentHelperTimesEachRequestOutAndALateAnswerIsIgnore
   EXPECT_EQ(clock_.now() - start, 60s + 30s + 120s + 300s + 300s);
   EXPECT_EQ(answers.classify, "failure: the helper did not answer in time");
   EXPECT_EQ(answers.account, "failure: Orvin Extension did not answer in time. Try again.");
-  EXPECT_EQ(answers.routes, "trackOutputs empty");
+  EXPECT_EQ(answers.routes, "trackOutputs empty, missing the tracks' inputs and outputs (the helper did not answer in time)");
   EXPECT_EQ(answers.templateRead, "no reply");
   EXPECT_EQ(answers.routing, kAllFailed);
   EXPECT_THAT(log.messages(),
@@ -181,9 +186,12 @@ TEST_F(DaemonRequestTest, ALostConnectionAnswersEveryWaitingRequest) {
   auto account = collect(client_->account(PanelAccountRequest{}, 30));
   auto read = collect(client_->readTemplate("", false, 300, {}));
   auto routing = collect(client_->retryRouting(kThreeAssignments, 300));
-  drive([&] { return helper.received().size() == 5; });
+  auto routes = collect(client_->discoverRoutes(PanelRouteScope::folderInputs, 120));
+  drive([&] { return helper.received().size() == 6; });
   helper.hangUp();
-  drive([&] { return classify->done && account->done && read->done && routing->done; });
+  drive([&] { return classify->done && account->done && read->done && routing->done && routes->done; });
+  EXPECT_EQ(describe(*routes->value),
+            "folderInputs empty, missing the routing folders' inputs (the Orvin 2 helper connection closed)");
   EXPECT_EQ(describe(*classify->value), "nothing");
   EXPECT_EQ(describe(*account->value), "failure: Something went wrong. Please try again.");
   EXPECT_EQ(describe(*read->value), "readFailed: the Orvin 2 helper connection closed");
@@ -256,6 +264,60 @@ TEST_F(DaemonRequestTest, AReportIsSentOnceAndItsAnswerSwallowedForTenSeconds) {
   // An error for the report after its hold is nobody's: it becomes the helper's last error.
   helper.push({PanelCodec::errorFrame(sent.requestId, "analyticsFailed", "The report was lost.")});
   drive([&] { return client_->lastDaemonError() == std::optional<std::string>("The report was lost."); });
+}
+
+// Connected means the helper answered the hello. Requests made while the socket is open but the
+// hello is still under way (the panel's first report started the helper an instant earlier) wait
+// for the handshake and are then sent, rather than being answered at once as if the helper were
+// too old or absent.
+TEST_F(DaemonRequestTest, RequestsMadeWhileTheHelloIsUnderWayWaitForItAndAreSent) {
+  ScriptedHelper helper(socket(), std::nullopt, [](const PanelFrame& frame) {
+    const auto answer = [&](const auto& body) {
+      return std::vector<PanelFrame>{PanelCodec::frame(PanelOpcode::result, frame.requestId, body)};
+    };
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::classify)) return answer(PanelClassifyReply{});
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::account)) return answer(PanelAccountReply{});
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::discoverRoutes)) {
+      return answer(PanelRoutesReply{.scope = PanelRouteScope::trackOutputs, .trackOutputs = {{"Kick", "In 1", "Out 1-2"}}});
+    }
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::readTemplate)) {
+      return answer(PanelTemplateReply{.content = PanelTemplateContentFrame{}});
+    }
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::retryRouting)) return answer(PanelRoutingPassReply{});
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::analytics)) {
+      return std::vector<PanelFrame>{PanelFrame(PanelOpcode::result, frame.requestId)};
+    }
+    return std::vector<PanelFrame>{};
+  });
+  makeClient();
+  auto opening = collect(client_->ensureRunning());
+  drive([&] { return helper.receivedWith(PanelOpcode::hello).size() == 1; });
+  EXPECT_FALSE(client_->isConnected()) << "the socket is open, the hello unanswered";
+
+  auto classify = collect(client_->classify("/a.wav", 60));
+  auto account = collect(client_->account(PanelAccountRequest{}, 30));
+  auto routes = collect(client_->discoverRoutes(PanelRouteScope::trackOutputs, 120));
+  auto read = collect(client_->readTemplate("", false, 300, {}));
+  auto routing = collect(client_->retryRouting(kThreeAssignments, 300));
+  auto report = collect(client_->reportAndWait(PanelAnalyticsRequest::panelOpened()));
+  settle();
+  EXPECT_FALSE(classify->done || account->done || routes->done || read->done || routing->done || report->done)
+      << "answered before the handshake";
+  EXPECT_EQ(helper.received().size(), 1u) << "only the hello went out";
+
+  const PanelFrame hello = helper.receivedWith(PanelOpcode::hello).front();
+  helper.push({acknowledgement(hello.requestId, "0.8.0")});
+  drive([&] {
+    return *opening && classify->done && account->done && routes->done && read->done && routing->done && report->done;
+  });
+  EXPECT_EQ(describe(*classify->value), "nothing") << "the helper's own (empty) answer";
+  EXPECT_EQ(describe(*account->value), "reply");
+  EXPECT_EQ(describe(*routes->value), "trackOutputs routes");
+  EXPECT_EQ(describe(*read->value), "content");
+  EXPECT_EQ(*routing->value, (RoutingPassResult{}));
+  EXPECT_TRUE(*report->value);
+  EXPECT_EQ(starts_, 0) << "the helper was running: nothing was started";
+  EXPECT_EQ(helper.receivedWith(PanelOpcode::hello).size(), 1u) << "one handshake for everyone";
 }
 
 }  // namespace

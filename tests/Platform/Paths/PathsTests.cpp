@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
+constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
+                                       "TMPDIR"};
 
 mode_t modeOf(const fs::path& path) {
   struct stat status {};
@@ -66,8 +67,10 @@ class PathsTest : public ::testing::Test {
 TEST_F(PathsTest, XdgVariablesAreHonoured) {
   ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (root_ / "config/").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
   EXPECT_EQ(Paths::applicationSupport(), root_ / "data");
   EXPECT_EQ(Paths::child(Paths::configuration(), "x"), root_ / "config" / "x");
+  EXPECT_EQ(Paths::cache(), root_ / "cache");
 }
 
 TEST_F(PathsTest, UnsetEmptyOrRelativeVariablesFallBackToHome) {
@@ -77,9 +80,11 @@ TEST_F(PathsTest, UnsetEmptyOrRelativeVariablesFallBackToHome) {
     if (value) {
       ::setenv("XDG_DATA_HOME", value, 1);
       ::setenv("XDG_CONFIG_HOME", value, 1);
+      ::setenv("XDG_CACHE_HOME", value, 1);
     }
     EXPECT_EQ(Paths::applicationSupport(), home / ".local" / "share");
     EXPECT_EQ(Paths::configuration(), home / ".config");
+    EXPECT_EQ(Paths::cache(), home / ".cache");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -248,6 +249,45 @@ TEST_F(PanelHelperLauncherTest, ANewHelperStartsOnlyOnceTheOldOneHasLetGoOfItsLo
   EXPECT_GE(clock_.now() - before, PanelHelperLauncher::kLockReleaseTimeLimit);
   EXPECT_THAT(log_.messages(), Contains(HasSubstr("the previous helper still holds its lock after 5 s")));
   ::close(stuckLock);
+}
+
+// A helper takes its lock with flock(LOCK_EX | LOCK_NB) as it starts and exits when that fails. The
+// launcher's wait for an old helper's lock must never be the reason it fails: here a "helper" takes
+// and lets go of the lock over and over while the launcher looks at the lock hundreds of times.
+TEST_F(PanelHelperLauncherTest, WaitingForTheOldHelpersLockNeverTakesItFromAHelperStarting) {
+  const fs::path lockFile = installLocation().parent_path() / "daemon.lock";
+  fs::create_directories(lockFile.parent_path());
+  const int starting = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(starting, 0);
+  std::atomic<bool> probing{true};
+  std::atomic<int> attempts{0};
+  std::atomic<int> refused{0};
+  std::thread helper([&] {
+    while (probing) {
+      ++attempts;
+      if (::flock(starting, LOCK_EX | LOCK_NB) != 0) {
+        ++refused;
+        continue;
+      }
+      ::flock(starting, LOCK_UN);
+    }
+  });
+  constexpr int kLooks = 400;
+  auto subject = launcher({packaged()}, [&](const fs::path&, const PanelHelperInstaller::Shutdown& shutdown)
+                                            -> InstalledPanelHelperIdentity {
+    // Each shutdown hook call ends with the launcher's wait for the lock.
+    for (int look = 0; look < kLooks; ++look) shutdown();
+    throw PanelHelperError(Kind::invalidBundle);
+  });
+  const auto outcome = run(subject);
+  probing = false;
+  helper.join();
+  ::close(starting);
+
+  ASSERT_TRUE(std::holds_alternative<PanelHelperError>(outcome));
+  EXPECT_EQ(shutdowns_, kLooks);
+  EXPECT_GT(attempts.load(), 0);
+  EXPECT_EQ(refused.load(), 0) << "the launcher held the lock while a helper tried to take it";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -132,6 +133,7 @@ std::shared_ptr<ClientOutcome<Nothing>> collect(QCoro::Task<void> task) {
 class CountingHelperStart final : public PanelHelperStarting {
  public:
   explicit CountingHelperStart(std::function<bool()> start) : start_(std::move(start)) {}
+  using PanelHelperStarting::installAndStart;
   bool installAndStart() override {
     ++starts;
     return start_ ? start_() : false;
@@ -684,6 +686,39 @@ TEST_F(PanelDaemonClientTest, ClosingWritesOneShutdownFrameOnlyWhenAskedTo) {
     client_.reset();
     fs::remove(socket_);
   }
+}
+
+// The helper start runs on a worker the client owns: destroying the client waits for a start under
+// way, so its thread never runs on into the teardown of whatever outlives the client.
+// A launcher that gives up only when the client that asked goes away.
+class StartUntilTheClientGoes final : public PanelHelperStarting {
+ public:
+  bool installAndStart() override {
+    // Nobody could ever end this start.
+    entered = true;
+    testsupport::OneShotGate().waitIgnoringStop();
+    return false;
+  }
+  bool installAndStart(std::stop_token stop) override {
+    entered = true;
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    never.wait(lock, stop, [] { return false; });
+    ended = true;
+    return false;
+  }
+  std::atomic<bool> entered{false};
+  std::atomic<bool> ended{false};
+};
+
+TEST_F(PanelDaemonClientTest, ADestroyedClientWaitsForTheHelperStartItBegan) {
+  auto launcher = std::make_shared<StartUntilTheClientGoes>();
+  makeClient(configuration(launcher));
+  auto dial = collect(client_->connectIfNeeded());
+  drive([&] { return launcher->entered.load(); });
+  client_.reset();
+  EXPECT_TRUE(launcher->ended) << "the helper start outlived its client";
 }
 
 }  // namespace

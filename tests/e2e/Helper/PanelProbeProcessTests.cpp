@@ -85,6 +85,26 @@ TEST_F(PanelProbeProcessTest, TheProbeInstallsAndStartsTheBundlesHelperAndAsksIt
   EXPECT_TRUE(analytics.waitForRequests(1, std::chrono::seconds(10)));
 }
 
+// A classification asked for while the helper is still starting (it may not listen yet, or accept
+// with its hello unanswered) waits for the start-up and the handshake and gets the helper's verdict,
+// every time.
+TEST_F(PanelProbeProcessTest, AClassifySentWhileTheHelperStartsGetsTheVerdict) {
+  const Run install = probe({"state", "--bundle", kPluginBundle.string()});
+  ASSERT_EQ(install.status, 0) << install.output;
+  stopHelper();
+  const fs::path installed = helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" / "orvin2-panel-daemon";
+  const fs::path tone = writeTone();
+  for (int round = 1; round <= 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ChildProcess helper(installed, {}, base_ / ("helper-" + std::to_string(round) + ".err"));
+    const Run verdict = probe({"classify", tone.string()});
+    EXPECT_EQ(verdict.status, 0) << verdict.output;
+    EXPECT_THAT(verdict.output, HasSubstr("verdict: "));
+    stopHelper();
+    helper.waitForExit();
+  }
+}
+
 TEST_F(PanelProbeProcessTest, WithNoHelperAnywhereTheProbeSaysToReinstall) {
   const Run state = probe({"state"});
   EXPECT_EQ(state.status, 1);

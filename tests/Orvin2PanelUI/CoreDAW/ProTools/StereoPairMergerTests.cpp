@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -158,6 +162,53 @@ TEST(StereoPairMergerTests, MergedFileNameStaysOnePlainNameInsideItsFolder) {
     EXPECT_EQ(merged.parent_path().parent_path(), folder.path() / "merge") << base.substr(0, 20);
     EXPECT_TRUE(fs::is_regular_file(merged)) << base.substr(0, 20);
   }
+}
+
+// Merged files can be large: they go to the user's cache folder, on the home folder's disk, and
+// not to the runtime folder, which is often a small memory-backed file system.
+TEST(StereoPairMergerTests, MergesGoUnderTheUsersCacheFolder) {
+  testsupport::TemporaryFolder folder("stereo-merger");
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+  ::setenv("XDG_CACHE_HOME", (folder.path() / "cache").c_str(), 1);
+  writeWav(folder.path() / "l.wav", {1, 2, 3});
+  writeWav(folder.path() / "r.wav", {4, 5, 6});
+
+  const fs::path merged = StereoPairMerger::run(folder.path() / "l.wav", folder.path() / "r.wav", "Keys",
+                                                StereoPairMerger::MergeMode::interleave);
+  if (previous) {
+    ::setenv("XDG_CACHE_HOME", previous->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  EXPECT_EQ(merged.parent_path().parent_path(), folder.path() / "cache" / "Orvin2-StereoMerge");
+  EXPECT_EQ(readWav(merged).samples, (std::vector<std::int16_t>{1, 4, 2, 5, 3, 6}));
+}
+
+// In a child process: merges under a file size limit of 64 KiB, which the merged file overruns, and
+// exits 0 when the merge failed and left `root` empty.
+[[noreturn]] void mergePastTheFileSizeLimit(const fs::path& left, const fs::path& right, const fs::path& root) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the process
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 64 * 1024;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    StereoPairMerger::run(left, right, "Pad", StereoPairMerger::MergeMode::interleave, root);
+    std::_Exit(3);  // the limit did not bite
+  } catch (const std::exception&) {
+  }
+  std::error_code error;
+  std::_Exit(fs::is_empty(root, error) && !error ? 0 : 1);
+}
+
+// A merge whose writing fails part way (here the file size limit of the process, as a full disk
+// would) removes its folder and partial file before the error reaches the caller.
+TEST(StereoPairMergerTests, AMergeThatFailsWhileWritingLeavesNothingBehind) {
+  testsupport::TemporaryFolder folder("stereo-merger");
+  writeWav(folder.path() / "Pad.L.wav", ramp(200000, -20000, 1));
+  writeWav(folder.path() / "Pad.R.wav", ramp(200000, 20000, -1));
+  EXPECT_EXIT(mergePastTheFileSizeLimit(folder.path() / "Pad.L.wav", folder.path() / "Pad.R.wav", folder.path() / "merge"),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ using testsupport::importProgress;
 using testsupport::pumpIdle;
 using testsupport::pumpUntil;
 using testing::ElementsAre;
+using testing::IsEmpty;
+using testsupport::ScriptedJobRunning;
 
 using EngineScript = testsupport::ScriptedJobRunning::RunScript;
 
@@ -188,26 +190,51 @@ TEST_F(PanelQueueEngineTest, CancelStopsAfterTheRunningJobWhichTheHelperCancels)
   EXPECT_EQ(queue.completionSummary(), "0 of 1 complete \u00B7 cancelled");
 }
 
-// While the helper still starts there is no run to cancel: the job runs to its end, and no further
-// job starts.
-TEST_F(PanelQueueEngineTest, CancelWhileTheHelperStartsLetsThatJobFinishAndStartsNoOther) {
-  client.scripts = {EngineScript{{PanelRunEvent(importOutcome())}}};
-  client.holdHelperStarts();
-  const QueueJob first = queue.enqueue(importKind(), "First", "");
-  const QueueJob second = queue.enqueue(importKind(), "Second", "");
-  queue.startEngine();
-  ASSERT_TRUE(pumpUntil([&] { return queue.isStartingHelper(); }));
-  EXPECT_EQ(queue.headline(), "Starting the Orvin 2 helper\u2026");
-  EXPECT_EQ(statusOf(first), QueueJobStatus::running(JobProgress{0, "Starting\u2026", {}}));
+// While the helper still starts there is no run to cancel yet: a cancel asked for then ends the job
+// cancelled once the start is over, and its run is never sent. cancel() also stops the engine;
+// cancelRunning() lets it go on with the next job.
+TEST_F(PanelQueueEngineTest, ACancelWhileTheHelperStartsEndsTheJobCancelledAndSendsNothing) {
+  struct Case {
+    const char* operation;
+    bool stopsTheEngine;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"cancel", true, "0 of 1 complete \u00B7 cancelled"},
+      {"cancelRunning", false, "1 of 2 complete \u00B7 cancelled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    ScriptedJobRunning scripted;
+    PanelQueue subject(scripted, clock, workspace_);
+    scripted.scripts = {EngineScript{{PanelRunEvent(importOutcome())}}};
+    scripted.holdHelperStarts();
+    const QueueJob first = subject.enqueue(importKind(), "First", "");
+    const QueueJob second = subject.enqueue(importKind(), "Second", "");
+    subject.startEngine();
+    ASSERT_TRUE(pumpUntil([&] { return subject.isStartingHelper(); }));
+    EXPECT_EQ(subject.headline(), "Starting the Orvin 2 helper\u2026");
+    EXPECT_EQ(subject.statuses().at(first.id), QueueJobStatus::running(JobProgress{0, "Starting\u2026", {}}));
 
-  queue.cancel();
-  client.releaseHelperStarts();
-  ASSERT_TRUE(awaitIdle());
-  EXPECT_EQ(client.cancelsSent, 0);
-  EXPECT_TRUE(statusOf(first).is<QueueJobStatus::Completed>());
-  EXPECT_EQ(statusOf(second), QueueJobStatus::queued());
-  EXPECT_EQ(queue.completionSummary(), "1 of 1 complete");
-  EXPECT_FALSE(queue.isStartingHelper());
+    if (c.stopsTheEngine) {
+      subject.cancel();
+    } else {
+      subject.cancelRunning(first.id);
+    }
+    scripted.releaseHelperStarts();
+    ASSERT_TRUE(pumpUntil([&] { return !subject.isProcessing(); }));
+    EXPECT_EQ(subject.statuses().at(first.id), QueueJobStatus::cancelled());
+    EXPECT_EQ(scripted.cancelsSent, 0);
+    if (c.stopsTheEngine) {
+      EXPECT_THAT(scripted.journal, IsEmpty()) << "nothing reached the workstation";
+      EXPECT_EQ(subject.statuses().at(second.id), QueueJobStatus::queued());
+    } else {
+      EXPECT_THAT(scripted.journal, ElementsAre("run Second")) << "only the next job ran";
+      EXPECT_TRUE(subject.statuses().at(second.id).is<QueueJobStatus::Completed>());
+    }
+    EXPECT_EQ(subject.completionSummary(), c.summary);
+    EXPECT_FALSE(subject.isStartingHelper());
+  }
 }
 
 // A job run at once while a cancelled engine finishes its last job starts once that engine stopped.
