@@ -6,7 +6,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
-#include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteWindow.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteDriver.h"
 #include "Orvin2PanelDaemon/CoreAutomation/EditWindowCommands.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ScrollToTrack.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
@@ -38,7 +38,7 @@ ProToolsWindowOps::ProToolsWindowOps(AXUIAutomator& automator, Sources sources)
     : automator_(automator),
       sources_(std::move(sources)),
       scrollToTrack_(std::make_unique<ScrollToTrack>(*this)),
-      colorPalette_(std::make_unique<ColorPaletteWindow>(*this)),
+      colorPalette_(std::make_unique<ColorPaletteDriver>(*this)),
       editWindow_(std::make_unique<EditWindowCommands>(*this)) {}
 
 ProToolsWindowOps::~ProToolsWindowOps() = default;

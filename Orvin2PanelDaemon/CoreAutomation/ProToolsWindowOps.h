@@ -8,7 +8,7 @@
 // operations are the ones the others build on: waiting until the workstation answers and settles,
 // the Track Number and I/O views, and a track's strip groups and output pop-up. Scroll to Track,
 // the Color Palette window and the Edit-window commands are small drivers of their own
-// (ScrollToTrack, ColorPaletteWindow, EditWindowCommands) that it owns and forwards to.
+// (ScrollToTrack, ColorPaletteDriver, EditWindowCommands) that it owns and forwards to.
 //
 // Every wait goes through the injected Sleeper and runs to its own limit (a stopped job only
 // makes the tree searches find nothing). Thread-safe: the shared state is guarded by a mutex held
@@ -27,14 +27,14 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
-#include "Orvin2PanelDaemon/CoreAutomation/DAWWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 
 namespace orvin2 {
 
 class AXUIAutomator;
-class ColorPaletteWindow;
+class ColorPaletteDriver;
 class EditWindowCommands;
 class ScrollToTrack;
 
@@ -112,7 +112,7 @@ class ProToolsWindowOps final : public DAWWindowOps {
   std::set<std::string, std::less<>> loggedMissingOutputPopUp_;
   std::map<std::string, AXUIElement, std::less<>> routingPopUpCache_;
   std::unique_ptr<ScrollToTrack> scrollToTrack_;
-  std::unique_ptr<ColorPaletteWindow> colorPalette_;
+  std::unique_ptr<ColorPaletteDriver> colorPalette_;
   std::unique_ptr<EditWindowCommands> editWindow_;
 };
 

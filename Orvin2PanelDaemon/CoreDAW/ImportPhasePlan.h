@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
-#include "Orvin2Shared/SessionManager/ImportPhase.h"
+#include "Orvin2Shared/Models/Import/ImportPhase.h"
 
 namespace orvin2 {
 

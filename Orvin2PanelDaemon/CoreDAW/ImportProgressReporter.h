@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2Shared/SessionManager/ImportPhase.h"
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportPhase.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 
 namespace orvin2 {
 

@@ -42,7 +42,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreManagers/DAWAutomation.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWAutomation.h"
 #include "Orvin2PanelDaemon/CoreManagers/ProToolsLaunching.h"
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"

@@ -80,7 +80,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReader.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
-#include "Orvin2PanelDaemon/CoreManagers/DAWAutomation.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWAutomation.h"
 #include "Orvin2PanelDaemon/CoreManagers/SessionManager.h"
 #include "Orvin2PanelDaemon/CoreManagers/WorkspaceProToolsLauncher.h"
 #include "Orvin2PanelDaemon/CoreNetworking/PanelAccountService.h"

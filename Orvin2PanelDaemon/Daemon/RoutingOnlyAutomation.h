@@ -11,7 +11,7 @@
 // Threads: as JobAutomation says; the routing must outlive this object.
 #pragma once
 
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/DAWRouting.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWRouting.h"
 #include "Orvin2PanelDaemon/Daemon/JobAutomation.h"
 
 namespace orvin2 {

@@ -21,8 +21,8 @@
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
-#include "Orvin2Shared/SessionManager/ImportPhase.h"
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportPhase.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 
 namespace orvin2 {
 

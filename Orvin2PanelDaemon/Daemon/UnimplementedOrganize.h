@@ -3,7 +3,7 @@
 // the router refuses a command the helper does not implement ("unknownCommand").
 #pragma once
 
-#include "Orvin2PanelDaemon/CoreManagers/DAWAutomation.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWAutomation.h"
 
 namespace orvin2 {
 

@@ -27,7 +27,7 @@
 
 #include "Orvin2Shared/Models/Jobs/ExportProgress.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReadPhase.h"
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelDaemonRouter.h"
 
 namespace orvin2 {

@@ -38,7 +38,7 @@
 #include "Orvin2Shared/PanelWire/PanelTemplateContentFrame.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateErrorFrame.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateProgressFrame.h"
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 
 namespace orvin2 {

@@ -5,7 +5,7 @@
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
 #include "Orvin2Shared/Models/Jobs/ExportOutcome.h"
 #include "Orvin2Shared/Models/Jobs/ExportProgress.h"
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientChannel.h"
 
 #include <string>

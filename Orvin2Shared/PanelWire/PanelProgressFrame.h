@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/Value.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"

@@ -6,7 +6,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
-#include "Orvin2PanelDaemon/CoreAutomation/DAWWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/DAWRouting.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWRouting.h"
 #include "Platform/Accessibility/Geometry.h"
 #include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 

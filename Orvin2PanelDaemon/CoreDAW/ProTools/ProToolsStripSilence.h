@@ -45,7 +45,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIElement.h"
-#include "Orvin2PanelDaemon/CoreAutomation/DAWWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 #include "Orvin2Shared/Models/Import/StripSilenceParams.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"

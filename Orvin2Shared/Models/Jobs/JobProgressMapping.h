@@ -22,7 +22,7 @@
 #include "Orvin2Shared/Models/Export/ExportData.h"
 #include "Orvin2Shared/Models/Jobs/ExportProgress.h"
 #include "Orvin2Shared/Models/Jobs/JobProgress.h"
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 
 namespace orvin2::JobProgressMapping {
 

@@ -84,21 +84,21 @@ void ReactiveInputPoster::clear() {
   records_.clear();
 }
 
-// --- WorkstationUi ---------------------------------------------------------------------------------
+// --- FakeWorkstationUi ---------------------------------------------------------------------------------
 
-WorkstationUi::WorkstationUi(ax::TreeBackend& tree) : tree_(tree), app_(tree.application()) {
+FakeWorkstationUi::FakeWorkstationUi(ax::TreeBackend& tree) : tree_(tree), app_(tree.application()) {
   tree_.setAttribute(app_, "AXTitle", ax::Value::fromString("Pro Tools"));
   menuBar_ = tree_.addElement(app_, "AXMenuBar");
   tree_.setAttribute(app_, "AXMenuBar", ax::Value::fromElement(menuBar_));
   publishWindows();
 }
 
-void WorkstationUi::setMenuBarTitles(const std::vector<std::string>& titles) {
+void FakeWorkstationUi::setMenuBarTitles(const std::vector<std::string>& titles) {
   tree_.removeChildren(menuBar_);
   for (const std::string& title : titles) tree_.addElement(menuBar_, "AXMenuBarItem", title);
 }
 
-WorkstationUi::Element WorkstationUi::addMenuItem(const std::vector<std::string>& path, Handler onPress) {
+FakeWorkstationUi::Element FakeWorkstationUi::addMenuItem(const std::vector<std::string>& path, Handler onPress) {
   Element parent = menuBar_;
   for (std::size_t i = 0; i < path.size(); ++i) {
     Element container = parent;
@@ -125,7 +125,7 @@ WorkstationUi::Element WorkstationUi::addMenuItem(const std::vector<std::string>
   return parent;
 }
 
-void WorkstationUi::setMark(const Element& item, bool ticked) {
+void FakeWorkstationUi::setMark(const Element& item, bool ticked) {
   if (ticked) {
     tree_.setAttribute(item, "AXMenuItemMarkChar", ax::Value::fromString("\u2713"));
   } else {
@@ -133,7 +133,7 @@ void WorkstationUi::setMark(const Element& item, bool ticked) {
   }
 }
 
-WorkstationUi::Element WorkstationUi::addWindow(std::optional<std::string> title, std::string subrole, Frame frame,
+FakeWorkstationUi::Element FakeWorkstationUi::addWindow(std::optional<std::string> title, std::string subrole, Frame frame,
                                                 std::string role) {
   const Element window = tree_.addElement(app_, std::move(role), std::move(title));
   tree_.setAttribute(window, "AXSubrole", ax::Value::fromString(std::move(subrole)));
@@ -146,7 +146,7 @@ WorkstationUi::Element WorkstationUi::addWindow(std::optional<std::string> title
   return window;
 }
 
-void WorkstationUi::closeWindow(const Element& window) {
+void FakeWorkstationUi::closeWindow(const Element& window) {
   {
     std::lock_guard lock(mutex_);
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
@@ -155,12 +155,12 @@ void WorkstationUi::closeWindow(const Element& window) {
   publishWindows();
 }
 
-std::vector<WorkstationUi::Element> WorkstationUi::windows() const {
+std::vector<FakeWorkstationUi::Element> FakeWorkstationUi::windows() const {
   std::lock_guard lock(mutex_);
   return windows_;
 }
 
-void WorkstationUi::setFocusedWindow(const std::optional<Element>& window) {
+void FakeWorkstationUi::setFocusedWindow(const std::optional<Element>& window) {
   if (window) {
     tree_.setAttribute(app_, "AXFocusedWindow", ax::Value::fromElement(*window));
   } else {
@@ -168,7 +168,7 @@ void WorkstationUi::setFocusedWindow(const std::optional<Element>& window) {
   }
 }
 
-void WorkstationUi::publishWindows() {
+void FakeWorkstationUi::publishWindows() {
   std::vector<Element> windows;
   {
     std::lock_guard lock(mutex_);
@@ -177,23 +177,23 @@ void WorkstationUi::publishWindows() {
   tree_.setAttribute(app_, "AXWindows", ax::Value::fromElements(std::move(windows)));
 }
 
-WorkstationUi::Element WorkstationUi::addElement(const Element& parent, std::string role,
+FakeWorkstationUi::Element FakeWorkstationUi::addElement(const Element& parent, std::string role,
                                                  std::optional<std::string> title) {
   return tree_.addElement(parent, std::move(role), std::move(title));
 }
 
-WorkstationUi::Element WorkstationUi::addButton(const Element& parent, std::string title, Handler onPress) {
+FakeWorkstationUi::Element FakeWorkstationUi::addButton(const Element& parent, std::string title, Handler onPress) {
   const Element button = tree_.addElement(parent, "AXButton", std::move(title));
   tree_.setAction(button, "AXPress", onPress ? onPress : [] { return ax::AxError::success; });
   return button;
 }
 
-void WorkstationUi::setFrame(const Element& element, Frame frame) {
+void FakeWorkstationUi::setFrame(const Element& element, Frame frame) {
   tree_.setAttribute(element, "AXPosition", ax::Value::fromPoint({frame.x, frame.y}));
   tree_.setAttribute(element, "AXSize", ax::Value::fromSize({frame.width, frame.height}));
 }
 
-void WorkstationUi::setString(const Element& element, std::string attribute, std::string value) {
+void FakeWorkstationUi::setString(const Element& element, std::string attribute, std::string value) {
   tree_.setAttribute(element, std::move(attribute), ax::Value::fromString(std::move(value)));
 }
 

@@ -79,9 +79,9 @@ class ReactiveInputPoster final : public platform::InputPoster {
   MouseReaction mouseReaction_;
 };
 
-// The workstation's interface as a test builds it: the application element with its menu bar and
+// The workstation's interface as a test builds it (a fake tree, unlike the stand-in's WorkstationUi): the application element with its menu bar and
 // windows (kept in "AXWindows", front first), over the harness's TreeBackend.
-class WorkstationUi {
+class FakeWorkstationUi {
  public:
   using Element = platform::ax::Element;
   using Handler = std::function<platform::ax::AxError()>;
@@ -93,7 +93,7 @@ class WorkstationUi {
     double height = 0;
   };
 
-  explicit WorkstationUi(platform::ax::TreeBackend& tree);
+  explicit FakeWorkstationUi(platform::ax::TreeBackend& tree);
 
   platform::ax::TreeBackend& tree() { return tree_; }
   Element app() const { return app_; }
@@ -157,7 +157,7 @@ class AutomationHarness {
   platform::VirtualClock clock;
   FakeDesktop desktop;
   platform::ax::TreeBackend tree;
-  WorkstationUi ui;
+  FakeWorkstationUi ui;
   ReactiveInputPoster poster;
   std::unique_ptr<AXUIAutomator> automator;
   // How many threads of the code under test wait on the clock together when all of them wait

@@ -1,4 +1,4 @@
-#include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteWindow.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteDriver.h"
 
 #include <algorithm>
 #include <string>
@@ -34,23 +34,23 @@ std::optional<ax::Point> centreOf(const AXUIElement& element) {
 
 }  // namespace
 
-const std::vector<std::string>& ColorPaletteWindow::menuPath() {
+const std::vector<std::string>& ColorPaletteDriver::menuPath() {
   static const std::vector<std::string> path = {"Window", "Color Palette"};
   return path;
 }
 
-const std::vector<std::string>& ColorPaletteWindow::noneRoles() {
+const std::vector<std::string>& ColorPaletteDriver::noneRoles() {
   static const std::vector<std::string> roles = {"AXButton", "AXRadioButton", "AXCheckBox"};
   return roles;
 }
 
-ColorPaletteWindow::ColorPaletteWindow(ProToolsWindowOps& windows) : windows_(windows) {}
+ColorPaletteDriver::ColorPaletteDriver(ProToolsWindowOps& windows) : windows_(windows) {}
 
-std::optional<AXUIElement> ColorPaletteWindow::paletteWindow(const AXUIElement& app) const {
+std::optional<AXUIElement> ColorPaletteDriver::paletteWindow(const AXUIElement& app) const {
   return windows_.automator().query().window(app, kWindowTitle);
 }
 
-std::optional<AXUIElement> ColorPaletteWindow::openColorPalette() {
+std::optional<AXUIElement> ColorPaletteDriver::openColorPalette() {
   AXUIAutomator& automator = windows_.automator();
   automator.focus().activate();
   const std::optional<AXUIElement> app =
@@ -71,7 +71,7 @@ std::optional<AXUIElement> ColorPaletteWindow::openColorPalette() {
   return std::nullopt;
 }
 
-bool ColorPaletteWindow::closeColorPalette() {
+bool ColorPaletteDriver::closeColorPalette() {
   AXUIAutomator& automator = windows_.automator();
   const std::optional<AXUIElement> app =
       windows_.waitUntilResponsive(ProToolsWindowOps::kResponsiveTimeoutMs, ProToolsWindowOps::kResponsivePollMs);
@@ -87,7 +87,7 @@ bool ColorPaletteWindow::closeColorPalette() {
   return false;
 }
 
-bool ColorPaletteWindow::alignPaletteApplyTarget(PaletteApplyTarget target, const AXUIElement& window) {
+bool ColorPaletteDriver::alignPaletteApplyTarget(PaletteApplyTarget target, const AXUIElement& window) {
   const std::string wanted(selectorText(target));
   const std::optional<AXUIElement> selector = windows_.automator().ax().paletteApplyPopUp(window);
   if (!selector) {
@@ -117,7 +117,7 @@ bool ColorPaletteWindow::alignPaletteApplyTarget(PaletteApplyTarget target, cons
   return false;
 }
 
-std::optional<std::string> ColorPaletteWindow::otherTargetShown(PaletteApplyTarget target, const AXUIElement& window) {
+std::optional<std::string> ColorPaletteDriver::otherTargetShown(PaletteApplyTarget target, const AXUIElement& window) {
   const std::optional<AXUIElement> selector = windows_.automator().ax().paletteApplyPopUp(window);
   if (!selector) return std::nullopt;
   std::optional<std::string> shown = selector->stringValue();
@@ -125,7 +125,7 @@ std::optional<std::string> ColorPaletteWindow::otherTargetShown(PaletteApplyTarg
   return shown;
 }
 
-bool ColorPaletteWindow::clickPaletteCell(const AXUIElement& window, int row, int column, std::stop_token stop) {
+bool ColorPaletteDriver::clickPaletteCell(const AXUIElement& window, int row, int column, std::stop_token stop) {
   if (!isPaletteCell(row, column)) {
     Log::automation().error(kCellOutsidePalette, row, column);
     return false;
@@ -177,7 +177,7 @@ bool ColorPaletteWindow::clickPaletteCell(const AXUIElement& window, int row, in
   return true;
 }
 
-bool ColorPaletteWindow::colorSelection(int paletteRow, int paletteColumn, std::optional<PaletteApplyTarget> target,
+bool ColorPaletteDriver::colorSelection(int paletteRow, int paletteColumn, std::optional<PaletteApplyTarget> target,
                                         std::stop_token stop) {
   if (!isPaletteCell(paletteRow, paletteColumn)) {
     Log::automation().error(kCellOutsidePalette, paletteRow, paletteColumn);
@@ -202,7 +202,7 @@ bool ColorPaletteWindow::colorSelection(int paletteRow, int paletteColumn, std::
   return clicked;
 }
 
-std::optional<AXUIElement> ColorPaletteWindow::paletteNoneControl(const AXUIElement& window, std::stop_token stop) {
+std::optional<AXUIElement> ColorPaletteDriver::paletteNoneControl(const AXUIElement& window, std::stop_token stop) {
   return window.firstDescendant(
       kNoneDepth,
       [](const AXUIElement& element) {
@@ -213,7 +213,7 @@ std::optional<AXUIElement> ColorPaletteWindow::paletteNoneControl(const AXUIElem
       stop);
 }
 
-bool ColorPaletteWindow::colorSelectionNone(std::optional<PaletteApplyTarget> target, std::stop_token stop) {
+bool ColorPaletteDriver::colorSelectionNone(std::optional<PaletteApplyTarget> target, std::stop_token stop) {
   AXUIAutomator& automator = windows_.automator();
   const std::optional<AXUIElement> window = openColorPalette();
   if (!window) return false;

@@ -1,4 +1,4 @@
-// ColorPaletteWindow: colours the selected tracks (or removes their colour) through the
+// ColorPaletteDriver: colours the selected tracks (or removes their colour) through the
 // workstation's Color Palette window, and closes that window again.
 //
 // The caller has selected what to colour and chosen the cell (ProToolsPalette). colorSelection
@@ -27,7 +27,7 @@ namespace orvin2 {
 
 class ProToolsWindowOps;
 
-class ColorPaletteWindow {
+class ColorPaletteDriver {
  public:
   static constexpr std::string_view kWindowTitle = "Color Palette";
   static constexpr std::string_view kTableTitle = "Color Palette View";
@@ -53,10 +53,10 @@ class ColorPaletteWindow {
   static const std::vector<std::string>& menuPath();  // "Window" ▸ "Color Palette"
   static const std::vector<std::string>& noneRoles();
 
-  explicit ColorPaletteWindow(ProToolsWindowOps& windows);
+  explicit ColorPaletteDriver(ProToolsWindowOps& windows);
 
-  ColorPaletteWindow(const ColorPaletteWindow&) = delete;
-  ColorPaletteWindow& operator=(const ColorPaletteWindow&) = delete;
+  ColorPaletteDriver(const ColorPaletteDriver&) = delete;
+  ColorPaletteDriver& operator=(const ColorPaletteDriver&) = delete;
 
   // True when no Color Palette window is open at the end (also when the workstation does not
   // answer); false when it stayed open.

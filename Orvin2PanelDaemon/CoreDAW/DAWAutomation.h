@@ -16,7 +16,7 @@
 
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 
 namespace orvin2 {
 

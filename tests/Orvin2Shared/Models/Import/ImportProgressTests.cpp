@@ -1,4 +1,4 @@
-#include "Orvin2Shared/SessionManager/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
 
 #include <gtest/gtest.h>
 

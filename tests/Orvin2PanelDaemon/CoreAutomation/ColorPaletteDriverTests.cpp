@@ -2,7 +2,7 @@
 // model of the window: the menu item toggles it (appearing after 200 ms, closing after 100 ms);
 // its table holds the default palette's cells; its "Apply to" selector decides whether a cell
 // colours the selected tracks or their clips.
-#include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteWindow.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteDriver.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -128,7 +128,7 @@ class PaletteModel {
   std::vector<ax::Point> clicked;
 };
 
-TEST(ColorPaletteWindowTests, ColoursTheSelectedTracks) {
+TEST(ColorPaletteDriverTests, ColoursTheSelectedTracks) {
   AutomationHarness h;
   PaletteModel palette(h);
   palette.applyTo = "Clips in Tracks";
@@ -151,7 +151,7 @@ TEST(ColorPaletteWindowTests, ColoursTheSelectedTracks) {
   EXPECT_FALSE(palette.window);
 }
 
-TEST(ColorPaletteWindowTests, NoCellIsClickedWhileApplyToShowsAnotherTarget) {
+TEST(ColorPaletteDriverTests, NoCellIsClickedWhileApplyToShowsAnotherTarget) {
   struct Case {
     bool settable;
     bool sticks;
@@ -178,7 +178,7 @@ TEST(ColorPaletteWindowTests, NoCellIsClickedWhileApplyToShowsAnotherTarget) {
   }
 }
 
-TEST(ColorPaletteWindowTests, ASelectorThatCannotBeFoundOrReadLeavesTheClickToTheSelection) {
+TEST(ColorPaletteDriverTests, ASelectorThatCannotBeFoundOrReadLeavesTheClickToTheSelection) {
   {
     AutomationHarness h;
     PaletteModel palette(h);
@@ -201,7 +201,7 @@ TEST(ColorPaletteWindowTests, ASelectorThatCannotBeFoundOrReadLeavesTheClickToTh
   }
 }
 
-TEST(ColorPaletteWindowTests, ACellBeforeTheFirstRowOrColumnIsRefusedUntouched) {
+TEST(ColorPaletteDriverTests, ACellBeforeTheFirstRowOrColumnIsRefusedUntouched) {
   struct Case {
     int row;
     int column;
@@ -216,18 +216,18 @@ TEST(ColorPaletteWindowTests, ACellBeforeTheFirstRowOrColumnIsRefusedUntouched) 
     EXPECT_THAT(palette.clicked, IsEmpty());
     EXPECT_THAT(palette.trackColours, IsEmpty());
     EXPECT_THAT(log.messages(),
-                Contains(fmt::format(fmt::runtime(ColorPaletteWindow::kCellOutsidePalette), c.row, c.column)));
+                Contains(fmt::format(fmt::runtime(ColorPaletteDriver::kCellOutsidePalette), c.row, c.column)));
 
     // The click step refuses on its own too, whatever way to the cell it would have taken.
     h.run([&] { palette.open(); });
-    ColorPaletteWindow driver(*h.windowOps);
+    ColorPaletteDriver driver(*h.windowOps);
     EXPECT_FALSE(driver.clickPaletteCell(h.automator->query().wrap(*palette.window), c.row, c.column, {}));
     EXPECT_THAT(palette.clicked, IsEmpty());
     EXPECT_THAT(palette.trackColours, IsEmpty());
   }
 }
 
-TEST(ColorPaletteWindowTests, ALateSelectorIsWaitedFor) {
+TEST(ColorPaletteDriverTests, ALateSelectorIsWaitedFor) {
   AutomationHarness h;
   PaletteModel palette(h);
   palette.applyTo = "Clips in Tracks";
@@ -245,7 +245,7 @@ TEST(ColorPaletteWindowTests, ALateSelectorIsWaitedFor) {
   EXPECT_EQ(palette.trackColours.at("Kick"), ProToolsColorMap::paletteRows()[1][2]);
 }
 
-TEST(ColorPaletteWindowTests, WithoutATargetTheSelectorIsLeftAlone) {
+TEST(ColorPaletteDriverTests, WithoutATargetTheSelectorIsLeftAlone) {
   AutomationHarness h;
   PaletteModel palette(h);
   palette.applyTo = "Clips in Tracks";
@@ -256,7 +256,7 @@ TEST(ColorPaletteWindowTests, WithoutATargetTheSelectorIsLeftAlone) {
   EXPECT_THAT(log.messages(), Contains("colorSelection: cell 3_23 target=import-selection confirmed=1 clicked=1"));
 }
 
-TEST(ColorPaletteWindowTests, CellsAreClickedByGeometryWhenTheyCannotBePressed) {
+TEST(ColorPaletteDriverTests, CellsAreClickedByGeometryWhenTheyCannotBePressed) {
   {
     // Cells refuse the press: a click at the cell's own frame.
     AutomationHarness h;
@@ -277,7 +277,7 @@ TEST(ColorPaletteWindowTests, CellsAreClickedByGeometryWhenTheyCannotBePressed) 
   }
 }
 
-TEST(ColorPaletteWindowTests, TheGridClickUsesThePalettesColumnCount) {
+TEST(ColorPaletteDriverTests, TheGridClickUsesThePalettesColumnCount) {
   AutomationHarness h;
   PaletteModel palette(h);
   // A table with rows but without the wanted cell.
@@ -285,7 +285,7 @@ TEST(ColorPaletteWindowTests, TheGridClickUsesThePalettesColumnCount) {
   const ax::Element table = h.ui.addElement(window, "AXTable", "Color Palette View");
   h.ui.setFrame(table, {100, 200, 460, 51});
   h.tree.setAttribute(table, "AXRows", ax::Value::fromElements({}));
-  ColorPaletteWindow driver(*h.windowOps);
+  ColorPaletteDriver driver(*h.windowOps);
   const AXUIElement paletteWindow = h.automator->query().wrap(window);
   EXPECT_TRUE(driver.clickPaletteCell(paletteWindow, 1, 10, {}));
   EXPECT_TRUE(driver.clickPaletteCell(paletteWindow, 4, 10, {})) << "row 4 skips the grid";
@@ -296,7 +296,7 @@ TEST(ColorPaletteWindowTests, TheGridClickUsesThePalettesColumnCount) {
   EXPECT_EQ(palette.clicked[2], (ax::Point{50 + 20 + 23 * 23, 60 + 65}));
 }
 
-TEST(ColorPaletteWindowTests, NoneRemovesTheColourOnlyWithTheRightTarget) {
+TEST(ColorPaletteDriverTests, NoneRemovesTheColourOnlyWithTheRightTarget) {
   {
     AutomationHarness h;
     PaletteModel palette(h);
@@ -325,7 +325,7 @@ TEST(ColorPaletteWindowTests, NoneRemovesTheColourOnlyWithTheRightTarget) {
   }
 }
 
-TEST(ColorPaletteWindowTests, ClosingThePalette) {
+TEST(ColorPaletteDriverTests, ClosingThePalette) {
   {
     AutomationHarness h;
     PaletteModel palette(h);

@@ -1,4 +1,4 @@
-#include "Orvin2Shared/SessionManager/ImportPhase.h"
+#include "Orvin2Shared/Models/Import/ImportPhase.h"
 
 namespace orvin2 {
 

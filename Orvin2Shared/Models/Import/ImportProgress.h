@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2Shared/SessionManager/ImportPhase.h"
+#include "Orvin2Shared/Models/Import/ImportPhase.h"
 
 namespace orvin2 {
 
