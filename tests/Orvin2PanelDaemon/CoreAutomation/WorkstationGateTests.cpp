@@ -97,7 +97,7 @@ TEST_F(WorkstationGateTest, ACancelledWaiterLeavesAtOnceAndTheOthersKeepTheirOrd
 
 TEST_F(WorkstationGateTest, ReleasingHandsTheGateToTheNextWaiterBeforeAnyLaterCaller) {
   WorkstationGate::Ticket job = gate.acquire({});
-  testsupport::OneShotGate confirm;  // the waiter's sequence waits here for its dialog
+  ::testsupport::OneShotGate confirm;  // the waiter's sequence waits here for its dialog
   threads.emplace_back([this, &confirm] {
     const WorkstationGate::Ticket ticket = gate.acquire({});
     record("routes1");
