@@ -6,7 +6,8 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
-# Warnings apply to our own targets only (through orvin_warnings), never to system headers.
+# Warnings apply to our own targets only (through orvin_warnings), never to system headers. The same
+# set serves g++ (the product's compiler, the dev preset's) and clang (the ci and asan presets').
 add_library(orvin_warnings INTERFACE)
 target_compile_options(orvin_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # In a unity build the sources of a batch are included into one generated file, so GCC takes a
@@ -19,17 +20,38 @@ if(ORVIN_WARNINGS_AS_ERRORS)
   target_compile_options(orvin_warnings INTERFACE -Werror)
 endif()
 
+# Shared images that must resolve every symbol at link time (--no-undefined) say so with this. Clang
+# links the sanitizer runtimes into executables only, and a shared image built with them leaves their
+# symbols to the program that loads it, so sanitizer builds with clang leave the check out.
+set(ORVIN_SHARED_NO_UNDEFINED "LINKER:--no-undefined")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (ORVIN_SANITIZE OR ORVIN_FUZZ OR ORVIN_LIBFUZZER))
+  set(ORVIN_SHARED_NO_UNDEFINED "")
+endif()
+
 if(ORVIN_SANITIZE)
   set(ORVIN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Clang's UndefinedBehaviorSanitizer also checks the type of every call through a function
+  # pointer (GCC's has no such check). The plug-in SDK layer registers each effect's process
+  # procedure under the one generic procedure type its host calls them by, as plug-in SDKs do, so
+  # that check stays off.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND ORVIN_SANITIZER_FLAGS -fno-sanitize=function)
+  endif()
   add_compile_options(${ORVIN_SANITIZER_FLAGS})
   add_link_options(${ORVIN_SANITIZER_FLAGS})
 endif()
 
-if(ORVIN_FUZZ)
+# libFuzzer: everything is compiled with its coverage instrumentation (fuzzer-no-link), and only the
+# fuzz targets link libFuzzer itself (-fsanitize=fuzzer, see orvin_add_fuzz_target). The sanitizer
+# runtime answers the instrumentation's callbacks in every other program, so the test programs of
+# the same build link the same objects and run with GoogleTest's main.
+if(ORVIN_FUZZ OR ORVIN_LIBFUZZER)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "ORVIN_FUZZ needs clang (libFuzzer); use the 'fuzz' preset")
+    message(FATAL_ERROR "libFuzzer needs clang; use the 'asan' preset")
   endif()
-  # Instrument everything the fuzz targets link so coverage guides the search.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  if(NOT ORVIN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
 endif()

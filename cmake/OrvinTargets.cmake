@@ -39,23 +39,58 @@ function(orvin_use_test_pch_flags target)
   endif()
 endfunction()
 
+# Clang writes the modification times of the headers into a precompiled header and refuses it when
+# a header looks newer; a precompiled header from the compiler cache, made in another clone, would
+# then be refused in every build after the first. Without the times the cache can serve it.
+function(orvin_pch_without_timestamps target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 option(ORVIN_PRECOMPILED_HEADERS "Share one precompiled header between the test programs" ON)
+option(ORVIN_QT_TEST_PCH "With clang, share a precompiled header with Qt between the Qt test programs" ON)
+set(ORVIN_TEST_PCH_HEADERS
+  <gmock/gmock.h> <gtest/gtest.h>
+  <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <filesystem> <functional> <future>
+  <map> <memory> <mutex> <optional> <set> <stop_token> <string> <string_view> <thread>
+  <unordered_map> <utility> <variant> <vector>)
 if(ORVIN_PRECOMPILED_HEADERS AND ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
   # An executable, so that the header is compiled with the flags of executables (-fPIE).
   add_executable(orvin_test_pch EXCLUDE_FROM_ALL "${CMAKE_CURRENT_LIST_DIR}/TestPrecompiledHeader.cpp")
   target_link_libraries(orvin_test_pch PRIVATE GTest::gtest GTest::gmock orvin_warnings)
   orvin_use_test_pch_flags(orvin_test_pch)
-  target_precompile_headers(orvin_test_pch PRIVATE
-    <gmock/gmock.h> <gtest/gtest.h>
-    <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <filesystem> <functional> <future>
-    <map> <memory> <mutex> <optional> <set> <stop_token> <string> <string_view> <thread>
-    <unordered_map> <utility> <variant> <vector>)
+  orvin_pch_without_timestamps(orvin_test_pch)
+  target_precompile_headers(orvin_test_pch PRIVATE ${ORVIN_TEST_PCH_HEADERS})
 endif()
+
+# The test programs that link Qt are compiled position-independent (Qt asks that of everything that
+# links it), so they cannot use the header above. With clang they share one of their own: the same
+# headers and Qt's (Core, QCoro, and the Gui and Quick classes the view tests use). Clang accepts
+# it in every program whose flags match, whatever other macros a program defines.
+function(orvin_use_qt_test_pch target)
+  if(NOT ORVIN_PRECOMPILED_HEADERS OR NOT ORVIN_QT_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  if(NOT TARGET orvin_qt_test_pch)
+    add_executable(orvin_qt_test_pch EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/cmake/TestPrecompiledHeader.cpp")
+    target_link_libraries(orvin_qt_test_pch PRIVATE GTest::gtest GTest::gmock Qt6::Core Qt6::Gui Qt6::Quick
+                                                    QCoro6::Core orvin_warnings)
+    orvin_use_test_pch_flags(orvin_qt_test_pch)
+    orvin_pch_without_timestamps(orvin_qt_test_pch)
+    target_precompile_headers(orvin_qt_test_pch PRIVATE ${ORVIN_TEST_PCH_HEADERS}
+      <QCoreApplication> <QObject> <QString> <QTimer> <QCoro/QCoroTask>
+      <QGuiApplication> <QQuickItem> <QQuickWindow>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM orvin_qt_test_pch)
+  orvin_use_test_pch_flags(${target})
+endfunction()
 
 # orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [LINKS_QT] [SERIAL])
 # One GoogleTest executable; every test case becomes a CTest test labelled "unit" plus LABELS.
 # With LINKS_QT the program does not share the precompiled header: Qt compiles whatever links it
-# position-independent (-fPIC), which the header was not built with. With SERIAL its tests run
+# position-independent (-fPIC), which the header was not built with; with clang it shares the Qt
+# test programs' one instead. With SERIAL its tests run
 # alone: they start real programs against real-time limits, which a machine busy with other tests
 # can overrun.
 function(orvin_add_test target)
@@ -67,6 +102,9 @@ function(orvin_add_test target)
     orvin_use_test_pch_flags(${target})
   else()
     orvin_test_optimisation(${target})
+    if(ARG_LINKS_QT)
+      orvin_use_qt_test_pch(${target})
+    endif()
   endif()
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   orvin_sanitize_label(${target} ARG_LABELS)
@@ -112,16 +150,25 @@ macro(orvin_sanitize_label target labels_var)
 endmacro()
 
 # orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir>)
-# A libFuzzer entry point (LLVMFuzzerTestOneInput). With ORVIN_FUZZ it is built as a real libFuzzer
-# binary and registered to fuzz its corpus for a bounded number of runs and at most
-# ORVIN_FUZZ_SECONDS, whichever ends first; otherwise it is linked with a replay
-# driver and registered to replay its seed corpus, so the sanitizer build checks every seed.
+# A libFuzzer entry point (LLVMFuzzerTestOneInput). Every build with tests links it with a replay
+# driver (fuzz/FuzzReplayDriver.cpp) as a test that replays the seed corpus, its prefixes and fixed
+# mutations under the build's sanitizers. With libFuzzer (ORVIN_LIBFUZZER, or ORVIN_FUZZ's build of
+# the fuzz targets alone) the same objects are also linked into a real libFuzzer program, registered
+# (label "fuzz") to fuzz its corpus for ORVIN_FUZZ_RUNS inputs or at most ORVIN_FUZZ_SECONDS,
+# whichever ends first.
 function(orvin_add_fuzz_target target)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
-  if(ORVIN_FUZZ)
-    add_executable(${target} ${ARG_SOURCES})
+  set(libfuzzer OFF)
+  if(ORVIN_FUZZ OR ORVIN_LIBFUZZER)
+    set(libfuzzer ON)
+  endif()
+  if(libfuzzer)
+    # The entry point is compiled once, for both programs.
+    add_library(${target}Entry OBJECT ${ARG_SOURCES})
+    target_link_libraries(${target}Entry PUBLIC ${ARG_DEPS} PRIVATE orvin_warnings)
+    add_executable(${target})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} orvin_warnings)
+    target_link_libraries(${target} PRIVATE ${target}Entry)
     set(run_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}.corpus")
     add_test(NAME fuzz.${target}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
@@ -133,12 +180,20 @@ function(orvin_add_fuzz_target target)
     add_test(NAME fuzz.${target}.prepare COMMAND ${CMAKE_COMMAND} -E make_directory ${run_dir})
     set_tests_properties(fuzz.${target}.prepare PROPERTIES FIXTURES_SETUP ${target}.corpus LABELS "fuzz")
     add_dependencies(fuzz_targets ${target})
-  elseif(ORVIN_BUILD_TESTS)
-    add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayDriver.cpp")
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} orvin_warnings)
-    add_test(NAME replay.${target} COMMAND $<TARGET_FILE:${target}> ${ARG_CORPUS})
+  endif()
+  if(ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
+    if(libfuzzer)
+      set(replay ${target}Replay)
+      add_executable(${replay} "${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayDriver.cpp")
+      target_link_libraries(${replay} PRIVATE ${target}Entry orvin_warnings)
+    else()
+      set(replay ${target})
+      add_executable(${replay} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayDriver.cpp")
+      target_link_libraries(${replay} PRIVATE ${ARG_DEPS} orvin_warnings)
+    endif()
+    add_test(NAME replay.${target} COMMAND $<TARGET_FILE:${replay}> ${ARG_CORPUS})
     set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay;sanitize" TIMEOUT 300)
-    orvin_mark_sanitized(${target})
+    orvin_mark_sanitized(${replay})
   endif()
 endfunction()
 
@@ -162,13 +217,15 @@ endfunction()
 # that screenshots do not depend on the machine's GPU, display or fonts. Each run gets temporary
 # XDG folders, removed at exit. With XCB the whole program also runs once more on X11 under
 # xvfb-run, as one CTest test labelled "xcb". Qt's compile flags (position-independent code) differ
-# from the tests' precompiled header, so these programs do not share it.
+# from the tests' precompiled header, so these programs do not share it; with clang they share the
+# Qt test programs' one.
 function(orvin_add_qt_test target)
   cmake_parse_arguments(ARG "GUI;XCB;SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/QtTestMain.cpp")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Core GTest::gtest GTest::gmock orvin_warnings)
   target_compile_options(${target} PRIVATE -pthread)
   orvin_test_optimisation(${target})
+  orvin_use_qt_test_pch(${target})
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(environment QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic)
   orvin_sanitize_label(${target} ARG_LABELS)

@@ -7,7 +7,9 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git ca-certificates
-  clang libclang-rt-14-dev
+  # clang 16 builds the ci and sanitizer stages (with its sanitizer and libFuzzer runtimes, and the
+  # symbolizer of their reports); g++ 12 is the product's compiler and the dev preset's
+  clang-16 libclang-rt-16-dev llvm-16
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # the workstation's scripting interface (gRPC)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test, and says how long each stage took.
 #
-#   scripts/test.sh            the full run CI does: ci build, sanitizer build, libFuzzer runs
+#   scripts/test.sh            the full run CI does: the ci build and its tests, then the sanitizer
+#                              build (clang, libFuzzer-instrumented), its tests and the libFuzzer runs
 #   scripts/test.sh --quick    the ci build and its tests only
 #
 # scripts/ci-budget.sh measures the same run on a cold two-core machine.
@@ -59,5 +60,7 @@ run_preset() {
 stage "dependencies" bash scripts/setup-deps.sh
 run_preset ci
 if [ $quick -eq 1 ]; then exit 0; fi
+# The sanitizer build also builds the libFuzzer targets from the same objects; its test stage
+# replays every seed corpus, and the fuzz stage then fuzzes each target within its bounds.
 run_preset asan
-run_preset fuzz
+stage "asan: fuzz" ctest --preset fuzz -j "$jobs"

@@ -99,7 +99,7 @@ class SessionCommands {
   std::optional<SessionDocument>& session_;
   std::vector<StandInClip>& clipboard_;
   std::vector<SessionEvent>& events_;
-  std::vector<std::string>& notes_;
+  [[maybe_unused]] std::vector<std::string>& notes_;  // no command writes a note yet
   bool changed_ = false;
 };
 

@@ -124,7 +124,7 @@ TEST(AxErrorTest, EveryKindHasItsWireName) {
   for (const AxError kind : kinds) EXPECT_EQ(axErrorFromRawValue(rawValue(kind)), kind) << rawValue(kind);
   EXPECT_EQ(rawValue(AxError::cannotComplete), "cannotComplete");
   EXPECT_FALSE(axErrorFromRawValue("CannotComplete"));
-  EXPECT_THROW(Result<int>(AxError::success), std::invalid_argument);
+  EXPECT_THROW(static_cast<void>(Result<int>(AxError::success)), std::invalid_argument);
 }
 
 TEST(AxElementTest, IdentityIsEndpointAndId) {

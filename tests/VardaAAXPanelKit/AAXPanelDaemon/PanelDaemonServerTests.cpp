@@ -506,8 +506,17 @@ TEST_F(PanelDaemonServerTest, GracefulShutdownWithNothingToDrainStopsAtOnce) {
 // An accept that fails for another reason than a refused peer (here: the process is out of
 // descriptors) leaves the listener readable; the loop must not spin on it. It leaves the listener
 // alone for one retry interval on the server's own clock, then accepts the waiting panel.
-TEST_F(PanelDaemonServerTest, AFailedAcceptPausesTheListenerForOneIntervalOnTheServersClock) {
+// GCC says it builds with AddressSanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ORVIN_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVIN_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST_F(PanelDaemonServerTest, AFailedAcceptPausesTheListenerForOneIntervalOnTheServersClock) {
+#if defined(ORVIN_UNDER_ADDRESS_SANITIZER)
   // The sanitizers' runtime needs descriptors of its own (a pipe to probe memory when it checks a
   // dynamic type), and this test leaves the process none: it would report false type errors.
   GTEST_SKIP() << "needs every file descriptor, which the sanitizer runtime uses too";

@@ -53,7 +53,7 @@ inline platform::ax::Element addSlider(platform::ax::TreeBackend& tree, const pl
     }
   };
   publish();
-  const auto move = [&tree, slider, model, publish](bool up) {
+  const auto move = [slider, model, publish](bool up) {
     if (model->refuses || (model->refusesAfter && model->actions() >= *model->refusesAfter)) {
       model->refused += 1;
       return ax::AxError::cannotComplete;

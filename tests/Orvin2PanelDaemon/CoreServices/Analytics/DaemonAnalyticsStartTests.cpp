@@ -26,7 +26,7 @@ TEST(DaemonAnalyticsStartTest, ReportsOnlyWithKeyAndHostAndCarriesTheSuperProper
   // A folder of its own: a fixed name would be shared with any other run of this test at the time.
   const testsupport::TemporaryFolder home("daemon-analytics-start");
   ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
-  platform::Defaults standardDefaults(std::string(Orvin2Wire::kHelperBundleIdentifier));
+  platform::Defaults standardDefaults{std::string(Orvin2Wire::kHelperBundleIdentifier)};
   const AppConfig config{BundledSecrets()};
   testsupport::HttpRecorder service;
   platform::LogCapture log({.subsystem = std::string(Orvin2Wire::kHelperBundleIdentifier),
