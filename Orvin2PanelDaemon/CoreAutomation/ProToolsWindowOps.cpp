@@ -244,8 +244,8 @@ std::optional<std::string> ProToolsWindowOps::mainCounterText(std::stop_token st
 
 void ProToolsWindowOps::goToTrack(std::string_view track, std::stop_token stop) { scrollToTrack_->goToTrack(track, stop); }
 
-bool ProToolsWindowOps::dismissScrollToTrackDialog(std::stop_token stop) {
-  return scrollToTrack_->dismissScrollToTrackDialog(stop);
+bool ProToolsWindowOps::dismissScrollToTrackDialog() {
+  return scrollToTrack_->dismissScrollToTrackDialog();
 }
 
 bool ProToolsWindowOps::ensureEditWindowFrontmost() { return editWindow_->ensureEditWindowFrontmost(); }

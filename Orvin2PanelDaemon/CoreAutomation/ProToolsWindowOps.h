@@ -82,7 +82,7 @@ class ProToolsWindowOps final : public DAWWindowOps {
                                                                 std::stop_token stop = {}) override;
   std::optional<std::string> mainCounterText(std::stop_token stop = {}) override;
   void goToTrack(std::string_view track, std::stop_token stop = {}) override;
-  bool dismissScrollToTrackDialog(std::stop_token stop = {}) override;
+  bool dismissScrollToTrackDialog() override;
   bool ensureEditWindowFrontmost() override;
   std::vector<AXUIElement> minimiseWindowsCovering(platform::ax::Point point) override;
   void restoreWindows(const std::vector<AXUIElement>& windows) override;

@@ -86,7 +86,7 @@ std::optional<AXUIElement> ScrollToTrack::scrollToTrackDialog() {
   return std::nullopt;
 }
 
-bool ScrollToTrack::dismissScrollToTrackDialog(std::stop_token) {
+bool ScrollToTrack::dismissScrollToTrackDialog() {
   // Also for a stopped job: cleaning up must see the dialog that is there.
   const std::optional<AXUIElement> dialog = scrollToTrackDialog();
   if (!dialog) return false;
@@ -153,21 +153,21 @@ void ScrollToTrack::requireFrontBeforeTyping(std::string_view track, std::stop_t
   const std::string front = automator.identity().frontmostBundleIdentifier().value_or("unknown");
   Log::automation().error("goToTrack('{}'): Pro Tools lost the front to {} before typing — not typing into another app",
                           track, front);
-  dismissScrollToTrackDialog(stop);
+  dismissScrollToTrackDialog();
   throw CoreError::automationFailed(
       "Scroll to Track: '" + front +
       "' took the front while the dialog was opening — keep Pro Tools in front during an import (running from "
       "Xcode and clicking its console does this)");
 }
 
-void ScrollToTrack::requireStillInFront(std::string_view track, std::stop_token stop) {
+void ScrollToTrack::requireStillInFront(std::string_view track) {
   // Checked before every technique and every confirming key: the front can change while the
   // name is being entered, and keys must then go nowhere rather than into another application.
   AXUIAutomator& automator = windows_.automator();
   if (automator.identity().isProToolsFrontmost()) return;
   const std::string front = automator.identity().frontmostBundleIdentifier().value_or("unknown");
   Log::automation().error("goToTrack('{}'): Pro Tools lost the front to {} — sending no more keys", track, front);
-  dismissScrollToTrackDialog(stop);
+  dismissScrollToTrackDialog();
   throw CoreError::automationFailed("Scroll to Track: '" + front + "' took the front while '" + std::string(track) +
                                     "' was being entered — keep Pro Tools in front during an import");
 }
@@ -199,7 +199,7 @@ void ScrollToTrack::goToTrack(std::string_view track, std::stop_token stop) {
   if (!app) throw CoreError::invalidState(std::string(kNotResponsiveDetail));
 
   // Clear the ground: a leftover dialog of ours, an orphan pop-up, any other dialog.
-  dismissScrollToTrackDialog(stop);
+  dismissScrollToTrackDialog();
   automator.ax().dismissOrphanPopUpMenu(*app);
   automator.ax().dismissUnexpectedModal(*app, {std::string(kPrompt)});
 
@@ -210,7 +210,7 @@ void ScrollToTrack::goToTrack(std::string_view track, std::stop_token stop) {
   } catch (const platform::CancellationError&) {
     // Stopped once the menu was pressed: cancel the dialog that is up (the clearing step above
     // left none of anyone else's), so the workstation is left as it was found.
-    dismissScrollToTrackDialog(stop);
+    dismissScrollToTrackDialog();
     throw;
   }
 }
@@ -259,14 +259,14 @@ void ScrollToTrack::enterAndConfirm(const AXUIElement& app, const AXUIElement& d
       requireNoNoticeInFrontOfTheField(app, track);
     }
     platform::checkCancellation(stop);
-    requireStillInFront(track, stop);
+    requireStillInFront(track);
     enter(technique, *field, track, pid);
     if (confirmAndAwaitClose(dialog, track, techniqueName(static_cast<int>(technique)), stop)) return;
   }
 
   Log::automation().notice("goToTrack('{}'): all entries failed — chars={} selected='{}'", track,
                            characterCount(*field), field->stringAttribute(kSelectedText).value_or(""));
-  dismissScrollToTrackDialog(stop);
+  dismissScrollToTrackDialog();
   throw CoreError::invalidState(std::string(kDidNotConfirmDetail) + std::string(track) + "'");
 }
 
@@ -322,10 +322,10 @@ bool ScrollToTrack::confirmAndAwaitClose(const AXUIElement& dialog, std::string_
         "goToTrack('{}'): [{}] a Pro Tools notice had the keyboard — closed it instead of pressing Return blind", track,
         technique);
   } else {
-    requireStillInFront(track, stop);
+    requireStillInFront(track);
     automator.keyboard().press(platform::Key::returnKey);
     windows_.pause(kBetweenReturnAndEnterMs);
-    requireStillInFront(track, stop);
+    requireStillInFront(track);
     automator.keyboard().press(platform::Key::keypadEnter);
   }
 

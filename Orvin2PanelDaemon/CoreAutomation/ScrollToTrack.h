@@ -64,8 +64,9 @@ class ScrollToTrack {
   // requested (checked between steps; the pauses run to their ends), after cancelling a dialog it
   // had opened.
   void goToTrack(std::string_view track, std::stop_token stop);
-  // Finds the dialog whether or not the job was stopped (the token is not used).
-  bool dismissScrollToTrackDialog(std::stop_token stop);
+  // Cancels a Scroll to Track dialog left open, whether or not the job that opened it was stopped:
+  // clean-up must see the dialog that is there, so it takes no stop token.
+  bool dismissScrollToTrackDialog();
 
  private:
   enum class Technique { hidKeycodes, pidKeycodes, selectedText, valueWrite };
@@ -80,7 +81,7 @@ class ScrollToTrack {
                        std::stop_token stop);
   void focusField(const AXUIElement& field);
   void requireFrontBeforeTyping(std::string_view track, std::stop_token stop);
-  void requireStillInFront(std::string_view track, std::stop_token stop);
+  void requireStillInFront(std::string_view track);
   void requireNoNoticeInFrontOfTheField(const AXUIElement& app, std::string_view track);
   void enter(Technique technique, const AXUIElement& field, std::string_view track, std::optional<pid_t> pid);
   bool confirmAndAwaitClose(const AXUIElement& dialog, std::string_view track, std::string_view technique,

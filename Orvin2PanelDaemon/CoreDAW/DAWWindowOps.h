@@ -53,7 +53,7 @@ class DAWWindowOps {
   virtual void goToTrack(std::string_view track, std::stop_token stop = {}) = 0;
   // Cancels a Scroll to Track dialog left open; true when a press on its Cancel or close button
   // succeeded.
-  virtual bool dismissScrollToTrackDialog(std::stop_token stop = {}) = 0;
+  virtual bool dismissScrollToTrackDialog() = 0;
   // Whether a click in the Edit window may go ahead (its Edit window is in front, or which window
   // is in front cannot be told).
   virtual bool ensureEditWindowFrontmost() = 0;

@@ -113,8 +113,6 @@ PanelClassifyReply classifyFailure(std::string text) {
 
 PanelAccountReply accountFailure(std::string_view text) { return PanelAccountReply::failed(std::string(text)); }
 
-
-
 // A routing retry that reached nobody: every assignment still fails, and so does every bus they name.
 RoutingPassResult everythingFailed(const std::vector<RouteAssignment>& assignments) {
   std::set<std::string> buses;

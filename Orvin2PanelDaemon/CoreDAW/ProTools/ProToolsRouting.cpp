@@ -186,7 +186,7 @@ void ProToolsRouting::setRoute(const std::vector<std::string>& trackNames, std::
   try {
     applyRouting(*centre, typedRoute, rawRoute, trackNames, stop);
   } catch (...) {
-    (void)windowOps_.dismissScrollToTrackDialog(stop);
+    (void)windowOps_.dismissScrollToTrackDialog();
     if (const std::optional<AXUIElement> app = automator_.ax().application()) {
       (void)automator_.ax().dismissOrphanPopUpMenu(*app);
       (void)automator_.ax().dismissUnexpectedModal(*app, {});

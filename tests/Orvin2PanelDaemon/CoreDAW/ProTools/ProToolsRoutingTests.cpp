@@ -40,7 +40,7 @@ class RoutingWindowOps final : public DAWWindowOps {
   }
   std::optional<std::string> mainCounterText(std::stop_token stop) override { return real_.mainCounterText(stop); }
   void goToTrack(std::string_view track, std::stop_token) override { wentTo.emplace_back(track); }
-  bool dismissScrollToTrackDialog(std::stop_token) override { return false; }
+  bool dismissScrollToTrackDialog() override { return false; }
   bool ensureEditWindowFrontmost() override { return true; }
   std::vector<AXUIElement> minimiseWindowsCovering(ax::Point point) override {
     return real_.minimiseWindowsCovering(point);
