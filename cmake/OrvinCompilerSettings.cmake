@@ -39,12 +39,18 @@ if(ORVIN_SANITIZE)
   endif()
   add_compile_options(${ORVIN_SANITIZER_FLAGS})
   add_link_options(${ORVIN_SANITIZER_FLAGS})
+  # Stack use after return is not looked for (ASAN_OPTIONS leaves detect_stack_use_after_return
+  # off), so clang need not prepare every function for it; the code compiles and runs faster.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize-address-use-after-return=never)
+  endif()
 endif()
 
-# libFuzzer: everything is compiled with its coverage instrumentation (fuzzer-no-link), and only the
-# fuzz targets link libFuzzer itself (-fsanitize=fuzzer, see orvin_add_fuzz_target). The sanitizer
-# runtime answers the instrumentation's callbacks in every other program, so the test programs of
-# the same build link the same objects and run with GoogleTest's main.
+# libFuzzer: everything is compiled with its coverage instrumentation (fuzzer-no-link), but the test
+# programs' own code (orvin_test_optimisation), and only the fuzz targets link libFuzzer itself
+# (-fsanitize=fuzzer, see orvin_add_fuzz_target). The sanitizer runtime answers the
+# instrumentation's callbacks in every other program, so the test programs of the same build link
+# the same libraries and run with GoogleTest's main.
 if(ORVIN_FUZZ OR ORVIN_LIBFUZZER)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "libFuzzer needs clang; use the 'asan' preset")

@@ -22,10 +22,20 @@ endfunction()
 # as a system header once it comes from a precompiled header, and then reports its known false
 # -Warray-bounds, -Wstringop-overflow and -Wrestrict findings on std::string copies in the tests;
 # the product code is still compiled with those warnings.
-# Test code is compiled with -O1 where the product is optimised (-O2): it compiles about a third
-# faster, and the code under test, in the libraries, keeps the product's optimisation.
+# Test code is compiled with less optimisation than the product (-O2), and the code under test, in
+# the libraries, keeps the product's: with g++ at -O1 (a third faster to compile than -O2; -O0 would
+# save little more), with clang unoptimised (-O0 compiles clang's tests 40% faster than -O1).
+# Test code never runs under libFuzzer, so it goes without its coverage instrumentation (a sixth
+# less to compile in the sanitizer build).
 function(orvin_test_optimisation target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  endif()
+  if(ORVIN_FUZZ OR ORVIN_LIBFUZZER)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # A precompiled header the compiler refuses (one damaged in the compiler cache, say) stays a

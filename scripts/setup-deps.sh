@@ -7,9 +7,10 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git ca-certificates
-  # clang 16 builds the ci and sanitizer stages (with its sanitizer and libFuzzer runtimes, and the
-  # symbolizer of their reports); g++ 12 is the product's compiler and the dev preset's
-  clang-16 libclang-rt-16-dev llvm-16
+  # clang 16 builds the ci and sanitizer stages (with its sanitizer and libFuzzer runtimes, the
+  # symbolizer of their reports, and lld, which links them); g++ 12 is the product's compiler and
+  # the dev preset's
+  clang-16 libclang-rt-16-dev llvm-16 lld-16
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3
   # the workstation's scripting interface (gRPC)
