@@ -10,13 +10,13 @@ namespace orvin2 {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
+bool beginsWithText(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool anyEntryBeginsWith(const std::vector<std::string>& entries, std::string_view prefix) {
   return std::any_of(entries.begin(), entries.end(),
-                     [&](const std::string& entry) { return startsWith(entry, prefix); });
+                     [&](const std::string& entry) { return beginsWithText(entry, prefix); });
 }
 
 // The byte offset at which the last `tailBytes` bytes of `text` begin, moved forward to the next
@@ -61,7 +61,7 @@ std::string ExportFileNaming::fileName(const Parts& parts) {
   // it is the styled tail, whose length may differ from the typed one ("ß" upper-cases to "SS").
   const std::string styledHead = applied(parts.namingStyle, head);
   const std::size_t tailBytes =
-      startsWith(styled, styledHead) ? styled.size() - styledHead.size() : std::min(tail.size(), styled.size());
+      beginsWithText(styled, styledHead) ? styled.size() - styledHead.size() : std::min(tail.size(), styled.size());
   return safeName(styled, tailBytes);
 }
 

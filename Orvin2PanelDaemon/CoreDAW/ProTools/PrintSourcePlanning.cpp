@@ -28,7 +28,7 @@ PTSLExportSourceType categoryBusType(const RouteOutput& route) {
   return route.type == RouteOutputType::output ? PTSLExportSourceType::output : PTSLExportSourceType::bus;
 }
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+std::string joinedWith(const std::vector<std::string>& texts, std::string_view separator) {
   std::string text;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) text += separator;
@@ -37,7 +37,7 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
   return text;
 }
 
-bool isFolder(TrackType type) { return type == TrackType::basicFolder || type == TrackType::routingFolder; }
+bool isFolderType(TrackType type) { return type == TrackType::basicFolder || type == TrackType::routingFolder; }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ ScopeVerdict PrintSourcePlanning::scopeVerdict(const Print& print, const std::ve
     if (print.categories.empty()) return {};
     std::vector<std::string> names;
     for (const ExportCategory& category : print.categories) names.push_back(category.categoryName);
-    return {.skipReason = "no track in the open session belongs to " + joined(names, ", "), .warning = {}};
+    return {.skipReason = "no track in the open session belongs to " + joinedWith(names, ", "), .warning = {}};
   }
   if (present == 0) {
     return {.skipReason = fmt::format("none of its {} track(s) are in the open session", total), .warning = {}};
@@ -114,7 +114,7 @@ bool PrintSourcePlanning::isolatesNonSources(const std::vector<Track>& tracks, c
   for (const Track& track : tracks) {
     const auto found = sessionTypes.find(track.name);
     const TrackType type = found != sessionTypes.end() ? found->second : track.type;
-    if (type == TrackType::aux || isFolder(type)) return true;
+    if (type == TrackType::aux || isFolderType(type)) return true;
   }
   return false;
 }
@@ -136,10 +136,10 @@ bool PrintSourcePlanning::rowBelongs(const SoloRow& row, const std::unordered_se
 }
 
 std::string PrintSourcePlanning::poolText(const std::vector<std::string>& liveOutputs) {
-  return joined(liveOutputs, " | ");
+  return joinedWith(liveOutputs, " | ");
 }
 
-std::string PrintSourcePlanning::climbText(const std::vector<std::string>& names) { return joined(names, ", "); }
+std::string PrintSourcePlanning::climbText(const std::vector<std::string>& names) { return joinedWith(names, ", "); }
 
 TrackIOByName PrintSourcePlanning::readSoloRouting(const std::vector<Track>& liveTracks,
                                                    varda::protools::PTSLClient& client,
@@ -148,7 +148,7 @@ TrackIOByName PrintSourcePlanning::readSoloRouting(const std::vector<Track>& liv
   const platform::Clock::TimePoint started = clock.now();
   std::vector<std::string> closedFolders;
   for (const Track& track : liveTracks) {
-    if (isFolder(track.type) && !track.isOpen) closedFolders.push_back(track.name);
+    if (isFolderType(track.type) && !track.isOpen) closedFolders.push_back(track.name);
   }
   // Opening and closing are best effort: a folder left closed only hides its members' strips.
   // The closing call ignores a stop request so that a cancelled run still leaves the folders as it

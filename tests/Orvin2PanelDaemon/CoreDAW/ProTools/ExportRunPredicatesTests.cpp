@@ -12,7 +12,7 @@ namespace {
 using varda::protools::Track;
 using varda::protools::TrackType;
 
-RouteOutput route(std::string name, std::optional<RouteOutputType> type) {
+RouteOutput predicateRoute(std::string name, std::optional<RouteOutputType> type) {
   return RouteOutput{.name = std::move(name), .type = type};
 }
 
@@ -23,12 +23,12 @@ TEST(ExportRunPredicates, OnlyTheTypedMainOutputStaysHome) {
   };
   const std::vector<Case> cases = {
       {std::nullopt, false},
-      {route("Out 1-2", RouteOutputType::output), false},
-      {route("Out 1-2", RouteOutputType::bus), true},
-      {route("Out 1-2", RouteOutputType::routingFolder), true},
-      {route("Out 1-2", std::nullopt), true},
-      {route("out 1-2", RouteOutputType::output), true},
-      {route("Out 3-4", RouteOutputType::output), true},
+      {predicateRoute("Out 1-2", RouteOutputType::output), false},
+      {predicateRoute("Out 1-2", RouteOutputType::bus), true},
+      {predicateRoute("Out 1-2", RouteOutputType::routingFolder), true},
+      {predicateRoute("Out 1-2", std::nullopt), true},
+      {predicateRoute("out 1-2", RouteOutputType::output), true},
+      {predicateRoute("Out 3-4", RouteOutputType::output), true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExportRunPredicates::routesSomewhereOtherThanMainOutput(c.route), c.expected)
@@ -93,15 +93,15 @@ TEST(ExportRunPredicates, NeedsSoloRouting) {
 
 TEST(ExportRunPredicates, RunLevelDecisions) {
   ExportData data;
-  data.routeOutput = route("Out 1-2", RouteOutputType::output);
+  data.routeOutput = predicateRoute("Out 1-2", RouteOutputType::output);
   EXPECT_FALSE(ExportRunPredicates::needsLiveOutputs(data));
-  data.prints = {Print{.routeOutput = route("Out 1-2", RouteOutputType::output)}};
+  data.prints = {Print{.routeOutput = predicateRoute("Out 1-2", RouteOutputType::output)}};
   EXPECT_FALSE(ExportRunPredicates::needsLiveOutputs(data));
-  data.prints = {Print{.inheritedSource = route("Drums Bus", RouteOutputType::bus)}};
+  data.prints = {Print{.inheritedSource = predicateRoute("Drums Bus", RouteOutputType::bus)}};
   EXPECT_TRUE(ExportRunPredicates::needsLiveOutputs(data));
   // A print's own route hides its inherited one.
-  data.prints = {Print{.routeOutput = route("Out 1-2", RouteOutputType::output),
-                       .inheritedSource = route("Drums Bus", RouteOutputType::bus)}};
+  data.prints = {Print{.routeOutput = predicateRoute("Out 1-2", RouteOutputType::output),
+                       .inheritedSource = predicateRoute("Drums Bus", RouteOutputType::bus)}};
   EXPECT_FALSE(ExportRunPredicates::needsLiveOutputs(data));
 
   // An empty print list asks for nothing but what the export's own route asks.

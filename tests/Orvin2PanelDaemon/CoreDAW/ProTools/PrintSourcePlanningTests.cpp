@@ -22,7 +22,7 @@ using varda::protools::PTSLExportSourceType;
 using varda::protools::Track;
 using varda::protools::TrackType;
 
-RouteOutput route(std::string name, std::optional<RouteOutputType> type = std::nullopt,
+RouteOutput sourceRoute(std::string name, std::optional<RouteOutputType> type = std::nullopt,
                   std::optional<std::string> mapped = std::nullopt) {
   return RouteOutput{.name = std::move(name), .type = type, .mappedOutput = std::move(mapped)};
 }
@@ -67,7 +67,7 @@ class FakeRouteDiscovery final : public DAWRouteDiscovery {
 TEST(PrintSourcePlanning, MixSourceOfAPrint) {
   const std::vector<std::string> live = {"Drums Bus", "Out 1-2", "Vox (Stereo)"};
   ExportData withDefault;
-  withDefault.routeOutput = route("Stems Bus", RouteOutputType::bus);
+  withDefault.routeOutput = sourceRoute("Stems Bus", RouteOutputType::bus);
   ExportData plain;
   struct Case {
     const char* name;
@@ -79,23 +79,23 @@ TEST(PrintSourcePlanning, MixSourceOfAPrint) {
     std::optional<std::string> skipReason;
   };
   const std::vector<Case> cases = {
-      {"own route in another case gets the live spelling", Print{.routeOutput = route("drums bus", RouteOutputType::bus)},
+      {"own route in another case gets the live spelling", Print{.routeOutput = sourceRoute("drums bus", RouteOutputType::bus)},
        &plain, live, "bus:Drums Bus;", {}, {}},
-      {"own route matching nothing is taken unverified", Print{.routeOutput = route("Gone Bus", RouteOutputType::bus)},
+      {"own route matching nothing is taken unverified", Print{.routeOutput = sourceRoute("Gone Bus", RouteOutputType::bus)},
        &plain, live, "bus:Gone Bus;", {}, {}},
-      {"a parenthesised live name matches", Print{.routeOutput = route("Vox", RouteOutputType::output)}, &plain, live,
+      {"a parenthesised live name matches", Print{.routeOutput = sourceRoute("Vox", RouteOutputType::output)}, &plain, live,
        "output:Vox;", {}, {}},
-      {"an untyped route is an output", Print{.routeOutput = route("Out 1-2")}, &plain, live, "output:Out 1-2;", {}, {}},
-      {"a routing folder is an output", Print{.routeOutput = route("Drums Bus", RouteOutputType::routingFolder)}, &plain,
+      {"an untyped route is an output", Print{.routeOutput = sourceRoute("Out 1-2")}, &plain, live, "output:Out 1-2;", {}, {}},
+      {"a routing folder is an output", Print{.routeOutput = sourceRoute("Drums Bus", RouteOutputType::routingFolder)}, &plain,
        live, "output:Drums Bus;", {}, {}},
-      {"no live outputs: every route unverified", Print{.inheritedSource = route("Gone Bus", RouteOutputType::bus)},
+      {"no live outputs: every route unverified", Print{.inheritedSource = sourceRoute("Gone Bus", RouteOutputType::bus)},
        &plain, {}, "bus:Gone Bus;", {}, {}},
       {"inherited route not live skips, naming the first category",
-       Print{.categories = {category("Drums"), category("Perc")}, .inheritedSource = route("Gone Bus")}, &plain, live,
+       Print{.categories = {category("Drums"), category("Perc")}, .inheritedSource = sourceRoute("Gone Bus")}, &plain, live,
        "", {},
        "mix source 'Gone Bus' (required by category 'Drums') is not assigned to any track in the session \u2014 "
        "skipped rather than bouncing the main mix under this name"},
-      {"inherited route of a print without category", Print{.inheritedSource = route("Gone Bus")}, &plain, live, "", {},
+      {"inherited route of a print without category", Print{.inheritedSource = sourceRoute("Gone Bus")}, &plain, live, "", {},
        "mix source 'Gone Bus' (required by this print) is not assigned to any track in the session \u2014 skipped "
        "rather than bouncing the main mix under this name"},
       {"export route not live warns", Print{}, &withDefault, live, "",
@@ -104,7 +104,7 @@ TEST(PrintSourcePlanning, MixSourceOfAPrint) {
        {}},
       {"export route live", Print{}, &withDefault, {"stems bus"}, "bus:stems bus;", {}, {}},
       {"no route anywhere", Print{}, &plain, live, "", {}, {}},
-      {"scrubbed names", Print{.routeOutput = route("Drums Bus Inactive.", RouteOutputType::bus)}, &plain, {},
+      {"scrubbed names", Print{.routeOutput = sourceRoute("Drums Bus Inactive.", RouteOutputType::bus)}, &plain, {},
        "bus:Drums Bus;", {}, {}},
   };
   for (const Case& c : cases) {
@@ -123,15 +123,15 @@ TEST(PrintSourcePlanning, FallbackBusOfASingleCategoryPrint) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"live spelling, untyped is a bus", Print{.categories = {category("Drums", route("Drums Bus"))}}, "bus:DRUMS BUS;"},
-      {"an output stays an output", Print{.categories = {category("Main", route("Out 3-4", RouteOutputType::output))}},
+      {"live spelling, untyped is a bus", Print{.categories = {category("Drums", sourceRoute("Drums Bus"))}}, "bus:DRUMS BUS;"},
+      {"an output stays an output", Print{.categories = {category("Main", sourceRoute("Out 3-4", RouteOutputType::output))}},
        "output:Out 3-4;"},
       {"a routing folder is a bus",
-       Print{.categories = {category("Keys", route("Keys", RouteOutputType::routingFolder))}}, "bus:Keys;"},
+       Print{.categories = {category("Keys", sourceRoute("Keys", RouteOutputType::routingFolder))}}, "bus:Keys;"},
       {"own route: none",
-       Print{.routeOutput = route("X"), .categories = {category("Drums", route("Drums Bus"))}}, ""},
+       Print{.routeOutput = sourceRoute("X"), .categories = {category("Drums", sourceRoute("Drums Bus"))}}, ""},
       {"two categories: none",
-       Print{.categories = {category("Drums", route("Drums Bus")), category("Perc", route("Perc Bus"))}}, ""},
+       Print{.categories = {category("Drums", sourceRoute("Drums Bus")), category("Perc", sourceRoute("Perc Bus"))}}, ""},
       {"category without route: none", Print{.categories = {category("Drums")}}, ""},
   };
   for (const Case& c : cases) {
@@ -248,9 +248,9 @@ TEST(PrintSourcePlanning, SoloRoutingReadsOnWhenFoldersCannotBeOpenedAndClosesTh
 TEST(PrintSourcePlanning, SessionDefaultSourceIsReadOncePerRun) {
   platform::LogCapture log({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
   FakeRouteDiscovery discovery;
-  discovery.catalogue = {route("Out 1-2 Inactive.", RouteOutputType::output, "Analog 1-2"),
-                         route("Dead", RouteOutputType::bus, "Path N/A"),
-                         route("Mix Bus", RouteOutputType::bus, "Analog 3-4")};
+  discovery.catalogue = {sourceRoute("Out 1-2 Inactive.", RouteOutputType::output, "Analog 1-2"),
+                         sourceRoute("Dead", RouteOutputType::bus, "Path N/A"),
+                         sourceRoute("Mix Bus", RouteOutputType::bus, "Analog 3-4")};
   SessionDefaultMixSource source(discovery);
   EXPECT_FALSE(source.wasRead());
   const std::optional<ExportSource> first = source.get({});
@@ -261,7 +261,7 @@ TEST(PrintSourcePlanning, SessionDefaultSourceIsReadOncePerRun) {
   EXPECT_THAT(log.messages(), ElementsAre("export: session default mix source 'Mix Bus' (mapped to 'Analog 3-4')"));
 
   FakeRouteDiscovery empty;
-  empty.catalogue = {route("Dead", RouteOutputType::bus, "path n/a")};
+  empty.catalogue = {sourceRoute("Dead", RouteOutputType::bus, "path n/a")};
   SessionDefaultMixSource none(empty);
   EXPECT_EQ(none.get({}), std::nullopt);
   EXPECT_EQ(none.get({}), std::nullopt);
