@@ -32,6 +32,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   PlatformBundleTests
   VardaProToolsKitMessagingTests
   VardaProToolsKitEnvelopeTests
+  Orvin2DaemonExportPlanningTests
   # concurrency
   PlatformConcurrencyTests
   PlatformEventsTests
