@@ -6,7 +6,7 @@ namespace orvin2 {
 
 namespace {
 
-std::string describe(const std::string& fileName, const std::string& reason, const std::filesystem::path& keptIn) {
+std::string mismatchText(const std::string& fileName, const std::string& reason, const std::filesystem::path& keptIn) {
   return fileName + ": " + reason + " — not moved to the destination, left in '" + keptIn.string() + "'";
 }
 
@@ -14,7 +14,7 @@ std::string describe(const std::string& fileName, const std::string& reason, con
 
 BouncedFileFormatMismatch::BouncedFileFormatMismatch(std::string fileName, std::string reason,
                                                      std::filesystem::path keptIn)
-    : std::runtime_error(describe(fileName, reason, keptIn)),
+    : std::runtime_error(mismatchText(fileName, reason, keptIn)),
       fileName_(std::move(fileName)),
       reason_(std::move(reason)),
       keptIn_(std::move(keptIn)) {}

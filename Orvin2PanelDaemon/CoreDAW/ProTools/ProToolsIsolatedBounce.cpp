@@ -27,7 +27,7 @@ namespace pt = varda::protools;
 
 namespace {
 
-std::string describe(const std::exception_ptr& error) {
+std::string errorText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
@@ -47,7 +47,7 @@ std::string sourceNames(const std::vector<pt::ExportSource>& sources) {
   return platform::joined(names, ",");
 }
 
-void append(std::vector<std::string>& to, std::vector<std::string> from) {
+void appendAll(std::vector<std::string>& to, std::vector<std::string> from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
@@ -110,7 +110,7 @@ class ProToolsIsolatedBounce::Isolation {
           ptsl_.setTrackMuteState(tracks, enabled, std::stop_token{});
         }
       } catch (...) {
-        const std::string error = describe(std::current_exception());
+        const std::string error = errorText(std::current_exception());
         Log::automation().error("isolatedBounce '{}': could not {} {}: {}", request_.fileName,
                                 enabled ? (solo ? "solo" : "mute") : (solo ? "un-solo" : "un-mute"),
                                 platform::joined(tracks, ", "), error);
@@ -192,7 +192,7 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBo
   BounceCompletion::waitUntilSettled(request.bounceDirectory, request.fileName, sleeper_, stop);
   checkFormat(request);
   if (request.format.audioFormat != AudioFormat::mp3) {
-    append(warnings, removeUnaskedMp3(request.bounceDirectory, request.fileName, start));
+    appendAll(warnings, removeUnaskedMp3(request.bounceDirectory, request.fileName, start));
   }
   const fs::path working = sameFolder ? request.bounceDirectory : deliver(request);
   ProToolsBouncedFiles::normalizeIfNeeded(working, request.fileName, request.format, request.normalize);
@@ -208,8 +208,8 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceThroughWorkstation(const 
     return ptsl_->exportMix(ProToolsBounceRequest::exportMixBody(request), stop);
   }
   std::vector<std::string> warnings;
-  if (request.timeline) append(warnings, ptsl_->setTimelineSelection(request.timeline->start, request.timeline->stop, stop));
-  append(warnings, dialog_.bounce(ProToolsBounceRequest::dialogPlan(request), stop));
+  if (request.timeline) appendAll(warnings, ptsl_->setTimelineSelection(request.timeline->start, request.timeline->stop, stop));
+  appendAll(warnings, dialog_.bounce(ProToolsBounceRequest::dialogPlan(request), stop));
   return warnings;
 }
 
@@ -266,7 +266,7 @@ void ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request, cons
     Log::automation().notice("isolatedBounce '{}': re-imported to session at {}", request.fileName, position);
   } catch (...) {
     Log::automation().error("isolatedBounce '{}': re-import failed: {}", request.fileName,
-                            describe(std::current_exception()));
+                            errorText(std::current_exception()));
   }
 }
 
@@ -292,7 +292,7 @@ std::vector<std::string> ProToolsIsolatedBounce::removeUnaskedMp3(const fs::path
     Log::automation().notice("removeUnaskedMp3: Add MP3 unticked in Bounce Mix");
     return {};
   } catch (...) {
-    Log::automation().error("removeUnaskedMp3: could not untick Add MP3: {}", describe(std::current_exception()));
+    Log::automation().error("removeUnaskedMp3: could not untick Add MP3: {}", errorText(std::current_exception()));
   }
   if (kept.empty()) return {};
   return {std::string(kAddMp3WarningStart) + platform::joined(kept, ", ") + std::string(kAddMp3WarningEnd)};
