@@ -79,14 +79,18 @@ class ProToolsIsolatedBounce::Isolation {
       for (const auto& name : listed) {
         if (!was(name, &pt::TrackIsolationState::isMuted)) mutedForBounce_.push_back(name);
       }
-      return;
-    }
-    ptsl_.setTrackSoloState(request_.isolate, true, stop);
-    for (const auto& name : listed) {
-      if (!was(name, &pt::TrackIsolationState::isSoloed)) soloedForBounce_.push_back(name);
-    }
-    for (const auto& [name, state] : before) {
-      if (state.isSoloed && !listed.contains(name)) unsoloedForBounce_.push_back(name);
+      // A mute print is everything but its tracks: a solo the user left on would silence the rest.
+      for (const auto& [name, state] : before) {
+        if (state.isSoloed) unsoloedForBounce_.push_back(name);
+      }
+    } else {
+      ptsl_.setTrackSoloState(request_.isolate, true, stop);
+      for (const auto& name : listed) {
+        if (!was(name, &pt::TrackIsolationState::isSoloed)) soloedForBounce_.push_back(name);
+      }
+      for (const auto& [name, state] : before) {
+        if (state.isSoloed && !listed.contains(name)) unsoloedForBounce_.push_back(name);
+      }
     }
     if (unsoloedForBounce_.empty()) return;
     try {

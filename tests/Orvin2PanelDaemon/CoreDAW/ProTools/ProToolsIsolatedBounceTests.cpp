@@ -486,6 +486,17 @@ TEST_F(IsolatedBounceTest, TheUsersSoloAndMuteSurviveAndDoNotLeakIntoThePrint) {
   EXPECT_TRUE(track("Pad").muted);
   EXPECT_FALSE(track("Kick").muted);
   EXPECT_TRUE(track("Snare").soloed);
+
+  // A mute print is everything but its tracks, whatever the user left soloed: Kick, Snare and Bass.
+  IsolatedBounceRequest allButPad = request();
+  allButPad.fileName = "AllButPad";
+  allButPad.useSolo = false;
+  allButPad.isolate = {"Pad"};
+  EXPECT_THAT(run(allButPad), IsEmpty());
+  EXPECT_NEAR(readWav(finalDir / "AllButPad.wav").peak, 0.4375f, 0.001f);
+  EXPECT_TRUE(track("Pad").muted);
+  EXPECT_TRUE(track("Snare").soloed);
+  EXPECT_TRUE(track("Bass").soloed);
 }
 
 TEST_F(IsolatedBounceTest, APutBackThatFailsBecomesAWarning) {
