@@ -271,5 +271,24 @@ TEST_F(AudioNormalizerTests, TheRewriteGoesToAFreshUuidNamedSibling) {
   EXPECT_NE(first, second);
 }
 
+TEST_F(AudioNormalizerTests, FilesThatBelongTogetherGetOneGainAndAFailureRewritesNone) {
+  const auto left = writeAudio(folder_ / "Mix.L.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 1,
+                               testing::sine(44100, 440, 44100, 0.25f));
+  const auto right = writeAudio(folder_ / "Mix.R.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 1,
+                                testing::sine(44100, 440, 44100, 0.5f));
+  AudioNormalizer::runTogether({left, right}, true, 0.0f, NormalizeMode::peak);
+  // The louder file reaches the ceiling; the quieter keeps its distance below it.
+  EXPECT_NEAR(peakOf(readAudio(left).samples), 0.5, 1e-4);
+  EXPECT_NEAR(peakOf(readAudio(right).samples), 1.0, 1e-4);
+
+  // One member that cannot be read: neither is rewritten.
+  const auto quiet = writeAudio(folder_ / "Quiet.L.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 1,
+                                testing::sine(44100, 440, 44100, 0.25f));
+  const auto before = fileBytes(quiet);
+  EXPECT_THROW(AudioNormalizer::runTogether({quiet, folder_ / "Quiet.R.wav"}, true, 0.0f, NormalizeMode::peak),
+               platform::AudioFileError);
+  EXPECT_EQ(fileBytes(quiet), before);
+}
+
 }  // namespace
 }  // namespace orvin2
