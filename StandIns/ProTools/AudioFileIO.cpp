@@ -28,8 +28,10 @@ int formatCode(const AudioFileFormat& format) {
 // A constant bit rate for the MPEG writer, which takes it as a compression level: at the rates a
 // bounce uses (32 kHz and above) level c gives 320 - c x 288 kbit/s, truncated.
 void setConstantBitRate(SNDFILE* file, std::int32_t kbps) {
+  // The bit-rate mode's answer is not a success flag in every libsndfile version; its error is.
   int mode = SF_BITRATE_MODE_CONSTANT;
-  if (sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode) != SF_TRUE) {
+  sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+  if (sf_error(file) != SF_ERR_NO_ERROR) {
     throw std::runtime_error(std::string("cannot set a constant bit rate: ") + sf_strerror(file));
   }
   const std::int32_t clamped = std::clamp(kbps, 32, 320);

@@ -56,19 +56,6 @@ std::filesystem::path copyInto(const std::filesystem::path& source, const std::f
   refuseCopy(source, folder, "every name is taken");
 }
 
-// The session's own scale of time, for reading the times of a request.
-TimelineScale scaleOf(const SessionDocument& session) {
-  const auto& t = session.timeline;
-  TimelineScale scale{.sampleRate = session.sampleRate,
-                      .timecodeFps = t.timecodeFps,
-                      .timecodeStartFrames = 0,
-                      .tempoBpm = t.tempoBpm,
-                      .meterNumerator = t.meterNumerator,
-                      .meterDenominator = t.meterDenominator};
-  scale.timecodeStartFrames = TimelineText::timecodeFrames(t.startTimecode, t.timecodeFps).value_or(0);
-  return scale;
-}
-
 // Where the imported audio lands: the session start, the selection, or a spot position.
 std::int64_t importPosition(const SessionDocument& session, const RequestBody& audio, const std::string& location) {
   if (location == "ML_Selection") return session.selection.in;
@@ -76,7 +63,7 @@ std::int64_t importPosition(const SessionDocument& session, const RequestBody& a
   const RequestBody where = audio.object("location_data").object("location");
   const auto unit = TimelineText::unit(where.string("time_type"));
   if (!unit) refuse("PT_InvalidParameter", "Unsupported spot location type");
-  return where.position("location", unit, scaleOf(session));
+  return where.position("location", unit, TimelineScale::of(session));
 }
 
 std::filesystem::path importFolder(const SessionDocument& session, const RequestBody& audio) {
@@ -117,7 +104,7 @@ std::optional<BounceRange> exportRange(const SessionDocument& session, const Req
   if (startUnit != endUnit && !acceptsMixedTimeTypes) {
     refuse("PT_InvalidParameter", "The start and end times must be of the same type");
   }
-  const TimelineScale scale = scaleOf(session);
+  const TimelineScale scale = TimelineScale::of(session);
   return BounceRange{start->position("location", startUnit, scale), end->position("location", endUnit, scale)};
 }
 

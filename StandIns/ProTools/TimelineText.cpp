@@ -130,6 +130,16 @@ std::string_view TimelineText::token(TimelineUnit unit) {
   return "TLType_Samples";
 }
 
+TimelineScale TimelineScale::of(const SessionDocument& session) {
+  const auto& t = session.timeline;
+  return TimelineScale{.sampleRate = session.sampleRate,
+                       .timecodeFps = t.timecodeFps,
+                       .timecodeStartFrames = TimelineText::timecodeFrames(t.startTimecode, t.timecodeFps).value_or(0),
+                       .tempoBpm = t.tempoBpm,
+                       .meterNumerator = t.meterNumerator,
+                       .meterDenominator = t.meterDenominator};
+}
+
 std::string TimelineText::format(std::int64_t samples, TimelineUnit unit, std::int64_t sampleRate) {
   return format(samples, unit, TimelineScale{.sampleRate = sampleRate});
 }

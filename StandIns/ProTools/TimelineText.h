@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "StandIns/ProTools/SessionDocument.h"
+
 namespace standin {
 
 enum class TimelineUnit : std::uint8_t { samples, minSecs, timeCode, seconds, frames, barsBeats };
@@ -25,6 +27,9 @@ struct TimelineScale {
   double tempoBpm = 120;
   std::int64_t meterNumerator = 4;
   std::int64_t meterDenominator = 4;
+
+  // The scale of `session`: its rate, time code and tempo and meter.
+  static TimelineScale of(const SessionDocument& session);
 };
 
 class TimelineText {
