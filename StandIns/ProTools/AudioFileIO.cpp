@@ -95,8 +95,9 @@ std::vector<float> AudioFileIO::read(const std::filesystem::path& file, std::int
   return samples;
 }
 
-void AudioFileIO::write(const std::filesystem::path& file, const AudioFileFormat& format,
-                        const std::vector<float>& interleaved) {
+void AudioFileIO::write(const std::filesystem::path& file, BounceFileType type, std::int32_t bitDepth,
+                        std::int32_t sampleRate, std::int32_t channels, const std::vector<float>& interleaved) {
+  const AudioFileFormat format{type, bitDepth, sampleRate, channels};
   Writer writer(file, format);
   const std::int64_t frames = format.channels > 0 ? static_cast<std::int64_t>(interleaved.size()) / format.channels : 0;
   writer.write(interleaved.data(), frames);

@@ -64,10 +64,11 @@ class AudioFileIO {
   // when it cannot be read).
   static std::vector<float> read(const std::filesystem::path& file, std::int64_t startFrame, std::int64_t frames);
 
-  // Writes `interleaved` (frames × channels samples) as one whole file. Throws std::runtime_error
-  // with libsndfile's reason when the file cannot be made.
-  static void write(const std::filesystem::path& file, const AudioFileFormat& format,
-                    const std::vector<float>& interleaved);
+  // Writes `interleaved` (frames × channels samples) as one whole file of `bitDepth` bits (16, 24,
+  // or 32 for float; not used for MP3). Throws std::runtime_error with libsndfile's reason when the
+  // file cannot be made.
+  static void write(const std::filesystem::path& file, BounceFileType type, std::int32_t bitDepth,
+                    std::int32_t sampleRate, std::int32_t channels, const std::vector<float>& interleaved);
 };
 
 }  // namespace standin
