@@ -101,9 +101,11 @@ class StreamState {
 
 // The interface's options with the desktop record kept in the workspace's folder when the stand-in
 // registers there and nothing else writes it.
-ui::UiOptions uiOptions(const StandInOptions& options, std::function<void(std::chrono::milliseconds)> quit) {
+ui::UiOptions uiOptions(const StandInOptions& options, std::function<void(std::chrono::milliseconds)> quit,
+                        BounceRenderer& renderer) {
   ui::UiOptions result = options.ui;
   result.quit = std::move(quit);
+  result.renderer = &renderer;
   if (!result.desktopRecord && options.workspaceFolder && options.accessibilityEndpoint) {
     const auto folder = *options.workspaceFolder;
     result.desktopRecord = [folder](const std::optional<std::string>& application, pid_t pid) {
@@ -128,10 +130,13 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
               [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText),
               templatesRootOf(options)),
         clock_(options.clock ? *options.clock : platform::SteadyClock::shared()),
-        ui_(host_, clock_, uiOptions(options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); })),
+        renderer_(clock_),
+        ui_(host_, clock_,
+            uiOptions(options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); }, renderer_)),
         hooks_(ui_),
         onQuit_(std::move(options.onQuit)) {
     host_.setHooks(&hooks_);
+    host_.setRenderer(&renderer_);
     port_ = options.port;
     const bool delayed = options.scriptingDelay > std::chrono::milliseconds::zero();
     if (!delayed) serve(options.port);
@@ -376,6 +381,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     if (starter_.joinable()) starter_.join();
     for (auto& [command, gate] : gates) gate->release();
     if (transferGate) transferGate->release();
+    // A bounce in progress (held, or in real time on a clock nobody advances) ends now.
+    renderer_.stop();
     for (const auto& stream : liveStreams())
       stream->finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation quit"));
     workers_.requestStop();
@@ -407,7 +414,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
   }
 
   ScriptingHost host_;
-  const platform::Clock& clock_;
+  platform::Sleeper& clock_;
+  BounceRenderer renderer_;
   ui::WorkstationUi ui_;
 
  private:
@@ -617,6 +625,8 @@ bool ProToolsStandIn::hasUnsavedChanges() const { return impl_->host_.hasUnsaved
 void ProToolsStandIn::editSession(const std::function<void(SessionDocument&)>& edit) { impl_->host_.editSession(edit); }
 
 ui::WorkstationUi& ProToolsStandIn::ui() { return impl_->ui_; }
+
+BounceRenderer& ProToolsStandIn::renderer() { return impl_->renderer_; }
 
 std::optional<std::filesystem::path> ProToolsStandIn::accessibilityEndpoint() const { return impl_->endpointPath(); }
 

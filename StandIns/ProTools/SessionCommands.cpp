@@ -232,7 +232,10 @@ Value SessionCommands::sessionInfoText(const RequestBody& body) const {
   SessionInfoTextRequest request;
   if (word) {
     const auto unit = TimelineText::unit(*word);
-    if (!unit) refuse("PT_InvalidParameter", fmt::format("Unsupported time format '{}'", *word));
+    // The session information text is written in the units a clip list shows, never in bars.
+    if (!unit || *unit == TimelineUnit::barsBeats) {
+      refuse("PT_InvalidParameter", fmt::format("Unsupported time format '{}'", *word));
+    }
     request.unit = *unit;
   }
   request.includeFileList = body.boolean("include_file_list", true);
@@ -479,13 +482,13 @@ std::optional<TimelineUnit> SessionCommands::requestedUnit(const RequestBody& bo
 
 std::int64_t SessionCommands::position(const RequestBody& body, std::string_view key,
                                        std::optional<TimelineUnit> unit) const {
-  return body.position(key, unit, view().sampleRate);
+  return body.position(key, unit, TimelineScale::of(view()));
 }
 
 Value SessionCommands::timelineSelection(const RequestBody& body) const {
   const TimelineUnit unit = requestedUnit(body).value_or(TimelineUnit::timeCode);
   const auto& s = view().selection;
-  const auto rate = view().sampleRate;
+  const auto rate = TimelineScale::of(view());
   return Dictionary{{"play_start_marker_time", TimelineText::format(s.marker, unit, rate)},
                     {"in_time", TimelineText::format(s.in, unit, rate)},
                     {"out_time", TimelineText::format(s.out, unit, rate)},

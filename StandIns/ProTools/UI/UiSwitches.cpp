@@ -143,6 +143,8 @@ void checkPersistent(const std::string& name, const json& value) {
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
       refuse("loadingProgressSubrole must be \"AXFloatingWindow\" or \"AXDialog\"");
     }
+  } else if (name == "rendering") {
+    RenderingSwitches::decode(value, {});
   } else {
     refuse("unknown switch " + name);
   }
@@ -305,7 +307,8 @@ json UiSwitches::encode() const {
               {"stripSilenceSubrole", stripSilenceSubrole},
               {"stripSilenceSliders", stripSilenceSliders},
               {"stripSilenceSliderFaults", stripSilenceSliderFaults},
-              {"stripSilenceStrip", stripSilenceStrip}};
+              {"stripSilenceStrip", stripSilenceStrip},
+              {"rendering", rendering.encode()}};
 }
 
 namespace {
@@ -351,6 +354,7 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
     switches.stripSilenceSliderFaults = textMap(switches.stripSilenceSliderFaults, value);
   }
   if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
+  if (name == "rendering") switches.rendering = RenderingSwitches::decode(value, switches.rendering);
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {

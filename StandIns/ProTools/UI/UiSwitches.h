@@ -86,8 +86,21 @@
 //     "stripSilenceSliderFaults": {"threshold": "stuck"},  // per slider ("threshold", "minDuration", "startPad",
 //                                             // "endPad"): "stuck", "stopsShort" (stops 10 steps short of either
 //                                             // end), "unreadable" (no AXValue), "noRange" (no AXMinValue/AXMaxValue)
-//     "stripSilenceStrip": "normal"           // "normal", "inert" (Strip is taken and cuts nothing), "refused"
+//     "stripSilenceStrip": "normal",          // "normal", "inert" (Strip is taken and cuts nothing), "refused"
 //                                             // (Strip answers cannotComplete)
+//
+//     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
+//     "rendering": {
+//       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
+//                                             // (null: PROTOOLS_STANDIN_REALTIME_FACTOR, else 0.05)
+//       "keepsGrowingMs": 1000,               // the last half of each file is written over this long after the answer
+//       "zeroByteFile": false,                // the bounce's files stay 0 bytes long
+//       "wrongSampleRate": 44100,             // files written (and labelled) at this rate instead (0: off)
+//       "wrongChannels": 1,                   // files written with this many channels instead (0: off)
+//       "refusedSources": ["Out 1-2 (Bus)"],  // mix sources refused as unknown: "<name>" either kind, or one kind
+//       "held": true                          // a bounce writes half its files, then waits until this is false
+//                                             // or the bounce is stopped
+//     }                                       // members absent keep their values
 //   }
 //
 // A dialog whose trigger is "sessionOpen" shows when the next session opens and keeps the session
@@ -108,6 +121,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
 
@@ -203,6 +218,8 @@ struct UiSwitches {
   int stripSilenceSliders = 4;
   std::map<std::string, std::string> stripSilenceSliderFaults;
   std::string stripSilenceStrip = "normal";
+
+  RenderingSwitches rendering;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();

@@ -20,33 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// An ExportMix body as the scripting client writes it; each part can be changed.
-struct ExportBody {
-  std::string fileName = "mix";
-  std::string fileType = "EM_WAV";
-  std::string layout = "EF_Interleaved";
-  std::string sources = R"([{"source_type":"Output","name":"Out 1-2"}])";
-  // Further keys, each with its leading comma.
-  std::string extra;
-
-  std::string json() const {
-    return R"({"file_name":")" + fileName + R"(","file_type":")" + fileType +
-           R"(","audio_info":{"export_format":")" + layout +
-           R"(","bit_depth":"Bit24","sample_rate":"SR_48000","pad_to_frame_boundary":"TB_False",)"
-           R"("delivery_format":"EM_DF_SingleFile"},"video_info":{"include_video":"TB_False"},)"
-           R"("location_info":{"file_destination":"EM_FD_SessionFolder","directory":"","import_after_bounce":"TB_False"},)"
-           R"("offline_bounce":"TB_True","mix_source_list":)" +
-           sources + extra + "}";
-  }
-};
-
-// The range [start, end) in samples, as the keys of an ExportBody.
-std::string samplesRange(std::int64_t start, std::int64_t end) {
-  return R"(,"start_time":{"location":")" + std::to_string(start) +
-         R"(","time_type":"TLType_Samples"},"end_time":{"location":")" + std::to_string(end) +
-         R"(","time_type":"TLType_Samples"})";
-}
-
 std::string importBody(const std::filesystem::path& file) {
   return R"({"import_type":"Audio","audio_data":{"file_list":[")" + file.string() +
          R"("],"audio_operations":"CopyAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})";
@@ -166,7 +139,7 @@ TEST_F(MediaTransferTest, AMixSourceMustBeAnOutputOrABusOfTheSessionOfThatType) 
       {"Bus", "Stem Bus", nullptr},
       {"Output", "No Such Bus", "Invalid mix source 'No Such Bus' (Output)"},
       {"Output", "Stem Bus", "Invalid mix source 'Stem Bus' (Output)"},
-      {"Bus", "Out 1-2", "Invalid mix source 'Out 1-2' (Bus)"},
+      {"Bus", "Out 3-4", "Invalid mix source 'Out 3-4' (Bus)"},
       {"PhysicalOut", "Out 1-2", "Invalid mix source 'Out 1-2' (PhysicalOut)"},
   };
   for (const auto& c : cases) {

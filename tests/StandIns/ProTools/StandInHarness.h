@@ -14,6 +14,7 @@
 
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Coding/Value.h"
+#include "Platform/Concurrency/Sleeper.h"
 #include "Platform/Paths/Paths.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
@@ -110,11 +111,43 @@ inline std::pair<std::string, std::string> firstError(const ptsl::Response& resp
   return {text(entries->front(), "command_error_type"), text(entries->front(), "command_error_message")};
 }
 
+// An ExportMix body as the scripting client writes it; each part can be changed.
+struct ExportBody {
+  std::string fileName = "mix";
+  std::string fileType = "EM_WAV";
+  std::string layout = "EF_Interleaved";
+  std::string sources = R"([{"source_type":"Output","name":"Out 1-2"}])";
+  std::string bitDepth = "Bit24";
+  std::string sampleRate = "SR_48000";
+  std::string offline = "TB_True";
+  // Further keys, each with its leading comma.
+  std::string extra;
+
+  std::string json() const {
+    return R"({"file_name":")" + fileName + R"(","file_type":")" + fileType +
+           R"(","audio_info":{"export_format":")" + layout +
+           R"(","bit_depth":")" + bitDepth + R"(","sample_rate":")" + sampleRate + R"(","pad_to_frame_boundary":"TB_False",)"
+           R"("delivery_format":"EM_DF_SingleFile"},"video_info":{"include_video":"TB_False"},)"
+           R"("location_info":{"file_destination":"EM_FD_SessionFolder","directory":"","import_after_bounce":"TB_False"},)"
+           R"("offline_bounce":")" + offline + R"(","mix_source_list":)" +
+           sources + extra + "}";
+  }
+};
+
+// The range [start, end) in samples, as the keys of an ExportBody.
+inline std::string samplesRange(std::int64_t start, std::int64_t end) {
+  return R"(,"start_time":{"location":")" + std::to_string(start) +
+         R"(","time_type":"TLType_Samples"},"end_time":{"location":")" + std::to_string(end) +
+         R"(","time_type":"TLType_Samples"})";
+}
+
 class StandInTest : public ::testing::Test {
  protected:
-  void start(HostProfile profile, bool withSession = true) {
+  // `clock`: the stand-in's clock (the steady clock without one).
+  void start(HostProfile profile, bool withSession = true, platform::Sleeper* clock = nullptr) {
     StandInOptions options;
     options.profile = std::move(profile);
+    options.clock = clock;
     if (withSession) options.sessionFolder = folder.path() / "Demo";
     options.templatesRoot = folder.path() / "Session Templates";
     standIn = std::make_unique<ProToolsStandIn>(std::move(options));

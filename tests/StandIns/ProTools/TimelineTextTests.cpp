@@ -27,6 +27,28 @@ TEST(TimelineTextTest, WritesAndReadsBackEachUnitAt48k) {
   }
 }
 
+TEST(TimelineTextTest, TimeCodeCountsFromTheSessionsStartAndBarsFollowItsTempoAndMeter) {
+  // 6/8 at 90: an eighth note is a third of a second, a bar two seconds.
+  const TimelineScale scale{.sampleRate = 48000, .timecodeFps = 25, .timecodeStartFrames = 25 * 3600,
+                            .tempoBpm = 90, .meterNumerator = 6, .meterDenominator = 8};
+  const UnitCase cases[] = {
+      {TimelineUnit::timeCode, 0, "01:00:00:00"},
+      {TimelineUnit::timeCode, 48000 + 1920 * 5, "01:00:01:05"},
+      {TimelineUnit::barsBeats, 0, "1|1|000"},
+      {TimelineUnit::barsBeats, 96000, "2|1|000"},
+      {TimelineUnit::barsBeats, 96000 + 16000 * 2 + 8000, "2|3|240"},
+      {TimelineUnit::frames, 48000, "25"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TimelineText::format(c.samples, c.unit, scale), c.text);
+    EXPECT_EQ(TimelineText::parse(c.text, c.unit, scale), c.samples) << c.text;
+  }
+  EXPECT_EQ(TimelineText::parse("2|1", std::nullopt, scale), 96000);
+  for (const char* text : {"00:59:59:24", "1|7|000", "1|1|480", "0|1|000", "1|0|000", "1||000"}) {
+    EXPECT_FALSE(TimelineText::parse(text, std::nullopt, scale).has_value()) << text;
+  }
+}
+
 TEST(TimelineTextTest, WithoutAUnitTheShapeOfTheTextDecides) {
   EXPECT_EQ(TimelineText::parse("48000", std::nullopt, 48000), 48000);
   EXPECT_EQ(TimelineText::parse("00:00:01:00", std::nullopt, 48000), 48000);
@@ -39,7 +61,8 @@ TEST(TimelineTextTest, RefusesWhatIsNotAPosition) {
     EXPECT_FALSE(TimelineText::parse(text, std::nullopt, 48000).has_value()) << text;
   }
   EXPECT_FALSE(TimelineText::parse("1.5", TimelineUnit::samples, 48000).has_value());
-  EXPECT_FALSE(TimelineText::unit("TLType_BarsBeats").has_value());
+  EXPECT_FALSE(TimelineText::unit("TLType_Ticks").has_value());
+  EXPECT_FALSE(TimelineText::unit("TLType_FeetFrames").has_value());
   EXPECT_EQ(TimelineText::unit("TimeCode"), TimelineUnit::timeCode);
 }
 

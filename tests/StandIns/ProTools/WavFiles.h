@@ -1,5 +1,6 @@
 // WavFiles: the real audio files the stand-in tests make and read back with libsndfile: a file of
-// a constant level to import or place, and a bounced file's format with each channel's peak.
+// a constant level (one per channel) or a sine to import or place, and a bounced file's format with
+// each channel's peak and its samples.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,10 +26,41 @@ inline void writeWav(const std::filesystem::path& file, int rate, int channels, 
   sf_close(handle);
 }
 
+// A WAV with one constant level per channel, 24-bit.
+inline void writeLevels(const std::filesystem::path& file, int rate, sf_count_t frames, const std::vector<float>& levels) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = static_cast<int>(levels.size());
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples;
+  for (sf_count_t i = 0; i < frames; ++i) samples.insert(samples.end(), levels.begin(), levels.end());
+  EXPECT_EQ(sf_writef_float(handle, samples.data(), frames), frames);
+  sf_close(handle);
+}
+
+// A mono float WAV of a sine of `hertz` at `amplitude`, phase 0 at its first frame.
+inline void writeSine(const std::filesystem::path& file, int rate, sf_count_t frames, double hertz, float amplitude) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples(static_cast<std::size_t>(frames));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = amplitude * static_cast<float>(std::sin(2 * M_PI * hertz * static_cast<double>(i) / rate));
+  }
+  EXPECT_EQ(sf_writef_float(handle, samples.data(), frames), frames);
+  sf_close(handle);
+}
+
 struct ReadBack {
   SF_INFO info{};
   float peak = 0;
   std::vector<float> channelPeaks;
+  std::vector<float> samples;  // interleaved
 };
 
 // The file's format and peaks; an empty read-back (0 frames) when libsndfile cannot open it.
@@ -44,6 +76,7 @@ inline ReadBack readWav(const std::filesystem::path& file) {
     result.channelPeaks[i % channels] = std::max(result.channelPeaks[i % channels], std::fabs(samples[i]));
   }
   for (float peak : result.channelPeaks) result.peak = std::max(result.peak, peak);
+  result.samples = std::move(samples);
   sf_close(handle);
   return result;
 }

@@ -257,7 +257,7 @@ TEST_F(RoutingTest, ALargeFixtureRoutesItsTracksToOutputsAndBuses) {
   standIn->editSession([](SessionDocument& s) { TrackCommands::addFixtureTracks(s, 200, 4); });
   const auto session = *standIn->session();
   ASSERT_EQ(session.tracks.size(), 204u);
-  EXPECT_EQ(session.buses.size(), 5u);  // the default bus and four stems
+  EXPECT_EQ(session.buses.size(), 6u);  // the two default buses and four stems
   std::map<std::string, int> perOutput;
   for (const auto& t : session.tracks) {
     if (t.type == "TT_Audio") ++perOutput[t.output];
