@@ -129,7 +129,7 @@ struct RenderingSwitches {
   // ("realtimeFactor", "keepsGrowingMs", "zeroByteFile", "wrongSampleRate", "wrongChannels",
   // "refusedSources", "held"); unknown members and wrong types throw std::invalid_argument. Members
   // absent keep the values of `current`.
-  static RenderingSwitches decode(const nlohmann::json& json, RenderingSwitches current = {});
+  static RenderingSwitches decode(const nlohmann::json& json, RenderingSwitches current);
   nlohmann::json encode() const;
   friend bool operator==(const RenderingSwitches&, const RenderingSwitches&) = default;
 };
