@@ -382,8 +382,6 @@ class BounceRenderer::Impl {
     }
     changed_.notify_all();
     for (auto& grower : growers) grower.join();
-    std::lock_guard lock(mutex_);
-    stopAll_ = std::stop_source();
   }
 
  private:
@@ -410,6 +408,8 @@ class BounceRenderer::Impl {
   std::vector<Entry> records_;
   std::stop_source stopAll_;
   std::vector<std::thread> growers_;
+  // Held by a render from its checks to its answer: one bounce at a time.
+  std::mutex engine_;
 };
 
 void BounceRenderer::Impl::checkSources(const SessionDocument& session, const BounceJob& job,
@@ -545,6 +545,7 @@ void BounceRenderer::Impl::grow(std::vector<OutputFile> files, std::int64_t dura
 BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const BounceJob& job,
                                            std::stop_token callerStop, const ProgressCallback& progress,
                                            const std::function<void()>& beforeWriting) {
+  std::lock_guard engine(engine_);
   const RenderingSwitches switches = this->switches();
   checkSources(session, job, switches);
   const BounceRange range = rangeOf(session, job);

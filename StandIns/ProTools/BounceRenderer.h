@@ -31,7 +31,9 @@
 // stand-in's observable state.
 //
 // Thread-safe: render() may be called from any thread, holding no lock of the session store (the
-// caller passes a copy of the session); bounces may overlap, though each road runs one at a time.
+// caller passes a copy of the session). Bounces run one at a time, as the workstation has one bounce
+// engine: a render waits for the one in progress (files still growing after their answer do not
+// count).
 // The destructor (or stop()) ends every bounce in progress and every growing file, and joins the
 // threads that grow them.
 #pragma once
@@ -198,7 +200,7 @@ class BounceRenderer {
   nlohmann::json state() const;
 
   // Ends every bounce in progress (as stopped) and every growing file at once, and joins their
-  // threads. Later bounces still run. Idempotent.
+  // threads; a later bounce stops before it writes anything. For the stand-in's end. Idempotent.
   void stop();
 
   // The real-time factor a bounce uses under `switches`.

@@ -56,6 +56,19 @@ std::filesystem::path copyInto(const std::filesystem::path& source, const std::f
   refuseCopy(source, folder, "every name is taken");
 }
 
+// The session's own scale of time, for reading the times of a request.
+TimelineScale scaleOf(const SessionDocument& session) {
+  const auto& t = session.timeline;
+  TimelineScale scale{.sampleRate = session.sampleRate,
+                      .timecodeFps = t.timecodeFps,
+                      .timecodeStartFrames = 0,
+                      .tempoBpm = t.tempoBpm,
+                      .meterNumerator = t.meterNumerator,
+                      .meterDenominator = t.meterDenominator};
+  scale.timecodeStartFrames = TimelineText::timecodeFrames(t.startTimecode, t.timecodeFps).value_or(0);
+  return scale;
+}
+
 // Where the imported audio lands: the session start, the selection, or a spot position.
 std::int64_t importPosition(const SessionDocument& session, const RequestBody& audio, const std::string& location) {
   if (location == "ML_Selection") return session.selection.in;
@@ -63,7 +76,7 @@ std::int64_t importPosition(const SessionDocument& session, const RequestBody& a
   const RequestBody where = audio.object("location_data").object("location");
   const auto unit = TimelineText::unit(where.string("time_type"));
   if (!unit) refuse("PT_InvalidParameter", "Unsupported spot location type");
-  return where.position("location", unit, session.sampleRate);
+  return where.position("location", unit, scaleOf(session));
 }
 
 std::filesystem::path importFolder(const SessionDocument& session, const RequestBody& audio) {
@@ -88,61 +101,24 @@ StandInTrack newTrack(const SessionDocument& session, const std::string& name, c
   return track;
 }
 
-// The audible clips summed over [begin, begin + frames), as interleaved stereo: muted, inactive and
-// (when anything is soloed) unsoloed tracks stay silent; a mono file plays on both sides, unless it
-// is one channel of a stereo track (a split-stereo file), which plays on its own side only.
-std::vector<float> mixdown(const SessionDocument& session, std::int64_t begin, std::int64_t frames) {
-  std::vector<float> mix(static_cast<std::size_t>(frames) * 2, 0.0f);
-  const bool anySolo =
-      std::any_of(session.tracks.begin(), session.tracks.end(), [](const auto& t) { return t.soloed; });
-  for (const auto& clip : session.clips) {
-    const auto* track = session.track(clip.track);
-    const auto* file = session.file(clip.fileId);
-    if (!track || !file || track->muted || track->inactive || (anySolo && !track->soloed)) continue;
-    const std::int64_t from = std::max(begin, clip.start);
-    const std::int64_t to = std::min(begin + frames, clip.start + clip.length());
-    if (to <= from) continue;
-    const auto samples = AudioFileIO::read(file->path, clip.sourceStart + (from - clip.start), to - from);
-    const std::int64_t channels = file->channels;
-    const std::int64_t got = channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
-    const bool stereoTrack = track->format == "TF_Stereo";
-    const float leftGain = stereoTrack && clip.channel == 2 ? 0.0f : 1.0f;
-    const float rightGain = stereoTrack && clip.channel == 1 ? 0.0f : 1.0f;
-    for (std::int64_t i = 0; i < got; ++i) {
-      const float left = samples[static_cast<std::size_t>(i * channels)];
-      const float right = channels > 1 ? samples[static_cast<std::size_t>(i * channels + 1)] : left;
-      const auto at = static_cast<std::size_t>((from - begin + i) * 2);
-      mix[at] += leftGain * left;
-      mix[at + 1] += rightGain * right;
-    }
-  }
-  return mix;
-}
-
-// Where the last clip on a track ends, or 0 with none.
-std::int64_t lastClipEnd(const SessionDocument& session) {
-  std::int64_t end = 0;
-  for (const auto& clip : session.clips) {
-    if (session.track(clip.track)) end = std::max(end, clip.start + clip.length());
-  }
-  return end;
-}
-
-// The request's start and end; without them the selection; with an empty selection, session start
-// to the last clip's end.
-std::pair<std::int64_t, std::int64_t> exportRange(const SessionDocument& session, const RequestBody& body) {
+// The request's start and end, in the units each names; none without both.
+std::optional<BounceRange> exportRange(const SessionDocument& session, const RequestBody& body,
+                                       bool acceptsMixedTimeTypes) {
   const auto start = body.optionalObject("start_time");
   const auto end = body.optionalObject("end_time");
-  if (!start || !end) {
-    if (session.selection.out > session.selection.in) return {session.selection.in, session.selection.out};
-    return {0, lastClipEnd(session)};
-  }
-  const auto positionOf = [&](const RequestBody& location) {
-    const auto unit = TimelineText::unit(location.string("time_type"));
+  if (!start || !end) return std::nullopt;
+  const auto unitOf = [](const RequestBody& location) {
+    const auto unit = TimelineText::unit(location.token("time_type"));
     if (!unit) refuse("PT_InvalidParameter", "Unsupported export location type");
-    return location.position("location", unit, session.sampleRate);
+    return *unit;
   };
-  return {positionOf(*start), positionOf(*end)};
+  const TimelineUnit startUnit = unitOf(*start);
+  const TimelineUnit endUnit = unitOf(*end);
+  if (startUnit != endUnit && !acceptsMixedTimeTypes) {
+    refuse("PT_InvalidParameter", "The start and end times must be of the same type");
+  }
+  const TimelineScale scale = scaleOf(session);
+  return BounceRange{start->position("location", startUnit, scale), end->position("location", endUnit, scale)};
 }
 
 std::filesystem::path exportFolder(const SessionDocument& session, const RequestBody& body) {
@@ -154,67 +130,37 @@ std::filesystem::path exportFolder(const SessionDocument& session, const Request
   return RequestBody::existingPath(location.string("directory"), "Export directory", true);
 }
 
-// Every mix source must be an output path or a bus of the session, of the type it is given as.
-void checkMixSources(const SessionDocument& session, const RequestBody& body) {
-  if (!body.has("mix_source_list")) return;
+// The mix sources as named; without a list, the session's first output path, as the dialog
+// starts with it. A type other than an output path or a bus is refused.
+std::vector<BounceMixSource> mixSources(const SessionDocument& session, const RequestBody& body) {
+  std::vector<BounceMixSource> sources;
+  if (!body.has("mix_source_list")) {
+    if (!session.outputs.empty()) sources.push_back({MixSourceKind::output, session.outputs.front().name});
+    return sources;
+  }
   for (const auto& source : body.objects("mix_source_list")) {
     const std::string type = source.string("source_type");
     const std::string name = source.string("name");
     const std::string kind = HostVocabulary::olderSpelling(type);
-    const std::vector<StandInIOPath>* paths = kind == "Output" ? &session.outputs
-                                              : kind == "Bus"  ? &session.buses
-                                                               : nullptr;
-    const bool known = paths && std::any_of(paths->begin(), paths->end(),
-                                            [&](const StandInIOPath& path) { return path.name == name; });
-    if (!known) refuse("PT_InvalidParameter", fmt::format("Invalid mix source '{}' ({})", name, type));
-  }
-}
-
-// A bounce's file name, split where the multiple-mono channel suffix goes.
-struct BounceName {
-  std::string stem;
-  std::string extension;  // with its dot
-
-  std::filesystem::path in(const std::filesystem::path& folder, std::string_view channel = {}) const {
-    return folder / (stem + std::string(channel) + extension);
-  }
-};
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  const auto tail = text.substr(text.size() - suffix.size());
-  return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
-// The requested name as it stands when it already ends in an extension of the bounce's type;
-// otherwise the name with the type's own extension added in lower case.
-BounceName bounceName(const std::string& requested, BounceFileType type) {
-  static constexpr std::string_view wav[] = {".wav", ".wave"};
-  static constexpr std::string_view aiff[] = {".aiff", ".aif"};
-  for (const std::string_view extension : type == BounceFileType::wav ? wav : aiff) {
-    if (requested.size() > extension.size() && endsWithIgnoringCase(requested, extension)) {
-      const std::size_t dot = requested.size() - extension.size();
-      return {requested.substr(0, dot), requested.substr(dot)};
+    if (kind != "Output" && kind != "Bus") {
+      refuse("PT_InvalidParameter", fmt::format("Invalid mix source '{}' ({})", name, type));
     }
+    sources.push_back({kind == "Output" ? MixSourceKind::output : MixSourceKind::bus, name});
   }
-  return {requested, type == BounceFileType::wav ? ".wav" : ".aiff"};
+  return sources;
 }
 
-// The session-rate stereo mix at `rate`, by picking the nearest earlier frame: a stand-in's bounce,
-// not a resampler.
-std::pair<std::vector<float>, std::vector<float>> atRate(const std::vector<float>& mix, std::int64_t sessionRate,
-                                                         std::int64_t rate) {
-  const auto frames = static_cast<std::int64_t>(mix.size() / 2);
-  const std::int64_t outFrames = frames * rate / sessionRate;
-  std::vector<float> left(static_cast<std::size_t>(outFrames)), right(static_cast<std::size_t>(outFrames));
-  for (std::int64_t i = 0; i < outFrames; ++i) {
-    const auto source = static_cast<std::size_t>(std::min(i * sessionRate / rate, frames - 1) * 2);
-    left[static_cast<std::size_t>(i)] = mix[source];
-    right[static_cast<std::size_t>(i)] = mix[source + 1];
+// MP3's constant bit rate from "MP3EOCBRate_<n>kbps"; 320 when the request names none.
+std::int32_t mp3BitRate(const RequestBody& body) {
+  const auto options = body.optionalObject("audio_encoding_options");
+  const auto mp3 = options ? options->optionalObject("encoding_options_mp3") : std::nullopt;
+  if (!mp3 || !mp3->has("bit_rate")) return 320;
+  const std::string token = mp3->token("bit_rate");
+  static constexpr std::int32_t kRates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  for (const std::int32_t rate : kRates) {
+    if (token == fmt::format("MP3EOCBRate_{}kbps", rate)) return rate;
   }
-  return {std::move(left), std::move(right)};
+  refuse("PT_InvalidParameter", fmt::format("Invalid MP3 bit rate '{}'", token));
 }
 
 }  // namespace
@@ -327,49 +273,48 @@ void MediaTransfer::importSessionData(SessionDocument& session, const RequestBod
   }
 }
 
-void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody& body,
-                              const std::function<void()>& beforeRendering) {
+BounceJob MediaTransfer::exportJob(const SessionDocument& session, const RequestBody& body,
+                                   bool acceptsMixedTimeTypes) {
+  BounceJob job;
   const std::string fileType = body.token("file_type");
-  if (fileType != "EM_WAV" && fileType != "EM_AIFF") {
+  if (fileType == "EM_WAV") {
+    job.fileType = BounceFileType::wav;
+  } else if (fileType == "EM_AIFF") {
+    job.fileType = BounceFileType::aiff;
+  } else if (fileType == "EM_MP3") {
+    job.fileType = BounceFileType::mp3;
+  } else {
     refuse("PT_InvalidParameter", fmt::format("File type '{}' is not supported here", fileType));
   }
-  const auto type = fileType == "EM_WAV" ? BounceFileType::wav : BounceFileType::aiff;
-  const BounceName name = bounceName(body.fileName("file_name"), type);
+  job.fileName = body.fileName("file_name");
   const RequestBody audioInfo = body.object("audio_info");
   const std::string layout = audioInfo.token("export_format", "EF_Interleaved");
-  if (layout != "EF_Mono" && layout != "EF_MultipleMono" && layout != "EF_Interleaved") {
+  if (layout == "EF_Mono") {
+    job.layout = BounceLayout::mono;
+  } else if (layout == "EF_MultipleMono") {
+    job.layout = BounceLayout::multipleMono;
+  } else if (layout == "EF_Interleaved") {
+    job.layout = BounceLayout::interleaved;
+  } else {
     refuse("PT_InvalidParameter", fmt::format("Invalid export format '{}'", layout));
   }
-  const std::int32_t bits = RequestBody::bits(audioInfo.bitDepth("bit_depth"));
-  const std::int32_t rate = audioInfo.sampleRate("sample_rate", session.sampleRate);
-  const auto folder = exportFolder(session, body);
-  checkMixSources(session, body);
-  const auto [begin, end] = exportRange(session, body);
-  if (end <= begin) refuse("PT_NoSelection", "The range to bounce is empty");
-  if (beforeRendering) beforeRendering();
+  job.bitDepth = RequestBody::bits(audioInfo.bitDepth("bit_depth"));
+  job.sampleRate = audioInfo.sampleRate("sample_rate", session.sampleRate);
+  job.mp3BitRateKbps = mp3BitRate(body);
+  job.folder = exportFolder(session, body);
+  job.sources = mixSources(session, body);
+  job.range = exportRange(session, body, acceptsMixedTimeTypes);
+  job.offline = body.tripleBool("offline_bounce");
+  // Effects are bypassed only from the Bounce Mix dialog; the scripting interface has no such choice.
+  job.bypassEffects = false;
+  return job;
+}
 
-  const auto [left, right] = atRate(mixdown(session, begin, end - begin), session.sampleRate, rate);
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  try {
-    if (layout == "EF_Mono") {
-      std::vector<float> mono(left.size());
-      for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (left[i] + right[i]);
-      AudioFileIO::write(name.in(folder), type, bits, rate, 1, mono);
-    } else if (layout == "EF_MultipleMono") {
-      AudioFileIO::write(name.in(folder, ".L"), type, bits, rate, 1, left);
-      AudioFileIO::write(name.in(folder, ".R"), type, bits, rate, 1, right);
-    } else {
-      std::vector<float> stereo(left.size() * 2);
-      for (std::size_t i = 0; i < left.size(); ++i) {
-        stereo[2 * i] = left[i];
-        stereo[2 * i + 1] = right[i];
-      }
-      AudioFileIO::write(name.in(folder), type, bits, rate, 2, stereo);
-    }
-  } catch (const std::runtime_error& e) {
-    refuse("PT_RecordDrive", fmt::format("Could not write the bounce into {}: {}", folder.string(), e.what()));
-  }
+void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody& body, BounceRenderer& renderer,
+                              bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering) {
+  const BounceJob job = exportJob(session, body, acceptsMixedTimeTypes);
+  const BounceOutcome outcome = renderer.render(session, job, {}, {}, beforeRendering);
+  if (outcome.stopped) refuse("PT_UnknownError", "The bounce was stopped");
 }
 
 }  // namespace standin

@@ -1,9 +1,9 @@
 // MediaTransfer: the stand-in workstation's Import and ExportMix. Imported audio files are read with
 // libsndfile for their length and channels, copied into the session's "Audio Files" folder (or a
 // folder the request names) unless added in place, and laid on new tracks or into the clip list.
-// A bounce is rendered for real: a plain sum of the audible clips over the range (the request's
-// start and end, else the selection, else session start to the last clip's end) from the mix
-// sources the session has, written as WAV or AIFF.
+// A bounce is read from its ExportMix request into a BounceJob (the range in the units the request
+// names, on the session's tempo, meter and time code) and rendered by the stand-in's one
+// BounceRenderer.
 //
 // The slow parts, copying and rendering, work on a copy of the session and touch no shared state,
 // so the host runs them without its session lock: an audio import is prepared on a copy and
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionDocument.h"
 
@@ -57,13 +58,17 @@ class MediaTransfer {
   // are taken; their media stays behind.
   static void importSessionData(SessionDocument& session, const RequestBody& body);
 
-  // Renders the bounce an ExportMix body asks for from `session` and writes its files. Each mix
-  // source must be an output path ("Output") or a bus ("Bus") the session has, else the request is
-  // refused as the workstation refuses it. The file is named as requested, with the type's
-  // extension added unless the name already ends in it (any letter case). `beforeRendering` runs
-  // once the checks have passed, before the mix is rendered and written.
-  static void exportMix(const SessionDocument& session, const RequestBody& body,
-                        const std::function<void()>& beforeRendering = {});
+  // The bounce an ExportMix body asks for: type, name, layout, depth, rate, MP3 bit rate, folder,
+  // mix sources, range and timing. Start and end times of different types are refused unless
+  // `acceptsMixedTimeTypes` (hosts from 2025.6 on accept them).
+  static BounceJob exportJob(const SessionDocument& session, const RequestBody& body, bool acceptsMixedTimeTypes);
+  // Renders the bounce an ExportMix body asks for from `session` with `renderer` and writes its
+  // files, answering once they are written (a real-time bounce takes its time). Each mix source
+  // must be an output path ("Output") or a bus ("Bus") the session has, else the request is refused
+  // as the workstation refuses it. `beforeRendering` runs once the checks have passed, before the
+  // mix is rendered and written.
+  static void exportMix(const SessionDocument& session, const RequestBody& body, BounceRenderer& renderer,
+                        bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering = {});
 };
 
 }  // namespace standin

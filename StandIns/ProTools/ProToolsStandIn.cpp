@@ -11,13 +11,10 @@
 #include <thread>
 
 #include "Platform/Accessibility/EndpointServer.h"
-#include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Concurrency/TaskGroup.h"
 #include "Platform/Logging/Logger.h"
 #include "Platform/Workspace/Workspace.h"
-#include "StandIns/ProTools/MediaTransfer.h"
-#include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/StandInLog.h"
 #include "StandIns/ProTools/UI/Desktop.h"
 #include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
@@ -102,35 +99,13 @@ class StreamState {
   grpc::Status status_;
 };
 
-// Renders a dialog bounce through the scripting interface's export path: offline WAV and AIFF,
-// written at once. Serves until the stand-in's bounce engine is handed to the interface.
-BounceOutcome renderDialogBounceByExport(const SessionDocument& session, const BounceJob& job, std::stop_token,
-                                         const BounceRenderer::ProgressCallback&) {
-  const char* layout = job.layout == BounceLayout::mono           ? "EF_Mono"
-                       : job.layout == BounceLayout::multipleMono ? "EF_MultipleMono"
-                                                                  : "EF_Interleaved";
-  const char* depth = job.bitDepth == 16 ? "Bit16" : job.bitDepth == 32 ? "Bit32Float" : "Bit24";
-  nlohmann::json sources = nlohmann::json::array();
-  for (const BounceMixSource& source : job.sources) {
-    sources.push_back({{"name", source.name}, {"source_type", source.kind == MixSourceKind::bus ? "Bus" : "Output"}});
-  }
-  const nlohmann::json body = {
-      {"file_name", job.fileName},
-      {"file_type", job.fileType == BounceFileType::aiff ? "EM_AIFF" : job.fileType == BounceFileType::wav ? "EM_WAV" : "EM_MP3"},
-      {"audio_info", {{"export_format", layout}, {"bit_depth", depth}, {"sample_rate", "SR_" + std::to_string(job.sampleRate)}}},
-      {"location_info", {{"file_destination", "EM_FD_SessionFolder"}}},
-      {"mix_source_list", sources}};
-  const platform::Value parsed = platform::JsonCoding::read(body.dump());
-  MediaTransfer::exportMix(session, RequestBody(*parsed.dictionaryIf()));
-  return BounceOutcome{};
-}
-
 // The interface's options with the desktop record kept in the workspace's folder when the stand-in
 // registers there and nothing else writes it.
-ui::UiOptions uiOptions(const StandInOptions& options, std::function<void(std::chrono::milliseconds)> quit) {
+ui::UiOptions uiOptions(const StandInOptions& options, std::function<void(std::chrono::milliseconds)> quit,
+                        BounceRenderer& renderer) {
   ui::UiOptions result = options.ui;
   result.quit = std::move(quit);
-  if (!result.renderBounce) result.renderBounce = renderDialogBounceByExport;
+  result.renderer = &renderer;
   if (!result.desktopRecord && options.workspaceFolder && options.accessibilityEndpoint) {
     const auto folder = *options.workspaceFolder;
     result.desktopRecord = [folder](const std::optional<std::string>& application, pid_t pid) {
@@ -155,10 +130,13 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
               [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText),
               templatesRootOf(options)),
         clock_(options.clock ? *options.clock : platform::SteadyClock::shared()),
-        ui_(host_, clock_, uiOptions(options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); })),
+        renderer_(clock_),
+        ui_(host_, clock_,
+            uiOptions(options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); }, renderer_)),
         hooks_(ui_),
         onQuit_(std::move(options.onQuit)) {
     host_.setHooks(&hooks_);
+    host_.setRenderer(&renderer_);
     port_ = options.port;
     const bool delayed = options.scriptingDelay > std::chrono::milliseconds::zero();
     if (!delayed) serve(options.port);
@@ -403,6 +381,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     if (starter_.joinable()) starter_.join();
     for (auto& [command, gate] : gates) gate->release();
     if (transferGate) transferGate->release();
+    // A bounce in progress (held, or in real time on a clock nobody advances) ends now.
+    renderer_.stop();
     for (const auto& stream : liveStreams())
       stream->finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation quit"));
     workers_.requestStop();
@@ -434,7 +414,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
   }
 
   ScriptingHost host_;
-  const platform::Clock& clock_;
+  platform::Sleeper& clock_;
+  BounceRenderer renderer_;
   ui::WorkstationUi ui_;
 
  private:
@@ -644,6 +625,8 @@ bool ProToolsStandIn::hasUnsavedChanges() const { return impl_->host_.hasUnsaved
 void ProToolsStandIn::editSession(const std::function<void(SessionDocument&)>& edit) { impl_->host_.editSession(edit); }
 
 ui::WorkstationUi& ProToolsStandIn::ui() { return impl_->ui_; }
+
+BounceRenderer& ProToolsStandIn::renderer() { return impl_->renderer_; }
 
 std::optional<std::filesystem::path> ProToolsStandIn::accessibilityEndpoint() const { return impl_->endpointPath(); }
 

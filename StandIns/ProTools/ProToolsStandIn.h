@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/CommandGate.h"
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/ScriptingHost.h"
@@ -37,7 +38,7 @@
 #include "VardaProToolsKit/Proto/ptsl.pb.h"
 
 namespace platform {
-class Clock;
+class Sleeper;
 }
 
 namespace standin {
@@ -56,9 +57,9 @@ struct StandInOptions {
   // published; none: it does not register. The executable registers in the shared registry; tests
   // opt in with a folder of their own.
   std::optional<std::filesystem::path> workspaceFolder;
-  // The clock of every interface delay and recorded time; none: the steady clock. Must outlive the
-  // stand-in.
-  const platform::Clock* clock = nullptr;
+  // The clock of every interface delay, real-time bounce and recorded time; none: the steady clock.
+  // Must outlive the stand-in.
+  platform::Sleeper* clock = nullptr;
   // The user interface's options: bundle identifier, switches at start (a scenario), whether it
   // takes the front at start.
   ui::UiOptions ui;
@@ -170,6 +171,9 @@ class ProToolsStandIn {
 
   // The published user interface, over the same session.
   ui::WorkstationUi& ui();
+  // The one bounce engine both the scripting interface and the Bounce Mix dialog render through;
+  // its switches are set through the interface's "rendering" switch.
+  BounceRenderer& renderer();
   // Where the interface is published; none when it is not.
   std::optional<std::filesystem::path> accessibilityEndpoint() const;
 

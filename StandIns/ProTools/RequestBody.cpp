@@ -115,8 +115,13 @@ std::pair<std::size_t, std::size_t> RequestBody::page(std::size_t total) const {
 
 std::int64_t RequestBody::position(std::string_view key, std::optional<TimelineUnit> unit,
                                    std::int64_t sampleRate) const {
+  return position(key, unit, TimelineScale{.sampleRate = sampleRate});
+}
+
+std::int64_t RequestBody::position(std::string_view key, std::optional<TimelineUnit> unit,
+                                   const TimelineScale& scale) const {
   const std::string text = string(key);
-  const auto samples = TimelineText::parse(text, unit, sampleRate);
+  const auto samples = TimelineText::parse(text, unit, scale);
   if (!samples) refuse("PT_InvalidParameter", fmt::format("Invalid time '{}' for field '{}'", text, key));
   return *samples;
 }

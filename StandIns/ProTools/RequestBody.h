@@ -53,6 +53,8 @@ class RequestBody {
   std::pair<std::size_t, std::size_t> page(std::size_t total) const;
   // The timeline position under `key` in samples, read in `unit` (or by its shape without one).
   std::int64_t position(std::string_view key, std::optional<TimelineUnit> unit, std::int64_t sampleRate) const;
+  // The same on the session's own scale (time code, tempo and meter).
+  std::int64_t position(std::string_view key, std::optional<TimelineUnit> unit, const TimelineScale& scale) const;
   // The sample rate token under `key` in hertz; "SR_None" gives `fallback`.
   std::int32_t sampleRate(std::string_view key, std::int32_t fallback) const;
   // The bit-depth token under `key` ("Bit16", "Bit24", "Bit32Float"; "Bit_None" reads as "Bit24").

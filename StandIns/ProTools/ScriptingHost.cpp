@@ -92,6 +92,8 @@ ScriptingHost::ScriptingHost(HostProfile profile, std::optional<std::filesystem:
 
 void ScriptingHost::setHooks(RequestHooks* hooks) { hooks_ = hooks; }
 
+void ScriptingHost::setRenderer(BounceRenderer* renderer) { renderer_ = renderer; }
+
 std::string ScriptingHost::errorPayload(const std::string& type, const std::string& message, bool isWarning) {
   return errorList(Array{errorEntry(type, message, isWarning)});
 }
@@ -297,7 +299,10 @@ void ScriptingHost::exportMix(const RequestBody& body, const std::string& noSess
   // when its turn comes.
   std::lock_guard rendering(renderMutex_);
   const Transfer transfer = beginTransfer(noSessionText);
-  MediaTransfer::exportMix(transfer.session, body, transfer.hold);
+  if (!renderer_) refuse("PT_UnknownError", "Bouncing is not available");
+  // Start and end times of different types are taken from the hosts that speak the newer vocabulary.
+  const bool acceptsMixedTimeTypes = profile().usesModernTokens();
+  MediaTransfer::exportMix(transfer.session, body, *renderer_, acceptsMixedTimeTypes, transfer.hold);
 }
 
 ptsl::Response ScriptingHost::makeResponse(const ptsl::Request& request, const Outcome& outcome) const {

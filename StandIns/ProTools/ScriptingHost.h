@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "Platform/Coding/Value.h"
+#include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/CommandGate.h"
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/RequestBody.h"
@@ -108,6 +109,9 @@ class ScriptingHost final : public ui::SessionStore {
 
   // Consults `hooks` (which must outlive the host) from now on; set before requests arrive.
   void setHooks(RequestHooks* hooks);
+  // Renders ExportMix requests with `renderer` (which must outlive the host); set before requests
+  // arrive. Without one, ExportMix is refused.
+  void setRenderer(BounceRenderer* renderer);
 
   // The reply to one unary request. Never throws: every failure is an error payload.
   ptsl::Response handle(const ptsl::Request& request);
@@ -176,6 +180,7 @@ class ScriptingHost final : public ui::SessionStore {
   const SessionInfoTextStyle sessionInfoStyle_;
   const std::filesystem::path templatesRoot_;
   RequestHooks* hooks_ = nullptr;
+  BounceRenderer* renderer_ = nullptr;
   std::map<std::string, Connection> connections_;
   std::optional<SessionDocument> session_;
   // The open session as its file holds it: what was opened, created or last saved. The session

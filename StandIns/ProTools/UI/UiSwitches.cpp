@@ -145,6 +145,8 @@ void checkPersistent(const std::string& name, const json& value) {
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
       refuse("loadingProgressSubrole must be \"AXFloatingWindow\" or \"AXDialog\"");
     }
+  } else if (name == "rendering") {
+    RenderingSwitches::decode(value, {});
   } else {
     refuse("unknown switch " + name);
   }
@@ -308,7 +310,8 @@ json UiSwitches::encode() const {
               {"stripSilenceSliders", stripSilenceSliders},
               {"stripSilenceSliderFaults", stripSilenceSliderFaults},
               {"stripSilenceStrip", stripSilenceStrip},
-              {"bounce", bounce.encode()}};
+              {"bounce", bounce.encode()},
+              {"rendering", rendering.encode()}};
 }
 
 namespace {
@@ -355,6 +358,7 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
   }
   if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
   if (name == "bounce") switches.bounce = BounceSwitches::decode(value, switches.bounce);
+  if (name == "rendering") switches.rendering = RenderingSwitches::decode(value, switches.rendering);
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {

@@ -90,6 +90,18 @@
 //                                             // (Strip answers cannotComplete)
 //
 //     "bounce": {"progressDelayMs": 1000}     // the Bounce Mix dialog and its progress window (BounceSwitches)
+//     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
+//     "rendering": {
+//       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
+//                                             // (null: PROTOOLS_STANDIN_REALTIME_FACTOR, else 0.05)
+//       "keepsGrowingMs": 1000,               // the last half of each file is written over this long after the answer
+//       "zeroByteFile": false,                // the bounce's files stay 0 bytes long
+//       "wrongSampleRate": 44100,             // files written (and labelled) at this rate instead (0: off)
+//       "wrongChannels": 1,                   // files written with this many channels instead (0: off)
+//       "refusedSources": ["Out 1-2 (Bus)"],  // mix sources refused as unknown: "<name>" either kind, or one kind
+//       "held": true                          // a bounce writes half its files, then waits until this is false
+//                                             // or the bounce is stopped
+//     }                                       // members absent keep their values
 //   }
 //
 // A dialog whose trigger is "sessionOpen" shows when the next session opens and keeps the session
@@ -112,6 +124,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StandIns/ProTools/UI/BounceSwitches.h"
+#include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
 
@@ -209,6 +222,7 @@ struct UiSwitches {
   std::string stripSilenceStrip = "normal";
 
   BounceSwitches bounce;
+  RenderingSwitches rendering;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();

@@ -84,7 +84,8 @@ json encodeTrack(const StandInTrack& t, std::size_t index) {
               {"hidden", t.hidden},     {"inactive", t.inactive},
               {"open", t.open},         {"input", t.input},
               {"output", t.output},     {"pan", t.pan},
-              {"panRight", t.panRight}, {"heightStep", t.heightStep}};
+              {"panRight", t.panRight}, {"heightStep", t.heightStep},
+              {"effectGainDb", t.effectGainDb}};
 }
 
 json encodePaths(const std::vector<StandInIOPath>& paths) {
@@ -93,6 +94,13 @@ json encodePaths(const std::vector<StandInIOPath>& paths) {
     list.push_back(json{{"name", p.name}, {"format", p.format}, {"active", p.active}, {"mapping", p.mapping}});
   }
   return list;
+}
+
+json encodeBounceSettings(const StandInBounceSettings& b) {
+  return json{{"fileType", b.fileType},     {"fileFormat", b.fileFormat}, {"bitDepth", b.bitDepth},
+              {"sampleRate", b.sampleRate}, {"mixSource", b.mixSource},   {"offline", b.offline},
+              {"addMp3", b.addMp3},         {"bypassEffects", b.bypassEffects},
+              {"lastFileName", b.lastFileName}};
 }
 
 json encodeSession(const SessionDocument& s) {
@@ -120,7 +128,13 @@ json encodeSession(const SessionDocument& s) {
                   {"minDurationMs", s.view.stripSilence.minDurationMs},
                   {"startPadMs", s.view.stripSilence.startPadMs},
                   {"endPadMs", s.view.stripSilence.endPadMs}}}}},
-              {"io", {{"inputs", encodePaths(s.inputs)}, {"outputs", encodePaths(s.outputs)}, {"buses", encodePaths(s.buses)}}}};
+              {"io", {{"inputs", encodePaths(s.inputs)}, {"outputs", encodePaths(s.outputs)}, {"buses", encodePaths(s.buses)}}},
+              {"bounceSettings", encodeBounceSettings(s.bounceSettings)},
+              {"timeline",
+               {{"tempoBpm", s.timeline.tempoBpm},
+                {"meter", {s.timeline.meterNumerator, s.timeline.meterDenominator}},
+                {"startTimecode", s.timeline.startTimecode},
+                {"timecodeFps", s.timeline.timecodeFps}}}};
 }
 
 template <typename Log>
@@ -600,6 +614,9 @@ class WorkstationUi::Dispatcher {
 
   void apply(const SwitchUpdate& update) {
     update.applyTo(model_.switches());
+    if (update.persistent.contains("rendering") && ui_.renderer_) {
+      ui_.renderer_->setSwitches(model_.switches().rendering);
+    }
     if (update.frontmost) {
       if (!model_.desktop().knows(*update.frontmost)) {
         throw std::invalid_argument("unknown application " + *update.frontmost);
@@ -675,6 +692,7 @@ class WorkstationUi::Dispatcher {
         {"stripSilence", encodeAll(journal.stripSilence())},
         {"ioSetup", ioSetupState()},
         {"session", session ? encodeSession(*session) : json(nullptr)},
+        {"bounces", ui_.renderer_ ? ui_.renderer_->state() : json{{"bounced", json::array()}, {"growing", json::array()}}},
         {"switches", model_.switches().encode()},
         {"inputEvents", journal.inputs().size()},
         {"accessibilityRequests", journal.requests().size()}};
@@ -710,11 +728,18 @@ WorkstationUi::WorkstationUi(SessionStore& store, const platform::Clock& clock, 
       clock_(clock),
       bundleIdentifier_(options.bundleIdentifier),
       pid_(options.pid > 0 ? options.pid : ::getpid()),
-      quit_(std::move(options.quit)) {
+      quit_(std::move(options.quit)),
+      renderer_(options.renderer) {
   const auto initial = SwitchUpdate::decode(options.switches);
   model_ = std::make_unique<UiModel>(clock.now(), Desktop(bundleIdentifier_, pid_, std::move(options.desktopRecord)),
                                      UiSwitches{});
-  model_->renderBounce = std::move(options.renderBounce);
+  if (renderer_) {
+    model_->renderBounce = [renderer = renderer_](const SessionDocument& session, const BounceJob& job,
+                                                  std::stop_token stop,
+                                                  const BounceRenderer::ProgressCallback& progress) {
+      return renderer->render(session, job, std::move(stop), progress);
+    };
+  }
   if (options.frontmostAtStart) model_->desktop().bringToFront(bundleIdentifier_);
   withModel([&](Dispatcher& d) {
     d.apply(initial);

@@ -13,7 +13,7 @@
 //     default and cancel buttons), the Edit window's own keys, else the event is recorded as
 //     ignored; a left click lands on the topmost window and its deepest element under the point;
 //   - test ops: "standin.set" {"switches": {...}} (UiSwitches), "standin.state" (the observable
-//     state), "standin.log" {"log": "input" | "accessibility" | "menus" | "windows" |
+//     state, with the files bounced and still growing under "bounces"), "standin.log" {"log": "input" | "accessibility" | "menus" | "windows" |
 //     "scrollToTrack" | "desktop" | "routes" | "stripSilence", "since": n}.
 // In process, tests call the same through set(), state() and the log readers, and reach the
 // endpoint itself through a LocalEndpointBackend over this service.
@@ -43,8 +43,8 @@
 
 #include "Platform/Accessibility/EndpointService.h"
 #include "Platform/Concurrency/Clock.h"
+#include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/UI/Desktop.h"
-#include "StandIns/ProTools/UI/DialogBounce.h"
 #include "StandIns/ProTools/UI/SessionStore.h"
 #include "StandIns/ProTools/UI/UiJournal.h"
 
@@ -67,8 +67,10 @@ struct UiOptions {
   // quitDuringOpen switch); none: the quit is only recorded. Called under the store's lock: it must
   // only take note and return.
   std::function<void(std::chrono::milliseconds)> quit;
-  // Renders what the Bounce Mix dialog bounces (the stand-in's bounce engine).
-  DialogBounce::Render renderBounce;
+  // The bounce engine whose switches the "rendering" switch sets and whose bounced and growing
+  // files the observable state lists; none: rendering switches are only kept. Must outlive the
+  // interface.
+  BounceRenderer* renderer = nullptr;
 };
 
 class WorkstationUi final : public platform::ax::EndpointService {
@@ -150,6 +152,7 @@ class WorkstationUi final : public platform::ax::EndpointService {
   const std::string bundleIdentifier_;
   const pid_t pid_;
   const std::function<void(std::chrono::milliseconds)> quit_;
+  BounceRenderer* const renderer_;
   std::unique_ptr<UiModel> model_;
 };
 
