@@ -35,7 +35,7 @@ constexpr std::string_view kSelectAllText =
     "Bounce dialog: Edit ▸ Select All not found for the whole-session selection";
 constexpr std::string_view kNoMenuItemText =
     "Bounce dialog: no Bounce menu item found (tried every File ▸ Bounce spelling)";
-constexpr std::string_view kNeverAppearedText = "Bounce dialog: Bounce dialog never appeared";
+constexpr std::string_view kDialogNeverAppearedText = "Bounce dialog: Bounce dialog never appeared";
 constexpr std::string_view kConfirmButtonText = "Bounce dialog: confirm button not found";
 constexpr std::string_view kDidNotConfirmText = "Bounce dialog: Bounce dialog did not confirm";
 constexpr std::string_view kNeverFinishedText = "Bounce dialog: bounce progress never finished within 30 minutes";
@@ -60,7 +60,7 @@ constexpr int kPopUpAttempts = 2;
 
 std::string tickedText(bool ticked) { return ticked ? "ticked" : "unticked"; }
 
-[[noreturn]] void fail(std::string_view text) { throw CoreError::automationFailed(std::string(text)); }
+[[noreturn]] void failBounce(std::string_view text) { throw CoreError::automationFailed(std::string(text)); }
 
 bool containsIgnoringCase(const std::optional<std::string>& text, const std::vector<std::string>& fragments) {
   if (!text) return false;
@@ -155,15 +155,15 @@ ProToolsBounceDialogDriver::ProToolsBounceDialogDriver(Dependencies dependencies
 AXUIElement ProToolsBounceDialogDriver::prepare(std::string_view notInFrontText, std::stop_token stop) {
   if (!automator_.focus().bringToFront(ProToolsFocus::kBounceDialog, stop)) {
     platform::checkCancellation(stop);
-    fail(notInFrontText);
+    failBounce(notInFrontText);
   }
   const std::optional<AXUIElement> app = windowOps_.waitUntilResponsive(kResponsiveTimeoutMs, kResponsivePollMs);
-  if (!app) fail(kNotResponsiveText);
+  if (!app) failBounce(kNotResponsiveText);
   return *app;
 }
 
 std::vector<std::string> ProToolsBounceDialogDriver::bounce(const ProToolsBounceDialogPlan& plan, std::stop_token stop) {
-  if (!languageGate_.isProToolsEnglish()) fail(kNotEnglishText);
+  if (!languageGate_.isProToolsEnglish()) failBounce(kNotEnglishText);
 
   // One gesture sequence from the front to the end of the bounce: another request's Escape or
   // click in between would land in the dialog or stop the bounce.
@@ -175,7 +175,7 @@ std::vector<std::string> ProToolsBounceDialogDriver::bounce(const ProToolsBounce
 
   if (!plan.timelineStart) {
     const std::optional<AXUIElement> selectAll = automator_.query().menuItem(selectAllMenuPath(), app);
-    if (!selectAll || !selectAll->press()) fail(kSelectAllText);
+    if (!selectAll || !selectAll->press()) failBounce(kSelectAllText);
   }
   platform::checkCancellation(stop);
 
@@ -210,7 +210,7 @@ std::vector<std::string> ProToolsBounceDialogDriver::bounce(const ProToolsBounce
 }
 
 void ProToolsBounceDialogDriver::turnOffAddMp3() {
-  if (!languageGate_.isProToolsEnglish()) fail(kNotEnglishShortText);
+  if (!languageGate_.isProToolsEnglish()) failBounce(kNotEnglishShortText);
 
   std::optional<WorkstationGate::Ticket> workstation;
   if (workstationGate_) workstation = workstationGate_->acquire({});
@@ -223,7 +223,7 @@ void ProToolsBounceDialogDriver::turnOffAddMp3() {
   if (!box) {
     logInventory(dialog, "bounceDialog[Add MP3]");
     cancelBounceDialogIfPresent(app);
-    fail(kAddMp3MissingText);
+    failBounce(kAddMp3MissingText);
   }
   try {
     setCheckbox(*box, false, "Add MP3");
@@ -236,7 +236,7 @@ void ProToolsBounceDialogDriver::turnOffAddMp3() {
     if (!dialogWindow(app)) return;
     pause(kCloseLookMs);
   }
-  if (dialogWindow(app)) fail(kDidNotCloseText);
+  if (dialogWindow(app)) failBounce(kDidNotCloseText);
 }
 
 // --- The dialog --------------------------------------------------------------------------------------
@@ -259,9 +259,9 @@ AXUIElement ProToolsBounceDialogDriver::openBounceDialog(const AXUIElement& app)
     }
     Log::automation().notice("bounceDialog: dialog never appeared after {} — windows: {}", joined(path, " ▸ "),
                              joined(windows, " | "));
-    fail(kNeverAppearedText);
+    failBounce(kDialogNeverAppearedText);
   }
-  fail(kNoMenuItemText);
+  failBounce(kNoMenuItemText);
 }
 
 void ProToolsBounceDialogDriver::confirmDialog(const AXUIElement& dialog, const AXUIElement& app) {
@@ -270,7 +270,7 @@ void ProToolsBounceDialogDriver::confirmDialog(const AXUIElement& dialog, const 
     const std::optional<AXUIElement> button = automator_.ax().dismissButton(dialog, confirmButtonLabels());
     if (!button || !button->press()) {
       logInventory(dialog, "bounceDialog[confirm]");
-      fail(kConfirmButtonText);
+      failBounce(kConfirmButtonText);
     }
   }
   for (int look = 0; look < kCloseLooks; ++look) {
@@ -280,7 +280,7 @@ void ProToolsBounceDialogDriver::confirmDialog(const AXUIElement& dialog, const 
       return;
     }
   }
-  fail(kDidNotConfirmText);
+  failBounce(kDidNotConfirmText);
 }
 
 void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, const ProToolsBounceDialogPlan& plan,
@@ -310,7 +310,7 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
   bool previousQuiet = !busy;
   waitBeforeNextLook();
   for (;;) {
-    if (waited >= kCompletionLimitMs) fail(kNeverFinishedText);
+    if (waited >= kCompletionLimitMs) failBounce(kNeverFinishedText);
     waited += kCompletionPollMs;
     platform::checkCancellation(stop);
     busy = busyLook();
@@ -431,7 +431,7 @@ void ProToolsBounceDialogDriver::setFileName(const std::string& name, const AXUI
       dialog.firstDescendant(kSearchDepth, [](const AXUIElement& element) { return element.role() == kTextField; });
   if (!field) {
     logInventory(dialog, "bounceDialog[file name]");
-    fail(kFileNameFieldText);
+    failBounce(kFileNameFieldText);
   }
   (void)field->set(kValue, ax::Value::fromString(name));
   pause(kFileNameWriteSettleMs);
@@ -448,7 +448,7 @@ void ProToolsBounceDialogDriver::setFileName(const std::string& name, const AXUI
     (void)field->set(kFocused, ax::Value::fromBool(true));
   }
   pause(kAfterFieldClickMs);
-  if (!automator_.focus().bringToFront(ProToolsFocus::kBounceDialog)) fail(kLostFocusText);
+  if (!automator_.focus().bringToFront(ProToolsFocus::kBounceDialog)) failBounce(kLostFocusText);
   automator_.keyboard().press(kAKey, platform::ModifierFlag::command);
   pause(kAfterSelectAllKeysMs);
   automator_.keyboard().typeUsingLayout(name);
@@ -460,7 +460,7 @@ void ProToolsBounceDialogDriver::setFileName(const std::string& name, const AXUI
     return;
   }
   if (typed && !typed->empty()) {
-    fail("Bounce dialog: file name field reads '" + *typed + "' after typing '" + name + "'");
+    failBounce("Bounce dialog: file name field reads '" + *typed + "' after typing '" + name + "'");
   }
   warnings.push_back("file name field read-back unavailable — typed '" + name + "' unverified");
   Log::automation().notice("bounceDialog: file name read-back unavailable after typing '{}'", name);
@@ -508,7 +508,7 @@ void ProToolsBounceDialogDriver::select(const std::string& value, const AXUIElem
   }
   pressEscape();
   logInventory(dialog, "bounceDialog[" + std::string(field) + "]");
-  fail("Bounce dialog: could not set " + std::string(field) + " pop-up to '" + value + "'");
+  failBounce("Bounce dialog: could not set " + std::string(field) + " pop-up to '" + value + "'");
 }
 
 std::vector<AXUIElement> ProToolsBounceDialogDriver::popUps(const AXUIElement& dialog) const {
@@ -525,7 +525,7 @@ void ProToolsBounceDialogDriver::setPopUp(const AXUIElement& dialog, std::string
     return;
   }
   logInventory(dialog, "bounceDialog[" + std::string(field) + "]");
-  fail("Bounce dialog: " + std::string(field) + " pop-up not found by its value domain");
+  failBounce("Bounce dialog: " + std::string(field) + " pop-up not found by its value domain");
 }
 
 std::optional<AXUIElement> ProToolsBounceDialogDriver::findMixSourcePopUp(const AXUIElement& dialog) const {
@@ -559,7 +559,7 @@ std::optional<bool> ProToolsBounceDialogDriver::checkboxValue(const AXUIElement&
 
 void ProToolsBounceDialogDriver::setCheckbox(const AXUIElement& box, bool ticked, std::string_view field) {
   std::optional<bool> state = checkboxValue(box);
-  if (!state) fail("Bounce dialog: " + std::string(field) + " checkbox value is unreadable");
+  if (!state) failBounce("Bounce dialog: " + std::string(field) + " checkbox value is unreadable");
   for (int press = 0;; ++press) {
     if (*state == ticked) {
       Log::automation().debug("bounceDialog: {} checkbox verified {}", field, tickedText(ticked));
@@ -571,14 +571,14 @@ void ProToolsBounceDialogDriver::setCheckbox(const AXUIElement& box, bool ticked
     // An unreadable state after a press leaves the last known one standing.
     if (const std::optional<bool> read = checkboxValue(box)) state = read;
   }
-  fail("Bounce dialog: " + std::string(field) + " checkbox did not verify as " + tickedText(ticked));
+  failBounce("Bounce dialog: " + std::string(field) + " checkbox did not verify as " + tickedText(ticked));
 }
 
 void ProToolsBounceDialogDriver::setOfflineCheckbox(bool ticked, const AXUIElement& dialog) {
   const std::optional<AXUIElement> box = findCheckbox(dialog, offlineCheckboxTitles());
   if (!box) {
     logInventory(dialog, "bounceDialog[Offline]");
-    fail(kOfflineMissingText);
+    failBounce(kOfflineMissingText);
   }
   setCheckbox(*box, ticked, "Offline");
 }
@@ -604,7 +604,7 @@ void ProToolsBounceDialogDriver::setBypassCheckbox(bool ticked, const AXUIElemen
     return;
   }
   logInventory(dialog, "bounceDialog[Bypass]");
-  if (ticked) fail(kBypassMissingText);
+  if (ticked) failBounce(kBypassMissingText);
   warnings.emplace_back(kBypassMissingWarning);
 }
 
