@@ -138,6 +138,8 @@ void checkPersistent(const std::string& name, const json& value) {
              {"none", "stuck", "stopsShort", "unreadable", "noRange"});
   } else if (name == "stripSilenceStrip") {
     oneOf(value, name, {"normal", "inert", "refused"});
+  } else if (name == "bounce") {
+    (void)BounceSwitches::decode(value);
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
@@ -308,6 +310,7 @@ json UiSwitches::encode() const {
               {"stripSilenceSliders", stripSilenceSliders},
               {"stripSilenceSliderFaults", stripSilenceSliderFaults},
               {"stripSilenceStrip", stripSilenceStrip},
+              {"bounce", bounce.encode()},
               {"rendering", rendering.encode()}};
 }
 
@@ -354,6 +357,7 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
     switches.stripSilenceSliderFaults = textMap(switches.stripSilenceSliderFaults, value);
   }
   if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
+  if (name == "bounce") switches.bounce = BounceSwitches::decode(value, switches.bounce);
   if (name == "rendering") switches.rendering = RenderingSwitches::decode(value, switches.rendering);
 }
 

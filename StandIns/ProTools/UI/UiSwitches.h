@@ -89,6 +89,7 @@
 //     "stripSilenceStrip": "normal",          // "normal", "inert" (Strip is taken and cuts nothing), "refused"
 //                                             // (Strip answers cannotComplete)
 //
+//     "bounce": {"progressDelayMs": 1000}     // the Bounce Mix dialog and its progress window (BounceSwitches)
 //     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
 //     "rendering": {
 //       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
@@ -122,6 +123,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StandIns/ProTools/UI/BounceSwitches.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
@@ -219,6 +221,7 @@ struct UiSwitches {
   std::map<std::string, std::string> stripSilenceSliderFaults;
   std::string stripSilenceStrip = "normal";
 
+  BounceSwitches bounce;
   RenderingSwitches rendering;
 
   // The closing means of the I/O Setup window.

@@ -1,0 +1,95 @@
+#include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
+
+#include <chrono>
+
+namespace orvin2::testsupport {
+
+StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void(standin::SessionDocument&)>& session)
+    : start_(clock.now()) {
+  const std::filesystem::path registry = folder.path() / "workspace";
+  std::filesystem::create_directories(registry);
+  std::filesystem::permissions(registry, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  const std::filesystem::path endpoint = registry / "standin.ax";
+
+  standin::StandInOptions options;
+  options.sessionFolder = folder.path() / "Song";
+  options.clock = &clock;
+  options.workspaceFolder = registry;
+  options.accessibilityEndpoint = endpoint;
+  options.ui.switches = std::move(switches);
+  standIn = std::make_unique<standin::ProToolsStandIn>(std::move(options));
+  if (session) standIn->editSession(session);
+
+  // The helper reaches the interface through the local client, by the endpoint the registry names.
+  endpoints = std::make_shared<platform::ax::LocalEndpointClient>(clock);
+  endpoints->addEndpoint(endpoint.string(), standIn->ui());
+  workspace = platform::Workspace(registry).withEndpointClient(endpoints);
+  backend = std::make_unique<platform::ax::LocalEndpointBackend>(endpoints, workspace->endpointResolver());
+  poster = std::make_unique<platform::EndpointInputPoster>(*workspace, endpoints);
+  automator = std::make_unique<AXUIAutomator>(
+      AXUIAutomator::Platform{.backend = *backend, .workspace = *workspace, .poster = *poster, .sleeper = clock});
+  windowOps = std::make_unique<ProToolsWindowOps>(*automator);
+  // The menu bar decides the English check; the workstation's preferences are not consulted.
+  languageGate = std::make_unique<ProToolsLanguageGate>(
+      *automator, [](const std::vector<std::string>&) -> std::optional<std::string> { return std::nullopt; });
+  bounceDialog = std::make_unique<ProToolsBounceDialogDriver>(ProToolsBounceDialogDriver::Dependencies{
+      .automator = *automator, .windowOps = *windowOps, .languageGate = *languageGate,
+      .workstationGate = &workstationGate});
+
+  transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", standIn->port());
+  client = std::make_shared<varda::protools::GRPCPTSLClient>("127.0.0.1", standIn->port(), transport, "drivers",
+                                                             varda::protools::PTSLHeaderVersion::current);
+}
+
+StandInDrivers::~StandInDrivers() {
+  if (standIn) standIn->renderer().stop();
+  client.reset();
+  transport.reset();
+  bounceDialog.reset();
+  languageGate.reset();
+  windowOps.reset();
+  automator.reset();
+  poster.reset();
+  backend.reset();
+  if (endpoints) endpoints->removeEndpoint((folder.path() / "workspace" / "standin.ax").string());
+  standIn.reset();
+}
+
+std::filesystem::path StandInDrivers::bounceFolder() const { return folder.path() / "Song" / "Bounced Files"; }
+
+std::vector<std::string> StandInDrivers::windowTitles() {
+  std::vector<std::string> titles;
+  for (const auto& window : standIn->ui().state()["windows"]) titles.push_back(window["title"].get<std::string>());
+  return titles;
+}
+
+long StandInDrivers::elapsedMs() const {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - start_).count());
+}
+
+void StandInDrivers::runErased(const std::function<void()>& operation) {
+  std::atomic<bool> done{false};
+  std::exception_ptr error;
+  std::thread worker([&] {
+    try {
+      operation();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done = true;
+  });
+  while (!done) {
+    // A real-time bounce in progress sleeps on the clock beside the driver: time moves on only
+    // once both wait.
+    const std::size_t wanted = standIn->renderer().growingFiles().empty() ? 1 : 2;
+    if (clock.sleeperCount() < wanted) {
+      std::this_thread::yield();
+      continue;
+    }
+    clock.advanceToNextWake();
+  }
+  worker.join();
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace orvin2::testsupport
