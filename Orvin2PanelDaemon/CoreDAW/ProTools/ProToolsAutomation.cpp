@@ -17,11 +17,14 @@ ProToolsAutomation::ProToolsAutomation(Dependencies dependencies) : dependencies
 ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const ExportProgressFunction& progress,
                                             std::stop_token stop) {
   varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
+  // A job stopped before or while registering is a cancelled job, not a failed one.
+  platform::checkCancellation(stop);
   try {
     ptsl.connect(kCompanyName, kApplicationName, stop);
   } catch (const platform::CancellationError&) {
-    throw;  // a job stopped while registering is a cancelled job, not a failed one
+    throw;
   } catch (...) {
+    platform::checkCancellation(stop);
     throw CoreError::automationFailed(std::string(kConnectFailedPrefix) +
                                       ExportRecovery::errorText(std::current_exception()));
   }
