@@ -355,11 +355,11 @@ INSTANTIATE_TEST_SUITE_P(
         MixSourceCase{"ownSourceTakesThePoolsSpelling", route("MIX bus Inactive."), std::nullopt, std::nullopt,
                       {"Mix Bus"}, {{SourceType::bus, "Mix Bus"}}, {}, {},
                       "export 'Drums' mix source — category:'Percussion' required stored:'MIX bus Inactive.' "
-                      "display:'MIX bus' type:bus wire:[Bus:Mix Bus] pool:[Mix Bus | Out 1-2 | Out 1-2 | Out 1-2]"},
+                      "display:'MIX bus' type:bus wire:[Bus:Mix Bus] pool:[Mix Bus]"},
         MixSourceCase{"ownSourceMissingIsBouncedUnverified", route("Stems", RouteOutputType::output), std::nullopt,
                       std::nullopt, {"Mix Bus"}, {{SourceType::output, "Stems"}}, {}, {},
                       "export 'Drums' mix source — category:'Percussion' required stored:'Stems' display:'Stems' "
-                      "type:out wire:[Output:Stems] pool:[Mix Bus | Out 1-2 | Out 1-2 | Out 1-2]"},
+                      "type:out wire:[Output:Stems] pool:[Mix Bus]"},
         MixSourceCase{"inheritedSourceMissingSkips", std::nullopt, route("Perc Bus"), std::nullopt, {"Mix Bus"}, {},
                       {"Drums — mix source 'Perc Bus' (required by category 'Percussion') is not assigned to any "
                        "track in the session — skipped rather than bouncing the main mix under this name"},
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Drums: mix source 'Gone' is not assigned to any track in the session — bounced from the "
                        "session's main output instead"},
                       "export 'Drums' mix source — category:'Percussion' inherited stored:'Gone' display:'Gone' "
-                      "type:bus wire:[Bus:Mix 1-2] pool:[Mix Bus | Out 1-2 | Out 1-2 | Out 1-2]"},
+                      "type:bus wire:[Bus:Mix 1-2] pool:[Mix Bus]"},
         MixSourceCase{"noSourceAnywhereTakesTheSessionDefault", std::nullopt, std::nullopt, std::nullopt, {},
                       {{SourceType::bus, "Mix 1-2"}}, {}, {},
                       "export 'Drums' mix source — category:'Percussion' inherited stored:'<none>' display:'<none>' "
