@@ -633,7 +633,7 @@ TEST(ExportJobEntryTests, AnEmptyPrintListGivesAnEmptyOutcomeForTheFinalFolder) 
 
 // --- Bad input
 
-TEST(ExportRunBadInputTests, AFinalFolderThatCannotTakeFilesEndsTheJobBeforeAnyBounce) {
+TEST(ExportRunBadInputTests, AFinalFolderThatIsAFileEndsTheJobBeforeAnyBounce) {
   Harness harness;
   const std::filesystem::path file = harness.folder.path() / "not-a-folder";
   std::ofstream(file) << "x";
@@ -646,12 +646,16 @@ TEST(ExportRunBadInputTests, AFinalFolderThatCannotTakeFilesEndsTheJobBeforeAnyB
     EXPECT_EQ(error, CoreError::invalidState(std::string(ProToolsExportRun::kFolderNotAFolder) + file.string() + "'"));
   }
   EXPECT_THAT(harness.bouncer.requests, IsEmpty());
+}
 
+TEST(ExportRunBadInputTests, AReadOnlyFinalFolderEndsTheJobBeforeAnyBounce) {
   if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder is writable for root";
+  Harness harness;
+  ExportData data = exportOf({print("A", {"Kick"})});
   const std::filesystem::path readOnly = harness.folder.path() / "read-only";
   std::filesystem::create_directories(readOnly);
   ::chmod(readOnly.c_str(), 0555);
-  data.location->customDirectory = readOnly.string();
+  data.location = ExportLocation{.isSessionFolder = false, .customDirectory = readOnly.string()};
   try {
     harness.run(data);
     ADD_FAILURE() << "no failure";
@@ -659,6 +663,7 @@ TEST(ExportRunBadInputTests, AFinalFolderThatCannotTakeFilesEndsTheJobBeforeAnyB
     EXPECT_EQ(error.detail(), std::string(ProToolsExportRun::kFolderNotWritable) + readOnly.string() + "'");
   }
   ::chmod(readOnly.c_str(), 0755);
+  EXPECT_THAT(harness.bouncer.requests, IsEmpty());
 }
 
 TEST(ExportRunBadInputTests, AFormatTheHostRefusesAndAGoneMarkerSpareTheOtherPrints) {
