@@ -107,27 +107,52 @@ std::filesystem::path AudioNormalizer::temporarySibling(const std::filesystem::p
 }
 
 void AudioNormalizer::run(const std::filesystem::path& file, bool allowBoost, float ceilingDBFS, NormalizeMode mode) {
-  const std::filesystem::path target = rewriteTarget(file);
-  platform::AudioFileReader reader(target);
-  const auto& info = reader.info();
-  if (info.frames <= 0 || info.channels <= 0) return;
-  std::vector<float> buffer(kBufferFrames * static_cast<std::size_t>(info.channels));
+  runTogether({file}, allowBoost, ceilingDBFS, mode);
+}
 
-  const Level level = measure(reader, buffer);
+void AudioNormalizer::runTogether(const std::vector<std::filesystem::path>& files, bool allowBoost, float ceilingDBFS,
+                                  NormalizeMode mode) {
+  struct Member {
+    std::filesystem::path target;
+    platform::AudioFileReader reader;
+    std::vector<float> buffer;
+  };
+  std::vector<Member> members;
+  Level level;
+  for (const auto& file : files) {
+    std::filesystem::path target = rewriteTarget(file);
+    platform::AudioFileReader reader(target);
+    const auto& info = reader.info();
+    if (info.frames <= 0 || info.channels <= 0) continue;
+    std::vector<float> buffer(kBufferFrames * static_cast<std::size_t>(info.channels));
+    const Level measured = measure(reader, buffer);
+    level.peak = std::max(level.peak, measured.peak);
+    level.sumOfSquares += measured.sumOfSquares;
+    level.samples += measured.samples;
+    members.push_back(Member{std::move(target), std::move(reader), std::move(buffer)});
+  }
   if (!(level.samples > 0) || level.peak <= kSilence) return;
   const double gain = gainFor(level, allowBoost, ceilingDBFS, mode);
   if (std::fabs(gain - 1.0) <= kUnityTolerance) return;
 
-  const std::filesystem::perms permissions = std::filesystem::status(target).permissions();
-  const std::filesystem::path temporary = temporarySibling(target);
-  createPrivately(temporary);
+  std::vector<std::filesystem::path> temporaries;
   try {
-    rewrite(reader, buffer, temporary, static_cast<float>(gain));
-    std::filesystem::permissions(temporary, permissions, std::filesystem::perm_options::replace);
-    std::filesystem::rename(temporary, target);
+    for (auto& member : members) {
+      const std::filesystem::perms permissions = std::filesystem::status(member.target).permissions();
+      const std::filesystem::path temporary = temporarySibling(member.target);
+      createPrivately(temporary);
+      temporaries.push_back(temporary);
+      rewrite(member.reader, member.buffer, temporary, static_cast<float>(gain));
+      std::filesystem::permissions(temporary, permissions, std::filesystem::perm_options::replace);
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      std::filesystem::rename(temporaries[i], members[i].target);
+    }
   } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    for (const auto& temporary : temporaries) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+    }
     throw;
   }
 }

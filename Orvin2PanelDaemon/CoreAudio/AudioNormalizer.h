@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <vector>
 
 #include "Orvin2Shared/Models/Export/BounceFormat.h"
 
@@ -33,6 +34,13 @@ class AudioNormalizer {
   // cannot be created, given the file's permissions or renamed. A temporary file left by a failed
   // rewrite is removed.
   static void run(const std::filesystem::path& file, bool allowBoost, float ceilingDBFS, NormalizeMode mode);
+
+  // As run, for files that belong together (the channels of one multiple-mono bounce): the level
+  // is measured over all of them and one gain scales each, so their balance stays. Every file is
+  // rewritten to its temporary sibling before any replaces its original, so a failure leaves all
+  // of them as they were. Throws as run does.
+  static void runTogether(const std::vector<std::filesystem::path>& files, bool allowBoost, float ceilingDBFS,
+                          NormalizeMode mode);
 
   // A fresh name for the rewrite of `file`: in the same folder (so the rename is atomic), a new
   // UUID in its 36-character text form followed by the file's extension.

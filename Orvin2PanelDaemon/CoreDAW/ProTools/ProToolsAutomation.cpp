@@ -34,8 +34,7 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
         ProToolsExportRun::Collaborators{.ptsl = ptsl,
                                          .routeDiscovery = dependencies_.routeDiscovery,
                                          .bouncer = dependencies_.bouncer,
-                                         .clock = dependencies_.clock,
-                                         .temporaryDirectory = dependencies_.temporaryDirectory},
+                                         .clock = dependencies_.clock},
         data, progress, stop);
     ExportOutcome outcome = run.run();
     ptsl.close();

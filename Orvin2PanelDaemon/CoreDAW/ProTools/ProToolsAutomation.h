@@ -53,8 +53,6 @@ class ProToolsAutomation {
     ProToolsIsolatedBouncing& bouncer;
     // Times the solo-routing read for its log line.
     const platform::Clock& clock;
-    // Where a session without a file path gets its "Bounced Files" folder.
-    std::filesystem::path temporaryDirectory = std::filesystem::temp_directory_path();
   };
 
   explicit ProToolsAutomation(Dependencies dependencies);

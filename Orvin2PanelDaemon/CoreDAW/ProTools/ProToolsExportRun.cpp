@@ -10,6 +10,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRecovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRunPredicates.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/MarkerRangeResolution.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceFolders.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTimelineBoundsReader.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
@@ -69,18 +70,6 @@ ProToolsExportRun::ProToolsExportRun(Collaborators collaborators, const ExportDa
 
 // --- Set-up ---------------------------------------------------------------------------------------
 
-std::filesystem::path ProToolsExportRun::sessionBounceDirectory(const varda::protools::SessionInfo& session,
-                                                                const std::filesystem::path& temporaryDirectory) {
-  if (session.path) return session.path->parent_path() / kBounceFolderName;
-  return temporaryDirectory / kBounceFolderName;
-}
-
-std::filesystem::path ProToolsExportRun::bounceDirectory(const ExportData& data,
-                                                         const std::filesystem::path& sessionBounceDirectory) {
-  if (const std::optional<std::string> custom = data.customBounceDirectory()) return std::filesystem::path(*custom);
-  return sessionBounceDirectory;
-}
-
 std::vector<FormatBounceRequest> ProToolsExportRun::runFormats(const ExportData& data) {
   if (!data.multipleAudioFormats.empty()) {
     return ExportFormatPlanning::resolveFormats(data.multipleAudioFormats, data.usePrefixSampleRate,
@@ -139,8 +128,8 @@ void ProToolsExportRun::setUp() {
 }
 
 void ProToolsExportRun::prepareFolders() {
-  sessionBounceFolder_ = sessionBounceDirectory(session_, collaborators_.temporaryDirectory);
-  finalFolder_ = bounceDirectory(data_, sessionBounceFolder_);
+  sessionBounceFolder_ = ProToolsBounceFolders::sessionBounceDirectory(session_);
+  finalFolder_ = ProToolsBounceFolders::bounceDirectory(data_, session_);
   createFolder(sessionBounceFolder_);
   createFolder(finalFolder_);
   // Every bounce ends by delivering into the final folder: one that cannot take files would let

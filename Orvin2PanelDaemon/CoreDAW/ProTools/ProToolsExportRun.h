@@ -1,8 +1,7 @@
 // ProToolsExportRun: one export run over the open session, built per job by ProToolsAutomation.
 //
-// Set-up: the session info, the session's "Bounced Files" folder (beside the session file, or in
-// the temporary folder for a session without a path) and the final folder (the export's custom
-// folder, else that one), both created; the format list; the track list; then only the session
+// Set-up: the session info, the session's bounce folder and the final folder (ProToolsBounceFolders),
+// both created; the format list; the track list; then only the session
 // facts some print needs (ExportRunPredicates), in this order: the live outputs, the memory
 // locations, the timeline bounds with the session clock, the solo routing. A fact that cannot be
 // read is left empty (the bounds' failure logged once); only the session-info and track-list reads
@@ -54,7 +53,6 @@ namespace orvin2 {
 
 class ProToolsExportRun {
  public:
-  static constexpr std::string_view kBounceFolderName = "Bounced Files";
   // The reason of a print that has no mix source anywhere.
   static constexpr std::string_view kNoMixSourceReason =
       "no mix source: no bus in Pro Tools' I/O Setup is mapped to an output — pick a mix source in Print settings "
@@ -68,7 +66,6 @@ class ProToolsExportRun {
     DAWRouteDiscovery& routeDiscovery;
     ProToolsIsolatedBouncing& bouncer;
     const platform::Clock& clock;
-    std::filesystem::path temporaryDirectory;
   };
 
   ProToolsExportRun(Collaborators collaborators, const ExportData& data,
@@ -77,12 +74,6 @@ class ProToolsExportRun {
   // The whole run; the outcome, or the errors the type comment names.
   ExportOutcome run();
 
-  // The session's "Bounced Files" folder: beside the session file, else in `temporaryDirectory`.
-  static std::filesystem::path sessionBounceDirectory(const varda::protools::SessionInfo& session,
-                                                      const std::filesystem::path& temporaryDirectory);
-  // The export's custom folder as stored (untrimmed) when it has one, else `sessionBounceDirectory`.
-  static std::filesystem::path bounceDirectory(const ExportData& data,
-                                               const std::filesystem::path& sessionBounceDirectory);
   // The export's formats: its list resolved, else its one format and the MP3 twin it asks for.
   static std::vector<FormatBounceRequest> runFormats(const ExportData& data);
   // The "Master" print that follows the job's prints when the export asks for it.

@@ -171,8 +171,7 @@ struct Harness {
     return ProToolsAutomation({.ptsl = client,
                                .routeDiscovery = routes,
                                .bouncer = bouncer,
-                               .clock = clock,
-                               .temporaryDirectory = folder.path() / "tmp"});
+                               .clock = clock});
   }
   ExportOutcome run(const ExportData& data, std::stop_token stop = {}) {
     return automation().exportJob(

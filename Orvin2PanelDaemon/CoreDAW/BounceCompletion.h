@@ -1,0 +1,48 @@
+// BounceCompletion: tells when the files of a bounce have stopped growing in the folder the
+// workstation writes them to.
+//
+// The workstation answers a bounce before its files are complete on disk, so the isolated bounce
+// waits here before it reads, checks or moves anything. A file belongs to a bounce when its name
+// (extension included) begins with the bounce's file name, compared under canonical equivalence;
+// only regular files count (a symbolic link is never followed), so an older file of an earlier
+// bounce with the same beginning is counted too.
+//
+// Stateless. waitUntilSettled blocks the job's thread on the injected Sleeper; any thread may call.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "Platform/Concurrency/Sleeper.h"
+
+namespace orvin2 {
+
+class BounceCompletion {
+ public:
+  BounceCompletion() = delete;
+
+  static constexpr std::chrono::milliseconds kPause{300};
+  // Pauses before the wait gives up: about 8 s.
+  static constexpr int kMaxPauses = 27;
+  static constexpr std::string_view kNeverSettled = "Bounce file never settled: ";
+
+  // Whether `fileName` (a last path component) is one of the files of the bounce named `prefix`.
+  static bool belongsToBounce(std::string_view fileName, std::string_view prefix);
+
+  // The total size in bytes of the regular files in `folder` that belong to the bounce `prefix`;
+  // 0 when the folder cannot be listed. Entries that cannot be read are skipped.
+  static std::uintmax_t matchingSize(const std::filesystem::path& folder, std::string_view prefix);
+
+  // Returns once three sizes in a row, kPause apart, are equal and above zero (the earliest after
+  // two pauses). Throws CoreError::automationFailed "Bounce file never settled: <prefix>" after
+  // kMaxPauses pauses without that, and platform::CancellationError at once when `stop` is
+  // requested before or during a pause.
+  static void waitUntilSettled(const std::filesystem::path& folder, const std::string& prefix,
+                               platform::Sleeper& sleeper, std::stop_token stop);
+};
+
+}  // namespace orvin2

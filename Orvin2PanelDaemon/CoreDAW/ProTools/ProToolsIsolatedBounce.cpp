@@ -1,0 +1,301 @@
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBounce.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "Orvin2PanelDaemon/CoreDAW/BounceCompletion.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormat.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormatMismatch.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
+#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Text/Joined.h"
+
+namespace orvin2 {
+
+namespace fs = std::filesystem;
+namespace pt = varda::protools;
+
+namespace {
+
+std::string describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+const char* positionText(PrintImportPosition position) {
+  return position == PrintImportPosition::selection ? "selection" : "session_start";
+}
+
+std::string sourceNames(const std::vector<pt::ExportSource>& sources) {
+  std::vector<std::string> names;
+  for (const auto& source : sources) names.push_back(source.name);
+  return platform::joined(names, ",");
+}
+
+void append(std::vector<std::string>& to, std::vector<std::string> from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+// The solo and mute the bounce changes, and how to put each track back as it was. The states are
+// read before anything changes; afterwards only what the bounce changed is reverted, so a listed
+// track that was soloed or muted before stays so, and a track the user had soloed, silenced for a
+// solo print, is soloed again. The put-back runs with a stop token nobody stops: a cancelled job
+// must not leave its isolation behind.
+class ProToolsIsolatedBounce::Isolation {
+ public:
+  Isolation(pt::PTSLClient& ptsl, const IsolatedBounceRequest& request) : ptsl_(ptsl), request_(request) {}
+
+  // Throws what the read or the first isolating call throws, with nothing changed; a later failing
+  // call is put back before its error is thrown.
+  void apply(std::stop_token stop) {
+    if (request_.isolate.empty()) return;
+    std::map<std::string, pt::TrackIsolationState> before;
+    for (auto& state : ptsl_.trackIsolationStates(stop)) before.emplace(state.name, std::move(state));
+    const std::set<std::string> listed(request_.isolate.begin(), request_.isolate.end());
+    const auto was = [&](const std::string& name, bool pt::TrackIsolationState::*flag) {
+      const auto found = before.find(name);
+      return found != before.end() && found->second.*flag;
+    };
+
+    if (!request_.useSolo) {
+      ptsl_.setTrackMuteState(request_.isolate, true, stop);
+      for (const auto& name : listed) {
+        if (!was(name, &pt::TrackIsolationState::isMuted)) mutedForBounce_.push_back(name);
+      }
+      return;
+    }
+    ptsl_.setTrackSoloState(request_.isolate, true, stop);
+    for (const auto& name : listed) {
+      if (!was(name, &pt::TrackIsolationState::isSoloed)) soloedForBounce_.push_back(name);
+    }
+    for (const auto& [name, state] : before) {
+      if (state.isSoloed && !listed.contains(name)) unsoloedForBounce_.push_back(name);
+    }
+    if (unsoloedForBounce_.empty()) return;
+    try {
+      ptsl_.setTrackSoloState(unsoloedForBounce_, false, stop);
+    } catch (...) {
+      (void)restore();
+      throw;
+    }
+  }
+
+  // Puts back what apply changed; the warning of a put-back that failed, else nothing. Never throws.
+  std::optional<std::string> restore() {
+    std::vector<std::string> errors;
+    std::vector<std::string> names;
+    const auto put = [&](const std::vector<std::string>& tracks, bool solo, bool enabled) {
+      if (tracks.empty()) return;
+      try {
+        if (solo) {
+          ptsl_.setTrackSoloState(tracks, enabled, std::stop_token{});
+        } else {
+          ptsl_.setTrackMuteState(tracks, enabled, std::stop_token{});
+        }
+      } catch (...) {
+        const std::string error = describe(std::current_exception());
+        Log::automation().error("isolatedBounce '{}': could not {} {}: {}", request_.fileName,
+                                enabled ? (solo ? "solo" : "mute") : (solo ? "un-solo" : "un-mute"),
+                                platform::joined(tracks, ", "), error);
+        errors.push_back(error);
+        names.insert(names.end(), tracks.begin(), tracks.end());
+      }
+    };
+    put(soloedForBounce_, true, false);
+    put(unsoloedForBounce_, true, true);
+    put(mutedForBounce_, false, false);
+    soloedForBounce_.clear();
+    unsoloedForBounce_.clear();
+    mutedForBounce_.clear();
+    if (errors.empty()) return std::nullopt;
+    return std::string(kRestoreWarningStart) + "'" + request_.fileName + "': " + platform::joined(errors, "; ") +
+           std::string(kRestoreWarningCheck) + platform::joined(names, ", ");
+  }
+
+ private:
+  pt::PTSLClient& ptsl_;
+  const IsolatedBounceRequest& request_;
+  // Listed tracks the bounce soloed (or muted) that were not so before.
+  std::vector<std::string> soloedForBounce_;
+  std::vector<std::string> mutedForBounce_;
+  // Tracks the user had soloed that a solo print silenced.
+  std::vector<std::string> unsoloedForBounce_;
+};
+
+fs::file_time_type ProToolsIsolatedBounce::fileSystemNow() {
+  // The kernel stamps files from its coarse clock, which may lag the precise one by a tick: read
+  // the same clock, so that nothing written after this moment carries an earlier time.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  const auto system = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(now.tv_sec) +
+                                                                      std::chrono::nanoseconds(now.tv_nsec)));
+  return std::chrono::file_clock::from_sys(system);
+}
+
+ProToolsIsolatedBounce::ProToolsIsolatedBounce(std::shared_ptr<pt::PTSLClient> ptsl,
+                                               ProToolsBounceDialogDriving& dialog,
+                                               ProToolsSessionSelecting& sessionSelection, platform::Sleeper& sleeper,
+                                               FileTimeSource fileTime)
+    : ptsl_(std::move(ptsl)),
+      dialog_(dialog),
+      sessionSelection_(sessionSelection),
+      sleeper_(sleeper),
+      fileTime_(std::move(fileTime)) {}
+
+void ProToolsIsolatedBounce::beginRun() { triedTurningOffAddMp3_ = false; }
+
+std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequest& request, std::stop_token stop) {
+  ProToolsBouncedFiles::checkFileName(request.fileName, request.format);
+  Isolation isolation(*ptsl_, request);
+  isolation.apply(stop);
+  std::vector<std::string> warnings;
+  try {
+    warnings = bounceIsolated(request, stop);
+  } catch (...) {
+    (void)isolation.restore();
+    throw;
+  }
+  if (auto warning = isolation.restore()) warnings.push_back(std::move(*warning));
+  return warnings;
+}
+
+std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBounceRequest& request,
+                                                                std::stop_token stop) {
+  const fs::file_time_type start = fileTime_();
+  const bool sameFolder = ProToolsBouncedFiles::sameFolder(request.bounceDirectory, request.finalDirectory);
+  Log::automation().notice(
+      "isolatedBounce '{}': bypass={} addToProject={} position={} sources=[{}]{} bounceDir='{}'{}", request.fileName,
+      request.format.bypassEffects ? 1 : 0, request.format.addToProject ? 1 : 0, positionText(request.importPosition),
+      sourceNames(request.sources), ProToolsBounceRequest::formatDescription(request.format, request.channel),
+      request.bounceDirectory.string(),
+      sameFolder ? std::string() : " → move to '" + request.finalDirectory.string() + "'");
+
+  std::vector<std::string> warnings = bounceThroughWorkstation(request, stop);
+  BounceCompletion::waitUntilSettled(request.bounceDirectory, request.fileName, sleeper_, stop);
+  checkFormat(request);
+  if (request.format.audioFormat != AudioFormat::mp3) {
+    append(warnings, removeUnaskedMp3(request.bounceDirectory, request.fileName, start));
+  }
+  const fs::path working = sameFolder ? request.bounceDirectory : deliver(request);
+  ProToolsBouncedFiles::normalizeIfNeeded(working, request.fileName, request.format, request.normalize);
+  if (request.format.addToProject) reimport(request, working, stop);
+  return warnings;
+}
+
+std::vector<std::string> ProToolsIsolatedBounce::bounceThroughWorkstation(const IsolatedBounceRequest& request,
+                                                                          std::stop_token stop) {
+  if (!request.format.bypassEffects) {
+    // Without a range the workstation bounces its selection: the whole session must be it.
+    if (!request.timeline) sessionSelection_.selectWholeSession(stop);
+    return ptsl_->exportMix(ProToolsBounceRequest::exportMixBody(request), stop);
+  }
+  std::vector<std::string> warnings;
+  if (request.timeline) append(warnings, ptsl_->setTimelineSelection(request.timeline->start, request.timeline->stop, stop));
+  append(warnings, dialog_.bounce(ProToolsBounceRequest::dialogPlan(request), stop));
+  return warnings;
+}
+
+void ProToolsIsolatedBounce::checkFormat(const IsolatedBounceRequest& request) const {
+  const std::optional<int> expectedChannels =
+      request.format.fileFormat == FileFormat::multipleMono ? std::nullopt
+                                                            : std::optional<int>(request.channel == Channel::mono ? 1 : 2);
+  for (const fs::path& file : ProToolsBouncedFiles::audioFiles(request.bounceDirectory, request.fileName, request.format)) {
+    const std::optional<BouncedFileFormat> format = BouncedFileFormat::read(file);
+    if (!format) continue;
+    Log::automation().notice("isolatedBounce '{}': written {}", request.fileName, format->summary());
+    const std::optional<std::string> mismatch =
+        format->mismatch(expectedChannels, request.format.sampleRate, request.format.bitDepth);
+    if (!mismatch) continue;
+    Log::automation().error("isolatedBounce '{}': wrong file — {}; kept in '{}'", request.fileName, *mismatch,
+                            request.bounceDirectory.string());
+    throw BouncedFileFormatMismatch(file.filename().string(), *mismatch, request.bounceDirectory);
+  }
+}
+
+fs::path ProToolsIsolatedBounce::deliver(const IsolatedBounceRequest& request) const {
+  const ProToolsBouncedFiles::Relocation relocation =
+      ProToolsBouncedFiles::relocateBouncedFiles(request.fileName, request.bounceDirectory, request.finalDirectory);
+  if (relocation.succeeded()) return request.finalDirectory;
+  std::string reason;
+  if (!relocation.listingError.empty()) {
+    reason = "can’t read '" + request.bounceDirectory.string() + "': " + relocation.listingError;
+  } else if (relocation.failures.empty()) {
+    reason = "no file of the bounce found in '" + request.bounceDirectory.string() + "'";
+  } else {
+    std::vector<std::string> failures;
+    for (const auto& failure : relocation.failures) failures.push_back(failure.fileName + ": " + failure.reason);
+    reason = platform::joined(failures, "; ") + " — left in '" + request.bounceDirectory.string() + "'";
+  }
+  throw CoreError::automationFailed(std::string(kNotDeliveredStart) + request.fileName + "' not delivered to '" +
+                                    request.finalDirectory.string() + "': " + reason);
+}
+
+void ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request, const fs::path& folder,
+                                      std::stop_token stop) {
+  const char* position = positionText(request.importPosition);
+  const std::vector<fs::path> files = ProToolsBouncedFiles::audioFiles(folder, request.fileName, request.format);
+  if (files.empty()) {
+    Log::automation().error("isolatedBounce '{}': re-import failed: no bounced file in '{}'", request.fileName,
+                            folder.string());
+    return;
+  }
+  try {
+    (void)ptsl_->importAudioAsTrack(files, pt::PTSLAudioOperation::convert, pt::PTSLMediaDestination::newTrack,
+                                    request.importPosition == PrintImportPosition::selection
+                                        ? pt::PTSLMediaLocation::selection
+                                        : pt::PTSLMediaLocation::sessionStart,
+                                    std::nullopt, std::nullopt, stop);
+    Log::automation().notice("isolatedBounce '{}': re-imported to session at {}", request.fileName, position);
+  } catch (...) {
+    Log::automation().error("isolatedBounce '{}': re-import failed: {}", request.fileName,
+                            describe(std::current_exception()));
+  }
+}
+
+std::vector<std::string> ProToolsIsolatedBounce::removeUnaskedMp3(const fs::path& folder, const std::string& fileName,
+                                                                  fs::file_time_type since) {
+  const std::vector<fs::path> found = ProToolsBouncedFiles::unaskedMp3Files(folder, fileName, since);
+  if (found.empty()) return {};
+  std::vector<std::string> kept;
+  for (const fs::path& file : found) {
+    const std::string name = file.filename().string();
+    std::error_code error;
+    fs::remove(file, error);
+    if (!error) {
+      Log::automation().notice("removeUnaskedMp3: removed Pro Tools' Add MP3 sidecar '{}'", name);
+    } else {
+      Log::automation().error("removeUnaskedMp3: '{}': {}", name, error.message());
+      kept.push_back(name);
+    }
+  }
+  if (triedTurningOffAddMp3_.exchange(true)) return {};
+  try {
+    dialog_.turnOffAddMp3();
+    Log::automation().notice("removeUnaskedMp3: Add MP3 unticked in Bounce Mix");
+    return {};
+  } catch (...) {
+    Log::automation().error("removeUnaskedMp3: could not untick Add MP3: {}", describe(std::current_exception()));
+  }
+  if (kept.empty()) return {};
+  return {std::string(kAddMp3WarningStart) + platform::joined(kept, ", ") + std::string(kAddMp3WarningEnd)};
+}
+
+}  // namespace orvin2
