@@ -9,6 +9,7 @@ namespace orvin2::axname {
 
 inline constexpr std::string_view kButton = "AXButton";
 inline constexpr std::string_view kCancelButton = "AXCancelButton";
+inline constexpr std::string_view kCheckBox = "AXCheckBox";
 inline constexpr std::string_view kChildren = "AXChildren";
 inline constexpr std::string_view kCloseButton = "AXCloseButton";
 inline constexpr std::string_view kDecrement = "AXDecrement";
@@ -26,6 +27,7 @@ inline constexpr std::string_view kMain = "AXMain";
 inline constexpr std::string_view kMaxValue = "AXMaxValue";
 inline constexpr std::string_view kMenuBar = "AXMenuBar";
 inline constexpr std::string_view kMenuButton = "AXMenuButton";
+inline constexpr std::string_view kMenuItem = "AXMenuItem";
 inline constexpr std::string_view kMenuItemMarkChar = "AXMenuItemMarkChar";
 inline constexpr std::string_view kMenuRole = "AXMenu";
 inline constexpr std::string_view kMinValue = "AXMinValue";

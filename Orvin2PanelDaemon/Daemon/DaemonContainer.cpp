@@ -82,6 +82,11 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
     windowOps_ = std::make_unique<ProToolsWindowOps>(*automator_, windowOpsSources());
     languageGate_ = std::make_unique<ProToolsLanguageGate>(
         *automator_, ProToolsLanguageGate::toolInWorkstationBundle(std::string(kWorkstationDefaultsTool)));
+    bounceDialog_ = std::make_unique<ProToolsBounceDialogDriver>(ProToolsBounceDialogDriver::Dependencies{
+        .automator = *automator_,
+        .windowOps = *windowOps_,
+        .languageGate = *languageGate_,
+        .workstationGate = &workstationGate_});
     buildRouting();
     buildTemplateReader();
   }

@@ -33,6 +33,9 @@
 //      until the import and export steps exist, the automation slot (unless the caller's workers
 //      fill it) is a RoutingOnlyAutomation over it, which refuses imports and exports that reach
 //      it as commands the helper does not implement. Without accessibility there is neither.
+//   4e. (Right after the English check.) The one Bounce Mix dialog driver over the window
+//      operations, the English check and the WorkstationGate, for the export's bounces that
+//      bypass effects and its "Add MP3" clean-up. Without accessibility there is none.
 //   4d. (Right after.) The template reader over the fourth client, that route discovery, the
 //      template staging in Pro Tools' Session Templates folder (the one the session manager uses
 //      too), the default support root and the helper's Pro Tools launch, activation and focus: it
@@ -76,6 +79,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriver.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReader.h"
@@ -141,6 +145,8 @@ class DaemonContainer {
   // routing; absent without accessibility.
   ProToolsRouteDiscovery* routeDiscovery() const { return routeDiscovery_.get(); }
   DAWRouting* routing() const { return routing_.get(); }
+  // The helper's Bounce Mix dialog driver; absent without accessibility.
+  ProToolsBounceDialogDriving* bounceDialog() const { return bounceDialog_.get(); }
   // The helper's template reader (also in the templates slot unless the caller filled it); absent
   // without accessibility.
   ProToolsTemplateReader* templateReader() const { return templateReader_.get(); }
@@ -186,6 +192,7 @@ class DaemonContainer {
   std::unique_ptr<AXUIAutomator> automator_;
   std::unique_ptr<ProToolsWindowOps> windowOps_;
   std::unique_ptr<ProToolsLanguageGate> languageGate_;
+  std::unique_ptr<ProToolsBounceDialogDriver> bounceDialog_;
   std::shared_ptr<ProToolsRouteDiscovery> routeDiscovery_;
   std::unique_ptr<ProToolsRouting> routing_;
   std::shared_ptr<PanelAccountService> account_;

@@ -11,10 +11,13 @@
 #include <thread>
 
 #include "Platform/Accessibility/EndpointServer.h"
+#include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Concurrency/TaskGroup.h"
 #include "Platform/Logging/Logger.h"
 #include "Platform/Workspace/Workspace.h"
+#include "StandIns/ProTools/MediaTransfer.h"
+#include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/StandInLog.h"
 #include "StandIns/ProTools/UI/Desktop.h"
 #include "VardaProToolsKit/Proto/ptsl.grpc.pb.h"
@@ -99,11 +102,35 @@ class StreamState {
   grpc::Status status_;
 };
 
+// Renders a dialog bounce through the scripting interface's export path: offline WAV and AIFF,
+// written at once. Serves until the stand-in's bounce engine is handed to the interface.
+BounceOutcome renderDialogBounceByExport(const SessionDocument& session, const BounceJob& job, std::stop_token,
+                                         const BounceRenderer::ProgressCallback&) {
+  const char* layout = job.layout == BounceLayout::mono           ? "EF_Mono"
+                       : job.layout == BounceLayout::multipleMono ? "EF_MultipleMono"
+                                                                  : "EF_Interleaved";
+  const char* depth = job.bitDepth == 16 ? "Bit16" : job.bitDepth == 32 ? "Bit32Float" : "Bit24";
+  nlohmann::json sources = nlohmann::json::array();
+  for (const BounceMixSource& source : job.sources) {
+    sources.push_back({{"name", source.name}, {"source_type", source.kind == MixSourceKind::bus ? "Bus" : "Output"}});
+  }
+  const nlohmann::json body = {
+      {"file_name", job.fileName},
+      {"file_type", job.fileType == BounceFileType::aiff ? "EM_AIFF" : job.fileType == BounceFileType::wav ? "EM_WAV" : "EM_MP3"},
+      {"audio_info", {{"export_format", layout}, {"bit_depth", depth}, {"sample_rate", "SR_" + std::to_string(job.sampleRate)}}},
+      {"location_info", {{"file_destination", "EM_FD_SessionFolder"}}},
+      {"mix_source_list", sources}};
+  const platform::Value parsed = platform::JsonCoding::read(body.dump());
+  MediaTransfer::exportMix(session, RequestBody(*parsed.dictionaryIf()));
+  return BounceOutcome{};
+}
+
 // The interface's options with the desktop record kept in the workspace's folder when the stand-in
 // registers there and nothing else writes it.
 ui::UiOptions uiOptions(const StandInOptions& options, std::function<void(std::chrono::milliseconds)> quit) {
   ui::UiOptions result = options.ui;
   result.quit = std::move(quit);
+  if (!result.renderBounce) result.renderBounce = renderDialogBounceByExport;
   if (!result.desktopRecord && options.workspaceFolder && options.accessibilityEndpoint) {
     const auto folder = *options.workspaceFolder;
     result.desktopRecord = [folder](const std::optional<std::string>& application, pid_t pid) {

@@ -68,6 +68,7 @@ Value encode(const StandInTrack& t) {
                     {"pan", t.pan},
                     {"panRight", t.panRight},
                     {"heightStep", t.heightStep},
+                    {"effectGainDb", t.effectGainDb},
                     {"soloed", t.soloed},
                     {"muted", t.muted},
                     {"open", t.open},
@@ -92,6 +93,7 @@ StandInTrack decodeTrack(const Dictionary& d) {
   t.pan = std::clamp<std::int64_t>(integer(d, "pan", t.pan), -100, 100);
   t.panRight = std::clamp<std::int64_t>(integer(d, "panRight", t.panRight), -100, 100);
   t.heightStep = std::clamp<std::int64_t>(integer(d, "heightStep", t.heightStep), 0, 6);
+  t.effectGainDb = std::clamp(real(d, "effectGainDb", t.effectGainDb), -144.0, 24.0);
   t.soloed = flag(d, "soloed");
   t.muted = flag(d, "muted");
   t.open = flag(d, "open", true);
@@ -211,6 +213,57 @@ StandInViewState decodeView(const Dictionary& d) {
   return v;
 }
 
+// A title of `domain`, or `fallback` for any other text.
+template <std::size_t N>
+std::string title(const Dictionary& d, std::string_view key, const std::string_view (&domain)[N],
+                  const std::string& fallback) {
+  const std::string value = text(d, key, fallback);
+  return std::find(std::begin(domain), std::end(domain), value) != std::end(domain) ? value : fallback;
+}
+
+Value encode(const StandInBounceSettings& b) {
+  return Dictionary{{"fileType", b.fileType},     {"fileFormat", b.fileFormat}, {"bitDepth", b.bitDepth},
+                    {"sampleRate", b.sampleRate}, {"mixSource", b.mixSource},   {"offline", b.offline},
+                    {"addMp3", b.addMp3},         {"bypassEffects", b.bypassEffects},
+                    {"lastFileName", b.lastFileName}};
+}
+
+StandInBounceSettings decodeBounceSettings(const Dictionary& d) {
+  StandInBounceSettings b;
+  b.fileType = title(d, "fileType", StandInBounceSettings::kFileTypes, b.fileType);
+  b.fileFormat = title(d, "fileFormat", StandInBounceSettings::kFileFormats, b.fileFormat);
+  b.bitDepth = title(d, "bitDepth", StandInBounceSettings::kBitDepths, b.bitDepth);
+  b.sampleRate = title(d, "sampleRate", StandInBounceSettings::kSampleRates, b.sampleRate);
+  b.mixSource = text(d, "mixSource", b.mixSource);
+  b.offline = flag(d, "offline", b.offline);
+  b.addMp3 = flag(d, "addMp3", b.addMp3);
+  b.bypassEffects = flag(d, "bypassEffects", b.bypassEffects);
+  b.lastFileName = text(d, "lastFileName");
+  return b;
+}
+
+Value encode(const StandInTimeline& t) {
+  return Dictionary{{"tempoBpm", t.tempoBpm},
+                    {"meterNumerator", t.meterNumerator},
+                    {"meterDenominator", t.meterDenominator},
+                    {"startTimecode", t.startTimecode},
+                    {"timecodeFps", t.timecodeFps}};
+}
+
+StandInTimeline decodeTimeline(const Dictionary& d) {
+  StandInTimeline t;
+  t.tempoBpm = std::clamp(real(d, "tempoBpm", t.tempoBpm), 1.0, 999.0);
+  t.meterNumerator = std::clamp<std::int64_t>(integer(d, "meterNumerator", t.meterNumerator), 1, 64);
+  const std::int64_t denominator = integer(d, "meterDenominator", t.meterDenominator);
+  // A meter's note value is a power of two.
+  for (const std::int64_t allowed : {1, 2, 4, 8, 16, 32, 64}) {
+    if (denominator == allowed) t.meterDenominator = denominator;
+  }
+  t.startTimecode = text(d, "startTimecode", t.startTimecode);
+  t.timecodeFps = std::clamp<std::int64_t>(integer(d, "timecodeFps", t.timecodeFps), 1, 120);
+  return t;
+}
+
 template <typename T>
 Value encodeList(const std::vector<T>& items) {
   Array array;
@@ -326,6 +379,13 @@ SessionDocument SessionDocument::load(const std::filesystem::path& file) {
   }
   document.playing = flag(*d, "playing");
   if (const Value* v = d->find("view"); v && v->dictionaryIf()) document.view = decodeView(*v->dictionaryIf());
+  // Sessions saved before these were kept have the defaults.
+  if (const Value* b = d->find("bounceSettings"); b && b->dictionaryIf()) {
+    document.bounceSettings = decodeBounceSettings(*b->dictionaryIf());
+  }
+  if (const Value* t = d->find("timeline"); t && t->dictionaryIf()) {
+    document.timeline = decodeTimeline(*t->dictionaryIf());
+  }
   if (const Value* p = d->find("palette"); p && p->arrayIf()) {
     document.palette.clear();
     for (const Value& c : *p->arrayIf()) {
@@ -353,7 +413,9 @@ void SessionDocument::save() const {
                                 {"inputs", encodeList(inputs)},   {"outputs", encodeList(outputs)},
                                 {"buses", encodeList(buses)},
                                 {"selection", encode(selection)}, {"playing", playing},
-                                {"palette", paletteValues},       {"view", encode(view)}};
+                                {"palette", paletteValues},       {"view", encode(view)},
+                                {"bounceSettings", encode(bounceSettings)},
+                                {"timeline", encode(timeline)}};
   const std::string json = platform::JsonCoding::write(root, {.escapeSlashes = false, .prettyPrinted = true});
   const auto target = filePath();
   auto temporary = target;
@@ -403,7 +465,7 @@ std::vector<StandInIOPath> SessionDocument::defaultOutputs() {
 }
 
 std::vector<StandInIOPath> SessionDocument::defaultBuses() {
-  return {StandInIOPath{"Bus 1-2", "Stereo", true, "Out 1-2"}};
+  return {StandInIOPath{"Out 1-2", "Stereo", true, "Out 1-2"}, StandInIOPath{"Bus 1-2", "Stereo", true, "Out 1-2"}};
 }
 
 std::size_t SessionDocument::paletteColumns(std::size_t paletteSize) {

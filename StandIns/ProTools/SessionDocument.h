@@ -38,6 +38,8 @@ struct StandInTrack {
   std::int64_t pan = 0;              // -100 (left) ... 100 (right); the left side of a stereo track
   std::int64_t panRight = 100;       // the right side of a stereo track
   std::int64_t heightStep = 3;       // 0 micro ... 6 extreme
+  // The gain of the stand-in's one insert, in dB; a bounce that bypasses effects leaves it out.
+  double effectGainDb = 0;
   bool soloed = false;
   bool muted = false;
   bool open = true;
@@ -133,6 +135,44 @@ struct StandInViewState {
   friend bool operator==(const StandInViewState&, const StandInViewState&) = default;
 };
 
+// The Bounce Mix dialog's settings, kept with the session as the workstation keeps them: each is
+// the title its pop-up shows or the state of its check box, and the dialog opens showing them.
+struct StandInBounceSettings {
+  static constexpr std::string_view kFileTypes[] = {"WAV", "AIFF", "MP3"};
+  static constexpr std::string_view kFileFormats[] = {"Interleaved", "Multiple mono", "Mono"};
+  static constexpr std::string_view kBitDepths[] = {"16 Bit", "24 Bit", "32 Bit Float"};
+  static constexpr std::string_view kSampleRates[] = {"44.1 kHz", "48 kHz",    "88.2 kHz",
+                                                      "96 kHz",   "176.4 kHz", "192 kHz"};
+
+  std::string fileType = "WAV";
+  std::string fileFormat = "Interleaved";
+  std::string bitDepth = "24 Bit";
+  std::string sampleRate = "48 kHz";
+  // An output path or a bus, by name.
+  std::string mixSource = "Out 1-2";
+  bool offline = true;
+  // Also writes "<name>.mp3" beside a WAV or AIFF bounce, whichever way the bounce was asked for.
+  bool addMp3 = false;
+  bool bypassEffects = false;
+  // The name the file-name field shows; empty until the first bounce from the dialog.
+  std::string lastFileName;
+
+  friend bool operator==(const StandInBounceSettings&, const StandInBounceSettings&) = default;
+};
+
+// The session's tempo and meter at bar 1 and its time code, for reading times in bars and beats and
+// in time code.
+struct StandInTimeline {
+  double tempoBpm = 120;
+  std::int64_t meterNumerator = 4;
+  std::int64_t meterDenominator = 4;
+  // The time code at session start, "hh:mm:ss:ff", at `timecodeFps` frames per second (non-drop).
+  std::string startTimecode = "00:00:00:00";
+  std::int64_t timecodeFps = 30;
+
+  friend bool operator==(const StandInTimeline&, const StandInTimeline&) = default;
+};
+
 // The selection and its pre/post-roll, kept as lengths so that the roll travels with the selection
 // on hosts that keep it; all in samples.
 struct StandInSelection {
@@ -176,6 +216,8 @@ struct SessionDocument {
   bool playing = false;
   std::vector<std::uint32_t> palette = defaultPalette();
   StandInViewState view;
+  StandInBounceSettings bounceSettings;
+  StandInTimeline timeline;
 
   std::filesystem::path filePath() const;
   std::filesystem::path audioFolder() const { return folder / kAudioFolder; }
@@ -217,7 +259,8 @@ struct SessionDocument {
   static std::vector<StandInIOPath> defaultInputs();
   // "Out 1-2" on A 1-2 and "Out 3-4" on A 3-4, both stereo.
   static std::vector<StandInIOPath> defaultOutputs();
-  // "Bus 1-2", stereo, into "Out 1-2".
+  // "Out 1-2" (a bus named after the main output, which it feeds, so that bouncing the bus of
+  // that name bounces the main mix) and "Bus 1-2", both stereo, into "Out 1-2".
   static std::vector<StandInIOPath> defaultBuses();
   // The palette's number of columns: a third of its size rounded up, at least 1.
   static std::size_t paletteColumns(std::size_t paletteSize);

@@ -9,6 +9,7 @@
 // or neither. A plain value with memberwise construction and no validation.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,11 @@ struct ProToolsBounceDialogPlan {
   // The bounce range as time texts; both absent when the whole session is bounced.
   std::optional<std::string> timelineStart;
   std::optional<std::string> timelineStop;
+  // The folder the workstation writes the bounce into (the session's "Bounced Files"). The driver
+  // watches the files named "<fileName>.<...>" there, so that a bounce whose progress window comes
+  // late, or never, still counts as started once its file appears or grows. Absent: only the
+  // progress window tells that the bounce has started.
+  std::optional<std::filesystem::path> bounceFolder;
 
   friend bool operator==(const ProToolsBounceDialogPlan&, const ProToolsBounceDialogPlan&) = default;
 

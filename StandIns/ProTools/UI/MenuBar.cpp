@@ -8,6 +8,7 @@
 #include "StandIns/ProTools/UI/EditWindow.h"
 #include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/ScrollToTrackDialog.h"
+#include "StandIns/ProTools/UI/BounceMixDialog.h"
 #include "StandIns/ProTools/UI/StripSilenceWindow.h"
 #include "StandIns/ProTools/UI/TrackCommands.h"
 #include "StandIns/ProTools/UI/UiModel.h"
@@ -28,6 +29,7 @@ constexpr std::string_view kEditWindow = "Window > Edit";
 constexpr std::string_view kIOSetup = "Setup > I/O\u2026";
 constexpr std::string_view kStripSilence = "Edit > Strip Silence";
 constexpr std::string_view kSave = "File > Save";
+constexpr std::string_view kBounceMix = "File > Bounce Mix\u2026";
 
 // A title's other spelling: "…" for "..." and the reverse.
 std::string otherSpelling(const std::string& title) {
@@ -136,6 +138,7 @@ AxError perform(UiModel& model, const std::string& path) {
   if (path == kColorPalette) return toggleColorPalette(model);
   if (path == kIOSetup) return IOSetupWindow::menuPressed(model);
   if (path == kStripSilence) return StripSilenceWindow::menuPressed(model);
+  if (path == kBounceMix) return BounceMixDialog::menuPressed(model);
   if (path == kEditWindow) {
     if (auto* edit = model.first<EditWindow>()) model.raise(edit->instance());
     return AxError::success;
@@ -177,7 +180,7 @@ const std::vector<MenuBar::Item>& MenuBar::menus() {
   static const std::vector<Item> kMenus{
       {"Apple", {{"About This Mac", {}}}},
       {"Pro Tools", {{"About Pro Tools", {}}, {"Preferences\u2026", {}}, {"Hide Pro Tools", {}}}},
-      {"File", {{"New Session\u2026", {}}, {"Open Session\u2026", {}}, {"Close Session", {}}, {"Save", {}}}},
+      {"File", {{"New Session\u2026", {}}, {"Open Session\u2026", {}}, {"Close Session", {}}, {"Save", {}}, {"Bounce Mix\u2026", {}}}},
       {"Edit", {{"Undo", {}}, {"Cut", {}}, {"Copy", {}}, {"Paste", {}}, {"Select All", {}}, {"Strip Silence", {}}}},
       {"View",
        {{"Edit Window Views", {{"Comments", {}}, {"I/O", {}}, {"Inserts A-E", {}}, {"Sends A-E", {}}}},

@@ -24,6 +24,7 @@
 #include "Platform/Concurrency/Clock.h"
 #include "Platform/Events/MouseEvent.h"
 #include "StandIns/ProTools/UI/Desktop.h"
+#include "StandIns/ProTools/UI/DialogBounce.h"
 #include "StandIns/ProTools/UI/ElementIds.h"
 #include "StandIns/ProTools/UI/ElementTree.h"
 #include "StandIns/ProTools/UI/SessionStore.h"
@@ -114,6 +115,8 @@ class UiModel {
   std::uint64_t stripGeneration() const { return stripGeneration_; }
   // Until when reads on the application element and its menu bar answer cannotComplete.
   std::optional<platform::Clock::TimePoint> unresponsiveUntil;
+  // Renders the bounces confirmed in the Bounce Mix dialog; none: the dialog bounces nothing.
+  DialogBounce::Render renderBounce;
   // The left button's down, waiting for its up.
   std::optional<platform::MouseEvent> pendingMouseDown;
 

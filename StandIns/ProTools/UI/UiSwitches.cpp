@@ -138,6 +138,8 @@ void checkPersistent(const std::string& name, const json& value) {
              {"none", "stuck", "stopsShort", "unreadable", "noRange"});
   } else if (name == "stripSilenceStrip") {
     oneOf(value, name, {"normal", "inert", "refused"});
+  } else if (name == "bounce") {
+    (void)BounceSwitches::decode(value);
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
@@ -305,7 +307,8 @@ json UiSwitches::encode() const {
               {"stripSilenceSubrole", stripSilenceSubrole},
               {"stripSilenceSliders", stripSilenceSliders},
               {"stripSilenceSliderFaults", stripSilenceSliderFaults},
-              {"stripSilenceStrip", stripSilenceStrip}};
+              {"stripSilenceStrip", stripSilenceStrip},
+              {"bounce", bounce.encode()}};
 }
 
 namespace {
@@ -351,6 +354,7 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
     switches.stripSilenceSliderFaults = textMap(switches.stripSilenceSliderFaults, value);
   }
   if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
+  if (name == "bounce") switches.bounce = BounceSwitches::decode(value, switches.bounce);
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {

@@ -86,8 +86,10 @@
 //     "stripSilenceSliderFaults": {"threshold": "stuck"},  // per slider ("threshold", "minDuration", "startPad",
 //                                             // "endPad"): "stuck", "stopsShort" (stops 10 steps short of either
 //                                             // end), "unreadable" (no AXValue), "noRange" (no AXMinValue/AXMaxValue)
-//     "stripSilenceStrip": "normal"           // "normal", "inert" (Strip is taken and cuts nothing), "refused"
+//     "stripSilenceStrip": "normal",          // "normal", "inert" (Strip is taken and cuts nothing), "refused"
 //                                             // (Strip answers cannotComplete)
+//
+//     "bounce": {"progressDelayMs": 1000}     // the Bounce Mix dialog and its progress window (BounceSwitches)
 //   }
 //
 // A dialog whose trigger is "sessionOpen" shows when the next session opens and keeps the session
@@ -108,6 +110,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "StandIns/ProTools/UI/BounceSwitches.h"
 
 namespace standin::ui {
 
@@ -203,6 +207,8 @@ struct UiSwitches {
   int stripSilenceSliders = 4;
   std::map<std::string, std::string> stripSilenceSliderFaults;
   std::string stripSilenceStrip = "normal";
+
+  BounceSwitches bounce;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();

@@ -10,6 +10,7 @@
 #include "Platform/Events/InputEventCoding.h"
 #include "Platform/Events/KeyLayout.h"
 #include "Platform/Logging/Logger.h"
+#include "StandIns/ProTools/UI/BounceProgressWindow.h"
 #include "StandIns/ProTools/UI/DialogWindow.h"
 #include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/OrphanPopUpWindow.h"
@@ -355,6 +356,13 @@ class WorkstationUi::Dispatcher {
       return;
     }
     record.consumer.clear();
+    // Escape that no window took stops a running bounce, as it does in the workstation.
+    if (press.isEscape() && press.onlyModifiers(0) && BounceProgressWindow::stopShownBounce(model_)) {
+      record.consumer = "bounce";
+      record.effect = "stopped the bounce";
+      model_.touch();
+      return;
+    }
     record.effect = "ignored";
   }
 
@@ -706,6 +714,7 @@ WorkstationUi::WorkstationUi(SessionStore& store, const platform::Clock& clock, 
   const auto initial = SwitchUpdate::decode(options.switches);
   model_ = std::make_unique<UiModel>(clock.now(), Desktop(bundleIdentifier_, pid_, std::move(options.desktopRecord)),
                                      UiSwitches{});
+  model_->renderBounce = std::move(options.renderBounce);
   if (options.frontmostAtStart) model_->desktop().bringToFront(bundleIdentifier_);
   withModel([&](Dispatcher& d) {
     d.apply(initial);

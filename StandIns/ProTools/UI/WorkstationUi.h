@@ -44,6 +44,7 @@
 #include "Platform/Accessibility/EndpointService.h"
 #include "Platform/Concurrency/Clock.h"
 #include "StandIns/ProTools/UI/Desktop.h"
+#include "StandIns/ProTools/UI/DialogBounce.h"
 #include "StandIns/ProTools/UI/SessionStore.h"
 #include "StandIns/ProTools/UI/UiJournal.h"
 
@@ -66,6 +67,8 @@ struct UiOptions {
   // quitDuringOpen switch); none: the quit is only recorded. Called under the store's lock: it must
   // only take note and return.
   std::function<void(std::chrono::milliseconds)> quit;
+  // Renders what the Bounce Mix dialog bounces (the stand-in's bounce engine).
+  DialogBounce::Render renderBounce;
 };
 
 class WorkstationUi final : public platform::ax::EndpointService {

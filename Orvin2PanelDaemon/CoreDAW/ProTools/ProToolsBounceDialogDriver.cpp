@@ -1,0 +1,625 @@
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <system_error>
+#include <tuple>
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
+#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Text/CaseInsensitive.h"
+#include "Platform/Text/Joined.h"
+
+namespace orvin2 {
+
+using namespace axname;
+using platform::joined;
+namespace ax = platform::ax;
+
+namespace {
+
+// Failure texts of the driver; the user reads them after "Automation failed: ".
+constexpr std::string_view kNotEnglishText =
+    "Bounce dialog: Pro Tools UI is not English — the Bounce dialog automation needs English labels";
+constexpr std::string_view kNotEnglishShortText = "Bounce dialog: Pro Tools UI is not English";
+constexpr std::string_view kNotInFrontText =
+    "Bounce dialog: Pro Tools did not come to the front — not driving the dialog from behind another app";
+constexpr std::string_view kNotInFrontShortText = "Bounce dialog: Pro Tools did not come to the front";
+constexpr std::string_view kNotResponsiveText = "Bounce dialog: Pro Tools is not responsive (no menu bar within 15s)";
+constexpr std::string_view kSelectAllText =
+    "Bounce dialog: Edit ▸ Select All not found for the whole-session selection";
+constexpr std::string_view kNoMenuItemText =
+    "Bounce dialog: no Bounce menu item found (tried every File ▸ Bounce spelling)";
+constexpr std::string_view kNeverAppearedText = "Bounce dialog: Bounce dialog never appeared";
+constexpr std::string_view kConfirmButtonText = "Bounce dialog: confirm button not found";
+constexpr std::string_view kDidNotConfirmText = "Bounce dialog: Bounce dialog did not confirm";
+constexpr std::string_view kNeverFinishedText = "Bounce dialog: bounce progress never finished within 30 minutes";
+constexpr std::string_view kAddMp3MissingText = "Bounce dialog: Add MP3 checkbox not found";
+constexpr std::string_view kDidNotCloseText = "Bounce dialog: did not close after Cancel";
+constexpr std::string_view kFileNameFieldText = "Bounce dialog: file name text field not found";
+constexpr std::string_view kLostFocusText =
+    "Bounce dialog: Pro Tools lost the focus before the file name could be typed";
+constexpr std::string_view kOfflineMissingText = "Bounce dialog: Offline checkbox not found";
+constexpr std::string_view kBypassMissingText =
+    "Bounce dialog: Bounce dialog has no Bypass Effects control — dialog layout mismatch (pending live verification)";
+
+constexpr int kFileNameWriteSettleMs = 150;
+constexpr int kAfterFieldClickMs = 250;
+constexpr int kAfterSelectAllKeysMs = 100;
+constexpr int kAfterTypingMs = 300;
+constexpr int kMenuLooks = 10;
+constexpr int kMenuLookMs = 100;
+constexpr int kAfterMenuMs = 200;
+constexpr int kCheckboxSettleMs = 150;
+constexpr int kPopUpAttempts = 2;
+
+std::string tickedText(bool ticked) { return ticked ? "ticked" : "unticked"; }
+
+[[noreturn]] void fail(std::string_view text) { throw CoreError::automationFailed(std::string(text)); }
+
+bool containsIgnoringCase(const std::optional<std::string>& text, const std::vector<std::string>& fragments) {
+  if (!text) return false;
+  return std::any_of(fragments.begin(), fragments.end(),
+                     [&](const std::string& fragment) { return platform::CaseInsensitive::contains(*text, fragment); });
+}
+
+}  // namespace
+
+// --- Texts -----------------------------------------------------------------------------------------
+
+const std::vector<std::vector<std::string>>& ProToolsBounceDialogDriver::menuPaths() {
+  static const std::vector<std::vector<std::string>> paths = {
+      {"File", "Bounce Mix\u2026"},
+      {"File", "Bounce Mix..."},
+      {"File", "Bounce to", "Disk\u2026"},
+      {"File", "Bounce to", "Disk..."},
+  };
+  return paths;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::selectAllMenuPath() {
+  static const std::vector<std::string> path = {"Edit", "Select All"};
+  return path;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::progressTextMarks() {
+  static const std::vector<std::string> marks = {"Bouncing", "Time Remaining"};
+  return marks;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::confirmButtonLabels() {
+  static const std::vector<std::string> labels = {"Bounce", "OK"};
+  return labels;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::cancelButtonLabels() {
+  static const std::vector<std::string> labels = {"Cancel"};
+  return labels;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::fileTypeValues() {
+  static const std::vector<std::string> values = {"WAV", "AIFF", "MP3"};
+  return values;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::fileFormatValues() {
+  static const std::vector<std::string> values = {"Interleaved", "Multiple mono", "Mono"};
+  return values;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::offlineCheckboxTitles() {
+  static const std::vector<std::string> titles = {"Offline"};
+  return titles;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::addMp3CheckboxTitles() {
+  static const std::vector<std::string> titles = {"Add MP3"};
+  return titles;
+}
+
+const std::vector<std::string>& ProToolsBounceDialogDriver::bypassCheckboxTitles() {
+  static const std::vector<std::string> titles = {"Bypass Effects", "Bypass Processing"};
+  return titles;
+}
+
+// --- The rules ---------------------------------------------------------------------------------------
+
+bool ProToolsBounceDialogDriver::valueSatisfies(const std::optional<std::string>& value, std::string_view target) {
+  return ProToolsRouting::routeValueMatches(value, target) != ProToolsRouting::RouteValueMatch::none;
+}
+
+std::optional<std::size_t> ProToolsBounceDialogDriver::chosenItem(const std::vector<std::string>& titles,
+                                                                  std::string_view wanted) {
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (titles[i] == wanted) return i;
+  }
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (platform::CaseInsensitive::contains(titles[i], wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+// --- The operations ----------------------------------------------------------------------------------
+
+ProToolsBounceDialogDriver::ProToolsBounceDialogDriver(Dependencies dependencies)
+    : automator_(dependencies.automator),
+      windowOps_(dependencies.windowOps),
+      languageGate_(dependencies.languageGate),
+      workstationGate_(dependencies.workstationGate) {}
+
+AXUIElement ProToolsBounceDialogDriver::prepare(std::string_view notInFrontText, std::stop_token stop) {
+  if (!automator_.focus().bringToFront(ProToolsFocus::kBounceDialog, stop)) {
+    platform::checkCancellation(stop);
+    fail(notInFrontText);
+  }
+  const std::optional<AXUIElement> app = windowOps_.waitUntilResponsive(kResponsiveTimeoutMs, kResponsivePollMs);
+  if (!app) fail(kNotResponsiveText);
+  return *app;
+}
+
+std::vector<std::string> ProToolsBounceDialogDriver::bounce(const ProToolsBounceDialogPlan& plan, std::stop_token stop) {
+  if (!languageGate_.isProToolsEnglish()) fail(kNotEnglishText);
+
+  // One gesture sequence from the front to the end of the bounce: another request's Escape or
+  // click in between would land in the dialog or stop the bounce.
+  std::optional<WorkstationGate::Ticket> workstation;
+  if (workstationGate_) workstation = workstationGate_->acquire(stop);
+
+  const AXUIElement app = prepare(kNotInFrontText, stop);
+  platform::checkCancellation(stop);
+
+  if (!plan.timelineStart) {
+    const std::optional<AXUIElement> selectAll = automator_.query().menuItem(selectAllMenuPath(), app);
+    if (!selectAll || !selectAll->press()) fail(kSelectAllText);
+  }
+  platform::checkCancellation(stop);
+
+  automator_.ax().dismissUnexpectedModal(app, {std::string(kDialogTitleMark)});
+  const AXUIElement dialog = openBounceDialog(app);
+
+  std::vector<std::string> warnings;
+  try {
+    fillDialog(dialog, plan, warnings, stop);
+  } catch (...) {
+    cancelBounceDialogIfPresent(app);
+    throw;
+  }
+
+  // What the bounce folder holds of this bounce before it starts, to see the bounce begin.
+  const std::optional<FileSnapshot> before = bounceFiles(plan);
+  try {
+    confirmDialog(dialog, app);
+  } catch (...) {
+    cancelBounceDialogIfPresent(app);
+    throw;
+  }
+
+  try {
+    awaitBounceCompletion(app, plan, before, stop);
+  } catch (const platform::CancellationError&) {
+    Log::automation().notice("bounceDialog: stopped while bouncing — pressing Escape to stop Pro Tools' bounce");
+    pressEscape();
+    throw platform::CancellationError();
+  }
+  return warnings;
+}
+
+void ProToolsBounceDialogDriver::turnOffAddMp3() {
+  if (!languageGate_.isProToolsEnglish()) fail(kNotEnglishShortText);
+
+  std::optional<WorkstationGate::Ticket> workstation;
+  if (workstationGate_) workstation = workstationGate_->acquire({});
+
+  const AXUIElement app = prepare(kNotInFrontShortText, {});
+  automator_.ax().dismissUnexpectedModal(app, {std::string(kDialogTitleMark)});
+  const AXUIElement dialog = openBounceDialog(app);
+
+  const std::optional<AXUIElement> box = findCheckbox(dialog, addMp3CheckboxTitles());
+  if (!box) {
+    logInventory(dialog, "bounceDialog[Add MP3]");
+    cancelBounceDialogIfPresent(app);
+    fail(kAddMp3MissingText);
+  }
+  try {
+    setCheckbox(*box, false, "Add MP3");
+  } catch (...) {
+    cancelBounceDialogIfPresent(app);
+    throw;
+  }
+  cancelBounceDialogIfPresent(app);
+  for (int look = 0; look < kCloseLooks; ++look) {
+    if (!dialogWindow(app)) return;
+    pause(kCloseLookMs);
+  }
+  if (dialogWindow(app)) fail(kDidNotCloseText);
+}
+
+// --- The dialog --------------------------------------------------------------------------------------
+
+std::optional<AXUIElement> ProToolsBounceDialogDriver::dialogWindow(const AXUIElement& app) const {
+  return automator_.query().window(app, kDialogTitleMark);
+}
+
+AXUIElement ProToolsBounceDialogDriver::openBounceDialog(const AXUIElement& app) {
+  for (const std::vector<std::string>& path : menuPaths()) {
+    const std::optional<AXUIElement> item = automator_.query().menuItem(path, app);
+    if (!item || !item->press()) continue;
+    for (int look = 0; look < kDialogLooks; ++look) {
+      if (std::optional<AXUIElement> dialog = dialogWindow(app)) return *dialog;
+      pause(kDialogLookMs);
+    }
+    std::vector<std::string> windows;
+    for (const AXUIElement& window : automator_.query().windows(app)) {
+      windows.push_back(window.title().value_or("?") + "[" + window.subrole().value_or("?") + "]");
+    }
+    Log::automation().notice("bounceDialog: dialog never appeared after {} — windows: {}", joined(path, " ▸ "),
+                             joined(windows, " | "));
+    fail(kNeverAppearedText);
+  }
+  fail(kNoMenuItemText);
+}
+
+void ProToolsBounceDialogDriver::confirmDialog(const AXUIElement& dialog, const AXUIElement& app) {
+  const std::optional<AXUIElement> defaultButton = dialog.elementAttribute(kDefaultButton);
+  if (!defaultButton || !defaultButton->press()) {
+    const std::optional<AXUIElement> button = automator_.ax().dismissButton(dialog, confirmButtonLabels());
+    if (!button || !button->press()) {
+      logInventory(dialog, "bounceDialog[confirm]");
+      fail(kConfirmButtonText);
+    }
+  }
+  for (int look = 0; look < kCloseLooks; ++look) {
+    pause(kCloseLookMs);
+    if (!dialogWindow(app)) {
+      Log::automation().debug("bounceDialog: dialog confirmed and closed");
+      return;
+    }
+  }
+  fail(kDidNotConfirmText);
+}
+
+void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, const ProToolsBounceDialogPlan& plan,
+                                                       const std::optional<FileSnapshot>& before,
+                                                       std::stop_token stop) {
+  std::optional<FileSnapshot> files = before;
+  // A look is busy while the progress text shows, or while the bounce's files change.
+  const auto busyLook = [&] {
+    bool busy = hasVisibleBounceProgress(app);
+    if (files) {
+      std::optional<FileSnapshot> now = bounceFiles(plan);
+      if (now != files) busy = true;
+      files = std::move(now);
+    }
+    return busy;
+  };
+  const auto waitBeforeNextLook = [&] {
+    automator_.sleeper().sleepFor(std::chrono::milliseconds(kCompletionPollMs), stop);
+  };
+
+  std::int64_t waited = 0;
+  platform::checkCancellation(stop);
+  bool busy = busyLook();
+  // Quiet looks end the wait only once the bounce has been seen under way: a progress window
+  // that comes up late must not pass for a bounce already finished.
+  bool seenUnderWay = busy;
+  bool previousQuiet = !busy;
+  waitBeforeNextLook();
+  for (;;) {
+    if (waited >= kCompletionLimitMs) fail(kNeverFinishedText);
+    waited += kCompletionPollMs;
+    platform::checkCancellation(stop);
+    busy = busyLook();
+    seenUnderWay = seenUnderWay || busy;
+    if (seenUnderWay && !busy && previousQuiet) {
+      Log::automation().debug("bounceDialog: bounce progress finished after {}ms", waited);
+      return;
+    }
+    previousQuiet = !busy;
+    waitBeforeNextLook();
+  }
+}
+
+bool ProToolsBounceDialogDriver::hasVisibleBounceProgress(const AXUIElement& app) const {
+  for (const AXUIElement& window : automator_.query().windows(app)) {
+    const std::string title = window.title().value_or("");
+    if (title.starts_with(ProToolsAX::kEditWindowPrefix) || title.starts_with(ProToolsAX::kMixWindowPrefix)) continue;
+    const std::optional<AXUIElement> text = window.firstDescendant(kProgressDepth, [](const AXUIElement& element) {
+      if (element.role() != kStaticText) return false;
+      std::optional<std::string> shown = element.stringValue();
+      if (!shown) shown = element.title();
+      return containsIgnoringCase(shown, progressTextMarks());
+    });
+    if (text) return true;
+  }
+  return false;
+}
+
+void ProToolsBounceDialogDriver::cancelBounceDialogIfPresent(const AXUIElement& app) {
+  const std::optional<AXUIElement> dialog = dialogWindow(app);
+  if (!dialog) return;
+  Log::automation().notice("bounceDialog: cancelling the dialog after a failure");
+  if (const std::optional<AXUIElement> cancel = automator_.ax().dismissButton(*dialog, cancelButtonLabels());
+      cancel && cancel->press()) {
+    return;
+  }
+  if (const std::optional<AXUIElement> cancel = dialog->elementAttribute(kCancelButton); cancel && cancel->press()) {
+    return;
+  }
+  if (const std::optional<AXUIElement> close = dialog->elementAttribute(kCloseButton); close && close->press()) return;
+  pressEscape();
+}
+
+std::optional<ProToolsBounceDialogDriver::FileSnapshot> ProToolsBounceDialogDriver::bounceFiles(
+    const ProToolsBounceDialogPlan& plan) {
+  if (!plan.bounceFolder) return std::nullopt;
+  FileSnapshot files;
+  const std::string prefix = plan.fileName + ".";
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(*plan.bounceFolder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::error_code statError;
+    const std::uintmax_t size = it->file_size(statError);
+    if (statError) continue;
+    const std::filesystem::file_time_type written = it->last_write_time(statError);
+    if (statError) continue;
+    files.emplace_back(name, size, written);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// --- The filling -------------------------------------------------------------------------------------
+
+void ProToolsBounceDialogDriver::fillDialog(const AXUIElement& dialog, const ProToolsBounceDialogPlan& plan,
+                                            std::vector<std::string>& warnings, std::stop_token stop) {
+  setFileName(plan.fileName, dialog, warnings);
+  platform::checkCancellation(stop);
+  setPopUp(
+      dialog, "file type",
+      [](const std::string& value) {
+        const auto& values = fileTypeValues();
+        return std::find(values.begin(), values.end(), value) != values.end();
+      },
+      plan.fileTypeLabel);
+  platform::checkCancellation(stop);
+  setPopUp(
+      dialog, "file format",
+      [](const std::string& value) {
+        const auto& values = fileFormatValues();
+        return std::find(values.begin(), values.end(), value) != values.end();
+      },
+      plan.fileFormatLabel);
+  if (plan.bitDepthLabel) {
+    platform::checkCancellation(stop);
+    setPopUp(
+        dialog, "bit depth",
+        [](const std::string& value) { return value.find(kBitDepthValueMark) != std::string::npos; },
+        *plan.bitDepthLabel);
+  }
+  platform::checkCancellation(stop);
+  setPopUp(
+      dialog, "sample rate",
+      [](const std::string& value) { return value.find(kSampleRateValueMark) != std::string::npos; },
+      plan.sampleRateLabel);
+  if (plan.mixSourceName) {
+    platform::checkCancellation(stop);
+    if (const std::optional<AXUIElement> source = findMixSourcePopUp(dialog)) {
+      select(*plan.mixSourceName, *source, "mix source", dialog);
+    } else {
+      warnings.emplace_back(kMixSourceMissingWarning);
+      Log::automation().notice("bounceDialog: mix source pop-up not found — leaving the dialog's current source");
+    }
+  }
+  platform::checkCancellation(stop);
+  setOfflineCheckbox(plan.offline, dialog);
+  platform::checkCancellation(stop);
+  setAddMp3Off(dialog, warnings);
+  platform::checkCancellation(stop);
+  setBypassCheckbox(plan.bypassEffects, dialog, warnings);
+}
+
+void ProToolsBounceDialogDriver::setFileName(const std::string& name, const AXUIElement& dialog,
+                                             std::vector<std::string>& warnings) {
+  const std::optional<AXUIElement> field =
+      dialog.firstDescendant(kSearchDepth, [](const AXUIElement& element) { return element.role() == kTextField; });
+  if (!field) {
+    logInventory(dialog, "bounceDialog[file name]");
+    fail(kFileNameFieldText);
+  }
+  (void)field->set(kValue, ax::Value::fromString(name));
+  pause(kFileNameWriteSettleMs);
+  if (field->stringValue() == name) {
+    Log::automation().debug("bounceDialog: file name set via AXValue write");
+    return;
+  }
+
+  const std::optional<ax::Point> position = field->position();
+  const std::optional<ax::Size> size = field->size();
+  if (position && size) {
+    automator_.mouse().click({position->x + size->width / 2, position->y + size->height / 2});
+  } else {
+    (void)field->set(kFocused, ax::Value::fromBool(true));
+  }
+  pause(kAfterFieldClickMs);
+  if (!automator_.focus().bringToFront(ProToolsFocus::kBounceDialog)) fail(kLostFocusText);
+  automator_.keyboard().press(kAKey, platform::ModifierFlag::command);
+  pause(kAfterSelectAllKeysMs);
+  automator_.keyboard().typeUsingLayout(name);
+  pause(kAfterTypingMs);
+
+  const std::optional<std::string> typed = field->stringValue();
+  if (typed == name) {
+    Log::automation().debug("bounceDialog: file name set via click+type");
+    return;
+  }
+  if (typed && !typed->empty()) {
+    fail("Bounce dialog: file name field reads '" + *typed + "' after typing '" + name + "'");
+  }
+  warnings.push_back("file name field read-back unavailable — typed '" + name + "' unverified");
+  Log::automation().notice("bounceDialog: file name read-back unavailable after typing '{}'", name);
+}
+
+void ProToolsBounceDialogDriver::select(const std::string& value, const AXUIElement& popUp, std::string_view field,
+                                        const AXUIElement& dialog) {
+  if (valueSatisfies(popUp.stringValue(), value)) return;
+  for (int attempt = 1; attempt <= kPopUpAttempts; ++attempt) {
+    (void)popUp.press();
+    std::optional<AXUIElement> menu;
+    for (int look = 0; look < kMenuLooks; ++look) {
+      for (const AXUIElement& child : popUp.children()) {
+        if (child.role() == kMenuRole) {
+          menu = child;
+          break;
+        }
+      }
+      if (menu) break;
+      pause(kMenuLookMs);
+    }
+    if (!menu) {
+      pause(kAfterMenuMs);
+      continue;
+    }
+    const std::vector<AXUIElement> items = menu->descendants(
+        kMenuItemDepth, false, [](const AXUIElement& element) { return element.role() == kMenuItem; });
+    std::vector<std::string> titles;
+    for (const AXUIElement& item : items) titles.push_back(item.title().value_or(""));
+    const std::optional<std::size_t> chosen = chosenItem(titles, value);
+    if (!chosen) {
+      pressEscape();
+      Log::automation().notice("bounceDialog: {} menu has no item for '{}' — items: [{}]", field, value,
+                               joined(titles, " | "));
+      pause(kAfterMenuMs);
+      continue;
+    }
+    (void)items[*chosen].press();
+    pause(kAfterMenuMs);
+    if (valueSatisfies(popUp.stringValue(), value)) {
+      Log::automation().debug("bounceDialog: {} pop-up verified '{}' (attempt {})", field, value, attempt);
+      return;
+    }
+    pause(kAfterMenuMs);
+  }
+  pressEscape();
+  logInventory(dialog, "bounceDialog[" + std::string(field) + "]");
+  fail("Bounce dialog: could not set " + std::string(field) + " pop-up to '" + value + "'");
+}
+
+std::vector<AXUIElement> ProToolsBounceDialogDriver::popUps(const AXUIElement& dialog) const {
+  return dialog.descendants(kSearchDepth, false,
+                            [](const AXUIElement& element) { return element.role() == kPopUpButton; });
+}
+
+void ProToolsBounceDialogDriver::setPopUp(const AXUIElement& dialog, std::string_view field,
+                                          const std::function<bool(const std::string&)>& matches,
+                                          const std::string& value) {
+  for (const AXUIElement& popUp : popUps(dialog)) {
+    if (!matches(popUp.stringValue().value_or(""))) continue;
+    select(value, popUp, field, dialog);
+    return;
+  }
+  logInventory(dialog, "bounceDialog[" + std::string(field) + "]");
+  fail("Bounce dialog: " + std::string(field) + " pop-up not found by its value domain");
+}
+
+std::optional<AXUIElement> ProToolsBounceDialogDriver::findMixSourcePopUp(const AXUIElement& dialog) const {
+  const auto isOneOf = [](const std::string& value, const std::vector<std::string>& values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+  };
+  for (const AXUIElement& popUp : popUps(dialog)) {
+    const std::optional<std::string> value = popUp.stringValue();
+    if (!value || value->empty()) continue;
+    if (isOneOf(*value, fileTypeValues()) || isOneOf(*value, fileFormatValues())) continue;
+    if (value->find(kBitDepthValueMark) != std::string::npos) continue;
+    if (value->find(kSampleRateValueMark) != std::string::npos) continue;
+    return popUp;
+  }
+  return std::nullopt;
+}
+
+std::optional<AXUIElement> ProToolsBounceDialogDriver::findCheckbox(const AXUIElement& dialog,
+                                                                    const std::vector<std::string>& fragments) const {
+  return dialog.firstDescendant(kSearchDepth, [&](const AXUIElement& element) {
+    const AXUIElement::RoleAndTitle read = element.roleAndTitle();
+    return read.role == kCheckBox && containsIgnoringCase(read.title, fragments);
+  });
+}
+
+std::optional<bool> ProToolsBounceDialogDriver::checkboxValue(const AXUIElement& box) {
+  const std::optional<double> value = box.numberAttribute(kValue);
+  if (!value) return std::nullopt;
+  return *value != 0;
+}
+
+void ProToolsBounceDialogDriver::setCheckbox(const AXUIElement& box, bool ticked, std::string_view field) {
+  std::optional<bool> state = checkboxValue(box);
+  if (!state) fail("Bounce dialog: " + std::string(field) + " checkbox value is unreadable");
+  for (int press = 0;; ++press) {
+    if (*state == ticked) {
+      Log::automation().debug("bounceDialog: {} checkbox verified {}", field, tickedText(ticked));
+      return;
+    }
+    if (press == 2) break;
+    (void)box.press();
+    pause(kCheckboxSettleMs);
+    // An unreadable state after a press leaves the last known one standing.
+    if (const std::optional<bool> read = checkboxValue(box)) state = read;
+  }
+  fail("Bounce dialog: " + std::string(field) + " checkbox did not verify as " + tickedText(ticked));
+}
+
+void ProToolsBounceDialogDriver::setOfflineCheckbox(bool ticked, const AXUIElement& dialog) {
+  const std::optional<AXUIElement> box = findCheckbox(dialog, offlineCheckboxTitles());
+  if (!box) {
+    logInventory(dialog, "bounceDialog[Offline]");
+    fail(kOfflineMissingText);
+  }
+  setCheckbox(*box, ticked, "Offline");
+}
+
+void ProToolsBounceDialogDriver::setAddMp3Off(const AXUIElement& dialog, std::vector<std::string>& warnings) {
+  const std::optional<AXUIElement> box = findCheckbox(dialog, addMp3CheckboxTitles());
+  if (!box) {
+    Log::automation().notice("bounceDialog: Add MP3 checkbox not found — nothing to turn off");
+    return;
+  }
+  try {
+    setCheckbox(*box, false, "Add MP3");
+  } catch (const CoreError&) {
+    warnings.emplace_back(kAddMp3Warning);
+  }
+}
+
+void ProToolsBounceDialogDriver::setBypassCheckbox(bool ticked, const AXUIElement& dialog,
+                                                   std::vector<std::string>& warnings) {
+  const std::optional<AXUIElement> box = findCheckbox(dialog, bypassCheckboxTitles());
+  if (box) {
+    setCheckbox(*box, ticked, "Bypass Effects");
+    return;
+  }
+  logInventory(dialog, "bounceDialog[Bypass]");
+  if (ticked) fail(kBypassMissingText);
+  warnings.emplace_back(kBypassMissingWarning);
+}
+
+// --- Small steps -------------------------------------------------------------------------------------
+
+void ProToolsBounceDialogDriver::logInventory(const AXUIElement& element, std::string_view label) {
+  automator_.ax().logChildInventory(element, label, kInventoryDepth, kInventoryEntries);
+}
+
+void ProToolsBounceDialogDriver::pressEscape() {
+  automator_.keyboard().press(kEscapeKey, platform::ModifierFlag::none, std::nullopt);
+}
+
+void ProToolsBounceDialogDriver::pause(int milliseconds) const {
+  automator_.sleeper().sleepFor(std::chrono::milliseconds(milliseconds), {});
+}
+
+}  // namespace orvin2
