@@ -11,7 +11,7 @@
 #include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
-#include "Orvin2PanelDaemon/Daemon/RoutingOnlyAutomation.h"
+#include "Orvin2PanelDaemon/Daemon/ProToolsJobAutomation.h"
 #include "Orvin2PanelDaemon/Daemon/SessionManagerPreparation.h"
 #include "Orvin2PanelDaemon/Daemon/UnimplementedOrganize.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
@@ -181,8 +181,20 @@ void DaemonContainer::buildRouting() {
             client->selectTracksByName(names, protools::PTSLSelectionMode::replace);
           },
       .workstationGate = &workstationGate_});
-  // Until the import and export steps exist, the job automation is the routing retry alone.
-  if (!workers_.automation) workers_.automation = std::make_shared<RoutingOnlyAutomation>(*routing_);
+  // The export: every bounce isolated through the scripting client (the whole session selected
+  // first when a print has no range) or the Bounce Mix dialog, the run over the same client. The
+  // routing retry stays with the routing; imports are refused until their steps exist.
+  sessionSelection_ = std::make_unique<ProToolsSelectAll>(*automator_, &workstationGate_);
+  isolatedBounce_ = std::make_unique<ProToolsIsolatedBounce>(client(ClientRole::automation), *bounceDialog_,
+                                                             *sessionSelection_, platform::SteadyClock::shared());
+  exportAutomation_ = std::make_unique<ProToolsAutomation>(
+      ProToolsAutomation::Dependencies{.ptsl = client(ClientRole::automation),
+                                       .routeDiscovery = *routeDiscovery_,
+                                       .bouncer = *isolatedBounce_,
+                                       .clock = platform::SteadyClock::shared()});
+  if (!workers_.automation) {
+    workers_.automation = std::make_shared<ProToolsJobAutomation>(*routing_, *exportAutomation_);
+  }
 }
 
 void DaemonContainer::buildTemplateReader() {

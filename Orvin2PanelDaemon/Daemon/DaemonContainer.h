@@ -29,10 +29,13 @@
 //   4c. (Built right after the window operations.) Route discovery and output routing over those
 //      window operations, both taking the WorkstationGate for each gesture sequence: one
 //      ProToolsRouteDiscovery fills the routes slot (unless the caller's workers fill it), and one
-//      ProToolsRouting (its track selection through the third client) serves the routing retry:
-//      until the import and export steps exist, the automation slot (unless the caller's workers
-//      fill it) is a RoutingOnlyAutomation over it, which refuses imports and exports that reach
-//      it as commands the helper does not implement. Without accessibility there is neither.
+//      ProToolsRouting (its track selection through the third client) serves the routing retry.
+//      Beside them the export: the whole-session selection, the isolated bounce (third client, the
+//      Bounce Mix dialog driver of 4e) and the Pro Tools automation that runs exports over the
+//      third client, that route discovery and that bounce. The automation slot (unless the
+//      caller's workers fill it) is a ProToolsJobAutomation: exports on the Pro Tools automation,
+//      the routing retry on the routing, imports refused as commands the helper does not
+//      implement until their steps exist. Without accessibility there is none of these.
 //   4e. (Right after the English check.) The one Bounce Mix dialog driver over the window
 //      operations, the English check and the WorkstationGate, for the export's bounces that
 //      bypass effects and its "Add MP3" clean-up. Without accessibility there is none.
@@ -79,9 +82,12 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsAutomation.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriver.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBounce.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSelectAll.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReader.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWAutomation.h"
@@ -195,6 +201,9 @@ class DaemonContainer {
   std::unique_ptr<ProToolsBounceDialogDriver> bounceDialog_;
   std::shared_ptr<ProToolsRouteDiscovery> routeDiscovery_;
   std::unique_ptr<ProToolsRouting> routing_;
+  std::unique_ptr<ProToolsSelectAll> sessionSelection_;
+  std::unique_ptr<ProToolsIsolatedBounce> isolatedBounce_;
+  std::unique_ptr<ProToolsAutomation> exportAutomation_;
   std::shared_ptr<PanelAccountService> account_;
   // Shared by the template reader and the session manager, so neither sweeps the other's groups.
   std::unique_ptr<ProToolsTemplateStaging> templateStaging_;

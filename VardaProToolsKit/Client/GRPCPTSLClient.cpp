@@ -8,6 +8,7 @@
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Client/HeaderVersionFallback.h"
 #include "VardaProToolsKit/Client/PTSLFailureClassification.h"
+#include "VardaProToolsKit/Envelope/ProToolsExportErrors.h"
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 #include "VardaProToolsKit/Envelope/PTSLResponseError.h"
 #include "VardaProToolsKit/Messaging/Connection/BodyConnection.h"
@@ -16,6 +17,13 @@
 
 namespace varda::protools {
 namespace {
+
+// The user sentence for a command's error payload: a bounce's failure reads as an export and keeps
+// Pro Tools' message; every other command keeps the import wording.
+std::string failureSentence(PTSLCommand command, std::string_view payload) {
+  return ProToolsExportErrors::wordsAsExport(command) ? ProToolsExportErrors::humanize(payload)
+                                                      : ProToolsImportErrors::humanize(payload);
+}
 
 std::string_view wireName(PTSLCommand command) { return platform::rawValue(command); }
 
@@ -295,7 +303,7 @@ std::optional<GRPCPTSLClient::CommandOutcome> GRPCPTSLClient::judgeErrorPayload(
   const auto entries = PTSLResponseError::decode(payload);
   if (!entries) {
     ptslLog().error("PTSL {}: undecodable error payload: {}", name, payload);
-    throw PTSLError::commandFailed(ProToolsImportErrors::humanize(payload));
+    throw PTSLError::commandFailed(failureSentence(command, payload));
   }
   if (PTSLFailureClassification::isWarningsOnly(*entries)) {
     if (!entries->empty()) {
@@ -356,7 +364,7 @@ std::optional<GRPCPTSLClient::CommandOutcome> GRPCPTSLClient::judgeErrorPayload(
   if (PTSLFailureClassification::isNoOpenSession(*entries)) {
     throw PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
   }
-  throw PTSLError::commandFailed(ProToolsImportErrors::humanize(payload));
+  throw PTSLError::commandFailed(failureSentence(command, payload));
 }
 
 platform::Value GRPCPTSLClient::readReplyBody(const PTSLResponse& response) {

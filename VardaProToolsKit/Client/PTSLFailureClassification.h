@@ -6,7 +6,8 @@
 // this order: warnings only (carry on, keep the notes), the caller's tolerance, a version mismatch
 // (fail with protocolVersionMismatch), an unknown connection (drop the registration, perhaps
 // register again and retry once), no open session (fail with noOpenSession), anything else (fail
-// with commandFailed and ProToolsImportErrors::humanize of the raw payload). A transport failure is
+// with commandFailed and the user sentence of the raw payload:
+// ProToolsExportErrors::humanize for a bounce, ProToolsImportErrors::humanize for the rest). A transport failure is
 // judged by isTransient and dropsRegistration.
 //
 // "Ignoring case" below means Unicode case folding without locale; every other test is a literal,

@@ -82,25 +82,6 @@ std::string replacingAll(std::string text, std::string_view from, std::string_vi
   return text;
 }
 
-// The string value of the first `"name" : "..."` in `text`, read without parsing the JSON: escaped
-// quotes become quotes, escaped line feeds spaces (other escapes stay as written), and spaces and
-// tabs at both ends are trimmed. Nothing when the field is not there or the text defeats the
-// matcher. The loop is possessive: its two alternatives never overlap, so it matches what the
-// backtracking form would while keeping no backtracking state on long payloads.
-std::optional<std::string> extractField(std::string_view text, std::string_view name) {
-  try {
-    const platform::Regex pattern("\"" + std::string(name) + R"re("\s*:\s*"((?:[^"\\]|\\.)*+)")re");
-    const auto match = pattern.firstMatch(text);
-    if (!match) return std::nullopt;
-    const auto value = match->text(1);
-    if (!value) return std::nullopt;
-    std::string unescaped = replacingAll(replacingAll(*value, "\\\"", "\""), "\\n", " ");
-    return platform::CharacterSet::whitespaces().trim(unescaped);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 std::optional<std::string_view> sentenceForType(const std::optional<std::string>& type) {
   if (!type) return std::nullopt;
   for (const auto& row : kTypeSentences) {
@@ -116,9 +97,25 @@ bool isInvalidParameter(const std::optional<std::string>& type) {
 
 }  // namespace
 
+// The loop is possessive: its two alternatives never overlap, so it matches what the
+// backtracking form would while keeping no backtracking state on long payloads.
+std::optional<std::string> payloadField(std::string_view text, std::string_view name) {
+  try {
+    const platform::Regex pattern("\"" + std::string(name) + R"re("\s*:\s*"((?:[^"\\]|\\.)*+)")re");
+    const auto match = pattern.firstMatch(text);
+    if (!match) return std::nullopt;
+    const auto value = match->text(1);
+    if (!value) return std::nullopt;
+    std::string unescaped = replacingAll(replacingAll(*value, "\\\"", "\""), "\\n", " ");
+    return platform::CharacterSet::whitespaces().trim(unescaped);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 std::string humanize(std::string_view rawPayload) {
-  const std::optional<std::string> type = extractField(rawPayload, "command_error_type");
-  const std::string message = extractField(rawPayload, "command_error_message").value_or("");
+  const std::optional<std::string> type = payloadField(rawPayload, "command_error_type");
+  const std::string message = payloadField(rawPayload, "command_error_message").value_or("");
   const std::string lowerMessage = platform::CaseMapping::lowercased(message);
   const std::string lowerRaw = platform::CaseMapping::lowercased(rawPayload);
 

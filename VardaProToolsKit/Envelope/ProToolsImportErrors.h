@@ -23,6 +23,12 @@ inline constexpr std::string_view duplicateUniqueIdentifierSentence = "has the s
 // the same way cannot change.
 inline constexpr std::string_view rejectedParameterSentence = "Pro Tools rejected an import parameter";
 
+// The string value of the first `"name": "..."` field of a raw error payload, read without parsing
+// the JSON (so a truncated or malformed payload still yields it): escaped quotes become quotes,
+// escaped line feeds spaces, other escapes stay as written, and blanks at both ends are trimmed.
+// Nothing when the field is not there. Shared with the export wording (ProToolsExportErrors).
+std::optional<std::string> payloadField(std::string_view rawPayload, std::string_view name);
+
 // One user sentence for a raw error payload. The payload is not parsed as JSON: its first
 // "command_error_type" and "command_error_message" string fields are picked out of the text, so a
 // truncated or malformed payload still yields its code and message. A fixed sentence for every

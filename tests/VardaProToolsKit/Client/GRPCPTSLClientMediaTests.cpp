@@ -262,5 +262,41 @@ TEST(GRPCPTSLClientMediaTests, BeforeTheEncodingOptionsAreLeftOutWithOneLogLine)
   EXPECT_THAT(host.sent(), testing::Each(testing::Field(&PTSLRequest::bodyJSON, std::string(kMinimalExportMix))));
 }
 
+// A refused bounce reads as an export failure and keeps Pro Tools' own words (the export run looks
+// for "mix source" in them); the same refusal of an import keeps the import wording.
+TEST(GRPCPTSLClientMediaTests, ARefusedBounceIsWordedAsAnExportWithProToolsMessage) {
+  struct Row {
+    std::string type;
+    std::string message;
+    std::string exportFailure;
+    std::string importFailure;
+  };
+  const std::vector<Row> rows = {
+      {"PT_NoTrackFound", "mix source 'Bus 3' not found",
+       "Pro Tools could not complete the export: mix source 'Bus 3' not found. Close any open Pro Tools "
+       "dialog/window, then try again.",
+       "The target track could not be found in the Pro Tools session. Refresh the session, then try again."},
+      {"PT_InvalidParameter", "Invalid mix source 'Stems' (Output)",
+       "Pro Tools rejected an export parameter: Invalid mix source 'Stems' (Output). Close any open Pro Tools "
+       "dialog/window, then try again.",
+       "Pro Tools rejected an import parameter (Invalid mix source 'Stems' (Output)). Close any open Pro Tools "
+       "dialog/window, then try again."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    ScriptedClient host(k2025_10);
+    host.transport->enqueue(PTSLCommand::exportMix, failedReply(row.type, row.message));
+    host.transport->enqueue(PTSLCommand::importAudio, failedReply(row.type, row.message));
+    testsupport::expectFailure([&] { host.client->exportMix(modernExportMix()); },
+                               PTSLError::commandFailed(row.exportFailure));
+    testsupport::expectFailure(
+        [&] {
+          host.client->importAudioAsTrack({"/a.wav"}, PTSLAudioOperation::add, PTSLMediaDestination::newTrack,
+                                          PTSLMediaLocation::sessionStart, std::nullopt, std::nullopt);
+        },
+        PTSLError::commandFailed(row.importFailure));
+  }
+}
+
 }  // namespace
 }  // namespace varda::protools

@@ -1,0 +1,167 @@
+// ProToolsExportRun: one export run over the open session, built per job by ProToolsAutomation.
+//
+// Set-up: the session info, the session's bounce folder and the final folder (ProToolsBounceFolders),
+// both created; the format list; the track list; then only the session
+// facts some print needs (ExportRunPredicates), in this order: the live outputs, the memory
+// locations, the timeline bounds with the session clock, the solo routing. A fact that cannot be
+// read is left empty (the bounds' failure logged once); only the session-info and track-list reads
+// end the run. A final folder that is not a folder, or that cannot be written to, ends the run
+// before anything is bounced (CoreError::invalidState with kFolderNotAFolder or
+// kFolderNotWritable): every bounce would otherwise be made only to fail at delivery.
+//
+// Then every print of the print list (the job's prints, then "Master" when asked for), each
+// through its stages: formats, range (markers, stored times or the timeline bounds, both ends
+// brought into one notation), mix source (PrintSourcePlanning::sources, else the session default
+// source), scope and missing tracks, solo isolation with climbing and the category-bus capture,
+// then for every format its bounce units: named (ExportFileNaming: one safe path component, free
+// in both folders), reported, bounced, and on failure retried with the other source type and
+// bounced from the session's main output as ExportRecovery says. A skipped print gives its reason,
+// a warning its text, every bounce one result; progress counts every planned bounce exactly once.
+//
+// Cancellation is looked for before every bounce unit and in every bounce's error; it ends the run
+// with platform::CancellationError, dropping the outcome (files already delivered stay).
+//
+// One object per run, used on the job's thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/FormatBounceRequest.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PrintSourcePlanning.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBouncing.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/TimelineNotation.h"
+#include "Orvin2PanelDaemon/Models/Export/SessionTimelineBounds.h"
+#include "Orvin2Shared/Models/Export/ExportData.h"
+#include "Orvin2Shared/Models/Jobs/ExportOutcome.h"
+#include "Orvin2Shared/Models/Jobs/ExportProgress.h"
+#include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
+#include "Platform/Concurrency/Clock.h"
+#include "VardaProToolsKit/Models/PTSLMemoryLocation.h"
+#include "VardaProToolsKit/Models/SessionInfo.h"
+#include "VardaProToolsKit/Protocols/PTSLClient.h"
+
+namespace orvin2 {
+
+class ProToolsExportRun {
+ public:
+  // The reason of a print that has no mix source anywhere.
+  static constexpr std::string_view kNoMixSourceReason =
+      "no mix source: no bus in Pro Tools' I/O Setup is mapped to an output — pick a mix source in Print settings "
+      "(Pro Tools would otherwise write every output into one file)";
+  // The final folder's refusals, each followed by the folder's path and "'".
+  static constexpr std::string_view kFolderNotAFolder = "the export folder is not a folder: '";
+  static constexpr std::string_view kFolderNotWritable = "the export folder can't be written to: '";
+
+  struct Collaborators {
+    varda::protools::PTSLClient& ptsl;
+    DAWRouteDiscovery& routeDiscovery;
+    ProToolsIsolatedBouncing& bouncer;
+    const platform::Clock& clock;
+  };
+
+  ProToolsExportRun(Collaborators collaborators, const ExportData& data,
+                    std::function<void(const ExportProgress&)> progress, std::stop_token stop);
+
+  // The whole run; the outcome, or the errors the type comment names.
+  ExportOutcome run();
+
+  // The export's formats: its list resolved, else its one format and the MP3 twin it asks for.
+  static std::vector<FormatBounceRequest> runFormats(const ExportData& data);
+  // The "Master" print that follows the job's prints when the export asks for it.
+  static Print masterPrint(const ExportData& data);
+  // A print's range without a marker range: its stored times under timeline recall (a missing end
+  // taken from the bounds), else the bounds; nothing when a needed bound is not known.
+  static std::optional<BounceTimeline> storedRange(const Print& print, bool timelineRecall,
+                                                   const std::optional<SessionTimelineBounds>& bounds);
+
+ private:
+  // One bounce unit: what it isolates and, for a print bounced track by track, its track.
+  struct BounceUnit {
+    std::vector<std::string> isolate;
+    std::optional<varda::protools::Track> track;
+  };
+  // What one print's bounces share.
+  struct PrintState {
+    const Print* print = nullptr;
+    std::int64_t index = 0;
+    std::vector<FormatBounceRequest> formats;
+    std::optional<BounceTimeline> range;
+    std::vector<varda::protools::ExportSource> sources;
+    std::vector<varda::protools::Track> presentTracks;
+    std::vector<std::string> isolation;
+    bool climbed = false;
+    bool capturedFromBus = false;
+    // Planned bounces, and how many of them skips and missing tracks counted already.
+    std::int64_t planned = 0;
+    std::int64_t counted = 0;
+  };
+  // One bounce as it was first asked for.
+  struct Attempt {
+    IsolatedBounceRequest request;
+    std::string formatLabel;
+  };
+
+  void setUp();
+  void prepareFolders();
+  void readSessionFacts();
+  std::vector<FormatBounceRequest> formatsOf(const Print& print) const;
+  std::int64_t unitCount(const Print& print) const;
+
+  void runPrint(const Print& print, std::int64_t index);
+  // Each stage: false when it skipped the print.
+  bool settleRange(PrintState& state);
+  bool chooseMixSource(PrintState& state);
+  bool settleScope(PrintState& state);
+  bool isolate(PrintState& state);
+  std::vector<BounceUnit> unitsOf(const PrintState& state) const;
+  void bounceUnit(PrintState& state, const FormatBounceRequest& format, const BounceUnit& unit);
+  void recover(PrintState& state, const Attempt& attempt, const std::exception_ptr& firstError);
+  bool tryFallback(PrintState& state, const Attempt& attempt);
+
+  void skip(PrintState& state, const std::string& reason, bool logged = true);
+  void warn(const PrintState& state, const std::string& warning);
+  void recordSuccess(PrintState& state, const Attempt& attempt, const std::vector<std::string>& notes);
+  void recordFailure(PrintState& state, const Attempt& attempt, const std::string& errorText);
+  void report(const PrintState& state, std::string_view formatLabel);
+  void logMixSourceLine(const PrintState& state) const;
+
+  Collaborators collaborators_;
+  const ExportData& data_;
+  std::function<void(const ExportProgress&)> progress_;
+  std::stop_token stop_;
+
+  // Set-up.
+  varda::protools::SessionInfo session_;
+  std::filesystem::path sessionBounceFolder_;
+  std::filesystem::path finalFolder_;
+  std::vector<FormatBounceRequest> formats_;
+  std::vector<varda::protools::Track> sessionTracks_;
+  std::unordered_set<std::string> allTrackNames_;
+  std::unordered_set<std::string> onlineTrackNames_;
+  std::vector<Print> prints_;
+  // Session facts.
+  std::vector<std::string> liveOutputs_;
+  std::vector<varda::protools::PTSLMemoryLocation> memoryLocations_;
+  std::optional<SessionTimelineBounds> bounds_;
+  std::optional<SessionClock> sessionClock_;
+  std::optional<TrackIOByName> soloRouting_;
+  SessionDefaultMixSource defaultSource_;
+  // Accumulators.
+  std::int64_t totalBounces_ = 0;
+  std::int64_t completedBounces_ = 0;
+  std::vector<ExportOutcome::BounceResult> results_;
+  std::vector<std::string> skippedPrints_;
+  std::vector<std::string> warnings_;
+  std::set<std::string> reportedWarningKeys_;
+};
+
+}  // namespace orvin2
