@@ -13,7 +13,7 @@ using varda::protools::ExportSource;
 using varda::protools::PTSLExportSourceType;
 
 // `message` inside double quotes, with what would end or garble the quoted text escaped.
-std::string quoted(std::string_view message) {
+std::string quotedMessage(std::string_view message) {
   std::string text = "\"";
   for (const char c : message) {
     const auto byte = static_cast<unsigned char>(c);
@@ -46,7 +46,7 @@ std::string ExportRecovery::errorText(const std::exception_ptr& error) {
     if (ptslError.kind() == varda::protools::PTSLError::Kind::notConnected) {
       return std::string(varda::protools::kindName(ptslError.kind()));
     }
-    return std::string(varda::protools::kindName(ptslError.kind())) + "(" + quoted(ptslError.message()) + ")";
+    return std::string(varda::protools::kindName(ptslError.kind())) + "(" + quotedMessage(ptslError.message()) + ")";
   } catch (const std::exception& other) {
     return other.what();
   } catch (...) {

@@ -8,6 +8,7 @@
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "Orvin2Shared/ProTools/ProToolsSoloSources.h"
 #include "Orvin2Shared/ProTools/RouteResolver.h"
+#include "Platform/Text/Joined.h"
 
 namespace orvin2 {
 
@@ -28,14 +29,6 @@ PTSLExportSourceType categoryBusType(const RouteOutput& route) {
   return route.type == RouteOutputType::output ? PTSLExportSourceType::output : PTSLExportSourceType::bus;
 }
 
-std::string joinedWith(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) text += separator;
-    text += texts[i];
-  }
-  return text;
-}
 
 bool isFolderType(TrackType type) { return type == TrackType::basicFolder || type == TrackType::routingFolder; }
 
@@ -97,7 +90,7 @@ ScopeVerdict PrintSourcePlanning::scopeVerdict(const Print& print, const std::ve
     if (print.categories.empty()) return {};
     std::vector<std::string> names;
     for (const ExportCategory& category : print.categories) names.push_back(category.categoryName);
-    return {.skipReason = "no track in the open session belongs to " + joinedWith(names, ", "), .warning = {}};
+    return {.skipReason = "no track in the open session belongs to " + platform::joined(names, ", "), .warning = {}};
   }
   if (present == 0) {
     return {.skipReason = fmt::format("none of its {} track(s) are in the open session", total), .warning = {}};
@@ -136,10 +129,10 @@ bool PrintSourcePlanning::rowBelongs(const SoloRow& row, const std::unordered_se
 }
 
 std::string PrintSourcePlanning::poolText(const std::vector<std::string>& liveOutputs) {
-  return joinedWith(liveOutputs, " | ");
+  return platform::joined(liveOutputs, " | ");
 }
 
-std::string PrintSourcePlanning::climbText(const std::vector<std::string>& names) { return joinedWith(names, ", "); }
+std::string PrintSourcePlanning::climbText(const std::vector<std::string>& names) { return platform::joined(names, ", "); }
 
 TrackIOByName PrintSourcePlanning::readSoloRouting(const std::vector<Track>& liveTracks,
                                                    varda::protools::PTSLClient& client,

@@ -120,6 +120,8 @@ ProToolsBounceDialogPlan ProToolsBounceRequest::dialogPlan(const IsolatedBounceR
     plan.timelineStart = request.timeline->start;
     plan.timelineStop = request.timeline->stop;
   }
+  // The driver tells a bounce that has started from one that has not by the files growing here.
+  if (!request.bounceDirectory.empty()) plan.bounceFolder = request.bounceDirectory;
   return plan;
 }
 

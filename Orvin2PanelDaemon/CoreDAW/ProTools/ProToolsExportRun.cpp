@@ -19,6 +19,7 @@
 #include "Platform/Coding/RawValueEnumeration.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Paths/FileUrl.h"
+#include "Platform/Text/Joined.h"
 #include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {
@@ -41,14 +42,6 @@ std::string_view wireTypeText(PTSLExportSourceType type) {
   return "Output";
 }
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string text;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) text += separator;
-    text += texts[i];
-  }
-  return text;
-}
 
 void createFolder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -264,7 +257,7 @@ void ProToolsExportRun::logMixSourceLine(const PrintState& state) const {
       print.routeOutput || print.inheritedSource ? "required" : "inherited", stored ? stored->name : "<none>",
       stored ? RouteOutput::scrubbedName(stored->name) : "<none>",
       stored && stored->type ? std::string(platform::rawValue(*stored->type)) : std::string("<none>"),
-      joined(wire, ", "), PrintSourcePlanning::poolText(liveOutputs_));
+      platform::joined(wire, ", "), PrintSourcePlanning::poolText(liveOutputs_));
 }
 
 bool ProToolsExportRun::settleScope(PrintState& state) {

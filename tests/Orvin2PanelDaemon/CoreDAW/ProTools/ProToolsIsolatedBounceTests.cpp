@@ -213,8 +213,12 @@ TEST(BounceDialogPlanTest, CarriesTheRequestWithEffectsBypassed) {
   };
   for (const Case& c : cases) {
     IsolatedBounceRequest request = baseRequest();
+    request.bounceDirectory = "/sessions/Song/Bounced Files";
     c.change(request);
-    EXPECT_EQ(ProToolsBounceRequest::dialogPlan(request), c.expected) << c.label;
+    ProToolsBounceDialogPlan expected = c.expected;
+    // The driver watches the bounce folder for the bounce's files.
+    expected.bounceFolder = request.bounceDirectory;
+    EXPECT_EQ(ProToolsBounceRequest::dialogPlan(request), expected) << c.label;
   }
 }
 
