@@ -62,7 +62,9 @@ std::filesystem::path StandInDrivers::bounceFolder() const { return folder.path(
 
 std::vector<std::string> StandInDrivers::windowTitles() {
   std::vector<std::string> titles;
-  for (const auto& window : standIn->ui().state()["windows"]) titles.push_back(window["title"].get<std::string>());
+  // The state is a temporary: keep it alive for the loop.
+  const nlohmann::json state = standIn->ui().state();
+  for (const auto& window : state["windows"]) titles.push_back(window["title"].get<std::string>());
   return titles;
 }
 

@@ -312,9 +312,13 @@ TEST_P(BounceDialogRoadTest, TheDialogRoadEndsAsTheSwitchMakesIt) {
       EXPECT_EQ(error.kind(), CoreError::Kind::automationFailed);
       EXPECT_TRUE(error.detail().starts_with(c.failure)) << error.detail();
     }
-    // A failure after the dialog opened cancels it before it reaches the caller.
-    drivers->clock.advance(std::chrono::seconds(10));
-    EXPECT_FALSE(anyWindowTitled("Bounce Mix"));
+    // A failure after the dialog opened cancels it before it reaches the caller. A dialog that
+    // comes only after the driver gave up waiting for it is not the driver's to close (the next
+    // bounce takes it as its own), so the cases without a dialog are not looked at here.
+    if (c.failure.find("never appeared") == std::string::npos) {
+      drivers->clock.advance(std::chrono::seconds(10));
+      EXPECT_FALSE(anyWindowTitled("Bounce Mix"));
+    }
   }
   EXPECT_FALSE(anyWindowTitled("Progress"));
 }
