@@ -5,17 +5,21 @@
 // (settle reads, completion polls, dialog waits) cost no time. The session holds 24 mono tracks
 // playing ten minutes of a tone (ten seconds under CTest, ORVIN_BENCH_SMOKE set); each print is a
 // stem of six of them, soloed, bounced from "Out 1-2" in two formats (WAV 48 kHz 24-bit and AIFF
-// 44.1 kHz 16-bit), offline. The argument is the number of prints (1, 2, 4): the helper's time per
-// bounce should not grow with it.
+// 44.1 kHz 16-bit). The arguments: the number of prints (1, 2, 4), whose growth should not make
+// each bounce dearer for the helper; and whether the tracks are online, which makes the bounces
+// run in real time (on the virtual clock) instead of offline.
 //
 // The iteration's time is the whole job's wall time. Counters, per bounce unless said otherwise:
 //   - render_ms: the stand-in's ExportMix calls, timed around the transport's round trip: the
 //     stand-in's rendering and file writing, plus one gRPC round trip;
-//   - helper_ms: the rest of the job's wall time: everything the helper does (its set-up reads,
-//     isolation, Select All, settle reads, format and MP3 checks, naming, progress);
-//   - in_bounce_ms: the part of helper_ms spent inside the isolated bounce (outside it: the run's
-//     set-up, planning and naming);
-//   - rpc_ms and rpcs: the other scripting round trips, their time and number;
+//   - helper_ms: the rest of the job's wall time, everything the helper does, spread over the
+//     job's bounces; it is setup_ms / bounces + in_bounce_ms;
+//   - setup_ms (per job): the helper's time outside the isolated bounces: registering, the set-up
+//     reads, planning, naming, progress;
+//   - in_bounce_ms: the helper's time inside each isolated bounce, rendering left out: isolation,
+//     Select All, settle reads, the format and MP3 checks;
+//   - rpc_ms and rpcs: the scripting round trips other than ExportMix, their time and number
+//     (part of helper_ms);
 //   - virtual_ms: virtual time that passed: the pauses that would have been waited for.
 #include <benchmark/benchmark.h>
 
@@ -195,6 +199,35 @@ class TimingBouncer final : public orvin2::ProToolsIsolatedBouncing {
   orvin2::ProToolsIsolatedBouncing& inner_;
 };
 
+MultipleAudioFormat format(AudioFormat kind, std::int64_t rate, std::int64_t depth) {
+  MultipleAudioFormat result;
+  result.audioFormat = kind;
+  result.sampleRate = rate;
+  result.bitDepth = depth;
+  return result;
+}
+
+// `prints` stems of kTracksPerStem tracks each, soloed, in two formats, from the main output.
+ExportData exportOf(int prints) {
+  ExportData data;
+  data.includeMaster = false;
+  data.routeOutput = RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = std::nullopt};
+  data.multipleAudioFormats = {format(AudioFormat::wav, 48000, 24), format(AudioFormat::aiff, 44100, 16)};
+  for (int p = 0; p < prints; ++p) {
+    Print print;
+    print.index = p;
+    print.name = fmt::format("Stem {}", p + 1);
+    for (int t = p * kTracksPerStem; t < (p + 1) * kTracksPerStem; ++t) {
+      pt::Track track;
+      track.name = trackName(t % kTracks);
+      track.type = pt::TrackType::audio;
+      print.tracks.push_back(track);
+    }
+    data.prints.push_back(std::move(print));
+  }
+  return data;
+}
+
 // The stand-in with the session and the helper's export objects over it, made once.
 struct Rig {
   Rig()
@@ -208,7 +241,20 @@ struct Rig {
         selectAll(*drivers.automator, &drivers.workstationGate),
         isolatedBounce(client, *drivers.bounceDialog, selectAll, drivers.clock),
         bouncer(isolatedBounce),
-        automation({.ptsl = client, .routeDiscovery = routes, .bouncer = bouncer, .clock = drivers.clock}) {}
+        automation({.ptsl = client, .routeDiscovery = routes, .bouncer = bouncer, .clock = drivers.clock}) {
+    // One job first, untimed: the first connection, the first reads of the interface.
+    setRealTime(false);
+    runOnClock([&] { automation.exportJob(exportOf(1), [](const orvin2::ExportProgress&) {}, {}); });
+    clearBounceFolder();
+  }
+
+  // Whether the session's tracks are online, which makes every bounce of them run in real time
+  // (on the virtual clock, so it waits for nothing but the handing over of each written block).
+  void setRealTime(bool realTime) {
+    drivers.standIn->editSession([&](standin::SessionDocument& session) {
+      for (auto& track : session.tracks) track.online = realTime;
+    });
+  }
 
   // Runs `operation` on a thread of its own and moves virtual time on to the next wake whenever
   // something sleeps on the clock. Unlike the tests' runner this one blocks while nothing sleeps,
@@ -263,43 +309,17 @@ Rig& rig() {
   return instance;
 }
 
-MultipleAudioFormat format(AudioFormat kind, std::int64_t rate, std::int64_t depth) {
-  MultipleAudioFormat result;
-  result.audioFormat = kind;
-  result.sampleRate = rate;
-  result.bitDepth = depth;
-  return result;
-}
-
-// `prints` stems of kTracksPerStem tracks each, soloed, in two formats, from the main output.
-ExportData exportOf(int prints) {
-  ExportData data;
-  data.includeMaster = false;
-  data.routeOutput = RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = std::nullopt};
-  data.multipleAudioFormats = {format(AudioFormat::wav, 48000, 24), format(AudioFormat::aiff, 44100, 16)};
-  for (int p = 0; p < prints; ++p) {
-    Print print;
-    print.index = p;
-    print.name = fmt::format("Stem {}", p + 1);
-    for (int t = p * kTracksPerStem; t < (p + 1) * kTracksPerStem; ++t) {
-      pt::Track track;
-      track.name = trackName(t % kTracks);
-      track.type = pt::TrackType::audio;
-      print.tracks.push_back(track);
-    }
-    data.prints.push_back(std::move(print));
-  }
-  return data;
-}
-
 void BM_ExportStems(benchmark::State& state) {
   Rig& r = rig();
   const int prints = static_cast<int>(state.range(0));
+  r.setRealTime(state.range(1) != 0);
   const ExportData data = exportOf(prints);
   const std::int64_t bouncesPerJob = prints * static_cast<std::int64_t>(data.multipleAudioFormats.size());
   SteadyTime::duration wall{};
   SteadyTime::duration render{};
   SteadyTime::duration inBounce{};
+  SteadyTime::duration outside{};
+  std::int64_t jobs = 0;
   SteadyTime::duration rpc{};
   std::int64_t rpcs = 0;
   std::int64_t bounces = 0;
@@ -333,6 +353,8 @@ void BM_ExportStems(benchmark::State& state) {
     wall += spent;
     render += r.transport->render;
     inBounce += r.bouncer.spent - r.transport->render;
+    outside += spent - r.bouncer.spent;
+    ++jobs;
     rpc += r.transport->other;
     rpcs += r.transport->others;
     bounces += bouncesPerJob;
@@ -345,11 +367,16 @@ void BM_ExportStems(benchmark::State& state) {
   state.counters["render_ms"] = perBounce(milliseconds(render));
   state.counters["helper_ms"] = perBounce(milliseconds(wall - render));
   state.counters["in_bounce_ms"] = perBounce(milliseconds(inBounce));
+  state.counters["setup_ms"] = milliseconds(outside) / static_cast<double>(jobs);
   state.counters["rpc_ms"] = perBounce(milliseconds(rpc));
   state.counters["rpcs"] = perBounce(static_cast<double>(rpcs));
   state.counters["virtual_ms"] = perBounce(virtualMs);
   r.clearBounceFolder();
 }
-BENCHMARK(BM_ExportStems)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportStems)
+    ->ArgNames({"prints", "realtime"})
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
