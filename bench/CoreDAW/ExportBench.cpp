@@ -21,6 +21,9 @@
 //   - rpc_ms and rpcs: the scripting round trips other than ExportMix, their time and number
 //     (part of helper_ms);
 //   - virtual_ms: virtual time that passed: the pauses that would have been waited for.
+//
+// BM_TimelineBounds times the one set-up read of a job that grows with the session: the timeline
+// bounds from the session-info text (every clip is a line of it), with its round trip (rpc_ms).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -48,6 +51,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBounce.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSelectAll.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTimelineBoundsReader.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Protocols/PTSLTransport.h"
@@ -378,5 +382,17 @@ BENCHMARK(BM_ExportStems)
     ->ArgsProduct({{1, 2, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_TimelineBounds(benchmark::State& state) {
+  Rig& r = rig();
+  r.transport->reset();
+  for (auto _ : state) {
+    const auto reading = orvin2::ProToolsTimelineBoundsReader(*r.client).read({});
+    benchmark::DoNotOptimize(reading);
+  }
+  state.counters["rpc_ms"] = milliseconds(r.transport->other) / static_cast<double>(state.iterations());
+  state.counters["text_bytes"] = static_cast<double>(r.client->exportSessionInfoAsText({}).size());
+}
+BENCHMARK(BM_TimelineBounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
