@@ -89,14 +89,7 @@ void BounceMixDialog::buildContent(ElementTree::Builder& builder, const std::str
   const SessionDocument* session = model.session();
   const StandInBounceSettings settings = session ? session->bounceSettings : StandInBounceSettings{};
 
-  UiElement field;
-  field.role = "AXTextField";
-  field.frame = f.offset(120, 40, 360, 22);
-  field.with("AXValue", Value::fromString(field_.text()))
-      .with("AXFocused", Value::fromBool(field_.focused()))
-      .with("AXSelectedText", Value::fromString(field_.selectedText()))
-      .with("AXNumberOfCharacters", Value::fromNumber(static_cast<double>(field_.length())))
-      .with("AXEnabled", Value::fromBool(true));
+  UiElement field = textField(field_, f.offset(120, 40, 360, 22));
   field.settable("AXValue", onBounceDialog(instance, [](BounceMixDialog& d, UiModel& m, const Value& value) {
     const auto text = value.asString();
     if (!text) return AxError::illegalArgument;
@@ -106,15 +99,9 @@ void BounceMixDialog::buildContent(ElementTree::Builder& builder, const std::str
     return AxError::success;
   }));
   field.settable("AXFocused", onBounceDialog(instance, [](BounceMixDialog& d, UiModel& m, const Value& value) {
-    const auto focused = value.asBool();
-    if (!focused) return AxError::illegalArgument;
-    if (*focused) {
-      d.field_.focus();
-    } else {
-      d.field_.blur();
-    }
-    m.touch();
-    return AxError::success;
+    const AxError result = setFocused(d.field_, value);
+    if (result == AxError::success) m.touch();
+    return result;
   }));
   field.click = [instance](UiModel& m, const UiClick&) {
     auto* dialog = dynamic_cast<BounceMixDialog*>(m.window(instance));

@@ -44,14 +44,7 @@ void ScrollToTrackDialog::buildContent(ElementTree::Builder& builder, const std:
     };
   };
 
-  UiElement field;
-  field.role = "AXTextField";
-  field.frame = f.offset(20, 50, 360, 22);
-  field.with("AXValue", Value::fromString(field_.text()))
-      .with("AXFocused", Value::fromBool(field_.focused()))
-      .with("AXSelectedText", Value::fromString(field_.selectedText()))
-      .with("AXNumberOfCharacters", Value::fromNumber(static_cast<double>(field_.length())))
-      .with("AXEnabled", Value::fromBool(true));
+  UiElement field = textField(field_, f.offset(20, 50, 360, 22));
   field.settable("AXValue", withDialog([](ScrollToTrackDialog& d, UiModel& m, const Value& value) {
     const auto text = value.asString();
     if (!text) return AxError::illegalArgument;
@@ -69,14 +62,7 @@ void ScrollToTrackDialog::buildContent(ElementTree::Builder& builder, const std:
     return AxError::success;
   }));
   field.settable("AXFocused", withDialog([](ScrollToTrackDialog& d, UiModel&, const Value& value) {
-    const auto focused = value.asBool();
-    if (!focused) return AxError::illegalArgument;
-    if (*focused) {
-      d.field_.focus();
-    } else {
-      d.field_.blur();
-    }
-    return AxError::success;
+    return setFocused(d.field_, value);
   }));
   field.click = [instance](UiModel& model, const UiClick&) {
     auto* dialog = dynamic_cast<ScrollToTrackDialog*>(model.window(instance));

@@ -47,13 +47,7 @@ void SearchOutputsWindow::buildContent(ElementTree::Builder& builder, const std:
   const int instance = this->instance();
   const Frame f = kFrame;
 
-  UiElement field;
-  field.role = "AXTextField";
-  field.frame = f.offset(10, 30, f.width - 20, 22);
-  field.with("AXValue", Value::fromString(field_.text()))
-      .with("AXFocused", Value::fromBool(field_.focused()))
-      .with("AXNumberOfCharacters", Value::fromNumber(static_cast<double>(field_.length())))
-      .with("AXEnabled", Value::fromBool(true));
+  UiElement field = textField(field_, f.offset(10, 30, f.width - 20, 22));
   field.settable("AXValue", [instance](UiModel& m, const Value& value) {
     auto* w = dynamic_cast<SearchOutputsWindow*>(m.window(instance));
     const auto text = value.asString();

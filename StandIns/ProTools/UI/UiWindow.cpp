@@ -105,4 +105,27 @@ UiElement UiWindow::staticText(std::string value, std::optional<Frame> frame) {
   return element;
 }
 
+UiElement UiWindow::textField(const TextFieldState& field, Frame frame) {
+  UiElement element;
+  element.role = "AXTextField";
+  element.frame = frame;
+  element.with("AXValue", Value::fromString(field.text()))
+      .with("AXFocused", Value::fromBool(field.focused()))
+      .with("AXSelectedText", Value::fromString(field.selectedText()))
+      .with("AXNumberOfCharacters", Value::fromNumber(static_cast<double>(field.length())))
+      .with("AXEnabled", Value::fromBool(true));
+  return element;
+}
+
+platform::ax::AxError UiWindow::setFocused(TextFieldState& field, const Value& value) {
+  const auto focused = value.asBool();
+  if (!focused) return platform::ax::AxError::illegalArgument;
+  if (*focused) {
+    field.focus();
+  } else {
+    field.blur();
+  }
+  return platform::ax::AxError::success;
+}
+
 }  // namespace standin::ui

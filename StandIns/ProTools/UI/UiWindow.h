@@ -20,6 +20,7 @@
 #include "StandIns/ProTools/UI/ElementTree.h"
 #include "StandIns/ProTools/UI/Frame.h"
 #include "StandIns/ProTools/UI/KeyPress.h"
+#include "StandIns/ProTools/UI/TextFieldState.h"
 #include "StandIns/ProTools/UI/UiElement.h"
 
 namespace standin::ui {
@@ -83,6 +84,11 @@ class UiWindow {
   // Common controls.
   static UiElement button(std::string title, Frame frame, ActionHandler press);
   static UiElement staticText(std::string value, std::optional<Frame> frame);
+  // A text field showing `field` (value, focus, selection, length); its settable attributes and
+  // click are the window's to add.
+  static UiElement textField(const TextFieldState& field, Frame frame);
+  // An AXFocused write on `field`: takes or gives up the focus.
+  static platform::ax::AxError setFocused(TextFieldState& field, const platform::ax::Value& value);
 
  private:
   friend class UiModel;

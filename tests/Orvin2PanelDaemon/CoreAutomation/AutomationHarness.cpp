@@ -1,9 +1,12 @@
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "tests/Support/VirtualTimeRun.h"
 
 namespace orvin2::testsupport {
 
@@ -226,43 +229,26 @@ long AutomationHarness::elapsedMs() const {
 }
 
 void AutomationHarness::runErased(const std::function<void()>& operation) {
-  std::atomic<bool> done{false};
-  std::exception_ptr error;
-  std::thread worker([&] {
-    try {
-      operation();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  });
-  while (!done) {
-    const std::size_t sleeping = clock.sleeperCount();
-    if (sleeping == 0 || (concurrentSleepers && sleeping < concurrentSleepers())) {
-      std::this_thread::yield();
-      continue;
-    }
+  const auto sleepers = [this] {
+    return concurrentSleepers ? std::max<std::size_t>(1, concurrentSleepers()) : std::size_t{1};
+  };
+  // A change due when the sleeper wakes is made first, while it still sleeps.
+  const auto makeDueChange = [this] {
     const std::optional<platform::Clock::TimePoint> wake = clock.nextWake();
-    if (!wake) continue;
+    if (!wake) return true;
     std::function<void()> change;
     {
       std::lock_guard lock(scheduleMutex_);
-      if (!scheduled_.empty() && scheduled_.begin()->first <= *wake) {
-        const auto due = scheduled_.begin();
-        // A change due when the sleeper wakes is made first, while it still sleeps.
-        if (due->first > clock.now() && due->first < *wake) clock.advanceTo(due->first);
-        change = std::move(due->second);
-        scheduled_.erase(due);
-      }
+      if (scheduled_.empty() || scheduled_.begin()->first > *wake) return false;
+      const auto due = scheduled_.begin();
+      if (due->first > clock.now() && due->first < *wake) clock.advanceTo(due->first);
+      change = std::move(due->second);
+      scheduled_.erase(due);
     }
-    if (change) {
-      change();
-      continue;
-    }
-    clock.advanceToNextWake();
-  }
-  worker.join();
-  if (error) std::rethrow_exception(error);
+    change();
+    return true;
+  };
+  ::testsupport::runOnVirtualTime(clock, operation, sleepers, makeDueChange);
 }
 
 }  // namespace orvin2::testsupport

@@ -1,6 +1,9 @@
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 #include <chrono>
+#include <cstddef>
+
+#include "tests/Support/VirtualTimeRun.h"
 
 namespace orvin2::testsupport {
 
@@ -68,28 +71,10 @@ long StandInDrivers::elapsedMs() const {
 }
 
 void StandInDrivers::runErased(const std::function<void()>& operation) {
-  std::atomic<bool> done{false};
-  std::exception_ptr error;
-  std::thread worker([&] {
-    try {
-      operation();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  });
-  while (!done) {
-    // A real-time bounce in progress sleeps on the clock beside the driver: time moves on only
-    // once both wait.
-    const std::size_t wanted = standIn->renderer().growingFiles().empty() ? 1 : 2;
-    if (clock.sleeperCount() < wanted) {
-      std::this_thread::yield();
-      continue;
-    }
-    clock.advanceToNextWake();
-  }
-  worker.join();
-  if (error) std::rethrow_exception(error);
+  // A real-time bounce in progress sleeps on the clock beside the driver: time moves on only once
+  // both wait.
+  ::testsupport::runOnVirtualTime(clock, operation,
+                                [this] { return standIn->renderer().growingFiles().empty() ? std::size_t{1} : 2; });
 }
 
 }  // namespace orvin2::testsupport

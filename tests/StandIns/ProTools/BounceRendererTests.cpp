@@ -38,7 +38,7 @@ std::string source(const char* type, const std::string& name) {
   return std::string(R"([{"source_type":")") + type + R"(","name":")" + name + R"("}])";
 }
 
-class BounceTest : public StandInTest {
+class BounceRenderTest : public StandInTest {
  protected:
   void SetUp() override { start(HostProfile::v2025_10_0(), true, &clock); }
 
@@ -80,7 +80,7 @@ class BounceTest : public StandInTest {
 
 // ---- ranges
 
-TEST_F(BounceTest, ARangeIsReadInTheUnitItNamesOnTheSessionsTimeCodeTempoAndMeter) {
+TEST_F(BounceRenderTest, ARangeIsReadInTheUnitItNamesOnTheSessionsTimeCodeTempoAndMeter) {
   standIn->editSession([](SessionDocument& s) {
     s.timeline = StandInTimeline{.tempoBpm = 120, .meterNumerator = 3, .meterDenominator = 4,
                                  .startTimecode = "01:00:00:00", .timecodeFps = 25};
@@ -119,7 +119,7 @@ TEST_F(BounceTest, ARangeIsReadInTheUnitItNamesOnTheSessionsTimeCodeTempoAndMete
   }
 }
 
-TEST_F(BounceTest, StartAndEndOfDifferentTypesAreTakenFrom2025Point6On) {
+TEST_F(BounceRenderTest, StartAndEndOfDifferentTypesAreTakenFrom2025Point6On) {
   place("Kick", 0, 4 * kRate, {0.25f});
   const std::string mixed = R"(,"start_time":{"location":"48000","time_type":"TLType_Samples"},)"
                             R"("end_time":{"location":"0:02.000","time_type":"TLType_MinSecs"})";
@@ -154,7 +154,7 @@ TEST_F(BounceTest, StartAndEndOfDifferentTypesAreTakenFrom2025Point6On) {
 
 // ---- routing
 
-TEST_F(BounceTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThroughAudibleAuxesAndFolders) {
+TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThroughAudibleAuxesAndFolders) {
   addBus("Gtr Bus");
   addBus("Stem Bus");
   addBus("Drums Bus");
@@ -207,7 +207,7 @@ TEST_F(BounceTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThroughAudibl
   }
 }
 
-TEST_F(BounceTest, AMonoTrackIsPannedAndAStereoTrackPlaysBothItsChannels) {
+TEST_F(BounceRenderTest, AMonoTrackIsPannedAndAStereoTrackPlaysBothItsChannels) {
   auto client = connect(kCurrentHeader);
   const struct {
     const char* what;
@@ -247,7 +247,7 @@ TEST_F(BounceTest, AMonoTrackIsPannedAndAStereoTrackPlaysBothItsChannels) {
 
 // ---- effect gain: the scripting road always hears it; the dialog's road can bypass it
 
-TEST_F(BounceTest, EffectGainAppliesAlongTheWayUnlessEffectsAreBypassed) {
+TEST_F(BounceRenderTest, EffectGainAppliesAlongTheWayUnlessEffectsAreBypassed) {
   addBus("Gtr Bus");
   place("Gtr", 0, 4800, {0.4f}, [](StandInTrack& t) { t.output = "Gtr Bus"; });
   addTrack("Gtr Aux", "TT_Aux", "Gtr Bus", "Out 1-2");
@@ -286,7 +286,7 @@ TEST_F(BounceTest, EffectGainAppliesAlongTheWayUnlessEffectsAreBypassed) {
 
 // ---- rate, layout and type
 
-TEST_F(BounceTest, ABounceAtAnotherRateIsConvertedNotPickedFrameByFrame) {
+TEST_F(BounceRenderTest, ABounceAtAnotherRateIsConvertedNotPickedFrameByFrame) {
   const auto file = standIn->session()->audioFolder() / "tone.wav";
   writeSine(file, kRate, kRate, 1000, 0.5f);
   standIn->editSession([&](SessionDocument& s) {
@@ -315,7 +315,7 @@ TEST_F(BounceTest, ABounceAtAnotherRateIsConvertedNotPickedFrameByFrame) {
   }
 }
 
-TEST_F(BounceTest, AnMp3BounceHasTheConstantBitRateItsTokenNamesAndReadsBack) {
+TEST_F(BounceRenderTest, AnMp3BounceHasTheConstantBitRateItsTokenNamesAndReadsBack) {
   place("Kick", 0, 4 * kRate, {0.25f});
   auto client = connect(kCurrentHeader);
   for (const int kbps : {128, 256, 320}) {
@@ -336,7 +336,7 @@ TEST_F(BounceTest, AnMp3BounceHasTheConstantBitRateItsTokenNamesAndReadsBack) {
   }
 }
 
-TEST_F(BounceTest, AddMp3WritesACopyBesideAWavOrAiffBounceOnBothRoads) {
+TEST_F(BounceRenderTest, AddMp3WritesACopyBesideAWavOrAiffBounceOnBothRoads) {
   place("Kick", 0, kRate, {0.25f});
   auto client = connect(kCurrentHeader);
   const struct {
@@ -374,7 +374,7 @@ TEST_F(BounceTest, AddMp3WritesACopyBesideAWavOrAiffBounceOnBothRoads) {
 
 // ---- timing on the virtual clock
 
-TEST_F(BounceTest, ARealTimeBounceWritesAsItGoesAndAnswersAfterItsLengthTimesTheFactor) {
+TEST_F(BounceRenderTest, ARealTimeBounceWritesAsItGoesAndAnswersAfterItsLengthTimesTheFactor) {
   place("Kick", 0, 2 * kRate, {0.25f});
   standIn->ui().set(json{{"rendering", {{"realtimeFactor", 0.5}}}});
   auto client = connect(kCurrentHeader);
@@ -424,7 +424,7 @@ TEST(BounceRealtimeFactorTest, TheSwitchWinsOverTheEnvironmentWhichWinsOverTheDe
 
 // ---- rendering switches
 
-TEST_F(BounceTest, AFileThatKeepsGrowingAfterTheAnswerReachesItsLengthLater) {
+TEST_F(BounceRenderTest, AFileThatKeepsGrowingAfterTheAnswerReachesItsLengthLater) {
   place("Kick", 0, 2 * kRate, {0.25f});
   standIn->ui().set(json{{"rendering", {{"keepsGrowingMs", 1000}}}});
   auto client = connect(kCurrentHeader);
@@ -448,7 +448,7 @@ TEST_F(BounceTest, AFileThatKeepsGrowingAfterTheAnswerReachesItsLengthLater) {
   EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, 2 * kRate);
 }
 
-TEST_F(BounceTest, TheFormatSwitchesWriteWhatTheHelpersChecksMustRefuse) {
+TEST_F(BounceRenderTest, TheFormatSwitchesWriteWhatTheHelpersChecksMustRefuse) {
   place("Kick", 0, kRate, {0.25f});
   auto client = connect(kCurrentHeader);
   const struct {
@@ -476,7 +476,7 @@ TEST_F(BounceTest, TheFormatSwitchesWriteWhatTheHelpersChecksMustRefuse) {
   }
 }
 
-TEST_F(BounceTest, ARefusedMixSourceIsRefusedAsIfTheSessionHadNone) {
+TEST_F(BounceRenderTest, ARefusedMixSourceIsRefusedAsIfTheSessionHadNone) {
   place("Kick", 0, kRate, {0.25f});
   standIn->ui().set(json{{"rendering", {{"refusedSources", {"Out 1-2 (Bus)", "Out 3-4"}}}}});
   auto client = connect(kCurrentHeader);
@@ -498,7 +498,7 @@ TEST_F(BounceTest, ARefusedMixSourceIsRefusedAsIfTheSessionHadNone) {
   }
 }
 
-TEST_F(BounceTest, AHeldBounceWaitsHalfWrittenUntilReleasedOrStopped) {
+TEST_F(BounceRenderTest, AHeldBounceWaitsHalfWrittenUntilReleasedOrStopped) {
   place("Kick", 0, 2 * kRate, {0.25f});
   standIn->ui().set(json{{"rendering", {{"held", true}}}});
   const BounceJob job{.fileName = "held", .sources = {{MixSourceKind::output, "Out 1-2"}}, .range = BounceRange{0, 2 * kRate}};
@@ -539,7 +539,7 @@ TEST_F(BounceTest, AHeldBounceWaitsHalfWrittenUntilReleasedOrStopped) {
   EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, 2 * kRate);
 }
 
-TEST_F(BounceTest, RenderingSwitchesAreCheckedWholeAndShownInTheState) {
+TEST_F(BounceRenderTest, RenderingSwitchesAreCheckedWholeAndShownInTheState) {
   const json refused[] = {
       {{"rendering", {{"keepsGrowing", 5}}}},
       {{"rendering", {{"zeroByteFile", 1}}}},
@@ -558,7 +558,7 @@ TEST_F(BounceTest, RenderingSwitchesAreCheckedWholeAndShownInTheState) {
 
 // ---- what the session keeps and shows
 
-TEST_F(BounceTest, TheStateListsEachBouncedFileAndTheSessionKeepsItsBounceSettings) {
+TEST_F(BounceRenderTest, TheStateListsEachBouncedFileAndTheSessionKeepsItsBounceSettings) {
   place("Kick", 0, kRate, {0.25f});
   auto client = connect(kCurrentHeader);
   ASSERT_EQ(bounce(client, ExportBody{.layout = "EF_MultipleMono", .bitDepth = "Bit16", .extra = samplesRange(0, kRate)})

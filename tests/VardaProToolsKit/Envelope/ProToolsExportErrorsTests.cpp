@@ -9,7 +9,7 @@
 namespace varda::protools {
 namespace {
 
-std::string payload(std::string_view type, std::string_view message) {
+std::string exportPayload(std::string_view type, std::string_view message) {
   return R"({"errors":[{"command_error_type":")" + std::string(type) + R"(","command_error_message":")" +
          std::string(message) + R"(","is_warning":false}]})";
 }
@@ -21,22 +21,22 @@ TEST(ProToolsExportErrorsTests, ABounceFailureReadsAsAnExportAndKeepsProToolsMes
   };
   const std::string close = " Close any open Pro Tools dialog/window, then try again.";
   const std::vector<Row> rows = {
-      {payload("PT_InvalidParameter", "Invalid mix source 'Stems' (Bus)"),
+      {exportPayload("PT_InvalidParameter", "Invalid mix source 'Stems' (Bus)"),
        "Pro Tools rejected an export parameter: Invalid mix source 'Stems' (Bus)." + close},
-      {payload("PT_ArgumentOutOfRange", "bit depth 20"), "Pro Tools rejected an export parameter: bit depth 20." + close},
+      {exportPayload("PT_ArgumentOutOfRange", "bit depth 20"), "Pro Tools rejected an export parameter: bit depth 20." + close},
       // The import wording drops the message of these codes; a bounce keeps it.
-      {payload("PT_NoTrackFound", "mix source 'Bus 3' not found"),
+      {exportPayload("PT_NoTrackFound", "mix source 'Bus 3' not found"),
        "Pro Tools could not complete the export: mix source 'Bus 3' not found." + close},
-      {payload("PT_FileNotFound", "Export directory not found."),
+      {exportPayload("PT_FileNotFound", "Export directory not found."),
        "Pro Tools could not complete the export: Export directory not found." + close},
-      {payload("PT_HostIsBusy", "busy"),
+      {exportPayload("PT_HostIsBusy", "busy"),
        "Pro Tools could not complete the export: busy. Wait for the current operation to finish, or close any open "
        "dialog/window, then try again."},
-      {payload("PT_ReadOnlySession", "read only"),
+      {exportPayload("PT_ReadOnlySession", "read only"),
        "Pro Tools could not complete the export: read only. Save the session as a writable session, then try again."},
-      {payload("PT_UnknownError", "operation timed out"),
+      {exportPayload("PT_UnknownError", "operation timed out"),
        "Pro Tools could not complete the export: operation timed out." + close},
-      {payload("PT_UnknownError", "not connected"),
+      {exportPayload("PT_UnknownError", "not connected"),
        "Pro Tools could not complete the export: not connected. Make sure Pro Tools is running with a session open, "
        "then try again."},
       {R"({"command_error_type":"PT_UnknownError"})", "Pro Tools could not complete the export: PT_UnknownError." + close},
@@ -55,7 +55,7 @@ TEST(ProToolsExportErrorsTests, OnlyTheBounceCommandIsWordedAsAnExport) {
 
 TEST(ProToolsExportErrorsTests, TheRejectedExportIsNoRejectedImport) {
   EXPECT_FALSE(ProToolsImportErrors::isRejectedParameter(
-      ProToolsExportErrors::humanize(payload("PT_InvalidParameter", "Invalid mix source 'x' (Bus)"))));
+      ProToolsExportErrors::humanize(exportPayload("PT_InvalidParameter", "Invalid mix source 'x' (Bus)"))));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace orvin2 {
 namespace {
 
 namespace fs = std::filesystem;
-using Format = ImportConversion::AudioFormat;
+using ConversionFormat = ImportConversion::AudioFormat;
 using Operation = varda::protools::PTSLAudioOperation;
 using testing::ElementsAre;
 
@@ -95,7 +95,7 @@ TEST_F(ImportConversionTest, ReadsRateAndStoredDepthOfUncompressedFilesOnly) {
     for (const int rate : {44100, 48000, 96000}) {
       for (const Encoding& encoding : encodings) {
         const fs::path file = write({container | encoding.subtype, rate});
-        EXPECT_EQ(ImportConversion::readFormat(file), (Format{rate, encoding.bits})) << file;
+        EXPECT_EQ(ImportConversion::readFormat(file), (ConversionFormat{rate, encoding.bits})) << file;
       }
     }
   }
@@ -121,7 +121,7 @@ TEST_F(ImportConversionTest, ReadsRateAndStoredDepthOfUncompressedFilesOnly) {
 struct ResolveCase {
   const char* label;
   Operation requested;
-  Format session;
+  ConversionFormat session;
   std::vector<FileSpec> files;
   Operation expected;
   std::optional<std::string> warning;
@@ -129,7 +129,7 @@ struct ResolveCase {
 };
 
 TEST_F(ImportConversionTest, ResolvesTheOperationWarnsAndLogsTheDecision) {
-  const Format session48{48000, 24};
+  const ConversionFormat session48{48000, 24};
   const std::string wrongSpeed = " session without conversion — they will play back at the wrong speed and pitch";
   const ResolveCase cases[] = {
       {"no files: nothing read or logged", Operation::convert, session48, {}, Operation::convert, std::nullopt, {}},
@@ -139,7 +139,7 @@ TEST_F(ImportConversionTest, ResolvesTheOperationWarnsAndLogsTheDecision) {
        {"import: Copy & Convert downgraded to Copy — all 3 file(s) are already 48000Hz/24-bit, so converting would "
         "rewrite them unchanged (~0.9s per file)"}},
       {"integer and float 32-bit files both match a 32-bit session",
-       Operation::convert, Format{96000, 32}, {{SF_FORMAT_WAV | SF_FORMAT_FLOAT, 96000}, {SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 96000}},
+       Operation::convert, ConversionFormat{96000, 32}, {{SF_FORMAT_WAV | SF_FORMAT_FLOAT, 96000}, {SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 96000}},
        Operation::copy, std::nullopt,
        {"import: Copy & Convert downgraded to Copy — all 2 file(s) are already 96000Hz/32-bit, so converting would "
         "rewrite them unchanged (~0.9s per file)"}},
@@ -157,7 +157,7 @@ TEST_F(ImportConversionTest, ResolvesTheOperationWarnsAndLogsTheDecision) {
       {"added files at another rate warn", Operation::add, session48, {{kWav24, 44100}, {kAiff24, 44100}},
        Operation::add, "2 file(s) at 44100Hz go into a 48000Hz" + wrongSpeed, {}},
       {"copied 24-bit files into a 16-bit session of the same rate do not warn",
-       Operation::copy, Format{48000, 16}, {{kWav24, 48000}, {kAiff24, 48000}}, Operation::copy, std::nullopt, {}},
+       Operation::copy, ConversionFormat{48000, 16}, {{kWav24, 48000}, {kAiff24, 48000}}, Operation::copy, std::nullopt, {}},
       {"rates are listed in ascending order",
        Operation::copy, session48, {{kWav24, 96000}, {kWav24, 88200}, {kAiff24, 96000}}, Operation::copy,
        "3 file(s) at 88200Hz | 96000Hz go into a 48000Hz" + wrongSpeed, {}},
@@ -188,15 +188,15 @@ TEST_F(ImportConversionTest, ResolvesTheOperationWarnsAndLogsTheDecision) {
 }
 
 TEST(ImportConversionMismatch, DescribesTheRateHazardOfReadFormats) {
-  const Format session{48000, 24};
-  const std::optional<Format> unreadable;
+  const ConversionFormat session{48000, 24};
+  const std::optional<ConversionFormat> unreadable;
   EXPECT_EQ(ImportConversion::mismatch({}, session, Operation::copy), std::nullopt);
   EXPECT_EQ(ImportConversion::mismatch({unreadable, unreadable}, session, Operation::copy), std::nullopt);
   // Bit depth alone is no hazard.
-  EXPECT_EQ(ImportConversion::mismatch({Format{48000, 16}, Format{48000, 32}}, session, Operation::copy), std::nullopt);
+  EXPECT_EQ(ImportConversion::mismatch({ConversionFormat{48000, 16}, ConversionFormat{48000, 32}}, session, Operation::copy), std::nullopt);
 
-  const std::vector<std::optional<Format>> mixed = {Format{96000, 24}, Format{44100, 16}, unreadable, Format{48000, 24},
-                                                    Format{44100, 24}};
+  const std::vector<std::optional<ConversionFormat>> mixed = {ConversionFormat{96000, 24}, ConversionFormat{44100, 16}, unreadable, ConversionFormat{48000, 24},
+                                                    ConversionFormat{44100, 24}};
   const ImportConversion::FormatMismatch expected{.sessionSampleRate = 48000,
                                                   .divergentRates = {44100, 96000},
                                                   .divergentFileCount = 3,

@@ -578,7 +578,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Thrown::scripting, "Pro Tools is busy"},
         FailureCase{"exportMixFails",
                     [](IsolatedBounceTest& t, auto&) { t.standIn->injectError(PTSLCommand::exportMix, kBusy()); },
-                    Thrown::scripting, "Pro Tools is busy"},
+                    Thrown::scripting, "Pro Tools could not complete the export: the host is busy"},
         FailureCase{"timelineSelectionFails",
                     [](IsolatedBounceTest& t, auto& r) {
                       r.format.bypassEffects = true;
