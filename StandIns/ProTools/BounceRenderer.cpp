@@ -510,8 +510,15 @@ void BounceRenderer::Impl::closeAll(std::vector<OutputFile>& files, bool complet
 
 bool BounceRenderer::Impl::waitWhileHeld(std::stop_token stop) {
   std::unique_lock lock(mutex_);
-  // Not a timed wait: a held bounce waits for the switch, not for the clock.
-  return changed_.wait(lock, stop, [this] { return !switches_.held; });
+  // A held bounce waits for the switch, not for the clock, but it waits on the clock in steps, so
+  // that a virtual clock sees it asleep and time can move on for whoever will release or stop it.
+  try {
+    while (!clock_.waitFor(lock, changed_, std::chrono::seconds(1), stop, [this] { return !switches_.held; })) {
+    }
+  } catch (const platform::CancellationError&) {
+    return false;
+  }
+  return true;
 }
 
 void BounceRenderer::Impl::grow(std::vector<OutputFile> files, std::int64_t durationMs, std::stop_token stop) {
