@@ -160,7 +160,10 @@ class ExportProcessTest : public HelperProcessTest {
     helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
     panel_ = connect(*helper_, "helper.err");
     ASSERT_NE(panel_, nullptr);
+    ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
     isolationBefore_ = isolation();
+    ASSERT_EQ(isolationBefore_.size(), kSong.size() + 1);
+    ASSERT_TRUE(isolationBefore_.at("Scratch").second);
   }
 
   void TearDown() override {
@@ -196,6 +199,10 @@ class ExportProcessTest : public HelperProcessTest {
                   const std::function<void(const PanelExportProgressFrame&)>& eachReport = {}) {
     ExportRun run;
     while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->opcode == PanelOpcode::state) {
+        noteState(*frame);
+        continue;
+      }
       if (frame->requestId != requestId) continue;
       if (frame->opcode == PanelOpcode::progress) {
         const auto report = PanelExportProgressFrame::fromProgressPayload(frame->payload);
@@ -216,19 +223,28 @@ class ExportProcessTest : public HelperProcessTest {
     return run;
   }
 
-  // Waits for the helper's next idle state: the run has ended and given its slot back.
+  // Waits until the helper has published that it is idle again after a run: the run has ended and
+  // given its slot back (a cancelled run is answered at once, and ends after its answer).
   void untilIdle() {
-    while (const std::optional<PanelFrame> frame = panel_->next()) {
-      if (frame->opcode != PanelOpcode::state) continue;
-      if (!PanelCodec::decode<PanelDaemonState>(frame->payload).isBusy) return;
+    while (!idleAfterRun_) {
+      const std::optional<PanelFrame> frame = panel_->next();
+      if (!frame) break;
+      if (frame->opcode == PanelOpcode::state) noteState(*frame);
     }
-    ADD_FAILURE() << "the helper never became idle again";
+    if (!idleAfterRun_) ADD_FAILURE() << "the helper never became idle again; its export log:\n" << exportLog();
+  }
+
+  void noteState(const PanelFrame& frame) {
+    const bool busy = PanelCodec::decode<PanelDaemonState>(frame.payload).isBusy;
+    if (busy) sawBusy_ = true;
+    idleAfterRun_ = sawBusy_ && !busy;
   }
 
   // Each track's solo and mute in the stand-in's open session.
   std::map<std::string, std::pair<bool, bool>> isolation() {
     std::map<std::string, std::pair<bool, bool>> states;
-    for (const auto& t : standIn_->state()["session"]["tracks"]) {
+    const nlohmann::json state = standIn_->state();
+    for (const auto& t : state["session"]["tracks"]) {
       states.emplace(t["name"].get<std::string>(), std::pair(t["soloed"].get<bool>(), t["muted"].get<bool>()));
     }
     return states;
@@ -250,6 +266,9 @@ class ExportProcessTest : public HelperProcessTest {
   std::optional<ChildProcess> helper_;
   std::unique_ptr<PanelConnection> panel_;
   std::map<std::string, std::pair<bool, bool>> isolationBefore_;
+  // Whether the helper has published that it is busy with a run, and idle since.
+  bool sawBusy_ = false;
+  bool idleAfterRun_ = false;
 };
 
 // Every report after the first has a completed count no lower than the one before, never above the
@@ -438,8 +457,7 @@ TEST_F(ExportProcessTest, CancellingDuringABounceEndsTheRunWithoutAFileAndPutsSo
     // The first bounce is under way: wait until the stand-in holds it, with Kick and Snare soloed.
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     while (std::chrono::steady_clock::now() < deadline) {
-      const nlohmann::json bounces = standIn_->state()["bounces"]["bounced"];
-      if (!bounces.empty() && !bounces.back()["complete"].get<bool>()) break;
+      if (!standIn_->state()["bounces"]["growing"].empty()) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(isolation().at("Kick").first);
