@@ -252,6 +252,17 @@ class ExportProcessTest : public HelperProcessTest {
 
   nlohmann::json bounceSettings() { return standIn_->state()["session"]["bounceSettings"]; }
 
+  // Each opening and closing of the Bounce Mix dialog, with what closed it.
+  std::vector<std::string> dialogEvents() {
+    std::vector<std::string> events;
+    for (const auto& record : standIn_->log("windows")) {
+      if (record["title"] == "Bounce Mix") {
+        events.push_back(record["event"].get<std::string>() + " " + record["how"].get<std::string>());
+      }
+    }
+    return events;
+  }
+
   // The helper's log of the export, to show beside a failed expectation.
   std::string exportLog() const {
     std::istringstream lines(dailyLog());
@@ -285,6 +296,7 @@ void expectMonotonic(const std::vector<PanelExportProgressFrame>& reports) {
 
 TEST_F(ExportProcessTest, OneJobDeliversEveryPrintInEveryFormatAndLeavesTheSessionAsItFoundIt) {
   start();
+  ASSERT_EQ(bounceSettings()["addMp3"], true);
 
   // "Drums" comes from its category's bus; "Bass" from the main output between the two markers;
   // "Stems" track by track in a format of its own, one of its tracks gone from the session; then
@@ -382,8 +394,18 @@ TEST_F(ExportProcessTest, OneJobDeliversEveryPrintInEveryFormatAndLeavesTheSessi
     }
   }
 
-  // The workstation's own MP3 copies were removed and its option turned off; nothing was left in
-  // the session's bounce folder; every solo and mute is as the user left it.
+  // The workstation's own MP3 copy of the first WAV was removed and its option turned off in the
+  // Bounce Mix dialog (left with Cancel, which keeps the change), so no later bounce wrote one;
+  // nothing was left in the session's bounce folder; every solo and mute is as the user left it.
+  std::vector<std::string> rendered;
+  const nlohmann::json state = standIn_->state();
+  for (const auto& record : state["bounces"]["bounced"]) {
+    rendered.push_back(fs::path(record["path"].get<std::string>()).filename().string());
+  }
+  std::vector<std::string> renderedExpected = expectedNames;
+  renderedExpected.push_back("Song_Drums_v2.mp3");
+  EXPECT_THAT(rendered, UnorderedElementsAreArray(renderedExpected));
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Cancel' pressed"));
   EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
   EXPECT_EQ(bounceSettings()["addMp3"], false);
   EXPECT_EQ(isolation(), isolationBefore_);
@@ -418,13 +440,7 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   // The dialog was opened from the menu, filled with the print's bounce and confirmed.
   const nlohmann::json menus = standIn_->log("menus");
   EXPECT_THAT(menus.dump(), ::testing::HasSubstr("File > Bounce Mix"));
-  std::vector<std::string> dialogEvents;
-  for (const auto& record : standIn_->log("windows")) {
-    if (record["title"] == "Bounce Mix") dialogEvents.push_back(record["event"].get<std::string>() + " " +
-                                                                record["how"].get<std::string>());
-  }
-  EXPECT_THAT(dialogEvents, Contains(::testing::StartsWith("closed ")));
-  EXPECT_THAT(dialogEvents, ::testing::Not(Contains("closed 'Cancel' pressed")));
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Bounce' pressed"));
   const nlohmann::json settings = bounceSettings();
   EXPECT_EQ(settings["lastFileName"], "Vox");
   EXPECT_EQ(settings["fileType"], "WAV");
