@@ -24,7 +24,6 @@
 namespace orvin2::e2e {
 namespace {
 
-using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAreArray;
 using standin::testing::ReadBack;
@@ -252,6 +251,16 @@ class ExportProcessTest : public HelperProcessTest {
 
   nlohmann::json bounceSettings() { return standIn_->state()["session"]["bounceSettings"]; }
 
+  // The names of the files the stand-in has rendered (or begun to), in order.
+  std::vector<std::string> renderedFiles() {
+    std::vector<std::string> names;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& record : state["bounces"]["bounced"]) {
+      names.push_back(fs::path(record["path"].get<std::string>()).filename().string());
+    }
+    return names;
+  }
+
   // Each opening and closing of the Bounce Mix dialog, with what closed it.
   std::vector<std::string> dialogEvents() {
     std::vector<std::string> events;
@@ -397,14 +406,9 @@ TEST_F(ExportProcessTest, OneJobDeliversEveryPrintInEveryFormatAndLeavesTheSessi
   // The workstation's own MP3 copy of the first WAV was removed and its option turned off in the
   // Bounce Mix dialog (left with Cancel, which keeps the change), so no later bounce wrote one;
   // nothing was left in the session's bounce folder; every solo and mute is as the user left it.
-  std::vector<std::string> rendered;
-  const nlohmann::json state = standIn_->state();
-  for (const auto& record : state["bounces"]["bounced"]) {
-    rendered.push_back(fs::path(record["path"].get<std::string>()).filename().string());
-  }
-  std::vector<std::string> renderedExpected = expectedNames;
-  renderedExpected.push_back("Song_Drums_v2.mp3");
-  EXPECT_THAT(rendered, UnorderedElementsAreArray(renderedExpected));
+  std::vector<std::string> rendered = expectedNames;
+  rendered.push_back("Song_Drums_v2.mp3");
+  EXPECT_THAT(renderedFiles(), UnorderedElementsAreArray(rendered));
   EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Cancel' pressed"));
   EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
   EXPECT_EQ(bounceSettings()["addMp3"], false);
@@ -438,8 +442,11 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
 
   // The dialog was opened from the menu, filled with the print's bounce and confirmed.
-  const nlohmann::json menus = standIn_->log("menus");
-  EXPECT_THAT(menus.dump(), ::testing::HasSubstr("File > Bounce Mix"));
+  std::vector<std::string> menus;
+  for (const auto& record : standIn_->log("menus")) {
+    menus.push_back(record["path"].get<std::string>() + " " + record["result"].get<std::string>());
+  }
+  EXPECT_THAT(menus, ::testing::ElementsAre("File > Bounce Mix\u2026 success"));
   EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Bounce' pressed"));
   const nlohmann::json settings = bounceSettings();
   EXPECT_EQ(settings["lastFileName"], "Vox");
@@ -484,9 +491,11 @@ TEST_F(ExportProcessTest, CancellingDuringABounceEndsTheRunWithoutAFileAndPutsSo
   EXPECT_EQ(run.answer, "error cancelled: The request was cancelled.");
   untilIdle();
 
+  // The half-written file (and the workstation's MP3 copy) stay where the workstation wrote them;
+  // nothing was delivered and nothing after the cancelled bounce was asked for.
   EXPECT_THAT(namesIn(delivery()), IsEmpty());
+  EXPECT_THAT(renderedFiles(), ::testing::ElementsAre("Drums.wav", "Drums.mp3"));
   EXPECT_EQ(isolation(), isolationBefore_);
-  // Nothing after the cancelled bounce was asked for.
   ASSERT_FALSE(run.progress.empty());
   EXPECT_EQ(run.progress.back().completedBounces, 0);
 }
