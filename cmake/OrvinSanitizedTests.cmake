@@ -19,6 +19,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   AAXPanelLauncherBundleTests
   E2EPanelProbeProcessTests
   E2EQueueProcessTests
+  E2EExportProcessTests
   # parsing outside input
   Orvin2SharedPanelWireTests
   Orvin2DaemonPanelWireTests

@@ -61,7 +61,8 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   // An import goes through its gates to the session manager: here the Accessibility gate stops it.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 3, importRequest("song"))),
             "error axNotTrusted: " + kAxMessage);
-  // An export (which needs no trust) reaches the export run, which finds no session to print.
+  // An export (which needs no trust when no print bypasses effects) runs on the workstation, which
+  // has no session open.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error runFailed: export failed: noOpenSession(\"No Pro Tools session is open. Open or create a "
             "session, then try again.\")");

@@ -1,0 +1,504 @@
+// Whole-process tests of the export: the real orvin2-panel-daemon beside the real `protools-standin`
+// program (from its assembled bundle), both children of the test in its temporary XDG folders,
+// asked over the panel socket to export prints of a session whose tracks play real audio files.
+// The helper reads the session through the scripting interface and the Edit window, isolates each
+// print by solo or mute, has the stand-in render every bounce (through the export-mix command, or
+// through the Bounce Mix dialog when effects are bypassed) and delivers the files into the export
+// folder, where the test reads them back with libsndfile.
+//
+// Both programs run on the real clock, with the stand-in's interface delays at zero and offline
+// bounces; every wait is for a frame, a file or the stand-in's own state.
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "StandIns/ProTools/SessionDocument.h"
+#include "tests/StandIns/ProTools/WavFiles.h"
+#include "tests/Support/StandInProcess.h"
+#include "tests/e2e/Helper/HelperProcessFixture.h"
+
+namespace orvin2::e2e {
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAreArray;
+using standin::testing::ReadBack;
+using standin::testing::readWav;
+
+const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
+
+constexpr int kRate = 48000;
+// Every clip plays two seconds from session start.
+constexpr sf_count_t kClipFrames = 2 * kRate;
+// Markers 1 "Verse" and 2 "Chorus", one second apart.
+constexpr std::int64_t kVerse = kRate / 2;
+constexpr std::int64_t kChorus = kVerse + kRate;
+
+// One track of the session "Song": a mono track playing a constant level, panned to the centre, so
+// each side of a bounce carries the sum of the levels it hears.
+struct SongTrack {
+  std::string name;
+  float level = 0;
+  std::string output = "Out 1-2";
+  double effectGainDb = 0;
+  bool muted = false;
+};
+
+// Kick and Snare reach the main output through "Drums Bus" and the aux input "Drums Aux"; Vox has
+// an insert that doubles it; the user left Scratch muted.
+const std::vector<SongTrack> kSong{{.name = "Kick", .level = 0.1f, .output = "Drums Bus"},
+                                   {.name = "Snare", .level = 0.2f, .output = "Drums Bus"},
+                                   {.name = "Bass", .level = 0.15f},
+                                   {.name = "Keys", .level = 0.05f},
+                                   {.name = "Vox", .level = 0.2f, .effectGainDb = 20 * std::log10(2.0)},
+                                   {.name = "Scratch", .level = 0.3f, .muted = true}};
+
+// What every case needs of the stand-in: no interface delays.
+nlohmann::json quickSwitches() {
+  return {{"bounce", {{"dialogOpenDelayMs", 0}, {"minimumProgressMs", 0}}},
+          {"ioSetupOpenDelayMs", 0},
+          {"scrollToTrackOpenDelayMs", 0},
+          {"searchOutputsOpenDelayMs", 0}};
+}
+
+varda::protools::Track track(const std::string& name) {
+  varda::protools::Track t;
+  t.name = name;
+  t.type = varda::protools::TrackType::audio;
+  return t;
+}
+
+Print print(std::int64_t index, const std::string& name, const std::vector<std::string>& trackNames) {
+  Print p;
+  p.index = index;
+  p.name = name;
+  for (const std::string& trackName : trackNames) p.tracks.push_back(track(trackName));
+  return p;
+}
+
+MultipleAudioFormat format(AudioFormat kind, std::int64_t rate, std::int64_t depth) {
+  MultipleAudioFormat f;
+  f.audioFormat = kind;
+  f.sampleRate = rate;
+  f.bitDepth = depth;
+  return f;
+}
+
+RouteOutput mainOutput() { return RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = {}}; }
+
+// The level of each side in the middle of a bounced file (away from a resampler's edges and an
+// encoder's start).
+std::vector<float> middleLevels(const ReadBack& file) {
+  std::vector<float> levels;
+  const auto channels = static_cast<std::size_t>(file.info.channels);
+  if (channels == 0 || file.samples.empty()) return levels;
+  const std::size_t middle = static_cast<std::size_t>(file.info.frames / 2) * channels;
+  for (std::size_t c = 0; c < channels; ++c) levels.push_back(file.samples[middle + c]);
+  return levels;
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class ExportProcessTest : public HelperProcessTest {
+ protected:
+  // How an export request went: its progress reports in order, its answer and, for a result, the
+  // outcome.
+  struct ExportRun {
+    std::vector<PanelExportProgressFrame> progress;
+    std::string answer;
+    std::optional<PanelExportOutcomeFrame> outcome;
+  };
+
+  // The session "Song" of kSong, saved with "Add MP3" on in its bounce settings; the stand-in with
+  // it open and `switches` over the quick ones; then the trusted helper, connected.
+  void start(const nlohmann::json& switches = nlohmann::json::object()) {
+    auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
+    for (const SongTrack& t : kSong) {
+      const fs::path file = song.audioFolder() / (t.name + ".wav");
+      standin::testing::writeWav(file, kRate, 1, kClipFrames, t.level);
+      standin::StandInTrack strip;
+      strip.id = t.name;
+      strip.name = t.name;
+      strip.output = t.output;
+      strip.effectGainDb = t.effectGainDb;
+      strip.muted = t.muted;
+      song.tracks.push_back(strip);
+      song.files.push_back(standin::StandInAudioFile{.id = t.name, .path = file, .frames = kClipFrames});
+      song.clips.push_back(standin::StandInClip{
+          .id = t.name, .name = t.name, .fileId = t.name, .track = t.name, .start = 0, .sourceEnd = kClipFrames});
+    }
+    standin::StandInTrack aux;
+    aux.id = "Drums Aux";
+    aux.name = "Drums Aux";
+    aux.type = "TT_Aux";
+    aux.format = "TF_Stereo";
+    aux.input = "Drums Bus";
+    song.tracks.push_back(aux);
+    song.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"});
+    song.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 1, .name = "Verse", .start = kVerse, .end = kVerse});
+    song.memoryLocations.push_back(
+        standin::StandInMemoryLocation{.number = 2, .name = "Chorus", .start = kChorus, .end = kChorus});
+    song.bounceSettings.addMp3 = true;
+    song.save();
+
+    nlohmann::json scenario = quickSwitches();
+    scenario.merge_patch(switches);
+    standIn_ = std::make_unique<testsupport::StandInProcess>(kStandInBundle, base_ / "Song", scenario,
+                                                             base_ / "scenario.json", base_ / "standin.err");
+    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
+    platform::AccessibilityTrust::grant(kHelperExecutable);
+    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
+    panel_ = connect(*helper_, "helper.err");
+    ASSERT_NE(panel_, nullptr);
+    ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
+    isolationBefore_ = isolation();
+    ASSERT_EQ(isolationBefore_.size(), kSong.size() + 1);
+    ASSERT_TRUE(isolationBefore_.at("Scratch").second);
+  }
+
+  void TearDown() override {
+    if (panel_ && helper_) {
+      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
+    }
+  }
+
+  fs::path delivery() const { return base_ / "Delivery"; }
+  fs::path bouncedFiles() const { return base_ / "Song" / "Bounced Files"; }
+
+  // Export settings into the Delivery folder, without the "Master" print.
+  ExportData exportInto(std::vector<Print> prints) const {
+    ExportData data;
+    data.location = ExportLocation{.isSessionFolder = false, .customDirectory = delivery().string()};
+    data.routeOutput = mainOutput();
+    data.includeMaster = false;
+    data.prints = std::move(prints);
+    return data;
+  }
+
+  void send(std::uint64_t requestId, const ExportData& data) {
+    PanelExportRequest request;
+    request.payload.sessionName = "Song";
+    request.payload.exportData = data;
+    request.title = "Song";
+    panel_->send(commandFrame(Orvin2Command::runExport, requestId, request));
+  }
+
+  // Reads the frames of request `requestId` up to its answer; `eachReport` sees every progress
+  // report as it arrives.
+  ExportRun until(std::uint64_t requestId,
+                  const std::function<void(const PanelExportProgressFrame&)>& eachReport = {}) {
+    ExportRun run;
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->opcode == PanelOpcode::state) {
+        noteState(*frame);
+        continue;
+      }
+      if (frame->requestId != requestId) continue;
+      if (frame->opcode == PanelOpcode::progress) {
+        const auto report = PanelExportProgressFrame::fromProgressPayload(frame->payload);
+        EXPECT_TRUE(report.has_value()) << "an export progress frame that does not decode";
+        if (!report) continue;
+        run.progress.push_back(*report);
+        if (eachReport) eachReport(*report);
+        continue;
+      }
+      if (frame->opcode != PanelOpcode::result && frame->opcode != PanelOpcode::error) continue;
+      run.answer = describe(*frame);
+      if (frame->opcode == PanelOpcode::result) {
+        run.outcome = PanelCodec::decode<PanelExportOutcomeFrame>(frame->payload);
+      }
+      return run;
+    }
+    ADD_FAILURE() << "the export was never answered; helper stderr: " << stderrOf("helper.err");
+    return run;
+  }
+
+  // Waits until the helper has published that it is idle again after a run: the run has ended and
+  // given its slot back (a cancelled run is answered at once, and ends after its answer).
+  void untilIdle() {
+    while (!idleAfterRun_) {
+      const std::optional<PanelFrame> frame = panel_->next();
+      if (!frame) break;
+      if (frame->opcode == PanelOpcode::state) noteState(*frame);
+    }
+    if (!idleAfterRun_) ADD_FAILURE() << "the helper never became idle again; its export log:\n" << exportLog();
+  }
+
+  void noteState(const PanelFrame& frame) {
+    const bool busy = PanelCodec::decode<PanelDaemonState>(frame.payload).isBusy;
+    if (busy) sawBusy_ = true;
+    idleAfterRun_ = sawBusy_ && !busy;
+  }
+
+  // Each track's solo and mute in the stand-in's open session.
+  std::map<std::string, std::pair<bool, bool>> isolation() {
+    std::map<std::string, std::pair<bool, bool>> states;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& t : state["session"]["tracks"]) {
+      states.emplace(t["name"].get<std::string>(), std::pair(t["soloed"].get<bool>(), t["muted"].get<bool>()));
+    }
+    return states;
+  }
+
+  nlohmann::json bounceSettings() { return standIn_->state()["session"]["bounceSettings"]; }
+
+  // The names of the files the stand-in has rendered (or begun to), in order.
+  std::vector<std::string> renderedFiles() {
+    std::vector<std::string> names;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& record : state["bounces"]["bounced"]) {
+      names.push_back(fs::path(record["path"].get<std::string>()).filename().string());
+    }
+    return names;
+  }
+
+  // Each opening and closing of the Bounce Mix dialog, with what closed it.
+  std::vector<std::string> dialogEvents() {
+    std::vector<std::string> events;
+    for (const auto& record : standIn_->log("windows")) {
+      if (record["title"] == "Bounce Mix") {
+        events.push_back(record["event"].get<std::string>() + " " + record["how"].get<std::string>());
+      }
+    }
+    return events;
+  }
+
+  // The helper's log of the export, to show beside a failed expectation.
+  std::string exportLog() const {
+    std::istringstream lines(dailyLog());
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("export") != std::string::npos || line.find("ounce") != std::string::npos) kept += line + "\n";
+    }
+    return kept;
+  }
+
+  std::unique_ptr<testsupport::StandInProcess> standIn_;
+  std::optional<ChildProcess> helper_;
+  std::unique_ptr<PanelConnection> panel_;
+  std::map<std::string, std::pair<bool, bool>> isolationBefore_;
+  // Whether the helper has published that it is busy with a run, and idle since.
+  bool sawBusy_ = false;
+  bool idleAfterRun_ = false;
+};
+
+// Every report after the first has a completed count no lower than the one before, never above the
+// total, and the total never changes.
+void expectMonotonic(const std::vector<PanelExportProgressFrame>& reports) {
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].totalBounces, reports.front().totalBounces) << "report " << i;
+    EXPECT_LE(reports[i].completedBounces, reports[i].totalBounces) << "report " << i;
+    if (i > 0) {
+      EXPECT_GE(reports[i].completedBounces, reports[i - 1].completedBounces) << "report " << i;
+    }
+  }
+}
+
+TEST_F(ExportProcessTest, OneJobDeliversEveryPrintInEveryFormatAndLeavesTheSessionAsItFoundIt) {
+  start();
+  ASSERT_EQ(bounceSettings()["addMp3"], true);
+
+  // "Drums" comes from its category's bus; "Bass" from the main output between the two markers;
+  // "Stems" track by track in a format of its own, one of its tracks gone from the session; then
+  // "Master". Every print in WAV 48k/24 with an MP3, and in AIFF 44.1k/16.
+  Print drums = print(0, "Drums", {"Kick", "Snare"});
+  const RouteOutput drumsBus{.name = "Drums Bus", .type = RouteOutputType::bus, .mappedOutput = "Out 1-2"};
+  drums.categories.push_back(ExportCategory{.id = "drums", .categoryName = "Drums", .routeOutput = drumsBus});
+  drums.inheritedSource = drumsBus;
+  Print bass = print(1, "Bass", {"Bass"});
+  bass.routeOutput = mainOutput();
+  bass.markerRange = MarkerRange{MarkerEndpoint::marker(1, "Verse"), MarkerEndpoint::marker(2, "Chorus")};
+  Print stems = print(2, "Stems", {"Keys", "Vox", "Ghost"});
+  stems.categories.push_back(ExportCategory{.id = "music", .categoryName = "Music"});
+  stems.format.individualTracks = true;
+  stems.formatOverrides = std::vector<MultipleAudioFormat>{format(AudioFormat::wav, 48000, 24)};
+  ExportData data = exportInto({drums, bass, stems});
+  data.includeMaster = true;
+  data.baseFileName = "Song";
+  data.fileSuffixes = "_v2";
+  MultipleAudioFormat wav = format(AudioFormat::wav, 48000, 24);
+  wav.includeMp3 = true;
+  data.multipleAudioFormats = {wav, format(AudioFormat::aiff, 44100, 16)};
+
+  send(3, data);
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  ASSERT_TRUE(run.outcome.has_value());
+  const PanelExportOutcomeFrame& outcome = *run.outcome;
+
+  // Three formats for each of three prints, three planned for the stems (the missing track's
+  // counted without a bounce).
+  EXPECT_EQ(outcome.requestedBounces, 12);
+  EXPECT_THAT(outcome.skippedPrints, IsEmpty());
+  EXPECT_THAT(outcome.warnings,
+              ::testing::ElementsAre("Stems: 1 of 3 track(s) not in the open session \u2014 bounced without them"))
+      << exportLog();
+  EXPECT_EQ(outcome.outputDirectory, delivery().string());
+  ASSERT_EQ(outcome.results.size(), 11u);
+  for (const auto& result : outcome.results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
+
+  // Each file under the name its print, format and the files before it give it.
+  struct Expected {
+    const char* file;
+    int format;  // libsndfile's major format
+    int rate;
+    int subtype;  // 0: not checked (MP3)
+    std::vector<float> levels;
+    sf_count_t frames;  // 0: the whole session, checked against the clips' length
+  };
+  const float drumsLevel = 0.1f + 0.2f;
+  const float masterLevel = drumsLevel + 0.15f + 0.05f + 0.4f;
+  const std::vector<Expected> expected{
+      {"Song_Drums_v2.wav", SF_FORMAT_WAV, 48000, SF_FORMAT_PCM_24, {drumsLevel, drumsLevel}, 0},
+      {"Song_Drums_v2_1.mp3", SF_FORMAT_MPEG, 48000, 0, {drumsLevel, drumsLevel}, 0},
+      {"Song_Drums_v2_44k_16bit.aiff", SF_FORMAT_AIFF, 44100, SF_FORMAT_PCM_16, {drumsLevel, drumsLevel}, 0},
+      {"Song_Bass_v2.wav", SF_FORMAT_WAV, 48000, SF_FORMAT_PCM_24, {0.15f, 0.15f}, kChorus - kVerse},
+      {"Song_Bass_v2_1.mp3", SF_FORMAT_MPEG, 48000, 0, {0.15f, 0.15f}, kChorus - kVerse},
+      {"Song_Bass_v2_44k_16bit.aiff", SF_FORMAT_AIFF, 44100, SF_FORMAT_PCM_16, {0.15f, 0.15f},
+       (kChorus - kVerse) * 44100 / 48000},
+      {"Song_Stems_Keys_v2.wav", SF_FORMAT_WAV, 48000, SF_FORMAT_PCM_24, {0.05f, 0.05f}, 0},
+      {"Song_Stems_Vox_v2.wav", SF_FORMAT_WAV, 48000, SF_FORMAT_PCM_24, {0.4f, 0.4f}, 0},
+      {"Song_Master_v2.wav", SF_FORMAT_WAV, 48000, SF_FORMAT_PCM_24, {masterLevel, masterLevel}, 0},
+      {"Song_Master_v2_1.mp3", SF_FORMAT_MPEG, 48000, 0, {masterLevel, masterLevel}, 0},
+      {"Song_Master_v2_44k_16bit.aiff", SF_FORMAT_AIFF, 44100, SF_FORMAT_PCM_16, {masterLevel, masterLevel}, 0},
+  };
+  std::vector<std::string> expectedNames;
+  for (const Expected& e : expected) expectedNames.push_back(e.file);
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray(expectedNames)) << exportLog();
+  std::vector<std::string> resultNames;
+  for (const auto& result : outcome.results) resultNames.push_back(result.fileName + "|" + result.formatLabel);
+  EXPECT_THAT(resultNames, ::testing::ElementsAre("Song_Drums_v2|WAV 48k/24b", "Song_Drums_v2_1|MP3 48k/24b",
+                                                  "Song_Drums_v2_44k_16bit|AIFF 44k/16b", "Song_Bass_v2|WAV 48k/24b",
+                                                  "Song_Bass_v2_1|MP3 48k/24b", "Song_Bass_v2_44k_16bit|AIFF 44k/16b",
+                                                  "Song_Stems_Keys_v2|WAV 48k/24b", "Song_Stems_Vox_v2|WAV 48k/24b",
+                                                  "Song_Master_v2|WAV 48k/24b", "Song_Master_v2_1|MP3 48k/24b",
+                                                  "Song_Master_v2_44k_16bit|AIFF 44k/16b"));
+
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.file);
+    const ReadBack file = readWav(delivery() / e.file);
+    ASSERT_GT(file.info.frames, 0) << "not a readable audio file";
+    EXPECT_EQ(file.info.format & SF_FORMAT_TYPEMASK, e.format);
+    if (e.subtype != 0) {
+      EXPECT_EQ(file.info.format & SF_FORMAT_SUBMASK, e.subtype);
+    }
+    EXPECT_EQ(file.info.samplerate, e.rate);
+    EXPECT_EQ(file.info.channels, 2);
+    const auto frames = e.frames != 0 ? e.frames : kClipFrames * e.rate / 48000;
+    // An MP3 decodes to whole frames of its own.
+    EXPECT_NEAR(static_cast<double>(file.info.frames), static_cast<double>(frames), e.format == SF_FORMAT_MPEG ? 2304 : 1);
+    const std::vector<float> levels = middleLevels(file);
+    ASSERT_EQ(levels.size(), 2u);
+    for (std::size_t side = 0; side < 2; ++side) {
+      EXPECT_NEAR(levels[side], e.levels[side], e.format == SF_FORMAT_MPEG ? 0.05 : 0.002) << "side " << side;
+    }
+  }
+
+  // The workstation's own MP3 copy of the first WAV was removed and its option turned off in the
+  // Bounce Mix dialog (left with Cancel, which keeps the change), so no later bounce wrote one;
+  // nothing was left in the session's bounce folder; every solo and mute is as the user left it.
+  std::vector<std::string> rendered = expectedNames;
+  rendered.push_back("Song_Drums_v2.mp3");
+  EXPECT_THAT(renderedFiles(), UnorderedElementsAreArray(rendered));
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Cancel' pressed"));
+  EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
+  EXPECT_EQ(bounceSettings()["addMp3"], false);
+  EXPECT_EQ(isolation(), isolationBefore_);
+
+  // One report before and one after every bounce, one for the missing stem; the counts only grow,
+  // up to the total.
+  ASSERT_FALSE(run.progress.empty());
+  expectMonotonic(run.progress);
+  EXPECT_EQ(run.progress.front().totalBounces, 12);
+  EXPECT_EQ(run.progress.back().completedBounces, 12);
+  EXPECT_EQ(run.progress.size(), 2 * 11 + 1u);
+  EXPECT_EQ(run.progress.back().currentPrintName, "Master");
+  EXPECT_EQ(run.progress.back().printIndex, 3);
+  EXPECT_EQ(run.progress.back().printCount, 4);
+}
+
+TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixDialog) {
+  start();
+  Print vox = print(0, "Vox", {"Vox"});
+  ExportData data = exportInto({vox});
+  MultipleAudioFormat bypassed = format(AudioFormat::wav, 48000, 24);
+  bypassed.bypassEffects = true;
+  data.multipleAudioFormats = {bypassed};
+
+  send(3, data);
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  EXPECT_THAT(run.outcome->warnings, IsEmpty());
+  ASSERT_EQ(run.outcome->results.size(), 1u);
+  EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
+
+  // The dialog was opened from the menu, filled with the print's bounce and confirmed.
+  std::vector<std::string> menus;
+  for (const auto& record : standIn_->log("menus")) {
+    menus.push_back(record["path"].get<std::string>() + " " + record["result"].get<std::string>());
+  }
+  EXPECT_THAT(menus, ::testing::ElementsAre("File > Bounce Mix\u2026 success"));
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Bounce' pressed"));
+  const nlohmann::json settings = bounceSettings();
+  EXPECT_EQ(settings["lastFileName"], "Vox");
+  EXPECT_EQ(settings["fileType"], "WAV");
+  EXPECT_EQ(settings["bitDepth"], "24 Bit");
+  EXPECT_EQ(settings["sampleRate"], "48 kHz");
+  EXPECT_EQ(settings["mixSource"], "Out 1-2");
+  EXPECT_EQ(settings["bypassEffects"], true);
+  EXPECT_EQ(settings["addMp3"], false);
+
+  // The file is Vox without its insert's doubling.
+  EXPECT_THAT(namesIn(delivery()), ::testing::ElementsAre("Vox.wav"));
+  const ReadBack file = readWav(delivery() / "Vox.wav");
+  EXPECT_EQ(file.info.samplerate, 48000);
+  EXPECT_EQ(file.info.channels, 2);
+  EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(0.2f, 0.002f),
+                                                          ::testing::FloatNear(0.2f, 0.002f)));
+  EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+TEST_F(ExportProcessTest, CancellingDuringABounceEndsTheRunWithoutAFileAndPutsSoloAndMuteBack) {
+  // Every bounce stops half-way until the switch is cleared or the bounce is stopped.
+  start({{"rendering", {{"held", true}}}});
+  ExportData data = exportInto({print(0, "Drums", {"Kick", "Snare"}), print(1, "Bass", {"Bass"})});
+
+  send(3, data);
+  bool cancelled = false;
+  const ExportRun run = until(3, [&](const PanelExportProgressFrame& report) {
+    if (cancelled || report.currentFormat.empty()) return;
+    // The first bounce is under way: wait until the stand-in holds it, with Kick and Snare soloed.
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!standIn_->state()["bounces"]["growing"].empty()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(isolation().at("Kick").first);
+    panel_->send(PanelCodec::frame(PanelOpcode::cancel, 3));
+    cancelled = true;
+  });
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(run.answer, "error cancelled: The request was cancelled.");
+  untilIdle();
+
+  // The half-written file (and the workstation's MP3 copy) stay where the workstation wrote them;
+  // nothing was delivered and nothing after the cancelled bounce was asked for.
+  EXPECT_THAT(namesIn(delivery()), IsEmpty());
+  EXPECT_THAT(renderedFiles(), ::testing::ElementsAre("Drums.wav", "Drums.mp3"));
+  EXPECT_EQ(isolation(), isolationBefore_);
+  ASSERT_FALSE(run.progress.empty());
+  EXPECT_EQ(run.progress.back().completedBounces, 0);
+}
+
+}  // namespace
+}  // namespace orvin2::e2e
