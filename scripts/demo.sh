@@ -96,4 +96,5 @@ else
   echo "  $build/StandIns/PluginHost/plugin-host open --instances 7,8 --screenshot panels.png"
 fi
 echo
-echo "Not built yet: the helper's import, organize and export jobs and the panel's screens beyond its first view."
+echo "Not built yet: the helper's import and organize jobs and the panel's screens beyond its first view."
+echo "The export runs on the stand-in: tests/e2e/Helper/ExportProcessTests.cpp delivers a whole job of prints."

@@ -257,21 +257,17 @@ void runQueue(orvin2::PanelQueue& queue, const Options& options) {
   queue.startEngine();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::optional<Options> options = parse(argc, argv);
-  if (!options) return usage();
-  QCoreApplication application(argc, argv);
+// Runs the probe's command with its client; the client is gone when this returns.
+int run(QCoreApplication& application, const Options& options) {
   platform::SteadyClock clock;
   PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration();
-  if (options->bundle) {
-    configuration.additionalSourceBundles = {*options->bundle / "Contents" / "Resources" /
+  if (options.bundle) {
+    configuration.additionalSourceBundles = {*options.bundle / "Contents" / "Resources" /
                                              (orvin2::Orvin2Wire::packaging().displayName() + ".app")};
   }
   PanelDaemonClient client(std::move(configuration), clock);
   client.setLog(say);
-  if (options->command == "queue") {
+  if (options.command == "queue") {
     std::optional<platform::Workspace> workspace;
     try {
       workspace.emplace(platform::Workspace::shared());
@@ -281,10 +277,24 @@ int main(int argc, char** argv) {
     }
     orvin2::PanelQueue queue(client, clock, *workspace);
     QMetaObject::invokeMethod(
-        &application, [&] { runQueue(queue, *options); }, Qt::QueuedConnection);
+        &application, [&] { runQueue(queue, options); }, Qt::QueuedConnection);
     return QCoreApplication::exec();
   }
   QMetaObject::invokeMethod(
-      &application, [&] { probeAndQuit(client, *options); }, Qt::QueuedConnection);
+      &application, [&] { probeAndQuit(client, options); }, Qt::QueuedConnection);
   return QCoreApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = parse(argc, argv);
+  if (!options) return usage();
+  QCoreApplication application(argc, argv);
+  const int status = run(application, *options);
+  // The client's end answers whoever still waited with a lost connection, and those waits resume
+  // through the event loop: let them finish before the application goes, so that none is left
+  // suspended (and its frame unreleased) at exit.
+  QCoreApplication::sendPostedEvents();
+  return status;
 }
