@@ -69,11 +69,7 @@ bool BounceProgressWindow::stopShownBounce(UiModel& model) {
 
 void BounceProgressWindow::buildContent(ElementTree::Builder& builder, const std::string& windowId, UiModel&) {
   const Frame f = kFrame;
-  UiElement indicator;
-  indicator.role = "AXProgressIndicator";
-  indicator.frame = f.offset(20, 40, 280, 12);
-  indicator.with("AXValue", Value::fromNumber(0.5));
-  builder.add(windowId, elementKey("indicator"), std::move(indicator));
+  builder.add(windowId, elementKey("indicator"), progressIndicator(f.offset(20, 40, 280, 12)));
   builder.add(windowId, elementKey("text"), staticText(bounce_->progressText(), f.offset(20, 16, 280, 16)));
 }
 

@@ -9,11 +9,7 @@ ProgressWindow::ProgressWindow(std::string title, std::string subrole, std::stri
 
 void ProgressWindow::buildContent(ElementTree::Builder& builder, const std::string& windowId, UiModel&) {
   const Frame f = kFrame;
-  UiElement indicator;
-  indicator.role = "AXProgressIndicator";
-  indicator.frame = f.offset(20, 40, 280, 12);
-  indicator.with("AXValue", Value::fromNumber(0.5));
-  builder.add(windowId, elementKey("indicator"), std::move(indicator));
+  builder.add(windowId, elementKey("indicator"), progressIndicator(f.offset(20, 40, 280, 12)));
   if (!text_.empty()) builder.add(windowId, elementKey("text"), staticText(text_, f.offset(20, 16, 280, 16)));
 }
 

@@ -117,6 +117,14 @@ UiElement UiWindow::textField(const TextFieldState& field, Frame frame) {
   return element;
 }
 
+UiElement UiWindow::progressIndicator(Frame frame) {
+  UiElement indicator;
+  indicator.role = "AXProgressIndicator";
+  indicator.frame = frame;
+  indicator.with("AXValue", Value::fromNumber(0.5));
+  return indicator;
+}
+
 platform::ax::AxError UiWindow::setFocused(TextFieldState& field, const Value& value) {
   const auto focused = value.asBool();
   if (!focused) return platform::ax::AxError::illegalArgument;

@@ -87,6 +87,8 @@ class UiWindow {
   // A text field showing `field` (value, focus, selection, length); its settable attributes and
   // click are the window's to add.
   static UiElement textField(const TextFieldState& field, Frame frame);
+  // A progress bar, half way (the stand-in's busy and bounce windows show no real fraction).
+  static UiElement progressIndicator(Frame frame);
   // An AXFocused write on `field`: takes or gives up the focus.
   static platform::ax::AxError setFocused(TextFieldState& field, const platform::ax::Value& value);
 
