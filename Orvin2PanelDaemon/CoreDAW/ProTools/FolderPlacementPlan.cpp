@@ -13,8 +13,6 @@ namespace orvin2 {
 
 namespace {
 
-using varda::protools::TrackType;
-
 // What the plan knows of each session name (by canonical spelling), from its last occurrence.
 struct PlacementSessionName {
   std::string spelling;
@@ -39,7 +37,8 @@ std::vector<FolderPlacementPlan::Placement> FolderPlacementPlan::placements(
   for (std::size_t i = 0; i < sessionTracks.size(); ++i) {
     const auto& track = sessionTracks[i];
     const std::string key = placementKey(track.name);
-    if (track.type == TrackType::basicFolder || track.type == TrackType::routingFolder) folders[key] = track.name;
+    if (track.type == varda::protools::TrackType::basicFolder || track.type == varda::protools::TrackType::routingFolder)
+      folders[key] = track.name;
     session[key] = {.spelling = track.name, .parentKey = placementKey(track.parent), .position = i};
   }
 

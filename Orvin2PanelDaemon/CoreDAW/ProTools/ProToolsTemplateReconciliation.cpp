@@ -18,13 +18,11 @@ namespace orvin2 {
 
 namespace {
 
-using varda::protools::Track;
-using varda::protools::TrackType;
-
 // The form in which names compare exactly: as they stand, under canonical equivalence.
-std::string exactKey(std::string_view name) { return platform::Normalization::canonicalKey(name); }
+std::string reconciliationExactKey(std::string_view name) { return platform::Normalization::canonicalKey(name); }
 
-bool isFolderTrack(const Track& track) {
+bool isReconciliationFolder(const varda::protools::Track& track) {
+  using varda::protools::TrackType;
   return track.type == TrackType::basicFolder || track.type == TrackType::routingFolder;
 }
 
@@ -54,7 +52,7 @@ ProToolsTemplateReconciliation::Verdict ProToolsTemplateReconciliation::verdict(
   std::unordered_map<std::string, std::size_t> firstIndex;
   for (std::size_t i = 0; i < sessionTracks.size(); ++i) {
     liveByKey.try_emplace(nameKey(sessionTracks[i].name), sessionTracks[i].name);
-    firstIndex.try_emplace(exactKey(sessionTracks[i].name), i);
+    firstIndex.try_emplace(reconciliationExactKey(sessionTracks[i].name), i);
   }
 
   Collisions collisions;
@@ -72,7 +70,7 @@ ProToolsTemplateReconciliation::Verdict ProToolsTemplateReconciliation::verdict(
   if (collisions.missing.empty()) return {.kind = Verdict::Kind::allPresent, .collisions = {}};
   if (collisions.present.empty()) return {.kind = Verdict::Kind::nonePresent, .collisions = {}};
   const auto position = [&](const std::string& name) {
-    const auto found = firstIndex.find(exactKey(name));
+    const auto found = firstIndex.find(reconciliationExactKey(name));
     return found == firstIndex.end() ? std::numeric_limits<std::size_t>::max() : found->second;
   };
   std::stable_sort(collisions.present.begin(), collisions.present.end(),
@@ -80,7 +78,7 @@ ProToolsTemplateReconciliation::Verdict ProToolsTemplateReconciliation::verdict(
   return {.kind = Verdict::Kind::partial, .collisions = std::move(collisions)};
 }
 
-std::vector<Track> ProToolsTemplateReconciliation::duplicates(const std::vector<Track>& among,
+std::vector<ProToolsTemplateReconciliation::Track> ProToolsTemplateReconciliation::duplicates(const std::vector<Track>& among,
                                                               const std::vector<std::string>& collidingWith) {
   std::unordered_set<std::string> keys;
   for (const auto& name : collidingWith) keys.insert(nameKey(name));
@@ -96,30 +94,30 @@ ProToolsTemplateReconciliation::Rescues ProToolsTemplateReconciliation::rescues(
   std::unordered_map<std::string, std::string> presentByKey;
   for (const auto& name : collisions.present) presentByKey.try_emplace(nameKey(name), name);
   std::unordered_set<std::string> missing;
-  for (const auto& name : collisions.missing) missing.insert(exactKey(name));
+  for (const auto& name : collisions.missing) missing.insert(reconciliationExactKey(name));
   struct Live {
     std::string spelling;
     std::string parent;
   };
   std::unordered_map<std::string, Live> live;  // the last track of a name wins
-  for (const auto& track : liveTracks) live[exactKey(track.name)] = {.spelling = track.name, .parent = track.parent};
+  for (const auto& track : liveTracks) live[reconciliationExactKey(track.name)] = {.spelling = track.name, .parent = track.parent};
 
   Rescues out;
   std::unordered_map<std::string, std::size_t> rescueIndex;
   for (const auto& row : templateRows) {
-    if (!row.folder || !missing.contains(exactKey(row.name))) continue;
+    if (!row.folder || !missing.contains(reconciliationExactKey(row.name))) continue;
     const auto present = presentByKey.find(nameKey(*row.folder));
     if (present == presentByKey.end()) continue;
 
     const std::string destination = present->second + std::string(kSetAsideSuffix);
-    const auto folder = live.find(exactKey(destination));
+    const auto folder = live.find(reconciliationExactKey(destination));
     if (folder == live.end() || !folder->second.parent.empty()) {
       out.unreachable.push_back(row.name);
       continue;
     }
     const auto [at, isNew] = rescueIndex.try_emplace(folder->first, out.moves.size());
     if (isNew) out.moves.push_back({.destination = folder->second.spelling, .members = {}});
-    const auto member = live.find(exactKey(row.name));
+    const auto member = live.find(reconciliationExactKey(row.name));
     out.moves[at->second].members.push_back(member == live.end() ? row.name : member->second.spelling);
   }
   return out;
@@ -128,28 +126,28 @@ ProToolsTemplateReconciliation::Rescues ProToolsTemplateReconciliation::rescues(
 ProToolsTemplateReconciliation::DeletionOrder ProToolsTemplateReconciliation::deletionOrder(
     const std::vector<Track>& candidates, const std::vector<Track>& liveTracks) {
   std::unordered_set<std::string> candidateNames;
-  for (const auto& track : candidates) candidateNames.insert(exactKey(track.name));
+  for (const auto& track : candidates) candidateNames.insert(reconciliationExactKey(track.name));
   // Folders that hold a live track the session had before: that track must not go with them.
   std::unordered_set<std::string> holdingOthers;
   for (const auto& track : liveTracks) {
-    if (!candidateNames.contains(exactKey(track.name))) holdingOthers.insert(exactKey(track.parent));
+    if (!candidateNames.contains(reconciliationExactKey(track.name))) holdingOthers.insert(reconciliationExactKey(track.parent));
   }
   std::unordered_set<std::string> stayingFolders;
   for (const auto& track : candidates) {
-    if (isFolderTrack(track) && holdingOthers.contains(exactKey(track.name))) stayingFolders.insert(exactKey(track.name));
+    if (isReconciliationFolder(track) && holdingOthers.contains(reconciliationExactKey(track.name))) stayingFolders.insert(reconciliationExactKey(track.name));
   }
 
   DeletionOrder out;
   std::vector<std::string> folders;
   std::unordered_set<std::string> deletable;
   for (const auto& track : candidates) {
-    if (stayingFolders.contains(exactKey(track.name)) || stayingFolders.contains(exactKey(track.parent))) continue;
-    deletable.insert(exactKey(track.name));
-    (isFolderTrack(track) ? folders : out.toDelete).push_back(track.name);
+    if (stayingFolders.contains(reconciliationExactKey(track.name)) || stayingFolders.contains(reconciliationExactKey(track.parent))) continue;
+    deletable.insert(reconciliationExactKey(track.name));
+    (isReconciliationFolder(track) ? folders : out.toDelete).push_back(track.name);
   }
   out.toDelete.insert(out.toDelete.end(), folders.begin(), folders.end());
   for (const auto& track : candidates) {
-    if (!deletable.contains(exactKey(track.name))) out.keep.push_back(track.name);
+    if (!deletable.contains(reconciliationExactKey(track.name))) out.keep.push_back(track.name);
   }
   return out;
 }
@@ -160,13 +158,13 @@ std::vector<std::string> ProToolsTemplateReconciliation::strayCopies(const std::
   std::unordered_set<std::string> rowKeys;
   for (const auto& row : templateRows) rowKeys.insert(nameKey(row.name));
   std::unordered_set<std::string> beforeNames;
-  for (const auto& name : before) beforeNames.insert(exactKey(name));
+  for (const auto& name : before) beforeNames.insert(reconciliationExactKey(name));
 
   std::vector<std::string> out;
   for (const auto& track : among) {
     if (rowKeys.contains(nameKey(track.name))) continue;
     const auto base = numberedCopyBase(track.name);
-    if (base && beforeNames.contains(exactKey(*base))) out.push_back(track.name);
+    if (base && beforeNames.contains(reconciliationExactKey(*base))) out.push_back(track.name);
   }
   return out;
 }
@@ -179,15 +177,15 @@ std::optional<std::vector<std::string>> ProToolsTemplateReconciliation::topLevel
   for (const auto& track : liveTracks) {
     if (!track.parent.empty()) continue;
     current.push_back(track.name);
-    topLevelSpelling.try_emplace(exactKey(track.name), track.name);
+    topLevelSpelling.try_emplace(reconciliationExactKey(track.name), track.name);
   }
   std::unordered_set<std::string> given;
-  for (const auto& name : placingMissing) given.insert(exactKey(name));
+  for (const auto& name : placingMissing) given.insert(reconciliationExactKey(name));
 
   std::vector<std::string> toPlace;  // exact keys, in template order, each once
   std::unordered_set<std::string> placing;
   for (const auto& row : templateRows) {
-    const std::string key = exactKey(row.name);
+    const std::string key = reconciliationExactKey(row.name);
     if (!row.folder && given.contains(key) && topLevelSpelling.contains(key) && placing.insert(key).second)
       toPlace.push_back(key);
   }
@@ -196,15 +194,15 @@ std::optional<std::vector<std::string>> ProToolsTemplateReconciliation::topLevel
   std::vector<std::string> remaining;  // exact keys, parallel spellings below
   std::vector<std::string> remainingNames;
   for (const auto& name : current) {
-    if (placing.contains(exactKey(name))) continue;
-    remaining.push_back(exactKey(name));
+    if (placing.contains(reconciliationExactKey(name))) continue;
+    remaining.push_back(reconciliationExactKey(name));
     remainingNames.push_back(name);
   }
   std::vector<std::string> leading;
 
   std::vector<std::string> rowKeys;
   rowKeys.reserve(templateRows.size());
-  for (const auto& row : templateRows) rowKeys.push_back(exactKey(row.name));
+  for (const auto& row : templateRows) rowKeys.push_back(reconciliationExactKey(row.name));
   for (const auto& key : toPlace) {
     const auto first = static_cast<std::size_t>(std::find(rowKeys.begin(), rowKeys.end(), key) - rowKeys.begin());
     bool placed = false;

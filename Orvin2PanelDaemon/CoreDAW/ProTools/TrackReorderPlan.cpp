@@ -58,7 +58,7 @@ struct ReorderSharedOrders {
   }
 };
 
-ReorderSharedOrders sharedOrders(const std::vector<std::string>& current, const std::vector<std::string>& desired) {
+ReorderSharedOrders reorderSharedOrders(const std::vector<std::string>& current, const std::vector<std::string>& desired) {
   ReorderNameIds names;
   const auto currentIds = names.ids(current);
   const auto desiredIds = names.ids(desired);
@@ -89,7 +89,7 @@ ReorderSharedOrders sharedOrders(const std::vector<std::string>& current, const 
 // cell to its left holds at least the cell above; the fill keeps two rows of lengths and stores
 // just that answer, one bit per cell, so the result is the full table's while its memory is an
 // eighth of a byte per cell instead of a whole integer.
-std::vector<ReorderNameId> longestCommonSubsequence(const std::vector<ReorderNameId>& first,
+std::vector<ReorderNameId> reorderLongestCommonSubsequence(const std::vector<ReorderNameId>& first,
                                                     const std::vector<ReorderNameId>& second) {
   const std::size_t m = first.size();
   const std::size_t n = second.size();
@@ -133,7 +133,7 @@ std::vector<ReorderNameId> longestCommonSubsequence(const std::vector<ReorderNam
 // Cuts names, in the order given, into groups whose present positions strictly increase: a name
 // joins the last group when that group's last name has a position below its own (a name without a
 // position counts as after every position), and otherwise starts a group.
-std::vector<std::vector<ReorderNameId>> increasingRuns(std::span<const ReorderNameId> names,
+std::vector<std::vector<ReorderNameId>> reorderIncreasingRuns(std::span<const ReorderNameId> names,
                                                        const std::vector<std::size_t>& position) {
   std::vector<std::vector<ReorderNameId>> groups;
   for (const auto id : names) {
@@ -151,9 +151,9 @@ std::vector<std::vector<ReorderNameId>> increasingRuns(std::span<const ReorderNa
 
 // One move per group of `names`, landing next to `anchor`. Groups landing above an anchor go in
 // wanted order; groups landing below it go last group first, so that both end in wanted order.
-std::vector<TrackReorderPlan::Move> movesLanding(std::span<const ReorderNameId> names, ReorderNameId anchor, bool above,
+std::vector<TrackReorderPlan::Move> reorderMovesLanding(std::span<const ReorderNameId> names, ReorderNameId anchor, bool above,
                                                  const ReorderSharedOrders& shared) {
-  auto groups = increasingRuns(names, shared.position);
+  auto groups = reorderIncreasingRuns(names, shared.position);
   if (!above) std::reverse(groups.begin(), groups.end());
   std::vector<TrackReorderPlan::Move> out;
   out.reserve(groups.size());
@@ -229,12 +229,12 @@ bool TrackReorderPlan::Container::isSatisfied() const {
 
 std::vector<TrackReorderPlan::Move> TrackReorderPlan::moves(const std::vector<std::string>& current,
                                                             const std::vector<std::string>& desired) {
-  const auto shared = sharedOrders(current, desired);
+  const auto shared = reorderSharedOrders(current, desired);
   const auto& wanted = shared.wanted;
   if (wanted.empty()) return {};
 
   std::vector<bool> kept(shared.position.size(), false);
-  for (const auto id : longestCommonSubsequence(shared.present, wanted)) kept[id] = true;
+  for (const auto id : reorderLongestCommonSubsequence(shared.present, wanted)) kept[id] = true;
 
   std::vector<Move> out;
   const std::span<const ReorderNameId> order(wanted);
@@ -249,11 +249,11 @@ std::vector<TrackReorderPlan::Move> TrackReorderPlan::moves(const std::vector<st
     const auto run = order.subspan(i, k - i);
     std::vector<Move> landed;
     if (k < order.size()) {
-      landed = movesLanding(run, order[k], true, shared);
+      landed = reorderMovesLanding(run, order[k], true, shared);
     } else if (i > 0) {
-      landed = movesLanding(run, order[i - 1], false, shared);
+      landed = reorderMovesLanding(run, order[i - 1], false, shared);
     } else if (run.size() >= 2) {
-      landed = movesLanding(run.subspan(1), run.front(), false, shared);
+      landed = reorderMovesLanding(run.subspan(1), run.front(), false, shared);
     }
     out.insert(out.end(), std::make_move_iterator(landed.begin()), std::make_move_iterator(landed.end()));
     i = k;
@@ -263,7 +263,7 @@ std::vector<TrackReorderPlan::Move> TrackReorderPlan::moves(const std::vector<st
 
 std::vector<std::vector<std::string>> TrackReorderPlan::appends(const std::vector<std::string>& current,
                                                                 const std::vector<std::string>& desired) {
-  const auto shared = sharedOrders(current, desired);
+  const auto shared = reorderSharedOrders(current, desired);
   const auto& wanted = shared.wanted;
   const auto& present = shared.present;
 
@@ -278,7 +278,7 @@ std::vector<std::vector<std::string>> TrackReorderPlan::appends(const std::vecto
 
   const std::span<const ReorderNameId> tail = std::span<const ReorderNameId>(wanted).subspan(keptPrefix);
   std::vector<std::vector<std::string>> out;
-  for (const auto& group : increasingRuns(tail, shared.position)) out.push_back(shared.spelled(group));
+  for (const auto& group : reorderIncreasingRuns(tail, shared.position)) out.push_back(shared.spelled(group));
   return out;
 }
 
