@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "UiHarness.h"
 
@@ -250,6 +251,121 @@ TEST_F(DuplicateTest, EachSwitchBendsTheDialogAsTheHelperMeetsIt) {
   }
   const auto history = workstation().windowHistory();
   EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const auto& r) { return r.title == "Duplicate Tracks"; }));
+}
+
+class WidthTest : public UiTest {
+ protected:
+  void SetUp() override {
+    auto pad = track("Pad", "TT_Audio", "TF_Stereo");
+    pad.effectGainDb = -6;
+    start({track("Lead"), track("Vox"), pad, track("Aux", "TT_Aux")});
+    standIn->editSession([](SessionDocument& s) {
+      s.clips.push_back(StandInClip{.id = "l", .name = "l", .fileId = "f", .track = "Lead", .sourceEnd = 50});
+      s.clips.push_back(StandInClip{.id = "p1", .name = "p1", .fileId = "f", .track = "Pad", .sourceEnd = 50, .channel = 1});
+      s.clips.push_back(StandInClip{.id = "p2", .name = "p2", .fileId = "f", .track = "Pad", .sourceEnd = 50, .channel = 2});
+    });
+  }
+  void select(const std::vector<std::string>& names) { client->selectTracksByName(names, PTSLSelectionMode::replace); }
+  std::map<std::string, std::string> formats() {
+    std::map<std::string, std::string> out;
+    for (const auto& t : standIn->session()->tracks) out[t.name] = t.format;
+    return out;
+  }
+  AxError answer(const std::string& button) {
+    const auto dialog = window("Change Track Width");
+    if (!dialog) return AxError::invalidElement;
+    return ax->perform(*find(*dialog, 3, "AXButton", button), "AXPress");
+  }
+};
+
+TEST_F(WidthTest, TheSelectedAudioTracksOfTheOtherWidthConvertAfterOkAndKeepTheirClips) {
+  select({"Lead", "Aux"});
+  ASSERT_EQ(pressMenu({"Track", "Change Track Width", "Stereo"}), AxError::success);
+  auto dialog = window("Change Track Width");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(text(*dialog, "AXSubrole"), "AXDialog");
+  EXPECT_THAT(*text(*find(*dialog, 5, "AXStaticText"), "AXValue"), HasSubstr("channel width"));
+  EXPECT_EQ(title(*element(*dialog, "AXDefaultButton")), "OK");
+  ASSERT_EQ(answer("Cancel"), AxError::success);
+  EXPECT_EQ(formats()["Lead"], "TF_Mono");
+
+  ASSERT_EQ(pressMenu({"Track", "Change Track Width", "Stereo"}), AxError::success);
+  ASSERT_EQ(answer("OK"), AxError::success);
+  EXPECT_FALSE(window("Change Track Width"));
+  // The aux input is no audio track and keeps its width.
+  EXPECT_EQ(formats(), (std::map<std::string, std::string>{
+                           {"Aux", "TF_Mono"}, {"Lead", "TF_Stereo"}, {"Pad", "TF_Stereo"}, {"Vox", "TF_Mono"}}));
+  EXPECT_EQ(standIn->session()->track("Lead")->input, "In 1-2");
+  EXPECT_EQ(client->getTrackList()[0].format, varda::protools::TrackFormat::stereo);
+
+  // To mono: the clips laid on one channel each now play whole; the insert goes.
+  select({"Pad"});
+  ASSERT_EQ(pressMenu({"Track", "Change Track Width", "Mono"}), AxError::success);
+  ASSERT_EQ(answer("OK"), AxError::success);
+  const auto session = *standIn->session();
+  EXPECT_EQ(session.track("Pad")->format, "TF_Mono");
+  EXPECT_EQ(session.track("Pad")->effectGainDb, 0);
+  EXPECT_EQ(session.clips.size(), 3u);
+  for (const auto& c : session.clips) EXPECT_EQ(c.channel, 0) << c.name;
+
+  // Nothing of the other width selected: nothing to ask.
+  ASSERT_EQ(pressMenu({"Track", "Change Track Width", "Mono"}), AxError::success);
+  EXPECT_FALSE(window("Change Track Width"));
+}
+
+TEST_F(WidthTest, EachSwitchBendsTheConfirmationAsTheHelperMeetsIt) {
+  const struct {
+    const char* what;
+    json switches;
+    // Per step: "ok", "cancel", or "wait:<ms>"; then the formats of Lead and Vox.
+    std::vector<std::string> steps;
+    std::string lead, vox;
+  } cases[] = {
+      {"no confirmation", {{"widthConfirmation", "none"}}, {}, "TF_Stereo", "TF_Stereo"},
+      {"one per track", {{"widthConfirmation", "perTrack"}}, {"ok", "ok"}, "TF_Stereo", "TF_Stereo"},
+      {"one per track, the second cancelled", {{"widthConfirmation", "perTrack"}}, {"ok", "cancel"}, "TF_Stereo", "TF_Mono"},
+      {"OK ignored", {{"widthOkIgnored", true}}, {"ok"}, "TF_Mono", "TF_Mono"},
+      {"only the first converts", {{"widthConvertsFirst", 1}}, {"ok"}, "TF_Stereo", "TF_Mono"},
+      {"a late confirmation", {{"widthConfirmationDelayMs", 1000}}, {"wait:1000", "ok"}, "TF_Stereo", "TF_Stereo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    standIn->editSession([](SessionDocument& s) {
+      for (auto& t : s.tracks) {
+        if (t.name == "Lead" || t.name == "Vox") t.format = "TF_Mono";
+      }
+    });
+    workstation().set(json{{"trackEdits",
+                            {{"widthConfirmation", "once"},
+                             {"widthConfirmationDelayMs", 0},
+                             {"widthOkIgnored", false},
+                             {"widthConvertsFirst", -1}}}});
+    workstation().set(json{{"trackEdits", c.switches}});
+    select({"Lead", "Vox"});
+    ASSERT_EQ(pressMenu({"Track", "Change Track Width", "Stereo"}), AxError::success);
+    for (const auto& step : c.steps) {
+      if (step.starts_with("wait:")) {
+        EXPECT_FALSE(window("Change Track Width"));
+        clock.advance(std::chrono::milliseconds(std::stoll(step.substr(5))));
+      } else {
+        ASSERT_EQ(answer(step == "ok" ? "OK" : "Cancel"), AxError::success) << step;
+      }
+    }
+    EXPECT_FALSE(window("Change Track Width"));
+    EXPECT_EQ(formats()["Lead"], c.lead);
+    EXPECT_EQ(formats()["Vox"], c.vox);
+  }
+}
+
+TEST_F(WidthTest, ABusyWindowFollowsAConversionUnderItsSwitch) {
+  workstation().set(json{{"trackEdits", {{"widthConfirmation", "none"}, {"widthBusyMs", 1500}}}});
+  select({"Lead"});
+  ASSERT_EQ(pressMenu({"Track", "Change Track Width", "Stereo"}), AxError::success);
+  ASSERT_TRUE(window("Progress"));
+  clock.advance(1499ms);
+  EXPECT_TRUE(window("Progress"));
+  clock.advance(1ms);
+  EXPECT_FALSE(window("Progress"));
 }
 
 }  // namespace
