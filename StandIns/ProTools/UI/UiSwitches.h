@@ -92,6 +92,8 @@
 //
 //     "bounce": {"progressDelayMs": 1000}     // the Bounce Mix dialog and its progress window (BounceSwitches)
 //     "trackMenu": {"opensBy": "rightClick"}  // the track name context menu (TrackMenuSwitches)
+//     "trackEdits": {"duplicateNoOk": true}   // Duplicate, Change Track Width, scripted Paste, busy windows
+//                                             // (TrackEditSwitches)
 //     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
 //     "rendering": {
 //       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
@@ -127,6 +129,7 @@
 
 #include "StandIns/ProTools/UI/BounceSwitches.h"
 #include "StandIns/ProTools/UI/TrackMenuSwitches.h"
+#include "StandIns/ProTools/UI/TrackEditSwitches.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
@@ -255,6 +258,7 @@ struct UiSwitches {
   BounceSwitches bounce;
   RenderingSwitches rendering;
   TrackMenuSwitches trackMenu;
+  TrackEditSwitches trackEdits;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();
