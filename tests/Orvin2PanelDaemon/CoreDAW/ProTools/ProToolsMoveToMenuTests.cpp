@@ -248,5 +248,84 @@ TEST_F(ProToolsMoveToMenuTest, TheHighlightIsReadExactlyThenIgnoringCase) {
   EXPECT_EQ(ProToolsMoveToMenu::highlightedIndex(submenu.window(), {"Top", "Drums"}), std::nullopt);
 }
 
+// A track menu built by hand, open at (100, 100): "Rename…", "Move to", whose submenu opens as its
+// child window on Right with "Top", "Drums", "Bass" and the first highlighted; the arrows move the
+// highlight, Return commits it and closes the menu. After the workstation's `otherAppAfterKeys`-th
+// key-down another application takes the front.
+class FakeTrackMenu {
+ public:
+  explicit FakeTrackMenu(AutomationHarness& h)
+      : h_(h), window_(h.ui.addWindow(std::nullopt, "AXDialog", {98, 98, 220, 60})) {
+    placed(h.ui.addElement(window_, "AXMenuItem", "Rename…"), 0);
+    moveTo_ = placed(h.ui.addElement(window_, "AXMenuItem", "Move to"), 1);
+    h.poster.onKey([this](const platform::KeyEvent& key, const std::string& to) {
+      if (!key.down) return;
+      if (to == FakeDesktop::kProTools) react(key.code);
+      if (++keys == otherAppAfterKeys) h_.desktop.setFrontmost(FakeDesktop::kOtherApp);
+    });
+  }
+
+  int keys = 0;
+  int otherAppAfterKeys = 0;
+  std::optional<std::string> committed;
+
+ private:
+  ax::Element placed(const ax::Element& item, int row) {
+    h_.ui.setFrame(item, {98, 98 + 20.0 * row, 220, 20});
+    return item;
+  }
+  void react(platform::KeyCode code) {
+    if (code == platform::Key::rightArrow && !submenu_) {
+      submenu_ = h_.ui.addElement(moveTo_, "AXWindow");
+      for (const char* title : {"Top", "Drums", "Bass"}) items_.push_back(h_.ui.addElement(*submenu_, "AXMenuItem", title));
+      highlight(0);
+    } else if (submenu_ && (code == platform::Key::downArrow || code == platform::Key::upArrow)) {
+      highlight((highlight_ + (code == platform::Key::downArrow ? 1 : 2)) % 3);
+    } else if (submenu_ && code == platform::Key::returnKey) {
+      committed = std::vector<std::string>{"Top", "Drums", "Bass"}[highlight_];
+      h_.ui.closeWindow(window_);
+    }
+  }
+  void highlight(std::size_t index) {
+    highlight_ = index;
+    h_.tree.setAttribute(*submenu_, "AXSelectedChildren", ax::Value::fromElements({items_[index]}));
+  }
+
+  AutomationHarness& h_;
+  ax::Element window_;
+  ax::Element moveTo_;
+  std::optional<ax::Element> submenu_;
+  std::vector<ax::Element> items_;
+  std::size_t highlight_ = 0;
+};
+
+TEST_F(ProToolsMoveToMenuTest, EachBurstOfKeysGoesOnlyWhileTheWorkstationIsInFront) {
+  // "move" is four keys, then Right, one Down onto "Drums", Return.
+  struct Case {
+    int otherAppAfterKeys;
+    int keys;
+    bool committed;
+  };
+  const std::vector<Case> cases = {
+      {0, 7, true},   // stays in front
+      {2, 4, false},  // mid-word: the word ends, Right is held back
+      {4, 4, false},  // Right held back
+      {5, 5, false},  // the arrows held back
+      {6, 6, false},  // Return held back
+  };
+  for (const Case& c : cases) {
+    AutomationHarness fresh;
+    fresh.desktop.setFrontmost(FakeDesktop::kProTools);
+    FakeTrackMenu menu(fresh);
+    menu.otherAppAfterKeys = c.otherAppAfterKeys;
+    const AXUIElement app = fresh.automator->query().wrap(fresh.ui.app());
+    const ProToolsMoveToMenu driver(*fresh.windowOps, *fresh.automator);
+    EXPECT_EQ(fresh.run([&] { return driver.driveMenuUnguarded(app, {100, 100}, "Drums", {}, "Kick"); }), c.committed)
+        << "front lost after key " << c.otherAppAfterKeys;
+    EXPECT_EQ(menu.keys, c.keys) << "front lost after key " << c.otherAppAfterKeys;
+    EXPECT_EQ(menu.committed, c.committed ? std::optional<std::string>("Drums") : std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace orvin2
