@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"otherAppAtTheTypeAhead", otherAppAtKey(3), false, "Drums", false, "",
                     "reorder: Pro Tools is not frontmost — not sending Right for 'Drums'"},
         GestureCase{"otherAppAtTheArrow", otherAppAtKey(8), false, "Drums", false, "",
-                    "reorder: Pro Tools is not frontmost — not sending Return for 'Drums'"}),
+                    "reorder: Pro Tools is not frontmost — not sending the arrow keys for 'Drums'"}),
     [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.what); });
 
 TEST(ProToolsGroupMoveGestureGate, TheGestureIsOneSequenceUnderTheWorkstationGate) {
