@@ -20,13 +20,13 @@ constexpr std::string_view kMoveToSelectedChildren = "AXSelectedChildren";
 constexpr std::string_view kMoveToEnabled = "AXEnabled";
 constexpr std::string_view kMoveToWindowRole = "AXWindow";
 
-bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool moveToIsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Whether `entry` ends with `name` (ignoring case) right after a character that is neither a
 // letter nor a number, the match not starting at the entry's first character.
-bool endsWithNameAfterSeparator(const std::string& entry, const std::string& name) {
+bool moveToEndsWithNameAfterSeparator(const std::string& entry, const std::string& name) {
   for (std::size_t split = 1; split < entry.size(); ++split) {
-    if (isUtf8Continuation(entry[split])) continue;
+    if (moveToIsContinuationByte(entry[split])) continue;
     const std::string_view tail = std::string_view(entry).substr(split);
     if (!platform::CaseInsensitive::equal(tail, name)) continue;
     const std::vector<char32_t> before = platform::Utf8::codePoints(std::string_view(entry).substr(0, split));
@@ -62,7 +62,7 @@ std::optional<std::size_t> ProToolsMoveToMenu::menuEntryIndex(std::string_view w
   if (name.empty()) return std::nullopt;
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
-    if (!endsWithNameAfterSeparator(trimmed[i], name)) continue;
+    if (!moveToEndsWithNameAfterSeparator(trimmed[i], name)) continue;
     if (found) return std::nullopt;  // ambiguous
     found = i;
   }

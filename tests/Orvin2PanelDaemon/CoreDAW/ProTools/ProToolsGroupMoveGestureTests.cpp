@@ -61,7 +61,7 @@ TEST(ProToolsGroupMoveGesturePreparation, ABatchIsRefusedOnlyWhenADialogStaysOpe
 }
 
 // The stand-in with the folder "Drums" and "Bass", "Kick", "Snare" (inside "Drums" when `inDrums`).
-std::unique_ptr<StandInDrivers> drumsSession(json switches, bool inDrums) {
+std::unique_ptr<StandInDrivers> gestureDrumsSession(json switches, bool inDrums) {
   auto drivers = std::make_unique<StandInDrivers>(std::move(switches), [&](standin::SessionDocument& session) {
     session.tracks.clear();
     session.clips.clear();
@@ -76,7 +76,7 @@ std::unique_ptr<StandInDrivers> drumsSession(json switches, bool inDrums) {
   return drivers;
 }
 
-std::string parentOf(const StandInDrivers& drivers, const std::string& name) {
+std::string gestureParentOf(const StandInDrivers& drivers, const std::string& name) {
   for (const standin::StandInTrack& track : drivers.session().tracks) {
     if (track.name == name) return track.parent;
   }
@@ -84,7 +84,7 @@ std::string parentOf(const StandInDrivers& drivers, const std::string& name) {
 }
 
 // The key-downs that reached an application other than the workstation, by key code.
-std::vector<std::uint16_t> keysElsewhere(StandInDrivers& drivers) {
+std::vector<std::uint16_t> gestureKeysElsewhere(StandInDrivers& drivers) {
   std::vector<std::uint16_t> codes;
   for (const standin::ui::InputRecord& record : drivers.workstation().inputLog()) {
     if (record.kind == "key" && record.down && record.reached != "com.avid.ProTools") codes.push_back(record.code);
@@ -92,7 +92,7 @@ std::vector<std::uint16_t> keysElsewhere(StandInDrivers& drivers) {
   return codes;
 }
 
-struct GestureCase {
+struct GroupMoveGestureCase {
   const char* what;
   json switches;
   bool inDrums;
@@ -104,56 +104,58 @@ struct GestureCase {
   const char* logged;
 };
 
-class ProToolsGroupMoveGestureRoad : public ::testing::TestWithParam<GestureCase> {};
+class ProToolsGroupMoveGestureRoad : public ::testing::TestWithParam<GroupMoveGestureCase> {};
 
 TEST_P(ProToolsGroupMoveGestureRoad, TheGroupEndsWhereTheMenuTookIt) {
-  const GestureCase& c = GetParam();
-  auto drivers = drumsSession(c.switches, c.inDrums);
+  const GroupMoveGestureCase& c = GetParam();
+  auto drivers = gestureDrumsSession(c.switches, c.inDrums);
   const ProToolsGroupMoveGesture gesture(drivers->client, *drivers->windowOps, *drivers->automator,
                                          &drivers->workstationGate);
   auto log = automationLog();
   EXPECT_EQ(drivers->run([&] { return gesture.moveSelection({"Kick", "Snare"}, "Kick", false, c.entry); }),
             c.committed);
-  EXPECT_EQ(parentOf(*drivers, "Kick"), c.parent);
-  EXPECT_EQ(parentOf(*drivers, "Snare"), c.parent);
+  EXPECT_EQ(gestureParentOf(*drivers, "Kick"), c.parent);
+  EXPECT_EQ(gestureParentOf(*drivers, "Snare"), c.parent);
   EXPECT_FALSE(drivers->workstationGate.isHeld());
-  if (*c.logged) EXPECT_THAT(log.messages(), Contains(HasSubstr(c.logged)));
-  for (std::uint16_t code : keysElsewhere(*drivers)) {
+  if (*c.logged) {
+    EXPECT_THAT(log.messages(), Contains(HasSubstr(c.logged)));
+  }
+  for (std::uint16_t code : gestureKeysElsewhere(*drivers)) {
     EXPECT_NE(code, platform::Key::returnKey) << "Return went to another application";
     EXPECT_NE(code, platform::Key::escape) << "Escape went to another application";
     EXPECT_NE(code, platform::Key::rightArrow) << "Right went to another application";
   }
 }
 
-json trackMenu(json switches) { return json{{"trackMenu", std::move(switches)}}; }
-json otherAppAtKey(int count) {
+json gestureTrackMenu(json switches) { return json{{"trackMenu", std::move(switches)}}; }
+json gestureOtherAppAtKey(int count) {
   return json{{"frontmost", {{"application", FakeDesktop::kOtherApp}, {"trigger", "keyPress"}, {"count", count}}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, ProToolsGroupMoveGestureRoad,
     ::testing::Values(
-        GestureCase{"intoFolder", json::object(), false, "Drums", true, "Drums", "gesture — scroll+settle"},
-        GestureCase{"toTop", json::object(), true, "Top", true, "", "'Top' gesture"},
-        GestureCase{"numberedEntries", trackMenu({{"entryPrefix", "number"}}), false, "Drums", true, "Drums", ""},
-        GestureCase{"bulletedEntries", trackMenu({{"entryPrefix", "bullet"}}), false, "Drums", true, "Drums", ""},
-        GestureCase{"ambiguousSuffix", trackMenu({{"entryPrefix", "number"}, {"extraEntries", {"Old Drums"}}}), false,
+        GroupMoveGestureCase{"intoFolder", json::object(), false, "Drums", true, "Drums", "gesture — scroll+settle"},
+        GroupMoveGestureCase{"toTop", json::object(), true, "Top", true, "", "'Top' gesture"},
+        GroupMoveGestureCase{"numberedEntries", gestureTrackMenu({{"entryPrefix", "number"}}), false, "Drums", true, "Drums", ""},
+        GroupMoveGestureCase{"bulletedEntries", gestureTrackMenu({{"entryPrefix", "bullet"}}), false, "Drums", true, "Drums", ""},
+        GroupMoveGestureCase{"ambiguousSuffix", gestureTrackMenu({{"entryPrefix", "number"}, {"extraEntries", {"Old Drums"}}}), false,
                     "Drums", false, "", "'Drums' isn't a recognisable 'Move to' entry"},
-        GestureCase{"submenuAsWindow", trackMenu({{"submenuAsWindow", true}}), false, "Drums", true, "Drums", ""},
-        GestureCase{"submenuAsWindowToTop", trackMenu({{"submenuAsWindow", true}}), true, "Top", true, "", ""},
-        GestureCase{"showMenuOpensNothing", trackMenu({{"opensBy", "rightClick"}}), false, "Drums", false, "",
+        GroupMoveGestureCase{"submenuAsWindow", gestureTrackMenu({{"submenuAsWindow", true}}), false, "Drums", true, "Drums", ""},
+        GroupMoveGestureCase{"submenuAsWindowToTop", gestureTrackMenu({{"submenuAsWindow", true}}), true, "Top", true, "", ""},
+        GroupMoveGestureCase{"showMenuOpensNothing", gestureTrackMenu({{"opensBy", "rightClick"}}), false, "Drums", false, "",
                     "reorder: the menu window never appeared for 'Kick'"},
-        GestureCase{"menuPlacedAway", trackMenu({{"menuAway", true}}), false, "Drums", false, "",
+        GroupMoveGestureCase{"menuPlacedAway", gestureTrackMenu({{"menuAway", true}}), false, "Drums", false, "",
                     "reorder: the menu window never appeared for 'Kick'"},
-        GestureCase{"commitDoesNothing", trackMenu({{"commitDoesNothing", true}}), false, "Drums", true, "", ""},
-        GestureCase{"otherAppAtTheTypeAhead", otherAppAtKey(3), false, "Drums", false, "",
+        GroupMoveGestureCase{"commitDoesNothing", gestureTrackMenu({{"commitDoesNothing", true}}), false, "Drums", true, "", ""},
+        GroupMoveGestureCase{"otherAppAtTheTypeAhead", gestureOtherAppAtKey(3), false, "Drums", false, "",
                     "reorder: Pro Tools is not frontmost — not sending Right for 'Drums'"},
-        GestureCase{"otherAppAtTheArrow", otherAppAtKey(8), false, "Drums", false, "",
+        GroupMoveGestureCase{"otherAppAtTheArrow", gestureOtherAppAtKey(8), false, "Drums", false, "",
                     "reorder: Pro Tools is not frontmost — not sending the arrow keys for 'Drums'"}),
-    [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<GroupMoveGestureCase>& info) { return std::string(info.param.what); });
 
 TEST(ProToolsGroupMoveGestureGate, TheGestureIsOneSequenceUnderTheWorkstationGate) {
-  auto drivers = drumsSession(json::object(), false);
+  auto drivers = gestureDrumsSession(json::object(), false);
   const ProToolsGroupMoveGesture gesture(drivers->client, *drivers->windowOps, *drivers->automator,
                                          &drivers->workstationGate);
   drivers->run([&] {
@@ -162,8 +164,8 @@ TEST(ProToolsGroupMoveGestureGate, TheGestureIsOneSequenceUnderTheWorkstationGat
   });
   EXPECT_TRUE(drivers->run([&] { return gesture.moveSelection({"Kick"}, "Kick", false, "Drums"); }));
   EXPECT_FALSE(drivers->workstationGate.isHeld());
-  EXPECT_EQ(parentOf(*drivers, "Kick"), "Drums");
-  EXPECT_EQ(parentOf(*drivers, "Snare"), "") << "a one-track group moves that track only";
+  EXPECT_EQ(gestureParentOf(*drivers, "Kick"), "Drums");
+  EXPECT_EQ(gestureParentOf(*drivers, "Snare"), "") << "a one-track group moves that track only";
 }
 
 }  // namespace
