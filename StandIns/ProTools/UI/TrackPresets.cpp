@@ -10,6 +10,7 @@
 
 #include "Platform/Paths/Paths.h"
 #include "Platform/Text/LocalizedOrder.h"
+#include "StandIns/ProTools/UI/BusyWindow.h"
 #include "StandIns/ProTools/UI/DialogWindow.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 
@@ -142,6 +143,7 @@ std::string TrackPresets::recall(UiModel& model, const std::filesystem::path& fi
   const std::string effect = "recalled '" + file.stem().string() + "' onto " + std::to_string(tracks.size()) +
                              " track(s): " + record.applied;
   model.journal().add(std::move(record));
+  BusyWindow::afterPresetRecall(model);
   if (notice) {
     DialogSwitch dialog;
     dialog.title = *notice;

@@ -547,6 +547,19 @@ TEST_F(TrackPresetMenuTest, RecallAppliesThePresetAndRecordsItOnTheSelectedTrack
   }
 }
 
+TEST_F(TrackPresetMenuTest, ABusyWindowFollowsARecallUnderItsSwitch) {
+  startPresets(json{{"trackEdits", {{"presetRecallBusyMs", 1500}}}});
+  select({"Kick"});
+  walk({"Vocal Chain"});
+  press(Key::returnKey);
+  ASSERT_EQ(recalls().size(), 1u);
+  ASSERT_TRUE(window("Progress"));
+  clock.advance(1499ms);
+  EXPECT_TRUE(window("Progress"));
+  clock.advance(1ms);
+  EXPECT_FALSE(window("Progress"));
+}
+
 TEST_F(TrackPresetMenuTest, ALargeFolderIsListedUpToItsBound) {
   std::filesystem::create_directories(folder.path() / "Many");
   for (int i = 0; i < 10000; ++i) std::ofstream(folder.path() / "Many" / ("P" + std::to_string(i) + ".ptxp"));
