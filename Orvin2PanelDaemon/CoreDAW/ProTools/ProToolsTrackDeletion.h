@@ -66,14 +66,15 @@ class ProToolsTrackDeletion {
 
   // --- Steps of the older-host road (public for tests) ----------------------------------------------
 
-  // Empties `track` of clips as far as it can: whole-timeline selection, the track alone, cut, a
-  // settling pause. The first step that fails ends it (logged at debug level, no pause).
-  void clearClipsBestEffort(const std::string& track, std::stop_token stop = {}) const;
+  // Empties `track` of clips as far as it can: the timeline selected from 0 to `endSamples`, the
+  // track alone, cut, a settling pause. The first step that fails ends it (logged at debug level,
+  // no pause).
+  void clearClipsBestEffort(const std::string& track, std::int64_t endSamples, std::stop_token stop = {}) const;
   // True once the track is no longer listed, within kAttempts Delete gestures.
   bool deleteAndVerify(const std::string& track, std::stop_token stop = {}) const;
   // The stop of the clearing selection in samples: the session's end (from its session-info text,
   // and the clip list where the host gives one) plus a second, never less than
-  // kWholeTimelineSamples.
+  // kWholeTimelineSamples (also when nothing can be read). Read once per deletion.
   std::int64_t timelineEndSamples(std::stop_token stop = {}) const;
 
  private:
