@@ -126,7 +126,7 @@ TEST(TrackDeletionScripting, DeletesEveryNameInOneCommandAndNeverFallsBackToTheM
     drivers->run([&] { deletionOn(*drivers).deleteNamed({"Ghost"}); });
     FAIL() << "no error";
   } catch (const pt::PTSLError& error) {
-    EXPECT_THAT(error.what(), testing::HasSubstr("Ghost"));
+    EXPECT_THAT(error.what(), testing::HasSubstr("could not be found"));
   }
   EXPECT_EQ(deletePresses(*drivers), 0u);
   EXPECT_THAT(trackNames(*drivers), ElementsAre("Bass"));
