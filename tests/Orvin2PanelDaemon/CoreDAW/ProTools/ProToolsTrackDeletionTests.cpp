@@ -146,6 +146,16 @@ TEST(TrackDeletionLegacy, TheClearingSelectionReachesPastAClipBeyondTheOldSpan) 
             ProToolsTrackDeletion::kWholeTimelineSamples);
 }
 
+TEST(TrackDeletionLegacy, EmptiesAndDeletesTracksWithClipsToTheSessionsEnd) {
+  // Track > Delete asks first while a track holds clips, so a clip the clearing missed keeps its track.
+  auto drivers = deletionWorkstation({{"Late", kBeyondOldSpan}, {"Early", 0}, {"Keep", 0}},
+                                     standin::HostProfile::v2025_6_0(), json::object(), 192000);
+  drivers->run([&] { deletionOn(*drivers).deleteNamed({"Late", "Early"}); });
+  EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Keep"));
+  EXPECT_EQ(deletionMenuPresses(*drivers), 2u);
+  EXPECT_EQ(drivers->session().clips.size(), 1u);
+}
+
 TEST(TrackDeletionLegacy, DeletesOnlyTheNamedTracksWhateverTheirNames) {
   const std::string longName(255, 'x');
   for (const auto& profile : {standin::HostProfile::v2025_6_0(), standin::HostProfile::noVersion()}) {
