@@ -40,6 +40,10 @@ ProToolsGroupMoveGesture::ProToolsGroupMoveGesture(std::shared_ptr<pt::PTSLClien
 
 std::optional<std::string> ProToolsGroupMoveGesture::prepareForGestures(std::string_view feature,
                                                                         std::stop_token stop) const {
+  automator_->focus().activate();
+  const std::optional<AXUIElement> app = windowOps_->waitUntilResponsive(kResponsiveTimeoutMs, kResponsivePollMs);
+  if (!app) return std::nullopt;
+  // The dialog clean-up is the sequence; waiting for an answer above needs no turn.
   std::optional<WorkstationGate::Ticket> held;
   if (workstationGate_) {
     try {
@@ -49,9 +53,6 @@ std::optional<std::string> ProToolsGroupMoveGesture::prepareForGestures(std::str
       return std::nullopt;
     }
   }
-  automator_->focus().activate();
-  const std::optional<AXUIElement> app = windowOps_->waitUntilResponsive(kResponsiveTimeoutMs, kResponsivePollMs);
-  if (!app) return std::nullopt;
   automator_->ax().dismissUnexpectedModal(*app, {});
   if (!automator_->ax().hasBlockingModal(*app)) return std::nullopt;
   Log::automation().error("{}: a Pro Tools dialog is open — not attempting it", feature);
