@@ -155,7 +155,9 @@ ProToolsTrackReorder::Outcome ProToolsTrackReorder::reorderCounting(const std::v
     outcome.warnings.push_back(std::string(kWrongFolderWarningPrefix) + trackReorderJoined(moved, ", "));
   }
 
-  if (!open.empty()) {
+  // A wanted track in another folder than before is out of the place the editor shows, even when
+  // every container's own order is right (a track stuck in a temporary folder, say).
+  if (!open.empty() || !moved.empty()) {
     Log::automation().error("reorder: order still wrong after the retry — current=[{}]",
                             trackReorderJoined(trackReorderNames(*tracks), " | "));
     outcome.warnings.emplace_back(kOrderWrongWarning);

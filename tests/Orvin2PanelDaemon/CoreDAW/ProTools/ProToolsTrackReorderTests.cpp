@@ -121,11 +121,12 @@ TEST(TrackReorder, BringsTheBandIntoTheWantedOrderAndFolders) {
 }
 
 TEST(TrackReorder, AStuckMoveOutDeletesNoUserTrackAndEndsWithTheOrderWarning) {
-  auto drivers = reorderWorkstation(kReorderBand, json{{"moveToFaults", {"firstMoveOutFails"}}});
+  // The move out of the anchor folder and its one retry both do not happen.
+  auto drivers = reorderWorkstation(kReorderBand, json{{"trackMenu", {{"moveOutsStuck", 2}}}});
   const auto warnings =
       drivers->run([&] { return reorderOn(*drivers).reorder({"Bass", "Drums", "Snare", "Kick", "Vox", "Gtr"}); });
   ASSERT_FALSE(warnings.empty());
-  EXPECT_EQ(warnings.back(), "Track order in Pro Tools doesn't match the editor");
+  EXPECT_EQ(warnings.back(), "Track order in Pro Tools doesn't match the editor") << testing::PrintToString(warnings);
   std::vector<std::string> names;
   for (const auto& track : drivers->session().tracks) names.push_back(track.name);
   for (const char* user : {"Drums", "Kick", "Snare", "Bass", "Gtr", "Vox", "Notes"}) {
@@ -154,10 +155,16 @@ TEST(FolderPlacement, PlacesTheGroupAndNamesEachTrackThatDidNotLand) {
   EXPECT_THAT(drivers->run([&] { return reorderOn(*drivers).place({"Bass", "Gtr"}, "Drums"); }), ElementsAre());
   EXPECT_THAT(reorderLayout(*drivers), testing::IsSupersetOf({"Drums/Bass", "Drums/Gtr"}));
 
-  // A track that is not in the session cannot land.
-  EXPECT_THAT(drivers->run([&] { return reorderOn(*drivers).place({"Vox", "Ghost"}, "Drums"); }),
-              ElementsAre("Folder — Ghost not placed in “Drums”"));
   EXPECT_TRUE(drivers->run([&] { return reorderOn(*drivers).place({}, "Drums"); }).empty());
+}
+
+TEST(FolderPlacement, ATrackThatDoesNotLandIsNamed) {
+  // Kick would leave its folder for "Perc", and that move does not happen.
+  auto drivers = reorderWorkstation({{"Drums", "", true}, {"Kick", "Drums"}, {"Perc", "", true}, {"Bass"}},
+                                    json{{"trackMenu", {{"moveOutsStuck", 1}}}});
+  EXPECT_THAT(drivers->run([&] { return reorderOn(*drivers).place({"Kick"}, "Perc"); }),
+              ElementsAre("Folder — Kick not placed in “Perc”"));
+  EXPECT_THAT(reorderLayout(*drivers), ElementsAre("Drums", "Drums/Kick", "Perc", "Bass"));
 }
 
 TEST(FolderPlacement, BadNamesGiveClearWarningsAndDeleteNothing) {
