@@ -10,7 +10,7 @@
 //   - ms_per_move: the helper's wall time per move (the whole reorder's wall time over its moves):
 //     what the helper and the stand-in really spent beyond the virtual pauses;
 //   - virtual_ms_per_move: the pauses that would have been waited for, per move;
-//   - reads: the scripting track-list reads the reorder made (membership polls included);
+//   - warnings: the reorder's warnings (none expected).
 // BM_TrackListRead times one track-list read of the 200-track session (its gRPC round trip and
 // the decoding of 200 entries).
 #include <benchmark/benchmark.h>
