@@ -1,0 +1,187 @@
+// Template matching against the in-process stand-in on one virtual clock: the helper's real
+// matcher, duplication and finishing steps over the stand-in's menus, dialogs and scripting
+// interface. Each test builds a small session and reads the outcome, the session and the log.
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTrackMatcher.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTrackWork.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDuplication.h"
+#include "Platform/Logging/LogCapture.h"
+#include "StandIns/ProTools/ScriptingHost.h"
+#include "VardaProToolsKit/Envelope/PTSLCommand.h"
+#include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
+#include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
+
+namespace orvin2 {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using json = nlohmann::json;
+namespace pt = varda::protools;
+using Matcher = ProToolsTemplateTrackMatcher;
+
+constexpr std::int64_t kRate = 48000;
+
+// A track of the stand-in's session; type and format in the stand-in's tokens.
+standin::StandInTrack sessionTrack(std::string name, std::string type = "TT_Audio", std::string format = "TF_Mono",
+                                   std::string parent = {}) {
+  standin::StandInTrack track;
+  track.id = "track-" + name;
+  track.name = std::move(name);
+  track.type = std::move(type);
+  track.format = std::move(format);
+  track.parent = std::move(parent);
+  return track;
+}
+
+// One clip of one second on `track`, starting at `startSeconds`.
+void addClip(standin::SessionDocument& session, const std::string& track, double startSeconds) {
+  const std::string id = "clip-" + track + "-" + std::to_string(session.clips.size());
+  session.files.push_back(standin::StandInAudioFile{"file-" + id, session.folder / (id + ".wav"), kRate, 1,
+                                                    static_cast<std::int32_t>(kRate)});
+  standin::StandInClip clip;
+  clip.id = id;
+  clip.name = id;
+  clip.fileId = "file-" + id;
+  clip.track = track;
+  clip.start = static_cast<std::int64_t>(startSeconds * static_cast<double>(session.sampleRate));
+  clip.sourceEnd = kRate;
+  session.clips.push_back(clip);
+}
+
+class TemplateTrackMatcherTest : public ::testing::Test {
+ protected:
+  void start(const std::function<void(standin::SessionDocument&)>& session, json switches = json::object()) {
+    drivers = std::make_unique<testsupport::StandInDrivers>(std::move(switches), session);
+    drivers->client->connect("Varda!", "Orvin");
+    matcher = std::make_unique<Matcher>(drivers->client, *drivers->windowOps, *drivers->automator,
+                                        *drivers->languageGate, &drivers->workstationGate);
+  }
+
+  Matcher::Outcome match(const std::vector<Matcher::Request>& requests, std::stop_token stop = {}) {
+    return drivers->run([&] {
+      return matcher->match(
+          requests, [&](int done, int total) { progress.emplace_back(done, total); }, stop);
+    });
+  }
+
+  std::vector<std::string> trackNames() const {
+    std::vector<std::string> names;
+    for (const auto& track : drivers->session().tracks) names.push_back(track.name);
+    return names;
+  }
+
+  std::size_t clipsOn(const std::string& track) const {
+    const auto clips = drivers->session().clips;
+    return static_cast<std::size_t>(
+        std::count_if(clips.begin(), clips.end(), [&](const standin::StandInClip& clip) { return clip.track == track; }));
+  }
+
+  std::unique_ptr<testsupport::StandInDrivers> drivers;
+  std::unique_ptr<Matcher> matcher;
+  std::vector<std::pair<int, int>> progress;
+};
+
+// --- The job's gates ----------------------------------------------------------------------------------
+
+TEST_F(TemplateTrackMatcherTest, RequestsWithoutNamesDoNothingAtAll) {
+  // A French menu bar would stop a job that looked at the language; this one never does.
+  start([](standin::SessionDocument& session) { session.tracks = {sessionTrack("Vox 1")}; },
+        json{{"menuLanguage", "fr"}});
+  const platform::LogCapture log = testsupport::automationLog();
+  EXPECT_EQ(match({}), Matcher::Outcome{});
+  EXPECT_EQ(match({{"", "Lead Vox"}, {"Vox 1", ""}}), Matcher::Outcome{});
+  EXPECT_THAT(progress, IsEmpty());
+  EXPECT_THAT(log.messages(), IsEmpty());
+}
+
+TEST_F(TemplateTrackMatcherTest, AnInterfaceInAnotherLanguageSkipsTheWholeJob) {
+  start([](standin::SessionDocument& session) { session.tracks = {sessionTrack("Lead Vox"), sessionTrack("Vox 1")}; },
+        json{{"menuLanguage", "fr"}});
+  const platform::LogCapture log = testsupport::automationLog();
+  const Matcher::Outcome outcome = match({{"Vox 1", "Lead Vox"}});
+  EXPECT_THAT(outcome.moved, IsEmpty());
+  EXPECT_THAT(outcome.warnings, ElementsAre(std::string(Matcher::kNotEnglishWarning)));
+  EXPECT_THAT(progress, IsEmpty());
+  EXPECT_THAT(log.messages(), Contains(HasSubstr("templateMatch: Pro Tools UI is not English")));
+  EXPECT_THAT(log.messages(), Not(Contains(HasSubstr("moved onto template duplicates"))));
+  EXPECT_THAT(trackNames(), ElementsAre("Lead Vox", "Vox 1"));
+}
+
+// --- A group that stops before duplicating ------------------------------------------------------------
+
+TEST_F(TemplateTrackMatcherTest, GroupsThatCannotBeDuplicatedWarnAndLeaveTheSessionAlone) {
+  start([](standin::SessionDocument& session) {
+    session.tracks = {sessionTrack("Drums", "TT_BasicFolder", "TF_Unknown"), sessionTrack("Keys", "TT_Midi"),
+                      sessionTrack("FX", "TT_Aux", "TF_Stereo"), sessionTrack("Kick"), sessionTrack("Snare"),
+                      sessionTrack("Pad", "TT_Midi")};
+  });
+  const Matcher::Outcome outcome = match({{"Kick", "Drums"},
+                                          {"Snare", "Drums"},
+                                          {"Kick", "Nowhere"},
+                                          {"Snare", "fx"},
+                                          {"Gone", "Keys"},
+                                          {"Gone", "Kick"},
+                                          {"Pad", "Kick"}});
+  EXPECT_THAT(outcome.moved, IsEmpty());
+  EXPECT_THAT(
+      outcome.warnings,
+      ElementsAre(
+          "Match template: template track \u201CDrums\u201D is a folder, not an audio track, so Kick, Snare were left "
+          "as imported",
+          "Match template: template track \u201CNowhere\u201D isn't in the session, so Kick were left as imported",
+          "Match template: template track \u201Cfx\u201D is a aux, not an audio track, so Snare were left as imported",
+          "Match template: template track \u201CKeys\u201D is a midi, not an audio track, so Gone were left as imported",
+          "Match template: \u201CGone\u201D isn't in the session any more, so it wasn't matched",
+          "Match template: \u201CPad\u201D is a midi, not an audio track, so it wasn't matched"));
+  EXPECT_THAT(progress, ElementsAre(std::pair(1, 5), std::pair(2, 5), std::pair(3, 5), std::pair(4, 5),
+                                    std::pair(5, 5)));
+  EXPECT_THAT(trackNames(), ElementsAre("Drums", "Keys", "FX", "Kick", "Snare", "Pad"));
+  EXPECT_THAT(drivers->workstation().menuPresses(), IsEmpty());
+}
+
+TEST_F(TemplateTrackMatcherTest, AnUnreadableTrackListLeavesTheGroupAsImported) {
+  start([](standin::SessionDocument& session) { session.tracks = {sessionTrack("Lead Vox"), sessionTrack("Vox 1")}; });
+  drivers->standIn->injectError(pt::PTSLCommand::getTrackList,
+                                standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"), 8);
+  const long before = drivers->elapsedMs();
+  const Matcher::Outcome outcome = match({{"Vox 1", "Lead Vox"}, {"Vox 2", "Lead Vox"}});
+  EXPECT_THAT(outcome.warnings,
+              ElementsAre("Match template: couldn't read the session's tracks — 2 track(s) left as imported"));
+  EXPECT_EQ(drivers->elapsedMs() - before, 8 * 750);
+}
+
+TEST_F(TemplateTrackMatcherTest, ADuplicateGestureThatFailsNamesTheTemplateAndTheImports) {
+  start(
+      [](standin::SessionDocument& session) {
+        session.tracks = {sessionTrack("Lead Vox", "TT_Audio", "TF_Stereo"), sessionTrack("Vox 1"),
+                          sessionTrack("Vox 2")};
+      },
+      json{{"menuItems", {{"Track > Duplicate\u2026", "missing"}, {"Track > Duplicate...", "missing"}}}});
+  const platform::LogCapture log = testsupport::automationLog();
+  const Matcher::Outcome outcome = match({{"Vox 1", "Lead Vox"}, {"Vox 2", "Lead Vox"}});
+  EXPECT_THAT(outcome.moved, IsEmpty());
+  EXPECT_THAT(outcome.warnings, ElementsAre("Match template: Pro Tools' Duplicate dialog couldn't be driven for "
+                                            "\u201CLead Vox\u201D — Vox 1, Vox 2 were left as imported"));
+  EXPECT_THAT(log.messages(),
+              Contains("templateMatch: duplicating 'Lead Vox' ×2 failed: Automation failed: Track ▸ Duplicate… not "
+                       "found in the menu bar"));
+  EXPECT_THAT(trackNames(), ElementsAre("Lead Vox", "Vox 1", "Vox 2"));
+}
+
+}  // namespace
+}  // namespace orvin2
