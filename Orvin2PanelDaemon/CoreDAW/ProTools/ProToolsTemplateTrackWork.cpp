@@ -177,11 +177,11 @@ bool ProToolsTemplateTrackWork::pasteBack(const std::string& source, std::int64_
 
 void ProToolsTemplateTrackWork::moveClips(const std::string& source, const std::string& target,
                                           std::stop_token stop) const {
+  const std::int64_t end = wholeTimelineEnd(stop);
   const std::optional<ProToolsTrackClips> before = readClips(stop);
   if (!before) throw CoreError::automationFailed("couldn't read the clips of '" + source + "'");
   const std::size_t sourceClips = before->count(source);
   const std::size_t targetClips = before->count(target);
-  const std::int64_t end = wholeTimelineEnd(stop);
 
   selectWholeTimeline(source, end);
   ptsl_->cut();

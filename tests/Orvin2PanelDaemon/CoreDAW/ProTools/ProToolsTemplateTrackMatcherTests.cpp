@@ -91,6 +91,32 @@ class TemplateTrackMatcherTest : public ::testing::Test {
         std::count_if(clips.begin(), clips.end(), [&](const standin::StandInClip& clip) { return clip.track == track; }));
   }
 
+  // How many presses of a button so titled the workstation took.
+  long buttonPresses(std::string_view title) const {
+    const auto records = drivers->workstation().accessibilityLog();
+    return std::count_if(records.begin(), records.end(), [&](const auto& record) {
+      return record.role == "AXButton" && record.title == title && record.name == "AXPress" &&
+             record.result == "success";
+    });
+  }
+
+  ProToolsTemplateTrackWork work() const {
+    return ProToolsTemplateTrackWork(drivers->client, *drivers->windowOps, *drivers->automator,
+                                     &drivers->workstationGate);
+  }
+
+  // Runs a clip move; the failure it ends with, if any.
+  std::optional<ClipMoveError> moveClips(const std::string& source, const std::string& target) {
+    return drivers->run([&]() -> std::optional<ClipMoveError> {
+      try {
+        work().moveClips(source, target);
+        return std::nullopt;
+      } catch (const ClipMoveError& error) {
+        return error;
+      }
+    });
+  }
+
   std::unique_ptr<testsupport::StandInDrivers> drivers;
   std::unique_ptr<Matcher> matcher;
   std::vector<std::pair<int, int>> progress;
@@ -181,6 +207,73 @@ TEST_F(TemplateTrackMatcherTest, ADuplicateGestureThatFailsNamesTheTemplateAndTh
               Contains("templateMatch: duplicating 'Lead Vox' ×2 failed: Automation failed: Track ▸ Duplicate… not "
                        "found in the menu bar"));
   EXPECT_THAT(trackNames(), ElementsAre("Lead Vox", "Vox 1", "Vox 2"));
+}
+
+// --- Moving clips ---------------------------------------------------------------------------------------
+
+// An import with a clip at the start and one four hours in, at 192 kHz: the second lies beyond
+// 2^31 - 1 samples, which a fixed whole-timeline span would not reach.
+void longSessionAt192k(standin::SessionDocument& session) {
+  session.sampleRate = 192000;
+  session.tracks = {sessionTrack("Vox 1"), sessionTrack("Vox 1.dup1")};
+  addClip(session, "Vox 1", 0);
+  addClip(session, "Vox 1", 4 * 3600);
+}
+
+TEST_F(TemplateTrackMatcherTest, AClipMoveTakesEveryClipUpToTheSessionsEnd) {
+  start(longSessionAt192k);
+  EXPECT_EQ(moveClips("Vox 1", "Vox 1.dup1"), std::nullopt);
+  EXPECT_EQ(clipsOn("Vox 1"), 0U);
+  EXPECT_EQ(clipsOn("Vox 1.dup1"), 2U);
+}
+
+TEST_F(TemplateTrackMatcherTest, AMoveThatLeavesClipsBehindIsPastedBack) {
+  // The session's end does not read, so the selection stops at the usual span, short of the clip
+  // four hours in: the move must not count as done while the import still holds a clip.
+  start(longSessionAt192k);
+  drivers->standIn->injectError(pt::PTSLCommand::exportSessionInfoAsText,
+                                standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"), 1);
+  const std::optional<ClipMoveError> failure = moveClips("Vox 1", "Vox 1.dup1");
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_TRUE(failure->restored());
+  EXPECT_EQ(clipsOn("Vox 1"), 2U);
+}
+
+TEST_F(TemplateTrackMatcherTest, AFailedPasteIsRetriedThenPastedBack) {
+  struct Case {
+    const char* name;
+    int failedPastes;
+    std::optional<bool> restored;  // nothing: the move succeeded
+    std::size_t onSource;
+    std::size_t onTarget;
+    std::size_t retryLines;
+  };
+  const std::vector<Case> cases = {
+      {"the retry works", 1, std::nullopt, 0, 2, 1},
+      {"both fail, the paste back works", 2, true, 2, 0, 1},
+      {"the paste back fails too", 3, false, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    start(longSessionAt192k, json{{"trackEdits", {{"failPastes", c.failedPastes}}}});
+    const platform::LogCapture log = testsupport::automationLog();
+    const std::optional<ClipMoveError> failure = moveClips("Vox 1", "Vox 1.dup1");
+    EXPECT_EQ(failure ? std::optional(failure->restored()) : std::nullopt, c.restored) << c.name;
+    EXPECT_EQ(clipsOn("Vox 1"), c.onSource) << c.name;
+    EXPECT_EQ(clipsOn("Vox 1.dup1"), c.onTarget) << c.name;
+    const auto messages = log.messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string& line) { return line.find("failed once") != std::string::npos; }),
+              static_cast<long>(c.retryLines))
+        << c.name;
+  }
+}
+
+TEST_F(TemplateTrackMatcherTest, APasteConfirmationIsAnswered) {
+  start(longSessionAt192k, json{{"trackEdits", {{"pasteConfirmation", true}}}});
+  EXPECT_EQ(moveClips("Vox 1", "Vox 1.dup1"), std::nullopt);
+  EXPECT_EQ(clipsOn("Vox 1.dup1"), 2U);
+  EXPECT_EQ(buttonPresses("OK"), 1);
+  EXPECT_THAT(drivers->windowTitles(), Not(Contains(HasSubstr("Automation"))));
 }
 
 }  // namespace
