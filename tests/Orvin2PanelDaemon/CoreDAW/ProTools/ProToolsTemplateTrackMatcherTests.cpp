@@ -276,5 +276,117 @@ TEST_F(TemplateTrackMatcherTest, APasteConfirmationIsAnswered) {
   EXPECT_THAT(drivers->windowTitles(), Not(Contains(HasSubstr("Automation"))));
 }
 
+// --- Whole groups ---------------------------------------------------------------------------------------
+
+// A stereo template track and two mono imports, each with one clip.
+void leadVoxSession(standin::SessionDocument& session) {
+  session.tracks = {sessionTrack("Lead Vox", "TT_Audio", "TF_Stereo"), sessionTrack("Vox 1"), sessionTrack("Vox 2")};
+  addClip(session, "Vox 1", 0);
+  addClip(session, "Vox 2", 10);
+}
+
+const std::vector<Matcher::Request> kLeadVoxRequests = {{"Vox 1", "Lead Vox"}, {"Vox 2", "Lead Vox"}};
+
+TEST_F(TemplateTrackMatcherTest, ImportsLandOnMonoCopiesOfAStereoTemplateTrack) {
+  start(leadVoxSession);
+  const platform::LogCapture log = testsupport::automationLog();
+  const Matcher::Outcome outcome = match(kLeadVoxRequests);
+
+  EXPECT_EQ(outcome.moved, (std::set<std::string>{"Vox 1", "Vox 2"}));
+  EXPECT_THAT(outcome.warnings, IsEmpty());
+  EXPECT_THAT(progress, ElementsAre(std::pair(1, 1)));
+  const standin::SessionDocument session = drivers->session();
+  ASSERT_EQ(session.tracks.size(), 3U);
+  EXPECT_EQ(session.tracks[0].name, "Lead Vox");
+  EXPECT_EQ(session.tracks[0].format, "TF_Stereo");
+  for (const std::string name : {"Vox 1", "Vox 2"}) {
+    const auto copy = std::find_if(session.tracks.begin(), session.tracks.end(),
+                                   [&](const standin::StandInTrack& track) { return track.name == name; });
+    ASSERT_NE(copy, session.tracks.end()) << name;
+    EXPECT_EQ(copy->format, "TF_Mono") << name;
+    EXPECT_NE(copy->id, "track-" + name) << name << " is still the imported track";
+    EXPECT_EQ(clipsOn(name), 1U) << name;
+  }
+  EXPECT_THAT(log.messages(), Contains("templateMatch: 'Lead Vox' ×2 → [Lead Vox.dup1 | Lead Vox.dup2]"));
+  EXPECT_THAT(log.messages(), Contains("templateMatch: 'Vox 1' ← 'Lead Vox' (via 'Lead Vox.dup1')"));
+  EXPECT_THAT(log.messages(), Contains("templateMatch: 'Vox 2' ← 'Lead Vox' (via 'Lead Vox.dup2')"));
+  EXPECT_THAT(log.messages(),
+              Contains("templateMatch: 2/2 track(s) moved onto template duplicates across 1 template(s)"));
+}
+
+TEST_F(TemplateTrackMatcherTest, TooFewCopiesAreRemovedAndTheImportsStay) {
+  start(leadVoxSession, json{{"trackEdits", {{"duplicateMakesAtMost", 1}}}});
+  const Matcher::Outcome outcome = match(kLeadVoxRequests);
+  EXPECT_THAT(outcome.moved, IsEmpty());
+  EXPECT_THAT(outcome.warnings,
+              ElementsAre("Match template: Pro Tools made 1 copies of \u201CLead Vox\u201D where 2 were asked for — "
+                          "the copies were removed and Vox 1, Vox 2 left as imported"));
+  EXPECT_THAT(trackNames(), ElementsAre("Lead Vox", "Vox 1", "Vox 2"));
+  EXPECT_EQ(clipsOn("Vox 1"), 1U);
+  EXPECT_EQ(clipsOn("Vox 2"), 1U);
+}
+
+TEST_F(TemplateTrackMatcherTest, AFailedClipMoveSaysWhetherTheClipsWentBack) {
+  struct Case {
+    const char* name;
+    int failedPastes;
+    std::vector<std::string> tracks;  // afterwards
+    std::size_t onVox1;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"the paste back works", 2, {"Lead Vox", "Vox 2", "Vox 1"}, 1,
+       "Match template: \u201CVox 1\u201D couldn't be moved onto its template copy — it was left as imported"},
+      {"the paste back fails", 3, {"Lead Vox", "Lead Vox.dup1", "Vox 2", "Vox 1"}, 0,
+       "Match template: \u201CVox 1\u201D couldn't be moved onto its template copy and its clips couldn't be put "
+       "back — check \u201CVox 1\u201D and \u201CLead Vox.dup1\u201D, which was kept (the clips may be only on Pro "
+       "Tools' clipboard)"},
+  };
+  for (const Case& c : cases) {
+    progress.clear();
+    start(leadVoxSession, json{{"trackEdits", {{"failPastes", c.failedPastes}}}});
+    const Matcher::Outcome outcome = match(kLeadVoxRequests);
+    EXPECT_EQ(outcome.moved, std::set<std::string>{"Vox 2"}) << c.name;
+    EXPECT_THAT(outcome.warnings, ElementsAre(c.warning)) << c.name;
+    EXPECT_EQ(trackNames(), c.tracks) << c.name;
+    EXPECT_EQ(clipsOn("Vox 1"), c.onVox1) << c.name;
+    EXPECT_EQ(clipsOn("Vox 2"), 1U) << c.name;
+  }
+}
+
+TEST_F(TemplateTrackMatcherTest, WidthConfirmationVariants) {
+  const std::string notMono =
+      "Match template: the copies for Vox 1, Vox 2 couldn't be made mono — those tracks were left as imported";
+  struct Case {
+    const char* name;
+    json trackEdits;
+    std::set<std::string> moved;
+    std::vector<std::string> warnings;
+    long okPresses;
+  };
+  const std::vector<Case> cases = {
+      {"one confirmation", json::object(), {"Vox 1", "Vox 2"}, {}, 1},
+      {"one per track", {{"widthConfirmation", "perTrack"}}, {"Vox 1", "Vox 2"}, {}, 2},
+      {"no confirmation", {{"widthConfirmation", "none"}}, {"Vox 1", "Vox 2"}, {}, 0},
+      {"OK converts nothing", {{"widthOkIgnored", true}}, {}, {notMono}, 1},
+      {"only the first converts",
+       {{"widthConvertsFirst", 1}},
+       {"Vox 1"},
+       {"Match template: the copies for Vox 2 couldn't be made mono — those tracks were left as imported"},
+       1},
+      {"a confirmation after the sweep gave up", {{"widthConfirmationDelayMs", 2000}}, {}, {notMono}, 0},
+  };
+  for (const Case& c : cases) {
+    progress.clear();
+    start(leadVoxSession, json{{"trackEdits", c.trackEdits}});
+    const Matcher::Outcome outcome = match(kLeadVoxRequests);
+    EXPECT_EQ(outcome.moved, c.moved) << c.name;
+    EXPECT_EQ(outcome.warnings, c.warnings) << c.name;
+    EXPECT_EQ(buttonPresses("OK"), c.okPresses + 1) << c.name;  // and the Duplicate dialog's
+    for (const std::string name : {"Vox 1", "Vox 2"}) EXPECT_EQ(clipsOn(name), 1U) << c.name << " " << name;
+    EXPECT_THAT(trackNames(), Not(Contains(HasSubstr(".dup")))) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orvin2
