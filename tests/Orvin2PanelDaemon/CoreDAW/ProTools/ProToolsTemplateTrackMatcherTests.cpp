@@ -388,5 +388,69 @@ TEST_F(TemplateTrackMatcherTest, WidthConfirmationVariants) {
   }
 }
 
+TEST_F(TemplateTrackMatcherTest, WhatCannotBeFinishedIsReported) {
+  using Tweak = std::function<void(standin::SessionDocument&)>;
+  const auto widthOf = [](std::string track, std::string format) -> Tweak {
+    return [=](standin::SessionDocument& session) {
+      for (auto& listed : session.tracks) {
+        if (listed.name == track) listed.format = format;
+      }
+    };
+  };
+  struct Case {
+    const char* name;
+    Tweak tweak;
+    std::optional<pt::PTSLCommand> failing;  // fails twice
+    std::set<std::string> moved;
+    std::vector<std::string> warnings;
+    std::vector<std::string> tracks;
+  };
+  const std::vector<Case> cases = {
+      {"the emptied import stays",
+       {},
+       pt::PTSLCommand::deleteTracks,
+       {"Vox 1", "Vox 2"},
+       {"Match template: the emptied \u201CVox 1\u201D couldn't be deleted — its clips are on \u201CLead "
+        "Vox.dup1\u201D, which keeps that name"},
+       {"Lead Vox", "Lead Vox.dup1", "Vox 2", "Vox 1"}},
+      {"the rename fails",
+       {},
+       pt::PTSLCommand::renameTargetTrack,
+       {"Vox 1", "Vox 2"},
+       {"Match template: the copy holding \u201CVox 1\u201D's clips couldn't be renamed — it is still called "
+        "\u201CLead Vox.dup1\u201D",
+        "Match template: the copy holding \u201CVox 2\u201D's clips couldn't be renamed — it is still called "
+        "\u201CLead Vox.dup2\u201D"},
+       {"Lead Vox", "Lead Vox.dup1", "Lead Vox.dup2"}},
+      {"the template's width is unknown",
+       widthOf("Lead Vox", "TF_Unknown"),
+       std::nullopt,
+       {"Vox 1", "Vox 2"},
+       {"Match template: Pro Tools didn't report the width of \u201CLead Vox\u201D, so its copies weren't converted "
+        "— check Vox 1, Vox 2 are mono/stereo as intended"},
+       {"Lead Vox", "Vox 1", "Vox 2"}},
+      {"an import's width is unknown",
+       widthOf("Vox 2", "TF_Unknown"),
+       std::nullopt,
+       {"Vox 1"},
+       {"Match template: the width of Vox 2 couldn't be read, so they were left as imported"},
+       {"Lead Vox", "Vox 1", "Vox 2"}},
+  };
+  for (const Case& c : cases) {
+    progress.clear();
+    start([&](standin::SessionDocument& session) {
+      leadVoxSession(session);
+      if (c.tweak) c.tweak(session);
+    });
+    if (c.failing) {
+      drivers->standIn->injectError(*c.failing, standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"), 2);
+    }
+    const Matcher::Outcome outcome = match(kLeadVoxRequests);
+    EXPECT_EQ(outcome.moved, c.moved) << c.name;
+    EXPECT_EQ(outcome.warnings, c.warnings) << c.name;
+    EXPECT_EQ(trackNames(), c.tracks) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orvin2
