@@ -65,8 +65,10 @@ void addClip(standin::SessionDocument& session, const std::string& track, double
 
 class TemplateTrackMatcherTest : public ::testing::Test {
  protected:
-  void start(const std::function<void(standin::SessionDocument&)>& session, json switches = json::object()) {
+  void start(const std::function<void(standin::SessionDocument&)>& session, json switches = json::object(),
+             std::optional<standin::HostProfile> host = std::nullopt) {
     drivers = std::make_unique<testsupport::StandInDrivers>(std::move(switches), session);
+    if (host) drivers->standIn->setProfile(*host);
     drivers->client->connect("Varda!", "Orvin");
     matcher = std::make_unique<Matcher>(drivers->client, *drivers->windowOps, *drivers->automator,
                                         *drivers->languageGate, &drivers->workstationGate);
@@ -312,6 +314,86 @@ TEST_F(TemplateTrackMatcherTest, ImportsLandOnMonoCopiesOfAStereoTemplateTrack) 
   EXPECT_THAT(log.messages(), Contains("templateMatch: 'Vox 2' ← 'Lead Vox' (via 'Lead Vox.dup2')"));
   EXPECT_THAT(log.messages(),
               Contains("templateMatch: 2/2 track(s) moved onto template duplicates across 1 template(s)"));
+}
+
+TEST_F(TemplateTrackMatcherTest, AnOlderHostDeletesTheEmptiedImportsThroughItsMenu) {
+  start(leadVoxSession, json::object(), standin::HostProfile::v2024_10());
+  const Matcher::Outcome outcome = match(kLeadVoxRequests);
+  const auto presses = drivers->workstation().menuPresses();
+  EXPECT_EQ(std::count_if(presses.begin(), presses.end(), [](const auto& press) { return press.path == "Track > Delete"; }),
+            2);
+  EXPECT_EQ(outcome.moved, (std::set<std::string>{"Vox 1", "Vox 2"}));
+  EXPECT_THAT(outcome.warnings, IsEmpty());
+  EXPECT_THAT(trackNames(), ElementsAre("Lead Vox", "Vox 1", "Vox 2"));
+  EXPECT_EQ(clipsOn("Vox 1"), 1U);
+  EXPECT_EQ(clipsOn("Vox 2"), 1U);
+}
+
+TEST_F(TemplateTrackMatcherTest, AStopIsHonouredBetweenGroups) {
+  start([](standin::SessionDocument& session) { session.tracks = {sessionTrack("Kick"), sessionTrack("Bass")}; });
+  const platform::LogCapture log = testsupport::automationLog();
+  std::stop_source stopper;
+  const Matcher::Outcome outcome = drivers->run([&] {
+    return matcher->match(
+        {{"Kick", "Drums"}, {"Bass", "Low End"}},
+        [&](int done, int total) {
+          progress.emplace_back(done, total);
+          stopper.request_stop();
+        },
+        stopper.get_token());
+  });
+  EXPECT_THAT(outcome.warnings, ElementsAre(HasSubstr("\u201CDrums\u201D isn't in the session")));
+  EXPECT_THAT(progress, ElementsAre(std::pair(1, 2)));
+  EXPECT_THAT(log.messages(),
+              Contains("templateMatch: 0/2 track(s) moved onto template duplicates across 2 template(s)"));
+}
+
+TEST_F(TemplateTrackMatcherTest, TheDuplicateDialogsVariants) {
+  struct Case {
+    const char* name;
+    json switches;
+    std::optional<std::string> failure;
+    std::vector<std::string> tracks;  // afterwards
+  };
+  const std::vector<std::string> copied = {"Lead Vox", "Lead Vox.dup1", "Lead Vox.dup2", "Vox 1", "Vox 2"};
+  const std::vector<std::string> untouched = {"Lead Vox", "Vox 1", "Vox 2"};
+  const std::vector<Case> cases = {
+      {"as it comes", json::object(), std::nullopt, copied},
+      {"the menu spells it with full stops", {{"menuItems", {{"Track > Duplicate\u2026", "otherSpelling"}}}},
+       std::nullopt, copied},
+      {"the count takes typing only", {{"trackEdits", {{"duplicateCount", "typingOnly"}}}}, std::nullopt, copied},
+      {"no Markers box", {{"trackEdits", {{"duplicateMissingCheckboxes", {"Markers"}}}}}, std::nullopt, copied},
+      {"no OK button", {{"trackEdits", {{"duplicateNoOk", true}}}}, std::nullopt, copied},
+      {"the dialog shows late", {{"trackEdits", {{"duplicateOpenDelayMs", 4900}}}}, std::nullopt, copied},
+      {"the dialog shows too late",
+       {{"trackEdits", {{"duplicateOpenDelayMs", 5200}}}},
+       "Automation failed: the Duplicate Tracks dialog never appeared",
+       untouched},
+      {"the count keeps its value",
+       {{"trackEdits", {{"duplicateCount", "keepsValue"}}}},
+       "Automation failed: the Duplicate Tracks count field reads '1' after asking for 2",
+       untouched},
+      {"the dialog never closes",
+       {{"trackEdits", {{"duplicateNeverCloses", true}}}},
+       "Automation failed: the Duplicate Tracks dialog did not close",
+       copied},
+  };
+  for (const Case& c : cases) {
+    start(leadVoxSession, c.switches);
+    const ProToolsTrackDuplication duplication(drivers->client, *drivers->windowOps, *drivers->automator,
+                                               &drivers->workstationGate);
+    const std::optional<std::string> failure = drivers->run([&]() -> std::optional<std::string> {
+      try {
+        duplication.duplicate("Lead Vox", 2);
+        return std::nullopt;
+      } catch (const std::exception& error) {
+        return error.what();
+      }
+    });
+    EXPECT_EQ(failure, c.failure) << c.name;
+    EXPECT_EQ(trackNames(), c.tracks) << c.name;
+    EXPECT_THAT(drivers->windowTitles(), Not(Contains(HasSubstr("Duplicate Tracks")))) << c.name;
+  }
 }
 
 TEST_F(TemplateTrackMatcherTest, TooFewCopiesAreRemovedAndTheImportsStay) {
