@@ -357,11 +357,8 @@ json UiSwitches::encode() const {
               {"stripSilenceStrip", stripSilenceStrip},
               {"bounce", bounce.encode()},
               {"rendering", rendering.encode()},
-<<<<<<< HEAD
-              {"trackEdits", trackEdits.encode()}};
-=======
+              {"trackEdits", trackEdits.encode()},
               {"trackMenu", trackMenu.encode()}};
->>>>>>> main
 }
 
 namespace {
@@ -409,11 +406,8 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
   if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
   if (name == "bounce") switches.bounce = BounceSwitches::decode(value, switches.bounce);
   if (name == "rendering") switches.rendering = RenderingSwitches::decode(value, switches.rendering);
-<<<<<<< HEAD
   if (name == "trackEdits") switches.trackEdits = TrackEditSwitches::decode(value, switches.trackEdits);
-=======
   if (name == "trackMenu") switches.trackMenu = TrackMenuSwitches::decode(value, switches.trackMenu);
->>>>>>> main
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {

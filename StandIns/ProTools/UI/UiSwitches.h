@@ -91,12 +91,9 @@
 //                                             // (Strip answers cannotComplete)
 //
 //     "bounce": {"progressDelayMs": 1000}     // the Bounce Mix dialog and its progress window (BounceSwitches)
-<<<<<<< HEAD
 //     "trackEdits": {"duplicateNoOk": true}   // Duplicate, Change Track Width, scripted Paste, busy windows
 //                                             // (TrackEditSwitches)
-=======
 //     "trackMenu": {"opensBy": "rightClick"}  // the track name context menu (TrackMenuSwitches)
->>>>>>> main
 //     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
 //     "rendering": {
 //       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
@@ -131,11 +128,8 @@
 #include <nlohmann/json.hpp>
 
 #include "StandIns/ProTools/UI/BounceSwitches.h"
-<<<<<<< HEAD
 #include "StandIns/ProTools/UI/TrackEditSwitches.h"
-=======
 #include "StandIns/ProTools/UI/TrackMenuSwitches.h"
->>>>>>> main
 #include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
@@ -263,11 +257,8 @@ struct UiSwitches {
 
   BounceSwitches bounce;
   RenderingSwitches rendering;
-<<<<<<< HEAD
   TrackEditSwitches trackEdits;
-=======
   TrackMenuSwitches trackMenu;
->>>>>>> main
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();
