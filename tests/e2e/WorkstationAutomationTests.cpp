@@ -32,6 +32,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPan.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackReorder.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
@@ -557,6 +558,38 @@ TEST_F(EnglishCheckTest, AWorkstationWhosePreferencesSayFrenchIsRefused) {
 TEST_F(EnglishCheckTest, AWorkstationWhosePreferencesSayBritishEnglishGoesAhead) {
   EXPECT_TRUE(checkWithPreferredLanguages({"en-GB", "fr"}));
   EXPECT_THAT(helperLines(), Not(Contains(StartsWith("ProToolsLanguageGate:"))));
+}
+
+// ---- Track order into a folder
+
+TEST_F(WorkstationAutomationTest, TracksArePlacedIntoAFolderAndReorderedThroughItsTrackMenu) {
+  start({}, [](standin::SessionDocument& session) {
+    standin::StandInTrack drums;
+    drums.id = platform::Uuid::random().text();
+    drums.name = "Drums";
+    drums.type = "TT_BasicFolder";
+    drums.format = "TF_Unknown";
+    session.tracks.insert(session.tracks.begin(), drums);
+  });
+  const auto automation = helper->client(DaemonContainer::ClientRole::automation);
+  automation->connect("Varda!", "Orvin 2");
+  const ProToolsTrackReorder reorder(automation, windows(), *helper->automator(), &helper->workstationGate());
+
+  EXPECT_THAT(reorder.place({"Kick", "Snare"}, "Drums"), IsEmpty());
+  EXPECT_THAT(reorder.reorder({"Bass", "Drums", "Snare", "Kick", "Vox", "Pad"}), IsEmpty());
+
+  json state = standIn->state();
+  std::vector<std::string> rows;
+  for (const auto& track : state["session"]["tracks"]) {
+    const std::string parent = track["parent"];
+    rows.push_back(parent.empty() ? track["name"].get<std::string>() : parent + "/" + track["name"].get<std::string>());
+  }
+  EXPECT_THAT(rows, ElementsAre("Bass", "Drums", "Drums/Snare", "Drums/Kick", "Vox", "Pad"));
+  // Every move went through the track name's menu by keys: nothing was typed while the workstation
+  // was behind, and no Delete key fell on the session.
+  const std::vector<std::string> done = effects(standIn->log());
+  EXPECT_THAT(done, Not(IsEmpty()));
+  EXPECT_THAT(done, Not(Contains(testing::HasSubstr("cleared"))));
 }
 
 }  // namespace

@@ -28,14 +28,14 @@ using testsupport::StandInDrivers;
 // 2^31 samples at 192 kHz: a little over 3.1 hours into the session.
 constexpr std::int64_t kBeyondOldSpan = std::int64_t{1} << 31;
 
-struct SessionTrack {
+struct DeletionTrack {
   std::string name;
   // Where a clip of one second starts, in samples; none for an empty track.
   std::optional<std::int64_t> clipAt;
 };
 
 // The stand-in with `tracks` (in order) at `sampleRate`, answering as `profile`.
-std::unique_ptr<StandInDrivers> workstationWith(const std::vector<SessionTrack>& tracks, standin::HostProfile profile,
+std::unique_ptr<StandInDrivers> deletionWorkstation(const std::vector<DeletionTrack>& tracks, standin::HostProfile profile,
                                                 json switches = json::object(), std::int32_t sampleRate = 48000) {
   auto drivers = std::make_unique<StandInDrivers>(
       std::move(switches),
@@ -43,7 +43,7 @@ std::unique_ptr<StandInDrivers> workstationWith(const std::vector<SessionTrack>&
         session.sampleRate = sampleRate;
         session.tracks.clear();
         session.clips.clear();
-        for (const SessionTrack& track : tracks) {
+        for (const DeletionTrack& track : tracks) {
           session.tracks.push_back(standin::StandInTrack{.id = "id-" + track.name, .name = track.name});
           if (!track.clipAt) continue;
           const std::string file = "file-" + track.name;
@@ -64,13 +64,13 @@ std::unique_ptr<StandInDrivers> workstationWith(const std::vector<SessionTrack>&
   return drivers;
 }
 
-std::vector<std::string> trackNames(const StandInDrivers& drivers) {
+std::vector<std::string> deletionTrackNames(const StandInDrivers& drivers) {
   std::vector<std::string> names;
   for (const auto& track : drivers.session().tracks) names.push_back(track.name);
   return names;
 }
 
-std::size_t deletePresses(StandInDrivers& drivers) {
+std::size_t deletionMenuPresses(StandInDrivers& drivers) {
   const auto presses = drivers.workstation().menuPresses();
   return static_cast<std::size_t>(std::count_if(presses.begin(), presses.end(), [](const auto& record) {
     return record.path.rfind("Track > Delete", 0) == 0;
@@ -102,7 +102,7 @@ TEST(TrackDeletionRoad, OnlyAHostOf2025_10OrLaterDeletesByScripting) {
 }
 
 TEST(TrackDeletionRoad, NoNameButEmptyOnesTouchesNothing) {
-  auto drivers = workstationWith({{"Kick", {}}}, standin::HostProfile::v2025_6_0());
+  auto drivers = deletionWorkstation({{"Kick", {}}}, standin::HostProfile::v2025_6_0());
   auto fake = std::make_shared<::testsupport::FakePTSLClient>();
   fake->setHostVersion(std::nullopt);
   const ProToolsTrackDeletion deletion(fake, *drivers->windowOps, *drivers->automator);
@@ -111,66 +111,76 @@ TEST(TrackDeletionRoad, NoNameButEmptyOnesTouchesNothing) {
   }
   EXPECT_TRUE(fake->calls().empty());
   EXPECT_TRUE(drivers->workstation().inputLog().empty());
-  EXPECT_EQ(deletePresses(*drivers), 0u);
+  EXPECT_EQ(deletionMenuPresses(*drivers), 0u);
 }
 
 // --- The scripting road ------------------------------------------------------------------------------
 
 TEST(TrackDeletionScripting, DeletesEveryNameInOneCommandAndNeverFallsBackToTheMenu) {
-  auto drivers = workstationWith({{"Kick", 0}, {"Bass", {}}, {"Gtr", {}}}, standin::HostProfile::v2025_10_0());
+  auto drivers = deletionWorkstation({{"Kick", 0}, {"Bass", {}}, {"Gtr", {}}}, standin::HostProfile::v2025_10_0());
   drivers->run([&] { deletionOn(*drivers).deleteNamed({"Kick", "", "Gtr"}); });
-  EXPECT_THAT(trackNames(*drivers), ElementsAre("Bass"));
+  EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Bass"));
 
   // A refused command reaches the caller as the client's own error, and nothing else is tried.
   try {
     drivers->run([&] { deletionOn(*drivers).deleteNamed({"Ghost"}); });
     FAIL() << "no error";
   } catch (const pt::PTSLError& error) {
-    EXPECT_THAT(error.what(), testing::HasSubstr("Ghost"));
+    EXPECT_THAT(error.what(), testing::HasSubstr("could not be found"));
   }
-  EXPECT_EQ(deletePresses(*drivers), 0u);
-  EXPECT_THAT(trackNames(*drivers), ElementsAre("Bass"));
+  EXPECT_EQ(deletionMenuPresses(*drivers), 0u);
+  EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Bass"));
 }
 
 // --- The older-host road -----------------------------------------------------------------------------
 
 TEST(TrackDeletionLegacy, TheClearingSelectionReachesPastAClipBeyondTheOldSpan) {
-  auto drivers = workstationWith({{"Late", kBeyondOldSpan}, {"Early", 0}}, standin::HostProfile::v2025_6_0(),
+  auto drivers = deletionWorkstation({{"Late", kBeyondOldSpan}, {"Early", 0}}, standin::HostProfile::v2025_6_0(),
                                  json::object(), 192000);
   const std::int64_t end = drivers->run([&] { return deletionOn(*drivers).timelineEndSamples(); });
   EXPECT_GE(end, kBeyondOldSpan + 192000);
 
   // A short session still selects the whole old span.
-  auto shortSession = workstationWith({{"Early", 0}}, standin::HostProfile::v2025_6_0());
+  auto shortSession = deletionWorkstation({{"Early", 0}}, standin::HostProfile::v2025_6_0());
   EXPECT_EQ(shortSession->run([&] { return deletionOn(*shortSession).timelineEndSamples(); }),
             ProToolsTrackDeletion::kWholeTimelineSamples);
+}
+
+TEST(TrackDeletionLegacy, EmptiesAndDeletesTracksWithClipsToTheSessionsEnd) {
+  // Track > Delete asks first while a track holds clips, so a clip the clearing missed keeps its track.
+  auto drivers = deletionWorkstation({{"Late", kBeyondOldSpan}, {"Early", 0}, {"Keep", 0}},
+                                     standin::HostProfile::v2025_6_0(), json::object(), 192000);
+  drivers->run([&] { deletionOn(*drivers).deleteNamed({"Late", "Early"}); });
+  EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Keep"));
+  EXPECT_EQ(deletionMenuPresses(*drivers), 2u);
+  EXPECT_EQ(drivers->session().clips.size(), 1u);
 }
 
 TEST(TrackDeletionLegacy, DeletesOnlyTheNamedTracksWhateverTheirNames) {
   const std::string longName(255, 'x');
   for (const auto& profile : {standin::HostProfile::v2025_6_0(), standin::HostProfile::noVersion()}) {
-    auto drivers = workstationWith(
+    auto drivers = deletionWorkstation(
         {{"Keep", {}}, {"A/B", {}}, {"Line\nTwo", {}}, {longName, {}}, {"   ", {}}, {"Keep too", {}}}, profile);
     drivers->run([&] { deletionOn(*drivers).deleteNamed({"A/B", "Line\nTwo", longName, "   "}); });
-    EXPECT_THAT(trackNames(*drivers), ElementsAre("Keep", "Keep too")) << profile.name;
-    EXPECT_EQ(deletePresses(*drivers), 4u) << profile.name;
+    EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Keep", "Keep too")) << profile.name;
+    EXPECT_EQ(deletionMenuPresses(*drivers), 4u) << profile.name;
   }
 }
 
 TEST(TrackDeletionLegacy, NamesThatStayAreReportedTogetherAfterTheOthersWereHandled) {
-  auto drivers = workstationWith({{"Kick", {}}, {"Bass", {}}}, standin::HostProfile::v2025_6_0());
+  auto drivers = deletionWorkstation({{"Kick", {}}, {"Bass", {}}}, standin::HostProfile::v2025_6_0());
   try {
     drivers->run([&] { deletionOn(*drivers).deleteNamed({"Ghost", "Kick", "Phantom"}); });
     FAIL() << "no error";
   } catch (const pt::PTSLError& error) {
     EXPECT_STREQ(error.what(), "Could not delete Pro Tools track(s): Ghost, Phantom");
   }
-  EXPECT_THAT(trackNames(*drivers), ElementsAre("Bass"));
+  EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Bass"));
 }
 
 TEST(TrackDeletionLegacy, ATrackThatStaysListedGetsThreeGesturesThenItsName) {
   // Every press of "Track > Delete" is taken and does nothing.
-  auto drivers = workstationWith({{"Kick", {}}, {"Bass", {}}}, standin::HostProfile::v2025_6_0(),
+  auto drivers = deletionWorkstation({{"Kick", {}}, {"Bass", {}}}, standin::HostProfile::v2025_6_0(),
                                  json{{"menuItems", {{"Track > Delete", "inert"}}}});
   try {
     drivers->run([&] { deletionOn(*drivers).deleteNamed({"Kick"}); });
@@ -178,12 +188,12 @@ TEST(TrackDeletionLegacy, ATrackThatStaysListedGetsThreeGesturesThenItsName) {
   } catch (const pt::PTSLError& error) {
     EXPECT_STREQ(error.what(), "Could not delete Pro Tools track(s): Kick");
   }
-  EXPECT_EQ(deletePresses(*drivers), 3u);
-  EXPECT_THAT(trackNames(*drivers), ElementsAre("Kick", "Bass"));
+  EXPECT_EQ(deletionMenuPresses(*drivers), 3u);
+  EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Kick", "Bass"));
 }
 
 TEST(TrackDeletionLegacy, AWorkstationThatStaysBehindIsLeftUntouched) {
-  auto drivers = workstationWith({{"Kick", {}}}, standin::HostProfile::v2025_6_0(),
+  auto drivers = deletionWorkstation({{"Kick", {}}}, standin::HostProfile::v2025_6_0(),
                                  json{{"frontmost", "org.orvin.standin.other"}, {"refuseActivations", 100}});
   try {
     drivers->run([&] { deletionOn(*drivers).deleteNamed({"Kick"}); });
@@ -191,8 +201,8 @@ TEST(TrackDeletionLegacy, AWorkstationThatStaysBehindIsLeftUntouched) {
   } catch (const pt::PTSLError& error) {
     EXPECT_STREQ(error.what(), "Pro Tools did not come to the front for legacy track deletion");
   }
-  EXPECT_EQ(deletePresses(*drivers), 0u);
-  EXPECT_THAT(trackNames(*drivers), ElementsAre("Kick"));
+  EXPECT_EQ(deletionMenuPresses(*drivers), 0u);
+  EXPECT_THAT(deletionTrackNames(*drivers), ElementsAre("Kick"));
 }
 
 }  // namespace
