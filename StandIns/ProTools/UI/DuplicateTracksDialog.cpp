@@ -1,5 +1,6 @@
 #include "StandIns/ProTools/UI/DuplicateTracksDialog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -139,6 +140,9 @@ AxError DuplicateTracksDialog::confirm(UiModel& model, const std::string& how) {
   const TrackEditSwitches& switches = model.switches().trackEdits;
   TrackDuplication::Options options;
   options.count = copiesAskedFor(count_.text());
+  if (switches.duplicateMakesAtMost >= 0) {
+    options.count = std::min<std::int64_t>(options.count, switches.duplicateMakesAtMost);
+  }
   options.activePlaylist = ticked_["Active Playlist"];
   options.afterLastSelected = ticked_["Insert after last selected track"];
   if (!TrackDuplication::duplicateSelected(*session, options).empty()) model.sessionChanged();

@@ -68,6 +68,8 @@ TrackEditSwitches TrackEditSwitches::decode(const json& value, TrackEditSwitches
       s.duplicateNeverCloses = editFlag(member, name);
     } else if (name == "duplicateBusyMs") {
       s.duplicateBusyMs = editDelay(member, name);
+    } else if (name == "duplicateMakesAtMost") {
+      s.duplicateMakesAtMost = editWhole(member, name, -1, 1000000);
     } else if (name == "widthConfirmation") {
       s.widthConfirmation = editChoice(member, name, {"once", "perTrack", "none"});
     } else if (name == "widthConfirmationDelayMs") {
@@ -101,6 +103,7 @@ json TrackEditSwitches::encode() const {
               {"duplicateCloseDelayMs", duplicateCloseDelayMs},
               {"duplicateNeverCloses", duplicateNeverCloses},
               {"duplicateBusyMs", duplicateBusyMs},
+              {"duplicateMakesAtMost", duplicateMakesAtMost},
               {"widthConfirmation", widthConfirmation},
               {"widthConfirmationDelayMs", widthConfirmationDelayMs},
               {"widthOkIgnored", widthOkIgnored},

@@ -13,6 +13,8 @@
 //     "duplicateCloseDelayMs": 0,         // the dialog goes this long after the confirmation
 //     "duplicateNeverCloses": false,      // the confirmation makes the copies and the dialog stays
 //     "duplicateBusyMs": 0,               // a "Progress" window shows this long once the copies are made
+//     "duplicateMakesAtMost": -1,         // "OK" makes at most this many copies of each track, whatever the
+//                                         // count field reads (-1: as many as it reads)
 //     "widthConfirmation": "once",        // Change Track Width asks "once" for all the tracks, "perTrack"
 //                                         // (one confirmation after the other), or "none" (converts at once)
 //     "widthConfirmationDelayMs": 0,      // each confirmation shows this long after the press (or the
@@ -53,6 +55,7 @@ struct TrackEditSwitches {
   std::int64_t duplicateCloseDelayMs = 0;
   bool duplicateNeverCloses = false;
   std::int64_t duplicateBusyMs = 0;
+  std::int64_t duplicateMakesAtMost = -1;
   std::string widthConfirmation = "once";
   std::int64_t widthConfirmationDelayMs = 0;
   bool widthOkIgnored = false;
