@@ -7,7 +7,8 @@
 
 namespace orvin2::testsupport {
 
-StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void(standin::SessionDocument&)>& session)
+StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void(standin::SessionDocument&)>& session,
+                               const std::function<void(standin::StandInOptions&)>& configure)
     : start_(clock.now()) {
   const std::filesystem::path registry = folder.path() / "workspace";
   std::filesystem::create_directories(registry);
@@ -20,6 +21,7 @@ StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void
   options.workspaceFolder = registry;
   options.accessibilityEndpoint = endpoint;
   options.ui.switches = std::move(switches);
+  if (configure) configure(options);
   standIn = std::make_unique<standin::ProToolsStandIn>(std::move(options));
   if (session) standIn->editSession(session);
 
