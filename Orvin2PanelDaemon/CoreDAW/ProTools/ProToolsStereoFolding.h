@@ -8,12 +8,13 @@
 // land on channel 1, the right's on channel 2), deletes the two mono tracks (ProToolsTrackDeletion)
 // and gives the stereo track the pair's base name.
 //
-// Clips are never lost. The clip selection covers both halves (the timeline from its start to the
-// end of the later half's last clip), so no clip of either half stays behind on a track about to be
-// deleted. When a step after the cut fails, the clips are pasted back onto the two halves before the
-// temporary stereo track is deleted, and the warning says whether that worked. Before the halves are
-// deleted, the scripting clip list must show them empty; a half that still holds a clip is kept (the
-// stereo track still takes the base name) and the warning says so.
+// Clips are never lost. The cut covers both halves over the whole timeline (from the start to the
+// session's real end), so no clip of either half stays behind on a track about to be deleted. When
+// a step after the cut fails, the clips are pasted back onto the two halves before the temporary
+// stereo track is deleted, and the warning says whether that worked. Before the halves are deleted,
+// the session's clip listing must show them empty; halves that still hold a clip, or whose clips
+// cannot be read, are kept (the stereo track still takes the base name) and the warning says so. A
+// rename that fails after the clips moved says where they are.
 //
 // Failures never reach the caller: each pair that cannot be folded adds a warning (texts below,
 // exact) and the next pair is tried. A stopped job ends the fold between pairs, or after the current
@@ -31,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2Shared/Models/Import/StereoTrackPair.h"
@@ -38,6 +40,8 @@
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
 
 namespace orvin2 {
+
+class ProToolsTrackDeletion;
 
 class ProToolsStereoFolding {
  public:
@@ -49,6 +53,7 @@ class ProToolsStereoFolding {
   struct Dependencies {
     std::shared_ptr<varda::protools::PTSLClient> ptsl;
     DAWWindowOps& windowOps;
+    AXUIAutomator& automator;
     // Handed to the track deletion; none in tests that drive nothing else.
     WorkstationGate* workstationGate = nullptr;
   };
@@ -65,12 +70,13 @@ class ProToolsStereoFolding {
   static std::string nameTakenWarning(const StereoTrackPair& pair);
   static std::string notMergedWarning(const StereoTrackPair& pair);
   static std::string stillInSessionWarning(const StereoTrackPair& pair);
-  // A failure after the cut, when the clips went back onto both halves.
-  static std::string restoredWarning(const StereoTrackPair& pair);
-  // A failure after the cut, when the clips could not be put back: they stay on the temporary track.
-  static std::string clipsOnTemporaryTrackWarning(const StereoTrackPair& pair, std::string_view temporaryName);
-  // The halves still held clips after the paste: the stereo track was named, the halves kept.
-  static std::string halvesNotEmptyWarning(const StereoTrackPair& pair);
+  // A failure after the cut whose clips could not be pasted back onto the halves.
+  static std::string clipsOnClipboardWarning(const StereoTrackPair& pair);
+  // The halves were not shown empty after the move: the stereo track was named, the halves kept.
+  static std::string halvesKeptWarning(const StereoTrackPair& pair);
+  // The rename failed: the stereo track (holding the clips, when there were any) keeps its
+  // temporary name.
+  static std::string notRenamedWarning(const StereoTrackPair& pair, std::string_view temporaryName);
 
   explicit ProToolsStereoFolding(Dependencies dependencies);
 
@@ -84,6 +90,11 @@ class ProToolsStereoFolding {
 
  private:
   std::vector<std::string> foldOne(const StereoTrackPair& pair, std::stop_token stop) const;
+  void moveClips(const StereoTrackPair& pair, const std::string& stereo, std::stop_token stop) const;
+  bool pasteBack(const StereoTrackPair& pair) const;
+  bool halvesAreEmpty(const StereoTrackPair& pair, std::stop_token stop) const;
+  void deleteQuietly(const std::string& track) const;
+  ProToolsTrackDeletion deletion() const;
 
   Dependencies deps_;
 };
