@@ -17,7 +17,7 @@ namespace pt = varda::protools;
 
 namespace {
 
-bool isFolder(pt::TrackType type) {
+bool recordsIsFolder(pt::TrackType type) {
   return type == pt::TrackType::basicFolder || type == pt::TrackType::routingFolder;
 }
 
@@ -32,7 +32,7 @@ std::string matcherRecordsErrorText(const std::exception_ptr& error) {
 }
 
 // The first audio track, in session order, whose chain of parents reaches `folder`.
-std::optional<pt::Track> firstAudioMember(std::string_view folder, const std::vector<pt::Track>& tracks) {
+std::optional<pt::Track> recordsFirstAudioMember(std::string_view folder, const std::vector<pt::Track>& tracks) {
   std::map<std::string, std::string, std::less<>> parentOf;
   for (const pt::Track& track : tracks) parentOf.emplace(track.name, track.parent);
   for (const pt::Track& track : tracks) {
@@ -76,7 +76,7 @@ std::optional<pt::Track> ProToolsTemplateMatcherRecords::seed(std::string_view t
   }
   if (candidate == tracks.end()) return std::nullopt;
   if (candidate->type == pt::TrackType::audio) return *candidate;
-  if (isFolder(candidate->type)) return firstAudioMember(candidate->name, tracks);
+  if (recordsIsFolder(candidate->type)) return recordsFirstAudioMember(candidate->name, tracks);
   return std::nullopt;
 }
 

@@ -24,11 +24,11 @@ constexpr int kDuplicateResponsivePollMs = 500;
 constexpr std::string_view kEditWindowMark = "Edit:";
 constexpr std::string_view kMixWindowMark = "Mix:";
 
-bool hasRole(const AXUIElement& element, std::string_view role) { return element.role() == role; }
+bool duplicationHasRole(const AXUIElement& element, std::string_view role) { return element.role() == role; }
 
 // Reading order: top to bottom, then left to right; an element without a position counts as at the
 // origin.
-bool readsBefore(const AXUIElement& a, const AXUIElement& b) {
+bool duplicationReadsBefore(const AXUIElement& a, const AXUIElement& b) {
   const ax::Point pa = a.position().value_or(ax::Point{});
   const ax::Point pb = b.position().value_or(ax::Point{});
   if (pa.y != pb.y) return pa.y < pb.y;
@@ -139,12 +139,12 @@ bool ProToolsTrackDuplication::pressMenuItem(const AXUIElement& app) const {
 void ProToolsTrackDuplication::setDuplicateCount(int count, const AXUIElement& dialog, const AXUIElement& app,
                                                  std::stop_token stop) const {
   std::vector<AXUIElement> fields = dialog.descendants(
-      kFieldDepth, true, [](const AXUIElement& element) { return hasRole(element, axname::kTextField); }, stop);
+      kFieldDepth, true, [](const AXUIElement& element) { return duplicationHasRole(element, axname::kTextField); }, stop);
   if (fields.empty()) {
     automator_->ax().logChildInventory(dialog, kInventoryLabel, kInventoryDepth, kInventoryEntries);
     throw CoreError::automationFailed(std::string(kNoNumberField));
   }
-  std::stable_sort(fields.begin(), fields.end(), readsBefore);
+  std::stable_sort(fields.begin(), fields.end(), duplicationReadsBefore);
   const AXUIElement& field = fields.front();
   const std::string wanted = std::to_string(count);
 
@@ -165,7 +165,7 @@ void ProToolsTrackDuplication::setDuplicateCount(int count, const AXUIElement& d
 
 void ProToolsTrackDuplication::tickDuplicateOptions(const AXUIElement& dialog, std::stop_token stop) const {
   const std::vector<AXUIElement> boxes = dialog.descendants(
-      kCheckBoxDepth, false, [](const AXUIElement& element) { return hasRole(element, axname::kCheckBox); }, stop);
+      kCheckBoxDepth, false, [](const AXUIElement& element) { return duplicationHasRole(element, axname::kCheckBox); }, stop);
   std::map<std::string, AXUIElement, std::less<>> byTitle;
   for (const AXUIElement& box : boxes) {
     if (std::optional<std::string> title = box.title()) byTitle.emplace(std::move(*title), box);
@@ -212,7 +212,7 @@ int ProToolsTrackDuplication::acceptConfirmations(std::string_view phrase, const
       std::string text = title;
       const std::vector<AXUIElement> texts = window.descendants(
           kConfirmationTextDepth, true,
-          [](const AXUIElement& element) { return hasRole(element, axname::kStaticText); }, stop);
+          [](const AXUIElement& element) { return duplicationHasRole(element, axname::kStaticText); }, stop);
       for (const AXUIElement& shown : texts) {
         if (std::optional<std::string> value = shown.stringValue()) text += " " + *value;
       }
