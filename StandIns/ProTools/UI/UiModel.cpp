@@ -101,6 +101,8 @@ std::vector<SessionEvent>& UiModel::sessionEvents() {
   return access_->events;
 }
 
+const Clipboard* UiModel::clipboard() const { return access_ ? access_->clipboard : nullptr; }
+
 int UiModel::open(std::unique_ptr<UiWindow> window) {
   window->instance_ = nextInstance_++;
   const int instance = window->instance_;

@@ -80,6 +80,8 @@ class UiModel {
   // Whether the scripting interface may read the open session now; false when none is open.
   bool sessionReadable();
   std::vector<SessionEvent>& sessionEvents();
+  // What the last Cut left to paste, or null.
+  const Clipboard* clipboard() const;
 
   // ---- windows
 

@@ -140,6 +140,8 @@ void checkPersistent(const std::string& name, const json& value) {
     oneOf(value, name, {"normal", "inert", "refused"});
   } else if (name == "bounce") {
     (void)BounceSwitches::decode(value);
+  } else if (name == "trackEdits") {
+    (void)TrackEditSwitches::decode(value);
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
@@ -311,7 +313,8 @@ json UiSwitches::encode() const {
               {"stripSilenceSliderFaults", stripSilenceSliderFaults},
               {"stripSilenceStrip", stripSilenceStrip},
               {"bounce", bounce.encode()},
-              {"rendering", rendering.encode()}};
+              {"rendering", rendering.encode()},
+              {"trackEdits", trackEdits.encode()}};
 }
 
 namespace {
@@ -359,6 +362,7 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
   if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
   if (name == "bounce") switches.bounce = BounceSwitches::decode(value, switches.bounce);
   if (name == "rendering") switches.rendering = RenderingSwitches::decode(value, switches.rendering);
+  if (name == "trackEdits") switches.trackEdits = TrackEditSwitches::decode(value, switches.trackEdits);
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {

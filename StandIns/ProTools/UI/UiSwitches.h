@@ -90,6 +90,8 @@
 //                                             // (Strip answers cannotComplete)
 //
 //     "bounce": {"progressDelayMs": 1000}     // the Bounce Mix dialog and its progress window (BounceSwitches)
+//     "trackEdits": {"duplicateNoOk": true}   // Duplicate, Change Track Width, scripted Paste, busy windows
+//                                             // (TrackEditSwitches)
 //     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
 //     "rendering": {
 //       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
@@ -124,6 +126,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StandIns/ProTools/UI/BounceSwitches.h"
+#include "StandIns/ProTools/UI/TrackEditSwitches.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
@@ -223,6 +226,7 @@ struct UiSwitches {
 
   BounceSwitches bounce;
   RenderingSwitches rendering;
+  TrackEditSwitches trackEdits;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();

@@ -15,6 +15,7 @@
 #include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/OrphanPopUpWindow.h"
 #include "StandIns/ProTools/UI/ProgressWindow.h"
+#include "StandIns/ProTools/UI/ScriptedPaste.h"
 #include "StandIns/ProTools/UI/TextFieldState.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 #include "StandIns/ProTools/UI/WindowSharingControl.h"
@@ -108,7 +109,8 @@ json encodeSession(const SessionDocument& s) {
   for (std::size_t i = 0; i < s.tracks.size(); ++i) tracks.push_back(encodeTrack(s.tracks[i], i));
   json clips = json::array();
   for (const auto& c : s.clips) {
-    json clip{{"name", c.name}, {"track", c.track}, {"start", c.start}, {"length", c.length()}, {"selected", c.selected}};
+    json clip{{"name", c.name},         {"track", c.track},       {"start", c.start},
+              {"length", c.length()},   {"channel", c.channel},   {"selected", c.selected}};
     if (c.color) clip["color"] = colorText(*c.color);
     clips.push_back(std::move(clip));
   }
@@ -135,6 +137,20 @@ json encodeSession(const SessionDocument& s) {
                 {"meter", {s.timeline.meterNumerator, s.timeline.meterDenominator}},
                 {"startTimecode", s.timeline.startTimecode},
                 {"timecodeFps", s.timeline.timecodeFps}}}};
+}
+
+// Each clipboard track with its clips, their starts counted from the selection's start at the cut.
+json encodeClipboard(const Clipboard* clipboard) {
+  json tracks = json::array();
+  if (!clipboard) return tracks;
+  for (const auto& t : clipboard->tracks) {
+    json clips = json::array();
+    for (const auto& c : t.clips) {
+      clips.push_back(json{{"name", c.name}, {"start", c.start}, {"length", c.length()}, {"channel", c.channel}});
+    }
+    tracks.push_back(json{{"source", t.source}, {"format", t.format}, {"clips", clips}});
+  }
+  return tracks;
 }
 
 template <typename Log>
@@ -692,6 +708,7 @@ class WorkstationUi::Dispatcher {
         {"stripSilence", encodeAll(journal.stripSilence())},
         {"ioSetup", ioSetupState()},
         {"session", session ? encodeSession(*session) : json(nullptr)},
+        {"clipboard", encodeClipboard(model_.clipboard())},
         {"bounces", ui_.renderer_ ? ui_.renderer_->state() : json{{"bounced", json::array()}, {"growing", json::array()}}},
         {"switches", model_.switches().encode()},
         {"inputEvents", journal.inputs().size()},
@@ -845,6 +862,17 @@ void WorkstationUi::sessionOpened() {
 WorkstationUi::Readability WorkstationUi::readability() {
   return withModel([this](Dispatcher&) {
     return Readability{model_->sessionReadable(), model_->switches().noSessionText};
+  });
+}
+
+std::optional<std::pair<std::string, std::string>> WorkstationUi::pasteRefusal() {
+  return withModel([this](Dispatcher&) { return ScriptedPaste::refusal(*model_); });
+}
+
+void WorkstationUi::pasted() {
+  withModel([this](Dispatcher&) {
+    ScriptedPaste::completed(*model_);
+    return 0;
   });
 }
 

@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -134,6 +135,11 @@ class WorkstationUi final : public platform::ax::EndpointService {
   void sessionOpened();
   // Lets the delays due by now run, then tells whether the open session may be read.
   Readability readability();
+  // Before a scripted Paste: the scripting error (type, message) it fails with while the failPastes
+  // switch counts, or nothing.
+  std::optional<std::pair<std::string, std::string>> pasteRefusal();
+  // After a scripted Paste: the confirmation about automation, when a switch asks for one.
+  void pasted();
 
   // Writes the desktop record again (as the owner does at start and when it stops).
   void publishDesktop();

@@ -245,6 +245,28 @@ TEST_F(BounceRenderTest, AMonoTrackIsPannedAndAStereoTrackPlaysBothItsChannels) 
   }
 }
 
+TEST_F(BounceRenderTest, TwoMonoHalvesPastedOntoAStereoTrackPlayEachOnItsOwnSide) {
+  place("Gtr.L", 0, 4800, {0.25f});
+  place("Gtr.R", 0, 4800, {0.5f});
+  standIn->editSession([](SessionDocument& s) {
+    s.tracks.push_back(StandInTrack{.id = "Gtr", .name = "Gtr", .format = "TF_Stereo"});
+  });
+  auto client = connect(kCurrentHeader);
+  const auto ok = [](const ptsl::Response& reply) {
+    ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+  };
+  ok(client.send(PTSLCommand::selectAllClipsOnTrack, R"({"track_name":"Gtr.L"})"));
+  ok(client.send(PTSLCommand::selectTracksByName, R"({"track_names":["Gtr.L","Gtr.R"],"selection_mode":"SMode_Replace"})"));
+  ok(client.send(PTSLCommand::cut));
+  ok(client.send(PTSLCommand::selectTracksByName, R"({"track_names":["Gtr"],"selection_mode":"SMode_Replace"})"));
+  ok(client.send(PTSLCommand::paste));
+  ok(bounce(client, ExportBody{.extra = samplesRange(0, 4800)}));
+  const auto mix = readWav(bounced("mix.wav"));
+  ASSERT_EQ(mix.channelPeaks.size(), 2u);
+  EXPECT_NEAR(mix.channelPeaks[0], 0.25f, 0.001f);
+  EXPECT_NEAR(mix.channelPeaks[1], 0.5f, 0.001f);
+}
+
 // ---- effect gain: the scripting road always hears it; the dialog's road can bypass it
 
 TEST_F(BounceRenderTest, EffectGainAppliesAlongTheWayUnlessEffectsAreBypassed) {
