@@ -27,7 +27,7 @@ namespace pt = varda::protools;
 
 namespace {
 
-std::string quoted(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
+std::string curlyQuoted(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
 
 // A pair that failed after its clips had moved: the step's error and the warning that says where
 // the clips are.
@@ -42,38 +42,38 @@ std::string errorText(const std::exception& error) { return error.what(); }
 }  // namespace
 
 std::string ProToolsStereoFolding::notBothAudioWarning(const StereoTrackPair& pair) {
-  return quoted(pair.base) + " wasn\u2019t merged: " + quoted(pair.left) + " and " + quoted(pair.right) +
+  return curlyQuoted(pair.base) + " wasn\u2019t merged: " + curlyQuoted(pair.left) + " and " + curlyQuoted(pair.right) +
          " aren\u2019t both in the session any more.";
 }
 
 std::string ProToolsStereoFolding::nameTakenWarning(const StereoTrackPair& pair) {
-  return quoted(pair.base) + " wasn\u2019t merged: the session gained a track called " + quoted(pair.base) +
+  return curlyQuoted(pair.base) + " wasn\u2019t merged: the session gained a track called " + curlyQuoted(pair.base) +
          " after it was loaded.";
 }
 
 std::string ProToolsStereoFolding::notMergedWarning(const StereoTrackPair& pair) {
-  return quoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
+  return curlyQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
          ") \u2014 its tracks were left as they were.";
 }
 
 std::string ProToolsStereoFolding::stillInSessionWarning(const StereoTrackPair& pair) {
-  return quoted(pair.base) + " was merged, but the now-empty " + quoted(pair.left) + " and " + quoted(pair.right) +
+  return curlyQuoted(pair.base) + " was merged, but the now-empty " + curlyQuoted(pair.left) + " and " + curlyQuoted(pair.right) +
          " are still in the session.";
 }
 
 std::string ProToolsStereoFolding::clipsOnClipboardWarning(const StereoTrackPair& pair) {
-  return quoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
+  return curlyQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
          ") \u2014 its clips were cut but couldn\u2019t be put back; they are on Pro Tools\u2019 clipboard.";
 }
 
 std::string ProToolsStereoFolding::halvesKeptWarning(const StereoTrackPair& pair) {
-  return quoted(pair.base) + " was merged, but " + quoted(pair.left) + " and " + quoted(pair.right) +
+  return curlyQuoted(pair.base) + " was merged, but " + curlyQuoted(pair.left) + " and " + curlyQuoted(pair.right) +
          " were kept: they may still hold clips.";
 }
 
 std::string ProToolsStereoFolding::notRenamedWarning(const StereoTrackPair& pair, std::string_view temporaryName) {
-  return quoted(pair.base) + " was merged, but the stereo track couldn\u2019t be renamed: it is still called " +
-         quoted(temporaryName) + ".";
+  return curlyQuoted(pair.base) + " was merged, but the stereo track couldn\u2019t be renamed: it is still called " +
+         curlyQuoted(temporaryName) + ".";
 }
 
 ProToolsStereoFolding::ProToolsStereoFolding(Dependencies dependencies) : deps_(std::move(dependencies)) {}

@@ -149,12 +149,15 @@ class ProToolsTrackPresetRecall {
 
   void perform(Gesture& gesture) const;
   void selectGroup(const std::vector<std::string>& tracks, bool failOnError, std::stop_token stop) const;
-  std::optional<AXUIElement> openContextMenu(const GestureTarget& target, Gesture& gesture) const;
   std::optional<AXUIElement> openAnyContextMenu(Gesture& gesture) const;
-  void walkAndCommit(Gesture& gesture) const;
+  std::optional<AXUIElement> openContextMenu(const GestureTarget& target, Gesture& gesture) const;
+  void walkAndCommit(Gesture& gesture, const std::string& recallLabel) const;
   void requireMenuStillOpen(const Gesture& gesture, std::string_view step) const;
   void requireFrontmost(const Gesture& gesture, std::string_view step) const;
-  void requireHighlighted(const Gesture& gesture, std::string_view title) const;
+  // The innermost open menu: the newest pop-up window, then down the submenus its highlighted
+  // items publish.
+  std::optional<AXUIElement> innermostMenu(const Gesture& gesture) const;
+  void requireHighlighted(const Gesture& gesture, const std::string& title, std::string_view step) const;
   std::vector<std::string> closeNotices(const Gesture& gesture) const;
   [[noreturn]] void failClosingMenus(const Gesture& gesture, std::string detail) const;
   void pause(int milliseconds, std::stop_token stop) const;
