@@ -12,14 +12,15 @@
 // own verification.
 //
 // Failure behaviour: nothing throws (a stopped token included); every early stop is a false result
-// or a warning text, logged in the automation log. Keys are sent only while the workstation is in
+// or a warning text, logged in the automation log. Only a caller that already holds the workstation
+// gate gets WorkstationGateReentry, a programming error. Keys are sent only while the workstation is in
 // front: the front is checked before each burst of keys ("move", Right, a typed entry, each arrow
 // round, Return, Escape), and a gesture that finds another application in front stops there and
 // returns false.
 //
 // Threads and the workstation gate: a plain value over collaborators that must outlive it; one
 // gesture at a time. Each moveSelection from the scroll keys to the last menu closed, and the
-// dialog clean-up of prepareForGestures, is one gesture sequence holding the workstation gate (when
+// dialog clean-up of prepareForGestures (not its wait for an answer), is one gesture sequence holding the workstation gate (when
 // given); the scripting selections around it and the caller's membership reads take none. A call
 // stopped while it waits for the gate sends nothing (false, or no warning). Pauses go through the
 // automator's Sleeper.

@@ -54,10 +54,10 @@ class ProToolsPopUpMenus {
   static constexpr int kMaxEscapes = 3;
   static constexpr int kEscapeSettleMs = 200;
 
-  // The two error lines of closePopUpWindows, after the caller's prefix.
+  // The error line of closePopUpWindows, after the caller's prefix, when another application holds
+  // the front; the other names the windows left: "<n> menu window(s) would not close — [<list>]".
   static constexpr std::string_view kLostFocusMessage =
       "Pro Tools lost focus with a menu open — not pressing Escape into another app";
-  static constexpr std::string_view kWouldNotCloseFormat = "{} menu window(s) would not close — [{}]";
 
   ProToolsPopUpMenus() = delete;
 
@@ -90,8 +90,8 @@ class ProToolsPopUpMenus {
 
   // Closes the pop-up windows outside `baseline` with at most three Escapes (HID, 200 ms after
   // each), each pressed only while a workstation is frontmost. Logs at error level, after
-  // `logPrefix`, kLostFocusMessage when the front belongs to another application, and
-  // kWouldNotCloseFormat when windows remain. Logs nothing when none was open or all closed.
+  // `logPrefix`, kLostFocusMessage when the front belongs to another application, and the windows
+  // left when some remain. Logs nothing when none was open or all closed.
   static void closePopUpWindows(AXUIAutomator& automator, const AXUIElement& app,
                                 const std::vector<AXUIElement>& baseline, std::string_view logPrefix,
                                 std::stop_token stop = {});

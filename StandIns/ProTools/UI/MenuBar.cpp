@@ -268,6 +268,7 @@ AxError MenuBar::press(UiModel& model, const std::vector<std::string>& path) {
     effect = "menu title";
   }
   model.journal().add(MenuRecord{model.nowMs(), joinedPath, std::string(platform::ax::rawValue(result)), effect});
+  model.noteEvent("menuPress", joinedPath);
   return result;
 }
 

@@ -14,7 +14,7 @@
 //     ignored; a left click lands on the topmost window and its deepest element under the point;
 //   - test ops: "standin.set" {"switches": {...}} (UiSwitches), "standin.state" (the observable
 //     state, with the files bounced and still growing under "bounces"), "standin.log" {"log": "input" | "accessibility" | "menus" | "windows" |
-//     "scrollToTrack" | "desktop" | "routes" | "stripSilence", "since": n}.
+//     "scrollToTrack" | "desktop" | "routes" | "stripSilence" | "contextMenus" | "presetsRecalled", "since": n}.
 // In process, tests call the same through set(), state() and the log readers, and reach the
 // endpoint itself through a LocalEndpointBackend over this service.
 //
@@ -72,6 +72,8 @@ struct UiOptions {
   // files the observable state lists; none: rendering switches are only kept. Must outlive the
   // interface.
   BounceRenderer* renderer = nullptr;
+  // The user's track presets folder; none: "Documents/Pro Tools/Track Presets" in the home folder.
+  std::optional<std::filesystem::path> trackPresetsFolder;
 };
 
 class WorkstationUi final : public platform::ax::EndpointService {
