@@ -63,7 +63,7 @@ std::vector<std::string> selectedNames(const SessionDocument& session) {
   return names;
 }
 
-std::string joined(const std::vector<std::string>& names) {
+std::string namesText(const std::vector<std::string>& names) {
   std::string text;
   for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
   return text;
@@ -405,7 +405,7 @@ std::string TrackContextMenu::moveTo(UiModel& model, const TrackMenuEntry& chose
   const auto moved = moveSelected(*session, destination.target);
   if (!moved.empty()) model.sessionChanged();
   const std::string where = destination.target.empty() ? "the top level" : "'" + destination.target + "'";
-  return "moved " + std::to_string(moved.size()) + " track(s) to " + where + (moved.empty() ? "" : " [" + joined(moved) + "]");
+  return "moved " + std::to_string(moved.size()) + " track(s) to " + where + (moved.empty() ? "" : " [" + namesText(moved) + "]");
 }
 
 std::string TrackContextMenu::typeAhead(UiModel& model, const std::string& text) {

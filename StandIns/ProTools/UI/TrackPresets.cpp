@@ -56,7 +56,7 @@ std::optional<std::uint32_t> colorOf(const json& value) {
 }
 
 // Applies `preset` to the tracks named; the names of what it changed.
-std::vector<std::string> apply(SessionDocument& session, const json& preset, const std::vector<std::string>& tracks) {
+std::vector<std::string> applyPreset(SessionDocument& session, const json& preset, const std::vector<std::string>& tracks) {
   std::vector<std::string> applied;
   const auto each = [&](const std::string& what, const auto& change) {
     bool any = false;
@@ -131,7 +131,7 @@ std::string TrackPresets::recall(UiModel& model, const std::filesystem::path& fi
   } else {
     std::vector<std::string> applied;
     if (auto* session = model.session()) {
-      applied = apply(*session, *preset, tracks);
+      applied = applyPreset(*session, *preset, tracks);
       if (!applied.empty()) model.sessionChanged();
     }
     record.applied = applied.empty() ? "nothing" : fmt::format("{}", fmt::join(applied, ", "));
