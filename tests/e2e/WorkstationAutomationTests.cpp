@@ -18,6 +18,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStereoFolding.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPresetRecall.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPan.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
@@ -605,6 +607,38 @@ TEST_F(WorkstationAutomationTest, APairOfMonoHalvesFoldsIntoOneStereoTrackWithEa
               ::testing::UnorderedElementsAre("Bass:Bass_01@0/0", "Gtr:Gtr_L@48000/1", "Gtr:Gtr_R@480000/2"));
   EXPECT_THAT(helperLines(), Contains(::testing::MatchesRegex("stereoCombine: 'Orvin Stereo Merge [0-9A-F]{6}' "
                                                              "renamed to 'Gtr'")));
+}
+
+// ---- 8. Track preset recall
+
+TEST_F(WorkstationAutomationTest, APresetRecalledOntoTwoTracksIsRecordedOnBothAfterOneReturn) {
+  // The stand-in lists, and the helper looks for, the presets of the same home folder.
+  const fs::path home = root.path() / "home";
+  fs::create_directories(home / "Documents" / "Pro Tools" / "Track Presets" / "Avid");
+  std::ofstream(home / "Documents" / "Pro Tools" / "Track Presets" / "Avid" / "Vocal Chain.ptxp")
+      << R"({"output": "Bus 1-2"})";
+  setVariable("HOME", home.string());
+  start();
+  const auto automation = helper->client(DaemonContainer::ClientRole::automation);
+  automation->connect("Varda!", "Orvin 2");
+  const ProToolsTrackPresetRecall recall({.ptsl = automation,
+                                          .windowOps = windows(),
+                                          .automator = *helper->automator(),
+                                          .searchFolder = ProToolsTrackPresetRecall::defaultUserFolder(),
+                                          .workstationGate = &helper->workstationGate()});
+  recall.recall("Vocal Chain", {"Pad", "Vox"});
+
+  const json state = standIn->state();
+  ASSERT_EQ(state.at("presetsRecalled").size(), 1u);
+  EXPECT_EQ(fs::path(state["presetsRecalled"][0]["file"].get<std::string>()).filename(), "Vocal Chain.ptxp");
+  EXPECT_EQ(state["presetsRecalled"][0]["tracks"], json({"Pad", "Vox"}));
+  std::size_t returns = 0;
+  for (const auto& entry : standIn->log()) {
+    if (entry.value("kind", "") == "key" && entry.value("down", false) && entry.value("code", -1) == 36) ++returns;
+  }
+  EXPECT_EQ(returns, 1u);
+  EXPECT_THAT(helperLines(), Contains("trackPreset: menu path [Recall Track Preset \u25b8 Avid \u25b8 Vocal Chain]"));
+  EXPECT_THAT(helperLines(), Contains("trackPreset: recalled 'Vocal Chain' onto 2 track(s) [Pad | Vox]"));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace pt = varda::protools;
 
 namespace {
 
-std::string curlyQuoted(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
+std::string foldQuoted(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
 
 // A pair that failed after its clips had moved: the step's error and the warning that says where
 // the clips are.
@@ -37,43 +37,43 @@ class PairNotFolded : public std::runtime_error {
   std::string warning;
 };
 
-std::string errorText(const std::exception& error) { return error.what(); }
+std::string foldErrorText(const std::exception& error) { return error.what(); }
 
 }  // namespace
 
 std::string ProToolsStereoFolding::notBothAudioWarning(const StereoTrackPair& pair) {
-  return curlyQuoted(pair.base) + " wasn\u2019t merged: " + curlyQuoted(pair.left) + " and " + curlyQuoted(pair.right) +
+  return foldQuoted(pair.base) + " wasn\u2019t merged: " + foldQuoted(pair.left) + " and " + foldQuoted(pair.right) +
          " aren\u2019t both in the session any more.";
 }
 
 std::string ProToolsStereoFolding::nameTakenWarning(const StereoTrackPair& pair) {
-  return curlyQuoted(pair.base) + " wasn\u2019t merged: the session gained a track called " + curlyQuoted(pair.base) +
+  return foldQuoted(pair.base) + " wasn\u2019t merged: the session gained a track called " + foldQuoted(pair.base) +
          " after it was loaded.";
 }
 
 std::string ProToolsStereoFolding::notMergedWarning(const StereoTrackPair& pair) {
-  return curlyQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
+  return foldQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
          ") \u2014 its tracks were left as they were.";
 }
 
 std::string ProToolsStereoFolding::stillInSessionWarning(const StereoTrackPair& pair) {
-  return curlyQuoted(pair.base) + " was merged, but the now-empty " + curlyQuoted(pair.left) + " and " + curlyQuoted(pair.right) +
+  return foldQuoted(pair.base) + " was merged, but the now-empty " + foldQuoted(pair.left) + " and " + foldQuoted(pair.right) +
          " are still in the session.";
 }
 
 std::string ProToolsStereoFolding::clipsOnClipboardWarning(const StereoTrackPair& pair) {
-  return curlyQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
+  return foldQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
          ") \u2014 its clips were cut but couldn\u2019t be put back; they are on Pro Tools\u2019 clipboard.";
 }
 
 std::string ProToolsStereoFolding::halvesKeptWarning(const StereoTrackPair& pair) {
-  return curlyQuoted(pair.base) + " was merged, but " + curlyQuoted(pair.left) + " and " + curlyQuoted(pair.right) +
+  return foldQuoted(pair.base) + " was merged, but " + foldQuoted(pair.left) + " and " + foldQuoted(pair.right) +
          " were kept: they may still hold clips.";
 }
 
 std::string ProToolsStereoFolding::notRenamedWarning(const StereoTrackPair& pair, std::string_view temporaryName) {
-  return curlyQuoted(pair.base) + " was merged, but the stereo track couldn\u2019t be renamed: it is still called " +
-         curlyQuoted(temporaryName) + ".";
+  return foldQuoted(pair.base) + " was merged, but the stereo track couldn\u2019t be renamed: it is still called " +
+         foldQuoted(temporaryName) + ".";
 }
 
 ProToolsStereoFolding::ProToolsStereoFolding(Dependencies dependencies) : deps_(std::move(dependencies)) {}
@@ -120,7 +120,7 @@ ProToolsStereoFolding::Outcome ProToolsStereoFolding::fold(const std::vector<Ste
       Log::automation().error("stereoCombine: '{}' failed: {}", pair.base, failure.what());
       outcome.warnings.push_back(failure.warning);
     } catch (const std::exception& error) {
-      Log::automation().error("stereoCombine: '{}' failed: {}", pair.base, errorText(error));
+      Log::automation().error("stereoCombine: '{}' failed: {}", pair.base, foldErrorText(error));
       outcome.warnings.push_back(notMergedWarning(pair));
     }
   }
@@ -155,7 +155,7 @@ std::vector<std::string> ProToolsStereoFolding::foldOne(const StereoTrackPair& p
       throw;
     } catch (const std::exception& error) {
       Log::automation().error("stereoCombine: '{}' merged but couldn't delete '{}'/'{}': {}", pair.base, pair.left,
-                              pair.right, errorText(error));
+                              pair.right, foldErrorText(error));
       warnings = {stillInSessionWarning(pair)};
     }
   }
@@ -166,7 +166,7 @@ std::vector<std::string> ProToolsStereoFolding::foldOne(const StereoTrackPair& p
     throw;
   } catch (const std::exception& error) {
     // The halves' clips are on the stereo track by now: say where they are, not that nothing changed.
-    throw PairNotFolded(errorText(error), notRenamedWarning(pair, stereo));
+    throw PairNotFolded(foldErrorText(error), notRenamedWarning(pair, stereo));
   }
   Log::automation().notice("stereoCombine: '{}' renamed to '{}'", stereo, pair.base);
   return warnings;
@@ -196,7 +196,7 @@ void ProToolsStereoFolding::moveClips(const StereoTrackPair& pair, const std::st
     const bool restored = pasteBack(pair);
     deleteQuietly(stereo);
     if (dynamic_cast<const platform::CancellationError*>(&error)) throw;
-    throw PairNotFolded(errorText(error), restored ? notMergedWarning(pair) : clipsOnClipboardWarning(pair));
+    throw PairNotFolded(foldErrorText(error), restored ? notMergedWarning(pair) : clipsOnClipboardWarning(pair));
   }
 }
 
@@ -206,7 +206,7 @@ bool ProToolsStereoFolding::pasteBack(const StereoTrackPair& pair) const {
     deps_.ptsl->paste();
   } catch (const std::exception& error) {
     Log::automation().error("stereoCombine: '{}' couldn't put the cut clips back on '{}'/'{}': {}", pair.base,
-                            pair.left, pair.right, errorText(error));
+                            pair.left, pair.right, foldErrorText(error));
     return false;
   }
   Log::automation().notice("stereoCombine: '{}' put the cut clips back on '{}'/'{}'", pair.base, pair.left,
@@ -222,7 +222,7 @@ bool ProToolsStereoFolding::halvesAreEmpty(const StereoTrackPair& pair, std::sto
     throw;
   } catch (const std::exception& error) {
     Log::automation().error("stereoCombine: '{}' couldn't read the clips of '{}'/'{}': {}", pair.base, pair.left,
-                            pair.right, errorText(error));
+                            pair.right, foldErrorText(error));
     return false;
   }
 }
@@ -231,7 +231,7 @@ void ProToolsStereoFolding::deleteQuietly(const std::string& track) const {
   try {
     deletion().deleteNamed({track});
   } catch (const std::exception& error) {
-    Log::automation().error("stereoCombine: couldn't delete '{}' again: {}", track, errorText(error));
+    Log::automation().error("stereoCombine: couldn't delete '{}' again: {}", track, foldErrorText(error));
   }
 }
 

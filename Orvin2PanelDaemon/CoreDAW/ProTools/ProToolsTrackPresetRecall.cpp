@@ -27,12 +27,12 @@ namespace {
 constexpr std::string_view kPresetSelectedChildren = "AXSelectedChildren";
 constexpr std::string_view kPresetWindowRole = "AXWindow";
 constexpr std::string_view kShowMenuAction = "AXShowMenu";
-constexpr std::string_view kEditWindowMark = "Edit: ";
-constexpr std::string_view kInventoryLabel = "track context menu";
+constexpr std::string_view kPresetEditWindowMark = "Edit: ";
+constexpr std::string_view kPresetInventoryLabel = "track context menu";
 // How deep a chain of submenus published under their items may go.
 constexpr int kMaxMenuLevels = 16;
 
-std::string joined(const std::vector<std::string>& names, std::string_view separator) {
+std::string presetJoined(const std::vector<std::string>& names, std::string_view separator) {
   std::string text;
   for (const std::string& name : names) {
     if (!text.empty()) text += separator;
@@ -41,9 +41,9 @@ std::string joined(const std::vector<std::string>& names, std::string_view separ
   return text;
 }
 
-std::string quotedTitle(std::string_view title) { return "'" + std::string(title) + "'"; }
+std::string presetStepTitle(std::string_view title) { return "'" + std::string(title) + "'"; }
 
-[[noreturn]] void fail(std::string detail) { throw CoreError::automationFailed(std::move(detail)); }
+[[noreturn]] void failRecall(std::string detail) { throw CoreError::automationFailed(std::move(detail)); }
 
 // The header rank of a title for `track`: 0 "<track> - Audio Track ", 1 "<track>", 2 "<track> - …".
 std::optional<int> headerRank(const std::optional<std::string>& title, std::string_view track) {
@@ -81,6 +81,8 @@ struct ProToolsTrackPresetRecall::Gesture {
   std::stop_token stop;
   AXUIElement app;
   std::vector<AXUIElement> baseline;
+  // The menu windows the gesture opened, in the order it first saw them.
+  std::vector<AXUIElement> menus;
 };
 
 void ProToolsTrackPresetRecall::recall(std::string_view preset, const std::vector<std::string>& tracks,
@@ -89,10 +91,10 @@ void ProToolsTrackPresetRecall::recall(std::string_view preset, const std::vecto
   std::optional<WorkstationGate::Ticket> ticket;
   if (deps_.workstationGate) ticket = deps_.workstationGate->acquire(stop);
 
-  if (!deps_.automator.focus().bringToFront(ProToolsFocus::kStandard, stop)) fail(std::string(kNotFrontmostText));
+  if (!deps_.automator.focus().bringToFront(ProToolsFocus::kStandard, stop)) failRecall(std::string(kNotFrontmostText));
   const std::optional<AXUIElement> app =
       deps_.windowOps.waitUntilResponsive(ProToolsWindowOps::kResponsiveTimeoutMs, ProToolsWindowOps::kResponsivePollMs);
-  if (!app) fail(std::string(kNotResponsiveText));
+  if (!app) failRecall(std::string(kNotResponsiveText));
   Gesture gesture{.preset = std::string(preset), .tracks = tracks, .stop = stop, .app = *app, .baseline = {}};
   perform(gesture);
 }
@@ -107,7 +109,7 @@ void ProToolsTrackPresetRecall::perform(Gesture& gesture) const {
   const std::optional<AXUIElement> menu = openAnyContextMenu(gesture);
   const std::optional<AXUIElement> recallItem = ProToolsPopUpMenus::item(*menu, kRecallItemTitle, gesture.stop);
   if (!recallItem) {
-    dialogs.logChildInventory(*menu, kInventoryLabel, kInventoryDepth, kInventoryEntries);
+    dialogs.logChildInventory(*menu, kPresetInventoryLabel, kInventoryDepth, kInventoryEntries);
     failClosingMenus(gesture, std::string(kNoRecallItemText));
   }
   walkAndCommit(gesture, ProToolsPopUpMenus::label(*recallItem));
@@ -122,7 +124,7 @@ void ProToolsTrackPresetRecall::perform(Gesture& gesture) const {
   ProToolsPopUpMenus::closePopUpWindows(deps_.automator, gesture.app, gesture.baseline, kLogPrefix, gesture.stop);
   deps_.windowOps.awaitQuiescence(kQuiescenceMs, gesture.stop);
   Log::automation().notice("trackPreset: recalled '{}' onto {} track(s) [{}]", gesture.preset, gesture.tracks.size(),
-                           joined(gesture.tracks, " | "));
+                           presetJoined(gesture.tracks, " | "));
 }
 
 void ProToolsTrackPresetRecall::selectGroup(const std::vector<std::string>& tracks, bool failOnError,
@@ -133,7 +135,7 @@ void ProToolsTrackPresetRecall::selectGroup(const std::vector<std::string>& trac
     throw;
   } catch (const std::exception& error) {
     if (!failOnError) return;
-    fail("Track preset: couldn't select the group's " + std::to_string(tracks.size()) + " track(s): " + error.what());
+    failRecall("Track preset: couldn't select the group's " + std::to_string(tracks.size()) + " track(s): " + error.what());
   }
 }
 
@@ -144,7 +146,7 @@ std::optional<AXUIElement> ProToolsTrackPresetRecall::openAnyContextMenu(Gesture
       break;
     }
   }
-  const std::string headerFailure = "Track preset: no header of [" + joined(gesture.tracks, ", ") +
+  const std::string headerFailure = "Track preset: no header of [" + presetJoined(gesture.tracks, ", ") +
                                     "] produced a context menu, even after Scroll To Track";
   const std::string& first = gesture.tracks.front();
   try {
@@ -157,9 +159,9 @@ std::optional<AXUIElement> ProToolsTrackPresetRecall::openAnyContextMenu(Gesture
   selectGroup(gesture.tracks, false, gesture.stop);
   pause(kFallbackPauseMs, gesture.stop);
   const std::optional<GestureTarget> target = gestureTarget(first, gesture.app, gesture.stop);
-  if (!target) fail(headerFailure);
+  if (!target) failRecall(headerFailure);
   std::optional<AXUIElement> menu = openContextMenu(*target, gesture);
-  if (!menu) fail(headerFailure);
+  if (!menu) failRecall(headerFailure);
   return menu;
 }
 
@@ -179,7 +181,7 @@ std::optional<AXUIElement> ProToolsTrackPresetRecall::openContextMenu(const Gest
 
 std::optional<ProToolsTrackPresetRecall::GestureTarget> ProToolsTrackPresetRecall::gestureTarget(
     std::string_view track, const AXUIElement& app, std::stop_token stop) const {
-  const std::optional<AXUIElement> editWindow = deps_.automator.query().window(app, kEditWindowMark);
+  const std::optional<AXUIElement> editWindow = deps_.automator.query().window(app, kPresetEditWindowMark);
   if (!editWindow) return std::nullopt;
   const std::vector<AXUIElement> headers = editWindow->descendants(
       kHeaderDepth, true,
@@ -217,7 +219,7 @@ std::optional<ProToolsTrackPresetRecall::GestureTarget> ProToolsTrackPresetRecal
 void ProToolsTrackPresetRecall::walkAndCommit(Gesture& gesture, const std::string& recallLabel) const {
   const std::vector<std::string> path = menuPath(gesture.preset);
   Log::automation().notice("trackPreset: menu path [Recall Track Preset{}{}]", kMenuPathSeparator,
-                           joined(path, kMenuPathSeparator));
+                           presetJoined(path, kMenuPathSeparator));
   KeyboardEvents& keyboard = deps_.automator.keyboard();
 
   requireMenuStillOpen(gesture, kTypeAheadStep);
@@ -230,7 +232,7 @@ void ProToolsTrackPresetRecall::walkAndCommit(Gesture& gesture, const std::strin
   pause(kKeyPauseMs, gesture.stop);
 
   for (std::size_t i = 0; i < path.size(); ++i) {
-    const std::string step = quotedTitle(path[i]);
+    const std::string step = presetStepTitle(path[i]);
     requireMenuStillOpen(gesture, step);
     requireFrontmost(gesture, step);
     keyboard.typeUsingLayout(path[i]);
@@ -270,23 +272,35 @@ void ProToolsTrackPresetRecall::requireFrontmost(const Gesture& gesture, std::st
                                 " \u2014 nothing more was typed");
 }
 
-std::optional<AXUIElement> ProToolsTrackPresetRecall::innermostMenu(const Gesture& gesture) const {
+std::optional<AXUIElement> ProToolsTrackPresetRecall::innermostMenu(Gesture& gesture) const {
   const std::vector<AXUIElement> open = ProToolsPopUpMenus::outside(
       ProToolsPopUpMenus::popUpWindows(deps_.automator, gesture.app), gesture.baseline);
-  if (open.empty()) return std::nullopt;
-  // A submenu of its own is listed before the menu that opened it; one published under its item is
-  // reached through the highlighted item.
-  AXUIElement menu = open.front();
+  for (const AXUIElement& window : open) {
+    if (std::find(gesture.menus.begin(), gesture.menus.end(), window) == gesture.menus.end()) {
+      gesture.menus.push_back(window);
+    }
+  }
+  // The newest menu window still open (a submenu shown as a window of its own opens after its
+  // parent), then down the submenus published under their items.
+  const auto newest = std::find_if(gesture.menus.rbegin(), gesture.menus.rend(), [&](const AXUIElement& menu) {
+    return std::find(open.begin(), open.end(), menu) != open.end();
+  });
+  if (newest == gesture.menus.rend()) return std::nullopt;
+  AXUIElement menu = *newest;
   for (int level = 0; level < kMaxMenuLevels; ++level) {
-    const std::optional<AXUIElement> item = highlightedItem(menu);
-    const std::optional<AXUIElement> submenu = item ? childMenu(*item) : std::nullopt;
+    std::optional<AXUIElement> submenu;
+    if (const std::optional<AXUIElement> item = highlightedItem(menu)) submenu = childMenu(*item);
+    for (const AXUIElement& item : menu.children()) {
+      if (submenu) break;
+      submenu = childMenu(item);
+    }
     if (!submenu) break;
     menu = *submenu;
   }
   return menu;
 }
 
-void ProToolsTrackPresetRecall::requireHighlighted(const Gesture& gesture, const std::string& title,
+void ProToolsTrackPresetRecall::requireHighlighted(Gesture& gesture, const std::string& title,
                                                    std::string_view step) const {
   const std::string missing = "Track preset: no \u201C" + title + "\u201D in the menu at " + std::string(step) +
                               " \u2014 nothing was recalled";
@@ -334,7 +348,7 @@ std::vector<std::string> ProToolsTrackPresetRecall::closeNotices(const Gesture& 
 
 void ProToolsTrackPresetRecall::failClosingMenus(const Gesture& gesture, std::string detail) const {
   ProToolsPopUpMenus::closePopUpWindows(deps_.automator, gesture.app, gesture.baseline, kLogPrefix, gesture.stop);
-  fail(std::move(detail));
+  failRecall(std::move(detail));
 }
 
 void ProToolsTrackPresetRecall::pause(int milliseconds, std::stop_token stop) const {

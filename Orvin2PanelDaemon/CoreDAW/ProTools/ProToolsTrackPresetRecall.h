@@ -154,10 +154,10 @@ class ProToolsTrackPresetRecall {
   void walkAndCommit(Gesture& gesture, const std::string& recallLabel) const;
   void requireMenuStillOpen(const Gesture& gesture, std::string_view step) const;
   void requireFrontmost(const Gesture& gesture, std::string_view step) const;
-  // The innermost open menu: the newest pop-up window, then down the submenus its highlighted
-  // items publish.
-  std::optional<AXUIElement> innermostMenu(const Gesture& gesture) const;
-  void requireHighlighted(const Gesture& gesture, const std::string& title, std::string_view step) const;
+  // The innermost open menu: the newest menu window, then down the submenus published under its
+  // items.
+  std::optional<AXUIElement> innermostMenu(Gesture& gesture) const;
+  void requireHighlighted(Gesture& gesture, const std::string& title, std::string_view step) const;
   std::vector<std::string> closeNotices(const Gesture& gesture) const;
   [[noreturn]] void failClosingMenus(const Gesture& gesture, std::string detail) const;
   void pause(int milliseconds, std::stop_token stop) const;

@@ -26,35 +26,35 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testsupport::StandInDrivers;
 
-constexpr std::int32_t kRate = 48000;
+constexpr std::int32_t kFoldRate = 48000;
 
-struct MonoTrack {
+struct FoldMonoTrack {
   std::string name;
   // Where its one-second clip starts, in seconds; none for an empty track.
   std::optional<std::int64_t> clipAtSeconds;
 };
 
-std::unique_ptr<StandInDrivers> workstationWith(const std::vector<MonoTrack>& tracks, json switches = json::object()) {
+std::unique_ptr<StandInDrivers> foldingWorkstation(const std::vector<FoldMonoTrack>& tracks, json switches = json::object()) {
   auto drivers = std::make_unique<StandInDrivers>(
       std::move(switches),
       [&](standin::SessionDocument& session) {
-        session.sampleRate = kRate;
+        session.sampleRate = kFoldRate;
         session.tracks.clear();
         session.clips.clear();
-        for (const MonoTrack& track : tracks) {
+        for (const FoldMonoTrack& track : tracks) {
           session.tracks.push_back(
               standin::StandInTrack{.id = "id-" + track.name, .name = track.name, .format = "TF_Mono"});
           if (!track.clipAtSeconds) continue;
           const std::string file = "file-" + track.name;
           session.files.push_back(
-              standin::StandInAudioFile{file, session.folder / "Audio Files" / (track.name + ".wav"), kRate, 1, kRate});
+              standin::StandInAudioFile{file, session.folder / "Audio Files" / (track.name + ".wav"), kFoldRate, 1, kFoldRate});
           standin::StandInClip clip;
           clip.id = "clip-" + track.name;
           clip.name = track.name;
           clip.fileId = file;
           clip.track = track.name;
-          clip.start = *track.clipAtSeconds * kRate;
-          clip.sourceEnd = kRate;
+          clip.start = *track.clipAtSeconds * kFoldRate;
+          clip.sourceEnd = kFoldRate;
           session.clips.push_back(clip);
         }
       },
@@ -63,12 +63,12 @@ std::unique_ptr<StandInDrivers> workstationWith(const std::vector<MonoTrack>& tr
   return drivers;
 }
 
-std::vector<pt::Track> trackList(StandInDrivers& drivers) {
+std::vector<pt::Track> foldTrackList(StandInDrivers& drivers) {
   return drivers.run([&] { return drivers.client->getTrackList(); });
 }
 
-ProToolsStereoFolding::Outcome fold(StandInDrivers& drivers, const std::vector<StereoTrackPair>& pairs) {
-  const std::vector<pt::Track> tracks = trackList(drivers);
+ProToolsStereoFolding::Outcome runFold(StandInDrivers& drivers, const std::vector<StereoTrackPair>& pairs) {
+  const std::vector<pt::Track> tracks = foldTrackList(drivers);
   const ProToolsStereoFolding folding({.ptsl = drivers.client,
                                        .windowOps = *drivers.windowOps,
                                        .automator = *drivers.automator,
@@ -77,51 +77,51 @@ ProToolsStereoFolding::Outcome fold(StandInDrivers& drivers, const std::vector<S
 }
 
 // Each clip of the session as "track:name@seconds/channel".
-std::vector<std::string> clips(const StandInDrivers& drivers) {
+std::vector<std::string> foldedClips(const StandInDrivers& drivers) {
   std::vector<std::string> placed;
   for (const standin::StandInClip& clip : drivers.session().clips) {
-    placed.push_back(clip.track + ":" + clip.name + "@" + std::to_string(clip.start / kRate) + "/" +
+    placed.push_back(clip.track + ":" + clip.name + "@" + std::to_string(clip.start / kFoldRate) + "/" +
                      std::to_string(clip.channel));
   }
   return placed;
 }
 
-std::vector<std::string> trackNames(const StandInDrivers& drivers) {
+std::vector<std::string> foldedTrackNames(const StandInDrivers& drivers) {
   std::vector<std::string> names;
   for (const standin::StandInTrack& track : drivers.session().tracks) names.push_back(track.name + "/" + track.format);
   return names;
 }
 
-const StereoTrackPair kGuitar{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R", .hasClips = true};
+const StereoTrackPair kGuitarPair{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R", .hasClips = true};
 
 TEST(StereoFolding, APairBecomesOneStereoTrackWithTheLeftClipOnChannelOneAndTheRightOnTwo) {
   // The right half's clip lies well after the left half's: the cut must still take it.
-  auto drivers = workstationWith({{"Kick", 0}, {"Gtr.L", 2}, {"Gtr.R", 30}, {"Vox", 1}});
-  const ProToolsStereoFolding::Outcome outcome = fold(*drivers, {kGuitar});
+  auto drivers = foldingWorkstation({{"Kick", 0}, {"Gtr.L", 2}, {"Gtr.R", 30}, {"Vox", 1}});
+  const ProToolsStereoFolding::Outcome outcome = runFold(*drivers, {kGuitarPair});
 
-  EXPECT_THAT(outcome.folded, ElementsAre(kGuitar));
+  EXPECT_THAT(outcome.folded, ElementsAre(kGuitarPair));
   EXPECT_THAT(outcome.warnings, IsEmpty());
-  EXPECT_THAT(trackNames(*drivers), ElementsAre("Kick/TF_Mono", "Gtr/TF_Stereo", "Vox/TF_Mono"));
-  EXPECT_THAT(clips(*drivers), testing::UnorderedElementsAre("Kick:Kick@0/0", "Vox:Vox@1/0", "Gtr:Gtr.L@2/1",
+  EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Kick/TF_Mono", "Gtr/TF_Stereo", "Vox/TF_Mono"));
+  EXPECT_THAT(foldedClips(*drivers), testing::UnorderedElementsAre("Kick:Kick@0/0", "Vox:Vox@1/0", "Gtr:Gtr.L@2/1",
                                                              "Gtr:Gtr.R@30/2"));
 }
 
 TEST(StereoFolding, AFailedPastePutsTheClipsBackOnTheHalvesAndSaysSo) {
-  auto drivers = workstationWith({{"Gtr.L", 2}, {"Gtr.R", 30}}, json{{"trackEdits", {{"failPastes", 1}}}});
-  const ProToolsStereoFolding::Outcome outcome = fold(*drivers, {kGuitar});
+  auto drivers = foldingWorkstation({{"Gtr.L", 2}, {"Gtr.R", 30}}, json{{"trackEdits", {{"failPastes", 1}}}});
+  const ProToolsStereoFolding::Outcome outcome = runFold(*drivers, {kGuitarPair});
 
   EXPECT_THAT(outcome.folded, IsEmpty());
   EXPECT_THAT(outcome.warnings,
               ElementsAre("\u201CGtr\u201D wasn\u2019t merged (Gtr.L + Gtr.R) \u2014 its tracks were left as they were."));
-  EXPECT_THAT(trackNames(*drivers), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
-  EXPECT_THAT(clips(*drivers), testing::UnorderedElementsAre("Gtr.L:Gtr.L@2/0", "Gtr.R:Gtr.R@30/0"));
+  EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
+  EXPECT_THAT(foldedClips(*drivers), testing::UnorderedElementsAre("Gtr.L:Gtr.L@2/0", "Gtr.R:Gtr.R@30/0"));
 
   // When the clips cannot go back either, the warning says where they are.
-  auto stuck = workstationWith({{"Gtr.L", 2}, {"Gtr.R", 30}}, json{{"trackEdits", {{"failPastes", 2}}}});
-  EXPECT_THAT(fold(*stuck, {kGuitar}).warnings,
+  auto stuck = foldingWorkstation({{"Gtr.L", 2}, {"Gtr.R", 30}}, json{{"trackEdits", {{"failPastes", 2}}}});
+  EXPECT_THAT(runFold(*stuck, {kGuitarPair}).warnings,
               ElementsAre("\u201CGtr\u201D wasn\u2019t merged (Gtr.L + Gtr.R) \u2014 its clips were cut but couldn\u2019t "
                           "be put back; they are on Pro Tools\u2019 clipboard."));
-  EXPECT_THAT(trackNames(*stuck), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
+  EXPECT_THAT(foldedTrackNames(*stuck), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
 }
 
 TEST(StereoFolding, PairsThatCannotBeFoldedAreSkippedWithTheirWarningAndNoCall) {

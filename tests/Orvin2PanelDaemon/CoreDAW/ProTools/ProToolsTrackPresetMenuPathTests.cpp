@@ -24,9 +24,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
-using Path = std::vector<std::string>;
+using MenuTitles = std::vector<std::string>;
 
-void touch(const fs::path& file) {
+void touchPreset(const fs::path& file) {
   fs::create_directories(file.parent_path());
   std::ofstream(file) << "{}";
 }
@@ -38,9 +38,9 @@ class PresetTree : public ::testing::Test {
                              "Bass DI.ptxp", "Guitars/Clean/Strat.ptxp", "Guitars/.hidden/Secret.ptxp",
                              ".Trash/Old.ptxp", "Guitars/Vocal Chain.txt", "Keys/vocal chain.ptxp",
                              "Keys/Caf\u00e9.ptxp"}) {
-      touch(root() / file);
+      touchPreset(root() / file);
     }
-    touch(outside.path() / "Mine" / "Lead.ptxp");
+    touchPreset(outside.path() / "Mine" / "Lead.ptxp");
   }
 
   fs::path root() const { return presets.path() / "Track Presets"; }
@@ -63,7 +63,7 @@ TEST_F(PresetTree, APresetsPathIsItsFoldersBelowTheMenuRootThenItsName) {
   struct Case {
     fs::path searchFolder;
     std::string preset;
-    Path expected;
+    MenuTitles expected;
     bool notFoundLogged;
   };
   const fs::path avid = root() / "Avid";
@@ -93,9 +93,9 @@ TEST_F(PresetTree, APresetsPathIsItsFoldersBelowTheMenuRootThenItsName) {
 }
 
 TEST_F(PresetTree, MenuComponentsAreNoneOutsideTheRootAndTheBaseNameDirectlyInIt) {
-  EXPECT_EQ(ProToolsTrackPresetRecall::menuComponents(root() / "Bass DI.ptxp", root()), Path{"Bass DI"});
+  EXPECT_EQ(ProToolsTrackPresetRecall::menuComponents(root() / "Bass DI.ptxp", root()), MenuTitles{"Bass DI"});
   EXPECT_EQ(ProToolsTrackPresetRecall::menuComponents(root() / "Avid" / "X.ptxp", root() / ""),
-            (Path{"Avid", "X"}));
+            (MenuTitles{"Avid", "X"}));
   EXPECT_EQ(ProToolsTrackPresetRecall::menuComponents(presets.path() / "X.ptxp", root()), std::nullopt);
   EXPECT_EQ(ProToolsTrackPresetRecall::menuComponents(presets.path() / "Track Presets2" / "X.ptxp", root()),
             std::nullopt);
@@ -109,15 +109,15 @@ TEST_F(PresetTree, BadTreesEndTheSearchWithoutACrash) {
   fs::create_directories(root() / "Many");
   for (int i = 0; i < 10000; ++i) std::ofstream(root() / "Many" / ("Preset " + std::to_string(i) + ".ptxp")) << "";
 
-  EXPECT_EQ(menuPath(root(), "Preset 9999"), (Path{"Many", "Preset 9999"}));
-  EXPECT_EQ(menuPath(root(), "Lead"), Path{"Lead"});
+  EXPECT_EQ(menuPath(root(), "Preset 9999"), (MenuTitles{"Many", "Preset 9999"}));
+  EXPECT_EQ(menuPath(root(), "Lead"), MenuTitles{"Lead"});
   EXPECT_EQ(ProToolsTrackPresetRecall::presetFile("Lead", root()), std::nullopt) << "the linked folder is not entered";
 }
 
 TEST_F(PresetTree, AWalkBeyondItsLimitGivesUpWithALogLine) {
   fs::path deep = root() / "Deep";
   for (int i = 0; i <= ProToolsTrackPresetRecall::kMaxSearchDepth; ++i) deep /= "d";
-  touch(deep / "Buried.ptxp");
+  touchPreset(deep / "Buried.ptxp");
   const platform::LogCapture log(testsupport::automationLog());
   EXPECT_EQ(ProToolsTrackPresetRecall::presetFile("Buried", root()), std::nullopt);
   EXPECT_THAT(log.messages(), Contains(HasSubstr("trackPreset: gave up looking for 'Buried' under '" +
