@@ -593,6 +593,7 @@ TEST_F(WorkstationAutomationTest, TracksArePlacedIntoAFolderAndReorderedThroughI
   const std::vector<std::string> done = effects(standIn->log());
   EXPECT_THAT(done, Not(IsEmpty()));
   EXPECT_THAT(done, Not(Contains(testing::HasSubstr("cleared"))));
+}
 
 // ---- 7. Stereo folding
 
