@@ -152,6 +152,13 @@ std::uint64_t VirtualClock::waitForChange(std::uint64_t seen, std::stop_token st
   return changes_;
 }
 
+std::uint64_t VirtualClock::waitForChange(std::uint64_t seen, std::stop_token stop,
+                                          std::chrono::nanoseconds limit) const {
+  std::unique_lock lock(mutex_);
+  sleepersChanged_.wait_for(lock, stop, limit, [&] { return changes_ != seen; });
+  return changes_;
+}
+
 void VirtualClock::notifyWatchers() {
   std::lock_guard lock(mutex_);
   changedLocked();

@@ -24,6 +24,7 @@
 // Thread-safe. The clock must outlive every wait on it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,9 @@ class VirtualClock final : public Sleeper {
   std::uint64_t changeCount() const;
   // Blocks until changeCount() differs from `seen` or stop is requested; returns changeCount().
   std::uint64_t waitForChange(std::uint64_t seen, std::stop_token stop) const;
+  // Like it, ending also once `limit` of real time has passed: for a watcher that also reads
+  // state that nobody notifies it about, to look again now and then.
+  std::uint64_t waitForChange(std::uint64_t seen, std::stop_token stop, std::chrono::nanoseconds limit) const;
   // Counts as a change: for a change elsewhere that decides whether time may move (a worker that
   // started or finished without sleeping), so that watchers look again.
   void notifyWatchers();

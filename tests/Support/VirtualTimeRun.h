@@ -11,13 +11,17 @@
 // for): it looks again whenever the clock's sleepers change, and whenever something calls
 // clock.notifyWatchers(). So whatever `sleepers()` reads besides the clock must notify the clock
 // when it changes in a way that can lower the count while nobody's sleep changes (a worker that
-// finished without sleeping again); a change that raises it needs no notice.
+// finished without sleeping again); a change that raises it needs no notice. When `sleepers()`
+// reads state that cannot notify (a count kept by the code under test), pass `relook`: the runner
+// then also looks again after that much real time without a change.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <thread>
 
@@ -27,7 +31,8 @@ namespace testsupport {
 
 inline void runOnVirtualTime(platform::VirtualClock& clock, const std::function<void()>& operation,
                              const std::function<std::size_t()>& sleepers,
-                             const std::function<bool()>& beforeAdvance = {}) {
+                             const std::function<bool()>& beforeAdvance = {},
+                             std::optional<std::chrono::nanoseconds> relook = std::nullopt) {
   std::stop_source finished;
   std::exception_ptr error;
   std::thread worker([&] {
@@ -46,7 +51,11 @@ inline void runOnVirtualTime(platform::VirtualClock& clock, const std::function<
       if (beforeAdvance && beforeAdvance()) continue;
       if (clock.advanceToNextWake() > 0) continue;
     }
-    clock.waitForChange(seen, done);
+    if (relook) {
+      clock.waitForChange(seen, done, *relook);
+    } else {
+      clock.waitForChange(seen, done);
+    }
   }
   worker.join();
   if (error) std::rethrow_exception(error);

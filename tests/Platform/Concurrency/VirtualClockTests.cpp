@@ -184,6 +184,7 @@ TEST_F(VirtualClockTest, AWaitForChangeBlocksUntilAChangeOrItsStop) {
   auto stopped = std::async(std::launch::async, [&] { return clock.waitForChange(seen, stop.get_token()); });
   stop.request_stop();
   EXPECT_EQ(stopped.get(), seen) << "nothing changed: the stop alone ended it";
+  EXPECT_EQ(clock.waitForChange(seen, {}, 1ms), seen) << "nothing changed: the limit alone ended it";
 
   auto woken = std::async(std::launch::async, [&] { return clock.waitForChange(seen, {}); });
   startSleeper("ten", 10s);
