@@ -34,6 +34,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   VardaProToolsKitMessagingTests
   VardaProToolsKitEnvelopeTests
   Orvin2DaemonExportPlanningTests
+  Orvin2DaemonTrackListPlansTests
   # concurrency
   PlatformConcurrencyTests
   PlatformEventsTests

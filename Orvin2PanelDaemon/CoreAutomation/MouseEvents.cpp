@@ -11,4 +11,9 @@ void MouseEvents::click(platform::ax::Point point, platform::EventFlags modifier
   poster_.post(platform::MouseEvent{platform::MouseEventKind::leftUp, point, modifiers});
 }
 
+void MouseEvents::rightClick(platform::ax::Point point, platform::EventFlags modifiers) {
+  poster_.post(platform::MouseEvent{platform::MouseEventKind::rightDown, point, modifiers});
+  poster_.post(platform::MouseEvent{platform::MouseEventKind::rightUp, point, modifiers});
+}
+
 }  // namespace orvin2

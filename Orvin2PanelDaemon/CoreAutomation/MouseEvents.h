@@ -1,7 +1,8 @@
-// MouseEvents: a synthetic left click at a global screen point, for controls the automation can
-// only click (palette cells, fields, menu entries placed by geometry).
+// MouseEvents: a synthetic left or right click at a global screen point, for controls the
+// automation can only click (palette cells, fields, menu entries placed by geometry) and for
+// context menus a control opens only on a right click.
 //
-// The click is a left-button down and up at one point, posted to the system's input stream (the
+// A click is a button's down and up at one point, posted to the system's input stream (the
 // frontmost application gets it), with no pause between. Callers bring the workstation forward
 // first. Any thread may call.
 #pragma once
@@ -22,6 +23,9 @@ class MouseEvents {
 
   // One left click at `point` with `modifiers` on both events.
   void click(platform::ax::Point point, platform::EventFlags modifiers = platform::ModifierFlag::none);
+
+  // One right click at `point` with `modifiers` on both events.
+  void rightClick(platform::ax::Point point, platform::EventFlags modifiers = platform::ModifierFlag::none);
 
  private:
   platform::InputPoster& poster_;

@@ -16,6 +16,7 @@
 #include "Orvin2PanelDaemon/Daemon/UnimplementedOrganize.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
+#include "Orvin2Shared/ProTools/StereoMergeFolder.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Bundle/Bundle.h"
@@ -263,6 +264,7 @@ void DaemonContainer::purgeLeftovers() noexcept {
   } catch (const std::exception&) {
     // No trusted runtime folder: there is nothing of ours to purge either.
   }
+  StereoMergeFolder::purge();
 }
 
 void DaemonContainer::stopWatching() noexcept {

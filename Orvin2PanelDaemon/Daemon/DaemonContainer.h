@@ -60,10 +60,10 @@
 // automation, route discovery and the template reader; the third client is kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
 //
-// The temporary import folder left by an earlier run is purged by purgeLeftovers(). The entry point
-// builds the container only while it holds the helper lock, and purges right after: a second
-// helper started by mistake never builds one, so it never deletes the folders of the one that runs,
-// writes its log files or watches the workstation beside it.
+// The temporary import folder and the stereo-merge folder left by an earlier run are purged by
+// purgeLeftovers(). The entry point builds the container only while it holds the helper lock, and
+// purges right after: a second helper started by mistake never builds one, so it never deletes the
+// folders of the one that runs, writes its log files or watches the workstation beside it.
 //
 // Construction never fails: a workspace registry that cannot be used (an untrusted runtime
 // folder) leaves the helper without Pro Tools detection and watching, which is logged.
@@ -161,7 +161,8 @@ class DaemonContainer {
   // WorkstationGate.h and PanelCommandRouter.h).
   WorkstationGate& workstationGate() { return workstationGate_; }
 
-  // Removes the temporary import folder of an earlier run; failures are ignored. Call it only
+  // Removes the temporary import folder and the stereo-merge folder (StereoMergeFolder) of an
+  // earlier run; failures are ignored. Call it only
   // while this helper holds the helper lock.
   void purgeLeftovers() noexcept;
 

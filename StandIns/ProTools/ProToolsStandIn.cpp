@@ -447,6 +447,12 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       const auto readability = ui_.readability();
       return Readability{readability.readable, readability.noSessionText};
     }
+    std::optional<Refusal> pasteRefusal() override {
+      auto refusal = ui_.pasteRefusal();
+      if (!refusal) return std::nullopt;
+      return Refusal{std::move(refusal->first), std::move(refusal->second)};
+    }
+    void pasted() override { ui_.pasted(); }
 
    private:
     ui::WorkstationUi& ui_;

@@ -209,8 +209,13 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
                body.token("import_type") == "Audio") {
       importAudio(body, notes, noSessionText);
     } else {
+      const bool paste = *command == PTSLCommand::paste;
+      if (hooks_ && paste) {
+        if (auto refusal = hooks_->pasteRefusal()) refuse(refusal->type, refusal->message);
+      }
       reply = runOnSession(*command, body, events, notes, noSessionText);
       if (hooks_ && opensSession(*command)) hooks_->sessionOpened();
+      if (hooks_ && paste) hooks_->pasted();
     }
     Outcome outcome{ptsl::Completed, platform::JsonCoding::write(reply), ""};
     if (!notes.empty()) {
@@ -235,7 +240,7 @@ Value ScriptingHost::runOnSession(PTSLCommand command, const RequestBody& body, 
   if (needsSession(command) && !session_) refuse("PT_NoOpenedSession", noSessionText);
   // The command works on copies, so a refused command leaves the session as it was.
   std::optional<SessionDocument> working = session_;
-  std::vector<StandInClip> clipboard = clipboard_;
+  Clipboard clipboard = clipboard_;
   SessionCommands commands(profile_, sessionInfoStyle_, templatesRoot_, working, clipboard, events, notes);
   Value reply = commands.run(command, body);
   if (commands.changedSession()) {
@@ -252,7 +257,7 @@ Value ScriptingHost::runOnSession(PTSLCommand command, const RequestBody& body, 
 void ScriptingHost::performOpenLocked(PTSLCommand command, const Value& parsed,
                                       std::optional<SessionDocument>& session, std::vector<SessionEvent>& events) {
   std::optional<SessionDocument> working = session;
-  std::vector<StandInClip> clipboard = clipboard_;
+  Clipboard clipboard = clipboard_;
   std::vector<std::string> notes;
   std::vector<SessionEvent> caused;
   try {
@@ -409,7 +414,7 @@ void ScriptingHost::transact(const Work& work) {
   {
     std::lock_guard lock(mutex_);
     const auto openBefore = session_ ? std::optional(session_->filePath()) : std::nullopt;
-    ui::SessionAccess access{session_, revision_, events};
+    ui::SessionAccess access{session_, revision_, events, false, &clipboard_};
     if (work(access)) {
       const auto openAfter = session_ ? std::optional(session_->filePath()) : std::nullopt;
       if (openAfter != openBefore) {

@@ -47,6 +47,7 @@
 
 #include "Platform/Coding/Value.h"
 #include "StandIns/ProTools/BounceRenderer.h"
+#include "StandIns/ProTools/ClipEditing.h"
 #include "StandIns/ProTools/CommandGate.h"
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/RequestBody.h"
@@ -86,6 +87,15 @@ class ScriptingHost final : public ui::SessionStore {
     // Before a command that needs the open session: whether it may be read now, and the message
     // of the no-open-session refusal.
     virtual Readability readability() = 0;
+    // A scripting error a command answers with instead of running.
+    struct Refusal {
+      std::string type;
+      std::string message;
+    };
+    // Before a Paste: the error it fails with instead (a switch of the interface), or nothing.
+    virtual std::optional<Refusal> pasteRefusal() { return std::nullopt; }
+    // After a Paste completed (the interface may ask a question about it).
+    virtual void pasted() {}
 
    protected:
     RequestHooks() = default;
@@ -186,7 +196,7 @@ class ScriptingHost final : public ui::SessionStore {
   // The open session as its file holds it: what was opened, created or last saved. The session
   // has unsaved changes while it differs from this.
   std::optional<SessionDocument> saved_;
-  std::vector<StandInClip> clipboard_;
+  Clipboard clipboard_;
   std::shared_ptr<CommandGate> transferGate_;
   // Moves on with every change of session_ (see ui::SessionAccess::revision).
   std::uint64_t revision_ = 0;

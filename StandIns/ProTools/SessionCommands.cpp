@@ -33,7 +33,7 @@ Value paginationResponse(std::size_t total, std::size_t begin, std::size_t end) 
 
 SessionCommands::SessionCommands(const HostProfile& profile, const SessionInfoTextStyle& sessionInfoStyle,
                                  const std::filesystem::path& templatesRoot, std::optional<SessionDocument>& session,
-                                 std::vector<StandInClip>& clipboard, std::vector<SessionEvent>& events,
+                                 Clipboard& clipboard, std::vector<SessionEvent>& events,
                                  std::vector<std::string>& notes)
     : profile_(profile),
       sessionInfoStyle_(sessionInfoStyle),
@@ -597,33 +597,26 @@ Value SessionCommands::selectClipsOnTrack(const RequestBody& body) {
 }
 
 Value SessionCommands::cut() {
-  std::vector<StandInClip> taken;
-  for (const auto& c : view().clips) {
-    if (c.selected && !c.track.empty()) taken.push_back(c);
-  }
+  // Cuts on a copy, so that nothing changes when nothing lies inside the selection.
+  SessionDocument edited = view();
+  Clipboard taken = ClipEditing::cut(edited);
   if (taken.empty()) refuse("PT_NoSelection", "No clips are selected");
-  std::erase_if(doc().clips, [](const auto& c) { return c.selected && !c.track.empty(); });
+  doc() = std::move(edited);
   clipboard_ = std::move(taken);
   return Dictionary{};
 }
 
 Value SessionCommands::paste() {
-  if (clipboard_.empty()) refuse("PT_NoSelection", "The clipboard is empty");
-  std::string target;
-  for (const auto& t : view().tracks) {
-    if (t.selected && target.empty()) target = t.name;
+  SessionDocument edited = view();
+  switch (ClipEditing::paste(edited, clipboard_)) {
+    case ClipEditing::PasteRefusal::none: break;
+    case ClipEditing::PasteRefusal::emptyClipboard: refuse("PT_NoSelection", "The clipboard is empty");
+    case ClipEditing::PasteRefusal::noTrackSelected: refuse("PT_NoSelection", "No track is selected");
+    case ClipEditing::PasteRefusal::tooFewTracks:
+      refuse("PT_InvalidParameter",
+             fmt::format("The clipboard holds {} tracks; select as many to paste it", clipboard_.tracks.size()));
   }
-  std::int64_t earliest = clipboard_.front().start;
-  for (const auto& c : clipboard_) earliest = std::min(earliest, c.start);
-  auto& d = doc();
-  for (auto& c : d.clips) c.selected = false;
-  for (auto c : clipboard_) {
-    c.id = platform::Uuid::random().text();
-    c.start = d.selection.in + (c.start - earliest);
-    if (!target.empty()) c.track = target;
-    c.selected = true;
-    d.clips.push_back(std::move(c));
-  }
+  doc() = std::move(edited);
   return Dictionary{};
 }
 

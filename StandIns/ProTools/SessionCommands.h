@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Platform/Coding/Value.h"
+#include "StandIns/ProTools/ClipEditing.h"
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionDocument.h"
@@ -39,7 +40,7 @@ class SessionCommands {
   // takes it from `templatesRoot`.
   SessionCommands(const HostProfile& profile, const SessionInfoTextStyle& sessionInfoStyle,
                   const std::filesystem::path& templatesRoot, std::optional<SessionDocument>& session,
-                  std::vector<StandInClip>& clipboard, std::vector<SessionEvent>& events,
+                  Clipboard& clipboard, std::vector<SessionEvent>& events,
                   std::vector<std::string>& notes);
 
   // Runs `command` and returns its reply body. Throws CommandRefusal.
@@ -97,7 +98,7 @@ class SessionCommands {
   const SessionInfoTextStyle& sessionInfoStyle_;
   const std::filesystem::path& templatesRoot_;
   std::optional<SessionDocument>& session_;
-  std::vector<StandInClip>& clipboard_;
+  Clipboard& clipboard_;
   std::vector<SessionEvent>& events_;
   [[maybe_unused]] std::vector<std::string>& notes_;  // no command writes a note yet
   bool changed_ = false;

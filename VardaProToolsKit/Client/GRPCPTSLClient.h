@@ -136,7 +136,7 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
   std::unique_ptr<ProToolsSessionEventStream> sessionEventStream() override;
 
   // The detected Pro Tools version; absent while unknown.
-  HostVersion hostVersion() const;
+  HostVersion hostVersion() const override;
   // Forgets what the client knows of the running Pro Tools: the header version becomes the one
   // preferred for `proToolsVersion`, the registration and host version are dropped.
   void prepareForNewHost(const std::optional<std::string>& proToolsVersion);

@@ -49,6 +49,7 @@
 #include "VardaProToolsKit/Models/SessionInfo.h"
 #include "VardaProToolsKit/Models/Track.h"
 #include "VardaProToolsKit/Models/TrackIsolationState.h"
+#include "VardaProToolsKit/Session/PTSLVocabulary.h"
 
 namespace varda::protools {
 
@@ -83,6 +84,9 @@ class PTSLClient {
   virtual void connect(const std::string& companyName, const std::string& applicationName,
                        std::stop_token stop = {}) = 0;
   virtual void close() = 0;
+  // The version of the Pro Tools this client has registered with; absent while unknown (before
+  // registration, or when the host reported nothing usable), which counts as older than every gate.
+  virtual HostVersion hostVersion() const = 0;
 
   virtual void openSession(const std::string& path, std::stop_token stop = {}) = 0;
   virtual void closeSession(bool saveOnClose, std::stop_token stop = {}) = 0;

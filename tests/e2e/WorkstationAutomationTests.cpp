@@ -18,6 +18,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,8 +31,11 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStereoFolding.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPresetRecall.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPan.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackReorder.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
@@ -557,6 +561,116 @@ TEST_F(EnglishCheckTest, AWorkstationWhosePreferencesSayFrenchIsRefused) {
 TEST_F(EnglishCheckTest, AWorkstationWhosePreferencesSayBritishEnglishGoesAhead) {
   EXPECT_TRUE(checkWithPreferredLanguages({"en-GB", "fr"}));
   EXPECT_THAT(helperLines(), Not(Contains(StartsWith("ProToolsLanguageGate:"))));
+}
+
+// ---- Track order into a folder
+
+TEST_F(WorkstationAutomationTest, TracksArePlacedIntoAFolderAndReorderedThroughItsTrackMenu) {
+  start({}, [](standin::SessionDocument& session) {
+    standin::StandInTrack drums;
+    drums.id = platform::Uuid::random().text();
+    drums.name = "Drums";
+    drums.type = "TT_BasicFolder";
+    drums.format = "TF_Unknown";
+    session.tracks.insert(session.tracks.begin(), drums);
+  });
+  const auto automation = helper->client(DaemonContainer::ClientRole::automation);
+  automation->connect("Varda!", "Orvin 2");
+  const ProToolsTrackReorder reorder(automation, windows(), *helper->automator(), &helper->workstationGate());
+
+  EXPECT_THAT(reorder.place({"Kick", "Snare"}, "Drums"), IsEmpty());
+  EXPECT_THAT(reorder.reorder({"Bass", "Drums", "Snare", "Kick", "Vox", "Pad"}), IsEmpty());
+
+  json state = standIn->state();
+  std::vector<std::string> rows;
+  for (const auto& track : state["session"]["tracks"]) {
+    const std::string parent = track["parent"];
+    rows.push_back(parent.empty() ? track["name"].get<std::string>() : parent + "/" + track["name"].get<std::string>());
+  }
+  EXPECT_THAT(rows, ElementsAre("Bass", "Drums", "Drums/Snare", "Drums/Kick", "Vox", "Pad"));
+  // Every move went through the track name's menu by keys: nothing was typed while the workstation
+  // was behind, and no Delete key fell on the session.
+  const std::vector<std::string> done = effects(standIn->log());
+  EXPECT_THAT(done, Not(IsEmpty()));
+  EXPECT_THAT(done, Not(Contains(testing::HasSubstr("cleared"))));
+
+// ---- 7. Stereo folding
+
+// Each clip of the stand-in's state as "track:name@start/channel".
+std::vector<std::string> stateClips(const json& state) {
+  std::vector<std::string> clips;
+  for (const auto& clip : state.at("session").at("clips")) {
+    clips.push_back(clip.at("track").get<std::string>() + ":" + clip.at("name").get<std::string>() + "@" +
+                    std::to_string(clip.at("start").get<std::int64_t>()) + "/" +
+                    std::to_string(clip.at("channel").get<int>()));
+  }
+  return clips;
+}
+
+TEST_F(WorkstationAutomationTest, APairOfMonoHalvesFoldsIntoOneStereoTrackWithEachHalfOnItsChannel) {
+  start({}, [](standin::SessionDocument& session) {
+    for (const char* half : {"Gtr.L", "Gtr.R"}) {
+      session.tracks.push_back(standin::StandInTrack{.id = platform::Uuid::random().text(), .name = half});
+    }
+    session.clips.push_back(standin::StandInClip{.id = "l", .name = "Gtr_L", .track = "Gtr.L", .start = 48000,
+                                                 .sourceStart = 0, .sourceEnd = 48000});
+    session.clips.push_back(standin::StandInClip{.id = "r", .name = "Gtr_R", .track = "Gtr.R", .start = 480000,
+                                                 .sourceStart = 0, .sourceEnd = 48000});
+  });
+  const auto automation = helper->client(DaemonContainer::ClientRole::automation);
+  automation->connect("Varda!", "Orvin 2");
+  const ProToolsStereoFolding folding({.ptsl = automation,
+                                       .windowOps = windows(),
+                                       .automator = *helper->automator(),
+                                       .workstationGate = &helper->workstationGate()});
+  const StereoTrackPair pair{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R", .hasClips = true};
+  const ProToolsStereoFolding::Outcome outcome = folding.fold({pair}, automation->getTrackList());
+
+  EXPECT_THAT(outcome.folded, ElementsAre(pair));
+  EXPECT_THAT(outcome.warnings, IsEmpty());
+  const json state = standIn->state();
+  std::vector<std::string> tracks;
+  for (const auto& track : state.at("session").at("tracks")) {
+    tracks.push_back(track.at("name").get<std::string>() + "/" + track.at("format").get<std::string>());
+  }
+  EXPECT_THAT(tracks, ElementsAre("Kick/TF_Mono", "Snare/TF_Mono", "Bass/TF_Mono", "Pad/TF_Mono", "Vox/TF_Mono",
+                                  "Gtr/TF_Stereo"));
+  EXPECT_THAT(stateClips(state),
+              ::testing::UnorderedElementsAre("Bass:Bass_01@0/0", "Gtr:Gtr_L@48000/1", "Gtr:Gtr_R@480000/2"));
+  EXPECT_THAT(helperLines(), Contains(::testing::MatchesRegex("stereoCombine: 'Orvin Stereo Merge [0-9A-F]{6}' "
+                                                             "renamed to 'Gtr'")));
+}
+
+// ---- 8. Track preset recall
+
+TEST_F(WorkstationAutomationTest, APresetRecalledOntoTwoTracksIsRecordedOnBothAfterOneReturn) {
+  // The stand-in lists, and the helper looks for, the presets of the same home folder.
+  const fs::path home = root.path() / "home";
+  fs::create_directories(home / "Documents" / "Pro Tools" / "Track Presets" / "Avid");
+  std::ofstream(home / "Documents" / "Pro Tools" / "Track Presets" / "Avid" / "Vocal Chain.ptxp")
+      << R"({"output": "Bus 1-2"})";
+  setVariable("HOME", home.string());
+  start();
+  const auto automation = helper->client(DaemonContainer::ClientRole::automation);
+  automation->connect("Varda!", "Orvin 2");
+  const ProToolsTrackPresetRecall recall({.ptsl = automation,
+                                          .windowOps = windows(),
+                                          .automator = *helper->automator(),
+                                          .searchFolder = ProToolsTrackPresetRecall::defaultUserFolder(),
+                                          .workstationGate = &helper->workstationGate()});
+  recall.recall("Vocal Chain", {"Pad", "Vox"});
+
+  const json state = standIn->state();
+  ASSERT_EQ(state.at("presetsRecalled").size(), 1u);
+  EXPECT_EQ(fs::path(state["presetsRecalled"][0]["file"].get<std::string>()).filename(), "Vocal Chain.ptxp");
+  EXPECT_EQ(state["presetsRecalled"][0]["tracks"], json({"Pad", "Vox"}));
+  std::size_t returns = 0;
+  for (const auto& entry : standIn->log()) {
+    if (entry.value("kind", "") == "key" && entry.value("down", false) && entry.value("code", -1) == 36) ++returns;
+  }
+  EXPECT_EQ(returns, 1u);
+  EXPECT_THAT(helperLines(), Contains("trackPreset: menu path [Recall Track Preset \u25b8 Avid \u25b8 Vocal Chain]"));
+  EXPECT_THAT(helperLines(), Contains("trackPreset: recalled 'Vocal Chain' onto 2 track(s) [Pad | Vox]"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetLocations.h"
+#include "Orvin2Shared/ProTools/ProToolsTrackPresetLocations.h"
 #include "Platform/Text/CaseMapping.h"
 #include "Platform/Text/LocalizedOrder.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/StereoMergeError.h"
+#include "Orvin2Shared/ProTools/StereoMergeFolder.h"
 #include "Platform/AudioFile/AudioFileReader.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Logging/Logger.h"
@@ -122,9 +123,9 @@ void writeMerged(MergeSide* left, MergeSide* right, std::int64_t frames, StereoP
 
 }  // namespace
 
-std::filesystem::path StereoPairMerger::defaultMergeRoot() {
-  return platform::Paths::cache() / kMergeFolderName;
-}
+static_assert(StereoPairMerger::kMergeFolderName == StereoMergeFolder::kFolderName);
+
+std::filesystem::path StereoPairMerger::defaultMergeRoot() { return StereoMergeFolder::root(); }
 
 std::string StereoPairMerger::mergedFileName(std::string_view baseName, const std::filesystem::path& sourceFile) {
   std::string extension = plainNameComponent(sourceFile.extension().string());

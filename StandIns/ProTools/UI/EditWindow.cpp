@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "StandIns/ProTools/UI/OutputMenu.h"
+#include "StandIns/ProTools/UI/TrackContextMenu.h"
 #include "StandIns/ProTools/UI/TrackCommands.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 
@@ -160,7 +161,10 @@ void EditWindow::buildStrip(ElementTree::Builder& builder, const std::string& ar
     builder.add(stripId, elementKey(base + "/number"),
                 staticText(std::to_string(trackIndex + 1), strip.offset(0, 4, 8, 16)));
   }
-  builder.add(stripId, elementKey(base + "/name"), popUp("Track name", track.name, strip.offset(8, 4, 120, 16), enabled));
+  UiElement name = popUp("Track name", track.name,
+                         strip.offset(8 + TrackContextMenu::nameControlDrift(model), 4, 120, 16), enabled);
+  TrackContextMenu::wire(name, track.id);
+  builder.add(stripId, elementKey(base + "/name"), std::move(name));
   builder.add(stripId, elementKey(base + "/solo"), checkBox("Solo", track.soloed, strip.offset(8, 22, 20, 14), enabled));
   builder.add(stripId, elementKey(base + "/mute"), checkBox("Mute", track.muted, strip.offset(32, 22, 20, 14), enabled));
 

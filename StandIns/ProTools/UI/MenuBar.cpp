@@ -5,12 +5,14 @@
 
 #include "StandIns/ProTools/UI/ColorPaletteWindow.h"
 #include "StandIns/ProTools/UI/DialogWindow.h"
+#include "StandIns/ProTools/UI/DuplicateTracksDialog.h"
 #include "StandIns/ProTools/UI/EditWindow.h"
 #include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/ScrollToTrackDialog.h"
 #include "StandIns/ProTools/UI/BounceMixDialog.h"
 #include "StandIns/ProTools/UI/StripSilenceWindow.h"
 #include "StandIns/ProTools/UI/TrackCommands.h"
+#include "StandIns/ProTools/UI/TrackWidthConfirmation.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 
 namespace standin::ui {
@@ -30,6 +32,9 @@ constexpr std::string_view kIOSetup = "Setup > I/O\u2026";
 constexpr std::string_view kStripSilence = "Edit > Strip Silence";
 constexpr std::string_view kSave = "File > Save";
 constexpr std::string_view kBounceMix = "File > Bounce Mix\u2026";
+constexpr std::string_view kDuplicate = "Track > Duplicate\u2026";
+constexpr std::string_view kWidthMono = "Track > Change Track Width > Mono";
+constexpr std::string_view kWidthStereo = "Track > Change Track Width > Stereo";
 
 // A title's other spelling: "…" for "..." and the reverse.
 std::string otherSpelling(const std::string& title) {
@@ -57,7 +62,7 @@ ItemState stateOf(UiModel& model, const std::string& path) {
   } else if (path == kIOView) {
     state.enabled = session != nullptr;
     state.ticked = session && session->view.io;
-  } else if (path == kDelete) {
+  } else if (path == kDelete || path == kDuplicate) {
     state.enabled = session && TrackCommands::anySelected(*session);
   } else if (path == kSave) {
     state.enabled = session != nullptr;
@@ -139,6 +144,10 @@ AxError perform(UiModel& model, const std::string& path) {
   if (path == kIOSetup) return IOSetupWindow::menuPressed(model);
   if (path == kStripSilence) return StripSilenceWindow::menuPressed(model);
   if (path == kBounceMix) return BounceMixDialog::menuPressed(model);
+  if (path == kDuplicate) return DuplicateTracksDialog::menuPressed(model);
+  if (path == kWidthMono || path == kWidthStereo) {
+    return TrackWidthConfirmation::menuPressed(model, path == kWidthMono ? "TF_Mono" : "TF_Stereo");
+  }
   if (path == kEditWindow) {
     if (auto* edit = model.first<EditWindow>()) model.raise(edit->instance());
     return AxError::success;
@@ -185,7 +194,12 @@ const std::vector<MenuBar::Item>& MenuBar::menus() {
       {"View",
        {{"Edit Window Views", {{"Comments", {}}, {"I/O", {}}, {"Inserts A-E", {}}, {"Sends A-E", {}}}},
         {"Track Number", {}}}},
-      {"Track", {{"New\u2026", {}}, {"Scroll to Track\u2026", {}}, {"Delete", {}}}},
+      {"Track",
+       {{"New\u2026", {}},
+        {"Scroll to Track\u2026", {}},
+        {"Duplicate\u2026", {}},
+        {"Change Track Width", {{"Mono", {}}, {"Stereo", {}}}},
+        {"Delete", {}}}},
       {"Clip", {{"Rename\u2026", {}}}},
       {"Event", {{"Event List", {}}}},
       {"AudioSuite", {{"Other", {}}}},
@@ -268,6 +282,7 @@ AxError MenuBar::press(UiModel& model, const std::vector<std::string>& path) {
     effect = "menu title";
   }
   model.journal().add(MenuRecord{model.nowMs(), joinedPath, std::string(platform::ax::rawValue(result)), effect});
+  model.noteEvent("menuPress", joinedPath);
   return result;
 }
 

@@ -16,6 +16,8 @@
 //   "Window" > "Edit"                             brings the Edit window to the front
 //   "Setup" > "I/O…"                              opens the I/O Setup window after its delay
 //   "Edit" > "Strip Silence"                      opens or closes the Strip Silence window after its delay
+//   "Track" > "Duplicate…"                        opens the Duplicate Tracks dialog after its delay
+//   "Track" > "Change Track Width" > "Mono"/"Stereo"  converts the selected audio tracks after a confirmation
 // The other items are there for realism and take the press without effect. A disabled item, or one
 // a switch refuses, answers cannotComplete; a switch can also remove an item or make it inert.
 // A switch can show an item in its other spelling ("I/O..." for "I/O…"), which the helper tries

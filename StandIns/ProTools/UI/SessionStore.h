@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "StandIns/ProTools/ClipEditing.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
 
@@ -34,6 +35,8 @@ struct SessionAccess {
   std::vector<SessionEvent>& events;
   // Set by the work to have the store write the open session to its file (File > Save).
   bool save = false;
+  // What the last Cut left to paste, kept beside the session; none when the store keeps none.
+  const Clipboard* clipboard = nullptr;
 };
 
 class SessionStore {

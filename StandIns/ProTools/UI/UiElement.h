@@ -60,6 +60,8 @@ struct UiElement {
   std::map<std::string, SetHandler, std::less<>> setters;
   // What a left click on it does; none: a click on it does nothing.
   ClickHandler click;
+  // What a right click on it does; none: a right click on it does nothing.
+  ClickHandler rightClick;
   // False for an element that is on screen and takes clicks but is missing from its parent's
   // AXChildren (and so from every accessibility search).
   bool published = true;

@@ -81,6 +81,16 @@ void UiJournal::add(ScrollToTrackRecord record) { keep(scrollToTrack_, std::move
 void UiJournal::add(DesktopRecord record) { keep(desktop_, std::move(record)); }
 void UiJournal::add(RouteRecord record) { keep(routes_, std::move(record)); }
 void UiJournal::add(StripSilenceRecord record) { keep(stripSilence_, std::move(record)); }
+void UiJournal::add(ContextMenuRecord record) { keep(contextMenus_, std::move(record)); }
+void UiJournal::add(PresetRecallRecord record) { keep(presetRecalls_, std::move(record)); }
+
+json ContextMenuRecord::encode() const {
+  return json{{"timeMs", timeMs}, {"menu", menu}, {"entry", entry}, {"tracks", tracks}, {"effect", effect}};
+}
+
+json PresetRecallRecord::encode() const {
+  return json{{"timeMs", timeMs}, {"file", file}, {"tracks", tracks}, {"applied", applied}};
+}
 
 json UiJournal::inputsSince(std::uint64_t since) const {
   json entries = json::array();

@@ -129,6 +129,27 @@ struct StripSilenceRecord {
   nlohmann::json encode() const;
 };
 
+// One entry committed in a track name context menu.
+struct ContextMenuRecord {
+  std::int64_t timeMs = 0;
+  std::string menu;                 // "Move to", "Recall Track Preset", "" for the menu's own items
+  std::string entry;                // the committed item's title
+  std::vector<std::string> tracks;  // the tracks selected when it was committed
+  std::string effect;               // what it did: "moved 2 track(s) into 'Drums'", "nothing (switch)"
+
+  nlohmann::json encode() const;
+};
+
+// One track preset recalled.
+struct PresetRecallRecord {
+  std::int64_t timeMs = 0;
+  std::string file;                 // the preset file's path
+  std::vector<std::string> tracks;  // the tracks it was recalled onto
+  std::string applied;              // what it changed ("output, color"), or why nothing ("unreadable")
+
+  nlohmann::json encode() const;
+};
+
 class UiJournal {
  public:
   static constexpr std::size_t kMaxEntries = 20000;
@@ -142,6 +163,8 @@ class UiJournal {
   void add(DesktopRecord record);
   void add(RouteRecord record);
   void add(StripSilenceRecord record);
+  void add(ContextMenuRecord record);
+  void add(PresetRecallRecord record);
 
   const std::deque<InputRecord>& inputs() const { return inputs_; }
   const std::deque<AccessibilityRecord>& requests() const { return requests_; }
@@ -151,6 +174,8 @@ class UiJournal {
   const std::deque<DesktopRecord>& desktop() const { return desktop_; }
   const std::deque<RouteRecord>& routes() const { return routes_; }
   const std::deque<StripSilenceRecord>& stripSilence() const { return stripSilence_; }
+  const std::deque<ContextMenuRecord>& contextMenus() const { return contextMenus_; }
+  const std::deque<PresetRecallRecord>& presetRecalls() const { return presetRecalls_; }
 
   // The input or accessibility log from sequence number `since` on, as JSON.
   nlohmann::json inputsSince(std::uint64_t since) const;
@@ -174,6 +199,8 @@ class UiJournal {
   std::deque<DesktopRecord> desktop_;
   std::deque<RouteRecord> routes_;
   std::deque<StripSilenceRecord> stripSilence_;
+  std::deque<ContextMenuRecord> contextMenus_;
+  std::deque<PresetRecallRecord> presetRecalls_;
 };
 
 }  // namespace standin::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "StandIns/ProTools/UI/DialogWindow.h"
 #include "StandIns/ProTools/UI/EditWindow.h"
@@ -25,6 +26,11 @@ void UiModel::begin(SessionAccess& access, Clock::TimePoint now) {
   runDue(now);
   now_ = std::max(now_, now);
   followSession();
+  // Moving controls change their frames with the time: rebuild the tree for every request.
+  if (nameControlsMoveUntil) {
+    touch();
+    if (now_ >= *nameControlsMoveUntil) nameControlsMoveUntil.reset();
+  }
 }
 
 bool UiModel::end() {
@@ -101,13 +107,52 @@ std::vector<SessionEvent>& UiModel::sessionEvents() {
   return access_->events;
 }
 
+const Clipboard* UiModel::clipboard() const { return access_ ? access_->clipboard : nullptr; }
+
 int UiModel::open(std::unique_ptr<UiWindow> window) {
   window->instance_ = nextInstance_++;
   const int instance = window->instance_;
-  journal_.add(WindowRecord{nowMs(), "opened", window->title(*this), window->subrole().value_or(window->role()), ""});
+  const std::string title = window->title(*this);
+  journal_.add(WindowRecord{nowMs(), "opened", title, window->subrole().value_or(window->role()), ""});
   windows_.insert(windows_.begin(), std::move(window));
   touch();
+  noteEvent("windowOpens", title);
   return instance;
+}
+
+void UiModel::noteEvent(const std::string& trigger, const std::string& detail) {
+  const auto counts = [&](const std::string& kind, const std::string& path, const std::string& window) {
+    if (kind != trigger) return false;
+    if (trigger == "menuPress") return path == detail;
+    if (trigger == "windowOpens") return window == detail;
+    return true;
+  };
+  std::vector<DialogSwitch> dialogs;
+  for (auto it = switches_.pendingDialogs.begin(); it != switches_.pendingDialogs.end();) {
+    if (counts(it->trigger, it->path, it->window) && --it->count <= 0) {
+      dialogs.push_back(*it);
+      it = switches_.pendingDialogs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::vector<std::string> fronts;
+  for (auto it = switches_.pendingFronts.begin(); it != switches_.pendingFronts.end();) {
+    if (counts(it->trigger, it->path, it->window) && --it->count <= 0) {
+      fronts.push_back(it->application);
+      it = switches_.pendingFronts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (dialogs.empty() && fronts.empty()) return;
+  for (const auto& application : fronts) {
+    if (!desktop_.knows(application)) continue;
+    desktop_.bringToFront(application);
+    journal_.add(DesktopRecord{nowMs(), "front (" + trigger + ")", application});
+  }
+  for (const auto& dialog : dialogs) DialogWindow::show(*this, dialog);
+  touch();
 }
 
 bool UiModel::close(int instance, const std::string& how) {
@@ -117,10 +162,34 @@ bool UiModel::close(int instance, const std::string& how) {
   // Keep the window alive until the caller (possibly the window itself) has returned.
   std::unique_ptr<UiWindow> closed = std::move(*it);
   windows_.erase(it);
+  for (auto held = heldReplies_.begin(); held != heldReplies_.end();) {
+    if (held->first == instance) {
+      releasedReplies_.push_back(std::move(held->second));
+      held = heldReplies_.erase(held);
+    } else {
+      ++held;
+    }
+  }
   closedWindows_.push_back(std::move(closed));
   touch();
   return true;
 }
+
+std::optional<int> UiModel::takeHoldRequest() {
+  const auto instance = holdRequest_;
+  holdRequest_.reset();
+  return instance;
+}
+
+void UiModel::addHeldReply(int instance, std::function<void()> answer) {
+  if (!window(instance)) {
+    releasedReplies_.push_back(std::move(answer));
+    return;
+  }
+  heldReplies_.emplace_back(instance, std::move(answer));
+}
+
+std::vector<std::function<void()>> UiModel::takeReleasedReplies() { return std::exchange(releasedReplies_, {}); }
 
 void UiModel::raise(int instance) {
   const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w->instance() == instance; });

@@ -15,10 +15,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Concurrency/Clock.h"
@@ -80,6 +82,8 @@ class UiModel {
   // Whether the scripting interface may read the open session now; false when none is open.
   bool sessionReadable();
   std::vector<SessionEvent>& sessionEvents();
+  // What the last Cut left to paste, or null.
+  const Clipboard* clipboard() const;
 
   // ---- windows
 
@@ -119,6 +123,25 @@ class UiModel {
   DialogBounce::Render renderBounce;
   // The left button's down, waiting for its up.
   std::optional<platform::MouseEvent> pendingMouseDown;
+  // A counted trigger's event happened ("presetRecalled"; "keyPress"; "menuPress" with the menu
+  // path; "windowOpens" with the window's title): the dialogs and front changes waiting for it
+  // count it, and those whose count ran out happen now.
+  void noteEvent(const std::string& trigger, const std::string& detail);
+  // Where the user's track presets are ("Documents/Pro Tools/Track Presets" in the home folder).
+  std::filesystem::path trackPresetsFolder;
+  // Until when the track name controls keep moving (a switch of the track menu).
+  std::optional<platform::Clock::TimePoint> nameControlsMoveUntil;
+
+  // ---- replies held until a window closes (AXShowMenu is answered when its menu closes)
+
+  // Asks the request being handled to be answered only once the window `instance` closes.
+  void holdReplyUntilClosed(int instance) { holdRequest_ = instance; }
+  // The window the request being handled asked to wait for, once.
+  std::optional<int> takeHoldRequest();
+  // Keeps `answer` until the window `instance` closes (at once when it is not open).
+  void addHeldReply(int instance, std::function<void()> answer);
+  // The answers whose windows closed, to be sent once the transaction ends.
+  std::vector<std::function<void()>> takeReleasedReplies();
 
   // ---- the tree
 
@@ -178,6 +201,9 @@ class UiModel {
   // they are up.
   platform::Clock::TimePoint sessionReadableFrom_{};
   std::vector<int> sessionBlockers_;
+  std::optional<int> holdRequest_;
+  std::vector<std::pair<int, std::function<void()>>> heldReplies_;
+  std::vector<std::function<void()>> releasedReplies_;
 };
 
 }  // namespace standin::ui

@@ -140,11 +140,15 @@ void checkPersistent(const std::string& name, const json& value) {
     oneOf(value, name, {"normal", "inert", "refused"});
   } else if (name == "bounce") {
     (void)BounceSwitches::decode(value);
+  } else if (name == "trackEdits") {
+    (void)TrackEditSwitches::decode(value);
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
       refuse("loadingProgressSubrole must be \"AXFloatingWindow\" or \"AXDialog\"");
     }
+  } else if (name == "trackMenu") {
+    (void)TrackMenuSwitches::decode(value, {});
   } else if (name == "rendering") {
     RenderingSwitches::decode(value, {});
   } else {
@@ -192,10 +196,14 @@ DialogSwitch DialogSwitch::decode(const json& value) {
     } else if (name == "closeButton") {
       dialog.closeButton = flag(member, name);
     } else if (name == "trigger") {
-      dialog.trigger = textOf(member, name);
-      if (dialog.trigger != "now" && dialog.trigger != "sessionOpen") {
-        refuse("a dialog's trigger must be \"now\" or \"sessionOpen\"");
-      }
+      dialog.trigger = oneOf(member, "a dialog's trigger",
+                             {"now", "sessionOpen", "presetRecalled", "keyPress", "menuPress", "windowOpens"});
+    } else if (name == "count") {
+      dialog.count = whole(member, name, 1, 1000000);
+    } else if (name == "path") {
+      dialog.path = textOf(member, name);
+    } else if (name == "window") {
+      dialog.window = textOf(member, name);
     } else if (name == "dismissAfterMs") {
       dialog.dismissAfterMs = whole(member, name, 0, kMaxDelayMs);
     } else {
@@ -203,6 +211,7 @@ DialogSwitch DialogSwitch::decode(const json& value) {
     }
   }
   if (dialog.title.empty()) refuse("a dialog needs a title");
+  if (dialog.trigger == "menuPress" && dialog.path.empty()) refuse("a menuPress trigger needs a path");
   // The notices and the save question come with their own buttons unless the switch names others.
   if (!hasButtons) {
     if (dialog.title.find("Session Notes") != std::string::npos) {
@@ -234,6 +243,39 @@ json DialogSwitch::encode() const {
   if (defaultButton) value["default"] = *defaultButton;
   if (cancelButton) value["cancel"] = *cancelButton;
   if (dismissAfterMs) value["dismissAfterMs"] = *dismissAfterMs;
+  if (trigger != "now" && trigger != "sessionOpen") value["count"] = count;
+  if (!path.empty()) value["path"] = path;
+  if (!window.empty()) value["window"] = window;
+  return value;
+}
+
+FrontmostSwitch FrontmostSwitch::decode(const json& value) {
+  if (!value.is_object()) refuse("frontmost must be a bundle identifier or an object");
+  FrontmostSwitch front;
+  for (const auto& [name, member] : value.items()) {
+    if (name == "application") {
+      front.application = textOf(member, name);
+    } else if (name == "trigger") {
+      front.trigger = oneOf(member, "frontmost's trigger", {"keyPress", "menuPress", "windowOpens"});
+    } else if (name == "count") {
+      front.count = whole(member, name, 1, 1000000);
+    } else if (name == "path") {
+      front.path = textOf(member, name);
+    } else if (name == "window") {
+      front.window = textOf(member, name);
+    } else {
+      refuse("unknown frontmost member " + name);
+    }
+  }
+  if (front.application.empty()) refuse("frontmost needs an application");
+  if (front.trigger == "menuPress" && front.path.empty()) refuse("a menuPress trigger needs a path");
+  return front;
+}
+
+json FrontmostSwitch::encode() const {
+  json value{{"application", application}, {"trigger", trigger}, {"count", count}};
+  if (!path.empty()) value["path"] = path;
+  if (!window.empty()) value["window"] = window;
   return value;
 }
 
@@ -263,6 +305,8 @@ json UiSwitches::encode() const {
   for (const auto& [path, mode] : menuItems) items[path] = std::string(rawValue(mode));
   json pending = json::array();
   for (const auto& dialog : pendingDialogs) pending.push_back(dialog.encode());
+  json fronts = json::array();
+  for (const auto& front : pendingFronts) fronts.push_back(front.encode());
   return json{{"refuseActivations", refuseActivations},
               {"avidLinkStealsFront", avidLinkStealsFront},
               {"avidLinkRefusesHide", avidLinkRefusesHide},
@@ -284,6 +328,7 @@ json UiSwitches::encode() const {
               {"quitDelayMs", quitDelayMs},
               {"noSessionText", noSessionText},
               {"pendingDialogs", pending},
+              {"pendingFronts", fronts},
               {"ioSetupOpenDelayMs", ioSetupOpenDelayMs},
               {"ioSetupAppears", ioSetupAppears},
               {"ioSetupSubrole", ioSetupSubrole},
@@ -311,7 +356,9 @@ json UiSwitches::encode() const {
               {"stripSilenceSliderFaults", stripSilenceSliderFaults},
               {"stripSilenceStrip", stripSilenceStrip},
               {"bounce", bounce.encode()},
-              {"rendering", rendering.encode()}};
+              {"rendering", rendering.encode()},
+              {"trackMenu", trackMenu.encode()},
+              {"trackEdits", trackEdits.encode()}};
 }
 
 namespace {
@@ -359,6 +406,8 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
   if (name == "stripSilenceStrip") switches.stripSilenceStrip = value.get<std::string>();
   if (name == "bounce") switches.bounce = BounceSwitches::decode(value, switches.bounce);
   if (name == "rendering") switches.rendering = RenderingSwitches::decode(value, switches.rendering);
+  if (name == "trackMenu") switches.trackMenu = TrackMenuSwitches::decode(value, switches.trackMenu);
+  if (name == "trackEdits") switches.trackEdits = TrackEditSwitches::decode(value, switches.trackEdits);
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {
@@ -366,7 +415,11 @@ SwitchUpdate SwitchUpdate::decode(const json& value) {
   SwitchUpdate update;
   for (const auto& [name, member] : value.items()) {
     if (name == "frontmost") {
-      update.frontmost = textOf(member, name);
+      if (member.is_object()) {
+        update.frontmostLater = FrontmostSwitch::decode(member);
+      } else {
+        update.frontmost = textOf(member, name);
+      }
     } else if (name == "unresponsiveMs") {
       update.unresponsiveMs = whole(member, name, 0, kMaxDelayMs);
     } else if (name == "dialogs") {

@@ -10,7 +10,8 @@
 //     "refuseActivations": 2,                 // the next 2 activations of the workstation are refused
 //     "avidLinkStealsFront": 1,               // Avid Link takes the front after the next activation (-1: after every one)
 //     "avidLinkRefusesHide": false,           // Avid Link answers a hide request with false and stays
-//     "frontmost": "org.orvin.standin.other", // this application takes the front now
+//     "frontmost": "org.orvin.standin.other", // this application takes the front now (or at a trigger:
+//                                             // see FrontmostSwitch)
 //     "unresponsiveMs": 3000,                 // for 3000 ms from now, reads on the application element
 //                                             // and its menu bar answer cannotComplete
 //     "menuLanguage": "fr",                   // "en" (default) or "fr": the menu bar's titles
@@ -90,6 +91,9 @@
 //                                             // (Strip answers cannotComplete)
 //
 //     "bounce": {"progressDelayMs": 1000}     // the Bounce Mix dialog and its progress window (BounceSwitches)
+//     "trackMenu": {"opensBy": "rightClick"}  // the track name context menu (TrackMenuSwitches)
+//     "trackEdits": {"duplicateNoOk": true}   // Duplicate, Change Track Width, scripted Paste, busy windows
+//                                             // (TrackEditSwitches)
 //     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
 //     "rendering": {
 //       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
@@ -124,6 +128,8 @@
 #include <nlohmann/json.hpp>
 
 #include "StandIns/ProTools/UI/BounceSwitches.h"
+#include "StandIns/ProTools/UI/TrackMenuSwitches.h"
+#include "StandIns/ProTools/UI/TrackEditSwitches.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
@@ -135,8 +141,15 @@ namespace standin::ui {
 //   {"title": "Save changes?"}                       "Don't Save", "Cancel" (cancel), "Save" (default)
 //   {"title": "T", "buttons": ["A", "B"], "default": "B", "cancel": "A", "text": "…",
 //    "subrole": "AXDialog" | "AXSystemDialog", "sheet": true, "closeButton": true,
-//    "trigger": "now" | "sessionOpen", "dismissAfterMs": 1500}
-// With "dismissAfterMs" the dialog closes by itself that long after it shows.
+//    "trigger": "now" | "sessionOpen" | "presetRecalled" | "keyPress" | "menuPress" | "windowOpens",
+//    "count": 1, "path": "Track > Delete", "window": "Progress", "dismissAfterMs": 1500}
+// With "dismissAfterMs" the dialog closes by itself that long after it shows. The triggers
+// counted from when the switch is set ("count", default 1): "presetRecalled" after the n-th track
+// preset recalled; "keyPress" at the n-th key press (a key-down other than a modifier key,
+// wherever it lands: the dialog shows before the key is delivered, so the key reaches it);
+// "menuPress" right after the n-th press of the menu path "path" (a menu bar path, or a track
+// context menu commit, "Move to > Drums"); "windowOpens" right after the n-th window titled
+// "window" opens (the empty title: a pop-up menu).
 struct DialogSwitch {
   std::string title;
   std::vector<std::string> buttons;
@@ -146,11 +159,30 @@ struct DialogSwitch {
   std::string subrole = "AXDialog";
   bool sheet = false;
   bool closeButton = false;
-  // "now": shows when the switch is set; "sessionOpen": when the next session opens.
+  // "now": shows when the switch is set; "sessionOpen": when the next session opens; the others
+  // as described above.
   std::string trigger = "now";
   std::optional<std::int64_t> dismissAfterMs;
+  // The counted triggers: how many more events until it shows, and what they must name.
+  std::int64_t count = 1;
+  std::string path;
+  std::string window;
 
   static DialogSwitch decode(const nlohmann::json& json);
+  nlohmann::json encode() const;
+};
+
+// An application that takes the front at a counted trigger ("keyPress", "menuPress" or
+// "windowOpens", as for a dialog):
+//   "frontmost": {"application": "org.orvin.standin.other", "trigger": "keyPress", "count": 3}
+struct FrontmostSwitch {
+  std::string application;
+  std::string trigger = "keyPress";
+  std::int64_t count = 1;
+  std::string path;
+  std::string window;
+
+  static FrontmostSwitch decode(const nlohmann::json& json);
   nlohmann::json encode() const;
 };
 
@@ -190,6 +222,8 @@ struct UiSwitches {
   std::string noSessionText = std::string(kDefaultNoSessionText);
   // Dialogs waiting for their trigger.
   std::vector<DialogSwitch> pendingDialogs;
+  // Applications waiting for their trigger to take the front.
+  std::vector<FrontmostSwitch> pendingFronts;
 
   std::int64_t ioSetupOpenDelayMs = 300;
   std::string ioSetupAppears = "always";
@@ -223,6 +257,8 @@ struct UiSwitches {
 
   BounceSwitches bounce;
   RenderingSwitches rendering;
+  TrackMenuSwitches trackMenu;
+  TrackEditSwitches trackEdits;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();
@@ -254,6 +290,7 @@ struct WindowSharingSwitch {
 struct SwitchUpdate {
   nlohmann::json persistent = nlohmann::json::object();
   std::optional<std::string> frontmost;
+  std::optional<FrontmostSwitch> frontmostLater;
   std::optional<std::int64_t> unresponsiveMs;
   std::vector<DialogSwitch> dialogs;
   std::optional<OrphanPopUpSwitch> orphanPopUp;

@@ -15,7 +15,10 @@
 #include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/OrphanPopUpWindow.h"
 #include "StandIns/ProTools/UI/ProgressWindow.h"
+#include "StandIns/ProTools/UI/ScriptedPaste.h"
 #include "StandIns/ProTools/UI/TextFieldState.h"
+#include "StandIns/ProTools/UI/TrackContextMenu.h"
+#include "StandIns/ProTools/UI/TrackPresets.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 #include "StandIns/ProTools/UI/WindowSharingControl.h"
 
@@ -108,7 +111,8 @@ json encodeSession(const SessionDocument& s) {
   for (std::size_t i = 0; i < s.tracks.size(); ++i) tracks.push_back(encodeTrack(s.tracks[i], i));
   json clips = json::array();
   for (const auto& c : s.clips) {
-    json clip{{"name", c.name}, {"track", c.track}, {"start", c.start}, {"length", c.length()}, {"selected", c.selected}};
+    json clip{{"name", c.name},         {"track", c.track},       {"start", c.start},
+              {"length", c.length()},   {"channel", c.channel},   {"selected", c.selected}};
     if (c.color) clip["color"] = colorText(*c.color);
     clips.push_back(std::move(clip));
   }
@@ -135,6 +139,20 @@ json encodeSession(const SessionDocument& s) {
                 {"meter", {s.timeline.meterNumerator, s.timeline.meterDenominator}},
                 {"startTimecode", s.timeline.startTimecode},
                 {"timecodeFps", s.timeline.timecodeFps}}}};
+}
+
+// Each clipboard track with its clips, their starts counted from the selection's start at the cut.
+json encodeClipboard(const Clipboard* clipboard) {
+  json tracks = json::array();
+  if (!clipboard) return tracks;
+  for (const auto& t : clipboard->tracks) {
+    json clips = json::array();
+    for (const auto& c : t.clips) {
+      clips.push_back(json{{"name", c.name}, {"start", c.start}, {"length", c.length()}, {"channel", c.channel}});
+    }
+    tracks.push_back(json{{"source", t.source}, {"format", t.format}, {"clips", clips}});
+  }
+  return tracks;
 }
 
 template <typename Log>
@@ -320,6 +338,8 @@ class WorkstationUi::Dispatcher {
   }
 
   void keyEvent(const platform::KeyEvent& event) {
+    // A trigger at this key acts first, so the key reaches what it put up.
+    if (event.down && !isModifierKey(event.code)) model_.noteEvent("keyPress", "");
     const bool viaPid = !event.target.isHid();
     InputRecord record;
     record.timeMs = model_.nowMs();
@@ -399,25 +419,26 @@ class WorkstationUi::Dispatcher {
         const UiWindow* window = model_.windowOfElement(hit->id);
         record.consumer = (window ? "window '" + window->title(model_) + "' " : std::string()) + hit->describe();
       }
-      if (event.kind == MouseEventKind::leftDown) {
+      const bool right = event.kind == MouseEventKind::rightDown || event.kind == MouseEventKind::rightUp;
+      if (event.kind == MouseEventKind::leftDown || event.kind == MouseEventKind::rightDown) {
         model_.pendingMouseDown = event;
         record.effect = hit ? "button down" : "button down on no window";
-      } else if (event.kind == MouseEventKind::leftUp) {
-        const bool click = model_.pendingMouseDown && model_.pendingMouseDown->point == event.point;
+      } else {
+        const MouseEventKind down = right ? MouseEventKind::rightDown : MouseEventKind::leftDown;
+        const bool click = model_.pendingMouseDown && model_.pendingMouseDown->kind == down &&
+                           model_.pendingMouseDown->point == event.point;
         model_.pendingMouseDown.reset();
+        const ClickHandler handler = hit ? (right ? hit->rightClick : hit->click) : ClickHandler();
         if (!hit) {
           record.effect = "hit no window";
         } else if (!click) {
           record.effect = "button up away from where it went down";
-        } else if (!hit->click) {
-          record.effect = "nothing to press";
+        } else if (!handler) {
+          record.effect = right ? "ignored: no context menu here" : "nothing to press";
         } else {
-          const ClickHandler click = hit->click;
-          record.effect = click(model_, UiClick{event.point, event.flags}).effect;
+          record.effect = handler(model_, UiClick{event.point, event.flags}).effect;
           model_.touch();
         }
-      } else {
-        record.effect = "ignored: no context menu here";
       }
     }
     model_.journal().add(std::move(record));
@@ -607,6 +628,8 @@ class WorkstationUi::Dispatcher {
       if (which == "desktop") return encodeAll(journal.desktop());
       if (which == "routes") return encodeAll(journal.routes());
       if (which == "stripSilence") return encodeAll(journal.stripSilence());
+      if (which == "contextMenus") return encodeAll(journal.contextMenus());
+      if (which == "presetsRecalled") return encodeAll(journal.presetRecalls());
       return AxError::illegalArgument;
     }
     return AxError::illegalArgument;
@@ -614,6 +637,7 @@ class WorkstationUi::Dispatcher {
 
   void apply(const SwitchUpdate& update) {
     update.applyTo(model_.switches());
+    if (update.persistent.contains("trackMenu")) TrackContextMenu::switchesSet(model_);
     if (update.persistent.contains("rendering") && ui_.renderer_) {
       ui_.renderer_->setSwitches(model_.switches().rendering);
     }
@@ -623,6 +647,12 @@ class WorkstationUi::Dispatcher {
       }
       model_.desktop().bringToFront(*update.frontmost);
       model_.journal().add(DesktopRecord{model_.nowMs(), "front (switch)", *update.frontmost});
+    }
+    if (const auto& later = update.frontmostLater) {
+      if (!model_.desktop().knows(later->application)) {
+        throw std::invalid_argument("unknown application " + later->application);
+      }
+      model_.switches().pendingFronts.push_back(*later);
     }
     if (update.unresponsiveMs) {
       model_.unresponsiveUntil = model_.now() + UiModel::milliseconds(*update.unresponsiveMs);
@@ -690,8 +720,11 @@ class WorkstationUi::Dispatcher {
         {"scrollToTrack", encodeAll(journal.scrollToTrack())},
         {"routes", encodeAll(journal.routes())},
         {"stripSilence", encodeAll(journal.stripSilence())},
+        {"contextMenus", encodeAll(journal.contextMenus())},
+        {"presetsRecalled", encodeAll(journal.presetRecalls())},
         {"ioSetup", ioSetupState()},
         {"session", session ? encodeSession(*session) : json(nullptr)},
+        {"clipboard", encodeClipboard(model_.clipboard())},
         {"bounces", ui_.renderer_ ? ui_.renderer_->state() : json{{"bounced", json::array()}, {"growing", json::array()}}},
         {"switches", model_.switches().encode()},
         {"inputEvents", journal.inputs().size()},
@@ -707,6 +740,8 @@ template <typename Work>
 auto WorkstationUi::withModel(Work work) {
   using Out = decltype(work(std::declval<Dispatcher&>()));
   std::optional<Out> out;
+  // Replies held until a window closed, answered once the lock is released.
+  std::vector<std::function<void()>> released;
   store_.transact([&](SessionAccess& access) {
     model_->begin(access, clock_.now());
     bool changed = false;
@@ -714,12 +749,15 @@ auto WorkstationUi::withModel(Work work) {
       Dispatcher dispatcher(*this, *model_);
       out.emplace(work(dispatcher));
     } catch (...) {
+      released = model_->takeReleasedReplies();
       model_->end();
       throw;
     }
+    released = model_->takeReleasedReplies();
     changed = model_->end();
     return changed;
   });
+  for (const auto& answer : released) answer();
   return std::move(*out);
 }
 
@@ -740,6 +778,7 @@ WorkstationUi::WorkstationUi(SessionStore& store, const platform::Clock& clock, 
       return renderer->render(session, job, std::move(stop), progress);
     };
   }
+  model_->trackPresetsFolder = options.trackPresetsFolder.value_or(TrackPresets::defaultFolder());
   if (options.frontmostAtStart) model_->desktop().bringToFront(bundleIdentifier_);
   withModel([&](Dispatcher& d) {
     d.apply(initial);
@@ -751,12 +790,20 @@ WorkstationUi::~WorkstationUi() = default;
 
 void WorkstationUi::handle(const EndpointRequest& request, EndpointResponder responder) {
   Answer answer = AxError::failure;
+  bool held = false;
   try {
-    answer = withModel([&](Dispatcher& d) { return d.dispatch(request); });
+    answer = withModel([&](Dispatcher& d) {
+      Answer result = d.dispatch(request);
+      if (const auto instance = model_->takeHoldRequest()) {
+        held = true;
+        model_->addHeldReply(*instance, [responder, result] { send(responder, result); });
+      }
+      return result;
+    });
   } catch (const std::exception& e) {
     log().error("ui: {} failed: {}", request.op(), e.what());
   }
-  send(responder, answer);
+  if (!held) send(responder, answer);
 }
 
 void WorkstationUi::set(const json& switches) {
@@ -845,6 +892,17 @@ void WorkstationUi::sessionOpened() {
 WorkstationUi::Readability WorkstationUi::readability() {
   return withModel([this](Dispatcher&) {
     return Readability{model_->sessionReadable(), model_->switches().noSessionText};
+  });
+}
+
+std::optional<std::pair<std::string, std::string>> WorkstationUi::pasteRefusal() {
+  return withModel([this](Dispatcher&) { return ScriptedPaste::refusal(*model_); });
+}
+
+void WorkstationUi::pasted() {
+  withModel([this](Dispatcher&) {
+    ScriptedPaste::completed(*model_);
+    return 0;
   });
 }
 

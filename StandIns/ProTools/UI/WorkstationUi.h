@@ -14,7 +14,7 @@
 //     ignored; a left click lands on the topmost window and its deepest element under the point;
 //   - test ops: "standin.set" {"switches": {...}} (UiSwitches), "standin.state" (the observable
 //     state, with the files bounced and still growing under "bounces"), "standin.log" {"log": "input" | "accessibility" | "menus" | "windows" |
-//     "scrollToTrack" | "desktop" | "routes" | "stripSilence", "since": n}.
+//     "scrollToTrack" | "desktop" | "routes" | "stripSilence" | "contextMenus" | "presetsRecalled", "since": n}.
 // In process, tests call the same through set(), state() and the log readers, and reach the
 // endpoint itself through a LocalEndpointBackend over this service.
 //
@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +72,8 @@ struct UiOptions {
   // files the observable state lists; none: rendering switches are only kept. Must outlive the
   // interface.
   BounceRenderer* renderer = nullptr;
+  // The user's track presets folder; none: "Documents/Pro Tools/Track Presets" in the home folder.
+  std::optional<std::filesystem::path> trackPresetsFolder;
 };
 
 class WorkstationUi final : public platform::ax::EndpointService {
@@ -134,6 +137,11 @@ class WorkstationUi final : public platform::ax::EndpointService {
   void sessionOpened();
   // Lets the delays due by now run, then tells whether the open session may be read.
   Readability readability();
+  // Before a scripted Paste: the scripting error (type, message) it fails with while the failPastes
+  // switch counts, or nothing.
+  std::optional<std::pair<std::string, std::string>> pasteRefusal();
+  // After a scripted Paste: the confirmation about automation, when a switch asks for one.
+  void pasted();
 
   // Writes the desktop record again (as the owner does at start and when it stops).
   void publishDesktop();

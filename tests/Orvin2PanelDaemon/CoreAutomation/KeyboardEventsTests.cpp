@@ -111,14 +111,26 @@ TEST(KeyboardEventsTests, PressesAndUnicodeTyping) {
 }
 
 TEST(KeyboardEventsTests, AClickIsADownAndAnUpAtOnePoint) {
-  AutomationHarness h;
-  h.automator->mouse().click({12.5, 40}, Flag::shift | Flag::option);
-  const auto records = h.poster.records();
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(std::get<platform::MouseEvent>(records[0].event),
-            (platform::MouseEvent{platform::MouseEventKind::leftDown, {12.5, 40}, 0xA0000}));
-  EXPECT_EQ(std::get<platform::MouseEvent>(records[1].event),
-            (platform::MouseEvent{platform::MouseEventKind::leftUp, {12.5, 40}, 0xA0000}));
+  using platform::MouseEventKind;
+  struct Case {
+    bool right;
+    MouseEventKind down, up;
+  };
+  for (const Case& c : {Case{false, MouseEventKind::leftDown, MouseEventKind::leftUp},
+                        Case{true, MouseEventKind::rightDown, MouseEventKind::rightUp}}) {
+    SCOPED_TRACE(c.right ? "right" : "left");
+    AutomationHarness h;
+    if (c.right) {
+      h.automator->mouse().rightClick({12.5, 40}, Flag::shift | Flag::option);
+    } else {
+      h.automator->mouse().click({12.5, 40}, Flag::shift | Flag::option);
+    }
+    const auto records = h.poster.records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(std::get<platform::MouseEvent>(records[0].event), (platform::MouseEvent{c.down, {12.5, 40}, 0xA0000}));
+    EXPECT_EQ(std::get<platform::MouseEvent>(records[1].event), (platform::MouseEvent{c.up, {12.5, 40}, 0xA0000}));
+    EXPECT_EQ(records[0].time, records[1].time) << "no gap between down and up";
+  }
 }
 
 }  // namespace

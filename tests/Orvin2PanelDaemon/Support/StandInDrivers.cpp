@@ -7,7 +7,8 @@
 
 namespace orvin2::testsupport {
 
-StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void(standin::SessionDocument&)>& session)
+StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void(standin::SessionDocument&)>& session,
+                               const std::function<void(standin::StandInOptions&)>& configure)
     : start_(clock.now()) {
   const std::filesystem::path registry = folder.path() / "workspace";
   std::filesystem::create_directories(registry);
@@ -22,6 +23,7 @@ StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void
   options.ui.switches = std::move(switches);
   // The runner looks again when a bounce starts or ends or a scripting call comes or goes.
   options.onActivity = [this] { clock.notifyWatchers(); };
+  if (configure) configure(options);
   standIn = std::make_unique<standin::ProToolsStandIn>(std::move(options));
   if (session) standIn->editSession(session);
 

@@ -48,9 +48,11 @@ namespace orvin2::testsupport {
 class StandInDrivers {
  public:
   // Starts the stand-in with the session "Song" holding `tracks` (edited by `session` first, when
-  // given) and the interface's `switches`, and builds the drivers over it.
+  // given) and the interface's `switches`, and builds the drivers over it. `configure` may change the
+  // stand-in's options (its host profile, say) before it starts.
   explicit StandInDrivers(nlohmann::json switches = nlohmann::json::object(),
-                          const std::function<void(standin::SessionDocument&)>& session = {});
+                          const std::function<void(standin::SessionDocument&)>& session = {},
+                          const std::function<void(standin::StandInOptions&)>& configure = {});
   ~StandInDrivers();
 
   StandInDrivers(const StandInDrivers&) = delete;

@@ -19,6 +19,7 @@
 #include "StandInHarness.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
+#include "StandIns/ProTools/UI/TrackWidthChange.h"
 #include "WavFiles.h"
 
 namespace standin::testing {
@@ -242,6 +243,71 @@ TEST_F(BounceRenderTest, AMonoTrackIsPannedAndAStereoTrackPlaysBothItsChannels) 
     ASSERT_EQ(mix.channelPeaks.size(), 2u);
     EXPECT_NEAR(mix.channelPeaks[0], c.left, 0.001f);
     EXPECT_NEAR(mix.channelPeaks[1], c.right, 0.001f);
+  }
+}
+
+TEST_F(BounceRenderTest, TwoMonoHalvesPastedOntoAStereoTrackPlayEachOnItsOwnSide) {
+  place("Gtr.L", 0, 4800, {0.25f});
+  place("Gtr.R", 0, 4800, {0.5f});
+  standIn->editSession([](SessionDocument& s) {
+    s.tracks.push_back(StandInTrack{.id = "Gtr", .name = "Gtr", .format = "TF_Stereo"});
+  });
+  auto client = connect(kCurrentHeader);
+  const auto ok = [](const ptsl::Response& reply) {
+    ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+  };
+  ok(client.send(PTSLCommand::selectAllClipsOnTrack, R"({"track_name":"Gtr.L"})"));
+  ok(client.send(PTSLCommand::selectTracksByName, R"({"track_names":["Gtr.L","Gtr.R"],"selection_mode":"SMode_Replace"})"));
+  ok(client.send(PTSLCommand::cut));
+  ok(client.send(PTSLCommand::selectTracksByName, R"({"track_names":["Gtr"],"selection_mode":"SMode_Replace"})"));
+  ok(client.send(PTSLCommand::paste));
+  ok(bounce(client, ExportBody{.extra = samplesRange(0, 4800)}));
+  const auto mix = readWav(bounced("mix.wav"));
+  ASSERT_EQ(mix.channelPeaks.size(), 2u);
+  EXPECT_NEAR(mix.channelPeaks[0], 0.25f, 0.001f);
+  EXPECT_NEAR(mix.channelPeaks[1], 0.5f, 0.001f);
+}
+
+TEST_F(BounceRenderTest, ATrackWhoseWidthChangedPlaysItsClipsByItsNewWidth) {
+  auto client = connect(kCurrentHeader);
+  const struct {
+    const char* what;
+    const char* from;
+    std::vector<std::vector<float>> files;  // one clip each; two mono files lie on channels 1 and 2
+    const char* to;
+    float left, right;
+  } cases[] = {
+      {"a split pair on a stereo track made mono plays both whole", "TF_Stereo", {{0.25f}, {0.5f}}, "TF_Mono", 0.75f, 0.75f},
+      {"a stereo file on a track made mono plays its first channel", "TF_Stereo", {{0.25f, 0.5f}}, "TF_Mono", 0.25f, 0.25f},
+      {"a mono file on a track made stereo plays on both sides", "TF_Mono", {{0.5f}}, "TF_Stereo", 0.5f, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    standIn->editSession([](SessionDocument& s) {
+      s.tracks.clear();
+      s.clips.clear();
+      s.files.clear();
+    });
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      place("Pad", static_cast<std::int64_t>(i), 4800, c.files[i], [&](StandInTrack& t) {
+        t.format = c.from;
+        t.pan = -100;
+      });
+    }
+    standIn->editSession([&](SessionDocument& s) {
+      if (c.files.size() == 2) {
+        for (std::size_t i = 0; i < 2; ++i) s.clips[i].channel = static_cast<std::int32_t>(i + 1);
+      }
+      ASSERT_TRUE(ui::TrackWidthChange::convert(s, "Pad", c.to));
+    });
+    const auto reply = bounce(client, ExportBody{.extra = samplesRange(1, 4800)});
+    ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+    const auto mix = readWav(bounced("mix.wav"));
+    ASSERT_EQ(mix.channelPeaks.size(), 2u);
+    const bool mono = std::string_view(c.to) == "TF_Mono";
+    // A mono track keeps its pan: hard left.
+    EXPECT_NEAR(mix.channelPeaks[0], c.left, 0.001f);
+    EXPECT_NEAR(mix.channelPeaks[1], mono ? 0.0f : c.right, 0.001f);
   }
 }
 

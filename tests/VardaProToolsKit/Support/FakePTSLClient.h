@@ -77,7 +77,7 @@ class FakePTSLClient : public varda::protools::PTSLClient {
     set(eventStream_, std::move(handler));
   }
 
-  // The host version the fake reports to itself (2025.10.0 until set); absent is an unknown host.
+  // The host version the fake reports (2025.10.0 until set); absent is an unknown host.
   void setHostVersion(std::optional<PTSLVersion> version) {
     std::lock_guard lock(mutex_);
     hostVersion_ = version;
@@ -123,6 +123,11 @@ class FakePTSLClient : public varda::protools::PTSLClient {
     if (const auto handler = enter("connect", companyName + "/" + applicationName, stop, connect_)) handler();
   }
   void close() override { enter("close", "", {}, noHandler_); }
+  // Answers what setHostVersion set, without recording a call.
+  varda::protools::HostVersion hostVersion() const override {
+    std::lock_guard lock(mutex_);
+    return hostVersion_;
+  }
 
   void openSession(const std::string& path, std::stop_token stop) override {
     if (const auto handler = enter("openSession", path, stop, openSession_)) handler(path);

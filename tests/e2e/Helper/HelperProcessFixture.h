@@ -113,13 +113,14 @@ class HelperProcessTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "o2h.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     base_ = pattern;
-    for (const char* folder : {"data", "config", "runtime"}) {
+    for (const char* folder : {"data", "config", "runtime", "cache"}) {
       fs::create_directories(base_ / folder);
       fs::permissions(base_ / folder, fs::perms::owner_all, fs::perm_options::replace);
     }
     setVariable("XDG_DATA_HOME", (base_ / "data").string());
     setVariable("XDG_CONFIG_HOME", (base_ / "config").string());
     setVariable("XDG_RUNTIME_DIR", (base_ / "runtime").string());
+    setVariable("XDG_CACHE_HOME", (base_ / "cache").string());
     // No workstation listens here unless a test starts the stand-in and points the port at it.
     setVariable("PTSL_PORT", "1");
     // Analytics stay off unless a test points them at its recorder.

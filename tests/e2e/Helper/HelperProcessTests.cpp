@@ -37,6 +37,10 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   const fs::path oldCopy = helperFolder() / "Orvin2 Panel Helper.app";
   fs::create_directories(oldCopy / "Contents");
   fs::copy_file(kHelperBundle / "Contents" / "Info.plist", oldCopy / "Contents" / "Info.plist");
+  // So do the panel's stereo merges of an earlier run.
+  const fs::path oldMerge = base_ / "cache" / "Orvin2-StereoMerge" / "OLD" / "Gtr.wav";
+  fs::create_directories(oldMerge.parent_path());
+  std::ofstream(oldMerge) << "RIFF";
 
   ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
   const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
@@ -45,6 +49,7 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::stateSubscription));
   EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::cancellation));
   EXPECT_FALSE(fs::exists(oldCopy)) << "start-up removes the old copy before it serves";
+  EXPECT_FALSE(fs::exists(oldMerge.parent_path().parent_path())) << "and the stereo-merge folder";
 
   // Not trusted: the system's prompt was shown once, for the helper's own program.
   const std::string prompts = readFile(promptLog());
@@ -187,6 +192,8 @@ TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardEr
   // What the serving helper owns, or would clear up at its own start: not the second one's.
   const fs::path importFolder = base_ / "runtime" / "Orvin2-ImportTemp" / "IN-USE";
   fs::create_directories(importFolder);
+  const fs::path mergeFolder = base_ / "cache" / "Orvin2-StereoMerge" / "IN-USE";
+  fs::create_directories(mergeFolder);
   const fs::path oldCopy = helperFolder() / "Orvin2 Panel Helper.app";
   fs::create_directories(oldCopy / "Contents");
   fs::copy_file(kHelperBundle / "Contents" / "Info.plist", oldCopy / "Contents" / "Info.plist");
@@ -199,6 +206,7 @@ TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardEr
   EXPECT_EQ(error.rfind("orvin2-panel-daemon: ", 0), 0u) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   EXPECT_TRUE(fs::exists(importFolder));
+  EXPECT_TRUE(fs::exists(mergeFolder));
   EXPECT_TRUE(fs::exists(oldCopy));
   EXPECT_EQ(readFile(staleDay), "long ago\n") << "the log folder is not rotated";
   EXPECT_EQ(readFile(promptLog()), promptsBefore) << "no Accessibility prompt";

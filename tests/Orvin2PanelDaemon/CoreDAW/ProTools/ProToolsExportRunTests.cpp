@@ -28,12 +28,14 @@
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
+#include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::automationLog;
 using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
@@ -137,7 +139,7 @@ ExportData exportOf(std::vector<Print> prints) {
   return data;
 }
 
-RouteOutput route(std::string name, std::optional<RouteOutputType> type = RouteOutputType::bus,
+RouteOutput exportRoute(std::string name, std::optional<RouteOutputType> type = RouteOutputType::bus,
                   std::optional<std::string> mapped = std::nullopt) {
   return RouteOutput{.name = std::move(name), .type = type, .mappedOutput = std::move(mapped)};
 }
@@ -191,10 +193,6 @@ struct Harness {
   ScriptedBouncer bouncer;
   std::vector<ExportProgress> reports;
 };
-
-platform::LogCapture automationLog() {
-  return platform::LogCapture({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
-}
 
 std::vector<std::string> errorsOf(const ExportOutcome& outcome) {
   std::vector<std::string> errors;
@@ -316,8 +314,8 @@ class ExportRunMixSourceTest : public testing::TestWithParam<MixSourceCase> {};
 TEST_P(ExportRunMixSourceTest, ChoosesBySourceOrderAgainstThePool) {
   const MixSourceCase& c = GetParam();
   Harness harness;
-  for (const auto& name : c.editWindow) harness.routes.editWindowRoutes.push_back(route(name, std::nullopt));
-  harness.routes.catalogue = {route("Out 1-2", RouteOutputType::output), route("Mix 1-2", RouteOutputType::bus, "Out 1-2")};
+  for (const auto& name : c.editWindow) harness.routes.editWindowRoutes.push_back(exportRoute(name, std::nullopt));
+  harness.routes.catalogue = {exportRoute("Out 1-2", RouteOutputType::output), exportRoute("Mix 1-2", RouteOutputType::bus, "Out 1-2")};
   Print p = print("Drums", {"Kick"});
   p.routeOutput = c.own;
   p.inheritedSource = c.inherited;
@@ -351,19 +349,19 @@ TEST_P(ExportRunMixSourceTest, ChoosesBySourceOrderAgainstThePool) {
 INSTANTIATE_TEST_SUITE_P(
     RuleA, ExportRunMixSourceTest,
     testing::Values(
-        MixSourceCase{"ownSourceTakesThePoolsSpelling", route("MIX bus Inactive."), std::nullopt, std::nullopt,
+        MixSourceCase{"ownSourceTakesThePoolsSpelling", exportRoute("MIX bus Inactive."), std::nullopt, std::nullopt,
                       {"Mix Bus"}, {{SourceType::bus, "Mix Bus"}}, {}, {},
                       "export 'Drums' mix source — category:'Percussion' required stored:'MIX bus Inactive.' "
                       "display:'MIX bus' type:bus wire:[Bus:Mix Bus] pool:[Mix Bus]"},
-        MixSourceCase{"ownSourceMissingIsBouncedUnverified", route("Stems", RouteOutputType::output), std::nullopt,
+        MixSourceCase{"ownSourceMissingIsBouncedUnverified", exportRoute("Stems", RouteOutputType::output), std::nullopt,
                       std::nullopt, {"Mix Bus"}, {{SourceType::output, "Stems"}}, {}, {},
                       "export 'Drums' mix source — category:'Percussion' required stored:'Stems' display:'Stems' "
                       "type:out wire:[Output:Stems] pool:[Mix Bus]"},
-        MixSourceCase{"inheritedSourceMissingSkips", std::nullopt, route("Perc Bus"), std::nullopt, {"Mix Bus"}, {},
+        MixSourceCase{"inheritedSourceMissingSkips", std::nullopt, exportRoute("Perc Bus"), std::nullopt, {"Mix Bus"}, {},
                       {"Drums — mix source 'Perc Bus' (required by category 'Percussion') is not assigned to any "
                        "track in the session — skipped rather than bouncing the main mix under this name"},
                       {}, ""},
-        MixSourceCase{"exportSourceMissingFallsToTheSessionDefault", std::nullopt, std::nullopt, route("Gone"),
+        MixSourceCase{"exportSourceMissingFallsToTheSessionDefault", std::nullopt, std::nullopt, exportRoute("Gone"),
                       {"Mix Bus"}, {{SourceType::bus, "Mix 1-2"}}, {},
                       {"Drums: mix source 'Gone' is not assigned to any track in the session — bounced from the "
                        "session's main output instead"},
@@ -377,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExportRunMixSourceTests, WithoutADefaultSourceEveryUnsourcedPrintIsSkippedAfterOneRead) {
   Harness harness;
-  harness.routes.catalogue = {route("Bus 3", RouteOutputType::bus)};  // mapped to nothing
+  harness.routes.catalogue = {exportRoute("Bus 3", RouteOutputType::bus)};  // mapped to nothing
   ExportData data = exportOf({print("A", {"Kick"}), print("B", {"Snare"})});
   data.routeOutput.reset();
 
@@ -399,7 +397,7 @@ TEST(ExportRunProgressTests, CountsEveryPlannedBounceOnceAcrossSkipsAndMissingTr
   Print fine = print("Fine", {"Bass"});
   ExportData data = exportOf({gone, partial, fine});
   data.multipleAudioFormats = {audioFormat(AudioFormat::wav, 48000, 24), audioFormat(AudioFormat::aiff, 44100, 16)};
-  data.routeOutput = route("Out 1-2", RouteOutputType::output);
+  data.routeOutput = exportRoute("Out 1-2", RouteOutputType::output);
 
   const ExportOutcome outcome = harness.run(data);
 
@@ -425,7 +423,7 @@ TEST(ExportRunProgressTests, ACancelledRunDropsItsOutcomeAndKeepsWhatWasDelivere
     return std::vector<std::string>{};
   };
   ExportData data = exportOf({print("A", {"Kick"}), print("B", {"Snare"}), print("C", {"Bass"})});
-  data.routeOutput = route("Out 1-2", RouteOutputType::output);
+  data.routeOutput = exportRoute("Out 1-2", RouteOutputType::output);
 
   EXPECT_THROW(harness.run(data, stop.get_token()), platform::CancellationError);
 
@@ -444,7 +442,7 @@ TEST(ExportRunProgressTests, ACancelledBounceEndsTheRunWithoutARecord) {
   };
   const auto log = automationLog();
   ExportData data = exportOf({print("A", {"Kick"})});
-  data.routeOutput = route("Out 1-2", RouteOutputType::output);
+  data.routeOutput = exportRoute("Out 1-2", RouteOutputType::output);
 
   EXPECT_THROW(harness.run(data), platform::CancellationError);
   EXPECT_THAT(log.messages(), Not(Contains(HasSubstr("failed"))));
@@ -469,8 +467,8 @@ class ExportRunRecoveryTest : public testing::TestWithParam<RecoveryCase> {};
 TEST_P(ExportRunRecoveryTest, RetriesTheOtherTypeThenTheMainOutputAndRecordsTheFirstError) {
   const RecoveryCase& c = GetParam();
   Harness harness;
-  harness.routes.catalogue = {route("Mix 1-2", RouteOutputType::bus, "Out 1-2")};
-  harness.routes.editWindowRoutes = {route("Stem Bus", std::nullopt)};
+  harness.routes.catalogue = {exportRoute("Mix 1-2", RouteOutputType::bus, "Out 1-2")};
+  harness.routes.editWindowRoutes = {exportRoute("Stem Bus", std::nullopt)};
   harness.bouncer.script = [&](const IsolatedBounceRequest& request,
                                std::size_t call) -> std::optional<std::vector<std::string>> {
     if (call < c.answers.size() && c.answers[call]) throw PTSLError::commandFailed(*c.answers[call]);
@@ -480,7 +478,7 @@ TEST_P(ExportRunRecoveryTest, RetriesTheOtherTypeThenTheMainOutputAndRecordsTheF
   Print p = print("Drums", {"Kick"});
   p.routeOutput = c.own;
   ExportData data = exportOf({p});
-  data.routeOutput = route("Stem Bus");
+  data.routeOutput = exportRoute("Stem Bus");
   const auto log = automationLog();
 
   const ExportOutcome outcome = harness.run(data);
@@ -508,16 +506,16 @@ const std::string kOther = "disk full";
 INSTANTIATE_TEST_SUITE_P(
     Recovery, ExportRunRecoveryTest,
     testing::Values(
-        RecoveryCase{"swappedTypeSucceeds", route("Stem Bus"), {kRefused},
+        RecoveryCase{"swappedTypeSucceeds", exportRoute("Stem Bus"), {kRefused},
                      {{{SourceType::bus, "Stem Bus"}}, {{SourceType::output, "Stem Bus"}}}, {"<ok>"},
                      {"Drums (WAV 48k/24b): note"},
                      "export bounce 'Drums': mix source 'Stem Bus' refused as bus — succeeded as output (the I/O "
                      "Setup tab typed it wrong)"},
-        RecoveryCase{"retryFailsOwnSourceRecordsTheFirstError", route("Stem Bus"), {kRefused, kOther},
+        RecoveryCase{"retryFailsOwnSourceRecordsTheFirstError", exportRoute("Stem Bus"), {kRefused, kOther},
                      {{{SourceType::bus, "Stem Bus"}}, {{SourceType::output, "Stem Bus"}}},
                      {"commandFailed(\"" + kRefused + "\")"}, {},
                      "export bounce 'Drums' failed: commandFailed(\"" + kRefused + "\")"},
-        RecoveryCase{"notAMixSourceFailureIsRecordedAtOnce", route("Stem Bus"), {kOther},
+        RecoveryCase{"notAMixSourceFailureIsRecordedAtOnce", exportRoute("Stem Bus"), {kOther},
                      {{{SourceType::bus, "Stem Bus"}}}, {"commandFailed(\"disk full\")"}, {},
                      "export bounce 'Drums' failed: commandFailed(\"disk full\")"},
         RecoveryCase{"exportSourceFallsBackToTheMainOutput", std::nullopt, {kRefused, kRefused},
@@ -536,8 +534,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExportRunRecoveryTests, TheMainOutputWarningIsWrittenOncePerPrintAndFormat) {
   Harness harness;
-  harness.routes.catalogue = {route("Mix 1-2", RouteOutputType::bus, "Out 1-2")};
-  harness.routes.editWindowRoutes = {route("Stem Bus", std::nullopt)};
+  harness.routes.catalogue = {exportRoute("Mix 1-2", RouteOutputType::bus, "Out 1-2")};
+  harness.routes.editWindowRoutes = {exportRoute("Stem Bus", std::nullopt)};
   harness.bouncer.script = [](const IsolatedBounceRequest& request,
                               std::size_t) -> std::optional<std::vector<std::string>> {
     if (request.sources.front().name == "Stem Bus") throw mixSourceRefusal("Stem Bus");
@@ -545,7 +543,7 @@ TEST(ExportRunRecoveryTests, TheMainOutputWarningIsWrittenOncePerPrintAndFormat)
     return std::vector<std::string>{};
   };
   ExportData data = exportOf({print("Stems", {"Kick", "Snare", "Bass"}, true)});
-  data.routeOutput = route("Stem Bus");
+  data.routeOutput = exportRoute("Stem Bus");
   data.multipleAudioFormats = {audioFormat(AudioFormat::wav, 48000, 24), audioFormat(AudioFormat::aiff, 44100, 16)};
 
   const ExportOutcome outcome = harness.run(data);
@@ -682,7 +680,7 @@ TEST(ExportRunBadInputTests, AFormatTheHostRefusesAndAGoneMarkerSpareTheOtherPri
   Print marked = print("Hook", {"Snare"});
   marked.markerRange = MarkerRange{MarkerEndpoint::marker(1, "Verse"), MarkerEndpoint::marker(2, "Chorus")};
   ExportData data = exportOf({gone, marked});
-  data.routeOutput = route("Out 1-2", RouteOutputType::output);
+  data.routeOutput = exportRoute("Out 1-2", RouteOutputType::output);
   data.multipleAudioFormats = {audioFormat(AudioFormat::wav, 48000, 24), audioFormat(AudioFormat::wav, 22050, 24)};
 
   const ExportOutcome outcome = harness.run(data);

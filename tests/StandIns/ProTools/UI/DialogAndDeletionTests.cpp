@@ -72,6 +72,34 @@ TEST_F(DialogTest, TracksHoldingClipsGoOnlyAfterTheConfirmation) {
   EXPECT_TRUE(trackNames().empty());
 }
 
+TEST_F(DialogTest, EveryDeleteSpellingCanBeRefusedAndTheDeleteKeyClearsClipsNeverATrack) {
+  start({track("Kick"), track("Snare")}, json{{"menuItems", {{"Track > Delete", "refused"}}}});
+  standIn->editSession([](SessionDocument& s) {
+    s.clips.push_back(StandInClip{.id = "in", .name = "in", .fileId = "f", .track = "Kick", .start = 100, .sourceEnd = 50});
+    s.clips.push_back(StandInClip{.id = "out", .name = "out", .fileId = "f", .track = "Kick", .start = 900, .sourceEnd = 50});
+    s.clips.push_back(StandInClip{.id = "other", .name = "other", .fileId = "f", .track = "Snare", .start = 100, .sourceEnd = 50});
+  });
+  client->selectTracksByName({"Kick"}, varda::protools::PTSLSelectionMode::replace);
+  // The workstation publishes the one spelling "Delete"; refused, no spelling deletes.
+  for (const auto* spelling : {"Delete", "Delete\u2026", "Delete..."}) {
+    const auto item = menuItem({"Track", spelling});
+    if (item) EXPECT_EQ(ax->perform(*item, "AXPress"), AxError::cannotComplete) << spelling;
+  }
+  EXPECT_THAT(trackNames(), ElementsAre("Kick", "Snare"));
+
+  // The last-resort key, to the process: the clips inside the selection on the selected track go.
+  client->setTimelineSelection("0", "500", "0", varda::protools::PTSLTimelineLocationType::samples);
+  press(platform::Key::deleteKey, 0, true);
+  EXPECT_THAT(trackNames(), ElementsAre("Kick", "Snare"));
+  std::vector<std::string> left;
+  for (const auto& c : standIn->session()->clips) left.push_back(c.name);
+  EXPECT_THAT(left, ElementsAre("out", "other"));
+  const auto inputs = workstation().inputLog();
+  const auto pressed = std::find_if(inputs.rbegin(), inputs.rend(), [](const auto& r) { return r.down; });
+  ASSERT_NE(pressed, inputs.rend());
+  EXPECT_EQ(pressed->effect, "cleared 1 clip(s) in the selection");
+}
+
 TEST_F(DialogTest, SelectAllSelectsEveryTrackAndTheTimelineToTheLastClip) {
   start({track("Kick"), track("Snare")});
   standIn->editSession([](SessionDocument& s) {

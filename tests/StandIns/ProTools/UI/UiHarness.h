@@ -67,6 +67,7 @@ class UiTest : public ::testing::Test {
     options.sessionFolder = folder.path() / "Song";
     options.clock = &clock;
     options.ui.switches = std::move(switches);
+    options.ui.trackPresetsFolder = trackPresetsFolder;
     options.workspaceFolder = workspace;
     standIn = std::make_unique<ProToolsStandIn>(std::move(options));
     if (!tracks.empty()) standIn->editSession([&](SessionDocument& s) { s.tracks = tracks; });
@@ -263,6 +264,8 @@ class UiTest : public ::testing::Test {
     return names;
   }
 
+  // The user's track presets folder the next start() gives the stand-in; none: the default.
+  std::optional<std::filesystem::path> trackPresetsFolder;
   testsupport::TemporaryFolder folder{"standin-ui"};
   platform::VirtualClock clock;
   std::unique_ptr<ProToolsStandIn> standIn;

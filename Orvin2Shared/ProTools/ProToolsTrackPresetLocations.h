@@ -1,7 +1,9 @@
 // ProToolsTrackPresetLocations: where Pro Tools keeps track presets in the user's home folder.
 //
-// The track preset catalogue searches `defaultUserFolder` when the user has chosen no folder of
-// their own. Read from the environment ($HOME) at every call; safe from any thread.
+// The panel's track preset catalogue searches `defaultUserFolder` when the user has chosen no folder
+// of their own; the helper's preset recall turns a preset file's place below `menuRoot` into the
+// titles of the "Recall Track Preset" menu. Read from the environment ($HOME) at every call; safe
+// from any thread.
 #pragma once
 
 #include <filesystem>

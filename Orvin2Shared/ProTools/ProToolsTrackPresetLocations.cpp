@@ -1,4 +1,4 @@
-#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetLocations.h"
+#include "Orvin2Shared/ProTools/ProToolsTrackPresetLocations.h"
 
 #include <exception>
 

@@ -1,0 +1,160 @@
+// Stereo folding against the in-process workstation stand-in: pairs of mono tracks folded into one
+// stereo track each through the real scripting client, and the pairs it must leave alone.
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStereoFolding.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Logging/LogCapture.h"
+#include "StandIns/ProTools/HostProfile.h"
+#include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
+#include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
+#include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
+
+namespace orvin2 {
+namespace {
+
+namespace pt = varda::protools;
+using json = nlohmann::json;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testsupport::StandInDrivers;
+
+constexpr std::int32_t kFoldRate = 48000;
+
+struct FoldMonoTrack {
+  std::string name;
+  // Where its one-second clip starts, in seconds; none for an empty track.
+  std::optional<std::int64_t> clipAtSeconds;
+};
+
+std::unique_ptr<StandInDrivers> foldingWorkstation(const std::vector<FoldMonoTrack>& tracks, json switches = json::object()) {
+  auto drivers = std::make_unique<StandInDrivers>(
+      std::move(switches),
+      [&](standin::SessionDocument& session) {
+        session.sampleRate = kFoldRate;
+        session.tracks.clear();
+        session.clips.clear();
+        for (const FoldMonoTrack& track : tracks) {
+          session.tracks.push_back(
+              standin::StandInTrack{.id = "id-" + track.name, .name = track.name, .format = "TF_Mono"});
+          if (!track.clipAtSeconds) continue;
+          const std::string file = "file-" + track.name;
+          session.files.push_back(
+              standin::StandInAudioFile{file, session.folder / "Audio Files" / (track.name + ".wav"), kFoldRate, 1, kFoldRate});
+          standin::StandInClip clip;
+          clip.id = "clip-" + track.name;
+          clip.name = track.name;
+          clip.fileId = file;
+          clip.track = track.name;
+          clip.start = *track.clipAtSeconds * kFoldRate;
+          clip.sourceEnd = kFoldRate;
+          session.clips.push_back(clip);
+        }
+      },
+      [](standin::StandInOptions& options) { options.profile = standin::HostProfile::v2025_10_0(); });
+  drivers->client->connect("Varda!", "Orvin 2");
+  return drivers;
+}
+
+std::vector<pt::Track> foldTrackList(StandInDrivers& drivers) {
+  return drivers.run([&] { return drivers.client->getTrackList(); });
+}
+
+ProToolsStereoFolding::Outcome runFold(StandInDrivers& drivers, const std::vector<StereoTrackPair>& pairs) {
+  const std::vector<pt::Track> tracks = foldTrackList(drivers);
+  const ProToolsStereoFolding folding({.ptsl = drivers.client,
+                                       .windowOps = *drivers.windowOps,
+                                       .automator = *drivers.automator,
+                                       .workstationGate = &drivers.workstationGate});
+  return drivers.run([&] { return folding.fold(pairs, tracks); });
+}
+
+// Each clip of the session as "track:name@seconds/channel".
+std::vector<std::string> foldedClips(const StandInDrivers& drivers) {
+  std::vector<std::string> placed;
+  for (const standin::StandInClip& clip : drivers.session().clips) {
+    placed.push_back(clip.track + ":" + clip.name + "@" + std::to_string(clip.start / kFoldRate) + "/" +
+                     std::to_string(clip.channel));
+  }
+  return placed;
+}
+
+std::vector<std::string> foldedTrackNames(const StandInDrivers& drivers) {
+  std::vector<std::string> names;
+  for (const standin::StandInTrack& track : drivers.session().tracks) names.push_back(track.name + "/" + track.format);
+  return names;
+}
+
+const StereoTrackPair kGuitarPair{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R", .hasClips = true};
+
+TEST(StereoFolding, APairBecomesOneStereoTrackWithTheLeftClipOnChannelOneAndTheRightOnTwo) {
+  // The right half's clip lies well after the left half's: the cut must still take it.
+  auto drivers = foldingWorkstation({{"Kick", 0}, {"Gtr.L", 2}, {"Gtr.R", 30}, {"Vox", 1}});
+  const ProToolsStereoFolding::Outcome outcome = runFold(*drivers, {kGuitarPair});
+
+  EXPECT_THAT(outcome.folded, ElementsAre(kGuitarPair));
+  EXPECT_THAT(outcome.warnings, IsEmpty());
+  EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Kick/TF_Mono", "Gtr/TF_Stereo", "Vox/TF_Mono"));
+  EXPECT_THAT(foldedClips(*drivers), testing::UnorderedElementsAre("Kick:Kick@0/0", "Vox:Vox@1/0", "Gtr:Gtr.L@2/1",
+                                                             "Gtr:Gtr.R@30/2"));
+}
+
+TEST(StereoFolding, AFailedPastePutsTheClipsBackOnTheHalvesAndSaysSo) {
+  auto drivers = foldingWorkstation({{"Gtr.L", 2}, {"Gtr.R", 30}}, json{{"trackEdits", {{"failPastes", 1}}}});
+  const ProToolsStereoFolding::Outcome outcome = runFold(*drivers, {kGuitarPair});
+
+  EXPECT_THAT(outcome.folded, IsEmpty());
+  EXPECT_THAT(outcome.warnings,
+              ElementsAre("\u201CGtr\u201D wasn\u2019t merged (Gtr.L + Gtr.R) \u2014 its tracks were left as they were."));
+  EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
+  EXPECT_THAT(foldedClips(*drivers), testing::UnorderedElementsAre("Gtr.L:Gtr.L@2/0", "Gtr.R:Gtr.R@30/0"));
+
+  // When the clips cannot go back either, the warning says where they are.
+  auto stuck = foldingWorkstation({{"Gtr.L", 2}, {"Gtr.R", 30}}, json{{"trackEdits", {{"failPastes", 2}}}});
+  EXPECT_THAT(runFold(*stuck, {kGuitarPair}).warnings,
+              ElementsAre("\u201CGtr\u201D wasn\u2019t merged (Gtr.L + Gtr.R) \u2014 its clips were cut but couldn\u2019t "
+                          "be put back; they are on Pro Tools\u2019 clipboard."));
+  EXPECT_THAT(foldedTrackNames(*stuck), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
+}
+
+TEST(StereoFolding, PairsThatCannotBeFoldedAreSkippedWithTheirWarningAndNoCall) {
+  auto client = std::make_shared<::testsupport::FakePTSLClient>();
+  testsupport::AutomationHarness h;
+  const ProToolsStereoFolding folding({.ptsl = client, .windowOps = *h.windowOps, .automator = *h.automator});
+  const std::vector<pt::Track> session{{.name = "Gtr.L"},
+                                       {.name = "Gtr.R"},
+                                       {.name = "Keys.L", .type = pt::TrackType::midi},
+                                       {.name = "Keys.R"},
+                                       {.name = "GTR"}};
+  struct Case {
+    StereoTrackPair pair;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases{
+      {{.base = "", .left = "Gtr.L", .right = "Gtr.R"}, {}},
+      {{.base = "Keys", .left = "Keys.L", .right = "Keys.R"},
+       {"\u201CKeys\u201D wasn\u2019t merged: \u201CKeys.L\u201D and \u201CKeys.R\u201D aren\u2019t both in the session "
+        "any more."}},
+      {{.base = "Bass", .left = "Gtr.L", .right = "Bass.R"},
+       {"\u201CBass\u201D wasn\u2019t merged: \u201CGtr.L\u201D and \u201CBass.R\u201D aren\u2019t both in the session "
+        "any more."}},
+      {{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R"},
+       {"\u201CGtr\u201D wasn\u2019t merged: the session gained a track called \u201CGtr\u201D after it was loaded."}},
+  };
+  for (const Case& c : cases) {
+    const ProToolsStereoFolding::Outcome outcome = h.run([&] { return folding.fold({c.pair}, session); });
+    EXPECT_THAT(outcome.folded, IsEmpty()) << c.pair.base;
+    EXPECT_EQ(outcome.warnings, c.warnings) << c.pair.base;
+  }
+  EXPECT_THAT(client->calls(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace orvin2
