@@ -67,13 +67,13 @@ std::optional<VirtualClock::Key> VirtualClock::registerSleeper(TimePoint deadlin
   if (deadline <= now_) return std::nullopt;
   const Key key{deadline, nextSequence_++};
   pending_.emplace(key, std::move(wake));
-  sleepersChanged_.notify_all();
+  changedLocked();
   return key;
 }
 
 void VirtualClock::unregisterSleeper(const Key& key) {
   std::lock_guard lock(mutex_);
-  if (pending_.erase(key) != 0) sleepersChanged_.notify_all();
+  if (pending_.erase(key) != 0) changedLocked();
 }
 
 void VirtualClock::advance(Duration duration) {
@@ -115,7 +115,7 @@ std::vector<std::stop_source> VirtualClock::takeDueLocked() {
     due.push_back(std::move(pending_.begin()->second));
     pending_.erase(pending_.begin());
   }
-  if (!due.empty()) sleepersChanged_.notify_all();
+  if (!due.empty()) changedLocked();
   return due;
 }
 
@@ -139,6 +139,34 @@ std::optional<Clock::TimePoint> VirtualClock::nextWake() const {
 void VirtualClock::waitForSleepers(std::size_t count) const {
   std::unique_lock lock(mutex_);
   sleepersChanged_.wait(lock, [&] { return pending_.size() >= count; });
+}
+
+std::uint64_t VirtualClock::changeCount() const {
+  std::lock_guard lock(mutex_);
+  return changes_;
+}
+
+std::uint64_t VirtualClock::waitForChange(std::uint64_t seen, std::stop_token stop) const {
+  std::unique_lock lock(mutex_);
+  sleepersChanged_.wait(lock, stop, [&] { return changes_ != seen; });
+  return changes_;
+}
+
+std::uint64_t VirtualClock::waitForChange(std::uint64_t seen, std::stop_token stop,
+                                          std::chrono::nanoseconds limit) const {
+  std::unique_lock lock(mutex_);
+  sleepersChanged_.wait_for(lock, stop, limit, [&] { return changes_ != seen; });
+  return changes_;
+}
+
+void VirtualClock::notifyWatchers() {
+  std::lock_guard lock(mutex_);
+  changedLocked();
+}
+
+void VirtualClock::changedLocked() {
+  ++changes_;
+  sleepersChanged_.notify_all();
 }
 
 }  // namespace platform

@@ -16,9 +16,15 @@
 // ends otherwise (cancelled, condition met). Advancing removes every sleeper whose deadline has
 // passed before it returns, so waitForSleepers after advance waits for the next round.
 //
+// Watching the sleepers without spinning (a runner that moves time whenever the code under test
+// sleeps): read changeCount(), look at the sleepers and whatever else decides, then
+// waitForChange(seen, stop) blocks until the sleepers change (or notifyWatchers is called) after
+// that read, so no change between the look and the wait is missed.
+//
 // Thread-safe. The clock must outlive every wait on it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +76,17 @@ class VirtualClock final : public Sleeper {
   // sleeper that never comes hangs until its time-out, which points at the fault.
   void waitForSleepers(std::size_t count) const;
 
+  // A count that grows whenever the set of pending sleepers changes or notifyWatchers is called.
+  std::uint64_t changeCount() const;
+  // Blocks until changeCount() differs from `seen` or stop is requested; returns changeCount().
+  std::uint64_t waitForChange(std::uint64_t seen, std::stop_token stop) const;
+  // Like it, ending also once `limit` of real time has passed: for a watcher that also reads
+  // state that nobody notifies it about, to look again now and then.
+  std::uint64_t waitForChange(std::uint64_t seen, std::stop_token stop, std::chrono::nanoseconds limit) const;
+  // Counts as a change: for a change elsewhere that decides whether time may move (a worker that
+  // started or finished without sleeping), so that watchers look again.
+  void notifyWatchers();
+
  private:
   // Pending sleepers in wake order: by deadline, then by registration.
   using Key = std::pair<TimePoint, std::uint64_t>;
@@ -82,10 +99,13 @@ class VirtualClock final : public Sleeper {
   // order. Needs mutex_ held.
   std::vector<std::stop_source> takeDueLocked();
   static void wakeAll(std::vector<std::stop_source>& due);
+  // Counts a change and wakes every watcher. Needs mutex_ held.
+  void changedLocked();
 
   mutable std::mutex mutex_;
-  // Notified whenever the set of pending sleepers changes.
-  mutable std::condition_variable sleepersChanged_;
+  // Notified, and changes_ counted up, whenever the set of pending sleepers changes.
+  mutable std::condition_variable_any sleepersChanged_;
+  std::uint64_t changes_ = 0;
   const TimePoint start_;
   const WallTime wallStart_;
   TimePoint now_;

@@ -337,7 +337,8 @@ json RenderingSwitches::encode() const {
 
 class BounceRenderer::Impl {
  public:
-  explicit Impl(platform::Sleeper& clock) : clock_(clock) {}
+  Impl(platform::Sleeper& clock, std::function<void()> onActivity)
+      : clock_(clock), onActivity_(std::move(onActivity)) {}
 
   ~Impl() { stop(); }
 
@@ -402,6 +403,7 @@ class BounceRenderer::Impl {
   void grow(std::vector<OutputFile> files, std::int64_t durationMs, std::stop_token stop);
 
   platform::Sleeper& clock_;
+  const std::function<void()> onActivity_;
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;
   RenderingSwitches switches_;
@@ -473,7 +475,7 @@ std::vector<OutputFile> BounceRenderer::Impl::plan(const BounceJob& job, const S
 }
 
 std::size_t BounceRenderer::Impl::addRecord(const OutputFile& file, bool writing) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   BouncedFileRecord record{file.path,
                            file.format.type,
                            file.format.channels,
@@ -483,16 +485,22 @@ std::size_t BounceRenderer::Impl::addRecord(const OutputFile& file, bool writing
                            clock_.systemNow(),
                            true};
   records_.push_back(Entry{std::move(record), writing});
-  return records_.size() - 1;
+  const std::size_t index = records_.size() - 1;
+  lock.unlock();
+  if (writing && onActivity_) onActivity_();
+  return index;
 }
 
 void BounceRenderer::Impl::finishRecord(const OutputFile& file, bool complete) {
-  std::lock_guard lock(mutex_);
-  auto& entry = records_.at(file.record);
-  entry.writing = false;
-  entry.record.frames = file.frames;
-  entry.record.complete = complete;
-  entry.record.written = clock_.systemNow();
+  {
+    std::lock_guard lock(mutex_);
+    auto& entry = records_.at(file.record);
+    entry.writing = false;
+    entry.record.frames = file.frames;
+    entry.record.complete = complete;
+    entry.record.written = clock_.systemNow();
+  }
+  if (onActivity_) onActivity_();
 }
 
 void BounceRenderer::Impl::closeAll(std::vector<OutputFile>& files, bool complete) {
@@ -659,7 +667,8 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
   return outcome;
 }
 
-BounceRenderer::BounceRenderer(platform::Sleeper& clock) : impl_(std::make_unique<Impl>(clock)) {}
+BounceRenderer::BounceRenderer(platform::Sleeper& clock, std::function<void()> onActivity)
+    : impl_(std::make_unique<Impl>(clock, std::move(onActivity))) {}
 
 BounceRenderer::~BounceRenderer() = default;
 

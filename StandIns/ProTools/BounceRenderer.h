@@ -171,8 +171,9 @@ class BounceRenderer {
   static constexpr double kDefaultRealtimeFactor = 0.05;
   static constexpr std::string_view kRealtimeFactorVariable = "PROTOOLS_STANDIN_REALTIME_FACTOR";
 
-  // Waits (real time, growing files, holds) on `clock`, which must outlive the renderer.
-  explicit BounceRenderer(platform::Sleeper& clock);
+  // Waits (real time, growing files, holds) on `clock`, which must outlive the renderer. Calls
+  // `onActivity` (when given; holding none of its locks) whenever a file starts or stops growing.
+  explicit BounceRenderer(platform::Sleeper& clock, std::function<void()> onActivity = {});
   ~BounceRenderer();
   BounceRenderer(const BounceRenderer&) = delete;
   BounceRenderer& operator=(const BounceRenderer&) = delete;

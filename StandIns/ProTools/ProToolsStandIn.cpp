@@ -130,11 +130,12 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
               [this](const SessionEvent& event) { deliver(event); }, std::move(options.sessionInfoText),
               templatesRootOf(options)),
         clock_(options.clock ? *options.clock : platform::SteadyClock::shared()),
-        renderer_(clock_),
+        renderer_(clock_, options.onActivity),
         ui_(host_, clock_,
             uiOptions(options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); }, renderer_)),
         hooks_(ui_),
-        onQuit_(std::move(options.onQuit)) {
+        onQuit_(std::move(options.onQuit)),
+        onActivity_(std::move(options.onActivity)) {
     host_.setHooks(&hooks_);
     host_.setRenderer(&renderer_);
     port_ = options.port;
@@ -270,7 +271,11 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     auto* reactor = context->DefaultReactor();
     record(*request, false);
     const bool started = workers_.spawn([this, reactor, request, response](std::stop_token) {
-      *response = answer(*request);
+      {
+        // Counted as answered before the caller can have the answer.
+        const Answering inProgress(*this, varda::protools::commandForId(request->header().command()));
+        *response = answer(*request);
+      }
       reactor->Finish(grpc::Status::OK);
     });
     if (!started) reactor->Finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the workstation is shutting down"));
@@ -413,6 +418,12 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     return port_;
   }
 
+  std::size_t answering(PTSLCommand command) const {
+    std::lock_guard lock(mutex_);
+    const auto found = answering_.find(command);
+    return found == answering_.end() ? 0 : found->second;
+  }
+
   ScriptingHost host_;
   platform::Sleeper& clock_;
   BounceRenderer renderer_;
@@ -501,6 +512,32 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     return response;
   }
 
+  // One call being answered, counted in answering_ while it lasts.
+  class Answering {
+   public:
+    Answering(Impl& impl, std::optional<PTSLCommand> command) : impl_(impl), command_(command) {
+      if (command_) impl_.countAnswering(*command_, +1);
+    }
+    ~Answering() {
+      if (command_) impl_.countAnswering(*command_, -1);
+    }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+
+   private:
+    Impl& impl_;
+    std::optional<PTSLCommand> command_;
+  };
+
+  void countAnswering(PTSLCommand command, int step) {
+    {
+      std::lock_guard lock(mutex_);
+      auto& count = answering_[command];
+      count = step > 0 ? count + 1 : count - 1;
+    }
+    if (onActivity_) onActivity_();
+  }
+
   void record(const ptsl::Request& request, bool streaming) {
     const auto& h = request.header();
     RecordedRequest r{h.task_id(),
@@ -542,6 +579,8 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
 
   Hooks hooks_;
   const std::function<void()> onQuit_;
+  const std::function<void()> onActivity_;
+  std::map<PTSLCommand, std::size_t> answering_;
   mutable std::mutex mutex_;
   mutable std::condition_variable streamsChanged_;
   // Serving started or failed, stopping began.
@@ -621,6 +660,7 @@ bool ProToolsStandIn::waitForNoEventStreams(std::chrono::milliseconds limit) con
 std::vector<RecordedRequest> ProToolsStandIn::requests() const { return impl_->requests(std::nullopt); }
 
 std::vector<RecordedRequest> ProToolsStandIn::requests(PTSLCommand command) const { return impl_->requests(command); }
+std::size_t ProToolsStandIn::answering(PTSLCommand command) const { return impl_->answering(command); }
 
 void ProToolsStandIn::clearRequests() { impl_->clearRequests(); }
 

@@ -81,6 +81,10 @@ struct StandInOptions {
   // Called once, on a thread of the stand-in's own, after a switch (quitDuringOpen) made it quit:
   // it has stopped serving by then, as stop() leaves it. The program ends itself from here.
   std::function<void()> onQuit;
+  // Called on the stand-in's threads, holding none of its locks, whenever it starts or finishes
+  // answering a scripting call and whenever a bounce file starts or stops being written: for a
+  // test that moves a virtual clock only while nothing here is at work, to look again.
+  std::function<void()> onActivity;
 };
 
 // One request as the stand-in received it.
@@ -161,6 +165,8 @@ class ProToolsStandIn {
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(PTSLCommand command) const;
   void clearRequests();
+  // How many calls of `command` it is answering now (received, not yet answered).
+  std::size_t answering(PTSLCommand command) const;
 
   // The open session with its unsaved changes; its file holds what was last saved (see
   // ScriptingHost).

@@ -30,19 +30,16 @@
 
 #include <sndfile.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -52,7 +49,6 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSelectAll.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTimelineBoundsReader.h"
-#include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Protocols/PTSLTransport.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
@@ -248,7 +244,7 @@ struct Rig {
         automation({.ptsl = client, .routeDiscovery = routes, .bouncer = bouncer, .clock = drivers.clock}) {
     // One job first, untimed: the first connection, the first reads of the interface.
     setRealTime(false);
-    runOnClock([&] { automation.exportJob(exportOf(1), [](const orvin2::ExportProgress&) {}, {}); });
+    drivers.run([&] { automation.exportJob(exportOf(1), [](const orvin2::ExportProgress&) {}, {}); });
     clearBounceFolder();
   }
 
@@ -258,39 +254,6 @@ struct Rig {
     drivers.standIn->editSession([&](standin::SessionDocument& session) {
       for (auto& track : session.tracks) track.online = realTime;
     });
-  }
-
-  // Runs `operation` on a thread of its own and moves virtual time on to the next wake whenever
-  // something sleeps on the clock. Unlike the tests' runner this one blocks while nothing sleeps,
-  // so it takes no processor time from the stand-in and the helper while they work.
-  template <class Operation>
-  void runOnClock(Operation operation) {
-    std::atomic<bool> done{false};
-    std::stop_source finished;
-    std::exception_ptr error;
-    std::thread worker([&] {
-      try {
-        operation();
-      } catch (...) {
-        error = std::current_exception();
-      }
-      done = true;
-      // One last sleep, so the loop below wakes and sees the end.
-      try {
-        drivers.clock.sleepFor(std::chrono::hours(24), finished.get_token());
-      } catch (const platform::CancellationError&) {
-      }
-    });
-    for (;;) {
-      drivers.clock.waitForSleepers(1);
-      if (done) {
-        finished.request_stop();
-        break;
-      }
-      drivers.clock.advanceToNextWake();
-    }
-    worker.join();
-    if (error) std::rethrow_exception(error);
   }
 
   void clearBounceFolder() {
@@ -339,7 +302,7 @@ void BM_ExportStems(benchmark::State& state) {
 
     const auto start = SteadyTime::now();
     ExportOutcome outcome;
-    r.runOnClock([&] { outcome = r.automation.exportJob(data, [](const orvin2::ExportProgress&) {}, {}); });
+    r.drivers.run([&] { outcome = r.automation.exportJob(data, [](const orvin2::ExportProgress&) {}, {}); });
     const auto spent = SteadyTime::now() - start;
 
     state.PauseTiming();

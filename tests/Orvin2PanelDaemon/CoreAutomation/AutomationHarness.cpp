@@ -248,7 +248,11 @@ void AutomationHarness::runErased(const std::function<void()>& operation) {
     change();
     return true;
   };
-  ::testsupport::runOnVirtualTime(clock, operation, sleepers, makeDueChange);
+  // The code under test keeps the count of concurrent sleepers without telling the clock when it
+  // drops: look again now and then while it is in use.
+  std::optional<std::chrono::nanoseconds> relook;
+  if (concurrentSleepers) relook = std::chrono::milliseconds(1);
+  ::testsupport::runOnVirtualTime(clock, operation, sleepers, makeDueChange, relook);
 }
 
 }  // namespace orvin2::testsupport

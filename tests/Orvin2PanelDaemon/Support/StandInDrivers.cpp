@@ -21,6 +21,8 @@ StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void
   options.workspaceFolder = registry;
   options.accessibilityEndpoint = endpoint;
   options.ui.switches = std::move(switches);
+  // The runner looks again when a bounce starts or ends or a scripting call comes or goes.
+  options.onActivity = [this] { clock.notifyWatchers(); };
   if (configure) configure(options);
   standIn = std::make_unique<standin::ProToolsStandIn>(std::move(options));
   if (session) standIn->editSession(session);
@@ -75,10 +77,17 @@ long StandInDrivers::elapsedMs() const {
 }
 
 void StandInDrivers::runErased(const std::function<void()>& operation) {
-  // A real-time bounce in progress sleeps on the clock beside the driver: time moves on only once
-  // both wait.
-  ::testsupport::runOnVirtualTime(clock, operation,
-                                [this] { return standIn->renderer().growingFiles().empty() ? std::size_t{1} : 2; });
+  // Time moves once every thread that can get on sleeps. A bounce being written beside the driver
+  // (from the dialog, or a file still growing after its answer) sleeps on the clock beside it: then
+  // both must sleep. A bounce the driver asked for through the scripting interface is what the
+  // driver waits on (its call returns when the bounce is done, or the engine is free): then the
+  // bounce's sleep alone moves time.
+  const auto sleepers = [this] {
+    const bool beside = !standIn->renderer().growingFiles().empty() &&
+                        standIn->answering(varda::protools::PTSLCommand::exportMix) == 0;
+    return beside ? std::size_t{2} : std::size_t{1};
+  };
+  ::testsupport::runOnVirtualTime(clock, operation, sleepers);
 }
 
 }  // namespace orvin2::testsupport

@@ -3,12 +3,17 @@
 #include "Platform/Concurrency/VirtualClock.h"
 
 #include "Platform/Concurrency/CancellationError.h"
+#include "tests/Support/VirtualTimeRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <stop_token>
@@ -151,6 +156,69 @@ TEST_F(VirtualClockTest, TimeNeverMovesBack) {
   clock.advance(0s);
   EXPECT_THROW(clock.advance(-1ns), std::invalid_argument);
   EXPECT_THROW(clock.advanceTo(kStart - 1ns), std::invalid_argument);
+  EXPECT_EQ(clock.now(), kStart);
+}
+
+// Each change a watcher must see: the change count moves, and a wait from the count read before it
+// returns at once (the change happened between the watcher's look and its wait).
+TEST_F(VirtualClockTest, EveryChangeOfTheSleepersEndsAWaitForChangeStartedAfterIt) {
+  std::stop_source cancelled;
+  const std::vector<std::pair<std::string, std::function<void()>>> changes{
+      {"a sleeper starts", [&] { startSleeper("ten", 10s); clock.waitForSleepers(1); }},
+      {"a second one starts", [&] { startSleeper("cancelled", 20s, cancelled.get_token()); clock.waitForSleepers(2); }},
+      {"time wakes one", [&] { clock.advance(10s); }},
+      {"one is cancelled", [&] { cancelled.request_stop(); log.waitForEntries(2); }},
+      {"a watcher is notified", [&] { clock.notifyWatchers(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const std::uint64_t seen = clock.changeCount();
+    change();
+    EXPECT_NE(clock.changeCount(), seen) << name;
+    EXPECT_NE(clock.waitForChange(seen, {}), seen) << name;
+  }
+}
+
+TEST_F(VirtualClockTest, AWaitForChangeBlocksUntilAChangeOrItsStop) {
+  const std::uint64_t seen = clock.changeCount();
+  std::stop_source stop;
+  auto stopped = std::async(std::launch::async, [&] { return clock.waitForChange(seen, stop.get_token()); });
+  stop.request_stop();
+  EXPECT_EQ(stopped.get(), seen) << "nothing changed: the stop alone ended it";
+  EXPECT_EQ(clock.waitForChange(seen, {}, 1ms), seen) << "nothing changed: the limit alone ended it";
+
+  auto woken = std::async(std::launch::async, [&] { return clock.waitForChange(seen, {}); });
+  startSleeper("ten", 10s);
+  EXPECT_NE(woken.get(), seen);
+  clock.advance(10s);
+}
+
+// The runner moves time only while the operation and a worker beside it both sleep; once the worker
+// ends without sleeping again (so no sleeper changes), its notice lets the operation's sleeps go on.
+TEST_F(VirtualClockTest, RunOnVirtualTimeWaitsForEverySleeperAndLooksAgainWhenNotified) {
+  std::atomic<bool> workerAlive{true};
+  std::vector<Clock::TimePoint> rounds;
+  ::testsupport::runOnVirtualTime(
+      clock,
+      [&] {
+        std::thread worker([&] {
+          clock.sleepFor(5s, {});
+          workerAlive = false;
+          clock.notifyWatchers();
+        });
+        for (int i = 0; i < 3; ++i) {
+          clock.sleepFor(2s, {});
+          rounds.push_back(clock.now());
+        }
+        worker.join();
+      },
+      [&] { return workerAlive ? std::size_t{2} : std::size_t{1}; });
+  EXPECT_EQ(rounds, (std::vector<Clock::TimePoint>{kStart + 2s, kStart + 4s, kStart + 6s}));
+}
+
+TEST_F(VirtualClockTest, RunOnVirtualTimeReturnsWhatTheOperationThrowsWhenNothingSleeps) {
+  EXPECT_THROW(::testsupport::runOnVirtualTime(
+                   clock, [] { throw std::runtime_error("failed"); }, [] { return std::size_t{1}; }),
+               std::runtime_error);
   EXPECT_EQ(clock.now(), kStart);
 }
 
