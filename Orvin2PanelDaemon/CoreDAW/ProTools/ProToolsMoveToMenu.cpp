@@ -20,7 +20,7 @@ constexpr std::string_view kMoveToSelectedChildren = "AXSelectedChildren";
 constexpr std::string_view kMoveToEnabled = "AXEnabled";
 constexpr std::string_view kMoveToWindowRole = "AXWindow";
 // The driving half works for the track order's gesture alone.
-constexpr std::string_view kDrivePrefix = ProToolsPopUpMenus::kReorderLogPrefix;
+constexpr std::string_view kMoveToDrivePrefix = ProToolsPopUpMenus::kReorderLogPrefix;
 
 bool moveToIsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -201,7 +201,7 @@ std::optional<AXUIElement> ProToolsMoveToMenu::awaitChildWindow(const AXUIElemen
 
 bool ProToolsMoveToMenu::commit(const AXUIElement& app, const std::vector<AXUIElement>& baseline,
                                 std::string_view entry, std::stop_token stop) const {
-  if (!frontFor("Return", entry, kDrivePrefix)) return false;
+  if (!frontFor("Return", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().press(platform::Key::returnKey);
   if (!ProToolsPopUpMenus::awaitPopUpWindowsClosed(*automator_, app, baseline, stop)) {
     Log::automation().notice("reorder: the menu did not close on its own after committing '{}'", entry);
@@ -211,14 +211,14 @@ bool ProToolsMoveToMenu::commit(const AXUIElement& app, const std::vector<AXUIEl
 
 void ProToolsMoveToMenu::cancel(const AXUIElement& app, const std::vector<AXUIElement>& baseline,
                                 std::string_view entry, std::stop_token stop) const {
-  if (!frontFor("Escape", entry, kDrivePrefix)) return;
+  if (!frontFor("Escape", entry, kMoveToDrivePrefix)) return;
   automator_->keyboard().press(platform::Key::escape);
   ProToolsPopUpMenus::awaitPopUpWindowsClosed(*automator_, app, baseline, stop);
 }
 
 bool ProToolsMoveToMenu::typeTop(const AXUIElement& app, const std::vector<AXUIElement>& baseline,
                                  std::string_view entry, std::stop_token stop) const {
-  if (!frontFor("the typed entry", entry, kDrivePrefix)) return false;
+  if (!frontFor("the typed entry", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().typeUsingLayout(entry);
   ProToolsPopUpMenus::pause(*automator_, kKeyPauseMs, stop);
   return commit(app, baseline, entry, stop);
@@ -239,10 +239,10 @@ bool ProToolsMoveToMenu::driveMenuUnguarded(const AXUIElement& app, platform::ax
     return false;
   }
 
-  if (!frontFor("'move'", entry, kDrivePrefix)) return false;
+  if (!frontFor("'move'", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().typeUsingLayout(kTypeAhead);
   ProToolsPopUpMenus::pause(*automator_, kKeyPauseMs, stop);
-  if (!frontFor("Right", entry, kDrivePrefix)) return false;
+  if (!frontFor("Right", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().press(platform::Key::rightArrow);
   ProToolsPopUpMenus::pause(*automator_, kKeyPauseMs, stop);
 
@@ -255,7 +255,7 @@ bool ProToolsMoveToMenu::driveMenuUnguarded(const AXUIElement& app, platform::ax
 
   if (submenu) {
     if (const std::optional<Destination> target = destination(entry, *submenu)) {
-      switch (walk(*target, *submenu, entry, kDrivePrefix, stop)) {
+      switch (walk(*target, *submenu, entry, kMoveToDrivePrefix, stop)) {
         case WalkOutcome::onEntry:
           return commit(app, baseline, entry, stop);
         case WalkOutcome::missed:
