@@ -27,6 +27,8 @@ struct Injection {
   std::string body;
   std::string errorJson;
   int remaining = 0;
+  // Calls answered as usual before the injection starts.
+  int passing = 0;
 };
 
 // What one open PollEvents stream shares with the stand-in. The reactor itself belongs to gRPC; the
@@ -495,7 +497,10 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     {
       std::lock_guard lock(mutex_);
       if (command) {
-        if (const auto it = injections_.find(*command); it != injections_.end()) {
+        const auto it = injections_.find(*command);
+        if (it != injections_.end() && it->second.passing > 0) {
+          --it->second.passing;
+        } else if (it != injections_.end()) {
           injection = it->second;
           if (--it->second.remaining <= 0) injections_.erase(it);
         }
@@ -629,6 +634,10 @@ void ProToolsStandIn::setProfile(HostProfile profile) { impl_->host_.setProfile(
 
 void ProToolsStandIn::injectError(PTSLCommand command, std::string errorJson, int times, ptsl::TaskStatus status) {
   impl_->inject(command, Injection{status, "", std::move(errorJson), times});
+}
+
+void ProToolsStandIn::injectErrorAfter(PTSLCommand command, int passing, std::string errorJson, int times) {
+  impl_->inject(command, Injection{ptsl::Failed, "", std::move(errorJson), times, passing});
 }
 
 void ProToolsStandIn::injectStatus(PTSLCommand command, ptsl::TaskStatus status, int times) {

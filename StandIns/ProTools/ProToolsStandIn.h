@@ -137,6 +137,8 @@ class ProToolsStandIn {
 
   // The next `times` calls of `command` get this error payload (and status) instead of an answer.
   void injectError(PTSLCommand command, std::string errorJson, int times = 1, ptsl::TaskStatus status = ptsl::Failed);
+  // As injectError, after answering the next `passing` calls of `command` as usual.
+  void injectErrorAfter(PTSLCommand command, int passing, std::string errorJson, int times = 1);
   // The next `times` calls of `command` get this status with no body and no payload.
   void injectStatus(PTSLCommand command, ptsl::TaskStatus status, int times = 1);
   // The next `times` calls of `command` complete with this raw body (which need not be JSON).

@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kMoveToSelectedChildren = "AXSelectedChildren";
 constexpr std::string_view kMoveToEnabled = "AXEnabled";
 constexpr std::string_view kMoveToWindowRole = "AXWindow";
+// The driving half works for the track order's gesture alone.
+constexpr std::string_view kMoveToDrivePrefix = ProToolsPopUpMenus::kReorderLogPrefix;
 
 bool moveToIsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -119,21 +121,22 @@ long ProToolsMoveToMenu::walkSteps(std::size_t destination, std::size_t current,
 
 // --- Keys ------------------------------------------------------------------------------------------
 
-bool ProToolsMoveToMenu::frontFor(std::string_view burst, std::string_view entry) const {
+bool ProToolsMoveToMenu::frontFor(std::string_view burst, std::string_view entry, std::string_view logPrefix) const {
   if (automator_->identity().isProToolsFrontmost()) return true;
-  Log::automation().error("reorder: Pro Tools is not frontmost — not sending {} for '{}'", burst, entry);
+  Log::automation().error("{}Pro Tools is not frontmost — not sending {} for '{}'", logPrefix, burst, entry);
   return false;
 }
 
 ProToolsMoveToMenu::WalkOutcome ProToolsMoveToMenu::walk(const Destination& destination, const AXUIElement& submenu,
-                                                         std::string_view entry, std::stop_token stop) const {
+                                                         std::string_view entry, std::string_view logPrefix,
+                                                         std::stop_token stop) const {
   const std::optional<std::size_t> start = highlightedIndex(submenu, destination.entries);
   std::size_t current = start.value_or(0);
-  Log::automation().debug("reorder: '{}' is entry {} of {}; highlight {}", entry, destination.index,
+  Log::automation().debug("{}'{}' is entry {} of {}; highlight {}", logPrefix, entry, destination.index,
                           destination.entries.size(), start ? std::to_string(*start) : std::string("unreadable"));
   for (int round = 0; round < kWalkRounds; ++round) {
     const long steps = walkSteps(destination.index, current, destination.entries.size(), round == 0 && start);
-    if (steps != 0 && !frontFor("the arrow keys", entry)) return WalkOutcome::lostFront;
+    if (steps != 0 && !frontFor("the arrow keys", entry, logPrefix)) return WalkOutcome::lostFront;
     const platform::KeyCode arrow = steps > 0 ? platform::Key::downArrow : platform::Key::upArrow;
     for (long press = 0; press < (steps > 0 ? steps : -steps); ++press) {
       automator_->keyboard().press(arrow);
@@ -142,16 +145,16 @@ ProToolsMoveToMenu::WalkOutcome ProToolsMoveToMenu::walk(const Destination& dest
     if (!start) return WalkOutcome::onEntry;
     const std::optional<std::size_t> now = highlightedIndex(submenu, destination.entries);
     if (!now) {
-      Log::automation().notice("reorder: the submenu stopped reporting its highlight — committing '{}' on the count",
-                               entry);
+      Log::automation().notice("{}the submenu stopped reporting its highlight — committing '{}' on the count",
+                               logPrefix, entry);
       return WalkOutcome::onEntry;
     }
     if (*now == destination.index) return WalkOutcome::onEntry;
-    Log::automation().notice("reorder: the highlight is on '{}', not '{}' — correcting (round {})",
+    Log::automation().notice("{}the highlight is on '{}', not '{}' — correcting (round {})", logPrefix,
                              destination.entries[*now], entry, round + 1);
     current = *now;
   }
-  Log::automation().error("reorder: couldn't put the highlight on '{}' — not committing", entry);
+  Log::automation().error("{}couldn't put the highlight on '{}' — not committing", logPrefix, entry);
   return WalkOutcome::missed;
 }
 
@@ -198,7 +201,7 @@ std::optional<AXUIElement> ProToolsMoveToMenu::awaitChildWindow(const AXUIElemen
 
 bool ProToolsMoveToMenu::commit(const AXUIElement& app, const std::vector<AXUIElement>& baseline,
                                 std::string_view entry, std::stop_token stop) const {
-  if (!frontFor("Return", entry)) return false;
+  if (!frontFor("Return", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().press(platform::Key::returnKey);
   if (!ProToolsPopUpMenus::awaitPopUpWindowsClosed(*automator_, app, baseline, stop)) {
     Log::automation().notice("reorder: the menu did not close on its own after committing '{}'", entry);
@@ -208,14 +211,14 @@ bool ProToolsMoveToMenu::commit(const AXUIElement& app, const std::vector<AXUIEl
 
 void ProToolsMoveToMenu::cancel(const AXUIElement& app, const std::vector<AXUIElement>& baseline,
                                 std::string_view entry, std::stop_token stop) const {
-  if (!frontFor("Escape", entry)) return;
+  if (!frontFor("Escape", entry, kMoveToDrivePrefix)) return;
   automator_->keyboard().press(platform::Key::escape);
   ProToolsPopUpMenus::awaitPopUpWindowsClosed(*automator_, app, baseline, stop);
 }
 
 bool ProToolsMoveToMenu::typeTop(const AXUIElement& app, const std::vector<AXUIElement>& baseline,
                                  std::string_view entry, std::stop_token stop) const {
-  if (!frontFor("the typed entry", entry)) return false;
+  if (!frontFor("the typed entry", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().typeUsingLayout(entry);
   ProToolsPopUpMenus::pause(*automator_, kKeyPauseMs, stop);
   return commit(app, baseline, entry, stop);
@@ -236,10 +239,10 @@ bool ProToolsMoveToMenu::driveMenuUnguarded(const AXUIElement& app, platform::ax
     return false;
   }
 
-  if (!frontFor("'move'", entry)) return false;
+  if (!frontFor("'move'", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().typeUsingLayout(kTypeAhead);
   ProToolsPopUpMenus::pause(*automator_, kKeyPauseMs, stop);
-  if (!frontFor("Right", entry)) return false;
+  if (!frontFor("Right", entry, kMoveToDrivePrefix)) return false;
   automator_->keyboard().press(platform::Key::rightArrow);
   ProToolsPopUpMenus::pause(*automator_, kKeyPauseMs, stop);
 
@@ -252,7 +255,7 @@ bool ProToolsMoveToMenu::driveMenuUnguarded(const AXUIElement& app, platform::ax
 
   if (submenu) {
     if (const std::optional<Destination> target = destination(entry, *submenu)) {
-      switch (walk(*target, *submenu, entry, stop)) {
+      switch (walk(*target, *submenu, entry, kMoveToDrivePrefix, stop)) {
         case WalkOutcome::onEntry:
           return commit(app, baseline, entry, stop);
         case WalkOutcome::missed:

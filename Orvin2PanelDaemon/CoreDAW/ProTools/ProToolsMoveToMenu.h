@@ -99,9 +99,10 @@ class ProToolsMoveToMenu {
   // --- Keys ---------------------------------------------------------------------------------------------
 
   // Walks the highlight onto the destination: at most three rounds of arrows (80 ms after each),
-  // reading the highlight back after each; one round on count when the start is unreadable.
+  // reading the highlight back after each; one round on count when the start is unreadable. Its
+  // log lines begin with `logPrefix`, the calling driver's (ProToolsPopUpMenus' prefixes).
   WalkOutcome walk(const Destination& destination, const AXUIElement& submenu, std::string_view entry,
-                   std::stop_token stop = {}) const;
+                   std::string_view logPrefix, std::stop_token stop = {}) const;
 
   // --- Driving -----------------------------------------------------------------------------------------
 
@@ -121,8 +122,9 @@ class ProToolsMoveToMenu {
                           std::stop_token stop = {}) const;
 
  private:
-  // Whether a workstation is in front for the next burst of keys; logs what is held back otherwise.
-  bool frontFor(std::string_view burst, std::string_view entry) const;
+  // Whether a workstation is in front for the next burst of keys; logs what is held back otherwise,
+  // after `logPrefix`.
+  bool frontFor(std::string_view burst, std::string_view entry, std::string_view logPrefix) const;
   bool commit(const AXUIElement& app, const std::vector<AXUIElement>& baseline, std::string_view entry,
               std::stop_token stop) const;
   void cancel(const AXUIElement& app, const std::vector<AXUIElement>& baseline, std::string_view entry,

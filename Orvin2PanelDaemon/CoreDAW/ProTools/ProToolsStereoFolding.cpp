@@ -39,6 +39,11 @@ class PairNotFolded : public std::runtime_error {
 
 std::string foldErrorText(const std::exception& error) { return error.what(); }
 
+// The first place of `name` in the session's names.
+std::size_t foldPlace(const std::vector<std::string>& names, std::string_view name) {
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
 }  // namespace
 
 std::string ProToolsStereoFolding::notBothAudioWarning(const StereoTrackPair& pair) {
@@ -49,6 +54,12 @@ std::string ProToolsStereoFolding::notBothAudioWarning(const StereoTrackPair& pa
 std::string ProToolsStereoFolding::nameTakenWarning(const StereoTrackPair& pair) {
   return foldQuoted(pair.base) + " wasn\u2019t merged: the session gained a track called " + foldQuoted(pair.base) +
          " after it was loaded.";
+}
+
+std::string ProToolsStereoFolding::rightAboveLeftWarning(const StereoTrackPair& pair) {
+  return foldQuoted(pair.base) + " wasn\u2019t merged: " + foldQuoted(pair.right) + " sits above " +
+         foldQuoted(pair.left) + " in the session, so its channels would come out swapped \u2014 move " +
+         foldQuoted(pair.left) + " above it and organize again.";
 }
 
 std::string ProToolsStereoFolding::notMergedWarning(const StereoTrackPair& pair) {
@@ -107,6 +118,12 @@ ProToolsStereoFolding::Outcome ProToolsStereoFolding::fold(const std::vector<Ste
       Log::automation().notice("stereoCombine: '{}' skipped — a track took that name since the session loaded",
                                pair.base);
       outcome.warnings.push_back(nameTakenWarning(pair));
+      continue;
+    }
+    if (foldPlace(allNames, pair.right) < foldPlace(allNames, pair.left)) {
+      Log::automation().notice("stereoCombine: '{}' skipped — '{}' sits above '{}', the paste would swap the channels",
+                               pair.base, pair.right, pair.left);
+      outcome.warnings.push_back(rightAboveLeftWarning(pair));
       continue;
     }
     if (stop.stop_requested()) break;

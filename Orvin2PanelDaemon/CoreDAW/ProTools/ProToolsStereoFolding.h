@@ -16,6 +16,11 @@
 // cannot be read, are kept (the stereo track still takes the base name) and the warning says so. A
 // rename that fails after the clips moved says where they are.
 //
+// The clipboard keeps the session's order, not the order of the selection: a pair whose right half
+// sits above its left half in the track list given to fold() would come out with its channels
+// swapped, so such a pair is left alone (nothing created, nothing cut) with a warning that says how
+// to put it right.
+//
 // Failures never reach the caller: each pair that cannot be folded adds a warning (texts below,
 // exact) and the next pair is tried. A stopped job ends the fold between pairs, or after the current
 // pair's own clean-up, with the outcome so far and no warning for that pair. Log lines go to the
@@ -68,6 +73,8 @@ class ProToolsStereoFolding {
   // The warnings, with the pair's names filled in.
   static std::string notBothAudioWarning(const StereoTrackPair& pair);
   static std::string nameTakenWarning(const StereoTrackPair& pair);
+  // The right half lies above the left half in the session: a fold would swap the channels.
+  static std::string rightAboveLeftWarning(const StereoTrackPair& pair);
   static std::string notMergedWarning(const StereoTrackPair& pair);
   static std::string stillInSessionWarning(const StereoTrackPair& pair);
   // A failure after the cut whose clips could not be pasted back onto the halves.
@@ -80,8 +87,8 @@ class ProToolsStereoFolding {
 
   explicit ProToolsStereoFolding(Dependencies dependencies);
 
-  // Folds `pairs` in order against `sessionTracks` (the names and kinds checked once, before the
-  // first pair). Never fails.
+  // Folds `pairs` in order against `sessionTracks` (the names, kinds and order checked once, before
+  // the first pair; the list in session order). Never fails.
   Outcome fold(const std::vector<StereoTrackPair>& pairs, const std::vector<varda::protools::Track>& sessionTracks,
                std::stop_token stop = {}) const;
 

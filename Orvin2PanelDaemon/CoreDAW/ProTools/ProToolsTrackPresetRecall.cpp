@@ -320,7 +320,8 @@ void ProToolsTrackPresetRecall::requireHighlighted(Gesture& gesture, const std::
     failClosingMenus(gesture, missing);
   }
   const ProToolsMoveToMenu::Destination destination{static_cast<std::size_t>(exact - entries.begin()), entries};
-  switch (ProToolsMoveToMenu(deps_.windowOps, deps_.automator).walk(destination, *menu, title, gesture.stop)) {
+  const ProToolsMoveToMenu moveToMenu(deps_.windowOps, deps_.automator);
+  switch (moveToMenu.walk(destination, *menu, title, kLogPrefix, gesture.stop)) {
     case ProToolsMoveToMenu::WalkOutcome::onEntry: return;
     case ProToolsMoveToMenu::WalkOutcome::lostFront: requireFrontmost(gesture, step); break;
     case ProToolsMoveToMenu::WalkOutcome::missed: break;

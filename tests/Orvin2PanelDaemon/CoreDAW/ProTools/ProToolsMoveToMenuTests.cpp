@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPopUpMenus.h"
 #include "Platform/Events/EventFlags.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 
@@ -20,6 +21,9 @@ using testsupport::automationLog;
 using testsupport::AutomationHarness;
 using testsupport::FakeDesktop;
 namespace ax = platform::ax;
+
+// The walk as the track order's gesture runs it.
+constexpr std::string_view kMoveToWalkPrefix = ProToolsPopUpMenus::kReorderLogPrefix;
 
 TEST(ProToolsMoveToMenuResolution, TheWantedEntryIsFoundExactlyThenByCaseThenByAUniqueSuffix) {
   struct Case {
@@ -139,7 +143,7 @@ class ProToolsMoveToMenuTest : public ::testing::Test {
         ProToolsMoveToMenu::destination(wanted, submenu.window());
     EXPECT_TRUE(target.has_value()) << wanted;
     const ProToolsMoveToMenu menu(*h.windowOps, *h.automator);
-    return h.run([&] { return menu.walk(*target, submenu.window(), wanted); });
+    return h.run([&] { return menu.walk(*target, submenu.window(), wanted, kMoveToWalkPrefix); });
   }
   std::vector<platform::KeyCode> arrows() {
     std::vector<platform::KeyCode> codes;
@@ -210,7 +214,8 @@ TEST_F(ProToolsMoveToMenuTest, TheWalkTakesTheShorterWayAndChecksWhereItLanded) 
         ProToolsMoveToMenu::destination(c.wanted, submenu.window());
     ASSERT_TRUE(target.has_value()) << c.what;
     const ProToolsMoveToMenu menu(*fresh.windowOps, *fresh.automator);
-    EXPECT_EQ(fresh.run([&] { return menu.walk(*target, submenu.window(), c.wanted); }), c.outcome) << c.what;
+    EXPECT_EQ(fresh.run([&] { return menu.walk(*target, submenu.window(), c.wanted, kMoveToWalkPrefix); }), c.outcome)
+        << c.what;
     std::vector<platform::KeyCode> sent;
     for (const platform::KeyEvent& key : fresh.poster.keys()) {
       if (key.down) sent.push_back(key.code);

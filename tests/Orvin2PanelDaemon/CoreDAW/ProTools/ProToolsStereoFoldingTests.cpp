@@ -13,6 +13,7 @@
 
 #include "Platform/Logging/LogCapture.h"
 #include "StandIns/ProTools/HostProfile.h"
+#include "StandIns/ProTools/ScriptingHost.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
@@ -124,6 +125,51 @@ TEST(StereoFolding, AFailedPastePutsTheClipsBackOnTheHalvesAndSaysSo) {
   EXPECT_THAT(foldedTrackNames(*stuck), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
 }
 
+TEST(StereoFolding, APairWhoseRightHalfSitsAboveItsLeftIsLeftAloneAndTheNextPairIsFolded) {
+  // The clipboard keeps the session's order: folding this pair would put "Gtr.R" on channel 1.
+  auto drivers = foldingWorkstation({{"Gtr.R", 30}, {"Gtr.L", 2}, {"Vox.L", 1}, {"Vox.R", 3}});
+  const StereoTrackPair voxPair{.base = "Vox", .left = "Vox.L", .right = "Vox.R", .hasClips = true};
+  const ProToolsStereoFolding::Outcome outcome = runFold(*drivers, {kGuitarPair, voxPair});
+
+  EXPECT_THAT(outcome.folded, ElementsAre(voxPair));
+  EXPECT_THAT(outcome.warnings,
+              ElementsAre("\u201CGtr\u201D wasn\u2019t merged: \u201CGtr.R\u201D sits above \u201CGtr.L\u201D in the "
+                          "session, so its channels would come out swapped \u2014 move \u201CGtr.L\u201D above it and "
+                          "organize again."));
+  EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Gtr.R/TF_Mono", "Gtr.L/TF_Mono", "Vox/TF_Stereo"));
+  EXPECT_THAT(foldedClips(*drivers), testing::UnorderedElementsAre("Gtr.R:Gtr.R@30/0", "Gtr.L:Gtr.L@2/0",
+                                                             "Vox:Vox.L@1/1", "Vox:Vox.R@3/2"));
+}
+
+TEST(StereoFolding, HalvesThatMayStillHoldClipsAreKeptAndTheStereoTrackStillTakesTheName) {
+  // The pair came without clips, so nothing is cut; the session's listing decides whether the
+  // halves may go.
+  const StereoTrackPair emptyPair{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R", .hasClips = false};
+  struct Case {
+    const char* what;
+    std::optional<std::int64_t> leftClipAtSeconds;
+    bool listingFails;
+  };
+  for (const Case& c : {Case{"a clip the pair did not report is still on a half", 2, false},
+                        Case{"the clip listing does not read", std::nullopt, true}}) {
+    auto drivers = foldingWorkstation({{"Gtr.L", c.leftClipAtSeconds}, {"Gtr.R", std::nullopt}});
+    if (c.listingFails) {
+      drivers->standIn->injectError(pt::PTSLCommand::exportSessionInfoAsText,
+                                    standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"));
+    }
+    const ProToolsStereoFolding::Outcome outcome = runFold(*drivers, {emptyPair});
+
+    EXPECT_THAT(outcome.folded, ElementsAre(emptyPair)) << c.what;
+    EXPECT_THAT(outcome.warnings, ElementsAre("\u201CGtr\u201D was merged, but \u201CGtr.L\u201D and \u201CGtr.R\u201D "
+                                              "were kept: they may still hold clips."))
+        << c.what;
+    EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Gtr/TF_Stereo", "Gtr.L/TF_Mono", "Gtr.R/TF_Mono")) << c.what;
+    if (c.leftClipAtSeconds) {
+      EXPECT_THAT(foldedClips(*drivers), ElementsAre("Gtr.L:Gtr.L@2/0")) << c.what;
+    }
+  }
+}
+
 TEST(StereoFolding, PairsThatCannotBeFoldedAreSkippedWithTheirWarningAndNoCall) {
   auto client = std::make_shared<::testsupport::FakePTSLClient>();
   testsupport::AutomationHarness h;
@@ -132,7 +178,9 @@ TEST(StereoFolding, PairsThatCannotBeFoldedAreSkippedWithTheirWarningAndNoCall) 
                                        {.name = "Gtr.R"},
                                        {.name = "Keys.L", .type = pt::TrackType::midi},
                                        {.name = "Keys.R"},
-                                       {.name = "GTR"}};
+                                       {.name = "GTR"},
+                                       {.name = "Pad.R"},
+                                       {.name = "Pad.L"}};
   struct Case {
     StereoTrackPair pair;
     std::vector<std::string> warnings;
@@ -147,6 +195,9 @@ TEST(StereoFolding, PairsThatCannotBeFoldedAreSkippedWithTheirWarningAndNoCall) 
         "any more."}},
       {{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R"},
        {"\u201CGtr\u201D wasn\u2019t merged: the session gained a track called \u201CGtr\u201D after it was loaded."}},
+      {{.base = "Pad", .left = "Pad.L", .right = "Pad.R"},
+       {"\u201CPad\u201D wasn\u2019t merged: \u201CPad.R\u201D sits above \u201CPad.L\u201D in the session, so its "
+        "channels would come out swapped \u2014 move \u201CPad.L\u201D above it and organize again."}},
   };
   for (const Case& c : cases) {
     const ProToolsStereoFolding::Outcome outcome = h.run([&] { return folding.fold({c.pair}, session); });

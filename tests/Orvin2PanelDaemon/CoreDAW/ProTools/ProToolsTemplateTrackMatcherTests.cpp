@@ -316,6 +316,19 @@ TEST_F(TemplateTrackMatcherTest, ImportsLandOnMonoCopiesOfAStereoTemplateTrack) 
               Contains("templateMatch: 2/2 track(s) moved onto template duplicates across 1 template(s)"));
 }
 
+TEST_F(TemplateTrackMatcherTest, ATrackListUnreadableAfterDuplicatingKeepsTheCopiesAndSaysToCheck) {
+  start(leadVoxSession);
+  // The group's first reading goes through; every attempt after the Duplicate gesture fails.
+  drivers->standIn->injectErrorAfter(pt::PTSLCommand::getTrackList, 1,
+                                     standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"), 8);
+  const Matcher::Outcome outcome = match(kLeadVoxRequests);
+
+  EXPECT_THAT(outcome.moved, IsEmpty());
+  EXPECT_THAT(outcome.warnings, ElementsAre("Match template: couldn't read the session after duplicating "
+                                            "\u201CLead Vox\u201D — check it for extra copies"));
+  EXPECT_THAT(trackNames(), ElementsAre("Lead Vox", "Lead Vox.dup1", "Lead Vox.dup2", "Vox 1", "Vox 2"));
+}
+
 TEST_F(TemplateTrackMatcherTest, AnOlderHostDeletesTheEmptiedImportsThroughItsMenu) {
   start(leadVoxSession, json::object(), standin::HostProfile::v2024_10());
   const Matcher::Outcome outcome = match(kLeadVoxRequests);

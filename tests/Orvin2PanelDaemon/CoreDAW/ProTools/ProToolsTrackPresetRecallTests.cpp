@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Platform/Logging/LogCapture.h"
+#include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -25,8 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
 using testsupport::StandInDrivers;
 
 const std::vector<std::string> kRecallSessionTracks{"Kick", "Vox", "Gtr", "Bass"};
@@ -123,6 +130,22 @@ TEST_F(PresetRecall, AnAbsentPresetRecallsNothingEvenWhenANeighbourBeginsWithIts
             "Track preset: no \u201CStrings\u201D in the menu at 'Strings' \u2014 nothing was recalled");
   EXPECT_THAT(recalls(), IsEmpty());
   EXPECT_THAT(drivers->windowTitles(), testing::Not(testing::Contains("")));
+}
+
+TEST_F(PresetRecall, APresetWhoseNameBeginsALongerNeighbourIsWalkedToExactly) {
+  // Folders come first in a preset menu: typing "Vocal" highlights the folder "Vocals", and the
+  // preset "Vocal" below it has to be reached with the arrows.
+  for (const char* file : {"Voices/Vocals/Warm.ptxp", "Voices/Vocal.ptxp", "Voices/Vocal Chain.ptxp"}) {
+    const fs::path path = home.root() / file;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << R"({"output": "Bus 1-2"})";
+  }
+  start();
+  const platform::LogCapture log(testsupport::automationLog());
+  EXPECT_EQ(recall("Vocal", {"Vox"}), std::nullopt);
+  EXPECT_THAT(recalls(), ElementsAre("Vocal.ptxp: Vox"));
+  EXPECT_THAT(log.messages(), Contains(HasSubstr("trackPreset: 'Vocal' is entry 1 of 3")));
+  EXPECT_THAT(log.messages(), Each(Not(StartsWith("reorder: "))));
 }
 
 TEST_F(PresetRecall, ANoticeThatTakesTheMenuFailsTheRecallNamingItAndTheStep) {
