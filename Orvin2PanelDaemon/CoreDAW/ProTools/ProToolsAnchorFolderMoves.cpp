@@ -9,31 +9,14 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDeletion.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Text/Joined.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
 namespace pt = varda::protools;
 
 namespace {
-
-std::string anchorMovesJoined(const std::vector<std::string>& names, std::string_view separator) {
-  std::string joined;
-  for (const std::string& name : names) {
-    if (!joined.empty()) joined += separator;
-    joined += name;
-  }
-  return joined;
-}
-
-std::string anchorMovesFailureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 std::string anchorMovesPlace(const std::string& folder) { return folder.empty() ? "the top level" : folder; }
 
@@ -78,9 +61,9 @@ int ProToolsAnchorFolderMoves::reorder(const TrackReorderPlan::Container& contai
     // "Move to" a folder puts the group at the folder's end, so a folder is rebuilt by re-appending.
     const std::vector<std::vector<std::string>> groups = TrackReorderPlan::appends(container.current, container.desired);
     std::vector<std::string> written;
-    for (const auto& group : groups) written.push_back(anchorMovesJoined(group, ", "));
+    for (const auto& group : groups) written.push_back(platform::joined(group, ", "));
     Log::automation().notice("reorder: '{}' re-appends {} group(s) at its end [{}]", container.folder, groups.size(),
-                             anchorMovesJoined(written, " | "));
+                             platform::joined(written, " | "));
     std::vector<TrackReorderPlan::Move> moves;
     for (const auto& group : groups) {
       if (!group.empty()) moves.push_back(TrackReorderPlan::Move{.group = group, .anchor = group.back(), .moveAbove = false});
@@ -99,7 +82,7 @@ std::vector<std::string> ProToolsAnchorFolderMoves::execute(const std::vector<Tr
                                                             std::stop_token stop) const {
   std::vector<std::string> order = std::move(startingOrder);
   for (const TrackReorderPlan::Move& move : moves) {
-    Log::automation().notice("reorder: moving [{}] {} '{}', leaving through '{}'", anchorMovesJoined(move.group, " | "),
+    Log::automation().notice("reorder: moving [{}] {} '{}', leaving through '{}'", platform::joined(move.group, " | "),
                              move.moveAbove ? "above" : "below", move.anchor, exit);
     const auto started = automator_->sleeper().now();
     const bool leaderIsFirstTrack = !order.empty() && !move.group.empty() && order.front() == move.group.front();
@@ -123,7 +106,7 @@ std::optional<std::string> ProToolsAnchorFolderMoves::createAnchor(const TrackRe
                                   move.anchor, stop);
   } catch (...) {
     Log::automation().error("reorder: couldn't create the anchor folder: {}",
-                            anchorMovesFailureText(std::current_exception()));
+                            varda::protools::describeError(std::current_exception()));
     return std::nullopt;
   }
   if (created.size() == 1 && !created.front().empty()) return created.front();
@@ -144,7 +127,7 @@ std::optional<std::string> ProToolsAnchorFolderMoves::createAnchor(const TrackRe
   } catch (...) {
   }
   Log::automation().error("reorder: the anchor folder's name did not come back ({} name(s)) — not moving [{}]",
-                          created.size(), anchorMovesJoined(move.group, " | "));
+                          created.size(), platform::joined(move.group, " | "));
   return std::nullopt;
 }
 
@@ -210,7 +193,7 @@ void ProToolsAnchorFolderMoves::perform(const TrackReorderPlan::Move& move, bool
     Log::automation().error(
         "reorder: the group is stuck inside '{}' — NOT deleting the folder; drag the tracks out and delete it by hand",
         *anchor);
-    warnings.push_back(fmt::format(fmt::runtime(kFolderLeftWarning), *anchor, anchorMovesJoined(still, ", ")));
+    warnings.push_back(fmt::format(fmt::runtime(kFolderLeftWarning), *anchor, platform::joined(still, ", ")));
     return;
   }
   for (const std::string& name : group) {
@@ -230,7 +213,7 @@ bool ProToolsAnchorFolderMoves::deleteFolderIfEmpty(const std::string& name, std
     tracks = ptsl_->getTrackList(stop);
   } catch (...) {
     Log::automation().error("reorder: couldn't read the track list before deleting '{}' — leaving it: {}", name,
-                            anchorMovesFailureText(std::current_exception()));
+                            varda::protools::describeError(std::current_exception()));
     return false;
   }
   const auto named = std::count_if(tracks.begin(), tracks.end(), [&](const pt::Track& track) { return track.name == name; });
@@ -243,15 +226,15 @@ bool ProToolsAnchorFolderMoves::deleteFolderIfEmpty(const std::string& name, std
     return false;
   }
   if (const std::vector<std::string> held = members(tracks, name); !held.empty()) {
-    Log::automation().error("reorder: NOT deleting '{}': it still holds [{}]", name, anchorMovesJoined(held, " | "));
-    warnings.push_back(fmt::format(fmt::runtime(kFolderLeftWarning), name, anchorMovesJoined(held, ", ")));
+    Log::automation().error("reorder: NOT deleting '{}': it still holds [{}]", name, platform::joined(held, " | "));
+    warnings.push_back(fmt::format(fmt::runtime(kFolderLeftWarning), name, platform::joined(held, ", ")));
     return false;
   }
   try {
     ProToolsTrackDeletion(ptsl_, *windowOps_, *automator_, workstationGate_).deleteNamed({name}, stop);
   } catch (...) {
     Log::automation().error("reorder: the anchor folder '{}' is still in the session: {}", name,
-                            anchorMovesFailureText(std::current_exception()));
+                            varda::protools::describeError(std::current_exception()));
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/Joined.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
@@ -19,16 +20,6 @@ namespace {
 
 bool recordsIsFolder(pt::TrackType type) {
   return type == pt::TrackType::basicFolder || type == pt::TrackType::routingFolder;
-}
-
-std::string matcherRecordsErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 // The first audio track, in session order, whose chain of parents reaches `folder`.
@@ -111,7 +102,7 @@ std::optional<std::vector<pt::Track>> ProToolsTemplateMatcherRecords::trackListW
       return ptsl.getTrackList();
     } catch (...) {
       Log::automation().notice("templateMatch: track list read failed (attempt {}/{}): {}", attempt, total,
-                               matcherRecordsErrorText(std::current_exception()));
+                               varda::protools::describeError(std::current_exception()));
     }
     try {
       sleeper.sleepFor(std::chrono::milliseconds(delayMs), stop);

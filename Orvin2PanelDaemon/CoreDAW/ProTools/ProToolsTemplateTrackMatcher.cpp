@@ -12,6 +12,7 @@
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/CaseMapping.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
@@ -22,16 +23,6 @@ namespace {
 
 constexpr int kGroupListAttempts = 8;
 constexpr std::uint64_t kGroupListDelayMs = 750;
-
-std::string matcherErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 std::string curlyQuoted(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
 
@@ -210,7 +201,7 @@ ProToolsTemplateTrackMatcher::Outcome ProToolsTemplateTrackMatcher::matchGroup(c
         .duplicate(seed->name, static_cast<int>(wanted), stop);
   } catch (...) {
     Log::automation().error("templateMatch: duplicating '{}' ×{} failed: {}", seed->name, wanted,
-                            matcherErrorText(std::current_exception()));
+                            varda::protools::describeError(std::current_exception()));
     result.warnings.push_back(MatchWarnings::duplicateFailed(templateName, usableNames));
     return result;
   }
@@ -315,7 +306,7 @@ ProToolsTemplateTrackMatcher::Outcome ProToolsTemplateTrackMatcher::matchGroup(c
       continue;
     } catch (...) {
       Log::automation().error("templateMatch: '{}' → '{}' failed: {}", incoming, copy,
-                              matcherErrorText(std::current_exception()));
+                              varda::protools::describeError(std::current_exception()));
       work.deleteQuietly({copy}, stop);
       result.warnings.push_back(MatchWarnings::moveFailed(incoming));
       continue;
@@ -330,7 +321,7 @@ ProToolsTemplateTrackMatcher::Outcome ProToolsTemplateTrackMatcher::matchGroup(c
       Log::automation().notice("templateMatch: '{}' ← '{}' (via '{}')", incoming, seed->name, copy);
     } catch (...) {
       Log::automation().error("templateMatch: rename '{}' → '{}' failed: {}", copy, incoming,
-                              matcherErrorText(std::current_exception()));
+                              varda::protools::describeError(std::current_exception()));
       result.warnings.push_back(MatchWarnings::notRenamed(incoming, copy));
     }
   }

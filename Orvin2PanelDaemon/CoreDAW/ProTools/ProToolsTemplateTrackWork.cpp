@@ -12,6 +12,7 @@
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
@@ -21,16 +22,6 @@ namespace {
 
 constexpr int kWidthResponsiveTimeoutMs = 15000;
 constexpr int kWidthResponsivePollMs = 500;
-
-std::string trackWorkErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -73,7 +64,7 @@ std::set<std::string> ProToolsTemplateTrackWork::convert(const std::vector<std::
     ptsl_->selectTracksByName(names, pt::PTSLSelectionMode::replace);
   } catch (...) {
     Log::automation().error("templateMatch: couldn't select the duplicates to convert: {}",
-                            trackWorkErrorText(std::current_exception()));
+                            varda::protools::describeError(std::current_exception()));
     return {};
   }
 
@@ -134,7 +125,7 @@ std::optional<ProToolsTrackClips> ProToolsTemplateTrackWork::readClips(std::stop
       return ProToolsTrackClips::read(*ptsl_);
     } catch (...) {
       Log::automation().notice("templateMatch: clip read failed (attempt {}/{}): {}", attempt, kClipReadAttempts,
-                               trackWorkErrorText(std::current_exception()));
+                               varda::protools::describeError(std::current_exception()));
     }
     if (attempt < kClipReadAttempts) pause(static_cast<int>(kTrackListDelayMs), stop);
   }
@@ -148,7 +139,7 @@ bool ProToolsTemplateTrackWork::pasteOnto(const std::string& track, std::int64_t
     ptsl_->paste();
     return true;
   } catch (...) {
-    failure = trackWorkErrorText(std::current_exception());
+    failure = varda::protools::describeError(std::current_exception());
     return false;
   }
 }
@@ -251,7 +242,7 @@ void ProToolsTemplateTrackWork::deleteQuietly(const std::vector<std::string>& na
   } catch (...) {
     Log::automation().error("templateMatch: couldn't remove {} empty copy(ies) [{}]: {}", names.size(),
                             ProToolsTemplateMatcherRecords::logList(names),
-                            trackWorkErrorText(std::current_exception()));
+                            varda::protools::describeError(std::current_exception()));
   }
 }
 

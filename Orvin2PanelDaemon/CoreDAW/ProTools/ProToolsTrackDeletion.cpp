@@ -11,33 +11,16 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TimelineNotation.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Text/Joined.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 #include "VardaProToolsKit/Session/PTSLVocabulary.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
 namespace pt = varda::protools;
 
 namespace {
-
-std::string trackDeletionFailureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-std::string trackDeletionJoined(const std::vector<std::string>& names, std::string_view separator) {
-  std::string joined;
-  for (const std::string& name : names) {
-    if (!joined.empty()) joined += separator;
-    joined += name;
-  }
-  return joined;
-}
 
 }  // namespace
 
@@ -81,7 +64,7 @@ void ProToolsTrackDeletion::deleteNamed(const std::vector<std::string>& names, s
     if (!deleteAndVerify(name, stop)) failed.push_back(name);
   }
   if (!failed.empty()) {
-    throw pt::PTSLError::commandFailed(std::string(kFailedNamesPrefix) + trackDeletionJoined(failed, ", "));
+    throw pt::PTSLError::commandFailed(std::string(kFailedNamesPrefix) + platform::joined(failed, ", "));
   }
 }
 
@@ -129,7 +112,7 @@ void ProToolsTrackDeletion::clearClipsBestEffort(const std::string& track, std::
   } catch (...) {
     Log::automation().debug(
         "legacy delete: clear '{}' produced {}; continuing because the track may already be empty", track,
-        trackDeletionFailureText(std::current_exception()));
+        varda::protools::describeError(std::current_exception()));
     return;
   }
   pause(kSettleMs);
@@ -158,7 +141,7 @@ bool ProToolsTrackDeletion::deleteAndVerify(const std::string& track, std::stop_
       throw;
     } catch (...) {
       Log::automation().error("legacy delete: '{}' attempt {} failed → {}", track, attempt,
-                              trackDeletionFailureText(std::current_exception()));
+                              varda::protools::describeError(std::current_exception()));
     }
   }
   return false;

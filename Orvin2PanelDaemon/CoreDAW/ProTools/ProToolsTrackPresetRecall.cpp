@@ -15,6 +15,7 @@
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Text/CaseInsensitive.h"
+#include "Platform/Text/Joined.h"
 #include "VardaProToolsKit/Messaging/Track/Enums/PTSLSelectionMode.h"
 
 namespace orvin2 {
@@ -31,15 +32,6 @@ constexpr std::string_view kPresetEditWindowMark = "Edit: ";
 constexpr std::string_view kPresetInventoryLabel = "track context menu";
 // How deep a chain of submenus published under their items may go.
 constexpr int kMaxMenuLevels = 16;
-
-std::string presetJoined(const std::vector<std::string>& names, std::string_view separator) {
-  std::string text;
-  for (const std::string& name : names) {
-    if (!text.empty()) text += separator;
-    text += name;
-  }
-  return text;
-}
 
 std::string presetStepTitle(std::string_view title) { return "'" + std::string(title) + "'"; }
 
@@ -124,7 +116,7 @@ void ProToolsTrackPresetRecall::perform(Gesture& gesture) const {
   ProToolsPopUpMenus::closePopUpWindows(deps_.automator, gesture.app, gesture.baseline, kLogPrefix, gesture.stop);
   deps_.windowOps.awaitQuiescence(kQuiescenceMs, gesture.stop);
   Log::automation().notice("trackPreset: recalled '{}' onto {} track(s) [{}]", gesture.preset, gesture.tracks.size(),
-                           presetJoined(gesture.tracks, " | "));
+                           platform::joined(gesture.tracks, " | "));
 }
 
 void ProToolsTrackPresetRecall::selectGroup(const std::vector<std::string>& tracks, bool failOnError,
@@ -146,7 +138,7 @@ std::optional<AXUIElement> ProToolsTrackPresetRecall::openAnyContextMenu(Gesture
       break;
     }
   }
-  const std::string headerFailure = "Track preset: no header of [" + presetJoined(gesture.tracks, ", ") +
+  const std::string headerFailure = "Track preset: no header of [" + platform::joined(gesture.tracks, ", ") +
                                     "] produced a context menu, even after Scroll To Track";
   const std::string& first = gesture.tracks.front();
   try {
@@ -219,7 +211,7 @@ std::optional<ProToolsTrackPresetRecall::GestureTarget> ProToolsTrackPresetRecal
 void ProToolsTrackPresetRecall::walkAndCommit(Gesture& gesture, const std::string& recallLabel) const {
   const std::vector<std::string> path = menuPath(gesture.preset);
   Log::automation().notice("trackPreset: menu path [Recall Track Preset{}{}]", kMenuPathSeparator,
-                           presetJoined(path, kMenuPathSeparator));
+                           platform::joined(path, kMenuPathSeparator));
   KeyboardEvents& keyboard = deps_.automator.keyboard();
 
   requireMenuStillOpen(gesture, kTypeAheadStep);

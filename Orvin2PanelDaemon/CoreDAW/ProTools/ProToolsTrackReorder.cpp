@@ -15,6 +15,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupMoveGesture.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TrackReorderPlan.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Text/Joined.h"
 #include "Platform/Text/Normalization.h"
 
 namespace orvin2 {
@@ -22,15 +23,6 @@ namespace orvin2 {
 namespace pt = varda::protools;
 
 namespace {
-
-std::string trackReorderJoined(const std::vector<std::string>& names, std::string_view separator) {
-  std::string joined;
-  for (const std::string& name : names) {
-    if (!joined.empty()) joined += separator;
-    joined += name;
-  }
-  return joined;
-}
 
 std::vector<std::string> trackReorderNames(const std::vector<pt::Track>& tracks) {
   std::vector<std::string> names;
@@ -138,8 +130,8 @@ ProToolsTrackReorder::Outcome ProToolsTrackReorder::reorderCounting(const std::v
       return platform::Normalization::compareCanonically(a, b) < 0;
     });
     Log::automation().error("reorder: {} track(s) are GONE from the session after the reorder [{}]", gone.size(),
-                            trackReorderJoined(gone, " | "));
-    outcome.warnings.push_back(std::string(kMissingWarningPrefix) + trackReorderJoined(gone, ", "));
+                            platform::joined(gone, " | "));
+    outcome.warnings.push_back(std::string(kMissingWarningPrefix) + platform::joined(gone, ", "));
   }
 
   // Tracks in another folder than at the start.
@@ -151,15 +143,15 @@ ProToolsTrackReorder::Outcome ProToolsTrackReorder::reorderCounting(const std::v
   }
   if (!moved.empty()) {
     Log::automation().error("reorder: {} track(s) changed folder during the reorder [{}]", moved.size(),
-                            trackReorderJoined(moved, " | "));
-    outcome.warnings.push_back(std::string(kWrongFolderWarningPrefix) + trackReorderJoined(moved, ", "));
+                            platform::joined(moved, " | "));
+    outcome.warnings.push_back(std::string(kWrongFolderWarningPrefix) + platform::joined(moved, ", "));
   }
 
   // A wanted track in another folder than before is out of the place the editor shows, even when
   // every container's own order is right (a track stuck in a temporary folder, say).
   if (!open.empty() || !moved.empty()) {
     Log::automation().error("reorder: order still wrong after the retry — current=[{}]",
-                            trackReorderJoined(trackReorderNames(*tracks), " | "));
+                            platform::joined(trackReorderNames(*tracks), " | "));
     outcome.warnings.emplace_back(kOrderWrongWarning);
   } else {
     Log::automation().notice("reorder: Pro Tools now matches the editor's order — {} move(s) in {}ms", outcome.moves,
@@ -178,13 +170,13 @@ std::vector<std::string> ProToolsTrackReorder::place(const std::vector<std::stri
   const std::optional<std::vector<pt::Track>> list = trackReorderRead(*ptsl_, stop);
   if (!list) {
     Log::automation().error("place: couldn't read the track list — not moving [{}] into '{}'",
-                            trackReorderJoined(tracks, " | "), folder);
+                            platform::joined(tracks, " | "), folder);
     return {std::string(kPlacementNoTrackListWarning)};
   }
   const ProToolsGroupMoveGesture gesture(ptsl_, *windowOps_, *automator_, workstationGate_);
   if (std::optional<std::string> refused = gesture.prepareForGestures(kPlacementFeature, stop)) return {*refused};
 
-  Log::automation().notice("place: moving [{}] into '{}'", trackReorderJoined(tracks, " | "), folder);
+  Log::automation().notice("place: moving [{}] into '{}'", platform::joined(tracks, " | "), folder);
   platform::Sleeper& clock = automator_->sleeper();
   const auto started = clock.now();
   const bool leaderIsFirstTrack = !list->empty() && list->front().name == leader;
@@ -215,12 +207,12 @@ std::vector<std::string> ProToolsTrackReorder::place(const std::vector<std::stri
     warnings.push_back(fmt::format(fmt::runtime(kNotPlacedWarning), name, folder));
   }
   if (warnings.empty()) {
-    Log::automation().notice("place: [{}] now inside '{}' in {}ms", trackReorderJoined(tracks, " | "), folder,
+    Log::automation().notice("place: [{}] now inside '{}' in {}ms", platform::joined(tracks, " | "), folder,
                              trackReorderElapsedMs(clock, started));
     return {};
   }
   Log::automation().error("place: {} of {} track(s) did not land in '{}' [{}]", warnings.size(), tracks.size(), folder,
-                          trackReorderJoined(where, " | "));
+                          platform::joined(where, " | "));
   return warnings;
 }
 
