@@ -175,8 +175,8 @@ TEST_F(TemplateRowsTest, ARefusedImportSaysWhatUndoingItLeftBehind) {
   start({{"Lead Vocal"}, {"Mix Print"}});
   const auto refusal = standin::ScriptingHost::errorPayload("PT_UnknownError", "the template is damaged");
   drivers->standIn->injectError(PTSLCommand::importAudio, refusal);
-  // The set-aside rename goes through; the rename back is refused.
-  drivers->standIn->injectErrorAfter(PTSLCommand::renameTargetTrack, 1, refusal);
+  // Both rows are set aside; the first rename back is refused.
+  drivers->standIn->injectErrorAfter(PTSLCommand::renameTargetTrack, 2, refusal);
 
   try {
     importRows(jobOf(defaultRows()));
