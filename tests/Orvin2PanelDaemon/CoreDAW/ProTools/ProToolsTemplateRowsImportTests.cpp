@@ -192,6 +192,24 @@ TEST_F(TemplateRowsTest, ARefusedImportSaysWhatUndoingItLeftBehind) {
   EXPECT_THAT(layout(), ElementsAre("Lead Vocal-ov", "Mix Print"));
 }
 
+TEST_F(TemplateRowsTest, ARefusedSetAsideGivesTheEarlierNamesBackAndTriesNoFurther) {
+  start({{"Lead Vocal"}, {"Keyboards", "", true}, {"Guitars", "", true}});
+  drivers->standIn->injectErrorAfter(PTSLCommand::renameTargetTrack, 1,
+                                     standin::ScriptingHost::errorPayload("PT_UnknownError", "busy"));
+  EXPECT_THAT(importRows(jobOf(defaultRows())),
+              ElementsAre("Template tracks: the session's “Keyboards” couldn't be set aside, so the template wasn't "
+                          "imported"));
+  EXPECT_THAT(layout(), ElementsAre("Lead Vocal", "Keyboards", "Guitars"));
+}
+
+TEST_F(TemplateRowsTest, AnEmptySessionTakesTheWholeTemplateWithoutAnAnchor) {
+  start({});
+  EXPECT_THAT(importRows(jobOf(defaultRows())), ElementsAre());
+  std::vector<std::string> wanted;
+  for (const Row& row : defaultRows()) wanted.push_back(row.folder ? *row.folder + "/" + row.name : row.name);
+  EXPECT_EQ(layout(), wanted);
+}
+
 TEST(TemplateRowsMessages, ARefusedImportClaimsNothingChangedOnlyWhenNothingWasLeft) {
   EXPECT_EQ(Rows::importFailedMessage("busy", {}),
             "Pro Tools couldn't import the template's tracks, so nothing was changed. busy");
