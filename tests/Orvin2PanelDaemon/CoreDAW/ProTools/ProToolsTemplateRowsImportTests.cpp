@@ -13,6 +13,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Platform/Defaults/Defaults.h"
+#include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/ScriptingHost.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
@@ -57,17 +58,20 @@ MultiTrackImportData jobOf(std::vector<Row> rows, std::optional<std::string> pat
 // The stand-in with the session's rows, and the job context of the helper's drivers over it.
 class TemplateRowsTest : public ::testing::Test {
  protected:
-  void start(const std::vector<SessionRow>& rows) {
-    drivers = std::make_unique<StandInDrivers>(nlohmann::json::object(), [&](standin::SessionDocument& session) {
-      session.tracks.clear();
-      session.clips.clear();
-      for (const SessionRow& row : rows) {
-        session.tracks.push_back(standin::StandInTrack{.id = "id-" + row.name,
-                                                       .name = row.name,
-                                                       .type = row.folder ? "TT_RoutingFolder" : "TT_Audio",
-                                                       .parent = row.parent});
-      }
-    });
+  void start(const std::vector<SessionRow>& rows, standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
+    drivers = std::make_unique<StandInDrivers>(
+        nlohmann::json::object(),
+        [&](standin::SessionDocument& session) {
+          session.tracks.clear();
+          session.clips.clear();
+          for (const SessionRow& row : rows) {
+            session.tracks.push_back(standin::StandInTrack{.id = "id-" + row.name,
+                                                           .name = row.name,
+                                                           .type = row.folder ? "TT_RoutingFolder" : "TT_Audio",
+                                                           .parent = row.parent});
+          }
+        },
+        [&](standin::StandInOptions& options) { options.profile = std::move(profile); });
     routing = std::make_unique<ProToolsRouting>(ProToolsRouting::Dependencies{
         .automator = *drivers->automator, .windowOps = *drivers->windowOps, .selectTracks = {}, .workstationGate = {}});
     routes = std::make_unique<ProToolsRouteDiscovery>(ProToolsRouteDiscovery::Dependencies{
@@ -115,6 +119,14 @@ class TemplateRowsTest : public ::testing::Test {
     return shown;
   }
 
+  // How many top anchors the helper asked for.
+  long anchorsMade() const {
+    const auto requests = drivers->standIn->requests();
+    return std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+      return r.command == PTSLCommand::createNewTracks && r.body.find("Orvin Anchor") != std::string::npos;
+    });
+  }
+
   std::unique_ptr<StandInDrivers> drivers;
   std::unique_ptr<ProToolsRouting> routing;
   std::unique_ptr<ProToolsRouteDiscovery> routes;
@@ -148,27 +160,32 @@ TEST_F(TemplateRowsTest, EarlyWaysOutLeaveTheSessionAsItWas) {
 }
 
 TEST_F(TemplateRowsTest, CollidingRowsAreSetAsideAndRestoredCopiesDeletedAndMissingTopLevelRowsPlaced) {
-  start(kSongRows);
-  // The job does not list "Mix Print": its copy ("Mix Print.1") goes too.
-  const std::vector<std::string> warnings = importRows(jobOf(defaultRows({"Mix Print"})));
-  EXPECT_THAT(warnings, ElementsAre());
+  // Deleted by the scripting interface, and through Track ▸ Delete on an older host.
+  for (const auto& profile : {standin::HostProfile::v2025_10_0(), standin::HostProfile::v2025_6_0()}) {
+    SCOPED_TRACE(profile.name);
+    start(kSongRows, profile);
+    // The job does not list "Mix Print": its copy ("Mix Print.1") goes too.
+    const std::vector<std::string> warnings = importRows(jobOf(defaultRows({"Mix Print"})));
+    EXPECT_THAT(warnings, ElementsAre());
+    EXPECT_EQ(anchorsMade(), 1);
 
-  for (const std::string& row : layout()) {
-    EXPECT_THAT(row, Not(HasSubstr("-ov")));
-    EXPECT_THAT(row, Not(HasSubstr("Mix Print.")));
-    EXPECT_THAT(row, Not(HasSubstr("Orvin Anchor")));
+    for (const std::string& row : layout()) {
+      EXPECT_THAT(row, Not(HasSubstr("-ov")));
+      EXPECT_THAT(row, Not(HasSubstr("Mix Print.")));
+      EXPECT_THAT(row, Not(HasSubstr("Orvin Anchor")));
+    }
+    // The session's rows stay where they were, once each, with their contents; the rows a set-aside
+    // folder holds in the template were moved into it.
+    EXPECT_THAT(membersOf("Keyboards"), ElementsAre("My Keys", "Piano", "Keys MIDI", "Synth"));
+    EXPECT_THAT(membersOf("Guitars"), ElementsAre("Gtr L"));
+    EXPECT_THAT(membersOf("Vocals"), ElementsAre());
+    EXPECT_THAT(membersOf("Drums"), ElementsAre("Kick", "Snare", "Overheads"));
+    EXPECT_THAT(membersOf("FX Returns"), ElementsAre("Reverb", "Delay"));
+    // Each missing top-level row follows its nearest earlier top-level row of the template, or leads.
+    EXPECT_THAT(topLevel(), ElementsAre("Rhythm Section", "Lead Vocal", "Keyboards", "Vocals", "Backing Vocals",
+                                        "Strings", "Brass", "Woodwinds", "SFX", "Others", "FX Returns", "Music VCA",
+                                        "Guitars", "Mix Print"));
   }
-  // The session's rows stay where they were, once each, with their contents; the rows a set-aside
-  // folder holds in the template were moved into it.
-  EXPECT_THAT(membersOf("Keyboards"), ElementsAre("My Keys", "Piano", "Keys MIDI", "Synth"));
-  EXPECT_THAT(membersOf("Guitars"), ElementsAre("Gtr L"));
-  EXPECT_THAT(membersOf("Vocals"), ElementsAre());
-  EXPECT_THAT(membersOf("Drums"), ElementsAre("Kick", "Snare", "Overheads"));
-  EXPECT_THAT(membersOf("FX Returns"), ElementsAre("Reverb", "Delay"));
-  // Each missing top-level row follows its nearest earlier top-level row of the template, or leads.
-  EXPECT_THAT(topLevel(), ElementsAre("Rhythm Section", "Lead Vocal", "Keyboards", "Vocals", "Backing Vocals",
-                                      "Strings", "Brass", "Woodwinds", "SFX", "Others", "FX Returns", "Music VCA",
-                                      "Guitars", "Mix Print"));
 }
 
 TEST_F(TemplateRowsTest, ARefusedImportSaysWhatUndoingItLeftBehind) {
@@ -188,6 +205,7 @@ TEST_F(TemplateRowsTest, ARefusedImportSaysWhatUndoingItLeftBehind) {
     EXPECT_THAT(error.localizedDescription(),
                 HasSubstr("Some tracks kept a temporary name — rename Lead Vocal-ov (drop the “-ov”)"));
   }
+  EXPECT_EQ(anchorsMade(), 1);
   // The anchor went; the one row Pro Tools would not rename back is what the error names.
   EXPECT_THAT(layout(), ElementsAre("Lead Vocal-ov", "Mix Print"));
 }
@@ -205,6 +223,7 @@ TEST_F(TemplateRowsTest, ARefusedSetAsideGivesTheEarlierNamesBackAndTriesNoFurth
 TEST_F(TemplateRowsTest, AnEmptySessionTakesTheWholeTemplateWithoutAnAnchor) {
   start({});
   EXPECT_THAT(importRows(jobOf(defaultRows())), ElementsAre());
+  EXPECT_EQ(anchorsMade(), 0);
   std::vector<std::string> wanted;
   for (const Row& row : defaultRows()) wanted.push_back(row.folder ? *row.folder + "/" + row.name : row.name);
   EXPECT_EQ(layout(), wanted);
