@@ -8,6 +8,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/Models/Routes/RouteOutput.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseMapping.h"
 #include "Platform/Text/CharacterSet.h"
@@ -34,9 +35,7 @@ std::vector<RouteAssignment> ProToolsRoutingPass::routesToApply(const std::vecto
   std::vector<RouteAssignment> kept;
   for (const RouteAssignment& assignment : assignments) {
     if (tracksCarryingOwnIO.contains(assignment.track)) continue;
-    if (verdict.kind == RoutePreflightVerdict::Kind::partlyUnverifiable && verdict.routes.contains(assignment.route)) {
-      continue;
-    }
+    if (!verdict.allowsRoute(RouteOutput::scrubbedName(assignment.route))) continue;
     kept.push_back(assignment);
   }
   return kept;

@@ -68,8 +68,9 @@ class ProToolsRoutingPass {
   explicit ProToolsRoutingPass(const ProToolsJobContext& context);
 
   // The assignments to route, in input order: none when no route could be judged; otherwise those
-  // of tracks not in `tracksCarryingOwnIO` (their I/O came from a template track or a track
-  // preset), less those whose route could not be judged. Exact comparisons.
+  // of tracks not in `tracksCarryingOwnIO` (exact names: their I/O came from a template track or a
+  // track preset) whose route the verdict allows (RoutePreflightVerdict::allowsRoute of the
+  // route's scrubbed name, as the preflight judged it).
   static std::vector<RouteAssignment> routesToApply(const std::vector<RouteAssignment>& assignments,
                                                     const RoutePreflightVerdict& verdict,
                                                     const std::set<std::string>& tracksCarryingOwnIO);

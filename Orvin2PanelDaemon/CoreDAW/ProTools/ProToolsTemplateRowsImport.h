@@ -4,12 +4,13 @@
 //
 // Pro Tools' Import Session Data brings in every row of the template, also those the session holds
 // already. So the rows the session holds are first set aside under a temporary name (their own name
-// followed by "-ov"), the template is imported as new tracks with a top anchor as the placement
-// point, and then: rows that belong in a set-aside folder are moved into it, Pro Tools' copies of
-// set-aside rows and of rows the job does not list are deleted, the anchor goes, the set-aside rows
-// get their names back and missing top-level rows are put where the template has them. Which rows
-// are present, which are copies, what moves and what may be deleted is decided by
-// ProToolsTemplateReconciliation; this step reads the track lists, drives Pro Tools and reports.
+// followed by "-ov"), the template is imported as new tracks with a top anchor
+// (ProToolsTopAnchorTrack) as the placement point, and then: rows that belong in a set-aside folder
+// are moved into it, Pro Tools' copies of set-aside rows and of rows the job does not list are
+// deleted, the anchor goes, the set-aside rows get their names back and missing top-level rows are
+// put where the template has them. Which rows are present, which are copies, what moves and what
+// may be deleted is decided by ProToolsTemplateReconciliation; this step reads the track lists,
+// drives Pro Tools and reports.
 //
 // Failure behaviour. Everything but a refused Import Session Data is reported as warnings (the
 // texts below), in the order they arose, and the job goes on. A refused Import Session Data ends
@@ -24,7 +25,6 @@
 // reorder and deletion drivers take the workstation gate for their own gestures.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,17 +73,10 @@ class ProToolsTemplateRowsImport {
   // description follows, then " — " and what was left (the warnings, joined with " ").
   static constexpr std::string_view kImportFailedLeftMessage = "Pro Tools couldn't import the template's tracks. ";
 
-  // The top anchor: made before the import when the session has tracks (the name Pro Tools gave
-  // it, nothing when it could not be made) and removed with the job's warnings appended to in place.
-  struct TopAnchor {
-    std::function<std::optional<std::string>()> create;
-    std::function<void(const std::string& name, std::vector<std::string>& warnings)> remove;
-  };
-
   // (original name, temporary name) of a row set aside.
   using SetAside = std::pair<std::string, std::string>;
 
-  ProToolsTemplateRowsImport(const ProToolsJobContext& context, TopAnchor anchor);
+  explicit ProToolsTemplateRowsImport(const ProToolsJobContext& context);
 
   // Brings the job's template rows into the session (see above); the warnings. Nothing is read or
   // sent when the job does not ask for the rows. Throws CoreError::automationFailed when Import
@@ -105,7 +98,6 @@ class ProToolsTemplateRowsImport {
                       std::vector<std::string>& warnings) const;
 
   ProToolsJobContext context_;
-  TopAnchor anchor_;
 };
 
 }  // namespace orvin2
