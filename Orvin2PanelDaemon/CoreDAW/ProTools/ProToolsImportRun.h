@@ -8,7 +8,7 @@
 // What ends the job (the error passes up unchanged, for the automation object to wrap): an error
 // of the template rows, of the route preflight (routes that do not exist) or of the instrument
 // import, and a cancellation, looked for before the template rows, before the preflight, before
-// routing, after routing (a pass that was stopped before its last bus), and before each step that
+// the instrument import, before routing, after routing (a pass that was stopped before its last bus), and before each step that
 // drives the workstation after routing (pan, height, Strip Silence, meter, tempo), so that a
 // stopped job never goes on clicking and typing. Tracks made before the end stay in the session.
 //
