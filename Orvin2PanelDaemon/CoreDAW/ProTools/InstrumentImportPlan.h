@@ -94,6 +94,13 @@ class InstrumentImportPlan final {
   static std::vector<GroupPlan> groupPlans(const std::vector<ImportItem>& items, const FolderOf& folderOf,
                                            const FolderOf& anchorOf, const Position& position);
 
+  // Why the workstation could not import `file`, in words for the user: missing or unreadable,
+  // empty, not audio, no audio in it, or shorter than its WAVE or AIFF header says. Nothing when
+  // it can be imported. Reads the file's header only.
+  static std::optional<std::string> unusableStem(const std::filesystem::path& file);
+  // "Not imported — <name> (<file name>): <reason>".
+  static std::string unusableStemWarning(const Instrument& instrument, std::string_view reason);
+
   // A fresh copy of `file` under its own name in a new folder of `temp`; nothing (and an error
   // log line) when the folder or the copy cannot be made.
   static std::optional<std::filesystem::path> temporaryCopy(const std::filesystem::path& file,
