@@ -49,8 +49,6 @@ namespace orvin2 {
 class ProToolsOrganizeRun {
  public:
   static constexpr std::string_view kLogPrefix = "organize: ";
-  // The user-defaults key under which a run stores the host's palette for the palette model.
-  static constexpr std::string_view kPaletteDefaultsKey = "proToolsColorPalette";
   // Followed by the names joined with ", " and kNoPresetWarningSuffix.
   static constexpr std::string_view kNoPresetWarningPrefix = "Track preset: no Track Preset is set for ";
   static constexpr std::string_view kNoPresetWarningSuffix =
@@ -110,10 +108,6 @@ class ProToolsOrganizeRun {
   std::vector<std::string> placeOrganizedTracksInFolders(const std::vector<OrganizePlanning::OrganizedPair>& pairs,
                                                          const MultiTrackImportData& data,
                                                          const ImportProgressReporter& reporter, std::stop_token stop);
-
-  // The host's palette (hexadecimal colour texts), stored in the defaults when not empty; empty
-  // when it cannot be read.
-  std::vector<std::string> paletteBestEffort();
 
   // The session's names after the run's deletions and folds: deleted names and folded right
   // halves gone, each folded left half replaced by its pair's base name.
