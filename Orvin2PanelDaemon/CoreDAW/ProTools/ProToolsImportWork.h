@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplatePresetSwap.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplateTrackMatch.h"
 #include "Orvin2Shared/Models/Import/ImportTrackVocabulary.h"
 #include "Orvin2Shared/Models/Import/Instrument.h"
 
@@ -26,20 +28,6 @@ struct PanTarget {
   std::string track;
   TrackPan pan = TrackPan::hardLeft;
   friend bool operator==(const PanTarget&, const PanTarget&) = default;
-};
-
-// A track to be put onto a duplicate of a template track.
-struct TemplateTrackMatch {
-  std::string track;
-  std::string templateTrack;
-  friend bool operator==(const TemplateTrackMatch&, const TemplateTrackMatch&) = default;
-};
-
-// A track preset to recall onto a track.
-struct TemplatePresetSwap {
-  std::string track;
-  std::string preset;
-  friend bool operator==(const TemplatePresetSwap&, const TemplatePresetSwap&) = default;
 };
 
 // One file to import and the instrument it becomes: the user's file, or the helper's copy of it
