@@ -27,69 +27,62 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreAutomation/FocusGatedSteps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/OrganizePlanning.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ImportRunSteps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Import/StereoTrackPair.h"
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
-#include "Orvin2Shared/Models/Jobs/RouteAssignment.h"
 
 namespace orvin2 {
 
 class ProToolsOrganizeRun {
  public:
   static constexpr std::string_view kLogPrefix = "organize: ";
-  // The user-defaults key under which a run stores the host's palette for the palette model.
-  static constexpr std::string_view kPaletteDefaultsKey = "proToolsColorPalette";
   // Followed by the names joined with ", " and kNoPresetWarningSuffix.
   static constexpr std::string_view kNoPresetWarningPrefix = "Track preset: no Track Preset is set for ";
   static constexpr std::string_view kNoPresetWarningSuffix =
       " — they were left as they are. Pick a preset per category in Settings ▸ Import & Organize.";
-  // Followed by the names joined with ", " and kPanWarningSuffix.
-  static constexpr std::string_view kPanWarningPrefix = "Pan: ";
-  static constexpr std::string_view kPanWarningSuffix =
-      " could not be panned to the side the stereo file came from — set it by hand in Pro Tools.";
   // "Rename — <old> → <new>".
   static constexpr std::string_view kRenameWarningPrefix = "Rename — ";
   // Followed by the track's name.
   static constexpr std::string_view kColourWarningPrefix = "Colour — ";
   static constexpr std::string_view kFoldersUnreadWarning = "Folder placement — the session's folders couldn't be read";
-  static constexpr std::string_view kStripSilenceLabel = "Strip silence";
   // The pause after painting through the Color Palette window, before the added tracks come in.
   static constexpr int kPaintSettleMs = 300;
 
   // What the track pass hands on to the later steps of the run.
   struct TrackPass {
-    // Every track name the job knows to be in the session.
-    std::set<std::string> usedNames;
+    // Names used, routes, Strip Silence, pan, the tracks given their I/O by a template track or a
+    // preset, and what was skipped: the loop's entries first, then the added tracks'.
+    ImportRunSteps::WorkingLists lists;
     // Each job track found in the session, with its name after the pass, in job order.
     std::vector<OrganizePlanning::OrganizedPair> organizedPairs;
-    // (track, template track) to put onto template copies.
-    std::vector<RouteAssignment> templateMatches;
-    // (track, preset) to recall.
-    std::vector<RouteAssignment> presetSwaps;
-    std::vector<RouteAssignment> routeAssignments;
-    std::vector<ProToolsStripSilence::TrackParams> stripTracks;
-    // (track, pan) of the added tracks.
-    std::vector<std::pair<std::string, TrackPan>> panTracks;
-    std::vector<std::string> skipped;
-    std::set<std::string> templateMatchedNames;
-    std::set<std::string> presetRecalledNames;
-    // Job tracks with no session track, in job order, for the instrument import.
+    std::vector<TemplateTrackMatch> templateMatches;
+    std::vector<TemplatePresetSwap> presetSwaps;
+    // Job tracks with no session track, in job order: they were imported.
     std::vector<Instrument> addedTracks;
   };
 
+  // The helper's run: the shared steps are the import's own (ProToolsImportSteps).
   explicit ProToolsOrganizeRun(ProToolsJobContext context);
+  // A run whose shared steps (template rows, preflight, added-track import, routing, pan, height,
+  // Strip Silence, meter, tempo) are `steps`, which must outlive the run.
+  ProToolsOrganizeRun(ProToolsJobContext context, ImportRunSteps& steps);
+  ~ProToolsOrganizeRun();
+
+  ProToolsOrganizeRun(const ProToolsOrganizeRun&) = delete;
+  ProToolsOrganizeRun& operator=(const ProToolsOrganizeRun&) = delete;
 
   // Runs the organize of `data` (see the type comment), reporting through `reporter`.
   AutomationOutcome runOrganize(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
@@ -111,20 +104,35 @@ class ProToolsOrganizeRun {
                                                          const MultiTrackImportData& data,
                                                          const ImportProgressReporter& reporter, std::stop_token stop);
 
-  // The host's palette (hexadecimal colour texts), stored in the defaults when not empty; empty
-  // when it cannot be read.
-  std::vector<std::string> paletteBestEffort();
-
   // The session's names after the run's deletions and folds: deleted names and folded right
   // halves gone, each folded left half replaced by its pair's base name.
   static std::vector<std::string> knownNames(const std::vector<std::string>& sessionNames,
                                              const std::set<std::string>& deletedNames,
                                              const std::vector<StereoTrackPair>& foldedPairs);
-  // "Tempo <bpm rounded half away from zero> BPM".
-  static std::string tempoLabel(double bpm);
 
  private:
+  // The lists of the colour step, filled by the track pass.
+  struct ColourWork;
+
+  std::set<std::string> deleteRemovedTracks(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
+                                            const std::vector<varda::protools::Track>& sessionTracks,
+                                            std::vector<std::string>& deletionFailures, std::stop_token stop);
+  std::vector<StereoTrackPair> foldStereoPairs(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
+                                               const std::vector<varda::protools::Track>& sessionTracks,
+                                               const std::set<std::string>& deletedNames,
+                                               std::vector<std::string>& warnings, std::stop_token stop);
+  void applyColours(const ColourWork& work, const std::vector<std::string>& palette, std::int64_t total,
+                    const ImportProgressReporter& reporter, std::vector<std::string>& warnings, std::stop_token stop);
+  void matchTemplatesAndPresets(const MultiTrackImportData& data, TrackPass& pass,
+                                const ImportProgressReporter& reporter, std::vector<std::string>& warnings,
+                                std::stop_token stop);
+  std::vector<std::string> orderTracks(const MultiTrackImportData& data, const TrackPass& pass, std::stop_token stop);
+  void runKeyboardSteps(const MultiTrackImportData& data, const TrackPass& pass, const ImportProgressReporter& reporter,
+                        FocusGatedSteps& gate, std::vector<std::string>& warnings, std::stop_token stop);
+
   ProToolsJobContext context_;
+  std::unique_ptr<ImportRunSteps> ownSteps_;
+  ImportRunSteps& steps_;
 };
 
 }  // namespace orvin2
