@@ -144,8 +144,8 @@ void ProToolsTrackColour::verifyColorIndex(const std::vector<ColourGroup>& group
   } catch (const std::exception&) {
     return;
   }
-  const auto track =
-      std::find_if(tracks.begin(), tracks.end(), [&](const varda::protools::Track& t) { return t.name == name; });
+  const auto track = std::find_if(tracks.begin(), tracks.end(),
+                                  [&](const varda::protools::Track& t) { return t.name == name; });
   if (track == tracks.end()) return;
   const std::string colour = fmt::format("{:x}", track->color);
   if (index < 1) {
