@@ -47,6 +47,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
 #include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWAutomation.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
@@ -67,7 +68,7 @@
 
 namespace orvin2 {
 
-class ProToolsAutomation {
+class ProToolsAutomation final : public DAWAutomation {
  public:
   // The names the export job registers with.
   static constexpr const char* kCompanyName = "Varda!";
@@ -116,7 +117,7 @@ class ProToolsAutomation {
                                 std::stop_token stop);
   // Organizes the open session's tracks as `data` says (see the type comment).
   AutomationOutcome organize(const MultiTrackImportData& data, const ImportProgressFunction& progress,
-                             std::stop_token stop);
+                             std::stop_token stop) override;
   // Routes `assignments` again; what still failed. Never throws.
   RoutingPassResult retryRouting(const std::vector<RouteAssignment>& assignments, std::stop_token stop);
 

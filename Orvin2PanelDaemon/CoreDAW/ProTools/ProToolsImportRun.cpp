@@ -1,42 +1,38 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportRun.h"
 
-#include <cmath>
 #include <cstdint>
 #include <set>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutePreflight.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionMeter.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionTempo.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackHeight.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin2 {
 namespace {
 
-std::string joined(const std::vector<std::string>& names, std::string_view separator) {
+std::string joined(const std::vector<std::string> &names, std::string_view separator) {
   std::string text;
-  for (const std::string& name : names) {
+  for (const std::string &name : names) {
     if (!text.empty()) text += separator;
     text += name;
   }
   return text;
 }
 
-void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+void append(std::vector<std::string> &to, const std::vector<std::string> &more) {
   to.insert(to.end(), more.begin(), more.end());
-}
-
-std::string heightStepName(TrackHeight height) {
-  return "Track height '" + std::string(platform::rawValue(height)) + "'";
 }
 
 }  // namespace
 
-std::string ProToolsImportRun::meterLabel(const SessionMeter& meter) { return "Meter " + meter.text(); }
+std::string ProToolsImportRun::meterLabel(const SessionMeter &meter) { return ProToolsSessionMeter::stepName(meter); }
 
-std::string ProToolsImportRun::tempoLabel(double bpm) {
-  return "Tempo " + std::to_string(static_cast<long long>(std::round(bpm))) + " BPM";
-}
+std::string ProToolsImportRun::tempoLabel(double bpm) { return ProToolsSessionTempo::stepName(bpm); }
 
-AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
+AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData &data, const ImportProgressReporter &reporter,
                                                std::stop_token stop) {
   if (data.tracks.empty()) {
     reporter.finish();
@@ -56,8 +52,10 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data,
     warnings.push_back(*warning);
   }
   if (verdict.kind == RoutePreflightVerdict::Kind::routesUnverifiable) {
-    Log::automation().error("preflight: routes unverifiable ({}) — the routing pass is skipped for this job",
-                            verdict.reason);
+    Log::automation().error(
+        "preflight: routes unverifiable ({}) — the routing "
+        "pass is skipped for this job",
+        verdict.reason);
   }
 
   platform::checkCancellation(stop);
@@ -70,7 +68,8 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data,
   platform::checkCancellation(stop);
   reporter.begin(ImportPhase::routing, static_cast<std::int64_t>(pairs.size()));
   const ProToolsRoutingPass::Outcome routing = steps_.routeGroupedByBus(pairs, stop);
-  // A pass cut short left tracks unrouted that no outcome may count; nothing more is driven.
+  // A pass cut short left tracks unrouted that no outcome may count; nothing
+  // more is driven.
   if (routing.cancelled) throw platform::CancellationError();
 
   platform::checkCancellation(stop);
@@ -84,14 +83,15 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data,
     platform::checkCancellation(stop);
     reporter.begin(ImportPhase::applyingTrackHeight, 0);
     const std::vector<std::string> names(lists.usedNames.begin(), lists.usedNames.end());
-    gate.run(heightStepName(*data.trackHeight),
+    gate.run(ProToolsTrackHeight::stepName(*data.trackHeight),
              [&] { return steps_.applyTrackHeight(*data.trackHeight, names, stop); });
   }
   if (!lists.stripTracks.empty()) {
     platform::checkCancellation(stop);
     reporter.begin(ImportPhase::strippingSilence, 0);
     if (gate.gateClosed()) {
-      // Recorded through the gate so the note reads as every other skipped step's.
+      // Recorded through the gate so the note reads as every other skipped
+      // step's.
       gate.run(kStripSilenceLabel, [] { return FocusGatedSteps::Result::applied(); });
     } else {
       append(warnings, steps_.stripSilenceInProTools(lists.stripTracks, data, stop));

@@ -8,9 +8,10 @@
 // What ends the job (the error passes up unchanged, for the automation object to wrap): an error
 // of the template rows, of the route preflight (routes that do not exist) or of the instrument
 // import, and a cancellation, looked for before the template rows, before the preflight, before
-// the instrument import, before routing, after routing (a pass that was stopped before its last bus), and before each step that
-// drives the workstation after routing (pan, height, Strip Silence, meter, tempo), so that a
-// stopped job never goes on clicking and typing. Tracks made before the end stay in the session.
+// the instrument import, before routing, after routing (a pass stopped before its last bus), and
+// before each step that drives the workstation after routing (pan, height, Strip Silence, meter,
+// tempo), so that a stopped job never goes on clicking and typing. Tracks made before the end
+// stay in the session.
 //
 // What does not end it: the preflight's doubts (a warning), routing failures (the outcome's routing
 // fields; only tracks really routed count as routed), tracks that could not be panned (a warning),
@@ -44,14 +45,14 @@ class ProToolsImportRun {
 
   explicit ProToolsImportRun(ImportRunSteps& steps) : steps_(steps) {}
 
+  // The focus gate's names of the meter and tempo steps (the steps' own stepName): "Meter 6/8",
+  // "Tempo 120 BPM".
+  static std::string meterLabel(const SessionMeter& meter);
+  static std::string tempoLabel(double bpm);
+
   // Runs the import of `data` (see the type comment), reporting through `reporter`.
   AutomationOutcome runImport(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
                               std::stop_token stop);
-
-  // The gate's names of the keyboard-driven steps: "Meter 6/8", "Tempo 120 BPM" (rounded, halves
-  // away from zero).
-  static std::string meterLabel(const SessionMeter& meter);
-  static std::string tempoLabel(double bpm);
 
  private:
   ImportRunSteps& steps_;
