@@ -14,11 +14,11 @@
 namespace orvin2 {
 namespace {
 
-std::string lookupKey(std::string_view name) {
+std::string folderLookupKey(std::string_view name) {
   return platform::CharacterSet::whitespaces().trim(platform::CaseMapping::lowercased(name));
 }
 
-RoutingFolderResolver::Resolver loose() {
+RoutingFolderResolver::Resolver staysLoose() {
   return [](const Instrument&) -> std::optional<std::string> { return std::nullopt; };
 }
 
@@ -29,12 +29,12 @@ RoutingFolderResolver::RoutingFolderResolver(ProToolsJobContext context) : conte
 std::optional<std::string> RoutingFolderResolver::routingFolder(std::string_view route,
                                                                 const std::set<std::string>& folderNames,
                                                                 const FolderByBus& folderByBus) {
-  const std::string key = lookupKey(route);
+  const std::string key = folderLookupKey(route);
   for (const auto& [bus, folder] : folderByBus) {
-    if (lookupKey(bus) == key) return folder;
+    if (folderLookupKey(bus) == key) return folder;
   }
   for (const std::string& folder : folderNames) {
-    if (lookupKey(folder) == key) return folder;
+    if (folderLookupKey(folder) == key) return folder;
   }
   return std::nullopt;
 }
@@ -66,10 +66,10 @@ RoutingFolderResolver::Resolver RoutingFolderResolver::resolverOver(std::set<std
 
 RoutingFolderResolver::Resolver RoutingFolderResolver::folderResolver(const MultiTrackImportData& data,
                                                                       std::stop_token stop) const {
-  if (!data.routing) return loose();
+  if (!data.routing) return staysLoose();
   if (!data.moveTracks) {
     Log::automation().notice("folderResolver: move-into-folder is off — tracks are routed but not placed in a folder");
-    return loose();
+    return staysLoose();
   }
 
   std::set<std::string> folderNames;
@@ -78,7 +78,7 @@ RoutingFolderResolver::Resolver RoutingFolderResolver::folderResolver(const Mult
   }
   if (folderNames.empty()) {
     Log::automation().notice("folderResolver: session has no routing folders — imported tracks won't be placed in one");
-    return loose();
+    return staysLoose();
   }
   const std::vector<std::string> folderList(folderNames.begin(), folderNames.end());
 

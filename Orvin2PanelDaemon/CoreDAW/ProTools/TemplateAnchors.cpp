@@ -29,17 +29,17 @@ std::optional<std::string> categoryEntry(const CategoryMap& map, const Instrumen
   return found->second;
 }
 
-std::string matchingKey(std::string_view name) {
+std::string anchorMatchingKey(std::string_view name) {
   return platform::CaseMapping::lowercased(ProToolsNameMatching::strippingFormatTag(name));
 }
 
-TemplateAnchors::Resolver none() {
+TemplateAnchors::Resolver noAnchorChosen() {
   return [](const Instrument&) -> std::optional<std::string> { return std::nullopt; };
 }
 
 // The per-track choice when there is one (empty meaning none), else the category's non-empty one.
-TemplateAnchors::Resolver reference(const MultiTrackImportData& data, ImportMode mode) {
-  if (data.importMode != mode) return none();
+TemplateAnchors::Resolver chosenReference(const MultiTrackImportData& data, ImportMode mode) {
+  if (data.importMode != mode) return noAnchorChosen();
   return [map = categoryMap(data.templateTrackByCategory)](const Instrument& instrument) -> std::optional<std::string> {
     if (instrument.templateTrack) {
       if (instrument.templateTrack->empty()) return std::nullopt;
@@ -56,20 +56,20 @@ TemplateAnchors::Resolver reference(const MultiTrackImportData& data, ImportMode
 TemplateAnchors::TemplateAnchors(ProToolsJobContext context) : context_(std::move(context)) {}
 
 TemplateAnchors::Resolver TemplateAnchors::templateReference(const MultiTrackImportData& data) {
-  return reference(data, ImportMode::matchTemplate);
+  return chosenReference(data, ImportMode::matchTemplate);
 }
 
 TemplateAnchors::Resolver TemplateAnchors::presetReference(const MultiTrackImportData& data) {
-  return reference(data, ImportMode::trackPreset);
+  return chosenReference(data, ImportMode::trackPreset);
 }
 
 TemplateAnchors::AnchorMap TemplateAnchors::resolveTemplateAnchors(const std::vector<std::string>& templateTracks,
                                                                    const std::vector<std::string>& sessionNames) {
   std::unordered_map<std::string, const std::string*> byKey;
-  for (const std::string& name : sessionNames) byKey.emplace(matchingKey(name), &name);
+  for (const std::string& name : sessionNames) byKey.emplace(anchorMatchingKey(name), &name);
   AnchorMap anchors;
   for (const std::string& templateName : templateTracks) {
-    const auto found = byKey.find(matchingKey(templateName));
+    const auto found = byKey.find(anchorMatchingKey(templateName));
     if (found != byKey.end()) anchors.emplace(templateName, *found->second);
   }
   return anchors;
@@ -82,7 +82,7 @@ TemplateAnchors::Resolver TemplateAnchors::templateAnchorResolver(const MultiTra
     if (instrument.templateTrack && !instrument.templateTrack->empty()) explicitChoices.insert(*instrument.templateTrack);
   }
   if (data.importMode == ImportMode::routing || (data.templateTrackByCategory.empty() && explicitChoices.empty())) {
-    return none();
+    return noAnchorChosen();
   }
 
   std::vector<std::string> sessionNames;
