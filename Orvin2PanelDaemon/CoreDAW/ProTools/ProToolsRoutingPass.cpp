@@ -20,7 +20,7 @@ std::string routingFolderKey(std::string_view name) {
   return platform::CharacterSet::whitespaces().trim(platform::CaseMapping::lowercased(name));
 }
 
-void appendOnce(std::vector<std::string>& names, const std::string& name) {
+void appendBusOnce(std::vector<std::string>& names, const std::string& name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
@@ -80,7 +80,7 @@ std::vector<ProToolsRoutingPass::BusGroup> ProToolsRoutingPass::groupedByBus(
 
 RoutingPassResult ProToolsRoutingPass::allFailed(const std::vector<RouteAssignment>& assignments) {
   RoutingPassResult result;
-  for (const RouteAssignment& assignment : assignments) appendOnce(result.failedBuses, assignment.route);
+  for (const RouteAssignment& assignment : assignments) appendBusOnce(result.failedBuses, assignment.route);
   result.failedAssignments = assignments;
   return result;
 }
@@ -168,7 +168,7 @@ RoutingPassResult ProToolsRoutingPass::retryRouting(const std::vector<RouteAssig
   Outcome outcome = routeGroupedByBus(assignments, stop);
   RoutingPassResult result = std::move(outcome.failures);
   for (const RouteAssignment& assignment : outcome.unattempted) {
-    appendOnce(result.failedBuses, assignment.route);
+    appendBusOnce(result.failedBuses, assignment.route);
     result.failedAssignments.push_back(assignment);
   }
   return result;

@@ -102,8 +102,9 @@ class StoppingRouting final : public DAWRouting {
   int stopAfter = -1;
 };
 
-// A session with the tracks Kick, Snare, Hat, DI and Pad on "Out 1-2", the routing folders "Bass"
-// (input bus "Bass Bus") and "Drums" (input bus "Drums Bus"), and the helper's routing over it.
+// A session with the tracks Kick, Snare, Hat, DI and Pad on "Out 1-2", the routing folders "Drums"
+// (input bus "Drums Bus"), "Bass" ("Bass Bus") and "Ghost" (a bus the session lacks), and the
+// helper's routing over it.
 class RoutingPassTest : public ::testing::Test {
  protected:
   RoutingPassTest()
@@ -117,6 +118,7 @@ class RoutingPassTest : public ::testing::Test {
             };
             add("Drums", "TT_RoutingFolder", "Drums Bus");
             add("Bass", "TT_RoutingFolder", "Bass Bus");
+            add("Ghost", "TT_RoutingFolder", "Ghost Bus");  // its bus is not in the session
             for (const std::string name : {"Kick", "Snare", "Hat", "DI", "Pad"}) add(name, "TT_Audio", "In 1");
             session.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"});
             session.buses.push_back(standin::StandInIOPath{"Bass Bus", "Stereo", true, "Out 1-2"});
@@ -165,12 +167,18 @@ class RoutingPassTest : public ::testing::Test {
 
 TEST_F(RoutingPassTest, RoutesEachBusOnceThroughFolderInputsAndGoesOnPastAFailedBus) {
   const auto outcome = drivers->run([&] {
-    return pass().routeGroupedByBus(
-        {{"Kick", "drums"}, {"DI", "Bass"}, {"Snare", "Drums Bus"}, {"Hat", "Nowhere Bus"}, {"Pad", "Bass Bus"}});
+    return pass().routeGroupedByBus({{"Kick", "drums"},
+                                     {"DI", "Bass"},
+                                     {"Hat", "Ghost"},
+                                     {"Snare", "Drums Bus"},
+                                     {"Shaker", "Nowhere Bus"},
+                                     {"Pad", "Bass Bus"}});
   });
-  EXPECT_THAT(stopping.buses, ElementsAre("Drums Bus", "Bass Bus", "Nowhere Bus"));
-  EXPECT_THAT(outcome.failures.failedBuses, ElementsAre("Nowhere Bus"));
-  EXPECT_EQ(outcome.failures.failedAssignments, (std::vector<RouteAssignment>{{"Hat", "Nowhere Bus"}}));
+  EXPECT_THAT(stopping.buses, ElementsAre("Drums Bus", "Bass Bus", "Ghost Bus", "Nowhere Bus"));
+  // A folder's failure names the bus tried, so that a retry asks for that bus.
+  EXPECT_THAT(outcome.failures.failedBuses, ElementsAre("Ghost Bus", "Nowhere Bus"));
+  EXPECT_EQ(outcome.failures.failedAssignments,
+            (std::vector<RouteAssignment>{{"Hat", "Ghost Bus"}, {"Shaker", "Nowhere Bus"}}));
   EXPECT_EQ(outcome.routedTrackCount, 4);
   EXPECT_FALSE(outcome.cancelled);
   const auto shown = outputs();
