@@ -221,7 +221,28 @@ void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio im
   // from the palette, say) lands on them.
   const bool createsTracks = std::any_of(imported.items.begin(), imported.items.end(),
                                          [](const ImportedAudio::Item& item) { return item.trackFormat.has_value(); });
+  // They go below the last selected track, in its folder; below a selected folder's last member,
+  // inside it; with nothing selected, at the end of the session.
+  std::size_t insertAt = session.tracks.size();
+  std::string parent;
   if (createsTracks) {
+    const auto last = std::find_if(session.tracks.rbegin(), session.tracks.rend(),
+                                   [](const StandInTrack& t) { return t.selected; });
+    if (last != session.tracks.rend()) {
+      const std::string anchor = last->name;
+      const bool folder = last->type == "TT_BasicFolder" || last->type == "TT_RoutingFolder";
+      parent = folder ? anchor : last->parent;
+      const auto inside = [&](const StandInTrack& t) {
+        for (std::string up = t.parent; !up.empty();) {
+          if (up == anchor) return true;
+          const auto* holder = session.track(up);
+          up = holder ? holder->parent : std::string();
+        }
+        return false;
+      };
+      insertAt = static_cast<std::size_t>(std::distance(session.tracks.begin(), last.base()));
+      while (insertAt < session.tracks.size() && inside(session.tracks[insertAt])) ++insertAt;
+    }
     for (auto& t : session.tracks) t.selected = false;
   }
   for (auto& item : imported.items) {
@@ -233,7 +254,9 @@ void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio im
       auto track = newTrack(session, name, *item.trackFormat);
       item.clip.track = track.name;
       track.selected = true;
-      session.tracks.push_back(std::move(track));
+      track.parent = parent;
+      session.tracks.insert(session.tracks.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(track));
+      ++insertAt;
     }
     session.files.push_back(std::move(item.file));
     session.clips.push_back(std::move(item.clip));
