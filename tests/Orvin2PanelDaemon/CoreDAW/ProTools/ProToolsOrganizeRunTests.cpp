@@ -8,6 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 #include "StandIns/ProTools/HostProfile.h"
@@ -317,6 +321,50 @@ TEST_F(OrganizeRun, FolderPlacementMovesEachGroupIntoItsRoutingFolderAndCountsTh
                                 standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"), 20);
   EXPECT_THAT(drivers->run([&] { return run.placeOrganizedTracksInFolders(pairs, data, reporter, {}); }),
               ElementsAre("Folder placement — the session's folders couldn't be read"));
+}
+
+// The helper's own steps throughout: the added track comes from a stem the test writes.
+TEST_F(OrganizeRun, WithTheHelpersOwnStepsTheSessionEndsAsTheJobAsked) {
+  start({organizeTrack("Kick"), organizeTrack("Old Vox"), organizeTrack("Gtr.L"), organizeTrack("Gtr.R"),
+         organizeTrack("Lead"), organizeTrack("Dbl")});
+  const std::filesystem::path padFile = drivers_folder_.path() / "Pad.wav";
+  {
+    platform::AudioFileInfo info;
+    info.sampleRate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    platform::AudioFileWriter writer(padFile, info);
+    const std::vector<float> samples(4800, 0.25f);
+    writer.write(samples.data(), samples.size());
+    writer.close();
+  }
+  MultiTrackImportData data;
+  data.tracksToDelete = {"Old Vox", "Gone"};
+  data.stereoPairs = {{.base = "Gtr", .left = "Gtr.L", .right = "Gtr.R", .hasClips = false}};
+  data.trackHeight = TrackHeight::large;
+  data.sessionMeter = SessionMeter{.beats = 6, .noteValue = 8};
+  data.sessionTempoBPM = 96;
+  Instrument pad = organizeInstrument("Pad", "Pad");
+  pad.filePath = padFile.string();
+  data.tracks = {organizeInstrument("Lead", "Vox", "Vocals"), organizeInstrument("Dbl", "VOX", "Vocals"),
+                 organizeInstrument("Gtr", "Gtr"), organizeInstrument("Kick", "Kick"), pad};
+
+  const ImportProgressReporter reporter(importPhasePlan(data, true), {});
+  ProToolsOrganizeRun run(drivers->jobContext());
+  const AutomationOutcome outcome = drivers->run([&] { return run.runOrganize(data, reporter, {}); });
+
+  EXPECT_THAT(sessionTracks(), ElementsAre("Vox 1", "VOX 2", "Gtr", "Kick", "Pad"));
+  EXPECT_EQ(outcome.requested, 5);
+  EXPECT_EQ(outcome.applied, 5);
+  EXPECT_THAT(outcome.deletionFailures, ElementsAre("Gone (not found)"));
+  EXPECT_THAT(outcome.warnings, IsEmpty());
+  EXPECT_THAT(outcome.notApplied, IsEmpty());
+  const standin::SessionDocument session = drivers->session();
+  EXPECT_EQ(session.track("Gtr")->format, "TF_Stereo");
+  for (const standin::StandInTrack& track : session.tracks) EXPECT_EQ(track.heightStep, 4) << track.name;
+  EXPECT_EQ(session.timeline.meterNumerator, 6);
+  EXPECT_EQ(session.timeline.meterDenominator, 8);
+  EXPECT_EQ(session.timeline.tempoBpm, 96);
 }
 
 TEST(OrganizeKnownNames, DeletedNamesAndFoldedRightHalvesGoAndLeftHalvesTakeTheirBaseName) {
