@@ -42,16 +42,17 @@ class RecordingSteps final : public ImportRunSteps {
   explicit RecordingSteps(StandInDrivers& drivers) : drivers_(drivers) {}
 
   std::vector<std::string> calls;
-  std::function<void()> onImport;
-  std::function<ProToolsRoutingPass::Outcome(const std::vector<RouteAssignment>&)> onRoute;
+  // The job is stopped during the first call whose record begins with this.
+  std::string stopDuring;
+  std::stop_source* stopper = nullptr;
   std::function<FocusGatedSteps::Result()> onHeight;
 
   std::vector<std::string> importTemplateSessionData(const MultiTrackImportData&, std::stop_token) override {
-    calls.push_back("templateRows");
+    called("templateRows");
     return {};
   }
   RoutePreflightVerdict preflightRoutes(const MultiTrackImportData&, std::stop_token) override {
-    calls.push_back("preflight");
+    called("preflight");
     return RoutePreflightVerdict::verified();
   }
   void importInstruments(const std::vector<Instrument>& instruments, const MultiTrackImportData&,
@@ -65,44 +66,47 @@ class RecordingSteps final : public ImportRunSteps {
       if (instrument.pan) lists.panTracks.push_back({.track = instrument.name, .pan = *instrument.pan});
       names.push_back(instrument.name);
     }
-    calls.push_back("importInstruments:" + platform::joined(names, ","));
-    if (onImport) onImport();
+    called("importInstruments:" + platform::joined(names, ","));
   }
   ProToolsRoutingPass::Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
                                                  std::stop_token) override {
     std::vector<std::string> routes;
     for (const RouteAssignment& assignment : assignments) routes.push_back(assignment.track + ">" + assignment.route);
-    calls.push_back("route:" + platform::joined(routes, ","));
-    if (onRoute) return onRoute(assignments);
+    called("route:" + platform::joined(routes, ","));
     return {.routedTrackCount = static_cast<std::int64_t>(assignments.size())};
   }
   std::vector<std::string> applyPan(const std::vector<PanTarget>& tracks, std::stop_token) override {
     std::vector<std::string> names;
     for (const PanTarget& target : tracks) names.push_back(target.track);
-    calls.push_back("pan:" + platform::joined(names, ","));
+    called("pan:" + platform::joined(names, ","));
     return {};
   }
   FocusGatedSteps::Result applyTrackHeight(TrackHeight, const std::vector<std::string>& names, std::stop_token) override {
-    calls.push_back("height:" + platform::joined(names, ","));
+    called("height:" + platform::joined(names, ","));
     return onHeight ? onHeight() : FocusGatedSteps::Result::applied();
   }
   std::vector<std::string> stripSilenceInProTools(const std::vector<ProToolsStripSilence::TrackParams>& tracks,
                                                   const MultiTrackImportData&, std::stop_token) override {
     std::vector<std::string> names;
     for (const auto& track : tracks) names.push_back(track.track);
-    calls.push_back("strip:" + platform::joined(names, ","));
+    called("strip:" + platform::joined(names, ","));
     return {};
   }
   FocusGatedSteps::Result applySessionMeter(const SessionMeter& meter, std::stop_token) override {
-    calls.push_back("meter:" + meter.text());
+    called("meter:" + meter.text());
     return FocusGatedSteps::Result::applied();
   }
   FocusGatedSteps::Result applySessionTempo(double bpm, std::stop_token) override {
-    calls.push_back("tempo:" + std::to_string(bpm).substr(0, 5));
+    called("tempo:" + std::to_string(bpm).substr(0, 5));
     return FocusGatedSteps::Result::applied();
   }
 
  private:
+  void called(std::string call) {
+    calls.push_back(std::move(call));
+    if (stopper && !stopDuring.empty() && calls.back().starts_with(stopDuring)) stopper->request_stop();
+  }
+
   StandInDrivers& drivers_;
 };
 
@@ -229,39 +233,31 @@ TEST_F(OrganizeRun, AJobWithoutTracksOnlyDeletesAndAFailedDeletionNamesEveryTrac
 }
 
 TEST_F(OrganizeRun, AStopEndsTheJobWhereItIsAndNothingAfterIsDriven) {
-  struct Case {
-    const char* label;
-    std::function<void(RecordingSteps&, std::stop_source&)> arrange;
-    std::vector<std::string> calls;
-  };
-  const std::vector<Case> cases = {
-      {"during the added-track import",
-       [](RecordingSteps& recording, std::stop_source& stopper) { recording.onImport = [&] { stopper.request_stop(); }; },
-       {"templateRows", "preflight", "importInstruments:Pad"}},
-      {"during routing, before its last bus",
-       [](RecordingSteps& recording, std::stop_source& stopper) {
-         recording.onRoute = [&](const std::vector<RouteAssignment>& assignments) {
-           stopper.request_stop();
-           return ProToolsRoutingPass::Outcome{.unattempted = assignments, .cancelled = true};
-         };
-       },
-       {"templateRows", "preflight", "importInstruments:Pad", "route:Lead>Bus"}},
-  };
-  for (const Case& c : cases) {
+  const std::vector<std::string> all = {"templateRows",   "preflight",   "importInstruments:Pad",
+                                        "route:Lead>Bus", "pan:Pad",     "height:Lead,Pad",
+                                        "strip:Lead",     "meter:6/8",   "tempo:120.0"};
+  // The step during which the job is stopped, and the number of calls made in all.
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"importInstruments", 3}, {"route", 4}, {"pan", 5}, {"height", 6}, {"strip", 7}, {"meter", 8}};
+  for (const auto& [step, made] : cases) {
     start({organizeTrack("Lead")});
     MultiTrackImportData data;
     data.routing = true;
     data.trackHeight = TrackHeight::small;
+    data.stripSilenceParams = {{"Vocals", StripSilenceParams{}}};
+    data.sessionMeter = SessionMeter{.beats = 6, .noteValue = 8};
     data.sessionTempoBPM = 120;
-    Instrument lead = organizeInstrument("Lead", "Lead");
+    Instrument lead = organizeInstrument("Lead", "Lead", "Vocals");
     lead.outputRoute = RouteOutput{.name = "Bus"};
     Instrument pad = organizeInstrument("Pad", "Pad");
     pad.pan = TrackPan::hardRight;
     data.tracks = {lead, pad};
     std::stop_source stopper;
-    c.arrange(*steps, stopper);
-    EXPECT_THROW(organize(data, &stopper), platform::CancellationError) << c.label;
-    EXPECT_EQ(steps->calls, c.calls) << c.label;
+    steps->stopDuring = step;
+    steps->stopper = &stopper;
+    EXPECT_THROW(organize(data, &stopper), platform::CancellationError) << step;
+    EXPECT_EQ(steps->calls, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(made)))
+        << step;
   }
 }
 
