@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
+#include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/Coding/RawValueEnumeration.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 #include "StandIns/ProTools/HostProfile.h"
@@ -230,6 +232,69 @@ TEST_F(OrganizeRun, AJobWithoutTracksOnlyDeletesAndAFailedDeletionNamesEveryTrac
   const AutomationOutcome refused = organize(data);
   EXPECT_THAT(refused.deletionFailures, ElementsAre("Gone (not found)", "Old Vox"));
   EXPECT_THAT(sessionTracks(), ElementsAre("Kick", "Old Vox"));
+}
+
+TEST_F(OrganizeRun, ColoursFollowTheStyleAndTheModeAndNoColourChosenKeepsATracksColour) {
+  // Each track starts on the palette's third entry; the job asks for the eighth, for no colour
+  // chosen, and for the system grey, which stands for the workstation's None.
+  struct Case {
+    ColourStyle style;
+    ImportMode mode;
+    std::vector<std::int64_t> indices;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {ColourStyle::colorPalette, ImportMode::routing, {8, 3, -1}, {}},
+      {ColourStyle::monochrome, ImportMode::matchTemplate, {8, 3, -1}, {}},
+      {ColourStyle::none, ImportMode::routing, {-1, -1, -1}, {}},
+      // A preset brings its own colour; with none configured the job says so.
+      {ColourStyle::colorPalette,
+       ImportMode::trackPreset,
+       {3, 3, 3},
+       {"Track preset: no Track Preset is set for Lead, Kick, Pad — they were left as they are. Pick a preset per "
+        "category in Settings ▸ Import & Organize."}},
+  };
+  for (const Case& c : cases) {
+    std::vector<standin::StandInTrack> tracks;
+    for (const char* name : {"Lead", "Kick", "Pad"}) {
+      standin::StandInTrack track = organizeTrack(name);
+      track.colorIndex = 3;
+      tracks.push_back(track);
+    }
+    start(tracks);
+    MultiTrackImportData data;
+    data.colourStyle = c.style;
+    data.importMode = c.mode;
+    const std::vector<std::uint32_t> colours = {drivers->session().palette.at(7), Instrument::kNoColorArgb,
+                                                ProToolsPalette::kSystemGreyArgb};
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+      Instrument instrument = organizeInstrument(tracks[i].name, tracks[i].name);
+      instrument.colorArgb = colours[i];
+      data.tracks.push_back(instrument);
+    }
+    const AutomationOutcome outcome = organize(data);
+    EXPECT_EQ(outcome.warnings, c.warnings);
+    EXPECT_EQ((std::vector<std::int64_t>{colourIndex("Lead"), colourIndex("Kick"), colourIndex("Pad")}), c.indices)
+        << platform::rawValue(c.style) << " " << platform::rawValue(c.mode);
+  }
+}
+
+TEST_F(OrganizeRun, ARenameRefusedTwiceLeavesTheTrackItsNameForEveryLaterStep) {
+  start({organizeTrack("Lead")});
+  drivers->standIn->injectError(pt::PTSLCommand::renameTargetTrack,
+                                standin::ScriptingHost::errorPayload("PT_InvalidParameter", "refused"), 2);
+  MultiTrackImportData data;
+  data.routing = true;
+  data.stripSilenceParams = {{"Vocals", StripSilenceParams{}}};
+  Instrument lead = organizeInstrument("Lead", "Vox", "Vocals");
+  lead.outputRoute = RouteOutput{.name = "Bus"};
+  data.tracks = {lead};
+
+  const AutomationOutcome outcome = organize(data);
+
+  EXPECT_THAT(outcome.warnings, ElementsAre("Rename — Lead → Vox"));
+  EXPECT_THAT(sessionTracks(), ElementsAre("Lead"));
+  EXPECT_THAT(steps->calls, ElementsAre("templateRows", "preflight", "route:Lead>Bus", "pan:", "strip:Lead"));
 }
 
 TEST_F(OrganizeRun, AStopEndsTheJobWhereItIsAndNothingAfterIsDriven) {
