@@ -128,14 +128,15 @@ class OrganizeRun : public ::testing::Test {
  protected:
   OrganizeRun() { environment_.set("XDG_DATA_HOME", (drivers_folder_.path() / "share").string()); }
 
-  void start(std::vector<standin::StandInTrack> tracks) {
+  void start(std::vector<standin::StandInTrack> tracks,
+             standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
     drivers = std::make_unique<StandInDrivers>(
         nlohmann::json::object(),
         [&](standin::SessionDocument& session) {
           session.tracks = tracks;
           session.clips.clear();
         },
-        [](standin::StandInOptions& options) { options.profile = standin::HostProfile::v2025_10_0(); });
+        [&](standin::StandInOptions& options) { options.profile = std::move(profile); });
     drivers->client->connect("Varda!", "Orvin");
     steps = std::make_unique<RecordingSteps>(*drivers);
   }
@@ -276,6 +277,34 @@ TEST_F(OrganizeRun, ColoursFollowTheStyleAndTheModeAndNoColourChosenKeepsATracks
     EXPECT_EQ(outcome.warnings, c.warnings);
     EXPECT_EQ((std::vector<std::int64_t>{colourIndex("Lead"), colourIndex("Kick"), colourIndex("Pad")}), c.indices)
         << platform::rawValue(c.style) << " " << platform::rawValue(c.mode);
+  }
+}
+
+TEST_F(OrganizeRun, AHostWithoutPaletteIndicesIsPaintedThroughTheColorPaletteWindow) {
+  struct Case {
+    ColourStyle style;
+    // The colours Lead and Kick end with; 0 for the palette entry Lead asked for.
+    std::vector<std::uint32_t> colours;
+  };
+  const std::vector<Case> cases = {
+      {ColourStyle::colorPalette, {0, 0xFF123456}},
+      {ColourStyle::none, {ProToolsPalette::kNoColourArgb, ProToolsPalette::kNoColourArgb}},
+  };
+  for (const Case& c : cases) {
+    std::vector<standin::StandInTrack> tracks = {organizeTrack("Lead"), organizeTrack("Kick")};
+    for (standin::StandInTrack& track : tracks) track.color = 0xFF123456;
+    start(tracks, standin::HostProfile::v2025_6_0());
+    const std::uint32_t asked = drivers->session().palette.at(7);
+    MultiTrackImportData data;
+    data.colourStyle = c.style;
+    Instrument lead = organizeInstrument("Lead", "Lead");
+    lead.colorArgb = asked;
+    data.tracks = {lead, organizeInstrument("Kick", "Kick")};
+
+    EXPECT_THAT(organize(data).warnings, IsEmpty());
+    const standin::SessionDocument session = drivers->session();
+    EXPECT_EQ(session.track("Lead")->color, c.colours[0] == 0 ? asked : c.colours[0]) << platform::rawValue(c.style);
+    EXPECT_EQ(session.track("Kick")->color, c.colours[1]) << platform::rawValue(c.style);
   }
 }
 
