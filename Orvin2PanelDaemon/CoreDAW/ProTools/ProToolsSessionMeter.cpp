@@ -222,12 +222,18 @@ ProToolsSessionMeter::Entry ProToolsSessionMeter::enter(Drive& state, std::strin
     Log::automation().notice("applySessionMeter: field '{}' not found — '{}' not typed", identifier, text);
     return Entry::fieldMissing;
   }
+  // The field's gestures are spread over a second: the front is looked at again before each, so
+  // that an application taking the front midway gets at most the gesture under way.
+  const auto inFront = [this] { return context_.automator.identity().isProToolsFrontmost(); };
   context_.automator.mouse().click(clickPoint(*position, *size, nearLeftEdge));
   pause(kAfterClickMs);
+  if (!inFront()) return Entry::lostFront;
   context_.automator.keyboard().press(platform::Key::a, platform::ModifierFlag::command);
   pause(kAfterSelectAllMs);
+  if (!inFront()) return Entry::lostFront;
   context_.automator.keyboard().typeUsingLayout(text);
   pause(kAfterTypingMs);
+  if (!inFront()) return Entry::lostFront;
   context_.automator.keyboard().press(platform::Key::returnKey);
   pause(kAfterReturnMs);
   Log::automation().notice("applySessionMeter: typed '{}' into '{}' — field now reads '{}'", text, identifier,

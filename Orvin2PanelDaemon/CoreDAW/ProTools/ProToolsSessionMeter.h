@@ -12,8 +12,9 @@
 //
 // Keys and clicks go to whatever application is in front, so the workstation must be frontmost
 // before every burst of input (each field's click and keys, and Apply with its Escape), not only at
-// the start. When another application has taken the front, nothing more is sent, the dialog is
-// closed by accessibility where it offers a way, and the step reports focus refused.
+// the start, and it is looked at again between a field's gestures (click, select all, typing,
+// Return). When another application has taken the front, nothing more is sent, the dialog is closed
+// by accessibility where it offers a way, and the step reports focus refused.
 //
 // The runs call it through their focus gate (FocusGatedSteps) under stepName(meter). Results:
 // applied; failed with a reason (the texts below); focus refused. Never throws on its own.

@@ -124,16 +124,22 @@ FocusGatedSteps::Result ProToolsSessionTempo::drive(const AXUIElement& dialog, s
     pressEscapeInFront();
     return FocusGatedSteps::Result::failed(std::string(kNoFieldReason));
   }
-  if (!context_.automator.identity().isProToolsFrontmost()) return lostFront(dialog, tempo, "typing the tempo");
+  if (!context_.automator.identity().isProToolsFrontmost()) return lostFront(dialog, tempo, "clicking the tempo field");
   const std::optional<platform::ax::Point> position = field->position();
   const std::optional<platform::ax::Size> size = field->size();
   if (position && size) {
     context_.automator.mouse().click({position->x + size->width / 2, position->y + size->height / 2});
     pause(kAfterClickMs);
   }
+  // The front is looked at again before each gesture, so that an application taking the front
+  // midway gets at most the gesture under way.
+  const auto inFront = [this] { return context_.automator.identity().isProToolsFrontmost(); };
   KeyboardEvents& keyboard = context_.automator.keyboard();
+  if (!inFront()) return lostFront(dialog, tempo, "selecting the tempo field's text");
   keyboard.press(platform::Key::a, platform::ModifierFlag::command);
+  if (!inFront()) return lostFront(dialog, tempo, "typing the tempo");
   keyboard.typeUsingLayout(std::to_string(tempo));
+  if (!inFront()) return lostFront(dialog, tempo, "committing the tempo");
   keyboard.press(platform::Key::returnKey);
 
   const std::optional<AXUIElement> button = dialog.firstDescendant(kButtonDepth, [](const AXUIElement& element) {
