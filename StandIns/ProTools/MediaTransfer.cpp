@@ -194,6 +194,7 @@ MediaTransfer::ImportedAudio MediaTransfer::prepareAudioImport(const SessionDocu
                                     path.filename().string(), info.sampleRate, session.sampleRate));
       }
       ImportedAudio::Item item;
+      item.source = source;
       item.file = StandInAudioFile{platform::Uuid::random().text(), path, info.frames, info.channels, info.sampleRate};
       item.clip = StandInClip{platform::Uuid::random().text(), path.stem().string(), item.file.id, "", 0, 0,
                               info.frames, false};
@@ -208,7 +209,14 @@ MediaTransfer::ImportedAudio MediaTransfer::prepareAudioImport(const SessionDocu
   return imported;
 }
 
-void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio imported) {
+void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio imported, const ImportVariant& variant,
+                                      std::vector<std::string>& notes) {
+  for (auto& item : imported.items) {
+    if (item.trackFormat && variant.duplicateIdentifier && variant.duplicateIdentifier(item.source.filename().string())) {
+      notes.push_back(fmt::format("{} {}", item.source.string(), kDuplicateIdentifierSentence));
+      item.trackFormat.reset();
+    }
+  }
   // The tracks an import creates become the selection, so that what the user does next (a colour
   // from the palette, say) lands on them.
   const bool createsTracks = std::any_of(imported.items.begin(), imported.items.end(),
@@ -218,7 +226,11 @@ void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio im
   }
   for (auto& item : imported.items) {
     if (item.trackFormat) {
-      auto track = newTrack(session, item.clip.name, *item.trackFormat);
+      // Named after the file the user imported, even when its copy took another name beside an
+      // earlier copy.
+      std::string name = item.source.stem().string();
+      if (variant.formatWord) name += *item.trackFormat == "TF_Mono" ? " (Mono)" : " (Stereo)";
+      auto track = newTrack(session, name, *item.trackFormat);
       item.clip.track = track.name;
       track.selected = true;
       session.tracks.push_back(std::move(track));
