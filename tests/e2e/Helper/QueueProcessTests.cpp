@@ -267,9 +267,9 @@ TEST_F(QueueProcessTest, TheProbesQueuePrintsHowEachJobEndedTheHeadlineAndTheRun
                                                     "summary: 2 of 3 complete \u00B7 cancelled\n"));
 }
 
-// The helper does not import yet: it gets the session open in the stand-in ready and then refuses
-// the import in its own words, which the job shows; the link to the helper stays up.
-TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheStandInAndEndsWithItsRefusal) {
+// The real helper gets the session open in the stand-in ready and runs the import, which for a job
+// without tracks registers with the stand-in and completes at once; the link stays up.
+TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheStandInAndCompletes) {
   auto song = standin::SessionDocument::create("Song", base_ / "Song", 48000, "Bit24");
   song.save();
   testsupport::StandInProcess standIn(kStandInBundle, base_ / "Song", nlohmann::json::object(), base_ / "scenario.json",
@@ -283,8 +283,9 @@ TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheSta
   queue().startEngine(std::set{job.id});
   ASSERT_TRUE(drive([&] { return !queue().isProcessing(); }, 90s)) << statusOf(job);
 
-  EXPECT_EQ(statusOf(job), "failed: this helper does not implement command 3");
-  EXPECT_EQ(queue().completionSummary(), "0 of 1 complete \u00B7 1 failed");
+  EXPECT_EQ(statusOf(job), "completed");
+  EXPECT_EQ(*outcomeOf(job)->importOutcome(), AutomationOutcome{});
+  EXPECT_EQ(queue().completionSummary(), "1 of 1 complete");
   EXPECT_TRUE(client_->isConnected());
 }
 
