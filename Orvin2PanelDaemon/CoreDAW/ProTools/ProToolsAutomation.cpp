@@ -20,15 +20,14 @@ ProToolsAutomation::ProToolsAutomation(Dependencies dependencies) : dependencies
   if (!dependencies_.ptsl) throw std::invalid_argument("ProToolsAutomation needs a scripting client");
 }
 
-ExportOutcome ProToolsAutomation::exportJob(const ExportData &data, const ExportProgressFunction &progress,
+ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const ExportProgressFunction& progress,
                                             std::stop_token stop) {
-  varda::protools::PTSLClient &ptsl = *dependencies_.ptsl;
-  // A job stopped before or while registering is a cancelled job, not a failed
-  // one.
+  varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
+  // A job stopped before or while registering is a cancelled job, not a failed one.
   platform::checkCancellation(stop);
   try {
     ptsl.connect(kCompanyName, kApplicationName, stop);
-  } catch (const platform::CancellationError &) {
+  } catch (const platform::CancellationError&) {
     throw;
   } catch (...) {
     platform::checkCancellation(stop);
@@ -37,18 +36,19 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData &data, const Export
   }
 
   try {
-    ProToolsExportRun run(ProToolsExportRun::Collaborators{.ptsl = ptsl,
-                                                           .routeDiscovery = dependencies_.routeDiscovery,
-                                                           .bouncer = dependencies_.bouncer,
-                                                           .clock = dependencies_.clock},
-                          data, progress, stop);
+    ProToolsExportRun run(
+        ProToolsExportRun::Collaborators{.ptsl = ptsl,
+                                         .routeDiscovery = dependencies_.routeDiscovery,
+                                         .bouncer = dependencies_.bouncer,
+                                         .clock = dependencies_.clock},
+        data, progress, stop);
     ExportOutcome outcome = run.run();
     ptsl.close();
     return outcome;
-  } catch (const platform::CancellationError &) {
+  } catch (const platform::CancellationError&) {
     ptsl.close();
     throw;
-  } catch (const CoreError &) {
+  } catch (const CoreError&) {
     ptsl.close();
     throw;
   } catch (...) {
@@ -59,7 +59,7 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData &data, const Export
 }
 
 ProToolsJobContext ProToolsAutomation::jobContext() const {
-  const Dependencies &d = dependencies_;
+  const Dependencies& d = dependencies_;
   if (!d.windowOps || !d.routing || !d.automator || !d.defaults) {
     throw CoreError::automationFailed("the helper has no hold on Pro Tools' windows");
   }
@@ -74,36 +74,36 @@ ProToolsJobContext ProToolsAutomation::jobContext() const {
                             .clock = d.clock};
 }
 
-AutomationOutcome ProToolsAutomation::importAudio(const MultiTrackImportData &data,
-                                                  const ImportProgressFunction &progress, std::stop_token stop) {
+AutomationOutcome ProToolsAutomation::importAudio(const MultiTrackImportData& data,
+                                                  const ImportProgressFunction& progress, std::stop_token stop) {
   return runJob(
       Entry{.companyName = kImportCompanyName, .isOrganize = false, .failedPrefix = kImportFailedPrefix}, data,
       progress,
-      [&](const ProToolsJobContext &context, const ImportProgressReporter &reporter) {
+      [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
         ProToolsImportSteps steps(context);
         return ProToolsImportRun(steps).runImport(data, reporter, stop);
       },
       stop);
 }
 
-AutomationOutcome ProToolsAutomation::organize(const MultiTrackImportData &data, const ImportProgressFunction &progress,
+AutomationOutcome ProToolsAutomation::organize(const MultiTrackImportData& data, const ImportProgressFunction& progress,
                                                std::stop_token stop) {
   return runJob(
       Entry{.companyName = kOrganizeCompanyName, .isOrganize = true, .failedPrefix = kOrganizeFailedPrefix}, data,
       progress,
-      [&](const ProToolsJobContext &context, const ImportProgressReporter &reporter) {
+      [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
         return ProToolsOrganizeRun(context).runOrganize(data, reporter, stop);
       },
       stop);
 }
 
-RoutingPassResult ProToolsAutomation::retryRouting(const std::vector<RouteAssignment> &assignments,
+RoutingPassResult ProToolsAutomation::retryRouting(const std::vector<RouteAssignment>& assignments,
                                                    std::stop_token stop) {
   return ProToolsRoutingPass(jobContext()).retryRouting(assignments, stop);
 }
 
-AutomationOutcome ProToolsAutomation::runJob(const Entry &entry, const MultiTrackImportData &data,
-                                             const ImportProgressFunction &progress, const Run &run,
+AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrackImportData& data,
+                                             const ImportProgressFunction& progress, const Run& run,
                                              std::stop_token stop) {
   const ProToolsJobContext context = jobContext();
   const ImportProgressReporter reporter(importPhasePlan(data, entry.isOrganize), progress);
@@ -112,11 +112,11 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry &entry, const MultiTrac
   const auto returnFocus = [&] { context.automator.identity().returnFocusToThisApp(std::chrono::milliseconds{0}); };
   reporter.begin(ImportPhase::connecting, 0);
 
-  varda::protools::PTSLClient &ptsl = *dependencies_.ptsl;
+  varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
   platform::checkCancellation(stop);
   try {
     ptsl.connect(entry.companyName, kApplicationName, stop);
-  } catch (const platform::CancellationError &) {
+  } catch (const platform::CancellationError&) {
     returnFocus();
     throw;
   } catch (...) {
@@ -145,9 +145,9 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry &entry, const MultiTrac
   returnFocus();
   try {
     std::rethrow_exception(failure);
-  } catch (const platform::CancellationError &) {
+  } catch (const platform::CancellationError&) {
     throw;
-  } catch (const CoreError &) {
+  } catch (const CoreError&) {
     throw;
   } catch (...) {
     throw CoreError::automationFailed(std::string(entry.failedPrefix) + cause);

@@ -13,26 +13,26 @@
 namespace orvin2 {
 namespace {
 
-std::string joined(const std::vector<std::string> &names, std::string_view separator) {
+std::string importRunJoined(const std::vector<std::string>& names, std::string_view separator) {
   std::string text;
-  for (const std::string &name : names) {
+  for (const std::string& name : names) {
     if (!text.empty()) text += separator;
     text += name;
   }
   return text;
 }
 
-void append(std::vector<std::string> &to, const std::vector<std::string> &more) {
+void importRunAppend(std::vector<std::string>& to, const std::vector<std::string>& more) {
   to.insert(to.end(), more.begin(), more.end());
 }
 
 }  // namespace
 
-std::string ProToolsImportRun::meterLabel(const SessionMeter &meter) { return ProToolsSessionMeter::stepName(meter); }
+std::string ProToolsImportRun::meterLabel(const SessionMeter& meter) { return ProToolsSessionMeter::stepName(meter); }
 
 std::string ProToolsImportRun::tempoLabel(double bpm) { return ProToolsSessionTempo::stepName(bpm); }
 
-AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData &data, const ImportProgressReporter &reporter,
+AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
                                                std::stop_token stop) {
   if (data.tracks.empty()) {
     reporter.finish();
@@ -44,7 +44,7 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData &data,
 
   platform::checkCancellation(stop);
   reporter.begin(ImportPhase::importingTemplateData, 0);
-  append(warnings, steps_.importTemplateSessionData(data, stop));
+  importRunAppend(warnings, steps_.importTemplateSessionData(data, stop));
 
   platform::checkCancellation(stop);
   const RoutePreflightVerdict verdict = steps_.preflightRoutes(data, stop);
@@ -75,7 +75,8 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData &data,
   platform::checkCancellation(stop);
   const std::vector<std::string> unpanned = steps_.applyPan(lists.panTracks, stop);
   if (!unpanned.empty()) {
-    warnings.push_back(std::string(kPanWarningPrefix) + joined(unpanned, ", ") + std::string(kPanWarningSuffix));
+    warnings.push_back(std::string(kPanWarningPrefix) + importRunJoined(unpanned, ", ") +
+                       std::string(kPanWarningSuffix));
   }
 
   FocusGatedSteps gate;
@@ -94,7 +95,7 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData &data,
       // step's.
       gate.run(kStripSilenceLabel, [] { return FocusGatedSteps::Result::applied(); });
     } else {
-      append(warnings, steps_.stripSilenceInProTools(lists.stripTracks, data, stop));
+      importRunAppend(warnings, steps_.stripSilenceInProTools(lists.stripTracks, data, stop));
     }
   }
   if (data.sessionMeter) {

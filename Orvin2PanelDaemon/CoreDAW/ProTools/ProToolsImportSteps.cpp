@@ -16,42 +16,42 @@ std::vector<std::string> ProToolsImportSteps::importTemplateSessionData(const Mu
   return ProToolsTemplateRowsImport(context_).importTemplateSessionData(data);
 }
 
-RoutePreflightVerdict ProToolsImportSteps::preflightRoutes(const MultiTrackImportData &data, std::stop_token stop) {
+RoutePreflightVerdict ProToolsImportSteps::preflightRoutes(const MultiTrackImportData& data, std::stop_token stop) {
   return ProToolsRoutePreflight(context_).preflightRoutes(data, stop);
 }
 
-void ProToolsImportSteps::importInstruments(const std::vector<Instrument> &instruments,
-                                            const MultiTrackImportData &data, const ImportProgressReporter &reporter,
-                                            WorkingLists &lists, std::vector<std::string> &warnings,
+void ProToolsImportSteps::importInstruments(const std::vector<Instrument>& instruments,
+                                            const MultiTrackImportData& data, const ImportProgressReporter& reporter,
+                                            WorkingLists& lists, std::vector<std::string>& warnings,
                                             std::stop_token stop) {
   ProToolsInstrumentImport(context_).importInstruments(
       instruments, data, reporter, lists.usedNames, lists.routeAssignments, lists.stripTracks, lists.panTracks,
       lists.templateMatchedTracks, lists.presetRecalledTracks, lists.skipped, warnings, stop);
 }
 
-ProToolsRoutingPass::Outcome ProToolsImportSteps::routeGroupedByBus(const std::vector<RouteAssignment> &assignments,
+ProToolsRoutingPass::Outcome ProToolsImportSteps::routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
                                                                     std::stop_token stop) {
   return ProToolsRoutingPass(context_).routeGroupedByBus(assignments, stop);
 }
 
-std::vector<std::string> ProToolsImportSteps::applyPan(const std::vector<PanTarget> &tracks, std::stop_token stop) {
+std::vector<std::string> ProToolsImportSteps::applyPan(const std::vector<PanTarget>& tracks, std::stop_token stop) {
   std::vector<ProToolsTrackPan::Target> request;
   request.reserve(tracks.size());
-  for (const PanTarget &target : tracks) request.push_back({.track = target.track, .pan = target.pan});
+  for (const PanTarget& target : tracks) request.push_back({.track = target.track, .pan = target.pan});
   return ProToolsTrackPan::apply(request, context_, stop);
 }
 
-FocusGatedSteps::Result ProToolsImportSteps::applyTrackHeight(TrackHeight height, const std::vector<std::string> &names,
+FocusGatedSteps::Result ProToolsImportSteps::applyTrackHeight(TrackHeight height, const std::vector<std::string>& names,
                                                               std::stop_token stop) {
   return ProToolsTrackHeight(context_).applyTrackHeight(height, names, stop);
 }
 
 std::vector<std::string> ProToolsImportSteps::stripSilenceInProTools(
-    const std::vector<ProToolsStripSilence::TrackParams> &tracks, const MultiTrackImportData &, std::stop_token stop) {
+    const std::vector<ProToolsStripSilence::TrackParams>& tracks, const MultiTrackImportData&, std::stop_token stop) {
   return ProToolsStripSilenceStep(context_).stripSilenceInProTools(tracks, stop);
 }
 
-FocusGatedSteps::Result ProToolsImportSteps::applySessionMeter(const SessionMeter &meter, std::stop_token stop) {
+FocusGatedSteps::Result ProToolsImportSteps::applySessionMeter(const SessionMeter& meter, std::stop_token stop) {
   return ProToolsSessionMeter(context_).applySessionMeter(meter, stop);
 }
 

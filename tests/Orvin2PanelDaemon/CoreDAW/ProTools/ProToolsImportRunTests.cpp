@@ -96,16 +96,16 @@ class RecordedSteps final : public ImportRunSteps {
   std::stop_source& stopper_;
 };
 
-Instrument instrument(std::string name) {
+Instrument importRunInstrument(std::string name) {
   Instrument track;
   track.name = std::move(name);
   return track;
 }
 
 // A job with three tracks that asks for every step after the instrument import.
-MultiTrackImportData fullJob() {
+MultiTrackImportData fullImportJob() {
   MultiTrackImportData data;
-  data.tracks = {instrument("Kick"), instrument("Bass"), instrument("Vox")};
+  data.tracks = {importRunInstrument("Kick"), importRunInstrument("Bass"), importRunInstrument("Vox")};
   data.routing = true;
   data.trackHeight = TrackHeight::medium;
   data.sessionMeter = SessionMeter{.beats = 6, .noteValue = 8};
@@ -113,8 +113,8 @@ MultiTrackImportData fullJob() {
   return data;
 }
 
-// What the instrument import leaves for the later steps of fullJob().
-ImportRunSteps::WorkingLists fullLists() {
+// What the instrument import leaves for the later steps of fullImportJob().
+ImportRunSteps::WorkingLists fullImportLists() {
   ImportRunSteps::WorkingLists lists;
   lists.usedNames = {"Vox", "Kick", "Bass"};
   lists.routeAssignments = {{"Kick", "Drums"}, {"Bass", "Bass Bus"}, {"Vox", "Vox Bus"}};
@@ -124,9 +124,9 @@ ImportRunSteps::WorkingLists fullLists() {
 }
 
 struct ImportRunHarness {
-  ImportRunHarness() : steps(stopper) { steps.filled = fullLists(); }
+  ImportRunHarness() : steps(stopper) { steps.filled = fullImportLists(); }
 
-  AutomationOutcome run(const MultiTrackImportData& data = fullJob()) {
+  AutomationOutcome run(const MultiTrackImportData& data = fullImportJob()) {
     const ImportProgressReporter reporter(platform::allCases<ImportPhase>(),
                                           [this](const ImportProgress& progress) { phases.push_back(progress.phases.at(static_cast<std::size_t>(progress.phaseIndex))); });
     return ProToolsImportRun(steps).runImport(data, reporter, stopper.get_token());
@@ -137,24 +137,24 @@ struct ImportRunHarness {
   std::vector<ImportPhase> phases;
 };
 
-const std::vector<std::string> kEveryStep = {"rows",   "preflight", "instruments", "routing", "pan",
+const std::vector<std::string> kEveryImportStep = {"rows",   "preflight", "instruments", "routing", "pan",
                                              "height", "strip",     "meter",       "tempo"};
 
 TEST(ProToolsImportRunTests, RunsEveryStepOnceInOrder) {
   ImportRunHarness run;
   run.run();
-  EXPECT_EQ(run.steps.calls, kEveryStep);
+  EXPECT_EQ(run.steps.calls, kEveryImportStep);
 }
 
 // A job stopped while one step runs drives nothing after it and ends cancelled, never with an
 // outcome, wherever it was stopped.
 TEST(ProToolsImportRunTests, AStopDuringAnyStepEndsTheJobCancelledBeforeTheNextStep) {
-  for (std::size_t stopped = 0; stopped + 1 < kEveryStep.size(); ++stopped) {
-    SCOPED_TRACE(kEveryStep[stopped]);
+  for (std::size_t stopped = 0; stopped + 1 < kEveryImportStep.size(); ++stopped) {
+    SCOPED_TRACE(kEveryImportStep[stopped]);
     ImportRunHarness run;
-    run.steps.stopDuring = kEveryStep[stopped];
+    run.steps.stopDuring = kEveryImportStep[stopped];
     EXPECT_THROW(run.run(), platform::CancellationError);
-    EXPECT_EQ(run.steps.calls, std::vector<std::string>(kEveryStep.begin(), kEveryStep.begin() + stopped + 1));
+    EXPECT_EQ(run.steps.calls, std::vector<std::string>(kEveryImportStep.begin(), kEveryImportStep.begin() + stopped + 1));
   }
 }
 
@@ -192,7 +192,7 @@ TEST(ProToolsImportRunTests, AFocusRefusalAtTheHeightSkipsEveryLaterKeyboardStep
                           "Strip silence not applied — skipped — Pro Tools did not take the focus earlier in this run",
                           "Meter 6/8 not applied — skipped — Pro Tools did not take the focus earlier in this run",
                           "Tempo 120 BPM not applied — skipped — Pro Tools did not take the focus earlier in this run"));
-  EXPECT_EQ(run.steps.calls, std::vector<std::string>(kEveryStep.begin(), kEveryStep.begin() + 6));
+  EXPECT_EQ(run.steps.calls, std::vector<std::string>(kEveryImportStep.begin(), kEveryImportStep.begin() + 6));
   EXPECT_THAT(outcome.warnings, IsEmpty());
 }
 
@@ -252,7 +252,7 @@ TEST(ProToolsImportRunTests, StepsAndPhasesFollowWhatTheJobAsksFor) {
   const std::vector<Case> cases = {
       {"everything",
        [](MultiTrackImportData&, ImportRunSteps::WorkingLists&) {},
-       kEveryStep,
+       kEveryImportStep,
        {ImportPhase::importingTemplateData, ImportPhase::routing, ImportPhase::applyingTrackHeight,
         ImportPhase::strippingSilence, ImportPhase::settingSessionMeter, ImportPhase::settingSessionTempo}},
       {"no height, meter, tempo or strip work",
@@ -268,7 +268,7 @@ TEST(ProToolsImportRunTests, StepsAndPhasesFollowWhatTheJobAsksFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImportRunHarness run;
-    MultiTrackImportData data = fullJob();
+    MultiTrackImportData data = fullImportJob();
     c.change(data, run.steps.filled);
     run.run(data);
     EXPECT_EQ(run.steps.calls, c.calls);
@@ -281,7 +281,7 @@ TEST(ProToolsImportRunTests, StepsAndPhasesFollowWhatTheJobAsksFor) {
 
 TEST(ProToolsImportRunTests, AJobWithoutTracksTouchesNothing) {
   ImportRunHarness run;
-  MultiTrackImportData data = fullJob();
+  MultiTrackImportData data = fullImportJob();
   data.tracks.clear();
   EXPECT_EQ(run.run(data), AutomationOutcome{});
   EXPECT_THAT(run.steps.calls, IsEmpty());
@@ -289,7 +289,7 @@ TEST(ProToolsImportRunTests, AJobWithoutTracksTouchesNothing) {
 
 TEST(ProToolsImportRunTests, TheTempoIsNamedRoundedAndAppliedAsAsked) {
   ImportRunHarness run;
-  MultiTrackImportData data = fullJob();
+  MultiTrackImportData data = fullImportJob();
   data.sessionTempoBPM = 119.5;
   run.steps.refuseFocusAt = "tempo";
   const AutomationOutcome outcome = run.run(data);
