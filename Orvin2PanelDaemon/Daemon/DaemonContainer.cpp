@@ -13,7 +13,6 @@
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
 #include "Orvin2PanelDaemon/Daemon/ProToolsJobAutomation.h"
 #include "Orvin2PanelDaemon/Daemon/SessionManagerPreparation.h"
-#include "Orvin2PanelDaemon/Daemon/UnimplementedOrganize.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Orvin2Shared/ProTools/StereoMergeFolder.h"
@@ -146,10 +145,9 @@ void DaemonContainer::buildSessionManager() {
   }
   if (!templateStaging_) templateStaging_ = std::make_unique<ProToolsTemplateStaging>();
   if (!launcher_) launcher_ = std::make_unique<WorkspaceProToolsLauncher>(automator_->identity());
-  organizeSteps_ = std::make_unique<UnimplementedOrganize>();
   AXUIAutomator& automator = *automator_;
   sessionManager_ = std::make_unique<SessionManager>(SessionManager::Dependencies{
-      .automation = *organizeSteps_,
+      .automation = *automation_,
       .sessionInfoRepository = *repository_,
       .watcher = *watcher_,
       .templateStaging = *templateStaging_,
@@ -182,20 +180,30 @@ void DaemonContainer::buildRouting() {
             client->selectTracksByName(names, protools::PTSLSelectionMode::replace);
           },
       .workstationGate = &workstationGate_});
-  // The export: every bounce isolated through the scripting client (the whole session selected
-  // first when a print has no range) or the Bounce Mix dialog, the run over the same client. The
-  // routing retry stays with the routing; imports are refused until their steps exist.
+  // The jobs: every bounce of an export isolated through the scripting client (the whole session
+  // selected first when a print has no range) or the Bounce Mix dialog; imports, organizes, exports
+  // and the routing retry on the one Pro Tools automation over the same client.
   sessionSelection_ = std::make_unique<ProToolsSelectAll>(*automator_, &workstationGate_);
   isolatedBounce_ = std::make_unique<ProToolsIsolatedBounce>(client(ClientRole::automation), *bounceDialog_,
                                                              *sessionSelection_, platform::SteadyClock::shared());
-  exportAutomation_ = std::make_unique<ProToolsAutomation>(
+  try {
+    helperDefaults_ = std::make_unique<platform::Defaults>(std::string(Orvin2Wire::kHelperBundleIdentifier));
+  } catch (const std::exception& error) {
+    Log::general().error("the helper's defaults cannot be used, so imports and organizes are refused: {}",
+                         error.what());
+  }
+  automation_ = std::make_unique<ProToolsAutomation>(
       ProToolsAutomation::Dependencies{.ptsl = client(ClientRole::automation),
                                        .routeDiscovery = *routeDiscovery_,
                                        .bouncer = *isolatedBounce_,
-                                       .clock = platform::SteadyClock::shared()});
-  if (!workers_.automation) {
-    workers_.automation = std::make_shared<ProToolsJobAutomation>(*routing_, *exportAutomation_);
-  }
+                                       .clock = platform::SteadyClock::shared(),
+                                       .windowOps = windowOps_.get(),
+                                       .routing = routing_.get(),
+                                       .automator = automator_.get(),
+                                       .defaults = helperDefaults_.get(),
+                                       .workstationGate = &workstationGate_,
+                                       .languageGate = languageGate_.get()});
+  if (!workers_.automation) workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_);
 }
 
 void DaemonContainer::buildTemplateReader() {

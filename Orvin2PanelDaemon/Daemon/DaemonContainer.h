@@ -30,12 +30,12 @@
 //      window operations, both taking the WorkstationGate for each gesture sequence: one
 //      ProToolsRouteDiscovery fills the routes slot (unless the caller's workers fill it), and one
 //      ProToolsRouting (its track selection through the third client) serves the routing retry.
-//      Beside them the export: the whole-session selection, the isolated bounce (third client, the
-//      Bounce Mix dialog driver of 4e) and the Pro Tools automation that runs exports over the
-//      third client, that route discovery and that bounce. The automation slot (unless the
-//      caller's workers fill it) is a ProToolsJobAutomation: exports on the Pro Tools automation,
-//      the routing retry on the routing, imports refused as commands the helper does not
-//      implement until their steps exist. Without accessibility there is none of these.
+//      Beside them the jobs: the whole-session selection, the isolated bounce (third client, the
+//      Bounce Mix dialog driver of 4e) and the one Pro Tools automation over the third client, that
+//      route discovery and bounce, the window operations, the routing, the English check, the
+//      WorkstationGate and the helper's own defaults. The automation slot (unless the caller's
+//      workers fill it) is a ProToolsJobAutomation: imports, exports and the routing retry on that
+//      automation. Without accessibility there is none of these.
 //   4e. (Right after the English check.) The one Bounce Mix dialog driver over the window
 //      operations, the English check and the WorkstationGate, for the export's bounces that
 //      bypass effects and its "Add MP3" clean-up. Without accessibility there is none.
@@ -47,10 +47,10 @@
 //   7. The session manager, unless the caller's workers fill the sessions slot: over the
 //      session-info repository, the watcher, a template staging in Pro Tools' Session Templates
 //      folder, the workspace's launcher of Pro Tools and the accessibility reads of its dialogs and
-//      loading windows, handing organizes to the organize steps (refused as not implemented until
-//      they exist). It fills the sessions slot (SessionManagerPreparation); its watching (the
-//      sweep of leftover staging, the watcher's start, the initial refresh, then one refresh per
-//      session event) starts as the very last step of building. Without a usable workspace
+//      loading windows, handing organizes to that Pro Tools automation. It fills the sessions slot
+//      (SessionManagerPreparation); its watching (the sweep of leftover staging, the watcher's
+//      start, the initial refresh, then one refresh per session event) starts as the very last
+//      step of building. Without a usable workspace
 //      registry or accessibility there is no watcher or launcher, and so no session manager: the
 //      helper then refuses jobs as commands it does not implement.
 // It also owns the helper's WorkstationGate, which every driver of the workstation's user interface
@@ -96,6 +96,7 @@
 #include "Orvin2PanelDaemon/CoreNetworking/PanelAccountService.h"
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
 #include "Platform/Accessibility/EndpointBackend.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Platform/Accessibility/SocketEndpointClient.h"
 #include "Platform/Events/EndpointInputPoster.h"
 #include "Platform/Http/CurlHttpClient.h"
@@ -204,7 +205,10 @@ class DaemonContainer {
   std::unique_ptr<ProToolsRouting> routing_;
   std::unique_ptr<ProToolsSelectAll> sessionSelection_;
   std::unique_ptr<ProToolsIsolatedBounce> isolatedBounce_;
-  std::unique_ptr<ProToolsAutomation> exportAutomation_;
+  // The helper's own defaults, where the jobs store the workstation's palette.
+  std::unique_ptr<platform::Defaults> helperDefaults_;
+  // Imports, organizes, exports and the routing retry.
+  std::unique_ptr<ProToolsAutomation> automation_;
   std::shared_ptr<PanelAccountService> account_;
   // Shared by the template reader and the session manager, so neither sweeps the other's groups.
   std::unique_ptr<ProToolsTemplateStaging> templateStaging_;
@@ -212,7 +216,6 @@ class DaemonContainer {
   std::shared_ptr<ProToolsTemplateReader> templateReader_;
   // Loads the sound model once in the background; joined before the classifier goes away.
   std::jthread modelPreload_;
-  std::unique_ptr<DAWAutomation> organizeSteps_;
   // Last, so its threads stop before anything they read goes away.
   std::unique_ptr<SessionManager> sessionManager_;
   bool finished_ = false;

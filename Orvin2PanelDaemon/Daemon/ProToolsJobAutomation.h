@@ -1,36 +1,32 @@
-// ProToolsJobAutomation: the helper's job automation once the export exists. An export runs on
-// the Pro Tools automation (ProToolsAutomation, in CoreDAW); a routing retry and an import go to
-// the routing-only automation as before (the routing retry through the output pop-ups; an import is
-// refused as a command the helper does not implement until the import steps exist).
+// ProToolsJobAutomation: the helper's job automation: imports, exports and the routing retry all
+// run on the Pro Tools automation (ProToolsAutomation, in CoreDAW), which organizes too (the
+// session manager holds it for that).
 //
-// Threads: as JobAutomation says; the collaborators must outlive this object.
+// Threads: as JobAutomation says; the automation must outlive this object.
 #pragma once
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsAutomation.h"
 #include "Orvin2PanelDaemon/Daemon/JobAutomation.h"
-#include "Orvin2PanelDaemon/Daemon/RoutingOnlyAutomation.h"
 
 namespace orvin2 {
 
 class ProToolsJobAutomation final : public JobAutomation {
  public:
-  ProToolsJobAutomation(DAWRouting& routing, ProToolsAutomation& automation)
-      : routingOnly_(routing), automation_(automation) {}
+  explicit ProToolsJobAutomation(ProToolsAutomation& automation) : automation_(automation) {}
 
   AutomationOutcome importAudio(const MultiTrackImportData& data, const ImportProgressFunction& progress,
                                 std::stop_token stop) override {
-    return routingOnly_.importAudio(data, progress, stop);
+    return automation_.importAudio(data, progress, stop);
   }
   ExportOutcome exportJob(const ExportData& exportData, const ExportProgressFunction& progress,
                           std::stop_token stop) override {
     return automation_.exportJob(exportData, progress, stop);
   }
   RoutingPassResult retryRouting(const std::vector<RouteAssignment>& assignments, std::stop_token stop) override {
-    return routingOnly_.retryRouting(assignments, stop);
+    return automation_.retryRouting(assignments, stop);
   }
 
  private:
-  RoutingOnlyAutomation routingOnly_;
   ProToolsAutomation& automation_;
 };
 

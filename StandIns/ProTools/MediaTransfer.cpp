@@ -194,6 +194,7 @@ MediaTransfer::ImportedAudio MediaTransfer::prepareAudioImport(const SessionDocu
                                     path.filename().string(), info.sampleRate, session.sampleRate));
       }
       ImportedAudio::Item item;
+      item.source = source;
       item.file = StandInAudioFile{platform::Uuid::random().text(), path, info.frames, info.channels, info.sampleRate};
       item.clip = StandInClip{platform::Uuid::random().text(), path.stem().string(), item.file.id, "", 0, 0,
                               info.frames, false};
@@ -208,20 +209,54 @@ MediaTransfer::ImportedAudio MediaTransfer::prepareAudioImport(const SessionDocu
   return imported;
 }
 
-void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio imported) {
+void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio imported, const ImportVariant& variant,
+                                      std::vector<std::string>& notes) {
+  for (auto& item : imported.items) {
+    if (item.trackFormat && variant.duplicateIdentifier && variant.duplicateIdentifier(item.source.filename().string())) {
+      notes.push_back(fmt::format("{} {}", item.source.string(), kDuplicateIdentifierSentence));
+      item.trackFormat.reset();
+    }
+  }
   // The tracks an import creates become the selection, so that what the user does next (a colour
   // from the palette, say) lands on them.
   const bool createsTracks = std::any_of(imported.items.begin(), imported.items.end(),
                                          [](const ImportedAudio::Item& item) { return item.trackFormat.has_value(); });
+  // They go below the last selected track, in its folder; below a selected folder's last member,
+  // inside it; with nothing selected, at the end of the session.
+  std::size_t insertAt = session.tracks.size();
+  std::string parent;
   if (createsTracks) {
+    const auto last = std::find_if(session.tracks.rbegin(), session.tracks.rend(),
+                                   [](const StandInTrack& t) { return t.selected; });
+    if (last != session.tracks.rend()) {
+      const std::string anchor = last->name;
+      const bool folder = last->type == "TT_BasicFolder" || last->type == "TT_RoutingFolder";
+      parent = folder ? anchor : last->parent;
+      const auto inside = [&](const StandInTrack& t) {
+        for (std::string up = t.parent; !up.empty();) {
+          if (up == anchor) return true;
+          const auto* holder = session.track(up);
+          up = holder ? holder->parent : std::string();
+        }
+        return false;
+      };
+      insertAt = static_cast<std::size_t>(std::distance(session.tracks.begin(), last.base()));
+      while (insertAt < session.tracks.size() && inside(session.tracks[insertAt])) ++insertAt;
+    }
     for (auto& t : session.tracks) t.selected = false;
   }
   for (auto& item : imported.items) {
     if (item.trackFormat) {
-      auto track = newTrack(session, item.clip.name, *item.trackFormat);
+      // Named after the file the user imported, even when its copy took another name beside an
+      // earlier copy.
+      std::string name = item.source.stem().string();
+      if (variant.formatWord) name += *item.trackFormat == "TF_Mono" ? " (Mono)" : " (Stereo)";
+      auto track = newTrack(session, name, *item.trackFormat);
       item.clip.track = track.name;
       track.selected = true;
-      session.tracks.push_back(std::move(track));
+      track.parent = parent;
+      session.tracks.insert(session.tracks.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(track));
+      ++insertAt;
     }
     session.files.push_back(std::move(item.file));
     session.clips.push_back(std::move(item.clip));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StandIns/ProTools/BounceRenderer.h"
@@ -32,6 +33,8 @@ class MediaTransfer {
   // it whole and, when it goes to a new track, that track's format.
   struct ImportedAudio {
     struct Item {
+      // The file the request named; `file` is its copy in the session when the import copies.
+      std::filesystem::path source;
       StandInAudioFile file;
       StandInClip clip;
       std::optional<std::string> trackFormat;
@@ -48,9 +51,30 @@ class MediaTransfer {
   static ImportedAudio prepareAudioImport(const SessionDocument& session, const RequestBody& audioData,
                                           std::vector<std::string>& notes,
                                           const std::function<void()>& beforeCopying = {});
+  // How the workstation names the tracks of an audio import and which files it declines to give a
+  // track: the variants a test switches on.
+  struct ImportVariant {
+    // Names each new track with its channel-format word: "Kick (Mono)", "Kick (Stereo)".
+    bool formatWord = false;
+    // Whether the file named so (its file name) carries an embedded unique identifier the session
+    // already holds; none: no file does.
+    std::function<bool(std::string_view fileName)> duplicateIdentifier;
+  };
+  // The sentence of the warning about a file whose unique identifier the session already holds.
+  static constexpr std::string_view kDuplicateIdentifierSentence =
+      "has the same unique identifier as a file already in this session";
+
   // Adds prepared audio to `session`: its files and clips, and new tracks named after the files,
-  // free names in the session as it is now.
-  static void commitAudioImport(SessionDocument& session, ImportedAudio imported);
+  // free names in the session as it is now ("Kick", "Kick.01", ...). A file whose unique identifier
+  // the session already holds gets no track: its clip goes to the clip list and `notes` gains the
+  // warning "<file> has the same unique identifier as a file already in this session". The tracks
+  // made become the selection; when none is made the selection stays as it was.
+  static void commitAudioImport(SessionDocument& session, ImportedAudio imported, const ImportVariant& variant,
+                                std::vector<std::string>& notes);
+  static void commitAudioImport(SessionDocument& session, ImportedAudio imported) {
+    std::vector<std::string> notes;
+    commitAudioImport(session, std::move(imported), {}, notes);
+  }
   // Removes the copies of an import that is not committed.
   static void discard(const ImportedAudio& imported);
 

@@ -455,6 +455,18 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       return Refusal{std::move(refusal->first), std::move(refusal->second)};
     }
     void pasted() override { ui_.pasted(); }
+    MediaTransfer::ImportVariant importVariant() override {
+      const ui::ImportSwitches switches = ui_.importSwitches();
+      MediaTransfer::ImportVariant variant;
+      variant.formatWord = switches.formatWord;
+      if (!switches.duplicateIdentifiers.empty()) {
+        variant.duplicateIdentifier = [switches](std::string_view fileName) {
+          return switches.duplicateIdentifier(fileName);
+        };
+      }
+      return variant;
+    }
+    void importFinished(ImportKind kind) override { ui_.importFinished(kind == ImportKind::sessionData); }
 
    private:
     ui::WorkstationUi& ui_;

@@ -208,6 +208,7 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
     } else if (*command == PTSLCommand::importAudio && body.has("import_type") &&
                body.token("import_type") == "Audio") {
       importAudio(body, notes, noSessionText);
+      if (hooks_) hooks_->importFinished(RequestHooks::ImportKind::audio);
     } else {
       const bool paste = *command == PTSLCommand::paste;
       if (hooks_ && paste) {
@@ -216,6 +217,7 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
       reply = runOnSession(*command, body, events, notes, noSessionText);
       if (hooks_ && opensSession(*command)) hooks_->sessionOpened();
       if (hooks_ && paste) hooks_->pasted();
+      if (hooks_ && *command == PTSLCommand::importAudio) hooks_->importFinished(RequestHooks::ImportKind::sessionData);
     }
     Outcome outcome{ptsl::Completed, platform::JsonCoding::write(reply), ""};
     if (!notes.empty()) {
@@ -286,6 +288,8 @@ void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string
   const Transfer transfer = beginTransfer(noSessionText);
   const auto imported =
       MediaTransfer::prepareAudioImport(transfer.session, body.object("audio_data"), notes, transfer.hold);
+  // Asked with no lock held, as every hook is.
+  const MediaTransfer::ImportVariant variant = hooks_ ? hooks_->importVariant() : MediaTransfer::ImportVariant{};
   std::lock_guard lock(mutex_);
   // Other requests ran meanwhile: the audio joins the session as it is now, unless that is no longer
   // the session the import was checked against.
@@ -295,7 +299,7 @@ void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string
   }
   // The copied files stay where they were put; the tracks and clips that play them join the session
   // unsaved, as any change does.
-  MediaTransfer::commitAudioImport(*session_, imported);
+  MediaTransfer::commitAudioImport(*session_, imported, variant, notes);
   ++revision_;
 }
 

@@ -50,6 +50,7 @@
 #include "StandIns/ProTools/ClipEditing.h"
 #include "StandIns/ProTools/CommandGate.h"
 #include "StandIns/ProTools/HostProfile.h"
+#include "StandIns/ProTools/MediaTransfer.h"
 #include "StandIns/ProTools/RequestBody.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
@@ -96,6 +97,11 @@ class ScriptingHost final : public ui::SessionStore {
     virtual std::optional<Refusal> pasteRefusal() { return std::nullopt; }
     // After a Paste completed (the interface may ask a question about it).
     virtual void pasted() {}
+    // Before an audio Import is committed: how it names tracks and which files it gives none.
+    virtual MediaTransfer::ImportVariant importVariant() { return {}; }
+    enum class ImportKind { audio, sessionData };
+    // After an Import of audio or of another session's tracks completed.
+    virtual void importFinished(ImportKind) {}
 
    protected:
     RequestHooks() = default;

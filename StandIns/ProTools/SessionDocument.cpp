@@ -252,11 +252,12 @@ Value encode(const StandInTimeline& t) {
 
 StandInTimeline decodeTimeline(const Dictionary& d) {
   StandInTimeline t;
-  t.tempoBpm = std::clamp(real(d, "tempoBpm", t.tempoBpm), 1.0, 999.0);
-  t.meterNumerator = std::clamp<std::int64_t>(integer(d, "meterNumerator", t.meterNumerator), 1, 64);
+  t.tempoBpm = std::clamp(real(d, "tempoBpm", t.tempoBpm), StandInTimeline::kMinTempoBpm, StandInTimeline::kMaxTempoBpm);
+  t.meterNumerator = std::clamp<std::int64_t>(integer(d, "meterNumerator", t.meterNumerator), 1,
+                                               StandInTimeline::kMaxMeterNumerator);
   const std::int64_t denominator = integer(d, "meterDenominator", t.meterDenominator);
   // A meter's note value is a power of two.
-  for (const std::int64_t allowed : {1, 2, 4, 8, 16, 32, 64}) {
+  for (const std::int64_t allowed : StandInTimeline::kMeterDenominators) {
     if (denominator == allowed) t.meterDenominator = denominator;
   }
   t.startTimecode = text(d, "startTimecode", t.startTimecode);

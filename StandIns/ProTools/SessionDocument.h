@@ -163,6 +163,12 @@ struct StandInBounceSettings {
 // The session's tempo and meter at bar 1 and its time code, for reading times in bars and beats and
 // in time code.
 struct StandInTimeline {
+  // What the Time Operations and Tempo Operations windows take.
+  static constexpr std::int64_t kMaxMeterNumerator = 99;
+  static constexpr std::int64_t kMeterDenominators[] = {1, 2, 4, 8, 16, 32, 64};
+  static constexpr double kMinTempoBpm = 1;
+  static constexpr double kMaxTempoBpm = 999;
+
   double tempoBpm = 120;
   std::int64_t meterNumerator = 4;
   std::int64_t meterDenominator = 4;

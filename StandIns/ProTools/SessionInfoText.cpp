@@ -111,8 +111,14 @@ std::string SessionInfoText::hfsLocation(const fs::path& folder) {
 
 std::string SessionInfoText::render(const SessionDocument& session, const SessionInfoTextRequest& request,
                                     const SessionInfoTextStyle& style) {
-  const std::int64_t rate = session.sampleRate;
-  const auto time = [&](std::int64_t samples) { return TimelineText::format(samples, request.unit, rate); };
+  // Positions on the session's own scale: time code from its start, bars and beats at its tempo
+  // and meter.
+  const TimelineScale scale = TimelineScale::of(session);
+  const auto time = [&](std::int64_t samples) { return TimelineText::format(samples, request.unit, scale); };
+  // A length counts from zero, not from the start time code.
+  TimelineScale lengthScale = scale;
+  lengthScale.timecodeStartFrames = 0;
+  const auto length = [&](std::int64_t samples) { return TimelineText::format(samples, request.unit, lengthScale); };
   const auto sourceOf = [&](const StandInClip& clip) -> std::string {
     if (style.aafMediaFile) return cell(*style.aafMediaFile);
     const auto* file = session.file(clip.fileId);
@@ -129,8 +135,8 @@ std::string SessionInfoText::render(const SessionDocument& session, const Sessio
   text += fmt::format("SESSION NAME:\t{}\n", cell(session.name));
   text += fmt::format("SAMPLE RATE:\t{:.6f}\n", static_cast<double>(session.sampleRate));
   text += fmt::format("BIT DEPTH:\t{}\n", bitDepthText(session.bitDepth));
-  text += "SESSION START TIMECODE:\t00:00:00:00\n";
-  text += "TIMECODE FORMAT:\t30 Frame\n";
+  text += fmt::format("SESSION START TIMECODE:\t{}\n", cell(session.timeline.startTimecode));
+  text += fmt::format("TIMECODE FORMAT:\t{} Frame\n", session.timeline.timecodeFps);
   text += fmt::format("# OF AUDIO TRACKS:\t{}\n", audioTracks);
   text += fmt::format("# OF AUDIO CLIPS:\t{}\n", session.clips.size());
   text += fmt::format("# OF AUDIO FILES:\t{}\n\n\n", files.size());
@@ -166,7 +172,7 @@ std::string SessionInfoText::render(const SessionDocument& session, const Sessio
         for (const auto& clip : session.clips) {
           if (clip.track != track.name || !playsOn(clip, channel, channels)) continue;
           text += fmt::format("{:<8}\t{:<8}\t{:<30}\t{:<14}\t{:<14}\t{:<14}\t{}\n", channel, ++event, cell(clip.name),
-                              time(clip.start), time(clip.start + clip.length()), time(clip.length()),
+                              time(clip.start), time(clip.start + clip.length()), length(clip.length()),
                               track.muted ? "Muted" : "Unmuted");
         }
       }

@@ -3,9 +3,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRecovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsExportRun.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportRun.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportSteps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsOrganizeRun.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutingPass.h"
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin2 {
@@ -49,6 +55,102 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
     const std::string cause = ExportRecovery::errorText(std::current_exception());
     ptsl.close();
     throw CoreError::automationFailed(std::string(kExportFailedPrefix) + cause);
+  }
+}
+
+ProToolsJobContext ProToolsAutomation::jobContext() const {
+  const Dependencies& d = dependencies_;
+  if (!d.windowOps || !d.routing || !d.automator || !d.defaults) {
+    throw CoreError::automationFailed("the helper has no hold on Pro Tools' windows");
+  }
+  return ProToolsJobContext{.ptsl = d.ptsl,
+                            .windowOps = *d.windowOps,
+                            .routing = *d.routing,
+                            .routeDiscovery = d.routeDiscovery,
+                            .automator = *d.automator,
+                            .workstationGate = d.workstationGate,
+                            .languageGate = d.languageGate,
+                            .defaults = *d.defaults,
+                            .clock = d.clock};
+}
+
+AutomationOutcome ProToolsAutomation::importAudio(const MultiTrackImportData& data,
+                                                  const ImportProgressFunction& progress, std::stop_token stop) {
+  return runJob(
+      Entry{.companyName = kImportCompanyName, .isOrganize = false, .failedPrefix = kImportFailedPrefix}, data,
+      progress,
+      [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
+        ProToolsImportSteps steps(context);
+        return ProToolsImportRun(steps).runImport(data, reporter, stop);
+      },
+      stop);
+}
+
+AutomationOutcome ProToolsAutomation::organize(const MultiTrackImportData& data, const ImportProgressFunction& progress,
+                                               std::stop_token stop) {
+  return runJob(
+      Entry{.companyName = kOrganizeCompanyName, .isOrganize = true, .failedPrefix = kOrganizeFailedPrefix}, data,
+      progress,
+      [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
+        return ProToolsOrganizeRun(context).runOrganize(data, reporter, stop);
+      },
+      stop);
+}
+
+RoutingPassResult ProToolsAutomation::retryRouting(const std::vector<RouteAssignment>& assignments,
+                                                   std::stop_token stop) {
+  return ProToolsRoutingPass(jobContext()).retryRouting(assignments, stop);
+}
+
+AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrackImportData& data,
+                                             const ImportProgressFunction& progress, const Run& run,
+                                             std::stop_token stop) {
+  const ProToolsJobContext context = jobContext();
+  const ImportProgressReporter reporter(importPhasePlan(data, entry.isOrganize), progress);
+  // The helper has no window of its own; a user-facing build takes the front
+  // back after a job.
+  const auto returnFocus = [&] { context.automator.identity().returnFocusToThisApp(std::chrono::milliseconds{0}); };
+  reporter.begin(ImportPhase::connecting, 0);
+
+  varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
+  platform::checkCancellation(stop);
+  try {
+    ptsl.connect(entry.companyName, kApplicationName, stop);
+  } catch (const platform::CancellationError&) {
+    returnFocus();
+    throw;
+  } catch (...) {
+    const std::string cause = ExportRecovery::errorText(std::current_exception());
+    returnFocus();
+    platform::checkCancellation(stop);
+    throw CoreError::automationFailed(std::string(kConnectFailedPrefix) + cause);
+  }
+
+  std::exception_ptr failure;
+  AutomationOutcome outcome;
+  try {
+    context.windowOps.closeColorPalette();
+    outcome = run(context, reporter);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  ptsl.close();
+  if (!failure) {
+    returnFocus();
+    return outcome;
+  }
+
+  const std::string cause = ExportRecovery::errorText(failure);
+  if (!entry.isOrganize) Log::automation().error("importAudio failed: {}", cause);
+  returnFocus();
+  try {
+    std::rethrow_exception(failure);
+  } catch (const platform::CancellationError&) {
+    throw;
+  } catch (const CoreError&) {
+    throw;
+  } catch (...) {
+    throw CoreError::automationFailed(std::string(entry.failedPrefix) + cause);
   }
 }
 

@@ -1,5 +1,24 @@
-// ProToolsAutomation: the helper's export job on the session open in Pro Tools, from the command
-// router's call to the outcome it returns.
+// ProToolsAutomation: the helper's one object that drives Pro Tools for jobs: the import and
+// organize jobs and the routing retry on the session open in Pro Tools, and the export job.
+//
+// importAudio and organize are twins: each makes the job's phase reporter (importPhasePlan of the
+// job) and begins `connecting`, registers the shared scripting client (import: company "Varda-Co",
+// organize: "Varda!", application "Orvin" for both), closes a Color Palette window left open by an
+// earlier job, runs the job (ProToolsImportRun over ProToolsImportSteps, or ProToolsOrganizeRun)
+// and closes the client on every way out after a successful registration. Errors leave in the
+// job's form:
+//   - a failed registration: CoreError::automationFailed "PTSL connect failed: <cause>"; nothing
+//     else happens (no palette window closed, no run, no close);
+//   - a cancellation: platform::CancellationError, unchanged;
+//   - a CoreError of the run (the route preflight's refusal of missing routes, say): unchanged;
+//   - anything else: CoreError::automationFailed "import failed: <cause>" or
+//     "organize failed: <cause>".
+// A failed import logs "importAudio failed: <cause>" once; a failed organize logs nothing more.
+// Each job makes its step drivers over a ProToolsJobContext of the collaborators below and drops
+// them at its end: nothing of a job outlives it.
+//
+// retryRouting is the routing pass alone (ProToolsRoutingPass::retryRouting): no registration, no
+// focus step; it never fails.
 //
 // exportJob registers the shared scripting client (company "Varda!", application "Orvin"), runs
 // the export (ProToolsExportRun: set-up, session facts, then every print in every format, one
@@ -14,8 +33,9 @@
 // (a print that cannot be bounced, a bounce that fails, a session fact that cannot be read) show in
 // the outcome instead.
 //
-// Threads: exportJob blocks the calling request's thread until the run is done and calls
-// `progress` synchronously on it. One export at a time (the router's run slot). The collaborators
+// Threads: every entry blocks the calling request's thread until the run is done and calls
+// `progress` synchronously on it. One job at a time (the router's run slot); a routing retry may
+// run beside a job, its gestures kept apart by the workstation gate. The collaborators
 // must outlive the object.
 #pragma once
 
@@ -24,7 +44,21 @@
 #include <memory>
 #include <stop_token>
 
+#include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
+#include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWAutomation.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWRouting.h"
+#include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBouncing.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
+#include "Orvin2Shared/Models/Import/ImportProgress.h"
+#include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
+#include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
+#include "Orvin2Shared/Models/Jobs/RouteAssignment.h"
+#include "Orvin2Shared/Models/Jobs/RoutingPassResult.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Orvin2Shared/Models/Export/ExportData.h"
 #include "Orvin2Shared/Models/Jobs/ExportOutcome.h"
 #include "Orvin2Shared/Models/Jobs/ExportProgress.h"
@@ -34,13 +68,18 @@
 
 namespace orvin2 {
 
-class ProToolsAutomation {
+class ProToolsAutomation final : public DAWAutomation {
  public:
   // The names the export job registers with.
   static constexpr const char* kCompanyName = "Varda!";
   static constexpr const char* kApplicationName = "Orvin";
   static constexpr std::string_view kConnectFailedPrefix = "PTSL connect failed: ";
   static constexpr std::string_view kExportFailedPrefix = "export failed: ";
+  // The names the import and organize jobs register with (the application name is kApplicationName).
+  static constexpr const char* kImportCompanyName = "Varda-Co";
+  static constexpr const char* kOrganizeCompanyName = "Varda!";
+  static constexpr std::string_view kImportFailedPrefix = "import failed: ";
+  static constexpr std::string_view kOrganizeFailedPrefix = "organize failed: ";
 
   using ExportProgressFunction = std::function<void(const ExportProgress&)>;
 
@@ -51,16 +90,52 @@ class ProToolsAutomation {
     DAWRouteDiscovery& routeDiscovery;
     // Every bounce of the run.
     ProToolsIsolatedBouncing& bouncer;
-    // Times the solo-routing read for its log line.
+    // Times the solo-routing read for its log line, and the steps of the import and organize jobs.
     const platform::Clock& clock;
+    // The workstation drivers of the import and organize jobs and the routing retry (what every
+    // job's ProToolsJobContext holds besides the above). A helper without accessibility has none
+    // and exports only; the other jobs then fail with CoreError::automationFailed.
+    DAWWindowOps* windowOps = nullptr;
+    DAWRouting* routing = nullptr;
+    AXUIAutomator* automator = nullptr;
+    platform::Defaults* defaults = nullptr;
+    // As ProToolsJobContext says.
+    WorkstationGate* workstationGate = nullptr;
+    ProToolsLanguageGate* languageGate = nullptr;
   };
+
+  using ImportProgressFunction = std::function<void(const ImportProgress&)>;
 
   explicit ProToolsAutomation(Dependencies dependencies);
 
   // Exports every print of `data` in every format from the open session (see the type comment).
   ExportOutcome exportJob(const ExportData& data, const ExportProgressFunction& progress, std::stop_token stop);
 
+  // Imports `data` into the open session (see the type comment); `progress` hears every phase from
+  // `connecting` on, on the calling thread.
+  AutomationOutcome importAudio(const MultiTrackImportData& data, const ImportProgressFunction& progress,
+                                std::stop_token stop);
+  // Organizes the open session's tracks as `data` says (see the type comment).
+  AutomationOutcome organize(const MultiTrackImportData& data, const ImportProgressFunction& progress,
+                             std::stop_token stop) override;
+  // Routes `assignments` again; what still failed. Never throws.
+  RoutingPassResult retryRouting(const std::vector<RouteAssignment>& assignments, std::stop_token stop);
+
+  // The collaborators of one job. Throws CoreError::automationFailed when the object was built
+  // without the workstation drivers.
+  ProToolsJobContext jobContext() const;
+
  private:
+  // What sets the import and the organize entries apart.
+  struct Entry {
+    const char* companyName;
+    bool isOrganize;
+    std::string_view failedPrefix;
+  };
+  using Run = std::function<AutomationOutcome(const ProToolsJobContext&, const ImportProgressReporter&)>;
+  AutomationOutcome runJob(const Entry& entry, const MultiTrackImportData& data, const ImportProgressFunction& progress,
+                           const Run& run, std::stop_token stop);
+
   Dependencies dependencies_;
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilenceStep.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
@@ -165,19 +166,9 @@ std::vector<std::string> ProToolsStripSilence::strip(const std::vector<std::stri
 
 std::vector<std::string> ProToolsStripSilence::stripGrouped(const std::vector<TrackParams>& tracks,
                                                             std::stop_token stop) const {
-  std::vector<std::pair<StripSilenceParams, std::vector<std::string>>> passes;
-  for (const TrackParams& entry : tracks) {
-    const auto pass = std::find_if(passes.begin(), passes.end(),
-                                   [&](const auto& candidate) { return candidate.first == entry.params; });
-    if (pass == passes.end()) {
-      passes.emplace_back(entry.params, std::vector<std::string>{entry.track});
-    } else {
-      pass->second.push_back(entry.track);
-    }
-  }
   std::vector<std::string> warnings;
-  for (const auto& [params, names] : passes) {
-    for (std::string& warning : strip(names, params, stop)) warnings.push_back(std::move(warning));
+  for (const ProToolsStripSilenceStep::TuningGroup& group : ProToolsStripSilenceStep::tuningGroups(tracks)) {
+    for (std::string& warning : strip(group.tracks, group.params, stop)) warnings.push_back(std::move(warning));
   }
   return warnings;
 }

@@ -11,6 +11,7 @@
 #include "StandIns/ProTools/UI/ScrollToTrackDialog.h"
 #include "StandIns/ProTools/UI/BounceMixDialog.h"
 #include "StandIns/ProTools/UI/StripSilenceWindow.h"
+#include "StandIns/ProTools/UI/TimelineOperationsDialog.h"
 #include "StandIns/ProTools/UI/TrackCommands.h"
 #include "StandIns/ProTools/UI/TrackWidthConfirmation.h"
 #include "StandIns/ProTools/UI/UiModel.h"
@@ -35,6 +36,8 @@ constexpr std::string_view kBounceMix = "File > Bounce Mix\u2026";
 constexpr std::string_view kDuplicate = "Track > Duplicate\u2026";
 constexpr std::string_view kWidthMono = "Track > Change Track Width > Mono";
 constexpr std::string_view kWidthStereo = "Track > Change Track Width > Stereo";
+constexpr std::string_view kChangeMeter = "Event > Time Operations > Change Meter...";
+constexpr std::string_view kConstantTempo = "Event > Tempo Operations > Constant...";
 
 // A title's other spelling: "…" for "..." and the reverse.
 std::string otherSpelling(const std::string& title) {
@@ -64,7 +67,7 @@ ItemState stateOf(UiModel& model, const std::string& path) {
     state.ticked = session && session->view.io;
   } else if (path == kDelete || path == kDuplicate) {
     state.enabled = session && TrackCommands::anySelected(*session);
-  } else if (path == kSave) {
+  } else if (path == kSave || path == kChangeMeter || path == kConstantTempo) {
     state.enabled = session != nullptr;
   } else if (path == kColorPalette) {
     state.ticked = model.first<ColorPaletteWindow>() != nullptr;
@@ -148,6 +151,10 @@ AxError perform(UiModel& model, const std::string& path) {
   if (path == kWidthMono || path == kWidthStereo) {
     return TrackWidthConfirmation::menuPressed(model, path == kWidthMono ? "TF_Mono" : "TF_Stereo");
   }
+  if (path == kChangeMeter) return TimelineOperationsDialog::menuPressed(model, TimelineOperationsDialog::Kind::changeMeter);
+  if (path == kConstantTempo) {
+    return TimelineOperationsDialog::menuPressed(model, TimelineOperationsDialog::Kind::constantTempo);
+  }
   if (path == kEditWindow) {
     if (auto* edit = model.first<EditWindow>()) model.raise(edit->instance());
     return AxError::success;
@@ -201,7 +208,11 @@ const std::vector<MenuBar::Item>& MenuBar::menus() {
         {"Change Track Width", {{"Mono", {}}, {"Stereo", {}}}},
         {"Delete", {}}}},
       {"Clip", {{"Rename\u2026", {}}}},
-      {"Event", {{"Event List", {}}}},
+      {"Event",
+       {{"Event List", {}},
+        {"Time Operations",
+         {{"Insert Time...", {}}, {"Cut Time...", {}}, {"Move Song Start...", {}}, {"Change Meter...", {}}}},
+        {"Tempo Operations", {{"Constant...", {}}, {"Linear...", {}}, {"Parabolic...", {}}}}}},
       {"AudioSuite", {{"Other", {}}}},
       {"Options", {{"Loop Playback", {}}}},
       {"Setup", {{"Playback Engine\u2026", {}}, {"I/O\u2026", {}}}},

@@ -142,6 +142,10 @@ void checkPersistent(const std::string& name, const json& value) {
     (void)BounceSwitches::decode(value);
   } else if (name == "trackEdits") {
     (void)TrackEditSwitches::decode(value);
+  } else if (name == "timeOperations") {
+    (void)TimeOperationsSwitches::decode(value);
+  } else if (name == "imports") {
+    (void)ImportSwitches::decode(value);
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
@@ -358,7 +362,9 @@ json UiSwitches::encode() const {
               {"bounce", bounce.encode()},
               {"rendering", rendering.encode()},
               {"trackMenu", trackMenu.encode()},
-              {"trackEdits", trackEdits.encode()}};
+              {"trackEdits", trackEdits.encode()},
+              {"timeOperations", timeOperations.encode()},
+              {"imports", imports.encode()}};
 }
 
 namespace {
@@ -408,6 +414,10 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
   if (name == "rendering") switches.rendering = RenderingSwitches::decode(value, switches.rendering);
   if (name == "trackMenu") switches.trackMenu = TrackMenuSwitches::decode(value, switches.trackMenu);
   if (name == "trackEdits") switches.trackEdits = TrackEditSwitches::decode(value, switches.trackEdits);
+  if (name == "timeOperations") {
+    switches.timeOperations = TimeOperationsSwitches::decode(value, switches.timeOperations);
+  }
+  if (name == "imports") switches.imports = ImportSwitches::decode(value, switches.imports);
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {

@@ -94,6 +94,9 @@
 //     "trackMenu": {"opensBy": "rightClick"}  // the track name context menu (TrackMenuSwitches)
 //     "trackEdits": {"duplicateNoOk": true}   // Duplicate, Change Track Width, scripted Paste, busy windows
 //                                             // (TrackEditSwitches)
+//     "timeOperations": {"meterButton": "OK"} // the meter and tempo windows (TimeOperationsSwitches)
+//     "imports": {"formatWord": true}         // how audio imports name tracks and answer, and the busy
+//                                             // windows after imports (ImportSwitches)
 //     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
 //     "rendering": {
 //       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
@@ -130,6 +133,8 @@
 #include "StandIns/ProTools/UI/BounceSwitches.h"
 #include "StandIns/ProTools/UI/TrackMenuSwitches.h"
 #include "StandIns/ProTools/UI/TrackEditSwitches.h"
+#include "StandIns/ProTools/UI/TimeOperationsSwitches.h"
+#include "StandIns/ProTools/UI/ImportSwitches.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
@@ -259,6 +264,8 @@ struct UiSwitches {
   RenderingSwitches rendering;
   TrackMenuSwitches trackMenu;
   TrackEditSwitches trackEdits;
+  TimeOperationsSwitches timeOperations;
+  ImportSwitches imports;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();

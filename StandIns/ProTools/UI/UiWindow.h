@@ -2,8 +2,8 @@
 //
 // Each kind of window the workstation shows is a subclass (the Edit window, the Scroll To Track
 // dialog, the Color Palette, notices and confirmations, progress windows, the I/O Setup and Strip
-// Silence windows, the output pop-up's menu and "Search Outputs"; later the Bounce, meter, tempo
-// and duplicate windows): it keeps only its own transient state
+// Silence windows, the output pop-up's menu and "Search Outputs", the Bounce Mix, Duplicate Tracks,
+// meter and tempo windows): it keeps only its own transient state
 // (a field's text, a tab), derives its elements from the session model whenever the tree is
 // rebuilt, and takes the keys that reach it while it is the key window. The model (UiModel) keeps
 // the windows in AXWindows order and gives each an instance number when it opens; every element

@@ -11,6 +11,7 @@
 #include "Platform/Events/KeyLayout.h"
 #include "Platform/Logging/Logger.h"
 #include "StandIns/ProTools/UI/BounceProgressWindow.h"
+#include "StandIns/ProTools/UI/BusyWindow.h"
 #include "StandIns/ProTools/UI/DialogWindow.h"
 #include "StandIns/ProTools/UI/IOSetupWindow.h"
 #include "StandIns/ProTools/UI/OrphanPopUpWindow.h"
@@ -902,6 +903,22 @@ std::optional<std::pair<std::string, std::string>> WorkstationUi::pasteRefusal()
 void WorkstationUi::pasted() {
   withModel([this](Dispatcher&) {
     ScriptedPaste::completed(*model_);
+    return 0;
+  });
+}
+
+ImportSwitches WorkstationUi::importSwitches() {
+  return withModel([this](Dispatcher&) { return model_->switches().imports; });
+}
+
+void WorkstationUi::importFinished(bool sessionData) {
+  withModel([this, sessionData](Dispatcher&) {
+    const auto& switches = model_->switches().imports;
+    if (sessionData) {
+      BusyWindow::show(*model_, switches.sessionDataBusyMs, "Importing Session Data");
+    } else {
+      BusyWindow::show(*model_, switches.audioBusyMs, "Importing Audio");
+    }
     return 0;
   });
 }

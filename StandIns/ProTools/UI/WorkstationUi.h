@@ -46,6 +46,7 @@
 #include "Platform/Concurrency/Clock.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/UI/Desktop.h"
+#include "StandIns/ProTools/UI/ImportSwitches.h"
 #include "StandIns/ProTools/UI/SessionStore.h"
 #include "StandIns/ProTools/UI/UiJournal.h"
 
@@ -142,6 +143,11 @@ class WorkstationUi final : public platform::ax::EndpointService {
   std::optional<std::pair<std::string, std::string>> pasteRefusal();
   // After a scripted Paste: the confirmation about automation, when a switch asks for one.
   void pasted();
+  // The switches of imports as they are now.
+  ImportSwitches importSwitches();
+  // After an Import of audio (or, with `sessionData`, of another session's tracks): the busy window
+  // the switches ask for.
+  void importFinished(bool sessionData);
 
   // Writes the desktop record again (as the owner does at start and when it stops).
   void publishDesktop();

@@ -43,6 +43,18 @@ StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void
       .automator = *automator, .windowOps = *windowOps, .languageGate = *languageGate,
       .workstationGate = &workstationGate});
 
+  routing = std::make_unique<ProToolsRouting>(ProToolsRouting::Dependencies{
+      .automator = *automator,
+      .windowOps = *windowOps,
+      .selectTracks =
+          [this](const std::vector<std::string>& names) {
+            client->selectTracksByName(names, varda::protools::PTSLSelectionMode::replace);
+          },
+      .workstationGate = &workstationGate});
+  routeDiscovery = std::make_unique<ProToolsRouteDiscovery>(ProToolsRouteDiscovery::Dependencies{
+      .automator = *automator, .windowOps = *windowOps, .workstationGate = &workstationGate});
+  defaults.emplace("com.varda.Orvin2.daemon", folder.path() / "defaults");
+
   transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", standIn->port());
   client = std::make_shared<varda::protools::GRPCPTSLClient>("127.0.0.1", standIn->port(), transport, "drivers",
                                                              varda::protools::PTSLHeaderVersion::current);
@@ -52,6 +64,8 @@ StandInDrivers::~StandInDrivers() {
   if (standIn) standIn->renderer().stop();
   client.reset();
   transport.reset();
+  routeDiscovery.reset();
+  routing.reset();
   bounceDialog.reset();
   languageGate.reset();
   windowOps.reset();
@@ -70,6 +84,18 @@ std::vector<std::string> StandInDrivers::windowTitles() {
   const nlohmann::json state = standIn->ui().state();
   for (const auto& window : state["windows"]) titles.push_back(window["title"].get<std::string>());
   return titles;
+}
+
+ProToolsJobContext StandInDrivers::jobContext() {
+  return ProToolsJobContext{.ptsl = client,
+                            .windowOps = *windowOps,
+                            .routing = *routing,
+                            .routeDiscovery = *routeDiscovery,
+                            .automator = *automator,
+                            .workstationGate = &workstationGate,
+                            .languageGate = languageGate.get(),
+                            .defaults = *defaults,
+                            .clock = clock};
 }
 
 long StandInDrivers::elapsedMs() const {

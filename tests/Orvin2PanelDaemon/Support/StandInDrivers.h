@@ -33,8 +33,12 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriver.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Platform/Accessibility/LocalEndpointBackend.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Platform/Events/EndpointInputPoster.h"
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/BounceRenderer.h"
@@ -82,6 +86,9 @@ class StandInDrivers {
   std::vector<std::string> windowTitles();
   // Virtual milliseconds since the harness was made.
   long elapsedMs() const;
+  // The collaborators of an import or organize step, as the automation hands them over: the drivers
+  // below, with the workstation gate and the English check.
+  ProToolsJobContext jobContext();
 
   ::testsupport::TemporaryFolder folder{"standin-drivers"};
   platform::VirtualClock clock;
@@ -95,6 +102,10 @@ class StandInDrivers {
   std::unique_ptr<ProToolsLanguageGate> languageGate;
   WorkstationGate workstationGate;
   std::unique_ptr<ProToolsBounceDialogDriver> bounceDialog;
+  std::unique_ptr<ProToolsRouting> routing;
+  std::unique_ptr<ProToolsRouteDiscovery> routeDiscovery;
+  // The helper's own defaults, in the harness's folder (where a run stores the palette it read).
+  std::optional<platform::Defaults> defaults;
   std::shared_ptr<varda::protools::GRPCChannelPTSLTransport> transport;
   std::shared_ptr<varda::protools::GRPCPTSLClient> client;
 

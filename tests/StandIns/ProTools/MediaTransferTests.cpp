@@ -230,9 +230,10 @@ TEST_F(MediaTransferTest, ImportsCopyingAtOnceLandWholeInTheSessionAsItIsThen) {
   const auto session = *standIn->session();
   std::set<std::string> tracks;
   for (const auto& track : session.tracks) tracks.insert(track.name);
-  // The copy that found "tone.wav" taken is "tone-1.wav"; the track that found "tone" taken is
-  // "tone.01", as an audio import names a clashing track.
-  EXPECT_EQ(tracks, (std::set<std::string>{"tone", "tone.01", "tone-1"}));
+  // The copy that found "tone.wav" taken is "tone-1.wav"; both imports' tracks are named after the
+  // file imported and, finding "tone" taken, become "tone.01" and "tone.02", as an audio import
+  // names a clashing track.
+  EXPECT_EQ(tracks, (std::set<std::string>{"tone", "tone.01", "tone.02"}));
   ASSERT_EQ(session.files.size(), 2u);
   EXPECT_NE(session.files[0].path, session.files[1].path);
   for (const auto& file : session.files) EXPECT_EQ(readWav(file.path).info.frames, 4800) << file.path;

@@ -130,6 +130,16 @@ TEST_F(SessionInfoTextTest, TheRequestChoosesTheTimeFormatAndTheSections) {
   EXPECT_EQ(withoutTracks.find("T R A C K"), std::string::npos);
 }
 
+TEST_F(SessionInfoTextTest, TheHeaderAndTimeCodePositionsFollowTheSessionsStartTimeCode) {
+  session.timeline.startTimecode = "01:00:00:00";
+  session.timeline.timecodeFps = 25;
+  const std::string text = SessionInfoText::render(session, {.unit = TimelineUnit::timeCode});
+  EXPECT_NE(text.find("SESSION START TIMECODE:\t01:00:00:00\nTIMECODE FORMAT:\t25 Frame\n"), std::string::npos)
+      << text;
+  // The Kick clip: at 1 s for 2 s; its length counts from zero.
+  EXPECT_NE(text.find("\t01:00:01:00   \t01:00:03:00   \t00:00:02:00   \t"), std::string::npos) << text;
+}
+
 TEST_F(SessionInfoTextTest, CrLfLineBreaksReplaceEveryLineFeed) {
   const std::string lf = SessionInfoText::render(session);
   const std::string crLf = SessionInfoText::render(session, {}, {.lineBreak = LineBreak::crLf});

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -30,6 +31,7 @@ namespace orvin2::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::IsEmpty;
 
 const fs::path kScriptedHelper = ORVIN2_SCRIPTED_QUEUE_HELPER;
 const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
@@ -60,6 +62,28 @@ std::string describeStatus(const QueueJobStatus& status) {
   if (status.is<QueueJobStatus::Cancelled>()) return "cancelled";
   if (const auto* running = status.as<QueueJobStatus::Running>()) return "running: " + running->progress.detail;
   return "queued";
+}
+
+// A 16-bit mono PCM WAV file of `samples` at `rate`.
+void writeMonoWav(const fs::path& file, std::uint32_t rate, const std::vector<std::int16_t>& samples) {
+  const auto le = [](std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::ofstream out(file, std::ios::binary);
+  out << "RIFF";
+  le(out, 36 + dataBytes, 4);
+  out << "WAVEfmt ";
+  le(out, 16, 4);
+  le(out, 1, 2);  // PCM
+  le(out, 1, 2);  // mono
+  le(out, rate, 4);
+  le(out, rate * 2, 4);
+  le(out, 2, 2);
+  le(out, 16, 2);
+  out << "data";
+  le(out, dataBytes, 4);
+  for (const std::int16_t sample : samples) le(out, static_cast<std::uint16_t>(sample), 2);
 }
 
 // One request as the scripted helper wrote it down.
@@ -267,9 +291,9 @@ TEST_F(QueueProcessTest, TheProbesQueuePrintsHowEachJobEndedTheHeadlineAndTheRun
                                                     "summary: 2 of 3 complete \u00B7 cancelled\n"));
 }
 
-// The helper does not import yet: it gets the session open in the stand-in ready and then refuses
-// the import in its own words, which the job shows; the link to the helper stays up.
-TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheStandInAndEndsWithItsRefusal) {
+// The real helper gets the session open in the stand-in ready and runs the import, which for a job
+// without tracks registers with the stand-in and completes at once; the link stays up.
+TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheStandInAndCompletes) {
   auto song = standin::SessionDocument::create("Song", base_ / "Song", 48000, "Bit24");
   song.save();
   testsupport::StandInProcess standIn(kStandInBundle, base_ / "Song", nlohmann::json::object(), base_ / "scenario.json",
@@ -283,9 +307,74 @@ TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheSta
   queue().startEngine(std::set{job.id});
   ASSERT_TRUE(drive([&] { return !queue().isProcessing(); }, 90s)) << statusOf(job);
 
-  EXPECT_EQ(statusOf(job), "failed: this helper does not implement command 3");
-  EXPECT_EQ(queue().completionSummary(), "0 of 1 complete \u00B7 1 failed");
+  EXPECT_EQ(statusOf(job), "completed");
+  EXPECT_EQ(*outcomeOf(job)->importOutcome(), AutomationOutcome{});
+  EXPECT_EQ(queue().completionSummary(), "1 of 1 complete");
   EXPECT_TRUE(client_->isConnected());
+}
+
+// Stems made by the test go through the queue into the session open in the stand-in: named, the
+// bass routed through its routing folder, at medium height, with the session's meter and tempo set.
+TEST_F(QueueProcessTest, StemsImportedThroughTheQueueArriveNamedRoutedAndSizedWithTheSessionsMeterAndTempo) {
+  auto song = standin::SessionDocument::create("Song", base_ / "Song", 48000, "Bit24");
+  song.tracks.push_back(standin::StandInTrack{.id = "bass", .name = "Bass", .type = "TT_RoutingFolder",
+                                              .input = "Bass Bus"});
+  song.tracks.push_back(standin::StandInTrack{.id = "click", .name = "Click"});
+  song.buses.push_back(standin::StandInIOPath{"Bass Bus", "Stereo", true, "Out 1-2"});
+  song.save();
+  testsupport::StandInProcess standIn(kStandInBundle, base_ / "Song", nlohmann::json::object(), base_ / "scenario.json",
+                                      base_ / "standin.err");
+  setVariable("PTSL_PORT", std::to_string(standIn.port()));
+  platform::AccessibilityTrust::grant(helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" /
+                                      "orvin2-panel-daemon");
+  start(kHelperBundle);
+
+  const fs::path stems = base_ / "stems";
+  fs::create_directories(stems);
+  ImportJobPayload payload;
+  payload.data.name = "Stems";
+  payload.data.path = stems.string();
+  for (const std::string name : {"Kick", "Bass DI", "Vox"}) {
+    std::vector<std::int16_t> samples(48000, 8000);
+    writeMonoWav(stems / (name + ".wav"), 48000, samples);
+    Instrument track;
+    track.oldName = name;
+    track.name = name;
+    track.type = name == "Kick" ? "Drums" : name == "Vox" ? "Vocals" : "Bass";
+    track.filePath = (stems / (name + ".wav")).string();
+    payload.data.tracks.push_back(track);
+  }
+  payload.data.tracks[1].outputRoute = RouteOutput{.name = "Bass"};
+  payload.data.tracks[1].routeSet = true;
+  payload.data.routing = true;
+  payload.data.trackHeight = TrackHeight::medium;
+  payload.data.sessionMeter = SessionMeter{.beats = 6, .noteValue = 8};
+  payload.data.sessionTempoBPM = 120.0;
+  const std::string kick = readFile(stems / "Kick.wav");
+
+  const QueueJob job = queue().enqueue(QueueJobKind{payload}, "Stems", "Import");
+  queue().startEngine(std::set{job.id});
+  ASSERT_TRUE(drive([&] { return !queue().isProcessing(); }, 120s)) << statusOf(job);
+
+  ASSERT_EQ(statusOf(job), "completed") << stderrOf("standin.err");
+  const AutomationOutcome& outcome = *outcomeOf(job)->importOutcome();
+  EXPECT_EQ(outcome.requested, 3);
+  EXPECT_EQ(outcome.applied, 3);
+  EXPECT_EQ(outcome.routedTrackCount, 1);
+  EXPECT_THAT(outcome.notApplied, IsEmpty());
+  // The open session as the stand-in holds it (the user saves it later).
+  const nlohmann::json session = standIn.state()["session"];
+  std::vector<std::string> names;
+  for (const auto& track : session["tracks"]) {
+    const std::string name = track["name"].get<std::string>();
+    names.push_back(name);
+    if (name == "Bass DI") EXPECT_EQ(track["output"], "Bass Bus");
+    if (name != "Bass" && name != "Click") EXPECT_EQ(track["heightStep"], 3) << name;
+  }
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre("Kick", "Bass DI", "Vox", "Bass", "Click"));
+  EXPECT_EQ(session["timeline"]["meter"], nlohmann::json::array({6, 8}));
+  EXPECT_EQ(session["timeline"]["tempoBpm"], 120.0);
+  EXPECT_EQ(readFile(stems / "Kick.wav"), kick) << "the user's file is untouched";
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // the workstation stand-in installed in the test's applications folder, launches it through the
 // workspace layer, waits for its scripting port (which the stand-in opens only after a delay),
 // stages the template in the Session Templates folder of the test's home folder, creates the
-// session, waits until it is readable while the stand-in shows a "Save changes?" dialog, and then,
-// the import itself not being there yet, refuses the import as a command it does not implement.
+// session, waits until it is readable while the stand-in shows a "Save changes?" dialog, and then
+// runs the import, which for a job without tracks registers with the stand-in and ends at once.
 //
 // The helper and the stand-in are separate processes on the real clock; the stand-in's delays are
 // short, and every step waits for a frame, a file or a process, bounded only by the test deadline.
@@ -30,7 +30,8 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
-const std::string kRefusedImport = "error unknownCommand: this helper does not implement command 3";
+// The last frame of an import that completed.
+const std::string kCompletedImport = "result";
 
 class SessionPreparationProcessTest : public HelperProcessTest {
  protected:
@@ -127,7 +128,7 @@ class SessionPreparationProcessTest : public HelperProcessTest {
   std::string journalDuringDialog_;
 };
 
-TEST_F(SessionPreparationProcessTest, ANewSessionFromATemplateFileLaunchesProToolsAndIsCreatedBeforeTheImportIsRefused) {
+TEST_F(SessionPreparationProcessTest, ANewSessionFromATemplateFileLaunchesProToolsAndIsCreatedBeforeTheImportCompletes) {
   ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
   const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
   ASSERT_NE(panel, nullptr);
@@ -143,12 +144,14 @@ TEST_F(SessionPreparationProcessTest, ANewSessionFromATemplateFileLaunchesProToo
   EXPECT_EQ(frames.front(), "progress Preparing session\u2026 0/0");
   EXPECT_THAT(frames, Contains(AllOf(StartsWith("progress Creating \u201CSong\u201D from the template\u2026 "),
                                      testing::HasSubstr("s \u2014 Pro Tools is asking: \u201CSave changes?\u201D 0/0"))));
-  EXPECT_EQ(frames.back(), kRefusedImport);
+  EXPECT_EQ(frames.back(), kCompletedImport);
 
-  // The phase journal held the wait's line while the dialog was up, and names the phase the job
-  // stopped in now that it has ended without finishing its plan.
+  // The phase journal held the wait's line while the dialog was up, and is gone now that the job
+  // has finished its plan (preparing the session, then connecting).
   EXPECT_THAT(journalDuringDialog_, HasSubstr(" | preparingSession | Creating \u201CSong\u201D from the template\u2026 "));
-  EXPECT_THAT(readFile(journal()), HasSubstr(" | preparingSession | "));
+  EXPECT_THAT(frames, Contains("progress Connecting to Pro Tools\u2026 0/0"));
+  EXPECT_THAT(frames, Contains("progress Connecting to Pro Tools 1/1"));
+  EXPECT_FALSE(fs::exists(journal()));
 
   // Pro Tools was launched through the workspace and created the session from the staged template
   // at 48 kHz / 24 bits; the staging group is gone.
@@ -182,14 +185,14 @@ TEST_F(SessionPreparationProcessTest, ExistingSessionsOpenAndBadDestinationsEndT
 
   // An existing session file: Pro Tools is launched with it and the job goes on to the import.
   EXPECT_EQ(runImport(*panel, 3, ImportDestination::ExistingSession{platform::FileUrl(otherFile)}).back(),
-            kRefusedImport);
+            kCompletedImport);
   EXPECT_EQ(workspace().runningApplications("com.avid.ProTools").size(), 1u);
 
   // A create that Pro Tools answers as timed out but carries out 1.5 s later, with no dialog and no
   // loading window: the readiness poll finds the session and the job goes on to the import.
   setStandInSwitches({{"openRefusedButDone", 1}, {"openDocumentDelayMs", 1500}, {"loadingProgressMs", 0}});
   EXPECT_EQ(runImport(*panel, 4, ImportDestination::NewSession{"Late", platform::FileUrl(sessions())}).back(),
-            kRefusedImport);
+            kCompletedImport);
   EXPECT_TRUE(fs::exists(sessions() / "Late" / "Late.ptx"));
 
   // A session that exists already is not created again.

@@ -92,7 +92,8 @@ TEST_F(DialogTest, EveryDeleteSpellingCanBeRefusedAndTheDeleteKeyClearsClipsNeve
   press(platform::Key::deleteKey, 0, true);
   EXPECT_THAT(trackNames(), ElementsAre("Kick", "Snare"));
   std::vector<std::string> left;
-  for (const auto& c : standIn->session()->clips) left.push_back(c.name);
+  const auto session = standIn->session();
+  for (const auto& c : session->clips) left.push_back(c.name);
   EXPECT_THAT(left, ElementsAre("out", "other"));
   const auto inputs = workstation().inputLog();
   const auto pressed = std::find_if(inputs.rbegin(), inputs.rend(), [](const auto& r) { return r.down; });

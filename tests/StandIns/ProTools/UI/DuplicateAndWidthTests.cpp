@@ -268,7 +268,8 @@ class WidthTest : public UiTest {
   void select(const std::vector<std::string>& names) { client->selectTracksByName(names, PTSLSelectionMode::replace); }
   std::map<std::string, std::string> formats() {
     std::map<std::string, std::string> out;
-    for (const auto& t : standIn->session()->tracks) out[t.name] = t.format;
+    const auto session = standIn->session();
+    for (const auto& t : session->tracks) out[t.name] = t.format;
     return out;
   }
   AxError answer(const std::string& button) {

@@ -1,0 +1,263 @@
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupImport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <exception>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackRename.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Concurrency/CancellationError.h"
+#include "Orvin2Shared/Models/Routes/RouteOutput.h"
+#include "Orvin2Shared/ProTools/ProToolsColorMap.h"
+#include "Orvin2Shared/ProTools/ProToolsPalette.h"
+#include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
+
+namespace orvin2 {
+
+namespace {
+
+std::string groupImportErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+std::int64_t groupImportMsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+ProToolsGroupImport::ProToolsGroupImport(ProToolsJobContext context) : context_(std::move(context)) {}
+
+void ProToolsGroupImport::pause(int milliseconds) const {
+  try {
+    context_.automator.sleeper().sleepFor(std::chrono::milliseconds(milliseconds), std::stop_token{});
+  } catch (const std::exception&) {
+  }
+}
+
+std::vector<std::string> ProToolsGroupImport::importGroup(const std::vector<ImportItem>& items,
+                                                          const Settings& settings, const Lists& lists,
+                                                          std::stop_token stop) const {
+  const auto groupBatches = batches(items);
+  const auto colourRunCount = colorRuns(items).size();
+  if (groupBatches.size() > colourRunCount) {
+    Log::automation().notice(
+        "importGroup: {} file(s) → {} Import call(s) instead of {} — the editor's order is not the file names' "
+        "alphanumeric order, which is the only order Pro Tools honours inside one call",
+        items.size(), groupBatches.size(), colourRunCount);
+  }
+  std::vector<std::string> result;
+  Settings batchSettings = settings;
+  for (const auto& batch : groupBatches) {
+    const auto created = importColorBatch(batch, batchSettings, lists, stop);
+    if (!created.empty()) batchSettings.selectFolder = created.back();
+    result.insert(result.end(), created.begin(), created.end());
+  }
+  return result;
+}
+
+void ProToolsGroupImport::colourNewSelection(const std::vector<ImportItem>& batch) const {
+  const ProToolsPalette::Palette noCells;
+  const auto model = ProToolsPalette::cells(context_.defaults);
+  const auto first = std::find_if(batch.begin(), batch.end(), [&](const ImportItem& item) {
+    return item.instrument.colorArgb != kNoColourArgb &&
+           ProToolsPalette::proToolsARGB(item.instrument.colorArgb, model) != kNoneGreyArgb;
+  });
+  if (first == batch.end()) return;
+  const auto argb = first->instrument.colorArgb;
+  const auto cell = ProToolsPalette::nearestCell(argb, model)
+                        .value_or(ProToolsColorMap::nearestCell(ProToolsPalette::proToolsARGB(argb, noCells)));
+  pause(kBeforeImmediateColourMs);
+  {
+    std::optional<WorkstationGate::Ticket> ticket;
+    try {
+      if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(std::stop_token{}));
+      context_.windowOps.closeColorPalette();
+      context_.windowOps.colorSelection(cell.row, cell.column, std::nullopt);
+      context_.windowOps.closeColorPalette();
+    } catch (const WorkstationGateReentry&) {
+      throw;
+    } catch (const std::exception& e) {
+      Log::automation().error("importColorBatch: immediate palette colour failed: {}", e.what());
+    }
+  }
+  pause(kAfterImmediateColourMs);
+}
+
+std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector<ImportItem>& batch,
+                                                               const Settings& settings, const Lists& lists,
+                                                               std::stop_token stop) const {
+  using namespace varda::protools;
+  if (batch.empty()) return {};
+  auto& ptsl = *context_.ptsl;
+
+  if (settings.selectFolder) {
+    try {
+      ptsl.selectTracksByName({*settings.selectFolder}, PTSLSelectionMode::replace, stop);
+    } catch (...) {
+      platform::checkCancellation(stop);
+      Log::automation().error(
+          "importColorBatch: couldn't select anchor/folder '{}' — tracks import at the default position: {}",
+          *settings.selectFolder, groupImportErrorText(std::current_exception()));
+    }
+  }
+
+  std::set<std::string> taken = lists.usedNames;
+  for (const auto& track : ptsl.getTrackList(stop)) taken.insert(track.name);
+
+  std::vector<std::filesystem::path> files;
+  files.reserve(batch.size());
+  for (const auto& item : batch) files.push_back(item.file);
+  const auto operation = InstrumentImportPlan::operationKeepingFiles(settings.operation, files, settings.transient);
+  if (operation != settings.operation) {
+    Log::automation().notice(
+        "importColorBatch: {} file(s) live in a folder the helper empties at its next start — copying them into "
+        "the session instead of adding them in place",
+        files.size());
+  }
+
+  const auto importStart = std::chrono::steady_clock::now();
+  const auto notes =
+      ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location, std::nullopt,
+                              settings.spot, stop);
+
+  std::vector<std::string> restamped;
+  for (const auto& note : notes) {
+    if (auto file = ProToolsImportErrors::duplicateUniqueIdentifierFile(note)) restamped.push_back(std::move(*file));
+  }
+  if (!restamped.empty()) {
+    Log::automation().error(
+        "importAudio: Pro Tools re-stamped {} file(s) whose embedded unique id was already present in this session "
+        "[{}] — this happens on FIRST-time imports too (stems exported together out of one DAW share a UMID, and our "
+        "own byte-for-byte temp copies preserve it), and PT may reuse an existing take instead of creating a track "
+        "for them",
+        restamped.size(), fmt::join(restamped, " | "));
+  }
+
+  const auto importMs = groupImportMsSince(importStart);
+  const auto namingStart = std::chrono::steady_clock::now();
+  const auto after = ptsl.getTrackList(stop);
+  std::vector<std::string> created;
+  for (const auto& track : after) {
+    if (!taken.contains(track.name)) created.push_back(track.name);
+  }
+  for (const auto& name : created) lists.usedNames.insert(name);
+
+  // Colour the new selection at once only when the call really created tracks: without any, the
+  // selection is still the user's (or the placement track) and is not ours to colour.
+  if (settings.applyingColour && settings.palette.empty() && !settings.forcedColorIndex && !created.empty()) {
+    colourNewSelection(batch);
+  }
+
+  if (!restamped.empty() && created.size() < batch.size()) {
+    CreatedTrackAssignment::foldDuplicateIdentifierWarning(static_cast<long long>(restamped.size()), lists.warnings);
+  }
+
+  std::vector<Instrument> instruments;
+  instruments.reserve(batch.size());
+  for (const auto& item : batch) instruments.push_back(item.instrument);
+  const auto match = CreatedTrackAssignment::matchBatch(instruments, created, lists.usedNames, lists.skipped);
+
+  std::vector<std::string> result = created;
+  std::vector<ProToolsPalettePainting::PaintItem> paintList;
+  std::vector<std::string> noneList;
+  std::vector<ProToolsTrackColour::NamedIndex> indexList;
+  const ProToolsTrackRename renamer(context_);
+  const ProToolsTrackColour colour(context_);
+  const auto model = ProToolsPalette::cells(context_.defaults);
+  const auto queueByIndex = [&](const std::string& name, std::int64_t index) {
+    if (settings.palette.empty()) {
+      noneList.push_back(name);
+    } else {
+      indexList.push_back({name, index});
+    }
+  };
+
+  for (std::size_t p = 0; p < match.pairings.size(); ++p) {
+    const auto& pairing = match.pairings[p];
+    const auto& instrument = batch[pairing.item].instrument;
+    const auto newName = renamer.renameTrack(pairing.track, match.finalNames[p], lists.usedNames, stop);
+    result[pairing.slot] = newName;
+    if (settings.templateReference) {
+      if (auto name = settings.templateReference(instrument)) lists.templateMatches.push_back({newName, *name});
+    }
+    if (settings.presetReference) {
+      if (auto name = settings.presetReference(instrument)) lists.presetSwaps.push_back({newName, *name});
+    }
+    if (settings.clipRenaming == ClipRenaming::fromTrackName) {
+      const auto clipName = std::filesystem::path(instrument.filePath).stem().string();
+      if (!clipName.empty() && clipName != newName) {
+        try {
+          ptsl.renameTargetClip(clipName, newName, false, stop);
+        } catch (...) {
+          platform::checkCancellation(stop);
+        }
+      }
+    }
+    if (settings.applyingColour) {
+      if (settings.forcedColorIndex) {
+        queueByIndex(newName, *settings.forcedColorIndex);
+      } else if (instrument.colorArgb == kNoColourArgb) {
+        // No colour chosen: the track keeps the one it came with.
+      } else if (ProToolsPalette::proToolsARGB(instrument.colorArgb, model) == kNoneGreyArgb) {
+        queueByIndex(newName, ProToolsTrackColour::kNoColourIndex);
+      } else if (const auto index = colour.nearestColorIndex(instrument.colorArgb, settings.palette)) {
+        indexList.push_back({newName, *index});
+      } else {
+        paintList.push_back({newName, instrument.colorArgb});
+      }
+    }
+    if (const auto strip = settings.stripTuning.find(InstrumentImportPlan::categoryKey(instrument.type));
+        strip != settings.stripTuning.end()) {
+      lists.stripTracks.push_back({newName, strip->second});
+    }
+    if (instrument.pan) lists.panTracks.push_back({newName, *instrument.pan});
+    if (settings.routing && instrument.outputRoute) {
+      lists.routeAssignments.push_back({newName, RouteOutput::scrubbedName(instrument.outputRoute->name)});
+    }
+  }
+
+  if (settings.applyingColour) {
+    const ProToolsPalettePainting painting(context_);
+    for (const auto& name : painting.paintViaPalette(paintList, stop)) {
+      Log::automation().error("importAudio: palette track colour unverified for '{}'", name);
+      lists.warnings.push_back("Colour — " + name);
+    }
+    for (const auto& name : painting.paintNoneViaPalette(noneList, stop)) {
+      Log::automation().error("importAudio: palette 'None' unverified for '{}'", name);
+      lists.warnings.push_back("Colour — " + name);
+    }
+    const auto groups = ProToolsTrackColour::groupNamesByColorIndex(indexList);
+    for (const auto& group : groups) {
+      for (const auto& name : colour.sendColourGroup(group, ProToolsTrackColour::kImportContext, stop)) {
+        lists.warnings.push_back("Colour — " + name);
+      }
+    }
+    if (!groups.empty()) colour.verifyColorIndex(groups, settings.palette, stop);
+    if (!indexList.empty() || !paintList.empty() || !noneList.empty()) {
+      std::optional<WorkstationGate::Ticket> ticket;
+      if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(std::stop_token{}));
+      context_.windowOps.closeColorPalette();
+    }
+    if (!paintList.empty()) pause(kAfterPaintMs);
+  }
+
+  Log::automation().notice("import batch: {} file(s) — import {}ms, name+colour {}ms", batch.size(), importMs,
+                           groupImportMsSince(namingStart));
+  return result;
+}
+
+}  // namespace orvin2

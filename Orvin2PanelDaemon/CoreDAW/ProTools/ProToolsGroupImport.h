@@ -1,0 +1,122 @@
+// ProToolsGroupImport: imports one group of files as new tracks, in as few Import calls as the
+// workstation allows, and names, colours and collects the follow-up work of the tracks it created.
+//
+// Inside one Import call the workstation creates its tracks in the alphanumeric order of the file
+// names and gives them one colour, and it would pair a left and a right file. So a group is cut into
+// batches: runs of one colour (by the nearest default-palette cell), cut again where the file names
+// stop ascending, cut again so that no batch holds both halves of a left/right pair ("Kick_L",
+// "Kick_R"; "KickL"/"KickR" are no pair). Each batch selects its placement track (the group's folder
+// or anchor, then the previous batch's last track), imports, reads which tracks appeared, matches
+// them to its instruments and names them uniquely, renames their clips, colours them, and appends
+// routes, Strip Silence work, pans, template matches and preset swaps to the run's lists.
+//
+// Colour. With no palette read through the scripting interface, the whole new selection is coloured
+// once right after the Import call, but only once the track list shows that the call created
+// tracks: with none, the selection is whatever the user had and is left alone.
+//
+// Files inside the helper's transient folders are always copied into the session
+// (InstrumentImportPlan::operationKeepingFiles).
+//
+// Failures: a failed track-list read, Import call or rename ends the group with that error, passed
+// on unchanged (cancellation included); what was appended so far stays. A failed selection, clip
+// rename or colour click is logged and the batch goes on.
+//
+// Threads: built per job over the job's context; runs on the job's thread. Scripting calls take no
+// gate; the palette-window clicks take the workstation gate for their own sequence.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/InstrumentImportPlan.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportWork.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
+#include "Orvin2Shared/Models/Import/ClipRenaming.h"
+#include "Orvin2Shared/Models/Jobs/RouteAssignment.h"
+#include "VardaProToolsKit/Messaging/Import/Enums/PTSLAudioOperation.h"
+
+namespace orvin2 {
+
+class ProToolsGroupImport {
+ public:
+  using Reference = std::function<std::optional<std::string>(const Instrument&)>;
+
+  static constexpr std::uint32_t kNoColourArgb = 0xFF000000;
+  static constexpr std::uint32_t kNoneGreyArgb = 0xFF2A2A2A;
+  static constexpr int kBeforeImmediateColourMs = 300;
+  static constexpr int kAfterImmediateColourMs = 200;
+  static constexpr int kAfterPaintMs = 300;
+  static constexpr std::string_view kChannelPairSeparators = "._- ";
+
+  // What one group is imported with (the same for every batch of it, apart from selectFolder).
+  struct Settings {
+    std::optional<std::string> selectFolder;
+    varda::protools::PTSLMediaLocation location = varda::protools::PTSLMediaLocation::sessionStart;
+    std::optional<varda::protools::TimelineLocation> spot;
+    bool routing = false;
+    bool applyingColour = true;
+    std::optional<std::int64_t> forcedColorIndex;
+    std::vector<std::string> palette;
+    varda::protools::PTSLAudioOperation operation = varda::protools::PTSLAudioOperation::copy;
+    ClipRenaming clipRenaming = ClipRenaming::none;
+    InstrumentImportPlan::StripTuning stripTuning;
+    Reference templateReference;
+    Reference presetReference;
+    InstrumentImportPlan::TransientFolders transient;
+  };
+
+  // The run's lists the group fills in place.
+  struct Lists {
+    UsedNames& usedNames;
+    std::vector<RouteAssignment>& routeAssignments;
+    std::vector<ProToolsStripSilence::TrackParams>& stripTracks;
+    std::vector<PanTarget>& panTracks;
+    std::vector<TemplateTrackMatch>& templateMatches;
+    std::vector<TemplatePresetSwap>& presetSwaps;
+    std::vector<std::string>& skipped;
+    std::vector<std::string>& warnings;
+  };
+
+  explicit ProToolsGroupImport(ProToolsJobContext context);
+
+  // --- Pure rules -------------------------------------------------------------------------------
+
+  // The colour key of a colour: "none" for kNoColourArgb, else the nearest default cell "row_col".
+  static std::string colourKey(std::uint32_t argb);
+  // Maximal runs of adjacent items with equal colour keys.
+  static std::vector<std::vector<ImportItem>> colorRuns(const std::vector<ImportItem>& items);
+  // A colour run cut where a file stem does not sort strictly after the previous one, both
+  // case-insensitively and case-insensitively with numbers compared by value.
+  static std::vector<std::vector<ImportItem>> nameOrderRuns(const std::vector<ImportItem>& run);
+  // A file name's left/right pair root: the lower-cased stem without its last two characters when
+  // the stem is longer than two, ends in "l" or "r" and has a separator before that letter.
+  static std::optional<std::string> pairRoot(std::string_view fileName);
+  // Runs in which no two files share a pair root.
+  static std::vector<std::vector<ImportItem>> unpairedFileNameRuns(const std::vector<ImportItem>& run);
+  // All three cuts, in order: the batches of a group.
+  static std::vector<std::vector<ImportItem>> batches(const std::vector<ImportItem>& items);
+
+  // --- The import ---------------------------------------------------------------------------------
+
+  // Imports the group batch by batch; the created tracks' final names in order.
+  std::vector<std::string> importGroup(const std::vector<ImportItem>& items, const Settings& settings,
+                                       const Lists& lists, std::stop_token stop = {}) const;
+  // One Import call and what follows it.
+  std::vector<std::string> importColorBatch(const std::vector<ImportItem>& batch, const Settings& settings,
+                                            const Lists& lists, std::stop_token stop = {}) const;
+
+ private:
+  void pause(int milliseconds) const;
+  void colourNewSelection(const std::vector<ImportItem>& batch) const;
+
+  ProToolsJobContext context_;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,125 @@
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportRun.h"
+
+#include <cstdint>
+#include <set>
+
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutePreflight.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionMeter.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionTempo.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackHeight.h"
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Platform/Concurrency/CancellationError.h"
+
+namespace orvin2 {
+namespace {
+
+std::string importRunJoined(const std::vector<std::string>& names, std::string_view separator) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text += separator;
+    text += name;
+  }
+  return text;
+}
+
+void importRunAppend(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+std::string ProToolsImportRun::meterLabel(const SessionMeter& meter) { return ProToolsSessionMeter::stepName(meter); }
+
+std::string ProToolsImportRun::tempoLabel(double bpm) { return ProToolsSessionTempo::stepName(bpm); }
+
+AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
+                                               std::stop_token stop) {
+  if (data.tracks.empty()) {
+    reporter.finish();
+    return {};
+  }
+
+  std::vector<std::string> warnings;
+  ImportRunSteps::WorkingLists lists;
+
+  platform::checkCancellation(stop);
+  reporter.begin(ImportPhase::importingTemplateData, 0);
+  importRunAppend(warnings, steps_.importTemplateSessionData(data, stop));
+
+  platform::checkCancellation(stop);
+  const RoutePreflightVerdict verdict = steps_.preflightRoutes(data, stop);
+  if (const std::optional<std::string> warning = ProToolsRoutePreflight::preflightWarning(verdict)) {
+    warnings.push_back(*warning);
+  }
+  if (verdict.kind == RoutePreflightVerdict::Kind::routesUnverifiable) {
+    Log::automation().error(
+        "preflight: routes unverifiable ({}) — the routing "
+        "pass is skipped for this job",
+        verdict.reason);
+  }
+
+  platform::checkCancellation(stop);
+  steps_.importInstruments(data.tracks, data, reporter, lists, warnings, stop);
+
+  std::set<std::string> carryingOwnIO = lists.templateMatchedTracks;
+  carryingOwnIO.insert(lists.presetRecalledTracks.begin(), lists.presetRecalledTracks.end());
+  const std::vector<RouteAssignment> pairs =
+      ProToolsRoutingPass::routesToApply(lists.routeAssignments, verdict, carryingOwnIO);
+  platform::checkCancellation(stop);
+  reporter.begin(ImportPhase::routing, static_cast<std::int64_t>(pairs.size()));
+  const ProToolsRoutingPass::Outcome routing = steps_.routeGroupedByBus(pairs, stop);
+  // A pass cut short left tracks unrouted that no outcome may count; nothing
+  // more is driven.
+  if (routing.cancelled) throw platform::CancellationError();
+
+  platform::checkCancellation(stop);
+  const std::vector<std::string> unpanned = steps_.applyPan(lists.panTracks, stop);
+  if (!unpanned.empty()) {
+    warnings.push_back(std::string(kPanWarningPrefix) + importRunJoined(unpanned, ", ") +
+                       std::string(kPanWarningSuffix));
+  }
+
+  FocusGatedSteps gate;
+  if (data.trackHeight) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::applyingTrackHeight, 0);
+    const std::vector<std::string> names(lists.usedNames.begin(), lists.usedNames.end());
+    gate.run(ProToolsTrackHeight::stepName(*data.trackHeight),
+             [&] { return steps_.applyTrackHeight(*data.trackHeight, names, stop); });
+  }
+  if (!lists.stripTracks.empty()) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::strippingSilence, 0);
+    if (gate.gateClosed()) {
+      // Recorded through the gate so the note reads as every other skipped
+      // step's.
+      gate.run(kStripSilenceLabel, [] { return FocusGatedSteps::Result::applied(); });
+    } else {
+      importRunAppend(warnings, steps_.stripSilenceInProTools(lists.stripTracks, data, stop));
+    }
+  }
+  if (data.sessionMeter) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::settingSessionMeter, 0);
+    gate.run(meterLabel(*data.sessionMeter), [&] { return steps_.applySessionMeter(*data.sessionMeter, stop); });
+  }
+  if (data.sessionTempoBPM) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::settingSessionTempo, 0);
+    gate.run(tempoLabel(*data.sessionTempoBPM), [&] { return steps_.applySessionTempo(*data.sessionTempoBPM, stop); });
+  }
+
+  reporter.finish();
+  AutomationOutcome outcome;
+  outcome.requested = static_cast<std::int64_t>(data.tracks.size());
+  outcome.applied = outcome.requested - static_cast<std::int64_t>(lists.skipped.size());
+  outcome.skipped = std::move(lists.skipped);
+  outcome.routingFailures = routing.failures.failedBuses;
+  outcome.routedTrackCount = routing.routedTrackCount;
+  outcome.failedRouteAssignments = routing.failures.failedAssignments;
+  outcome.warnings = std::move(warnings);
+  outcome.notApplied = gate.takeWarnings();
+  return outcome;
+}
+
+}  // namespace orvin2

@@ -1,0 +1,45 @@
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackRename.h"
+
+#include <exception>
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/Models/Import/TrackNameDedupe.h"
+#include "Platform/Concurrency/CancellationError.h"
+
+namespace orvin2 {
+
+ProToolsTrackRename::ProToolsTrackRename(const ProToolsJobContext& context) : ptsl_(context.ptsl) {}
+
+std::string ProToolsTrackRename::retryName(std::string_view wanted, const UsedNames& usedNames) {
+  TrackNameDedupe::HeldNames held;
+  for (const std::string& name : usedNames) held.insert(name);
+  held.insert(wanted);
+  return TrackNameDedupe::next(wanted, held);
+}
+
+std::string ProToolsTrackRename::renameTrack(const std::string& current, const std::string& wanted,
+                                             UsedNames& usedNames, std::stop_token stop) const {
+  if (wanted == current) return current;
+
+  const auto takeName = [&](const std::string& given) {
+    usedNames.erase(current);
+    usedNames.insert(given);
+    return given;
+  };
+
+  try {
+    ptsl_->renameTargetTrack(current, wanted, stop);
+    return takeName(wanted);
+  } catch (const platform::CancellationError&) {
+    throw;
+  } catch (const std::exception& refusal) {
+    const std::string candidate = retryName(wanted, usedNames);
+    Log::automation().notice("rename: '{}' → '{}' refused ({}) — retrying as '{}'", current, wanted,
+                             refusal.what(), candidate);
+    ptsl_->renameTargetTrack(current, candidate, stop);
+    return takeName(candidate);
+  }
+}
+
+}  // namespace orvin2

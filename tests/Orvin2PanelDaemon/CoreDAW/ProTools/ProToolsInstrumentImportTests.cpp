@@ -1,0 +1,304 @@
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsInstrumentImport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTopAnchorTrack.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Defaults/Defaults.h"
+#include "StandIns/ProTools/HostProfile.h"
+#include "StandIns/ProTools/ScriptingHost.h"
+#include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
+
+namespace orvin2 {
+namespace {
+
+namespace pt = varda::protools;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testsupport::StandInDrivers;
+
+standin::StandInTrack sessionTrack(const std::string& name, const std::string& type = "TT_Audio",
+                                   const std::string& parent = "") {
+  standin::StandInTrack track;
+  track.id = "id-" + name;
+  track.name = name;
+  track.type = type;
+  track.parent = parent;
+  track.format = type == "TT_Audio" ? "TF_Mono" : "TF_Unknown";
+  return track;
+}
+
+// The helper's instrument import over the in-process stand-in, on its virtual clock, with stems
+// written by the test in a folder of its own.
+class InstrumentImportTest : public ::testing::Test {
+ protected:
+  void start(std::vector<standin::StandInTrack> tracks,
+             standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
+    drivers = std::make_unique<StandInDrivers>(
+        nlohmann::json::object(), [&](standin::SessionDocument& session) { session.tracks = std::move(tracks); },
+        [&](standin::StandInOptions& options) { options.profile = std::move(profile); });
+    discovery = std::make_unique<ProToolsRouteDiscovery>(ProToolsRouteDiscovery::Dependencies{
+        .automator = *drivers->automator, .windowOps = *drivers->windowOps,
+        .workstationGate = &drivers->workstationGate});
+    routing = std::make_unique<ProToolsRouting>(ProToolsRouting::Dependencies{
+        .automator = *drivers->automator, .windowOps = *drivers->windowOps, .selectTracks = {},
+        .workstationGate = &drivers->workstationGate});
+    defaults.emplace("com.varda.tests.import", scratch.path() / "defaults");
+    drivers->client->connect("Varda-Co", "Orvin");
+  }
+
+  ProToolsJobContext context() {
+    return ProToolsJobContext{.ptsl = drivers->client,
+                              .windowOps = *drivers->windowOps,
+                              .routing = *routing,
+                              .routeDiscovery = *discovery,
+                              .automator = *drivers->automator,
+                              .workstationGate = &drivers->workstationGate,
+                              .languageGate = drivers->languageGate.get(),
+                              .defaults = *defaults,
+                              .clock = drivers->clock};
+  }
+
+  // A mono 48 kHz stem of a tenth of a second.
+  std::filesystem::path stem(const std::string& fileName, float level = 0.25f) {
+    const auto path = stems.path() / fileName;
+    platform::AudioFileInfo info;
+    info.sampleRate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    platform::AudioFileWriter writer(path, info);
+    std::vector<float> samples(4800, level);
+    writer.write(samples.data(), samples.size());
+    writer.close();
+    return path;
+  }
+
+  Instrument instrument(const std::string& name, const std::filesystem::path& file, std::uint32_t colour = 0xFF000000) {
+    Instrument i;
+    i.name = name;
+    i.oldName = name;
+    i.filePath = file.string();
+    i.colorArgb = colour;
+    i.type = "Drums";
+    return i;
+  }
+
+  struct Result {
+    UsedNames usedNames;
+    std::vector<RouteAssignment> routes;
+    std::vector<ProToolsStripSilence::TrackParams> strips;
+    std::vector<PanTarget> pans;
+    std::set<std::string> matched;
+    std::set<std::string> recalled;
+    std::vector<std::string> skipped;
+    std::vector<std::string> warnings;
+  };
+
+  // Runs importInstruments; `onPhase` sees every progress record (and may stop the job).
+  Result import(const std::vector<Instrument>& instruments, const MultiTrackImportData& data,
+                std::stop_source stop = {}, const std::function<void(const ImportProgress&)>& onPhase = {}) {
+    Result r;
+    const ImportProgressReporter reporter({ImportPhase::processingAudio, ImportPhase::importingTracks},
+                                          [&](const ImportProgress& p) {
+                                            if (onPhase) onPhase(p);
+                                          });
+    const ProToolsInstrumentImport step(context(), {ImportTempFiles(scratch.path() / "ImportTemp"),
+                                                    {scratch.path() / "ImportTemp", scratch.path() / "StereoMerge"}});
+    drivers->run([&] {
+      step.importInstruments(instruments, data, reporter, r.usedNames, r.routes, r.strips, r.pans, r.matched,
+                             r.recalled, r.skipped, r.warnings, stop.get_token());
+    });
+    return r;
+  }
+
+  std::vector<std::string> order() const {
+    std::vector<std::string> names;
+    for (const auto& t : drivers->session().tracks) names.push_back(t.parent.empty() ? t.name : t.parent + "/" + t.name);
+    return names;
+  }
+  const standin::StandInTrack* track(const std::string& name) const {
+    static thread_local standin::SessionDocument copy;
+    copy = drivers->session();
+    return copy.track(name);
+  }
+  bool anchorLeft() const {
+    for (const auto& t : drivers->session().tracks) {
+      if (t.name.starts_with(ProToolsTopAnchorTrack::kAnchorPrefix) || t.name == ProToolsTopAnchorTrack::kFallbackName)
+        return true;
+    }
+    return false;
+  }
+  std::string bytes(const std::filesystem::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  ::testsupport::TemporaryFolder scratch{"instrument-import"};
+  ::testsupport::TemporaryFolder stems{"instrument-stems"};
+  std::unique_ptr<StandInDrivers> drivers;
+  std::unique_ptr<ProToolsRouteDiscovery> discovery;
+  std::unique_ptr<ProToolsRouting> routing;
+  std::optional<platform::Defaults> defaults;
+};
+
+TEST_F(InstrumentImportTest, ImportsGroupsAtTheTopAndIntoARoutingFolderNamedColouredAndClipRenamed) {
+  start({sessionTrack("Old Gtr"), sessionTrack("Drums", "TT_RoutingFolder"), sessionTrack("Room", "TT_Audio", "Drums")});
+  auto kick = instrument("Kick", stem("Kick In.wav"), 0xFFFF3B30);
+  kick.outputRoute = RouteOutput{.name = "Drums"};
+  auto snare = instrument("Snare", stem("Snare Top.wav"), 0xFFFF3B30);
+  snare.outputRoute = RouteOutput{.name = "Drums"};
+  auto bassL = instrument("Bass L", stem("Bass_L.wav"), 0xFF007AFF);
+  bassL.pan = TrackPan::hardLeft;
+  auto bassR = instrument("Bass R", stem("Bass_R.wav"), 0xFF007AFF);
+  bassR.pan = TrackPan::hardRight;
+  MultiTrackImportData data;
+  data.routing = true;
+  data.moveTracks = true;
+  data.placeTracks = PlaceTracksType::topOfSession;
+  data.clipRenaming = ClipRenaming::fromTrackName;
+  data.stripSilenceParams.emplace("drums", StripSilenceParams{});
+  std::vector<std::string> details;
+  const auto r = import({kick, bassL, bassR, snare}, data, {},
+                        [&](const ImportProgress& p) { details.push_back(p.detail); });
+
+  EXPECT_THAT(order(), ElementsAre("Bass L", "Bass R", "Old Gtr", "Drums", "Drums/Room", "Drums/Kick", "Drums/Snare"));
+  EXPECT_FALSE(anchorLeft());
+  EXPECT_THAT(r.skipped, IsEmpty());
+  EXPECT_THAT(r.warnings, IsEmpty());
+  // Colours by palette index, one per colour.
+  EXPECT_EQ(track("Kick")->color, track("Snare")->color);
+  EXPECT_NE(track("Kick")->color, track("Bass L")->color);
+  // Clips carry the tracks' names.
+  std::set<std::string> clips;
+  for (const auto& c : drivers->session().clips) clips.insert(c.name);
+  EXPECT_THAT(clips, ElementsAre("Bass L", "Bass R", "Kick", "Snare"));
+  ASSERT_EQ(r.routes.size(), 2u);
+  EXPECT_EQ(r.routes[0], (RouteAssignment{"Kick", "Drums"}));
+  EXPECT_EQ(r.strips.size(), 4u);
+  EXPECT_EQ(r.pans, (std::vector<PanTarget>{{"Bass L", TrackPan::hardLeft}, {"Bass R", TrackPan::hardRight}}));
+  EXPECT_FALSE(r.usedNames.contains(std::string(ProToolsTopAnchorTrack::kAnchorPrefix)));
+  EXPECT_THAT(details, testing::Contains("Importing tracks (4 of 4)…"));
+}
+
+TEST_F(InstrumentImportTest, ImportsBesideATemplateRowAndBelowTheUsersTrack) {
+  start({sessionTrack("Lead Vox"), sessionTrack("Pad"), sessionTrack("FX")});
+  auto lead = instrument("Lead", stem("Lead.wav"));
+  lead.templateTrack = "Lead Vox";
+  const auto keys = instrument("Keys", stem("Keys.wav"));
+  MultiTrackImportData data;
+  data.importMode = ImportMode::trackPreset;
+  data.placeTracks = PlaceTracksType::belowATrack;
+  data.anchorTrackName = "Pad";
+  data.tracks = {lead, keys};
+  const auto r = import(data.tracks, data);
+  EXPECT_THAT(order(), ElementsAre("Lead Vox", "Lead", "Pad", "Keys", "FX"));
+  EXPECT_FALSE(anchorLeft());
+}
+
+TEST_F(InstrumentImportTest, TheTopAnchorGoesOnACancellationAndOnAFailedImport) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "failed");
+    start({sessionTrack("Old Gtr")});
+    if (!cancel) {
+      drivers->standIn->injectError(pt::PTSLCommand::importAudio,
+                                    standin::ScriptingHost::errorPayload("PT_UnknownError", "disk says no"));
+    }
+    MultiTrackImportData data;
+    data.placeTracks = PlaceTracksType::topOfSession;
+    std::stop_source stop;
+    EXPECT_ANY_THROW(import({instrument("Kick", stem("Kick.wav"))}, data, stop, [&](const ImportProgress& p) {
+      if (cancel && p.phases.at(static_cast<std::size_t>(p.phaseIndex)) == ImportPhase::importingTracks) {
+        stop.request_stop();
+      }
+    }));
+    EXPECT_FALSE(anchorLeft());
+    EXPECT_THAT(order(), ElementsAre("Old Gtr"));
+  }
+}
+
+TEST_F(InstrumentImportTest, AnImportThatCreatesNoTrackLeavesTheSelectionsColourAlone) {
+  // Without a palette from the scripting interface the new selection is coloured at once; an
+  // Import that created nothing leaves the user's own track selected.
+  start({sessionTrack("Keep"), sessionTrack("Other")}, standin::HostProfile::v2025_6_0());
+  const auto before = track("Keep")->color;
+  drivers->standIn->injectBody(pt::PTSLCommand::importAudio, "{}");
+  MultiTrackImportData data;
+  data.placeTracks = PlaceTracksType::belowATrack;
+  data.anchorTrackName = "Keep";
+  const auto r = import({instrument("Kick", stem("Kick.wav"), 0xFFFF3B30)}, data);
+  EXPECT_THAT(r.skipped, ElementsAre("Kick"));
+  EXPECT_EQ(track("Keep")->color, before);
+  EXPECT_THAT(order(), ElementsAre("Keep", "Other"));
+}
+
+TEST_F(InstrumentImportTest, FilesFromFoldersEmptiedAtStartAreCopiedIntoTheSession) {
+  start({});
+  const auto user = stem("Vox.wav", 0.1f);
+  const auto original = bytes(user);
+  const auto mergeFolder = scratch.path() / "StereoMerge" / "m1";
+  std::filesystem::create_directories(mergeFolder);
+  std::filesystem::copy_file(stem("Pair.wav"), mergeFolder / "Pair.wav");
+  MultiTrackImportData data;
+  data.importAudioMode = ImportAudioMode::addWithoutCopying;
+  data.normalizeCeilingDBFS = -1.0f;
+  data.placeTracks = PlaceTracksType::bottomOfSession;
+  const auto r = import({instrument("Vox", user), instrument("Pair", mergeFolder / "Pair.wav")}, data);
+  EXPECT_THAT(r.warnings, IsEmpty());
+  ASSERT_EQ(drivers->session().files.size(), 2u);
+  for (const auto& file : drivers->session().files) {
+    EXPECT_FALSE(InstrumentImportPlan::isInside(file.path, scratch.path())) << file.path;
+    EXPECT_TRUE(InstrumentImportPlan::isInside(file.path, drivers->folder.path() / "Song")) << file.path;
+  }
+  EXPECT_EQ(bytes(user), original);
+}
+
+TEST_F(InstrumentImportTest, StemsThatCannotBeImportedWarnEachAndTheRestArrive) {
+  start({sessionTrack("Old Gtr")});
+  const auto good = stem("Good.wav");
+  const auto truncated = stem("Cut.wav");
+  std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) - 4000);
+  const auto empty = stems.path() / "Empty.wav";
+  std::ofstream(empty).close();
+  const auto words = stems.path() / "Words.wav";
+  std::ofstream(words) << "not audio at all, only words";
+  const auto odd = stem("Odd\tname\x01.wav");
+  std::vector<std::pair<std::filesystem::path, std::string>> before;
+  for (const auto& f : {good, truncated, empty, words, odd}) before.emplace_back(f, bytes(f));
+
+  MultiTrackImportData data;
+  data.placeTracks = PlaceTracksType::topOfSession;
+  data.normalizeCeilingDBFS = -1.0f;
+  const auto r = import({instrument("Good", good), instrument("Cut", truncated), instrument("Empty", empty),
+                         instrument("Words", words), instrument("Slash/Name", odd),
+                         instrument("Gone", stems.path() / "Gone.wav")},
+                        data);
+
+  EXPECT_THAT(r.skipped, ElementsAre("Cut", "Empty", "Words", "Gone"));
+  EXPECT_THAT(r.warnings,
+              ElementsAre("Not imported — Cut (Cut.wav): the file is shorter than its header says — it may be damaged "
+                          "or still being copied",
+                          "Not imported — Empty (Empty.wav): the file is empty",
+                          "Not imported — Words (Words.wav): it isn't an audio file Pro Tools can read",
+                          "Not imported — Gone (Gone.wav): the file is missing or can't be read"));
+  EXPECT_FALSE(anchorLeft());
+  EXPECT_THAT(order(), ElementsAre("Good", "Slash/Name", "Old Gtr"));
+  for (const auto& [file, content] : before) EXPECT_EQ(bytes(file), content) << file;
+}
+
+}  // namespace
+}  // namespace orvin2
