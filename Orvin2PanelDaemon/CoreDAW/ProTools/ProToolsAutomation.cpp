@@ -1,7 +1,9 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsAutomation.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRecovery.h"
@@ -13,6 +15,7 @@
 #include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Text/Joined.h"
 
 namespace orvin2 {
 
@@ -60,8 +63,14 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
 
 ProToolsJobContext ProToolsAutomation::jobContext() const {
   const Dependencies& d = dependencies_;
-  if (!d.windowOps || !d.routing || !d.automator || !d.defaults) {
-    throw CoreError::automationFailed("the helper has no hold on Pro Tools' windows");
+  std::vector<std::string> missing;
+  if (!d.windowOps) missing.emplace_back("window operations");
+  if (!d.routing) missing.emplace_back("output routing");
+  if (!d.automator) missing.emplace_back("accessibility");
+  if (!d.defaults) missing.emplace_back("its own settings");
+  if (!missing.empty()) {
+    throw CoreError::automationFailed("the helper started without " + platform::joined(missing, ", ") +
+                                      ", so it cannot drive Pro Tools");
   }
   return ProToolsJobContext{.ptsl = d.ptsl,
                             .windowOps = *d.windowOps,

@@ -157,7 +157,8 @@ TEST(AutomationImportTest, AFocusRefusalAtTheHeightLeavesEveryLaterKeyboardStepI
                   "Tempo 120 BPM not applied — skipped — Pro Tools did not take the focus earlier in this run"));
   EXPECT_EQ(outcome.requested, 3);
   EXPECT_EQ(outcome.applied, 3);
-  EXPECT_THAT(bench.trackNames(), ElementsAre("Bass", "Click", "Kick", "Bass DI", "Vox"));
+  // The stems land at the top of the session, above the tracks it already held.
+  EXPECT_THAT(bench.trackNames(), ElementsAre("Kick", "Bass DI", "Vox", "Bass", "Click"));
 }
 
 // A job stopped as any of its phases begins ends cancelled there, with no placement track left
