@@ -18,20 +18,11 @@
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
 namespace {
-
-std::string groupImportErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 std::int64_t groupImportMsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
@@ -111,7 +102,7 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
       platform::checkCancellation(stop);
       Log::automation().error(
           "importColorBatch: couldn't select anchor/folder '{}' — tracks import at the default position: {}",
-          *settings.selectFolder, groupImportErrorText(std::current_exception()));
+          *settings.selectFolder, varda::protools::describeError(std::current_exception()));
     }
   }
 

@@ -6,20 +6,11 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDeletion.h"
 #include "Orvin2PanelDaemon/CoreUtils/Log.h"
 #include "Platform/Uuid/Uuid.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
 namespace {
-
-std::string anchorErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -43,7 +34,7 @@ std::optional<std::string> ProToolsTopAnchorTrack::createTopAnchor(std::stop_tok
                                            PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::first,
                                            std::nullopt, stop);
   } catch (...) {
-    Log::automation().error("topOfSession: couldn't create anchor track: {}", anchorErrorText(std::current_exception()));
+    Log::automation().error("topOfSession: couldn't create anchor track: {}", varda::protools::describeError(std::current_exception()));
     return std::nullopt;
   }
   std::string name;
@@ -86,7 +77,7 @@ void ProToolsTopAnchorTrack::removeTopAnchor(const std::string& name, std::vecto
       return;
     }
     Log::automation().error("topOfSession: delete of anchor '{}' failed on attempt {}: {}", name, attempt,
-                            anchorErrorText(error));
+                            varda::protools::describeError(error));
     if (attempt < kDeleteAttempts) {
       context_.automator.sleeper().sleepFor(std::chrono::milliseconds(kDeletePauseMs), std::stop_token{});
     }
