@@ -44,7 +44,9 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 echo "Starting the workstation stand-in (host version $host_version) on 127.0.0.1:$port"
-"$build/StandIns/ProTools/protools-standin" --port "$port" --session "$work/Demo Session" \
+# Its home (Session Templates among it) is this run's own, shared with the helper the demo starts.
+mkdir -p "$work/home/Documents"
+HOME="$work/home" "$build/StandIns/ProTools/protools-standin" --port "$port" --session "$work/Demo Session" \
   --host-version "$host_version" 2>"$work/standin.log" &
 standin_pid=$!
 
@@ -100,11 +102,18 @@ echo "Four stems made here, imported into a new session from the default templat
 echo "the panel's own client and job queue (orvin-panel-probe), which installs and starts the helper:"
 # The helper's folders, the user's trust list and home, of this run alone.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-mkdir -p -m 700 "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+mkdir -p -m 700 "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 mkdir -p "$work/home/Documents" "$work/Stems" "$work/Sessions" "$work/Delivery"
 # Each step bounded, so that a helper that does not answer ends the demo's step, not the demo.
-probe() { HOME="$work/home" timeout "$1" "$build/tools/PanelProbe/orvin-panel-probe" "${@:2}" || echo "(exit status $?)"; }
-probe 60 state --bundle "$build/bundle/Orvin Panel.aaxplugin" | sed 's/^/  /'
+# The helper the probe starts keeps the probe's standard output: a file, never a pipe that would
+# then stay open.
+probe() {
+  HOME="$work/home" timeout "$1" "$build/tools/PanelProbe/orvin-panel-probe" "${@:2}" >"$work/probe.out" &&
+    status=0 || status=$?
+  sed 's/^/  /' "$work/probe.out"
+  if [ "$status" != 0 ]; then echo "  (orvin-panel-probe exit status $status)"; fi
+}
+probe 60 state --bundle "$build/bundle/Orvin Panel.aaxplugin"
 helper=$(find "$XDG_DATA_HOME" -path '*/Contents/MacOS/orvin2-panel-daemon' -print -quit)
 helper=${helper:-"(not installed)"}
 echo "  The helper lives in: ${helper#"$work"/}; the user grants it Accessibility, as in System Settings."
@@ -156,7 +165,7 @@ with open(f"{work}/export.json", "w") as out:
                "exportData": export}, out)
 PY
 echo "  Stems: $(cd "$work/Stems" && ls | paste -sd ',' | sed 's/,/, /g')"
-probe 180 queue --import "$work/import.json" --export "$work/export.json" | sed 's/^/  /' 
+probe 180 queue --import "$work/import.json" --export "$work/export.json"
 echo "  Delivered into Delivery/:"
 (cd "$work/Delivery" && find . -type f | sed 's|^\./|    |' | sort)
 
