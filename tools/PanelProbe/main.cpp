@@ -7,7 +7,9 @@
 //   report panelOpened       sends the panel-opened report and waits for the helper's answer
 //   queue JOB... [--cancel-running N]
 //                            runs the jobs, in order, through the panel's job queue and prints
-//                            each job's final status, the queue's headline and the run summary.
+//                            a line for each progress report a job gets (its step, what it does
+//                            and the share done), then each job's final status, the queue's
+//                            headline and the run summary.
 //                            A JOB is --import or --organize with a track-set name (nothing else
 //                            set; the session open in Pro Tools) or an ImportJobPayload JSON file
 //                            (*.json), or --export with a session file to export from (default
@@ -26,6 +28,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -40,6 +44,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2Shared/Models/Jobs/JobProgress.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/SteadyClock.h"
@@ -216,7 +221,19 @@ std::string describe(const orvin2::QueueJobStatus& status) {
   return status.is<orvin2::QueueJobStatus::Queued>() ? "queued" : "running";
 }
 
-// Runs the jobs through the queue, one engine run for all of them, and prints how each ended.
+// A running job's progress as one line: the step its checklist is at (when it has one), what it
+// does now and the share done, "Importing audio \u00B7 Importing 1 of 2 \u00B7 40%".
+std::string describe(const orvin2::JobProgress& progress) {
+  std::string line;
+  for (const orvin2::QueueJobItem& item : progress.items) {
+    if (item.state == orvin2::QueueJobItem::State::running) line = item.name + " \u00B7 ";
+  }
+  const long percent = std::lround(std::clamp(progress.fraction, 0.0, 1.0) * 100);
+  return line + progress.detail + " \u00B7 " + std::to_string(percent) + "%";
+}
+
+// Runs the jobs through the queue, one engine run for all of them, prints each progress report as
+// it arrives and how each job ended.
 void runQueue(orvin2::PanelQueue& queue, const Options& options) {
   std::vector<orvin2::QueueJob> jobs;
   for (const QueuedJob& job : options.jobs) {
@@ -225,10 +242,24 @@ void runQueue(orvin2::PanelQueue& queue, const Options& options) {
   struct Progress {
     bool cancelled = false;
     bool printed = false;
+    // The last progress line printed for each job, so that a change of the queue that is not a
+    // report of that job prints nothing.
+    std::vector<std::string> lastReport;
   };
   auto progress = std::make_shared<Progress>();
+  progress->lastReport.resize(jobs.size());
   QObject::connect(&queue, &orvin2::QueueManaging::changed, &queue, [&queue, jobs, options, progress] {
     if (progress->printed) return;
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+      const auto status = queue.statuses().find(jobs[index].id);
+      const auto* running = status == queue.statuses().end() ? nullptr
+                                                               : status->second.as<orvin2::QueueJobStatus::Running>();
+      if (!running || running->progress.detail == orvin2::PanelQueue::kStartingDetail) continue;
+      const std::string line = describe(running->progress);
+      if (line == progress->lastReport[index]) continue;
+      progress->lastReport[index] = line;
+      say("job " + std::to_string(index + 1) + " (" + jobs[index].subtitle + " " + jobs[index].title + "): " + line);
+    }
     if (options.cancelRunning && !progress->cancelled) {
       // Once the job's run has reported progress, as a user sees it moving.
       const orvin2::QueueJob& target = jobs[*options.cancelRunning - 1];

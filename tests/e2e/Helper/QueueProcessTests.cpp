@@ -284,7 +284,21 @@ TEST_F(QueueProcessTest, TheProbesQueuePrintsHowEachJobEndedTheHeadlineAndTheRun
                       "--bundle", plugin.string()},
                      base_ / "probe.err");
   EXPECT_EQ(probe.waitForExit(), 1) << stderrOf("probe.err");
-  EXPECT_THAT(readFile(output), ::testing::EndsWith("job 1 (import song): completed \u00B7 2 of 2 tracks \u00B7 2 routed\n"
+  const std::string printed = readFile(output);
+  // Each progress report as it came (its step, what it does, the share done), the jobs in order,
+  // among the client's notes.
+  std::vector<std::string> reports;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.ends_with("%")) reports.push_back(line);
+  }
+  EXPECT_THAT(reports, ElementsAre("job 1 (import song): Importing tracks \u00B7 Importing 1 of 2 \u00B7 46%",
+                                   "job 1 (import song): Importing tracks \u00B7 Importing 2 of 2 \u00B7 77%",
+                                   "job 1 (import song): Routing tracks \u00B7 Routing \u00B7 77%",
+                                   "job 2 (export Film Cue): Master \u00B7 Rendering Mix \u2014  \u00B7 50%",
+                                   "job 2 (export Film Cue): Master \u00B7 Rendering Mix \u2014  \u00B7 100%",
+                                   "job 3 (import hold): Importing tracks \u00B7 Waiting for the test \u00B7 15%"));
+  EXPECT_THAT(printed, ::testing::EndsWith("job 1 (import song): completed \u00B7 2 of 2 tracks \u00B7 2 routed\n"
                                                     "job 2 (export Film Cue): completed \u00B7 0 files rendered\n"
                                                     "job 3 (import hold): cancelled\n"
                                                     "headline: All 3 sessions complete.\n"
@@ -368,8 +382,12 @@ TEST_F(QueueProcessTest, StemsImportedThroughTheQueueArriveNamedRoutedAndSizedWi
   for (const auto& track : session["tracks"]) {
     const std::string name = track["name"].get<std::string>();
     names.push_back(name);
-    if (name == "Bass DI") EXPECT_EQ(track["output"], "Bass Bus");
-    if (name != "Bass" && name != "Click") EXPECT_EQ(track["heightStep"], 3) << name;
+    if (name == "Bass DI") {
+      EXPECT_EQ(track["output"], "Bass Bus");
+    }
+    if (name != "Bass" && name != "Click") {
+      EXPECT_EQ(track["heightStep"], 3) << name;
+    }
   }
   EXPECT_THAT(names, ::testing::UnorderedElementsAre("Kick", "Bass DI", "Vox", "Bass", "Click"));
   EXPECT_EQ(session["timeline"]["meter"], nlohmann::json::array({6, 8}));
