@@ -25,10 +25,16 @@ class PanelProbeProcessTest : public HelperProcessTest {
     std::string output;
   };
 
-  // Runs the probe to its end with `arguments`, its standard output kept.
+  // Runs the probe to its end with `arguments`, its standard output kept. The output goes through a
+  // pipe read to its end, as a person's `| less` would: the helper the probe starts and leaves
+  // running must not hold that pipe open.
   Run probe(const std::vector<std::string>& arguments) {
     const fs::path output = base_ / ("probe-" + std::to_string(++runs_) + ".out");
-    std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" > \"" + output.string() + "\"", kProbe.string()};
+    const fs::path status = base_ / ("probe-" + std::to_string(runs_) + ".status");
+    std::vector<std::string> shell{"-c",
+                                   "{ \"$0\" \"$@\"; echo $? > \"" + status.string() + "\"; } | cat > \"" +
+                                       output.string() + "\"; exit $(cat \"" + status.string() + "\")",
+                                   kProbe.string()};
     shell.insert(shell.end(), arguments.begin(), arguments.end());
     ChildProcess child("/bin/sh", shell, base_ / ("probe-" + std::to_string(runs_) + ".err"));
     Run run;
