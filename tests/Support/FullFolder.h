@@ -6,7 +6,8 @@
 // root. kind() says which held; with neither, kind() is none and reason() says why, for the test to
 // skip with. Every process of the machine sees the folder so, child processes included.
 //
-// The folder must exist and be empty. Destruction always undoes what was done: the mount is
+// The folder must exist; while the small disk is mounted, what the folder held is out of sight (and
+// left as it was). Destruction always undoes what was done: the mount is
 // detached (lazily, so a file a program left open cannot keep it) and the folder's permissions are
 // given back, so the test's temporary folder can be removed.
 #pragma once
