@@ -18,6 +18,7 @@
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
+#include "VardaProToolsKit/Errors/PTSLError.h"
 #include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
@@ -121,9 +122,18 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   }
 
   const auto importStart = std::chrono::steady_clock::now();
-  const auto notes =
-      ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location, std::nullopt,
-                              settings.spot, stop);
+  std::vector<std::string> notes;
+  // The workstation's reason when it refused this call (a full or read-only audio drive, say).
+  std::optional<std::string> refusal;
+  try {
+    notes = ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location, std::nullopt,
+                                    settings.spot, stop);
+  } catch (const PTSLError& error) {
+    if (error.kind() != PTSLError::Kind::commandFailed) throw;
+    Log::automation().error("importColorBatch: Pro Tools refused the Import of {} file(s): {}", batch.size(),
+                            error.message());
+    refusal = error.message();
+  }
 
   std::vector<std::string> restamped;
   for (const auto& note : notes) {
@@ -161,6 +171,14 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   instruments.reserve(batch.size());
   for (const auto& item : batch) instruments.push_back(item.instrument);
   const auto match = CreatedTrackAssignment::matchBatch(instruments, created, lists.usedNames, lists.skipped);
+  if (refusal) {
+    // Whatever the refused call did not create is left out, each file with the workstation's reason.
+    for (std::size_t item = 0; item < batch.size(); ++item) {
+      const bool paired = std::any_of(match.pairings.begin(), match.pairings.end(),
+                                      [&](const CreatedTrackAssignment::Pairing& p) { return p.item == item; });
+      if (!paired) lists.warnings.push_back(InstrumentImportPlan::unusableStemWarning(batch[item].instrument, *refusal));
+    }
+  }
 
   std::vector<std::string> result = created;
   std::vector<ProToolsPalettePainting::PaintItem> paintList;

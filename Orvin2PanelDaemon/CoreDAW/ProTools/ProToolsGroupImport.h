@@ -17,9 +17,12 @@
 // Files inside the helper's transient folders are always copied into the session
 // (InstrumentImportPlan::operationKeepingFiles).
 //
-// Failures: a failed track-list read, Import call or rename ends the group with that error, passed
-// on unchanged (cancellation included); what was appended so far stays. A failed selection, clip
-// rename or colour click is logged and the batch goes on.
+// Failures: a failed track-list read or rename ends the group with that error, passed on unchanged
+// (cancellation included); what was appended so far stays. An Import call the workstation refuses
+// (its audio drive full or read-only, say) is about that call's files: each file it created no
+// track for is skipped with a warning carrying the workstation's reason, and the group goes on;
+// an Import call that did not reach the workstation (no connection, no session) ends the group. A
+// failed selection, clip rename or colour click is logged and the batch goes on.
 //
 // Threads: built per job over the job's context; runs on the job's thread. Scripting calls take no
 // gate; the palette-window clicks take the workstation gate for their own sequence.

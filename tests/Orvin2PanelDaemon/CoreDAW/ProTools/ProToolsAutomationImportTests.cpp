@@ -1,10 +1,19 @@
 // The automation object's import entry with the helper's real steps against the in-process
 // stand-in, on one virtual clock: stems made by the test imported into the session "Song", a
-// focus refused by the workstation, and a job stopped in each of its phases.
+// focus refused by the workstation, a job stopped in each of its phases, stems the workstation
+// cannot take beside a good one, and a session whose audio folder cannot take a file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -20,6 +29,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
+#include "tests/Support/FullFolder.h"
 
 namespace orvin2 {
 namespace {
@@ -127,7 +137,8 @@ struct ImportBench {
   }
   bool anchorLeft() const {
     for (const std::string& name : trackNames()) {
-      if (name.starts_with(ProToolsTopAnchorTrack::kAnchorPrefix)) return true;
+      if (name.starts_with(ProToolsTopAnchorTrack::kAnchorPrefix) || name == ProToolsTopAnchorTrack::kFallbackName)
+        return true;
     }
     return false;
   }
@@ -195,6 +206,187 @@ TEST(AutomationImportTest, ARefusedRegistrationEndsTheJobAsAFailedConnection) {
   }
   EXPECT_THAT(bench.phases, ElementsAre(ImportPhase::connecting));
   EXPECT_THAT(bench.trackNames(), ElementsAre("Bass", "Click"));
+}
+
+// What a folder holds, every file with its bytes and permissions (an unreadable file reads empty).
+std::map<std::filesystem::path, std::string> contents(const std::filesystem::path& folder) {
+  std::map<std::filesystem::path, std::string> held;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0) continue;
+    std::string content = std::to_string(info.st_mode) + ":";
+    if (S_ISREG(info.st_mode)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      content.append(std::istreambuf_iterator<char>(in), {});
+    }
+    held.emplace(entry.path(), std::move(content));
+  }
+  return held;
+}
+
+Instrument stemAt(const std::filesystem::path& file, const std::string& name) {
+  Instrument track;
+  track.oldName = name;
+  track.name = name;
+  track.type = "Drums";
+  track.filePath = file.string();
+  return track;
+}
+
+// A 16-bit AIFF of a tenth of a second.
+void writeAiff(const std::filesystem::path& file) {
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = 1;
+  info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples(4800, 0.25f);
+  sf_writef_float(handle, samples.data(), 4800);
+  sf_close(handle);
+}
+
+void cutInHalf(const std::filesystem::path& file) {
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+}
+
+// One stem beside the good one: made by `make` at `file` in the stems folder, with the reason the
+// job gives for leaving it out, or none when it arrives as a track named `name`.
+struct StemCase {
+  std::string label;
+  std::string name;
+  std::string file;
+  std::function<void(const std::filesystem::path&)> make;
+  std::optional<std::string> reason;
+  // Only a process that is not root is refused the file.
+  bool refusedOnlyToUsers = false;
+};
+
+const std::string kCannotRead = "the file is missing or can't be read";
+
+std::vector<StemCase> stemCases() {
+  const auto wav = [](const std::filesystem::path& file) { standin::testing::writeWav(file, 48000, 1, 4800, 0.25f); };
+  return {
+      {"words", "Notes", "Notes.wav", [](const auto& f) { std::ofstream(f) << "a list of takes, not samples"; },
+       "it isn't an audio file Pro Tools can read"},
+      {"zero length", "Empty", "Empty.wav", [](const auto& f) { std::ofstream(f).close(); }, "the file is empty"},
+      {"header only", "Silent", "Silent.wav", [](const auto& f) { standin::testing::writeWav(f, 48000, 1, 0, 0.0f); },
+       "the file holds no audio"},
+      {"WAVE cut short", "Cut", "Cut.wav",
+       [wav](const auto& f) {
+         wav(f);
+         cutInHalf(f);
+       },
+       "the file is shorter than its header says — it may be damaged or still being copied"},
+      {"AIFF cut short", "Cut Aiff", "Cut.aif",
+       [](const auto& f) {
+         writeAiff(f);
+         cutInHalf(f);
+       },
+       "the file is shorter than its header says — it may be damaged or still being copied"},
+      {"missing", "Gone", "Gone.wav", {}, kCannotRead},
+      {"no permission to read", "Locked", "Locked.wav",
+       [wav](const auto& f) {
+         wav(f);
+         std::filesystem::permissions(f, std::filesystem::perms::none);
+       },
+       kCannotRead,
+       true},
+      {"a folder in its place", "Folder", "Folder.wav", [](const auto& f) { std::filesystem::create_directory(f); },
+       kCannotRead},
+      {"a link to itself", "Loop", "Loop.wav", [](const auto& f) { std::filesystem::create_symlink(f.filename(), f); },
+       kCannotRead},
+      // Reading a pipe would wait for a writer that never comes.
+      {"a pipe", "Pipe", "Pipe.wav", [](const auto& f) { ::mkfifo(f.c_str(), 0644); }, kCannotRead},
+      {"slash in the name", "AC/DC", "ACDC.wav", wav, std::nullopt},
+      {"a name that climbs out", "../../Escape", "Escape.wav", wav, std::nullopt},
+      {"control characters in the file name", "Odd", "Tab\tBell\x07.wav", wav, std::nullopt},
+      {"control characters in the name", "Line\nBreak\x01", "Line.wav", wav, std::nullopt},
+  };
+}
+
+// Each stem the workstation cannot take, beside a good one: the good one arrives, the other is
+// left out with a warning naming it and saying why; names the workstation takes as they are (a
+// slash, control characters) arrive unchanged and write nothing outside the session. The user's
+// files stay as they were and no placement track is left.
+TEST(AutomationImportTest, EachStemThatCannotBeImportedIsLeftOutWithItsReasonBesideTheGoodOne) {
+  for (const StemCase& row : stemCases()) {
+    SCOPED_TRACE(row.label);
+    if (row.refusedOnlyToUsers && ::geteuid() == 0) {
+      std::cout << "[ note     ] '" << row.label << "' not tried: root reads every file\n";
+      continue;
+    }
+    ImportBench bench;
+    const auto good = bench.stems() / "Kick.wav";
+    const auto odd = bench.stems() / row.file;
+    if (row.make) row.make(odd);
+    const auto before = contents(bench.stems());
+    const auto session = bench.drivers->folder.path() / "Song" / "";
+    const auto outsideSession = contents(bench.drivers->folder.path());
+
+    MultiTrackImportData data;
+    data.path = bench.stems().string();
+    data.name = "Stems";
+    data.normalizeCeilingDBFS = -1.0f;
+    data.tracks = {stemAt(good, "Kick"), stemAt(odd, row.name)};
+    const AutomationOutcome outcome = bench.import(data);
+
+    EXPECT_EQ(outcome.requested, 2);
+    if (row.reason) {
+      EXPECT_EQ(outcome.applied, 1);
+      EXPECT_THAT(outcome.skipped, ElementsAre(row.name));
+      EXPECT_THAT(outcome.warnings,
+                  ElementsAre("Not imported — " + row.name + " (" + row.file + "): " + *row.reason));
+      EXPECT_THAT(bench.trackNames(), ElementsAre("Kick", "Bass", "Click"));
+    } else {
+      EXPECT_EQ(outcome.applied, 2);
+      EXPECT_THAT(outcome.skipped, IsEmpty());
+      EXPECT_THAT(outcome.warnings, IsEmpty());
+      EXPECT_THAT(bench.trackNames(), ElementsAre("Kick", row.name, "Bass", "Click"));
+    }
+    EXPECT_FALSE(bench.anchorLeft());
+    EXPECT_EQ(contents(bench.stems()), before) << "the user's files are untouched";
+    // What the import wrote went into the session's own folder (beside the helper's settings).
+    for (const auto& [file, content] : contents(bench.drivers->folder.path())) {
+      if (!outsideSession.contains(file) && !file.string().starts_with(session.string())) {
+        EXPECT_EQ(file.extension(), ".json") << file;
+      }
+    }
+  }
+}
+
+// A session whose audio folder cannot take a file (a full disk; a read-only folder where no small
+// disk can be mounted): the workstation refuses each Import, each stem is left out with that reason,
+// the job goes on to its end, the user's files stay as they were and no placement track is left.
+TEST(AutomationImportTest, AnAudioFolderThatCannotTakeAFileLeavesEachStemOutWithTheWorkstationsReason) {
+  ImportBench bench;
+  const ::testsupport::FullFolder full(bench.drivers->folder.path() / "Song" / "Audio Files");
+  if (full.kind() == ::testsupport::FullFolder::Kind::none) GTEST_SKIP() << full.reason();
+  const auto before = contents(bench.stems());
+
+  const AutomationOutcome outcome = bench.import(bench.job());
+
+  const std::string reason =
+      "The session audio drive is not valid for import. Check the session storage location, then try again.";
+  EXPECT_EQ(outcome.requested, 3);
+  EXPECT_EQ(outcome.applied, 0);
+  EXPECT_EQ(outcome.routedTrackCount, 0);
+  // Two Import calls (the file names do not ascend in the job's order), each refused.
+  EXPECT_THAT(outcome.skipped, ElementsAre("Kick", "Bass DI", "Vox"));
+  EXPECT_THAT(outcome.warnings, ElementsAre("Not imported — Kick (Kick.wav): " + reason,
+                                            "Not imported — Bass DI (Bass DI.wav): " + reason,
+                                            "Not imported — Vox (Vox.wav): " + reason));
+  EXPECT_THAT(bench.trackNames(), ElementsAre("Bass", "Click"));
+  EXPECT_FALSE(bench.anchorLeft());
+  EXPECT_EQ(contents(bench.stems()), before) << "the user's files are untouched";
+  // No half-copied file stays behind.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(full.path())) left.push_back(entry.path().filename().string());
+  if (full.kind() == ::testsupport::FullFolder::Kind::fullDisk) {
+    EXPECT_THAT(left, ElementsAre(::testsupport::FullFolder::kFillerName));
+  } else {
+    EXPECT_THAT(left, IsEmpty());
+  }
 }
 
 }  // namespace

@@ -215,8 +215,9 @@ TEST_F(InstrumentImportTest, TheTopAnchorGoesOnACancellationAndOnAFailedImport) 
     SCOPED_TRACE(cancel ? "cancelled" : "failed");
     start({sessionTrack("Old Gtr")});
     if (!cancel) {
+      // The session went away under the Import: a failure no later file can get past.
       drivers->standIn->injectError(pt::PTSLCommand::importAudio,
-                                    standin::ScriptingHost::errorPayload("PT_UnknownError", "disk says no"));
+                                    standin::ScriptingHost::errorPayload("PT_NoOpenedSession", "no session"));
     }
     MultiTrackImportData data;
     data.placeTracks = PlaceTracksType::topOfSession;
