@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -22,7 +23,7 @@
 namespace orvin2 {
 namespace {
 
-constexpr std::size_t kMergeChunkFrames = 1 << 15;
+constexpr std::size_t kMergeChunkFrames = StereoPairMerger::kBlockFrames;
 // Longer extensions are not kept: no audio format has one, and the name must leave room for the
 // lane name.
 constexpr std::size_t kLongestKeptExtension = 16;
@@ -100,7 +101,9 @@ void writeMerged(MergeSide* left, MergeSide* right, std::int64_t frames, StereoP
   format.channels = channels;
   platform::AudioFileWriter writer(out, format);
   std::vector<float> block(kMergeChunkFrames * static_cast<std::size_t>(channels));
-  const std::vector<float> silence(kMergeChunkFrames, 0.0f);
+  // Only a one-sided merge needs a silent side; a pair's merge holds its three buffers alone.
+  std::vector<float> silence;
+  if (left == nullptr || right == nullptr) silence.assign(kMergeChunkFrames, 0.0f);
   for (std::int64_t done = 0; done < frames;) {
     const auto count = static_cast<std::size_t>(std::min<std::int64_t>(frames - done, kMergeChunkFrames));
     if (left != nullptr) left->fill(count);
@@ -153,9 +156,72 @@ std::optional<StereoPairMerger::SideSuffix> StereoPairMerger::sideSuffix(std::st
   return std::nullopt;
 }
 
+namespace {
+
+// Runs `merge`; a failure that is not already the merger's own becomes "automation failed" with the
+// merge's prefix, so callers read every failed merge the same way.
+template <class Merge>
+std::filesystem::path asMergeError(std::string_view baseName, Merge&& merge) {
+  try {
+    return merge();
+  } catch (const StereoMergeError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw StereoMergeError::automationFailed(mergerPrefix(baseName) + error.what());
+  }
+}
+
+// A sample rate as the merge's messages write it: "44100.0".
+std::string rateText(std::int32_t rate) { return std::to_string(rate) + ".0"; }
+
+}  // namespace
+
 std::filesystem::path StereoPairMerger::run(const std::filesystem::path& left, const std::filesystem::path& right,
                                             std::string_view baseName, MergeMode mode,
                                             const std::optional<std::filesystem::path>& mergeRoot) {
+  return asMergeError(baseName, [&] { return mergePair(left, right, baseName, mode, mergeRoot); });
+}
+
+std::vector<StereoPairMerger::ImportSource> StereoPairMerger::detectPairs(
+    const std::vector<std::filesystem::path>& files) {
+  struct Claim {
+    std::size_t position;
+    std::string root;
+  };
+  std::map<std::string, Claim> lefts;
+  std::map<std::string, Claim> rights;
+  for (std::size_t position = 0; position < files.size(); ++position) {
+    const std::optional<SideSuffix> suffix = sideSuffix(files[position].stem().string());
+    if (!suffix || suffix->stem.empty()) continue;
+    std::string key = files[position].parent_path().string();
+    key.push_back('\0');
+    key += suffix->stem;
+    (suffix->side == SideKind::left ? lefts : rights).try_emplace(std::move(key), Claim{position, suffix->stem});
+  }
+  std::map<std::size_t, StereoPair> pairs;  // by the position of the earlier half
+  std::vector<bool> consumed(files.size(), false);
+  for (const auto& [key, left] : lefts) {
+    const auto right = rights.find(key);
+    if (right == rights.end()) continue;
+    const std::size_t first = std::min(left.position, right->second.position);
+    consumed[std::max(left.position, right->second.position)] = true;
+    pairs.emplace(first, StereoPair{files[left.position], files[right->second.position], left.root});
+  }
+  std::vector<ImportSource> sources;
+  for (std::size_t position = 0; position < files.size(); ++position) {
+    if (consumed[position]) continue;
+    if (const auto pair = pairs.find(position); pair != pairs.end()) {
+      sources.emplace_back(pair->second);
+    } else {
+      sources.emplace_back(Single{files[position]});
+    }
+  }
+  return sources;
+}
+
+std::filesystem::path StereoPairMerger::mergePair(const std::filesystem::path& left, const std::filesystem::path& right,
+                                                  std::string_view baseName, MergeMode mode,
+                                                  const std::optional<std::filesystem::path>& mergeRoot) {
   MergeSide leftSide(left);
   MergeSide rightSide(right);
   const platform::AudioFileInfo& l = leftSide.reader.info();
@@ -166,7 +232,7 @@ std::filesystem::path StereoPairMerger::run(const std::filesystem::path& left, c
   }
   if (l.sampleRate != r.sampleRate) {
     throw StereoMergeError::invalidState(mergerPrefix(baseName) + "sample rates differ (" +
-                                         std::to_string(l.sampleRate) + " vs " + std::to_string(r.sampleRate) + ")");
+                                         rateText(l.sampleRate) + " vs " + rateText(r.sampleRate) + ")");
   }
   const std::int64_t frames = std::max(l.frames, r.frames);
   if (l.sampleRate <= 0 || frames <= 0) {
@@ -184,6 +250,12 @@ std::filesystem::path StereoPairMerger::run(const std::filesystem::path& left, c
 std::filesystem::path StereoPairMerger::runOneSided(const std::filesystem::path& file, SideKind side,
                                                     std::string_view baseName,
                                                     const std::optional<std::filesystem::path>& mergeRoot) {
+  return asMergeError(baseName, [&] { return mergeOneSide(file, side, baseName, mergeRoot); });
+}
+
+std::filesystem::path StereoPairMerger::mergeOneSide(const std::filesystem::path& file, SideKind side,
+                                                     std::string_view baseName,
+                                                     const std::optional<std::filesystem::path>& mergeRoot) {
   MergeSide half(file);
   const platform::AudioFileInfo& info = half.reader.info();
   if (info.channels != 1) {

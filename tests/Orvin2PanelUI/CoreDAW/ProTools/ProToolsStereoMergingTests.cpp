@@ -181,7 +181,7 @@ TEST_F(StereoMergingTest, APairWhoseMergeFailsStaysTwoLanes) {
   EXPECT_EQ(result.merged.size(), 1u);
   EXPECT_THAT(capture.messages(),
               testing::ElementsAre("stereoCombine: 'Gtr' not interleaved (Invalid state: StereoPairMerger 'Gtr': "
-                                   "sample rates differ (48000 vs 44100)) — the pair stays two lanes"));
+                                   "sample rates differ (48000.0 vs 44100.0)) — the pair stays two lanes"));
 }
 
 TEST_F(StereoMergingTest, OneFailedJobKeepsTheWholePairApart) {

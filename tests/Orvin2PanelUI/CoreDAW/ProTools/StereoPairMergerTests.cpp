@@ -16,6 +16,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Paths/Paths.h"
 #include "tests/Orvin2PanelUI/CoreDAW/ProTools/StereoTestAudio.h"
+#include "tests/Support/AllocationCounter.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
@@ -43,6 +44,57 @@ TEST(StereoPairMergerTests, SideSuffixOfNames) {
       {"", std::nullopt},                      {"Vox.L ", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(StereoPairMerger::sideSuffix(c.name), c.expected) << c.name;
+}
+
+TEST(StereoPairMergerTests, DetectsPairsByNameInOneFolder) {
+  using Single = StereoPairMerger::Single;
+  using Pair = StereoPairMerger::StereoPair;
+  using Sources = std::vector<StereoPairMerger::ImportSource>;
+  const fs::path d = "/drop";
+  struct Case {
+    std::vector<fs::path> files;
+    Sources expected;
+  };
+  const std::vector<Case> cases = {
+      {{d / "Vox_L.wav", d / "Vox_R.wav", d / "Pad.wav"}, {Pair{d / "Vox_L.wav", d / "Vox_R.wav", "Vox"}, Single{d / "Pad.wav"}}},
+      // The pair stands where its earlier half stood.
+      {{d / "Vox_R.wav", d / "Pad.wav", d / "Vox_L.wav"}, {Pair{d / "Vox_L.wav", d / "Vox_R.wav", "Vox"}, Single{d / "Pad.wav"}}},
+      // The first claim on a side wins; the second stays single.
+      {{d / "Vox_L.wav", d / "Vox.L.wav", d / "Vox_R.wav"},
+       {Pair{d / "Vox_L.wav", d / "Vox_R.wav", "Vox"}, Single{d / "Vox.L.wav"}}},
+      // Separator and extension may differ; the side letter ignores case, the root does not.
+      {{d / "Bass.L.wav", d / "Bass_R.aif"}, {Pair{d / "Bass.L.wav", d / "Bass_R.aif", "Bass"}}},
+      {{d / "kick_l.wav", d / "kick_R.wav"}, {Pair{d / "kick_l.wav", d / "kick_R.wav", "kick"}}},
+      {{d / "kick_L.wav", d / "Kick_R.wav"}, {Single{d / "kick_L.wav"}, Single{d / "Kick_R.wav"}}},
+      {{d / "Piano_L", d / "Piano_R"}, {Pair{d / "Piano_L", d / "Piano_R", "Piano"}}},
+      // Never across folders, never an empty root, a one-letter stem or a space before the letter.
+      {{"/a/Vox_L.wav", "/b/Vox_R.wav"}, {Single{"/a/Vox_L.wav"}, Single{"/b/Vox_R.wav"}}},
+      {{d / "_L.wav", d / "_R.wav"}, {Single{d / "_L.wav"}, Single{d / "_R.wav"}}},
+      {{d / "L.wav", d / "R.wav"}, {Single{d / "L.wav"}, Single{d / "R.wav"}}},
+      {{d / "Keys L.wav", d / "Keys R.wav"}, {Single{d / "Keys L.wav"}, Single{d / "Keys R.wav"}}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StereoPairMerger::detectPairs(c.files), c.expected) << testing::PrintToString(c.files);
+  }
+}
+
+// A merge streams: it holds one buffer per input and one for the output, each of one block, however
+// long the files are.
+TEST(StereoPairMergerTests, AMergeHoldsThreeBlockBuffersWhateverTheFilesLength) {
+  testsupport::TemporaryFolder folder("stereo-merger");
+  constexpr std::size_t kBlock = StereoPairMerger::kBlockFrames;
+  static_assert(kBlock == 65536);
+  constexpr std::size_t kBuffersBytes = (kBlock + kBlock + 2 * kBlock) * sizeof(float);
+  for (const std::size_t frames : {3 * kBlock + 17, 9 * kBlock}) {
+    writeWav(folder.path() / "Pad_L.wav", ramp(frames, -20000, 1));
+    writeWav(folder.path() / "Pad_R.wav", ramp(frames, 20000, -1));
+    const testsupport::AllocationCounter counter;
+    StereoPairMerger::run(folder.path() / "Pad_L.wav", folder.path() / "Pad_R.wav", "Pad",
+                          StereoPairMerger::MergeMode::interleave, folder.path() / "merge");
+    EXPECT_GE(counter.peakBytes(), kBuffersBytes) << frames;
+    EXPECT_LT(counter.peakBytes(), kBuffersBytes + 64 * 1024) << frames << ": no fourth buffer";
+  }
 }
 
 TEST(StereoPairMergerTests, InterleavesTwoMonoFilesSampleExactPaddingTheShorter) {
@@ -90,7 +142,7 @@ TEST(StereoPairMergerTests, RefusesHalvesThatCannotMakeOneStereoFile) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"mono48.wav", "mono44.wav", "StereoPairMerger 'Gtr': sample rates differ (48000 vs 44100)"},
+      {"mono48.wav", "mono44.wav", "StereoPairMerger 'Gtr': sample rates differ (48000.0 vs 44100.0)"},
       {"stereo.wav", "mono48.wav", "StereoPairMerger 'Gtr': expected two mono files, got 2ch + 1ch"},
       {"empty.wav", "empty.wav", "StereoPairMerger 'Gtr': empty or invalid input"},
   };
