@@ -34,7 +34,9 @@
 // be taken for a string. A document that is not a regular file, is larger than
 // kMaxDocumentSize, is not valid JSON, has another version or other top-level members, holds any
 // malformed node, nests deeper than kMaxNesting or holds more than kMaxValues values reads as an
-// empty domain; the next write replaces it.
+// empty domain. When it is a regular file it is first renamed to "<domain>.json.unreadable" (an
+// earlier copy of that name is replaced) and the fact logged, so the next write, which starts a
+// fresh document, never overwrites what the user might still recover.
 //
 // Typed getters convert between kinds, so that a setting stored as a number reads as text and
 // one typed in as text reads as a number:

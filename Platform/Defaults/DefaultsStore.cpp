@@ -4,6 +4,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Defaults/DefaultsDocument.h"
 #include "Platform/Defaults/DefaultsError.h"
+#include "Platform/Logging/Logger.h"
 #include "Platform/Paths/PathError.h"
 #include "Platform/Paths/Paths.h"
 
@@ -15,6 +16,11 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+const Logger& defaultsLog() {
+  static const Logger instance("com.varda.platform", "defaults");
+  return instance;
+}
 
 // The keys whose values differ between two versions of a domain, in `after`'s order followed by
 // the keys only `before` had.
@@ -198,9 +204,35 @@ void DefaultsStore::loadOnce() {
 
 Dictionary DefaultsStore::readDocument() const {
   auto text = AtomicFile::read(document_, Defaults::kMaxDocumentSize);
-  if (!text) return {};
-  auto values = DefaultsDocument::decode(*text);
-  return values ? std::move(*values) : Dictionary();
+  if (text) {
+    if (auto values = DefaultsDocument::decode(*text)) return std::move(*values);
+  }
+  // Missing, or something that is no file of ours (a FIFO, a device): an empty domain.
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(document_, error))) return {};
+  keepUnreadable();
+  return {};
+}
+
+void DefaultsStore::keepUnreadable() const {
+  // The next write would replace the damaged document and lose whatever the user could still
+  // recover from it, so it is moved aside first; the domain reads as empty meanwhile.
+  const fs::path kept = unreadableCopy(document_);
+  std::error_code error;
+  fs::rename(document_, kept, error);
+  if (error) {
+    defaultsLog().error("defaults: '{}' is unreadable and couldn't be kept aside ({}) — reading it as empty",
+                        document_.string(), error.message());
+    return;
+  }
+  defaultsLog().error("defaults: '{}' is unreadable — kept as '{}'; reading it as empty", document_.string(),
+                      kept.string());
+}
+
+fs::path DefaultsStore::unreadableCopy(const fs::path& document) {
+  fs::path kept = document;
+  kept += std::string(kUnreadableSuffix);
+  return kept;
 }
 
 void DefaultsStore::writeDocument(const Dictionary& values) const {

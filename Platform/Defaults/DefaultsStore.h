@@ -53,6 +53,12 @@ class DefaultsStore {
   DefaultsStore(const DefaultsStore&) = delete;
   DefaultsStore& operator=(const DefaultsStore&) = delete;
 
+  // A document that exists as a regular file but cannot be read as one (damaged, too large) is
+  // renamed to its path plus this suffix before the domain is read as empty, so that no write
+  // overwrites it; an earlier copy of that name is replaced. Logged at error level.
+  static constexpr std::string_view kUnreadableSuffix = ".unreadable";
+  static std::filesystem::path unreadableCopy(const std::filesystem::path& document);
+
   const std::filesystem::path& document() const { return document_; }
 
   std::optional<Value> value(std::string_view key);
@@ -85,6 +91,8 @@ class DefaultsStore {
   // Applies `batch` to a copy of the values and writes it; returns the error if that failed.
   std::exception_ptr applyAndWrite(const std::vector<PendingChange*>& batch);
   Dictionary readDocument() const;
+  // Moves a damaged document aside (kUnreadableSuffix) and logs it.
+  void keepUnreadable() const;
   void writeDocument(const Dictionary& values) const;
   void notify(const std::vector<std::string>& keys);
   static void call(DefaultsObserver& observer, const std::string& key);

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Logging/LogCapture.h"
 #include "tests/Support/ScopedLocale.h"
 
 namespace platform {
@@ -485,9 +486,12 @@ TEST_F(DefaultsTest, DamagedDocumentsReadAsEmptyAndAreReplacedOnWrite) {
        }()},
       {"invalid UTF-8", "{\"version\": 1, \"values\": {\"a\": {\"string\": \"\xC3\x28\"}}}"},
   };
+  fs::create_directories(config_);
+  const fs::path kept = config_ / (std::string(kSuite) + ".json.unreadable");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(document(), c.contents);
+    LogCapture capture({.subsystem = "com.varda.platform", .category = "defaults"});
     {
       Defaults defaults(kSuite);
       EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
@@ -495,7 +499,23 @@ TEST_F(DefaultsTest, DamagedDocumentsReadAsEmptyAndAreReplacedOnWrite) {
     }
     Defaults reread(kSuite);
     EXPECT_EQ(reread.dictionaryRepresentation(), (Dictionary{{"fresh", true}}));
+    // The damaged document survives the write beside the fresh one, and the move is logged.
+    EXPECT_EQ(readFile(kept), c.contents);
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_EQ(capture.entries()[0].level, LogLevel::error);
+    EXPECT_NE(capture.messages()[0].find(kept.string()), std::string::npos) << capture.messages()[0];
   }
+}
+
+TEST_F(DefaultsTest, ReloadKeepsADocumentDamagedByAnotherProcess) {
+  Defaults defaults(kSuite);
+  defaults.set("a", 1);
+  writeFile(document(), "{\"version\": 1, \"values\": {\"a\": ");
+  defaults.reload();
+  EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+  EXPECT_EQ(readFile(config_ / (std::string(kSuite) + ".json.unreadable")),
+            "{\"version\": 1, \"values\": {\"a\": ");
+  EXPECT_FALSE(fs::exists(document()));
 }
 
 TEST_F(DefaultsTest, OversizedOrSpecialFilesReadAsEmpty) {
@@ -505,6 +525,7 @@ TEST_F(DefaultsTest, OversizedOrSpecialFilesReadAsEmpty) {
     fs::resize_file(document(), Defaults::kMaxDocumentSize + 1);  // valid start, then zero bytes
     Defaults defaults(kSuite);
     EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+    EXPECT_EQ(fs::file_size(config_ / (std::string(kSuite) + ".json.unreadable")), Defaults::kMaxDocumentSize + 1);
   }
   {
     fs::remove(document("pipe"));
@@ -513,6 +534,7 @@ TEST_F(DefaultsTest, OversizedOrSpecialFilesReadAsEmpty) {
     EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
     defaults.set("a", 1);  // the FIFO is replaced by a document
     EXPECT_TRUE(fs::is_regular_file(document("pipe")));
+    EXPECT_FALSE(fs::exists(config_ / "pipe.json.unreadable"));  // no document of ours to keep
   }
 }
 

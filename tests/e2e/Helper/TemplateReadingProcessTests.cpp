@@ -15,6 +15,8 @@
 
 #include "Orvin2Shared/PanelWire/PanelTemplateReply.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
+#include "Platform/Coding/Decoder.h"
+#include "Platform/Coding/JsonCoding.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
@@ -29,6 +31,8 @@ using ::testing::IsEmpty;
 
 const fs::path kTemplateStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
+// The panel ships the default template with this read of it, made in advance.
+const fs::path kShippedBakedRead = ORVIN2_DEFAULT_TEMPLATE_BAKED_READ;
 
 const std::vector<std::string> kFactoryCategories{"Drums",   "Percussion", "Bass",           "Guitars",
                                                   "Keyboards", "Vocals",   "Backing Vocals", "Strings",
@@ -182,6 +186,24 @@ TEST_F(TemplateReadingProcessTest, TheDefaultTemplateIsReadWithProgressAndAnUnch
   ASSERT_TRUE(cached.reply && cached.reply->content) << failureText(cached);
   EXPECT_EQ(cached.progress, std::vector<std::string>{"progress 0/7"});
   EXPECT_EQ(cached.reply->content, replaced.reply->content);
+}
+
+TEST_F(TemplateReadingProcessTest, AFreshReadOfTheShippedTemplateAgreesWithItsShippedBakedRead) {
+  // The template as the panel ships it: a session file, opened for reading.
+  const fs::path shipped = templates() / "Varda_Template.ptx";
+  fs::copy_file(kDefaultTemplate, shipped);
+  start();
+  const Read fresh = read(3, PanelTemplateRequest{.path = shipped.string()});
+  ASSERT_TRUE(fresh.reply && fresh.reply->content) << failureText(fresh) << stderrOf("helper.err");
+  ProToolsTemplateContent content = fresh.reply->content->toTemplateContent();
+
+  const platform::Value stored = platform::JsonCoding::read(readFile(kShippedBakedRead));
+  const ProToolsTemplateContent baked = ProToolsTemplateContent::decode(platform::Decoder(stored));
+  // Where a read came from is not part of the baked read; its folders, tracks and routes are.
+  content.sourcePath = baked.sourcePath;
+  content.sessionPath = baked.sessionPath;
+  EXPECT_EQ(content, baked) << "the template and its baked read differ; a fresh read gives:\n"
+                            << platform::JsonCoding::write(content.encode(), {.prettyPrinted = true});
 }
 
 TEST_F(TemplateReadingProcessTest, ReadingAFileKeepsWhatTheUserHadNotSavedYetInTheirSessionFile) {
