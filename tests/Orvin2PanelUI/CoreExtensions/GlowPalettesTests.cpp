@@ -14,8 +14,6 @@
 namespace orvin2 {
 namespace {
 
-using ::testing::DoubleNear;
-
 TEST(PanelColorTest, UnpacksARGBWords) {
   struct Case {
     std::uint32_t word;
