@@ -74,6 +74,11 @@ class KeyShortcut {
   const std::string& character() const { return character_; }
   EventModifiers modifiers() const { return modifiers_; }
 
+  // The text shown for the chord: the modifier glyphs in the order control, option, shift, command
+  // ("⌃", "⌥", "⇧", "⌘"), then the key: a special key's name or glyph ("Space",
+  // "Return", "⌫", "←", ...), any other character upper-cased ("⌥⌘L").
+  std::string displayString() const;
+
   friend bool operator==(const KeyShortcut&, const KeyShortcut&) = default;
 
  private:

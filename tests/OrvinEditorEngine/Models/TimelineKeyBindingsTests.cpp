@@ -33,6 +33,27 @@ TEST(KeyShortcutTest, LowerCasesTheCharacterAndKeepsOnlyChordModifiers) {
   }
 }
 
+TEST(KeyShortcutTest, ShowsModifierGlyphsThenTheKey) {
+  struct Case {
+    KeyShortcut chord;
+    std::string_view shown;
+  };
+  const auto& defaults = TimelineKeyBindings::defaults().map;
+  const Case cases[] = {
+      {KeyShortcut("l", EventModifiers(kCommand | kOption)), "\u2325\u2318L"},
+      {KeyShortcut(KeyEquivalent::upArrow, EventModifiers(EventModifiers::control | EventModifiers::shift)),
+       "\u2303\u21E7\u2191"},
+      {KeyShortcut("."), "."},
+      {defaults.at(goToEnd), "\u2318Return"},
+      {defaults.at(playPause), "Space"},
+      {defaults.at(deleteNearestMarker), "\u2325\u232B"},
+      {defaults.at(trimTrailingSilence), "\u2325\u21E7\u2318L"},
+      {defaults.at(clearSelection), "\u238B"},
+      {defaults.at(nudgeForward), "\u2192"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.chord.displayString(), c.shown);
+}
+
 TEST(TimelineKeyBindingsTest, DefaultsBindEveryActionToItsOwnChord) {
   const auto& defaults = TimelineKeyBindings::defaults();
   EXPECT_EQ(defaults.map.size(), 24u);
