@@ -72,8 +72,12 @@ EditorKeyBindings::Overrides EditorKeyBindings::overrides(std::string_view store
 }
 
 TimelineKeyBindings EditorKeyBindings::effective(std::string_view storedText) {
+  return effective(overrides(storedText));
+}
+
+TimelineKeyBindings EditorKeyBindings::effective(const Overrides& overrides) {
   std::map<TimelineShortcut, std::optional<KeyShortcut>> changes;
-  for (const auto& [action, chord] : overrides(storedText)) changes.emplace(action, chord);
+  for (const auto& [action, chord] : overrides) changes.emplace(action, chord);
   return TimelineKeyBindings::defaults().overriding(changes);
 }
 

@@ -40,6 +40,7 @@ class EditorKeyBindings {
   static Overrides overrides(std::string_view storedText);
   // The default bindings with the overrides applied.
   static orvin::editor::TimelineKeyBindings effective(std::string_view storedText);
+  static orvin::editor::TimelineKeyBindings effective(const Overrides& overrides);
   // effective() without any binding to plain Escape.
   static orvin::editor::TimelineKeyBindings timeline(std::string_view storedText);
   // Compact JSON of `overrides` (member order not fixed); "{}" for none.

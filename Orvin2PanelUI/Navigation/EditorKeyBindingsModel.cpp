@@ -31,10 +31,9 @@ EditorKeyBindingsModel::EditorKeyBindingsModel(platform::Defaults& defaults, QOb
 EditorKeyBindingsModel::~EditorKeyBindingsModel() { observation_.cancel(); }
 
 QVariantList EditorKeyBindingsModel::shortcuts() const {
-  const std::string stored = setting_.storedText();
-  const auto overrides = EditorKeyBindings::overrides(stored);
+  const auto overrides = setting_.overrides();
   QVariantList rows;
-  for (const auto& [action, chord] : EditorKeyBindings::effective(stored).map) {
+  for (const auto& [action, chord] : EditorKeyBindings::effective(overrides).map) {
     rows.append(QVariantMap{
         {"action", qText(platform::rawValue(action))},
         {"title", qText(platform::label(action))},
