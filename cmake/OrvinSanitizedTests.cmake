@@ -35,6 +35,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   VardaProToolsKitEnvelopeTests
   Orvin2DaemonExportPlanningTests
   Orvin2DaemonTrackListPlansTests
+  Orvin2PanelUINavigationTests
   # concurrency
   PlatformConcurrencyTests
   PlatformEventsTests
