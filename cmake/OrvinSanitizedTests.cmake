@@ -47,7 +47,8 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   Orvin2DaemonCoreNetworkingTests
   Orvin2DaemonStartupTests
   Orvin2PanelUIDaemonLinkTests
-  Orvin2PanelUIQueueTests)
+  Orvin2PanelUIQueueTests
+  Orvin2PanelUIPanelNavigationTests)
 
 # orvin_mark_sanitized(<target>): the target joins `sanitizer_tests`, which the asan preset builds.
 function(orvin_mark_sanitized target)
