@@ -8,6 +8,11 @@ PanelContent content(bool mandatoryUpdate, const PanelDaemonStatus& status) {
   return PanelContent::screens;
 }
 
+ScreenLayer screenLayer(AppState state, bool reduceMotion) {
+  if (state == AppState::dashboard) return {0, ScreenTransition::appearInPlaceFadeOut};
+  return {1, reduceMotion ? ScreenTransition::fade : ScreenTransition::slideFromTrailingEdge};
+}
+
 WorkspaceColumn workspaceColumn(AppState state, bool workspaceSheetUp) {
   if (workspaceSheetUp) return {false, kWorkingInWorkspace};
   return {true, state == AppState::import ? kImportTitle : kOrganizeTitle};

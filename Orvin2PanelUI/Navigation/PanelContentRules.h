@@ -41,6 +41,18 @@ inline constexpr std::string_view kTrackNoun = "Track";
 // the permission; the screens while the link is idle or starting, or connected with it.
 PanelContent content(bool mandatoryUpdate, const PanelDaemonStatus& status);
 
+// How a screen comes and goes when the current state changes, and where it lies: the dashboard sits
+// below every other screen, appearing in place and fading out behind the screen that slides in over
+// it; the others slide in from the trailing edge and out to it, or fade while reduce motion is on.
+enum class ScreenTransition { appearInPlaceFadeOut, slideFromTrailingEdge, fade };
+struct ScreenLayer {
+  int stackingOrder = 0;
+  ScreenTransition transition = ScreenTransition::fade;
+
+  friend bool operator==(const ScreenLayer&, const ScreenLayer&) = default;
+};
+ScreenLayer screenLayer(AppState state, bool reduceMotion);
+
 // The column of a workspace state: the reopener (with its title) once the workspace sheet is down,
 // else the note that the work goes on in the workspace.
 struct WorkspaceColumn {

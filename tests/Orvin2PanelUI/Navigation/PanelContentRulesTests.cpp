@@ -11,7 +11,7 @@ namespace orvin2 {
 namespace {
 
 using C = PanelContent;
-namespace Rules = PanelContentRules;
+namespace ContentRules = PanelContentRules;
 
 TEST(PanelContentRules, TheUpdateNoticeThenTheGateThenTheScreens) {
   struct Row {
@@ -33,24 +33,47 @@ TEST(PanelContentRules, TheUpdateNoticeThenTheGateThenTheScreens) {
       {true, PanelDaemonStatus::idle(), C::updateNotice},
   };
   for (const Row& row : table) {
-    EXPECT_EQ(Rules::content(row.mandatoryUpdate, row.status), row.expected)
+    EXPECT_EQ(ContentRules::content(row.mandatoryUpdate, row.status), row.expected)
         << "mandatory " << row.mandatoryUpdate << ", status " << static_cast<int>(row.status.kind) << ", trusted "
         << row.status.axTrusted;
   }
 }
 
+TEST(PanelContentRules, TheDashboardLiesBelowTheScreensThatSlideInOverIt) {
+  using T = ContentRules::ScreenTransition;
+  struct Row {
+    AppState state;
+    bool reduceMotion;
+    ContentRules::ScreenLayer expected;
+  };
+  const std::vector<Row> table{
+      {AppState::dashboard, false, {0, T::appearInPlaceFadeOut}},
+      {AppState::dashboard, true, {0, T::appearInPlaceFadeOut}},
+      {AppState::organize, false, {1, T::slideFromTrailingEdge}},
+      {AppState::import, false, {1, T::slideFromTrailingEdge}},
+      {AppState::exportScreen, false, {1, T::slideFromTrailingEdge}},
+      {AppState::processing, false, {1, T::slideFromTrailingEdge}},
+      {AppState::exportScreen, true, {1, T::fade}},
+      {AppState::processing, true, {1, T::fade}},
+  };
+  for (const Row& row : table) {
+    EXPECT_EQ(ContentRules::screenLayer(row.state, row.reduceMotion), row.expected)
+        << codingKey(row.state) << ", reduce motion " << row.reduceMotion;
+  }
+}
+
 TEST(PanelContentRules, TheWorkspaceColumnNotesTheSheetOrOffersToReopenIt) {
-  EXPECT_EQ(Rules::workspaceColumn(AppState::organize, true), (Rules::WorkspaceColumn{false, "Working in the workspace"}));
-  EXPECT_EQ(Rules::workspaceColumn(AppState::import, true), (Rules::WorkspaceColumn{false, "Working in the workspace"}));
-  EXPECT_EQ(Rules::workspaceColumn(AppState::import, false), (Rules::WorkspaceColumn{true, "Import Audio"}));
-  EXPECT_EQ(Rules::workspaceColumn(AppState::organize, false), (Rules::WorkspaceColumn{true, "Organize Session"}));
+  EXPECT_EQ(ContentRules::workspaceColumn(AppState::organize, true), (ContentRules::WorkspaceColumn{false, "Working in the workspace"}));
+  EXPECT_EQ(ContentRules::workspaceColumn(AppState::import, true), (ContentRules::WorkspaceColumn{false, "Working in the workspace"}));
+  EXPECT_EQ(ContentRules::workspaceColumn(AppState::import, false), (ContentRules::WorkspaceColumn{true, "Import Audio"}));
+  EXPECT_EQ(ContentRules::workspaceColumn(AppState::organize, false), (ContentRules::WorkspaceColumn{true, "Organize Session"}));
 }
 
 TEST(PanelContentRules, TheWayHomeIsOfferedOffTheDashboardAndTheQueueAndAsksOnlyForEditorWork) {
   struct Row {
     AppState state;
     std::int64_t tracks;
-    Rules::HomeExitOffer expected;
+    ContentRules::HomeExitOffer expected;
   };
   const std::vector<Row> table{
       {AppState::dashboard, 0, {false, false, 0}},
@@ -61,7 +84,7 @@ TEST(PanelContentRules, TheWayHomeIsOfferedOffTheDashboardAndTheQueueAndAsksOnly
       {AppState::import, 3, {true, true, 3}},
   };
   for (const Row& row : table) {
-    EXPECT_EQ(Rules::homeExit(row.state, row.tracks), row.expected) << codingKey(row.state) << ", " << row.tracks;
+    EXPECT_EQ(ContentRules::homeExit(row.state, row.tracks), row.expected) << codingKey(row.state) << ", " << row.tracks;
   }
 }
 

@@ -10,18 +10,18 @@
 namespace orvin2 {
 namespace {
 
-namespace Rules = PanelToolbarRules;
+namespace ToolbarRules = PanelToolbarRules;
 using A = AppState;
 
 TEST(PanelToolbarRules, ItemsByScreenPageSelectionOnboardingAndUpdate) {
   struct Row {
     std::string what;
-    Rules::Inputs inputs;
-    Rules::Items expected;
+    ToolbarRules::Inputs inputs;
+    ToolbarRules::Items expected;
   };
   //                       prints routing counter update bell settings
-  const Rules::Items onlyBell{false, false, false, false, true, true};
-  const Rules::Items onlySettings{false, false, false, false, false, true};
+  const ToolbarRules::Items onlyBell{false, false, false, false, true, true};
+  const ToolbarRules::Items onlySettings{false, false, false, false, false, true};
   const std::vector<Row> table{
       {"dashboard", {false, A::dashboard, ImportScreens::editor, ExportScreens::prints, false, false}, onlyBell},
       {"dashboard, update offered",
@@ -46,33 +46,33 @@ TEST(PanelToolbarRules, ItemsByScreenPageSelectionOnboardingAndUpdate) {
       {"onboarding on session settings",
        {true, A::organize, ImportScreens::sessionSettings, ExportScreens::prints, true, true}, onlySettings},
   };
-  for (const Row& row : table) EXPECT_EQ(Rules::items(row.inputs), row.expected) << row.what;
+  for (const Row& row : table) EXPECT_EQ(ToolbarRules::items(row.inputs), row.expected) << row.what;
 }
 
 TEST(PanelToolbarRules, ButtonStatesAndTexts) {
-  EXPECT_EQ(Rules::deletePrints(0), (Rules::ButtonState{false, "Select prints to delete"}));
-  EXPECT_EQ(Rules::deletePrints(1), (Rules::ButtonState{true, "Delete the 1 selected print"}));
-  EXPECT_EQ(Rules::deletePrints(4), (Rules::ButtonState{true, "Delete the 4 selected prints"}));
-  EXPECT_EQ(Rules::deletePrintsQuestion(1), "Delete 1 print?");
-  EXPECT_EQ(Rules::deletePrintsQuestion(12), "Delete 12 prints?");
-  EXPECT_EQ(Rules::refreshExport(true), (Rules::ButtonState{true, "Refresh tracks and I/O from Pro Tools"}));
-  EXPECT_EQ(Rules::refreshExport(false),
-            (Rules::ButtonState{false, "Open a Pro Tools session to re-read its tracks and I/O"}));
-  EXPECT_EQ(Rules::bellHelp(false), "What's new");
-  EXPECT_EQ(Rules::bellHelp(true), "What's new, unread");
-  EXPECT_EQ(Rules::updateItemLabel("Orvin Panel", "2.4.1"), "Update available, Orvin Panel 2.4.1");
+  EXPECT_EQ(ToolbarRules::deletePrints(0), (ToolbarRules::ButtonState{false, "Select prints to delete"}));
+  EXPECT_EQ(ToolbarRules::deletePrints(1), (ToolbarRules::ButtonState{true, "Delete the 1 selected print"}));
+  EXPECT_EQ(ToolbarRules::deletePrints(4), (ToolbarRules::ButtonState{true, "Delete the 4 selected prints"}));
+  EXPECT_EQ(ToolbarRules::deletePrintsQuestion(1), "Delete 1 print?");
+  EXPECT_EQ(ToolbarRules::deletePrintsQuestion(12), "Delete 12 prints?");
+  EXPECT_EQ(ToolbarRules::refreshExport(true), (ToolbarRules::ButtonState{true, "Refresh tracks and I/O from Pro Tools"}));
+  EXPECT_EQ(ToolbarRules::refreshExport(false),
+            (ToolbarRules::ButtonState{false, "Open a Pro Tools session to re-read its tracks and I/O"}));
+  EXPECT_EQ(ToolbarRules::bellHelp(false), "What's new");
+  EXPECT_EQ(ToolbarRules::bellHelp(true), "What's new, unread");
+  EXPECT_EQ(ToolbarRules::updateItemLabel("Orvin Panel", "2.4.1"), "Update available, Orvin Panel 2.4.1");
 }
 
 TEST(PanelToolbarRules, TheSettingsButtonDuringAnOnboarding) {
-  using P = Rules::SettingsPress;
-  EXPECT_EQ(Rules::settingsPress(true, true), P::advanceOnboarding) << "the tour waits for the settings";
-  EXPECT_EQ(Rules::settingsPress(false, true), P::dismissOnboardingThenOpenSettings);
-  EXPECT_EQ(Rules::settingsPress(false, false), P::openSettings);
+  using P = ToolbarRules::SettingsPress;
+  EXPECT_EQ(ToolbarRules::settingsPress(true, true), P::advanceOnboarding) << "the tour waits for the settings";
+  EXPECT_EQ(ToolbarRules::settingsPress(false, true), P::dismissOnboardingThenOpenSettings);
+  EXPECT_EQ(ToolbarRules::settingsPress(false, false), P::openSettings);
 }
 
 TEST(PanelToolbarRules, ANotificationPageTakesTheKeyWindowOrAFixedRoom) {
-  EXPECT_EQ(Rules::notificationPageRoom(std::nullopt), (Rules::PageRoom{358, 780}));
-  EXPECT_EQ(Rules::notificationPageRoom(Rules::PageRoom{1250, 700}), (Rules::PageRoom{1250, 700}));
+  EXPECT_EQ(ToolbarRules::notificationPageRoom(std::nullopt), (ToolbarRules::PageRoom{358, 780}));
+  EXPECT_EQ(ToolbarRules::notificationPageRoom(ToolbarRules::PageRoom{1250, 700}), (ToolbarRules::PageRoom{1250, 700}));
 }
 
 }  // namespace
