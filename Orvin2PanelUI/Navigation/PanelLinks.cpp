@@ -31,6 +31,9 @@ bool startsWithHttps(std::string_view link) {
 
 bool opensInBrowser(std::string_view link) {
   if (!startsWithHttps(link) || link.size() == kHttpsPrefix.size()) return false;
+  // The host comes first: a link whose path, query or fragment follows the scheme at once has none.
+  const char first = link[kHttpsPrefix.size()];
+  if (first == '/' || first == '?' || first == '#') return false;
   return std::none_of(link.begin(), link.end(), isSpaceOrControl);
 }
 

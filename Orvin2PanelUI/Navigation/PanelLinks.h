@@ -13,7 +13,7 @@
 namespace orvin2::PanelLinks {
 
 // True for an absolute https address with a host: "https://" (the scheme in any case) followed by
-// at least one character, with no spaces or control characters anywhere.
+// a host (not at once by "/", "?" or "#"), with no spaces or control characters anywhere.
 bool opensInBrowser(std::string_view link);
 
 // Hands `link` to `openInBrowser` when opensInBrowser(link), and returns whether it did; a refused

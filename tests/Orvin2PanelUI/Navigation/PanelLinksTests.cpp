@@ -26,6 +26,8 @@ TEST(PanelLinks, OnlyHttpsAddressesWithAHostOpen) {
       {"orvin2://open?session=x", false},
       {"https:varda.co", false},
       {"https://", false},
+      {"https:///etc/passwd", false},
+      {"https://?q=1", false},
       {"", false},
       {" https://varda.co/", false},
       {"https://varda.co/a b", false},
