@@ -49,7 +49,8 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   Orvin2DaemonStartupTests
   Orvin2PanelUIDaemonLinkTests
   Orvin2PanelUIQueueTests
-  Orvin2PanelUICoreServicesTests)
+  Orvin2PanelUICoreServicesTests
+  Orvin2PanelUIPanelNavigationTests)
 
 # orvin_mark_sanitized(<target>): the target joins `sanitizer_tests`, which the asan preset builds.
 function(orvin_mark_sanitized target)

@@ -1,0 +1,24 @@
+// OnboardingControl: what the panel's navigation and toolbar ask of the onboarding walkthrough.
+//
+// The onboarding state implements it; the navigator calls it on the GUI thread.
+#pragma once
+
+namespace orvin2 {
+
+class OnboardingControl {
+ public:
+  virtual ~OnboardingControl() = default;
+
+  // A block runs, the hub or the finale shows, or a prompt or flow break waits.
+  virtual bool isEngaged() const = 0;
+  // The walkthrough moved back a step (gated steps then show their pages too).
+  virtual bool movesBackward() const = 0;
+  // The current step is complete once the settings open.
+  virtual bool currentStepWaitsForSettings() const = 0;
+  // Advances to the next step, navigating the panel to what it shows.
+  virtual void next() = 0;
+  // Closes the walkthrough without marking anything completed.
+  virtual void dismiss() = 0;
+};
+
+}  // namespace orvin2
