@@ -5,10 +5,9 @@
 //
 // Both programs run on the real clock, with the stand-in's interface delays at zero; every wait is
 // for a frame.
+#include <algorithm>
 #include <memory>
-#include <set>
 
-#include "Orvin2Shared/Models/Import/ImportPhase.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/Support/StandInProcess.h"
@@ -83,11 +82,11 @@ class OrganizeProcessTest : public HelperProcessTest {
     }
   }
 
-  // A mono track playing one clip of its own file, made in the session's audio folder.
+  // A mono track playing one clip of its own file, made in the session's audio folder; tall.
   void addTrackWithClip(standin::SessionDocument& song, const std::string& name) {
     const fs::path file = song.audioFolder() / (name + ".wav");
     standin::testing::writeWav(file, kRate, 1, kClipFrames, 0.1f);
-    song.tracks.push_back(standin::StandInTrack{.id = name, .name = name});
+    song.tracks.push_back(standin::StandInTrack{.id = name, .name = name, .heightStep = 4});
     song.files.push_back(standin::StandInAudioFile{.id = name, .path = file, .frames = kClipFrames});
     song.clips.push_back(standin::StandInClip{
         .id = name, .name = name, .fileId = name, .track = name, .start = 0, .sourceEnd = kClipFrames});
@@ -112,10 +111,9 @@ class OrganizeProcessTest : public HelperProcessTest {
       if (frame->requestId != requestId) continue;
       if (frame->opcode == PanelOpcode::progress) {
         const std::optional<PanelProgressFrame> report = PanelProgressFrame::fromProgressPayload(frame->payload);
-        if (!report || report->phaseIndex < 0 || report->phaseIndex >= static_cast<std::int64_t>(report->phases.size())) {
-          continue;
-        }
-        const std::string& phase = report->phases[static_cast<std::size_t>(report->phaseIndex)];
+        const auto index = report ? static_cast<std::size_t>(report->phaseIndex) : 0;
+        if (!report || report->phaseIndex < 0 || index >= report->phases.size()) continue;
+        const std::string& phase = report->phases[index];
         if (run.phases.empty() || run.phases.back() != phase) run.phases.push_back(phase);
         continue;
       }
@@ -169,8 +167,8 @@ class OrganizeProcessTest : public HelperProcessTest {
 // vocals to one name in two spellings, moved the bass into its routing folder and added a pad.
 TEST_F(OrganizeProcessTest, AnOrganizeDeletesFoldsRenamesUniquelyColoursPlacesRoutesOrdersAndAddsTracks) {
   auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
-  song.tracks.push_back(
-      standin::StandInTrack{.id = "bass", .name = "Bass", .type = "TT_RoutingFolder", .input = "Bass Bus"});
+  song.tracks.push_back(standin::StandInTrack{
+      .id = "bass", .name = "Bass", .type = "TT_RoutingFolder", .input = "Bass Bus", .heightStep = 4});
   for (const std::string name : {"Kick", "Old Vox", "Gtr L", "Gtr R", "Lead", "Dbl", "Bass DI"}) {
     addTrackWithClip(song, name);
   }
@@ -227,15 +225,13 @@ TEST_F(OrganizeProcessTest, AnOrganizeDeletesFoldsRenamesUniquelyColoursPlacesRo
   EXPECT_EQ(after.at("Vox 1").output, "Vox Bus");
   EXPECT_EQ(after.at("VOX 2").output, "Vox Bus");
   EXPECT_EQ(after.at("Kick").output, "Out 1-2");
-  for (const auto& [name, track] : after) {
-    if (name != "Bass") {
-      EXPECT_EQ(track.heightStep, 3) << name;
-    }
-  }
+  // Every track the job knows of, the folder among them, at medium height.
+  for (const auto& [name, track] : after) EXPECT_EQ(track.heightStep, 3) << name;
   // The halves' clips play on the stereo track's two sides; the added track plays its stem.
   const std::vector<std::string> clips = clipsOnTracks();
   EXPECT_THAT(clips, ::testing::IsSupersetOf({"Gtr:1:Gtr L", "Gtr:2:Gtr R", "Kick:0:Kick"}));
-  EXPECT_EQ(std::count_if(clips.begin(), clips.end(), [](const std::string& clip) { return clip.starts_with("Pad:"); }), 1);
+  const auto onPad = [](const std::string& clip) { return clip.starts_with("Pad:"); };
+  EXPECT_EQ(std::count_if(clips.begin(), clips.end(), onPad), 1);
   for (const std::string& clip : clips) {
     EXPECT_FALSE(clip.starts_with("Old Vox:") || clip.starts_with("Gtr L:") || clip.starts_with("Gtr R:")) << clip;
   }
