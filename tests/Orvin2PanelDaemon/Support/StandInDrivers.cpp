@@ -107,11 +107,13 @@ void StandInDrivers::runErased(const std::function<void()>& operation) {
   // (from the dialog, or a file still growing after its answer) sleeps on the clock beside it: then
   // both must sleep. A bounce the driver asked for through the scripting interface is what the
   // driver waits on (its call returns when the bounce is done, or the engine is free): then the
-  // bounce's sleep alone moves time.
+  // bounce's sleep alone moves time. A reading under a time budget (the I/O Setup catalogue) waits
+  // on the budget while its operation runs on a thread of its own: both must sleep, or the budget
+  // would run out while the reading still works.
   const auto sleepers = [this] {
     const bool beside = !standIn->renderer().growingFiles().empty() &&
                         standIn->answering(varda::protools::PTSLCommand::exportMix) == 0;
-    return beside ? std::size_t{2} : std::size_t{1};
+    return (beside ? std::size_t{2} : std::size_t{1}) + ProToolsRouteDiscovery::budgetsInFlight();
   };
   ::testsupport::runOnVirtualTime(clock, operation, sleepers);
 }

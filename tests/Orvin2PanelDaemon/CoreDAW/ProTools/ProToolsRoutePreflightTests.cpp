@@ -15,6 +15,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 #include "tests/Orvin2PanelDaemon/CoreDAW/ProTools/JobContextHarness.h"
+#include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 namespace orvin2 {
 namespace {
@@ -147,6 +148,42 @@ TEST(RoutePreflightTest, ReadsOnlyWhenATrackAsksForARouteAndCountsCaveatsAsUnrea
 
   readings.catalogue = {.value = kCatalogue};
   EXPECT_THROW(preflight.preflightRoutes(data), CoreError);
+}
+
+// The readings against the stand-in's windows: I/O Setup read in full under its time budget, and
+// never opening.
+TEST(RoutePreflightTest, AgainstTheWorkstationAMissingBusStopsTheJobAndAnIOSetupThatNeverOpensJudgesNothing) {
+  const auto withDrumsBus = [](standin::SessionDocument& session) {
+    session.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"});
+  };
+  MultiTrackImportData data;
+  data.routing = true;
+  for (const char* route : {"Drums Bus", "Bass Bus"}) {
+    Instrument track;
+    track.outputRoute = RouteOutput{.name = route};
+    data.tracks.push_back(track);
+  }
+
+  testsupport::StandInDrivers drivers(nlohmann::json::object(), withDrumsBus);
+  const Preflight preflight(drivers.jobContext());
+  std::optional<std::string> refusal;
+  try {
+    drivers.run([&] { return preflight.preflightRoutes(data); });
+  } catch (const CoreError& error) {
+    refusal = error.localizedDescription();
+  }
+  EXPECT_EQ(refusal,
+            "1 routing destination(s) don\u2019t exist in this session: Bass Bus. Fix them in the import screen \u2014 "
+            "it offers this session\u2019s real routes \u2014 then run the import again.");
+  data.tracks.pop_back();
+  const Verdict found = drivers.run([&] { return preflight.preflightRoutes(data); });
+  EXPECT_EQ(found, Verdict::verified()) << found.reason;
+
+  testsupport::StandInDrivers unopened({{"ioSetupAppears", "never"}}, withDrumsBus);
+  const Verdict verdict = unopened.run([&] { return Preflight(unopened.jobContext()).preflightRoutes(data); });
+  EXPECT_EQ(verdict, Verdict::routesUnverifiable(std::string(ProToolsRouteDiscovery::kNeverAppearedText)))
+      << verdict.reason;
+  EXPECT_EQ(Preflight::preflightWarning(verdict), std::string(Preflight::kUnverifiableWarning));
 }
 
 }  // namespace
