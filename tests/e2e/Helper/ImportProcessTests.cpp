@@ -7,12 +7,15 @@
 // second template of which the session already holds some. The same job runs on a host that colours
 // by palette index and on one that colours through the Color Palette window.
 //
-// Afterwards the helper is stopped and started again (its start purges its temporary folders) and
-// every clip of the session must still read a file inside the session's own folder.
+// The job asks for the files to be added without copying, while the helper imports normalised
+// temporary copies of them: afterwards the helper is stopped and started again (its start purges its
+// temporary folders) and every clip of the session must still read a file inside the session's own
+// folder.
 //
 // Both programs run on the real clock; every wait is for a frame, a file or a process.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
