@@ -255,6 +255,7 @@ void MediaTransfer::commitAudioImport(SessionDocument& session, ImportedAudio im
       item.clip.track = track.name;
       track.selected = true;
       track.parent = parent;
+      track.heightStep = variant.heightStep;
       session.tracks.insert(session.tracks.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(track));
       ++insertAt;
     }

@@ -59,6 +59,8 @@ class MediaTransfer {
     // Whether the file named so (its file name) carries an embedded unique identifier the session
     // already holds; none: no file does.
     std::function<bool(std::string_view fileName)> duplicateIdentifier;
+    // The height step every new track gets.
+    std::int64_t heightStep = 3;
   };
   // The sentence of the warning about a file whose unique identifier the session already holds.
   static constexpr std::string_view kDuplicateIdentifierSentence =

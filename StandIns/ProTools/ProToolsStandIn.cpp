@@ -459,6 +459,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       const ui::ImportSwitches switches = ui_.importSwitches();
       MediaTransfer::ImportVariant variant;
       variant.formatWord = switches.formatWord;
+      variant.heightStep = switches.newTrackHeightStep;
       if (!switches.duplicateIdentifiers.empty()) {
         variant.duplicateIdentifier = [switches](std::string_view fileName) {
           return switches.duplicateIdentifier(fileName);

@@ -32,17 +32,19 @@ namespace testsupport {
 class StandInProcess {
  public:
   // Starts `<bundle>/Contents/MacOS/protools-standin` on a free scripting port with the session in
-  // `sessionFolder` and `scenario` as its switches; its standard error goes to `stderrFile`.
+  // `sessionFolder` and `scenario` as its switches, and `moreArguments` after them (a host version,
+  // say); its standard error goes to `stderrFile`.
   StandInProcess(const std::filesystem::path& bundle, const std::filesystem::path& sessionFolder,
                  const nlohmann::json& scenario, const std::filesystem::path& scenarioFile,
-                 const std::filesystem::path& stderrFile) {
+                 const std::filesystem::path& stderrFile, const std::vector<std::string>& moreArguments = {}) {
     std::ofstream(scenarioFile) << scenario.dump();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
     ::fcntl(fds[1], F_SETFD, 0);  // the child inherits the write end
     try {
-      const std::vector<std::string> arguments{"--port",     "0", "--session", sessionFolder.string(), "--scenario",
-                                               scenarioFile.string(), "--ready-fd", std::to_string(fds[1])};
+      std::vector<std::string> arguments{"--port",     "0", "--session", sessionFolder.string(), "--scenario",
+                                         scenarioFile.string(), "--ready-fd", std::to_string(fds[1])};
+      arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
       const auto program = bundle / "Contents" / "MacOS" / "protools-standin";
       child_ = std::make_unique<ChildProcess>(program, arguments, stderrFile);
     } catch (...) {

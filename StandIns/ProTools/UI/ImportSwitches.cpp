@@ -37,6 +37,11 @@ ImportSwitches ImportSwitches::decode(const json& value, ImportSwitches s) {
       s.audioBusyMs = importBusy(member, name);
     } else if (name == "sessionDataBusyMs") {
       s.sessionDataBusyMs = importBusy(member, name);
+    } else if (name == "newTrackHeightStep") {
+      if (!member.is_number_integer() || member.get<std::int64_t>() < 0 || member.get<std::int64_t>() > 6) {
+        refuseImports(name + " must be a whole number within 0 … 6");
+      }
+      s.newTrackHeightStep = member.get<std::int64_t>();
     } else {
       refuseImports("unknown switch " + name);
     }
@@ -48,7 +53,8 @@ json ImportSwitches::encode() const {
   return json{{"formatWord", formatWord},
               {"duplicateIdentifiers", duplicateIdentifiers},
               {"audioBusyMs", audioBusyMs},
-              {"sessionDataBusyMs", sessionDataBusyMs}};
+              {"sessionDataBusyMs", sessionDataBusyMs},
+              {"newTrackHeightStep", newTrackHeightStep}};
 }
 
 }  // namespace standin::ui

@@ -11,7 +11,10 @@
 //                                           // already in this session" and makes no track for it (its clip
 //                                           // goes to the clip list only)
 //     "audioBusyMs": 0,                     // a "Progress" window shows this long after an audio Import
-//     "sessionDataBusyMs": 0                // likewise after an Import of session data
+//     "sessionDataBusyMs": 0,               // likewise after an Import of session data
+//     "newTrackHeightStep": 3               // the height step (0 micro ... 6 extreme) of the tracks an
+//                                           // audio Import makes, as the workstation gives new tracks
+//                                           // the height last used
 //   }
 //
 // Members absent keep their values; an unknown member or a wrong type is refused as a whole
@@ -35,6 +38,7 @@ struct ImportSwitches {
   std::set<std::string, std::less<>> duplicateIdentifiers;
   std::int64_t audioBusyMs = 0;
   std::int64_t sessionDataBusyMs = 0;
+  std::int64_t newTrackHeightStep = 3;
 
   // Whether the file named `fileName` carries a unique identifier already in the session.
   bool duplicateIdentifier(std::string_view fileName) const {

@@ -115,6 +115,8 @@ json encodeSession(const SessionDocument& s) {
     json clip{{"name", c.name},         {"track", c.track},       {"start", c.start},
               {"length", c.length()},   {"channel", c.channel},   {"selected", c.selected}};
     if (c.color) clip["color"] = colorText(*c.color);
+    // Where the clip's audio is read from, so a test can tell whether it stays playable.
+    if (const StandInAudioFile* file = s.file(c.fileId)) clip["file"] = file->path.string();
     clips.push_back(std::move(clip));
   }
   return json{{"name", s.name},

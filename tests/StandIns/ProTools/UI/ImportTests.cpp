@@ -84,6 +84,14 @@ TEST_F(ImportTest, AClashingFormatWordNameTakesTheImportsSuffix) {
   EXPECT_THAT(trackNames(), ElementsAre("Kick (Stereo)", "Kick (Stereo).01"));
 }
 
+TEST_F(ImportTest, NewTracksTakeTheHeightTheSwitchGivesAndTheSessionsTracksKeepTheirs) {
+  start({track("Vox")}, {{"imports", {{"newTrackHeightStep", 5}}}});
+  importFiles(stems());
+  std::vector<std::int64_t> heights;
+  for (const auto& t : standIn->session()->tracks) heights.push_back(t.heightStep);
+  EXPECT_THAT(heights, ElementsAre(3, 5, 5));
+}
+
 TEST_F(ImportTest, ATrackIsNamedAfterTheImportedFileWhenItsCopyTakesAnotherName) {
   start();
   const auto snare = stems()[1];

@@ -1,0 +1,388 @@
+// The import job as a whole process: the real orvin2-panel-daemon beside the real `protools-standin`
+// program, both children of the test in its temporary XDG folders and home, asked over the panel
+// socket to import eight stems made by the test into a new session from the stand-in's default
+// template. The job asks for nearly everything an import can do at once: colours, a left/right pair
+// with hard pans, routes through routing folders, Strip Silence on the vocals, normalising, clip
+// names from the track names, a track height, the session's meter and tempo, and the rows of a
+// second template of which the session already holds some. The same job runs on a host that colours
+// by palette index and on one that colours through the Color Palette window.
+//
+// The job asks for the files to be added without copying, while the helper imports normalised
+// temporary copies of them: afterwards the helper is stopped and started again (its start purges its
+// temporary folders) and every clip of the session must still read a file inside the session's own
+// folder.
+//
+// Both programs run on the real clock; every wait is for a frame, a file or a process.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "Orvin2Shared/Models/Import/ImportDestination.h"
+#include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
+#include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
+#include "Platform/Paths/FileUrl.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "tests/Support/StandInProcess.h"
+#include "tests/e2e/Helper/HelperProcessFixture.h"
+
+namespace orvin2::e2e {
+namespace {
+
+using ::testing::IsEmpty;
+
+const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
+const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
+
+constexpr int kRate = 48000;
+
+// Apple's system colours as the panel hands them over.
+constexpr std::uint32_t kRed = 0xFFFF3B30;
+constexpr std::uint32_t kBrown = 0xFFA2845E;
+constexpr std::uint32_t kOrange = 0xFFFF9500;
+constexpr std::uint32_t kPurple = 0xFFAF52DE;
+constexpr std::uint32_t kBlue = 0xFF007AFF;
+
+// One stem of the job: its file (and track) name, category, colour, the routing folder it is routed
+// through, the pan it gets, and whether it has silence around its sound for Strip Silence to take.
+struct Stem {
+  std::string name;
+  std::string category;
+  std::uint32_t colour;
+  std::string folder;
+  std::optional<TrackPan> pan;
+  bool silentEdges = false;
+};
+
+// "Kick" and "Lead Vocal" are also tracks of the template the session is made from, and "Lead Vocal"
+// a row of the job's own template.
+const std::vector<Stem> kStems{
+    {.name = "Kick", .category = "Drums", .colour = kRed, .folder = "Drums"},
+    {.name = "Snare Top", .category = "Drums", .colour = kRed, .folder = "Drums"},
+    {.name = "Bass Amp", .category = "Bass", .colour = kBrown, .folder = "Bass"},
+    {.name = "Gtr L", .category = "Guitars", .colour = kOrange, .folder = "Guitars", .pan = TrackPan::hardLeft},
+    {.name = "Gtr R", .category = "Guitars", .colour = kOrange, .folder = "Guitars", .pan = TrackPan::hardRight},
+    {.name = "Lead Vocal", .category = "Vocals", .colour = kPurple, .folder = "Vocals", .silentEdges = true},
+    {.name = "Harmony Vox", .category = "Vocals", .colour = kPurple, .folder = "Vocals", .silentEdges = true},
+    {.name = "Pad", .category = "Keys", .colour = kBlue, .folder = "Keyboards"},
+};
+
+// Two seconds of a 16-bit mono tone at half scale; with silent edges, the tone fills only the middle
+// second.
+void writeStem(const fs::path& file, double hertz, bool silentEdges) {
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples(2 * kRate);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const bool sounding = !silentEdges || (i >= kRate / 2 && i < 3 * kRate / 2);
+    samples[i] = sounding ? 0.5f * static_cast<float>(std::sin(2 * M_PI * hertz * static_cast<double>(i) / kRate)) : 0;
+  }
+  EXPECT_EQ(sf_writef_float(handle, samples.data(), static_cast<sf_count_t>(samples.size())),
+            static_cast<sf_count_t>(samples.size()));
+  sf_close(handle);
+}
+
+// The highest absolute sample of a file, in dBFS.
+double peakDbfs(const fs::path& file) {
+  SF_INFO info{};
+  SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+  if (handle == nullptr) return -1000;
+  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(handle, samples.data(), info.frames);
+  sf_close(handle);
+  float peak = 0;
+  for (const float sample : samples) peak = std::max(peak, std::abs(sample));
+  return 20 * std::log10(peak);
+}
+
+class ImportProcessTest : public HelperProcessTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  // How the import request went: its progress reports in order and its outcome.
+  struct ImportRun {
+    std::vector<PanelProgressFrame> progress;
+    std::string answer;
+    std::optional<PanelOutcomeFrame> outcome;
+  };
+
+  ImportProcessTest() {
+    fs::create_directories(home() / "Documents");
+    setVariable("HOME", home().string());
+    fs::create_directories(stems());
+    fs::create_directories(sessions());
+  }
+
+  void TearDown() override {
+    if (panel_ && helper_) {
+      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
+    }
+  }
+
+  fs::path home() const { return base_ / "home"; }
+  fs::path stems() const { return base_ / "Stems"; }
+  fs::path sessions() const { return base_ / "Sessions"; }
+  fs::path song() const { return sessions() / "Song"; }
+  fs::path bandTemplate() const { return base_ / "Band.ptxt"; }
+
+  // A second template: the routing folder "Vocals" with "Lead Vocal" and "Vocal Comp" in it, and
+  // "Click" at the top. A session made from the default template holds "Vocals" and "Lead Vocal" (at
+  // the top level) but not the others.
+  void writeBandTemplate() const {
+    auto band = standin::SessionDocument::create("Band", base_ / "source" / "Band", kRate, "Bit24");
+    band.tracks.push_back(standin::StandInTrack{
+        .id = "vocals", .name = "Vocals", .type = "TT_RoutingFolder", .format = "TF_Stereo", .input = "Vocals Bus"});
+    band.tracks.push_back(
+        standin::StandInTrack{.id = "lead", .name = "Lead Vocal", .parent = "Vocals", .output = "Vocals Bus"});
+    band.tracks.push_back(
+        standin::StandInTrack{.id = "comp", .name = "Vocal Comp", .parent = "Vocals", .output = "Vocals Bus"});
+    band.tracks.push_back(standin::StandInTrack{.id = "click", .name = "Click"});
+    band.buses.push_back(standin::StandInIOPath{"Vocals Bus", "Stereo", true, "Out 1-2"});
+    band.save();
+    fs::copy_file(base_ / "source" / "Band" / "Band.ptx", bandTemplate());
+  }
+
+  // The job: the stems in order, every setting the case covers.
+  MultiTrackImportData job() const {
+    MultiTrackImportData data;
+    data.path = stems().string();
+    data.name = "Stems";
+    double hertz = 110;
+    for (const Stem& stem : kStems) {
+      const fs::path file = stems() / (stem.name + ".wav");
+      writeStem(file, hertz, stem.silentEdges);
+      hertz *= 1.25;
+      Instrument track;
+      track.oldName = stem.name;
+      track.name = stem.name;
+      track.type = stem.category;
+      track.colorArgb = stem.colour;
+      track.filePath = file.string();
+      track.outputRoute = RouteOutput{.name = stem.folder};
+      track.routeSet = true;
+      track.pan = stem.pan;
+      data.tracks.push_back(track);
+    }
+    data.routing = true;
+    data.importAudioMode = ImportAudioMode::addWithoutCopying;
+    data.clipRenaming = ClipRenaming::fromTrackName;
+    data.trackHeight = TrackHeight::medium;
+    data.importAt = ImportationType::sessionStart;
+    data.placeTracks = PlaceTracksType::topOfSession;
+    data.stripSilenceParams.emplace("Vocals", StripSilenceParams{});
+    data.normalizeCeilingDBFS = -1.0f;
+    data.normalizeMode = NormalizeMode::peak;
+    data.colourStyle = ColourStyle::colorPalette;
+    data.importMode = ImportMode::routing;
+    data.templatePath = bandTemplate().string();
+    data.templateRows = {
+        {"Vocals", std::nullopt}, {"Lead Vocal", "Vocals"}, {"Vocal Comp", "Vocals"}, {"Click", std::nullopt}};
+    data.importsTemplateTracks = true;
+    data.sessionMeter = SessionMeter{.beats = 6, .noteValue = 8};
+    data.sessionTempoBPM = 120.0;
+    return data;
+  }
+
+  // The stand-in on the host version of the case with a scratch session open, its imports making
+  // tracks at a large height (the one last used), then the trusted helper, connected.
+  void start() {
+    standIn_ = std::make_unique<testsupport::StandInProcess>(
+        kStandInBundle, base_ / "Scratch", nlohmann::json{{"imports", {{"newTrackHeightStep", 5}}}},
+        base_ / "scenario.json", base_ / "standin.err",
+        std::vector<std::string>{"--host-version", GetParam()});
+    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
+    platform::AccessibilityTrust::grant(kHelperExecutable);
+    startHelper();
+  }
+
+  void startHelper() {
+    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
+    panel_ = connect(*helper_, "helper.err");
+  }
+
+  void stopHelper() {
+    ASSERT_EQ(shutDown(*panel_, *helper_, 98), 0) << stderrOf("helper.err");
+    panel_.reset();
+    helper_.reset();
+  }
+
+  ImportRun runImport(std::uint64_t requestId, const MultiTrackImportData& data) {
+    PanelRunRequest request = importRequest("Stems");
+    request.payload.data = data;
+    request.payload.destination = ImportDestination(ImportDestination::TemplateFile{
+        platform::FileUrl(kDefaultTemplate), "Song", platform::FileUrl(sessions())});
+    panel_->send(commandFrame(Orvin2Command::runImport, requestId, request));
+    ImportRun run;
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->requestId != requestId || frame->opcode == PanelOpcode::state) continue;
+      if (frame->opcode == PanelOpcode::progress) {
+        const auto report = PanelProgressFrame::fromProgressPayload(frame->payload);
+        EXPECT_TRUE(report.has_value()) << "an import progress frame that does not decode";
+        if (report) run.progress.push_back(*report);
+        continue;
+      }
+      run.answer = describe(*frame);
+      if (frame->opcode == PanelOpcode::result) run.outcome = PanelCodec::decode<PanelOutcomeFrame>(frame->payload);
+      return run;
+    }
+    ADD_FAILURE() << "the import was never answered; helper stderr: " << stderrOf("helper.err");
+    return run;
+  }
+
+  std::unique_ptr<testsupport::StandInProcess> standIn_;
+  std::optional<ChildProcess> helper_;
+  std::unique_ptr<PanelConnection> panel_;
+};
+
+TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAndStayPlayableAfterARestart) {
+  writeBandTemplate();
+  const MultiTrackImportData data = job();
+  std::map<std::string, std::string> before;
+  for (const Stem& stem : kStems) before[stem.name] = readFile(stems() / (stem.name + ".wav"));
+  start();
+  ASSERT_NE(panel_, nullptr);
+
+  const ImportRun run = runImport(3, data);
+  ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
+  ASSERT_TRUE(run.outcome.has_value());
+
+  // Every stem became a track; every route was set; nothing to warn about.
+  EXPECT_EQ(run.outcome->requested, 8);
+  EXPECT_EQ(run.outcome->applied, 8);
+  EXPECT_EQ(run.outcome->routedTrackCount, 8);
+  EXPECT_THAT(run.outcome->skipped, IsEmpty());
+  EXPECT_THAT(run.outcome->routingFailures, IsEmpty());
+  EXPECT_THAT(run.outcome->warnings, IsEmpty());
+  EXPECT_THAT(run.outcome->notApplied, IsEmpty());
+
+  // Each report carries the job's plan; the phases begin in the plan's order, units counting up.
+  const std::vector<std::string> plan{"preparingSession", "connecting",          "importingTemplateData",
+                                      "processingAudio",  "importingTracks",     "routing",
+                                      "applyingTrackHeight", "strippingSilence", "settingSessionMeter",
+                                      "settingSessionTempo"};
+  std::vector<std::string> reports;
+  for (const PanelProgressFrame& report : run.progress) {
+    EXPECT_EQ(report.phases, plan);
+    reports.push_back(std::to_string(report.phaseIndex) + " " + report.detail + " " +
+                      std::to_string(report.unitsDone) + "/" + std::to_string(report.unitsTotal));
+  }
+  const auto reportsFrom = [&](std::string_view phase) {
+    std::vector<std::string> some;
+    for (const std::string& report : reports) {
+      if (report.starts_with(phase)) some.push_back(report);
+    }
+    return some;
+  };
+  EXPECT_THAT(reportsFrom("0 "), ElementsAre("0 Preparing session\u2026 0/0"));
+  EXPECT_THAT(reportsFrom("1 "), ElementsAre("1 Connecting to Pro Tools\u2026 0/0"));
+  EXPECT_THAT(std::vector<std::string>(reports.begin() + static_cast<std::ptrdiff_t>(reports.size() - 18), reports.end()),
+              ElementsAre("2 Importing template data\u2026 0/0", "3 Processing audio\u2026 0/8",
+                          "3 Processing audio (1 of 8)\u2026 1/8", "3 Processing audio (2 of 8)\u2026 2/8",
+                          "3 Processing audio (3 of 8)\u2026 3/8", "3 Processing audio (4 of 8)\u2026 4/8",
+                          "3 Processing audio (5 of 8)\u2026 5/8", "3 Processing audio (6 of 8)\u2026 6/8",
+                          "3 Processing audio (7 of 8)\u2026 7/8", "3 Processing audio (8 of 8)\u2026 8/8",
+                          "4 Importing tracks\u2026 0/8", "4 Importing tracks (8 of 8)\u2026 8/8",
+                          "5 Routing tracks\u2026 0/8", "6 Applying track height\u2026 0/0",
+                          "7 Stripping silence\u2026 0/0", "8 Setting time signature\u2026 0/0",
+                          "9 Setting session tempo\u2026 0/0", "9 Setting session tempo 1/1"))
+      << ::testing::PrintToString(reports);
+  int lastIndex = 0;
+  for (const PanelProgressFrame& report : run.progress) {
+    EXPECT_GE(report.phaseIndex, lastIndex);
+    lastIndex = static_cast<int>(report.phaseIndex);
+  }
+
+  // The open session as the stand-in holds it. The stems sit at the top in the job's order, named
+  // (made unique against the template's "Kick" and "Lead Vocal"), coloured from the palette cell of
+  // each Apple colour, routed to their folders' buses, the guitars panned apart, at medium height.
+  const nlohmann::json session = standIn_->state()["session"];
+  struct Expected {
+    std::string name;
+    std::string output;
+    std::string colour;
+    int pan;
+  };
+  const std::vector<Expected> expected{{"Kick 1", "Drums Bus", "#FFBC1516", 0},
+                                       {"Snare Top", "Drums Bus", "#FFBC1516", 0},
+                                       {"Bass Amp", "Bass Bus", "#FF724718", 0},
+                                       {"Gtr L", "Guitars Bus", "#FFBB471B", -100},
+                                       {"Gtr R", "Guitars Bus", "#FFBB471B", 100},
+                                       {"Lead Vocal 1", "Vocals Bus", "#FF8331F3", 0},
+                                       {"Harmony Vox", "Vocals Bus", "#FF8331F3", 0},
+                                       {"Pad", "Keyboards Bus", "#FF077AF5", 0}};
+  const nlohmann::json& tracks = session["tracks"];
+  ASSERT_GE(tracks.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    const nlohmann::json& track = tracks[i];
+    EXPECT_EQ(track["name"], expected[i].name);
+    EXPECT_EQ(track["type"], "TT_Audio");
+    EXPECT_EQ(track["parent"], "");
+    EXPECT_EQ(track["output"], expected[i].output);
+    EXPECT_EQ(track["color"], expected[i].colour);
+    EXPECT_EQ(track["pan"], expected[i].pan);
+    EXPECT_EQ(track["heightStep"], 3);
+  }
+  // The template's tracks follow as the template had them; of the job's template rows, "Vocal Comp"
+  // joined the folder "Vocals" and "Click" came in after it, the session's own rows kept their
+  // names, and no placement track is left.
+  std::vector<std::string> rest;
+  for (std::size_t i = expected.size(); i < tracks.size(); ++i) {
+    const std::string parent = tracks[i]["parent"];
+    rest.push_back(parent.empty() ? tracks[i]["name"].get<std::string>() : parent + "/" + tracks[i]["name"].get<std::string>());
+  }
+  EXPECT_THAT(rest, ElementsAre("Rhythm Section", "Rhythm Section/Drums", "Drums/Kick", "Drums/Snare", "Drums/Overheads",
+                                "Rhythm Section/Percussion", "Rhythm Section/Bass", "Bass/Bass DI", "Guitars", "Keyboards",
+                                "Keyboards/Piano", "Keyboards/Keys MIDI", "Keyboards/Synth", "Vocals", "Vocals/Lead Vocal",
+                                "Vocals/Vocal Comp", "Click", "Backing Vocals", "Strings", "Brass", "Woodwinds", "SFX",
+                                "Others", "FX Returns", "FX Returns/Reverb", "FX Returns/Delay", "Music VCA", "Mix Print"));
+  EXPECT_EQ(session["timeline"]["meter"], nlohmann::json::array({6, 8}));
+  EXPECT_EQ(session["timeline"]["tempoBpm"], 120.0);
+
+  // One clip per stem at session start, named after its track; Strip Silence left the vocals only
+  // their sounding middle second.
+  std::vector<std::string> clips;
+  for (const auto& clip : session["clips"]) {
+    clips.push_back(clip["track"].get<std::string>() + ": " + clip["name"].get<std::string>() + " @" +
+                    std::to_string(clip["start"].get<std::int64_t>()) + "+" +
+                    std::to_string(clip["length"].get<std::int64_t>()));
+  }
+  EXPECT_THAT(clips, ElementsAre("Kick 1: Kick 1 @0+96000", "Snare Top: Snare Top @0+96000",
+                                 "Bass Amp: Bass Amp @0+96000", "Gtr L: Gtr L @0+96000", "Gtr R: Gtr R @0+96000",
+                                 "Lead Vocal 1: Lead Vocal 1-01 @24000+48000",
+                                 "Harmony Vox: Harmony Vox-01 @24000+48000", "Pad: Pad @0+96000"));
+
+  // The user's files are untouched: the helper normalised copies.
+  for (const Stem& stem : kStems) {
+    EXPECT_EQ(readFile(stems() / (stem.name + ".wav")), before[stem.name]) << stem.name << " is the user's file";
+  }
+
+  // The helper starts again and purges its temporary folders; every clip still reads a file inside
+  // the session's own folder, normalised to the job's ceiling.
+  stopHelper();
+  startHelper();
+  ASSERT_NE(panel_, nullptr);
+  EXPECT_FALSE(fs::exists(base_ / "runtime" / "Orvin2-ImportTemp")) << "the helper purged its temporary folders";
+  const nlohmann::json after = standIn_->state()["session"]["clips"];
+  ASSERT_EQ(after.size(), kStems.size());
+  for (const auto& clip : after) {
+    SCOPED_TRACE(clip.dump());
+    const fs::path file = clip.value("file", "");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(*fs::relative(file, song()).begin(), "Audio Files");
+    EXPECT_NEAR(peakDbfs(file), -1.0, 0.05);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ImportProcessTest, ::testing::Values("2025.10.0", "2025.6.0"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = "Host" + info.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace orvin2::e2e
