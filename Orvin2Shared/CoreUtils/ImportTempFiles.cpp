@@ -1,8 +1,8 @@
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 
-#include <system_error>
 #include <utility>
 
+#include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Uuid/Uuid.h"
 
@@ -14,15 +14,19 @@ ImportTempFiles ImportTempFiles::forHelper() {
   return ImportTempFiles(platform::Paths::child(platform::Paths::runtime(), kRootFolderName));
 }
 
-ImportTempFiles::ImportTempFiles(fs::path root) : root_(std::move(root)) {}
+ImportTempFiles::ImportTempFiles(fs::path root) : folders_(std::move(root)) {}
 
 fs::path ImportTempFiles::directory() const {
-  return platform::Paths::makeSubfolder(root_, platform::Uuid::random().text(), fs::perms::owner_all);
+  return folders_.makeFolder(platform::Uuid::random().text(), platform::SteadyClock::shared().systemNow());
 }
 
 void ImportTempFiles::purge() const noexcept {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
+  try {
+    purge(platform::SteadyClock::shared().systemNow());
+  } catch (...) {
+  }
 }
+
+void ImportTempFiles::purge(platform::Clock::WallTime now) const noexcept { folders_.purgeLeftovers(now); }
 
 }  // namespace orvin2

@@ -1,25 +1,18 @@
 #include "Orvin2Shared/ProTools/ProToolsTemplateStaging.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "Orvin2Shared/CoreUtils/FolderOwnerRecord.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/SteadyClock.h"
-#include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Paths/Paths.h"
 
 namespace orvin2 {
@@ -29,17 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kStagingFailurePrefix = "Couldn\u2019t write into Pro Tools\u2019 Session Templates folder: ";
-// An owner record is a few dozen bytes; anything larger is not one.
-constexpr std::size_t kStagingOwnerRecordMaxBytes = 4096;
 // How many names a stage tries when other stagers already hold the ones it computes.
 constexpr int kStagingNameAttempts = 64;
-
-struct StagingOwner {
-  long pid = 0;
-  // Clock ticks after boot at which the process started; 0 when unknown.
-  unsigned long long startTime = 0;
-  std::int64_t stagedAtMs = 0;
-};
 
 std::int64_t stagingMilliseconds(platform::Clock::WallTime time) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -53,94 +37,14 @@ std::string stagingGroupName(std::int64_t counter, std::int64_t milliseconds) {
   return std::string(ProToolsTemplateStaging::kGroupPrefix) + hex.data();
 }
 
-// The state letter and start time of process `pid` from /proc/<pid>/stat; nothing when the file
-// cannot be read (the process does not exist) or does not parse.
-std::optional<std::pair<char, unsigned long long>> stagingProcessStat(long pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // The command name in parentheses may hold spaces and parentheses itself; the fields after the
-  // last ')' are fixed: state (3rd field) ... starttime (22nd field).
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(text.substr(close + 1));
-  std::string state;
-  if (!(fields >> state) || state.empty()) return std::nullopt;
-  std::string skipped;
-  for (int field = 4; field < 22; ++field) {
-    if (!(fields >> skipped)) return std::nullopt;
-  }
-  unsigned long long startTime = 0;
-  if (!(fields >> startTime)) return std::nullopt;
-  return std::pair{state.front(), startTime};
-}
-
-bool stagingOwnerIsAlive(const StagingOwner& owner) {
-  const auto stat = stagingProcessStat(owner.pid);
-  if (!stat) {
-    // No process file: the process is gone, unless there is no /proc to read at all.
-    return ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno == EPERM;
-  }
-  if (stat->first == 'Z' || stat->first == 'X') return false;
-  return owner.startTime == 0 || stat->second == owner.startTime;
-}
-
-std::string stagingOwnerRecordText(const StagingOwner& owner) {
-  nlohmann::ordered_json record;
-  record["pid"] = owner.pid;
-  record["start_time"] = owner.startTime;
-  record["staged_at_ms"] = owner.stagedAtMs;
-  return record.dump();
-}
-
-// The record of the group folder `group`, read without following a link in its place; nothing
-// when it is missing, not a regular file, too large or not a record.
-std::optional<StagingOwner> stagingReadOwner(const fs::path& group) {
-  const fs::path path = group / ProToolsTemplateStaging::kOwnerRecordName;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
-  std::string text;
-  struct stat status {};
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::size_t>(status.st_size) <= kStagingOwnerRecordMaxBytes) {
-    std::array<char, kStagingOwnerRecordMaxBytes> buffer{};
-    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
-    if (count > 0) text.assign(buffer.data(), static_cast<std::size_t>(count));
-  }
-  ::close(descriptor);
-  const nlohmann::json record = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!record.is_object()) return std::nullopt;
-  const auto pid = record.find("pid");
-  const auto startTime = record.find("start_time");
-  const auto stagedAt = record.find("staged_at_ms");
-  if (pid == record.end() || !pid->is_number_integer() || startTime == record.end() ||
-      !startTime->is_number_unsigned() || stagedAt == record.end() || !stagedAt->is_number_integer()) {
-    return std::nullopt;
-  }
-  StagingOwner owner{.pid = pid->get<long>(),
-                     .startTime = startTime->get<unsigned long long>(),
-                     .stagedAtMs = stagedAt->get<std::int64_t>()};
-  if (owner.pid <= 0) return std::nullopt;
-  return owner;
-}
-
-// The modification time of `path` itself (a link is not followed), or nothing.
-std::optional<platform::Clock::WallTime> stagingModificationTime(const fs::path& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
-  const auto sinceEpoch = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
-  return platform::Clock::WallTime(std::chrono::duration_cast<platform::Clock::Duration>(sinceEpoch));
-}
-
 // Whether the group folder `group` (a real folder, not one of this instance's) is left over.
 bool stagingGroupIsOrphan(const fs::path& group, platform::Clock::WallTime now) {
-  if (const std::optional<StagingOwner> owner = stagingReadOwner(group)) {
-    if (!stagingOwnerIsAlive(*owner)) return true;
-    return now - platform::Clock::WallTime(std::chrono::milliseconds(owner->stagedAtMs)) >
-           ProToolsTemplateStaging::kOrphanAge;
+  if (const std::optional<FolderOwnerRecord> owner = FolderOwnerRecord::read(group)) {
+    if (!owner->ownerIsAlive()) return true;
+    return now - owner->takenAt() > ProToolsTemplateStaging::kOrphanAge;
   }
   // No record (yet): a stage may be between making the folder and writing it.
-  const std::optional<platform::Clock::WallTime> modified = stagingModificationTime(group);
+  const std::optional<platform::Clock::WallTime> modified = FolderOwnerRecord::modifiedAt(group);
   return modified && now - *modified > ProToolsTemplateStaging::kUnrecordedGrace;
 }
 
@@ -217,10 +121,7 @@ ProToolsTemplateStaging::Staged ProToolsTemplateStaging::stage(const fs::path& t
   const fs::path groupURL = templatesRoot_ / group;
   try {
     // The record comes first: from here on every sweep, in any process, knows the group is taken.
-    const StagingOwner owner{.pid = static_cast<long>(::getpid()),
-                             .startTime = stagingProcessStat(::getpid()).value_or(std::pair{'R', 0ULL}).second,
-                             .stagedAtMs = stagingMilliseconds(clock_.systemNow())};
-    platform::AtomicFile::write(groupURL / kOwnerRecordName, stagingOwnerRecordText(owner));
+    FolderOwnerRecord::forThisProcess(clock_.systemNow()).write(groupURL);
     const fs::path destination = groupURL / (name + std::string(kTemplateExtension));
     if (fs::exists(fs::symlink_status(destination))) fs::remove(destination);
     fs::copy_file(templateFile, destination);

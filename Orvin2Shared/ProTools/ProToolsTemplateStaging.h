@@ -19,14 +19,8 @@
 // links) are never staged by anyone and are removed at once; a link is removed itself, never what
 // it points to.
 //
-// The owner record is the file ".owner" in the group folder, one JSON object shared by every
-// process that stages here, whatever its version:
-//     {"pid": 4242, "start_time": 1234567, "staged_at_ms": 1741943702000}
-// `pid` is the staging process, `start_time` its start time in clock ticks since boot (field 22 of
-// /proc/<pid>/stat; 0 when unknown), so that an unrelated process that was given the same pid
-// later is not taken for the owner, and `staged_at_ms` the wall-clock time of the stage in
-// milliseconds since 1970. A process whose start time differs, that no longer exists or that has
-// ended (a zombie) is gone.
+// The owner record is the file ".owner" in the group folder (FolderOwnerRecord), shared by every
+// process that stages here, whatever its version; its time is when the group was staged.
 //
 // Threads: safe to call from any thread; the instance's own bookkeeping is guarded by a mutex
 // held only around it.
@@ -42,6 +36,7 @@
 #include <string>
 #include <string_view>
 
+#include "Orvin2Shared/CoreUtils/FolderOwnerRecord.h"
 #include "Platform/Concurrency/Clock.h"
 
 namespace orvin2 {
@@ -106,7 +101,7 @@ class ProToolsTemplateStaging {
   static constexpr std::chrono::seconds kUnrecordedGrace{60};
   // The owner record's file name inside a group folder (hidden, so Pro Tools lists no template
   // for it).
-  static constexpr std::string_view kOwnerRecordName = ".owner";
+  static constexpr std::string_view kOwnerRecordName = FolderOwnerRecord::kFileName;
 
  private:
   // Makes a new group folder (exclusively, the templates root first when missing) and notes it as
