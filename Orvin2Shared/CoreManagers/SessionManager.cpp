@@ -112,6 +112,18 @@ void SessionManager::recordLoadedTracks(std::vector<std::string> audioTrackNames
   notifyObserver();
 }
 
+void SessionManager::recordLoadedTracks(std::vector<std::string> audioTrackNames,
+                                        std::vector<StereoTrackPair> stereoPairs) {
+  {
+    std::lock_guard lock(mutex_);
+    loadedAudioTrackNames_ = std::move(audioTrackNames);
+    loadedStereoPairs_ = std::move(stereoPairs);
+    loadedTracksSessionPath_.reset();
+    if (currentSession_ && currentSession_->path) loadedTracksSessionPath_ = normalizedPath(*currentSession_->path);
+  }
+  notifyObserver();
+}
+
 std::filesystem::path SessionManager::normalizedPath(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
@@ -202,8 +214,23 @@ void SessionManager::startWatching() {
   }
   templateStaging_.sweepOrphans();
   watcher_.start();
-  tasks_.spawn([this](std::stop_token stop) { runWatchLoop(stop); });
+  spawnWatchTask([this](std::stop_token stop) { runWatchLoop(stop); });
   startSafetyPoll();
+}
+
+void SessionManager::spawnWatchTask(std::function<void(std::stop_token)> body) {
+  const std::stop_token watching = watchStop_.get_token();
+  tasks_.spawn([watching, body = std::move(body)](std::stop_token managerStop) {
+    std::stop_source either;
+    std::stop_callback onManager(managerStop, [&either] { either.request_stop(); });
+    std::stop_callback onWatching(watching, [&either] { either.request_stop(); });
+    body(either.get_token());
+  });
+}
+
+void SessionManager::stopWatching() {
+  watchStop_.request_stop();
+  watcher_.stop();
 }
 
 void SessionManager::runWatchLoop(std::stop_token stop) {
@@ -243,7 +270,7 @@ void SessionManager::startSafetyPoll() {
     safetyPollStarted_ = true;
   }
   const auto interval = std::chrono::duration_cast<platform::Clock::Duration>(*settings_.safetyPollInterval);
-  tasks_.spawn([this, interval](std::stop_token stop) {
+  spawnWatchTask([this, interval](std::stop_token stop) {
     try {
       while (!stop.stop_requested()) {
         sleeper_.sleepFor(interval, stop);

@@ -7,7 +7,10 @@
 // opens a session file for a job (openSession: single-flight, joined by requests for the same file,
 // superseded by a request for another), prepares an import's destination (prepareDestination:
 // reuse, open, or create empty or from a template, launching Pro Tools when needed) and is the
-// entry of an organize job (runOrganize). Waits on Pro Tools are bounded polls on the injected
+// entry of an organize job (runOrganize). The panel's screens control loads through it too: they
+// cancel the open in flight, acknowledge or retry a failed load, report the failures of their own
+// loads and record the tracks they loaded; the panel graph stops the watching when it closes for
+// good. Waits on Pro Tools are bounded polls on the injected
 // Sleeper; every wait ends at once with platform::CancellationError when the caller's stop is
 // requested.
 //
@@ -144,6 +147,34 @@ class SessionManager {
   // read them); the path is kept normalised. Opening another session clears them.
   void recordLoadedTracks(std::vector<std::string> audioTrackNames, std::vector<StereoTrackPair> stereoPairs,
                           const std::filesystem::path& sessionFile);
+  // The same for the tracks of the current session: their session is currentSession()'s path,
+  // normalised; none when there is no current session or it has no path.
+  void recordLoadedTracks(std::vector<std::string> audioTrackNames, std::vector<StereoTrackPair> stereoPairs);
+
+  // --- Load control (the panel's load-status screen and home screen) ---
+  // Cancels the open in flight and sets the phase to idle at once; the open ends with
+  // CancellationError at its next cancellation point and clears itself. Returns whether there was
+  // an open to cancel; without one nothing changes, not even a failed phase.
+  bool cancelLoad();
+  // A failed phase becomes idle; any other phase stays.
+  void acknowledgeLoadFailure();
+  // The session a retry would open: the failure's session when the phase is failed and the failure
+  // is recoverable; otherwise none.
+  std::optional<std::filesystem::path> retryableSession() const;
+  // Takes retryableSession(); when there is one, sets the phase to idle and returns it.
+  std::optional<std::filesystem::path> beginRetry();
+  // beginRetry(), then opens that session again on a task of the manager's own (the open publishes
+  // its own phases; its errors are dropped). Returns whether a retry was started.
+  bool retryLoad();
+  // The panel's own load of a session failed with `error`: the phase becomes failed, whatever it
+  // was, with the user's text for the error (an AAF session's failure is never retryable) and
+  // `session`, else the last attempted session. A cancellation (a cancelled or superseded open) is
+  // ignored.
+  void reportLoadFailure(const std::exception_ptr& error,
+                         const std::optional<std::filesystem::path>& session = std::nullopt);
+  // Stops the session watching: the watching loop and the safety poll end and the watcher is
+  // stopped. An open in flight, the phase and the current session stay. Harmless when repeated.
+  void stopWatching();
 
   // --- Watching ---
   // Sweeps leftover template staging, starts the watcher, the watching loop (an initial refresh of
@@ -193,6 +224,9 @@ class SessionManager {
   // The error of a wait for session `name` that ran out of `timeout`.
   static CoreError timeoutError(const std::string& name, std::chrono::duration<double> timeout,
                                 const std::exception_ptr& pendingError, bool ptslListening);
+  // The failure shown for a load that ended with `error` (an AAF session's, or a generic one with
+  // the user's text), without a session.
+  static SessionLoadFailure loadFailureFor(const std::exception& error);
 
  private:
   enum class UnreadablePolicy { keepCurrent, clear };
@@ -212,10 +246,14 @@ class SessionManager {
   std::uint64_t takeReadTicket();
   bool publishSession(const std::optional<varda::protools::SessionInfo>& session, std::uint64_t ticket);
   void startSafetyPoll();
+  // Spawns a watching task whose token stops with the manager or with stopWatching().
+  void spawnWatchTask(std::function<void(std::stop_token)> body);
   void runWatchLoop(std::stop_token stop);
   void notifyObserver();
 
   void performOpen(const std::filesystem::path& url, std::stop_token stop);
+  // retryableSession() with mutex_ held.
+  std::optional<std::filesystem::path> retryableSessionLocked() const;
   void publish(const LoadPhase& phase, std::int64_t attempt);
   void waitForOpen(std::unique_lock<std::mutex>& lock, const std::shared_ptr<OpenInFlight>& flight,
                    std::stop_token stop);
@@ -273,6 +311,9 @@ class SessionManager {
   // Callers inside openSession; the destructor waits until the last has left (notified on
   // openEnded_), so a requester woken by the end of its open never finds the manager gone.
   std::size_t openRequesters_ = 0;
+
+  // Requested by stopWatching(): ends the watching loop and the safety poll.
+  std::stop_source watchStop_;
 
   // Serialises observer calls and setObserver.
   std::mutex observerMutex_;

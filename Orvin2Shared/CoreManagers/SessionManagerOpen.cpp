@@ -40,20 +40,19 @@ Refusal refusalOf(const std::exception_ptr& error) {
   }
 }
 
-SessionLoadFailure loadFailureFor(const std::exception& error, const std::filesystem::path& url) {
+}  // namespace
+
+SessionLoadFailure SessionManager::loadFailureFor(const std::exception& error) {
   SessionLoadFailure failure;
   if (dynamic_cast<const varda::protools::SessionContentError*>(&error) != nullptr) {
     failure.kind = SessionLoadFailure::Kind::aafUnsupported;
-    failure.message = std::string(SessionManager::kAafUnsupportedMessage);
+    failure.message = std::string(kAafUnsupportedMessage);
   } else {
     failure.kind = SessionLoadFailure::Kind::generic;
-    failure.message = SessionManager::userMessage(error);
+    failure.message = userMessage(error);
   }
-  failure.sessionURL = platform::FileUrl(url);
   return failure;
 }
-
-}  // namespace
 
 void SessionManager::waitForOpen(std::unique_lock<std::mutex>& lock, const std::shared_ptr<OpenInFlight>& flight,
                                  std::stop_token stop) {
@@ -164,7 +163,9 @@ void SessionManager::performOpen(const std::filesystem::path& url, std::stop_tok
   } catch (const platform::CancellationError&) {
     throw platform::CancellationError();
   } catch (const std::exception& error) {
-    publish(LoadPhase::failed(loadFailureFor(error, url)), attempt);
+    SessionLoadFailure failure = loadFailureFor(error);
+    failure.sessionURL = platform::FileUrl(url);
+    publish(LoadPhase::failed(std::move(failure)), attempt);
     throw;
   }
 }

@@ -157,10 +157,11 @@ class FakeWatcher final : public varda::protools::ProToolsSessionWatching {
  public:
   std::shared_ptr<varda::protools::ProToolsSessionEventStream> events() const override { return stream; }
   void start() override { ++starts; }
-  void stop() override {}
+  void stop() override { ++stops; }
 
   std::shared_ptr<FakeEventStream> stream = std::make_shared<FakeEventStream>();
   std::atomic<int> starts{0};
+  std::atomic<int> stops{0};
 };
 
 // The desktop: whether Pro Tools runs, where it is installed, and the opens asked of it.
