@@ -110,7 +110,8 @@ bool FolderOwnerRecord::ownerIsAlive() const {
 std::optional<platform::Clock::WallTime> FolderOwnerRecord::modifiedAt(const fs::path& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
-  const auto sinceEpoch = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+  const auto sinceEpoch =
+      std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
   return platform::Clock::WallTime(std::chrono::duration_cast<platform::Clock::WallTime::duration>(sinceEpoch));
 }
 

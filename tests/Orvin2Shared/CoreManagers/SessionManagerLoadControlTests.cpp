@@ -15,8 +15,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const std::filesystem::path kSong = "/Sessions/Song/Song.ptx";
-const std::filesystem::path kOther = "/Sessions/Other/Other.ptx";
+const std::filesystem::path kRetriedSong = "/Sessions/Song/Song.ptx";
+const std::filesystem::path kReportedSession = "/Sessions/Other/Other.ptx";
 
 std::exception_ptr errorOf(auto error) { return std::make_exception_ptr(error); }
 
@@ -53,9 +53,9 @@ class LoadControlTest : public SessionManagerTest {
 };
 
 TEST_F(LoadControlTest, TransitionsOfThePhase) {
-  const LoadPhase retryable = LoadPhase::failed(genericFailure("Pro Tools is not reachable", kSong));
+  const LoadPhase retryable = LoadPhase::failed(genericFailure("Pro Tools is not reachable", kRetriedSong));
   const LoadPhase withoutSession = LoadPhase::failed(genericFailure("Pro Tools is not reachable", std::nullopt));
-  const LoadPhase aaf = LoadPhase::failed(aafFailure(kSong));
+  const LoadPhase aaf = LoadPhase::failed(aafFailure(kRetriedSong));
   struct Row {
     std::string name;
     LoadPhase from;
@@ -68,7 +68,7 @@ TEST_F(LoadControlTest, TransitionsOfThePhase) {
       {"acknowledge in idle", LoadPhase::idle(), [&] { manager->acknowledgeLoadFailure(); }, LoadPhase::idle()},
       {"begin a retry of a recoverable failure", retryable,
        [&] {
-         EXPECT_EQ(manager->beginRetry(), kSong);
+         EXPECT_EQ(manager->beginRetry(), kRetriedSong);
          EXPECT_EQ(manager->beginRetry(), std::nullopt) << "a second call finds nothing to retry";
        },
        LoadPhase::idle()},
@@ -85,14 +85,15 @@ TEST_F(LoadControlTest, TransitionsOfThePhase) {
       {"a client failure reported, whatever the phase", aaf,
        [&] {
          manager->reportLoadFailure(errorOf(varda::protools::PTSLError::commandFailed("The session is locked")),
-                                    kOther);
+                                    kReportedSession);
        },
-       LoadPhase::failed(genericFailure("The session is locked", kOther))},
+       LoadPhase::failed(genericFailure("The session is locked", kReportedSession))},
       {"an AAF session reported", LoadPhase::idle(),
        [&] {
-         manager->reportLoadFailure(errorOf(varda::protools::SessionContentError::aafMediaNotSupported()), kOther);
+         manager->reportLoadFailure(errorOf(varda::protools::SessionContentError::aafMediaNotSupported()),
+                                    kReportedSession);
        },
-       LoadPhase::failed(aafFailure(kOther))},
+       LoadPhase::failed(aafFailure(kReportedSession))},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -104,19 +105,19 @@ TEST_F(LoadControlTest, TransitionsOfThePhase) {
 
 TEST_F(LoadControlTest, AReportWithoutASessionNamesTheLastAttemptedOne) {
   launcher.setRunning(true);
-  repository.show(sessionAt(kSong));
-  manager->openSession(kSong);
+  repository.show(sessionAt(kRetriedSong));
+  manager->openSession(kRetriedSong);
 
   manager->reportLoadFailure(errorOf(varda::protools::PTSLError::notConnected()));
 
-  EXPECT_EQ(manager->loadPhase(), LoadPhase::failed(genericFailure("Pro Tools is not reachable", kSong)));
-  EXPECT_EQ(manager->retryableSession(), kSong);
+  EXPECT_EQ(manager->loadPhase(), LoadPhase::failed(genericFailure("Pro Tools is not reachable", kRetriedSong)));
+  EXPECT_EQ(manager->retryableSession(), kRetriedSong);
 }
 
 TEST_F(LoadControlTest, CancellingTheOpenInFlightIdlesAtOnceAndItsCancellationIsIgnored) {
   launcher.setRunning(true);
-  repository.show(sessionAt(kOther));
-  auto open = runAsync([&] { manager->openSession(kSong); });
+  repository.show(sessionAt(kReportedSession));
+  auto open = runAsync([&] { manager->openSession(kRetriedSong); });
   awaitSleeper();
   ASSERT_EQ(manager->loadPhase(), LoadPhase::opening());
 
@@ -137,12 +138,12 @@ TEST_F(LoadControlTest, CancellingTheOpenInFlightIdlesAtOnceAndItsCancellationIs
 
 TEST_F(LoadControlTest, ARetryOpensTheFailedSessionAgain) {
   launcher.setRunning(true);
-  repository.show(sessionAt(kSong));
-  manager->reportLoadFailure(errorOf(varda::protools::PTSLError::notConnected()), kSong);
+  repository.show(sessionAt(kRetriedSong));
+  manager->reportLoadFailure(errorOf(varda::protools::PTSLError::notConnected()), kRetriedSong);
 
   EXPECT_TRUE(manager->retryLoad());
   driveUntil([&] { return manager->loadAttempt() == 1 && manager->loadPhase() == LoadPhase::idle(); });
-  EXPECT_EQ(repository.opens(), std::vector<std::filesystem::path>{kSong});
+  EXPECT_EQ(repository.opens(), std::vector<std::filesystem::path>{kRetriedSong});
 }
 
 TEST_F(LoadControlTest, LoadedTracksBelongToTheCurrentSession) {
@@ -153,10 +154,10 @@ TEST_F(LoadControlTest, LoadedTracksBelongToTheCurrentSession) {
   EXPECT_EQ(manager->loadedTracksSessionPath(), std::nullopt) << "no current session";
 
   launcher.setRunning(true);
-  repository.show(sessionAt(kSong));
+  repository.show(sessionAt(kRetriedSong));
   manager->refreshSession();
   manager->recordLoadedTracks({"Snare"}, {});
-  EXPECT_EQ(manager->loadedTracksSessionPath(), kSong);
+  EXPECT_EQ(manager->loadedTracksSessionPath(), kRetriedSong);
 }
 
 TEST_F(LoadControlTest, StoppingTheWatchingEndsTheLoopAndThePollAndStopsTheWatcherEachTime) {
