@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 
 namespace orvin2 {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreAudio/AudioMetadataReader.h"
+#include "Orvin2Shared/CoreAudio/AudioMetadataReader.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionEngine.h"
 #include "Orvin2PanelDaemon/CoreAudio/SoundClassificationModel.h"
 #include "Orvin2Shared/Models/Classification/AudioClassification.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/AudioFile/AudioFileError.h"
 #include "Platform/Coding/NumberText.h"
 

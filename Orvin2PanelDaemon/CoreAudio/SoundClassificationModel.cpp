@@ -8,8 +8,8 @@
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
 #include "Orvin2PanelDaemon/CoreAudio/WaveformFeatureExtractor.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/NumberText.h"
 
 namespace orvin2 {

@@ -8,7 +8,7 @@
 #include "Orvin2PanelDaemon/CoreAudio/LowBandAccumulator.h"
 #include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionPreprocess.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/SoundModel/SoundModelError.h"
 
 namespace orvin2 {

@@ -7,7 +7,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 
 namespace orvin2 {
 

@@ -1,6 +1,6 @@
 #include "Orvin2PanelDaemon/CoreAutomation/FocusGatedSteps.h"
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 
 namespace orvin2 {
 

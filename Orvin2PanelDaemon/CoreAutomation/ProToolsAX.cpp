@@ -9,8 +9,8 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXQuery.h"
 #include "Orvin2PanelDaemon/CoreAutomation/KeyboardEvents.h"
-#include "Orvin2PanelDaemon/CoreAutomation/ProToolsAppIdentity.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/Joined.h"
 

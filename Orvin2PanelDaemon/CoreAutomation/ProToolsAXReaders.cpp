@@ -9,7 +9,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 #include "Orvin2PanelDaemon/CoreAutomation/TrackStripTitle.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/CharacterProperties.h"
 #include "Platform/Text/Joined.h"

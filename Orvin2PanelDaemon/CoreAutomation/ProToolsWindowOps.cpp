@@ -9,7 +9,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ColorPaletteDriver.h"
 #include "Orvin2PanelDaemon/CoreAutomation/EditWindowCommands.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ScrollToTrack.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 
 namespace orvin2 {
 

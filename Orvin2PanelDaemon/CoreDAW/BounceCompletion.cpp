@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Text/Normalization.h"
 
 namespace orvin2 {

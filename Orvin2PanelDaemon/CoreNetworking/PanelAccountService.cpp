@@ -9,7 +9,7 @@
 #include "Orvin2PanelDaemon/CoreNetworking/PanelSharedSessionStorage.h"
 #include "Orvin2PanelDaemon/CoreServices/Analytics/AnalyticsEvent.h"
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Http/HttpError.h"

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Orvin2PanelDaemon/CoreNetworking/SupabaseAuthError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Http/HttpError.h"
 #include "Platform/Http/HttpRequest.h"

@@ -60,8 +60,8 @@
 // automation, route discovery and the template reader; the third client is kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
 //
-// The temporary import folder and the stereo-merge folder left by an earlier run are purged by
-// purgeLeftovers(). The entry point builds the container only while it holds the helper lock, and
+// The folders of the temporary import folder and of the stereo-merge folder that no running process
+// owns any more (an earlier run's, a closed panel's) are purged by purgeLeftovers(). The entry point builds the container only while it holds the helper lock, and
 // purges right after: a second helper started by mistake never builds one, so it never deletes the
 // folders of the one that runs, writes its log files or watches the workstation beside it.
 //
@@ -89,10 +89,10 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSelectAll.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReader.h"
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
-#include "Orvin2PanelDaemon/CoreDAW/DAWAutomation.h"
-#include "Orvin2PanelDaemon/CoreManagers/SessionManager.h"
-#include "Orvin2PanelDaemon/CoreManagers/WorkspaceProToolsLauncher.h"
+#include "Orvin2Shared/ProTools/ProToolsTemplateStaging.h"
+#include "Orvin2Shared/CoreDAW/DAWAutomation.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
+#include "Orvin2Shared/CoreManagers/WorkspaceProToolsLauncher.h"
 #include "Orvin2PanelDaemon/CoreNetworking/PanelAccountService.h"
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
 #include "Platform/Accessibility/EndpointBackend.h"
@@ -162,8 +162,9 @@ class DaemonContainer {
   // WorkstationGate.h and PanelCommandRouter.h).
   WorkstationGate& workstationGate() { return workstationGate_; }
 
-  // Removes the temporary import folder and the stereo-merge folder (StereoMergeFolder) of an
-  // earlier run; failures are ignored. Call it only
+  // Removes the folders of the temporary import folder and of the stereo-merge folder
+  // (StereoMergeFolder) whose owner is gone, leaving those of panels still running; failures are
+  // ignored. Call it only
   // while this helper holds the helper lock.
   void purgeLeftovers() noexcept;
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelProgressSink.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelWireConversion.h"
 #include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelProgressSink.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelWireConversion.h"
 #include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"

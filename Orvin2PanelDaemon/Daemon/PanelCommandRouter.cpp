@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"

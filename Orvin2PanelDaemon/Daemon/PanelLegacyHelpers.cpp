@@ -3,7 +3,8 @@
 #include <optional>
 #include <system_error>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Paths/Paths.h"
 

@@ -1,7 +1,7 @@
 #include "Orvin2PanelDaemon/Daemon/SessionManagerPreparation.h"
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportPhasePlan.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 
 namespace orvin2 {
 

@@ -8,7 +8,7 @@
 // Threads: as SessionPreparation says. The session manager must outlive this object.
 #pragma once
 
-#include "Orvin2PanelDaemon/CoreManagers/SessionManager.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2PanelDaemon/Daemon/SessionPreparation.h"
 
 namespace orvin2 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/AudioFile/AudioFileReader.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
+#include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 
 namespace orvin2 {
 

@@ -19,7 +19,7 @@
 
 #include <fmt/format.h>
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
+#include "Orvin2Shared/CoreDAW/ImportPhasePlan.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsOrganizeRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"

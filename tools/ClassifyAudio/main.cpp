@@ -14,7 +14,7 @@
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Coding/NumberText.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/TrackNameDedupe.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "Platform/Text/CaseMapping.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 

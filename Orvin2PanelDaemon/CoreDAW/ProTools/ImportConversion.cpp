@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/AudioFile/AudioFileError.h"
 #include "Platform/AudioFile/AudioFileReader.h"
 

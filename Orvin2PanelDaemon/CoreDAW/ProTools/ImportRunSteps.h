@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAutomation/FocusGatedSteps.h"
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutingPass.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"

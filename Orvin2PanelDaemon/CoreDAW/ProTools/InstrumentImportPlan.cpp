@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreAudio/AudioNormalizer.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryDefault.h"
 #include "Orvin2Shared/ProTools/StereoMergeFolder.h"
 #include "Platform/AudioFile/AudioFileReader.h"

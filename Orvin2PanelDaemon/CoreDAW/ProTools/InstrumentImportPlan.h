@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportWork.h"
-#include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
+#include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Import/StripSilenceParams.h"
 #include "VardaProToolsKit/Messaging/Import/Enums/PTSLAudioOperation.h"

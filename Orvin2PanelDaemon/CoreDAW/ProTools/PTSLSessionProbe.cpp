@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"

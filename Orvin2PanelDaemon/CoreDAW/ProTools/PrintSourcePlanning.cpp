@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "Orvin2Shared/ProTools/ProToolsSoloSources.h"
 #include "Orvin2Shared/ProTools/RouteResolver.h"

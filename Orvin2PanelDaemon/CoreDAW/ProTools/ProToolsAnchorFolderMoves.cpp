@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDeletion.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Text/Joined.h"
 #include "VardaProToolsKit/Session/SessionReadFailure.h"
 

@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
+#include "Orvin2Shared/CoreDAW/ImportPhasePlan.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRecovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsExportRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportSteps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsOrganizeRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutingPass.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 

@@ -7,8 +7,8 @@
 #include "Orvin2PanelDaemon/CoreAudio/AudioNormalizer.h"
 #include "Orvin2PanelDaemon/CoreDAW/BounceCompletion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {

@@ -12,7 +12,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackRename.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"

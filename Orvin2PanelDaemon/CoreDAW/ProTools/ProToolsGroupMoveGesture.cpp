@@ -6,7 +6,7 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsMoveToMenu.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPopUpMenus.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin2 {

@@ -7,7 +7,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionMeter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionTempo.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackHeight.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin2 {

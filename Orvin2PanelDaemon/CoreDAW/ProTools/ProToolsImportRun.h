@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ImportRunSteps.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"

@@ -13,7 +13,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/RoutingFolderResolver.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplateAnchors.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin2 {

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/InstrumentImportPlan.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
-#include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
+#include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Jobs/RouteAssignment.h"
 

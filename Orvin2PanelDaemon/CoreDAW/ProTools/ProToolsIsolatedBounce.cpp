@@ -16,8 +16,8 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormatMismatch.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Text/Joined.h"
 
 namespace orvin2 {

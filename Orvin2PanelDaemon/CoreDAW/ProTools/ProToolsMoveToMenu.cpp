@@ -5,7 +5,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPopUpMenus.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/CharacterProperties.h"

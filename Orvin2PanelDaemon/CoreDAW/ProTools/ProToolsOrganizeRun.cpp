@@ -21,7 +21,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackReorder.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/RoutingFolderResolver.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplateAnchors.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/TrackNameDedupe.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"

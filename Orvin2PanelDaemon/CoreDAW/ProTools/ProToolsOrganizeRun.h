@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAutomation/FocusGatedSteps.h"
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/OrganizePlanning.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ImportRunSteps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportWork.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAutomation/PaletteApplyTarget.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Defaults/Defaults.h"

@@ -5,8 +5,8 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
-#include "Orvin2PanelDaemon/CoreAutomation/ProToolsAppIdentity.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Text/CaseInsensitive.h"

@@ -11,7 +11,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Text/CharacterSet.h"
 #include "Platform/Text/Joined.h"
 #include "Platform/Text/Utf8.h"

@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/RouteResolver.h"
 #include "Platform/Text/CaseMapping.h"
 #include "Platform/Text/Joined.h"

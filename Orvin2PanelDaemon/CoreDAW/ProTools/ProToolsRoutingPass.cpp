@@ -7,7 +7,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseMapping.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 
 namespace orvin2 {
 

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Text/CaseInsensitive.h"

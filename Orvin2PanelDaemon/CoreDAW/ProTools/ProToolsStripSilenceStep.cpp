@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin2 {

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/Joined.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateMaterialization.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"

@@ -43,8 +43,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReadCache.h"
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
+#include "Orvin2Shared/ProTools/ProToolsTemplateReadCache.h"
+#include "Orvin2Shared/ProTools/ProToolsTemplateStaging.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReading.h"
 #include "Platform/Concurrency/FifoGate.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReader.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "Orvin2Shared/ProTools/RouteResolver.h"
 #include "Platform/Concurrency/CancellationError.h"

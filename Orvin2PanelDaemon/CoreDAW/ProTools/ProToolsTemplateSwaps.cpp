@@ -8,7 +8,7 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTrackMatcher.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPresetRecall.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplatePresetSwap.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplateTrackMatch.h"

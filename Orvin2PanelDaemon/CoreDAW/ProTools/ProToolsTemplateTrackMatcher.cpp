@@ -9,7 +9,7 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTrackWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDuplication.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/CaseMapping.h"
 #include "VardaProToolsKit/Session/SessionReadFailure.h"

@@ -9,8 +9,8 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackClips.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDeletion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDuplication.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Session/SessionReadFailure.h"
 

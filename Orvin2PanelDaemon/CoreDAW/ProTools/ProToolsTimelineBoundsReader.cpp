@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "VardaProToolsKit/Session/ProToolsSessionInfoParser.h"
 
 namespace orvin2 {

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDeletion.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Uuid/Uuid.h"
 #include "VardaProToolsKit/Session/SessionReadFailure.h"
 

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
 #include "Platform/Coding/Value.h"
 #include "Platform/Concurrency/CancellationError.h"

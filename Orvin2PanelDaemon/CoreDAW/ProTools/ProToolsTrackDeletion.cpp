@@ -6,10 +6,10 @@
 #include <exception>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreAutomation/ProToolsFocus.h"
+#include "Orvin2Shared/ProTools/ProToolsFocus.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTimelineBoundsReader.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TimelineNotation.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Text/CaseInsensitive.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Messaging/Track/Enums/PTSLSelectionMode.h"

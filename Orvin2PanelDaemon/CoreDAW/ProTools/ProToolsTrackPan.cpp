@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 #include "Platform/Concurrency/CancellationError.h"
 

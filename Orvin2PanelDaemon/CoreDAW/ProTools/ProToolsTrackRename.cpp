@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/TrackNameDedupe.h"
 #include "Platform/Concurrency/CancellationError.h"
 

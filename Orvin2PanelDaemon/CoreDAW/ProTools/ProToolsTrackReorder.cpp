@@ -9,12 +9,12 @@
 
 #include <fmt/format.h>
 
-#include "Orvin2PanelDaemon/CoreAutomation/ProToolsAppIdentity.h"
+#include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsAnchorFolderMoves.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsFolderMembership.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupMoveGesture.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TrackReorderPlan.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Text/Joined.h"
 #include "Platform/Text/Normalization.h"
 

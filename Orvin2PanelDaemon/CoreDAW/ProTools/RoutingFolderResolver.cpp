@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseMapping.h"

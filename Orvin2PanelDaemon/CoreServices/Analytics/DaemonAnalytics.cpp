@@ -1,6 +1,7 @@
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "VardaAnalyticsKit/Analytics.h"
 #include "VardaAnalyticsKit/LaunchHistory.h"
 

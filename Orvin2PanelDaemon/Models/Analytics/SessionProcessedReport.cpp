@@ -1,6 +1,6 @@
 #include "Orvin2PanelDaemon/Models/Analytics/SessionProcessedReport.h"
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/Models/Jobs/JobProgressMapping.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"

@@ -18,7 +18,6 @@
 #include "Platform/Text/CaseMapping.h"
 #include "Platform/Text/Graphemes.h"
 #include "Platform/Text/Utf8.h"
-#include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {
 namespace {
@@ -76,8 +75,7 @@ struct MergeSide {
 std::filesystem::path newMergeFile(std::string_view baseName, const std::filesystem::path& sourceFile,
                                    const std::optional<std::filesystem::path>& mergeRoot) {
   const std::filesystem::path folder =
-      mergeRoot.value_or(StereoPairMerger::defaultMergeRoot()) / platform::Uuid::random().text();
-  platform::Paths::makeFolders(folder);
+      StereoMergeFolder::makeMergeFolder(mergeRoot.value_or(StereoPairMerger::defaultMergeRoot()));
   return platform::Paths::child(folder, StereoPairMerger::mergedFileName(baseName, sourceFile));
 }
 

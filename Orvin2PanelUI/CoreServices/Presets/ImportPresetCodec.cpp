@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2PanelUI/Models/Settings/OrvinBusPreset.h"
 #include "Orvin2PanelUI/Models/Settings/VardaLegacyPreset.h"
 #include "Platform/Coding/CodingError.h"

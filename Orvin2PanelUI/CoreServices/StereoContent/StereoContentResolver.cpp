@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2PanelUI/CoreAudio/ChannelDownmixer.h"
 #include "Orvin2PanelUI/CoreAudio/StereoContentAnalyzer.h"
 #include "Orvin2PanelUI/CoreDAW/ProTools/StereoMergeError.h"

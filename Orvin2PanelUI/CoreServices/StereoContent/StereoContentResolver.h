@@ -14,7 +14,7 @@
 #include <set>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/ImportTempFiles.h"
+#include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/Models/Import/ImportTrackVocabulary.h"
 #include "Orvin2Shared/Models/Import/StereoContentRules.h"
 

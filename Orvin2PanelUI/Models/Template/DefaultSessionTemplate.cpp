@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReadCache.h"
+#include "Orvin2Shared/ProTools/ProToolsTemplateReadCache.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Defaults/AtomicFile.h"

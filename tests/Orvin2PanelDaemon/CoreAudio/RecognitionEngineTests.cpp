@@ -8,7 +8,7 @@
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/SoundModel/SoundModelError.h"
 #include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
 #include "tests/Support/OnnxTestModels.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "tests/Support/VirtualTimeRun.h"
 
 namespace orvin2::testsupport {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Platform/Logging/LogCapture.h"

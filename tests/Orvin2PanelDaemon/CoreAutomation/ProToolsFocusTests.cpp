@@ -1,4 +1,4 @@
-#include "Orvin2PanelDaemon/CoreAutomation/ProToolsFocus.h"
+#include "Orvin2Shared/ProTools/ProToolsFocus.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAutomation/FocusGatedSteps.h"
-#include "Orvin2PanelDaemon/CoreAutomation/ProToolsAppIdentity.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 

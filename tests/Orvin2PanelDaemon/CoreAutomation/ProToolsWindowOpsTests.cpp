@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 

@@ -13,7 +13,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ScrollToTrack.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Events/KeyLayout.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"

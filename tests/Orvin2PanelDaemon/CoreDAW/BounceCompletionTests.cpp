@@ -14,7 +14,7 @@
 #include <stop_token>
 #include <string>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "tests/Support/TemporaryFolder.h"

@@ -1,7 +1,7 @@
 // The import progress reporter: the log line, the phase journal in the logs folder and the
 // records the job's sink receives for begin, update and finish, and the silence of a phase the
 // plan lacks.
-#include "Orvin2PanelDaemon/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/AppSupportLocation.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/Support/DaemonTestSupport.h"
 

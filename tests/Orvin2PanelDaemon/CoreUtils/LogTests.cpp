@@ -1,4 +1,5 @@
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

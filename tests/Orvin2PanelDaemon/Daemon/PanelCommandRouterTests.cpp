@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "Platform/Coding/BinaryPropertyList.h"

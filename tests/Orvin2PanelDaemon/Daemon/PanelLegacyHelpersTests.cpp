@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/PanelLegacyHelpers.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Platform/Bundle/Bundle.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/AppSupportLocation.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonServiceRequests.h"
 #include "Orvin2PanelDaemon/Daemon/ExportRequests.h"
 #include "Orvin2PanelDaemon/Daemon/ImportOrganizeRequests.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2PanelUI/CoreServices/Presets/ImportPresetCodec.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
 #include "Platform/Coding/JsonCoding.h"

@@ -20,7 +20,7 @@
 #include <mutex>
 #include <string>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
 #include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
 #include "Orvin2PanelDaemon/Models/Analytics/SessionProcessedReport.h"

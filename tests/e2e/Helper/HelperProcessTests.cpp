@@ -4,6 +4,10 @@
 // runs beside the workstation stand-in (in-process, registered in the test's workspace registry).
 // Nothing waits on time: every step waits for a frame, a process exit or the stand-in's own
 // notice.
+#include <unistd.h>
+
+#include <chrono>
+
 #include "tests/e2e/Helper/HelperProcessFixture.h"
 
 namespace orvin2::e2e {
@@ -37,10 +41,18 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   const fs::path oldCopy = helperFolder() / "Orvin2 Panel Helper.app";
   fs::create_directories(oldCopy / "Contents");
   fs::copy_file(kHelperBundle / "Contents" / "Info.plist", oldCopy / "Contents" / "Info.plist");
-  // So do the panel's stereo merges of an earlier run.
+  // So do the panel's stereo merges of an earlier run (a build that wrote no owner records)...
   const fs::path oldMerge = base_ / "cache" / "Orvin2-StereoMerge" / "OLD" / "Gtr.wav";
   fs::create_directories(oldMerge.parent_path());
   std::ofstream(oldMerge) << "RIFF";
+  fs::last_write_time(oldMerge.parent_path(), fs::file_time_type::clock::now() - std::chrono::minutes(10));
+  // ...but not the merges and import copies of a panel that still runs (this process).
+  const fs::path liveMerge = base_ / "cache" / "Orvin2-StereoMerge" / "LIVE";
+  const fs::path liveCopy = base_ / "runtime" / "Orvin2-ImportTemp" / "LIVE";
+  for (const fs::path& folder : {liveMerge, liveCopy}) {
+    fs::create_directories(folder);
+    std::ofstream(folder / ".owner") << R"({"pid": )" << ::getpid() << R"(, "start_time": 0, "staged_at_ms": 0})";
+  }
 
   ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
   const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
@@ -49,7 +61,9 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::stateSubscription));
   EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::cancellation));
   EXPECT_FALSE(fs::exists(oldCopy)) << "start-up removes the old copy before it serves";
-  EXPECT_FALSE(fs::exists(oldMerge.parent_path().parent_path())) << "and the stereo-merge folder";
+  EXPECT_FALSE(fs::exists(oldMerge.parent_path())) << "and an earlier run's stereo merges";
+  EXPECT_TRUE(fs::exists(liveMerge)) << "a running panel keeps its merges";
+  EXPECT_TRUE(fs::exists(liveCopy)) << "and its import copies";
 
   // Not trusted: the system's prompt was shown once, for the helper's own program.
   const std::string prompts = readFile(promptLog());

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Support/TemporaryFolder.h"
 

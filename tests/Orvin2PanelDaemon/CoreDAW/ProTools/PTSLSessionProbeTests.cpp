@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriver.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 

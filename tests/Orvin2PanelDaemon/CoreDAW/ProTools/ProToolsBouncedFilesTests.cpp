@@ -14,7 +14,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormat.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceFolders.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSelectAll.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 #include "tests/Support/TemporaryFolder.h"

@@ -19,8 +19,8 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRecovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsExportRun.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutePreflight.h"
 #include "Platform/Concurrency/CancellationError.h"
 

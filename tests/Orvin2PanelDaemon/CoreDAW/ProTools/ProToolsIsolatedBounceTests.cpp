@@ -27,7 +27,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormatMismatch.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Accessibility/LocalEndpointBackend.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/CancellationError.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreDAW/ImportPhasePlan.h"
+#include "Orvin2Shared/CoreDAW/ImportPhasePlan.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Coding/RawValueEnumeration.h"

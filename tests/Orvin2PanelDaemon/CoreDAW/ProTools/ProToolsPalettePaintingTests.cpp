@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
 #include "Platform/Logging/LogCapture.h"
 #include "StandIns/ProTools/HostProfile.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"

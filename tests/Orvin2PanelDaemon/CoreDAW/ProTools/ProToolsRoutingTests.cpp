@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 #include "tests/Orvin2PanelDaemon/CoreDAW/ProTools/RoutesUi.h"
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"

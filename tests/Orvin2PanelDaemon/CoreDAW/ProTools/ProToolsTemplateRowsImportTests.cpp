@@ -11,7 +11,7 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/ScriptingHost.h"

@@ -2,7 +2,7 @@
 // sweep takes (only those whose owner is gone or that are old) and which it leaves (another
 // stager's group in use, hidden entries, what a link points to), the failure that leaves nothing
 // behind, and the default folders.
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateStaging.h"
+#include "Orvin2Shared/ProTools/ProToolsTemplateStaging.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateMaterialization.h"
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/Support/DaemonTestSupport.h"

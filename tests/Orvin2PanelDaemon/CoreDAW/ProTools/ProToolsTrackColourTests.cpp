@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
 #include "Platform/Logging/LogCapture.h"
 #include "StandIns/ProTools/HostProfile.h"

@@ -1,6 +1,7 @@
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
 
-#include "Orvin2PanelDaemon/CoreUtils/Log.h"
+#include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Logging/LogCapture.h"
@@ -30,7 +31,7 @@ TEST(DaemonAnalyticsStartTest, ReportsOnlyWithKeyAndHostAndCarriesTheSuperProper
   const AppConfig config{BundledSecrets()};
   testsupport::HttpRecorder service;
   platform::LogCapture log({.subsystem = std::string(Orvin2Wire::kHelperBundleIdentifier),
-                            .category = std::string(Log::kDaemonCategory)});
+                            .category = std::string(kDaemonLogCategory)});
 
   // An empty host and no key: nothing is started and nothing is sent.
   ::setenv("POSTHOG_API_KEY", "phc_start_key", 1);

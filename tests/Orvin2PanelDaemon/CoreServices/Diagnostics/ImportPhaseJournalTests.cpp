@@ -1,4 +1,4 @@
-#include "Orvin2PanelDaemon/CoreServices/Diagnostics/ImportPhaseJournal.h"
+#include "Orvin2Shared/CoreDAW/ImportPhaseJournal.h"
 
 #include <unistd.h>
 

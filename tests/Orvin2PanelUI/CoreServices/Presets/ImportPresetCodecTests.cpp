@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelDaemon/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2PanelUI/CoreServices/Presets/ImportPresetCodec.h"
 #include "Platform/Coding/JsonCoding.h"
 

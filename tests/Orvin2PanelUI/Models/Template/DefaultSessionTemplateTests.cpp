@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReadCache.h"
+#include "Orvin2Shared/ProTools/ProToolsTemplateReadCache.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Support/TemporaryFolder.h"
