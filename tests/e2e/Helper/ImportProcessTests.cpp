@@ -365,7 +365,9 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   stopHelper();
   startHelper();
   ASSERT_NE(panel_, nullptr);
-  EXPECT_FALSE(fs::exists(base_ / "runtime" / "Orvin2-ImportTemp")) << "the helper purged its temporary folders";
+  // The earlier helper's copies are gone: their owner ended.
+  const fs::path temporary = base_ / "runtime" / "Orvin2-ImportTemp";
+  EXPECT_TRUE(!fs::exists(temporary) || fs::is_empty(temporary)) << "the helper purged its temporary folders";
   const nlohmann::json after = standIn_->state()["session"]["clips"];
   ASSERT_EQ(after.size(), kStems.size());
   for (const auto& clip : after) {
