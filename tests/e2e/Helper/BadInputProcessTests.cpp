@@ -37,27 +37,7 @@ using ::testing::IsEmpty;
 const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 
 // A 16-bit mono PCM WAV file of a second at a constant level.
-void writeStem(const fs::path& file) {
-  const auto le = [](std::ofstream& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  constexpr std::uint32_t kRate = 48000;
-  constexpr std::uint32_t kDataBytes = kRate * 2;
-  std::ofstream out(file, std::ios::binary);
-  out << "RIFF";
-  le(out, 36 + kDataBytes, 4);
-  out << "WAVEfmt ";
-  le(out, 16, 4);
-  le(out, 1, 2);  // PCM
-  le(out, 1, 2);  // mono
-  le(out, kRate, 4);
-  le(out, kRate * 2, 4);
-  le(out, 2, 2);
-  le(out, 16, 2);
-  out << "data";
-  le(out, kDataBytes, 4);
-  for (std::uint32_t i = 0; i < kRate; ++i) le(out, 8000, 2);
-}
+void writeStem(const fs::path& file) { writeMonoWav(file, 48000, std::vector<std::int16_t>(48000, 8000)); }
 
 // Every file under `folder` with its bytes.
 std::map<fs::path, std::string> contents(const fs::path& folder) {

@@ -19,7 +19,7 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/Support/StandInProcess.h"
-#include "tests/e2e/Helper/HelperProcessFixture.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -29,7 +29,6 @@ using ::testing::UnorderedElementsAreArray;
 using standin::testing::ReadBack;
 using standin::testing::readWav;
 
-const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 
 constexpr int kRate = 48000;
 // Every clip plays two seconds from session start.
@@ -108,7 +107,7 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-class ExportProcessTest : public HelperProcessTest {
+class ExportProcessTest : public HelperBesideStandInTest {
  protected:
   // How an export request went: its progress reports in order, its answer and, for a result, the
   // outcome.
@@ -152,23 +151,11 @@ class ExportProcessTest : public HelperProcessTest {
 
     nlohmann::json scenario = quickSwitches();
     scenario.merge_patch(switches);
-    standIn_ = std::make_unique<testsupport::StandInProcess>(kStandInBundle, base_ / "Song", scenario,
-                                                             base_ / "scenario.json", base_ / "standin.err");
-    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
-    platform::AccessibilityTrust::grant(kHelperExecutable);
-    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
-    panel_ = connect(*helper_, "helper.err");
-    ASSERT_NE(panel_, nullptr);
+    startBesideStandIn(base_ / "Song", scenario);
     ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
     isolationBefore_ = isolation();
     ASSERT_EQ(isolationBefore_.size(), kSong.size() + 1);
     ASSERT_TRUE(isolationBefore_.at("Scratch").second);
-  }
-
-  void TearDown() override {
-    if (panel_ && helper_) {
-      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
-    }
   }
 
   fs::path delivery() const { return base_ / "Delivery"; }
@@ -282,9 +269,6 @@ class ExportProcessTest : public HelperProcessTest {
     return kept;
   }
 
-  std::unique_ptr<testsupport::StandInProcess> standIn_;
-  std::optional<ChildProcess> helper_;
-  std::unique_ptr<PanelConnection> panel_;
   std::map<std::string, std::pair<bool, bool>> isolationBefore_;
   // Whether the helper has published that it is busy with a run, and idle since.
   bool sawBusy_ = false;

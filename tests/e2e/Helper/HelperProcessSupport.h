@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -34,6 +35,28 @@ namespace fs = std::filesystem;
 
 // Only bounds a hung test; nothing waits for it to pass.
 inline constexpr std::chrono::seconds kDeadline{60};
+
+// A 16-bit mono PCM WAV file of `samples` at `rate`.
+inline void writeMonoWav(const fs::path& file, std::uint32_t rate, const std::vector<std::int16_t>& samples) {
+  const auto le = [](std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::ofstream out(file, std::ios::binary);
+  out << "RIFF";
+  le(out, 36 + dataBytes, 4);
+  out << "WAVEfmt ";
+  le(out, 16, 4);
+  le(out, 1, 2);  // PCM
+  le(out, 1, 2);  // mono
+  le(out, rate, 4);
+  le(out, rate * 2, 4);
+  le(out, 2, 2);
+  le(out, 16, 2);
+  out << "data";
+  le(out, dataBytes, 4);
+  for (const std::int16_t sample : samples) le(out, static_cast<std::uint16_t>(sample), 2);
+}
 
 inline std::string readFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

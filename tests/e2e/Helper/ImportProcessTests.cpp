@@ -25,14 +25,13 @@
 #include "Platform/Paths/FileUrl.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/Support/StandInProcess.h"
-#include "tests/e2e/Helper/HelperProcessFixture.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
 
 namespace orvin2::e2e {
 namespace {
 
 using ::testing::IsEmpty;
 
-const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
 
 constexpr int kRate = 48000;
@@ -100,7 +99,7 @@ double peakDbfs(const fs::path& file) {
   return 20 * std::log10(peak);
 }
 
-class ImportProcessTest : public HelperProcessTest, public ::testing::WithParamInterface<std::string> {
+class ImportProcessTest : public HelperBesideStandInTest, public ::testing::WithParamInterface<std::string> {
  protected:
   // How the import request went: its progress reports in order and its outcome.
   struct ImportRun {
@@ -114,12 +113,6 @@ class ImportProcessTest : public HelperProcessTest, public ::testing::WithParamI
     setVariable("HOME", home().string());
     fs::create_directories(stems());
     fs::create_directories(sessions());
-  }
-
-  void TearDown() override {
-    if (panel_ && helper_) {
-      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
-    }
   }
 
   fs::path home() const { return base_ / "home"; }
@@ -189,18 +182,9 @@ class ImportProcessTest : public HelperProcessTest, public ::testing::WithParamI
   // The stand-in on the host version of the case with a scratch session open, its imports making
   // tracks at a large height (the one last used), then the trusted helper, connected.
   void start() {
-    standIn_ = std::make_unique<testsupport::StandInProcess>(
-        kStandInBundle, base_ / "Scratch", nlohmann::json{{"imports", {{"newTrackHeightStep", 5}}}},
-        base_ / "scenario.json", base_ / "standin.err",
-        std::vector<std::string>{"--host-version", GetParam()});
-    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
-    platform::AccessibilityTrust::grant(kHelperExecutable);
+    startStandIn(base_ / "Scratch", nlohmann::json{{"imports", {{"newTrackHeightStep", 5}}}},
+                 {"--host-version", GetParam()});
     startHelper();
-  }
-
-  void startHelper() {
-    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
-    panel_ = connect(*helper_, "helper.err");
   }
 
   void stopHelper() {
@@ -232,9 +216,6 @@ class ImportProcessTest : public HelperProcessTest, public ::testing::WithParamI
     return run;
   }
 
-  std::unique_ptr<testsupport::StandInProcess> standIn_;
-  std::optional<ChildProcess> helper_;
-  std::unique_ptr<PanelConnection> panel_;
 };
 
 TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAndStayPlayableAfterARestart) {

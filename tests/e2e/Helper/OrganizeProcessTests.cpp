@@ -11,14 +11,13 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/Support/StandInProcess.h"
-#include "tests/e2e/Helper/HelperProcessFixture.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
 
 namespace orvin2::e2e {
 namespace {
 
 using ::testing::IsEmpty;
 
-const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 
 constexpr int kRate = 48000;
 constexpr sf_count_t kClipFrames = kRate;
@@ -51,7 +50,7 @@ struct SessionTrack {
   std::int64_t heightStep = 0;
 };
 
-class OrganizeProcessTest : public HelperProcessTest {
+class OrganizeProcessTest : public HelperBesideStandInTest {
  protected:
   // A run's answer and, for a result, its outcome; the phases its reports went through, each once,
   // in the order they began.
@@ -67,19 +66,7 @@ class OrganizeProcessTest : public HelperProcessTest {
     song.save();
     nlohmann::json scenario = quickSwitches();
     scenario.merge_patch(switches);
-    standIn_ = std::make_unique<testsupport::StandInProcess>(kStandInBundle, song.folder, scenario,
-                                                             base_ / "scenario.json", base_ / "standin.err");
-    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
-    platform::AccessibilityTrust::grant(kHelperExecutable);
-    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
-    panel_ = connect(*helper_, "helper.err");
-    ASSERT_NE(panel_, nullptr);
-  }
-
-  void TearDown() override {
-    if (panel_ && helper_) {
-      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
-    }
+    startBesideStandIn(song.folder, scenario);
   }
 
   // A mono track playing one clip of its own file, made in the session's audio folder; tall.
@@ -158,9 +145,6 @@ class OrganizeProcessTest : public HelperProcessTest {
     return clips;
   }
 
-  std::unique_ptr<testsupport::StandInProcess> standIn_;
-  std::optional<ChildProcess> helper_;
-  std::unique_ptr<PanelConnection> panel_;
 };
 
 // The user removed two tracks (one no longer there), paired two mono guitar halves, renamed two

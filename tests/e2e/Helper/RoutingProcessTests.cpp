@@ -14,7 +14,7 @@
 #include "Orvin2Shared/PanelWire/PanelRoutingPassReply.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/Support/StandInProcess.h"
-#include "tests/e2e/Helper/HelperProcessFixture.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -23,9 +23,8 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 
-class RoutingProcessTest : public HelperProcessTest {
+class RoutingProcessTest : public HelperBesideStandInTest {
  protected:
   // The stand-in with the session "Song": Kick, Snare and Bass on "Out 1-2", the outputs "Out 1-2"
   // and "Out 3-4", the buses "Bus 1-2" and "Drums Bus"; then the trusted helper, connected.
@@ -39,13 +38,7 @@ class RoutingProcessTest : public HelperProcessTest {
     }
     song.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 3-4"});
     song.save();
-    standIn_ = std::make_unique<testsupport::StandInProcess>(kStandInBundle, base_ / "Song", switches,
-                                                             base_ / "scenario.json", base_ / "standin.err");
-    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
-    platform::AccessibilityTrust::grant(kHelperExecutable);
-    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
-    panel_ = connect(*helper_, "helper.err");
-    ASSERT_NE(panel_, nullptr);
+    startBesideStandIn(base_ / "Song", switches);
   }
 
   PanelRoutesReply routes(std::uint64_t requestId, PanelRouteScope scope) {
@@ -73,15 +66,6 @@ class RoutingProcessTest : public HelperProcessTest {
     return outputs;
   }
 
-  void TearDown() override {
-    if (panel_ && helper_) {
-      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
-    }
-  }
-
-  std::unique_ptr<testsupport::StandInProcess> standIn_;
-  std::optional<ChildProcess> helper_;
-  std::unique_ptr<PanelConnection> panel_;
 };
 
 std::vector<std::string> names(const std::vector<RouteOutput>& routes) {

@@ -21,7 +21,7 @@
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "tests/Support/StandInProcess.h"
-#include "tests/e2e/Helper/HelperProcessFixture.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -29,7 +29,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::IsEmpty;
 
-const fs::path kTemplateStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
 // The panel ships the default template with this read of it, made in advance.
 const fs::path kShippedBakedRead = ORVIN2_DEFAULT_TEMPLATE_BAKED_READ;
@@ -38,7 +37,7 @@ const std::vector<std::string> kFactoryCategories{"Drums",   "Percussion", "Bass
                                                   "Keyboards", "Vocals",   "Backing Vocals", "Strings",
                                                   "Brass",   "Woodwinds",  "SFX",            "Others"};
 
-class TemplateReadingProcessTest : public HelperProcessTest {
+class TemplateReadingProcessTest : public HelperBesideStandInTest {
  protected:
   TemplateReadingProcessTest() {
     // The stand-in's Session Templates folder and the helper's staging folder are both here.
@@ -56,19 +55,7 @@ class TemplateReadingProcessTest : public HelperProcessTest {
   }
 
   void start(const nlohmann::json& switches = nlohmann::json::object()) {
-    standIn_ = std::make_unique<testsupport::StandInProcess>(kTemplateStandInBundle, base_ / "Song", switches,
-                                                             base_ / "scenario.json", base_ / "standin.err");
-    setVariable("PTSL_PORT", std::to_string(standIn_->port()));
-    platform::AccessibilityTrust::grant(kHelperExecutable);
-    helper_.emplace(kHelperExecutable, std::vector<std::string>{}, base_ / "helper.err");
-    panel_ = connect(*helper_, "helper.err");
-    ASSERT_NE(panel_, nullptr);
-  }
-
-  void TearDown() override {
-    if (panel_ && helper_) {
-      EXPECT_EQ(shutDown(*panel_, *helper_, 99), 0) << stderrOf("helper.err");
-    }
+    startBesideStandIn(base_ / "Song", switches);
   }
 
   fs::path home() const { return base_ / "home"; }
@@ -120,9 +107,6 @@ class TemplateReadingProcessTest : public HelperProcessTest {
     return read.reply->failure->toReadError().message();
   }
 
-  std::unique_ptr<testsupport::StandInProcess> standIn_;
-  std::optional<ChildProcess> helper_;
-  std::unique_ptr<PanelConnection> panel_;
 };
 
 std::map<std::string, std::optional<std::string>> routingFolderBuses(const ProToolsTemplateContent& content) {
