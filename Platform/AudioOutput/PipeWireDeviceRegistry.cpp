@@ -15,6 +15,13 @@
 #include "Platform/AudioOutput/NullAudioDeviceRegistry.h"
 #include "Platform/Logging/Logger.h"
 
+// PipeWire's method macros are GNU statement expressions; this file calls them and nothing else
+// after it in a unity build sees the allowance.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-statement-expression-from-macro-expansion"
+#endif
+
 namespace platform {
 
 namespace {
@@ -370,3 +377,7 @@ std::shared_ptr<AudioDeviceRegistry> AudioDeviceRegistry::system() {
 }
 
 }  // namespace platform
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
