@@ -10,8 +10,9 @@
 // polled and the views call nothing.
 //
 // Constructing it reads the list and starts observing, so isLoaded is true from the start. Lives on
-// the GUI thread; one per view that shows the devices. Destroying it stops the observation; a
-// notice already on its way finds the object gone and does nothing.
+// the GUI thread; one per view that shows the devices, all observing the one registry the process
+// made (AudioDeviceRegistry::system(), which may wait briefly for the sound server). Destroying it
+// stops the observation; a notice already on its way finds the object gone and does nothing.
 #pragma once
 
 #include <QAbstractListModel>

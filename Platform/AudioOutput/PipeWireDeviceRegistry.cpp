@@ -110,7 +110,7 @@ struct PipeWireDeviceRegistry::Connection {
 
   bool open();
   void close();
-  void syncAndWait();
+  void syncAndWait(std::chrono::steady_clock::time_point deadline);
   void republish();
 
   void addNode(std::uint32_t id, const spa_dict* props);
@@ -216,18 +216,18 @@ bool PipeWireDeviceRegistry::Connection::open() {
   pw_registry_add_listener(registry, &registryListener, &kRegistryEvents, this);
   // The first round brings the globals; the second the details of the nodes and the metadata they
   // were bound for.
-  syncAndWait();
-  syncAndWait();
+  const auto deadline = std::chrono::steady_clock::now() + kFirstReadLimit;
+  syncAndWait(deadline);
+  syncAndWait(deadline);
   pw_thread_loop_unlock(loop);
   republish();
   return !lost;
 }
 
-void PipeWireDeviceRegistry::Connection::syncAndWait() {
+void PipeWireDeviceRegistry::Connection::syncAndWait(std::chrono::steady_clock::time_point deadline) {
   synced = false;
   pendingSync = pw_core_sync(core, PW_ID_CORE, pendingSync);
-  const auto limit = std::chrono::steady_clock::now() + kFirstReadLimit;
-  while (!synced && !lost && std::chrono::steady_clock::now() < limit) {
+  while (!synced && !lost && std::chrono::steady_clock::now() < deadline) {
     pw_thread_loop_timed_wait(loop, 1);
   }
 }
