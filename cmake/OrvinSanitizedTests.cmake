@@ -40,6 +40,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   PlatformConcurrencyTests
   PlatformEventsTests
   PlatformLoggingTests
+  PlatformAudioOutputTests
   AAXPanelDaemonTests
   AAXPanelClientTests
   AAXPanelHostTests
@@ -50,7 +51,8 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   Orvin2PanelUIDaemonLinkTests
   Orvin2PanelUIQueueTests
   Orvin2PanelUICoreServicesTests
-  Orvin2PanelUIPanelNavigationTests)
+  Orvin2PanelUIPanelNavigationTests
+  Orvin2PanelUICoreAudioTests)
 
 # orvin_mark_sanitized(<target>): the target joins `sanitizer_tests`, which the asan preset builds.
 function(orvin_mark_sanitized target)

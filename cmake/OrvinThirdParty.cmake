@@ -41,6 +41,9 @@ pkg_check_modules(LIBPLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 # FFTW (single precision): spectra of the sound classifier's low-band check.
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 
+# PipeWire: the list of audio output devices and its change notices.
+pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)
+
 # libsndfile and libsoxr: reading and writing audio files, sample-rate conversion.
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)

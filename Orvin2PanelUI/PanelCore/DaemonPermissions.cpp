@@ -1,6 +1,32 @@
 #include "Orvin2PanelUI/PanelCore/DaemonPermissions.h"
 
+#include "Platform/Accessibility/AccessibilityTrust.h"
+#include "Platform/Logging/Logger.h"
+#include "Platform/Paths/PathError.h"
+
 namespace orvin2 {
+
+namespace {
+
+const platform::Logger& permissionsLog() {
+  static const platform::Logger logger("com.varda.Orvin2", "permissions");
+  return logger;
+}
+
+}  // namespace
+
+DaemonPermissions::Opener DaemonPermissions::trustListLogger() {
+  return [](const std::string&) {
+    using platform::AccessibilityTrust;
+    try {
+      permissionsLog().notice(
+          "Accessibility is granted in the trust list {}: add the helper's executable path to its \"{}\" array",
+          AccessibilityTrust::trustListFile().string(), AccessibilityTrust::kTrustedKey);
+    } catch (const platform::PathError& error) {
+      permissionsLog().error("Accessibility trust list has no place: {}", error.what());
+    }
+  };
+}
 
 bool DaemonPermissions::hasAccessibilityPermission() const {
   const auto client = client_.lock();

@@ -7,6 +7,10 @@
 // it every 500 ms, so each read both answers and refreshes. openAccessibilitySettings() asks the
 // opener it was given to show the system's Accessibility privacy settings.
 //
+// This platform has no settings pane behind the deep link: the grants live in a trust list file
+// (platform::AccessibilityTrust). The default opener, trustListLogger(), therefore says in the log
+// where that list is and what to add to it, so a user who pressed the gate's button can find it.
+//
 // Lives on the GUI thread with the client, which it holds weakly.
 #pragma once
 
@@ -27,7 +31,12 @@ class DaemonPermissions {
   // Opens a URL with the desktop; its result is ignored.
   using Opener = std::function<void(const std::string& url)>;
 
-  explicit DaemonPermissions(std::weak_ptr<PanelDaemonClient> client, Opener opener = {})
+  // The opener used when none is given: logs (category "permissions") the trust list's place and
+  // the key to add the helper's executable under; the URL is not opened. When there is no
+  // configuration root to hold the list, it logs that instead.
+  static Opener trustListLogger();
+
+  explicit DaemonPermissions(std::weak_ptr<PanelDaemonClient> client, Opener opener = trustListLogger())
       : client_(std::move(client)), opener_(std::move(opener)) {}
 
   bool hasAccessibilityPermission() const;

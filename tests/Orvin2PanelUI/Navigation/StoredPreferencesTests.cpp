@@ -1,6 +1,6 @@
 // The shell's small stored preferences over a real defaults document: the app variant, the editor's
-// start defaults and the default destination folder, each with what a missing, foreign or stale
-// stored value reads as.
+// start defaults, the default destination folder and the waveform detail, each with what a missing,
+// foreign or stale stored value reads as.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 #include "Orvin2PanelUI/Navigation/AppVariant.h"
 #include "Orvin2PanelUI/Navigation/DefaultDestinationFolder.h"
 #include "Orvin2PanelUI/Navigation/EditorStartDefaults.h"
+#include "Orvin2PanelUI/Navigation/WaveformDetail.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -111,6 +112,34 @@ TEST_F(StoredPreferencesTest, DefaultDestinationIsTheStoredFolderWhileItIsOne) {
   store(DefaultDestinationFolder::kDefaultsKey, platform::Value(chosen.string()));
   EXPECT_EQ(DefaultDestinationFolder::url(defaults_), chosen);
   EXPECT_EQ(DefaultDestinationFolder::resolvedURL(defaults_), chosen);
+}
+
+TEST_F(StoredPreferencesTest, WaveformDetailSimplifiedAloneSelectsTheMinMaxMode) {
+  using orvin::editor::WaveformRenderMode;
+  struct Case {
+    std::optional<platform::Value> stored;
+    WaveformDetail shown;
+    WaveformRenderMode mode;
+  };
+  const Case cases[] = {
+      {std::nullopt, WaveformDetail::detailed, WaveformRenderMode::full},
+      {platform::Value("detailed"), WaveformDetail::detailed, WaveformRenderMode::full},
+      {platform::Value("simplified"), WaveformDetail::simplified, WaveformRenderMode::minMax},
+      {platform::Value("Simplified"), WaveformDetail::detailed, WaveformRenderMode::full},
+      {platform::Value("simplified "), WaveformDetail::detailed, WaveformRenderMode::full},
+      {platform::Value(1), WaveformDetail::detailed, WaveformRenderMode::full},
+  };
+  for (const Case& c : cases) {
+    store(WaveformDetailSetting::kDefaultsKey, c.stored);
+    EXPECT_EQ(WaveformDetailSetting::read(defaults_), c.shown);
+    EXPECT_EQ(WaveformDetailSetting::renderMode(defaults_), c.mode);
+  }
+  EXPECT_EQ(platform::allCases<WaveformDetail>(),
+            (std::vector<WaveformDetail>{WaveformDetail::detailed, WaveformDetail::simplified}));
+
+  WaveformDetailSetting::write(defaults_, WaveformDetail::simplified);
+  EXPECT_EQ(defaults_.string(WaveformDetailSetting::kDefaultsKey), "simplified");
+  EXPECT_EQ(WaveformDetailSetting::renderMode(defaults_), WaveformRenderMode::minMax);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "Orvin2Shared/PanelWire/PanelRoutesRequest.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Logging/LogCapture.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 #include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
 
@@ -213,6 +215,19 @@ TEST_F(DaemonAdapterTest, ThePermissionAnswersFalseAndStartsTheHelperUntilConnec
   EXPECT_EQ(starts_, 1);
   EXPECT_TRUE(permissions.hasAccessibilityPermission());
   client_.reset();
+}
+
+TEST_F(DaemonAdapterTest, OpeningTheSettingsLogsWhereTheTrustListIsUnlessGivenAnOpener) {
+  makeClient();
+  platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "permissions"});
+  DaemonPermissions(client_).openAccessibilitySettings();
+  ASSERT_EQ(capture.messages().size(), 1u);
+  EXPECT_THAT(capture.messages().front(), ::testing::HasSubstr(platform::AccessibilityTrust::trustListFile().string()));
+
+  std::vector<std::string> opened;
+  DaemonPermissions(client_, [&](const std::string& url) { opened.push_back(url); }).openAccessibilitySettings();
+  EXPECT_THAT(opened, ElementsAre(std::string(DaemonPermissions::kSettingsUrl)));
+  EXPECT_EQ(capture.messages().size(), 1u);
 }
 
 }  // namespace

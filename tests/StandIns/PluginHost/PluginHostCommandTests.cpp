@@ -237,7 +237,7 @@ TEST(PluginBundleImages, ExportOnlyTheirNamedEntryPoints) {
 TEST(PluginBundleImages, TheBundleHoldsItsImagesResourcesAndHelper) {
   const std::filesystem::path contents = std::filesystem::path(ORVIN_PRODUCT_BUNDLE) / "Contents";
   for (const char* part : {"Info.plist", "x86_64-linux/Orvin Panel.so", "Frameworks/libOrvin2PanelUI.so",
-                           "Resources/Orvin2Panel_TabIcon.png"}) {
+                           "Resources/Orvin2Panel_TabIcon.png", "Resources/collect_diagnostics.sh"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(contents / part)) << part;
   }
   std::ifstream plist(contents / "Info.plist", std::ios::binary);

@@ -1,0 +1,72 @@
+#include "Orvin2PanelUI/PanelCore/PanelLogSnapshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "Orvin2Shared/PanelWire/Orvin2Wire.h"
+#include "Platform/Logging/LogStore.h"
+#include "Platform/Paths/PathError.h"
+#include "Platform/Paths/Paths.h"
+
+namespace orvin2 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ISO 8601 in UTC with milliseconds.
+std::string timeText(std::chrono::system_clock::time_point time) {
+  const auto millis = std::chrono::floor<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  const std::time_t seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
+  std::tm parts{};
+  ::gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%S", &parts);
+  return fmt::format("{}.{:03}Z", text, ((millis % 1000) + 1000) % 1000);
+}
+
+std::string line(const platform::LogEntry& entry) {
+  return fmt::format("{} {} {}/{}: {}\n", timeText(entry.time), platform::logLevelName(entry.level), entry.subsystem,
+                     entry.category, entry.message);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path PanelLogSnapshot::defaultFolder() {
+  return platform::Paths::applicationSupport() / Orvin2Wire::kContainerName / kFolderName;
+}
+
+std::optional<fs::path> PanelLogSnapshot::write(const platform::LogStore& store, const fs::path& folder, pid_t pid) {
+  try {
+    platform::Paths::makeFolders(folder);
+  } catch (const platform::PathError&) {
+    return std::nullopt;
+  }
+  std::string text;
+  for (const platform::LogEntry& entry : store.entriesAfter(0)) text += line(entry);
+  const fs::path file = folder / ("panel-" + std::to_string(pid) + ".log");
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return std::nullopt;
+  const bool written = writeAll(fd, text);
+  return ::close(fd) == 0 && written ? std::optional(file) : std::nullopt;
+}
+
+}  // namespace orvin2
