@@ -6,13 +6,17 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
+#include <QQuickWindow>
 #include <QThread>
 #include <QUrl>
 
 #include <exception>
 #include <utility>
 
+#include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/Logger.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelAppDefaults.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelCloseActions.h"
 
 namespace varda::panelkit {
 
@@ -93,6 +97,14 @@ QQuickItem* PanelHostingController::rootItem() {
   auto* panel = new QQmlPropertyMap(engine_.get());
   panel->insert(QStringLiteral("instanceID"), QVariant::fromValue(context_.instanceID));
   panel->insert(QStringLiteral("panelName"), QString::fromStdString(description_.panelName));
+  QObject* graphObject = graph_ != nullptr ? graph_->viewObject() : nullptr;
+  // The graph outlives the view and is shared by other views: QML must never take it.
+  if (graphObject != nullptr) QQmlEngine::setObjectOwnership(graphObject, QQmlEngine::CppOwnership);
+  panel->insert(QStringLiteral("graph"), QVariant::fromValue(graphObject));
+  panel->insert(QStringLiteral("closing"), QVariant::fromValue<QObject*>(new PanelCloseActions(closing_, panel)));
+  PanelAppDefaults appDefaults = PanelAppDefaults::open(description_.preferencesDomain);
+  appDefaults_ = std::move(appDefaults.defaults);
+  panel->insert(QStringLiteral("settingsDomain"), QString::fromStdString(appDefaults.domain));
   panelObject_ = panel;
   auto* qmlContext = new QQmlContext(engine_->rootContext(), engine_.get());
   qmlContext->setContextProperty(QStringLiteral("panel"), panel);
@@ -111,6 +123,10 @@ QQuickItem* PanelHostingController::rootItem() {
   root->setPosition(QPointF(0, 0));
   root->setSize(description_.defaultSize);
   root_ = root;
+  // Each time the view comes into a window the graph hears of it, with this view's context.
+  QObject::connect(root, &QQuickItem::windowChanged, root, [this](QQuickWindow* window) {
+    if (window != nullptr && graph_ != nullptr) graph_->viewDidAppear(context_);
+  });
   return root;
 }
 

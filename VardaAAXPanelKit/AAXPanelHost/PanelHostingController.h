@@ -4,11 +4,17 @@
 // Created, it holds the graph of its panel type and instance in the graph store and has its view
 // context ready (PanelCallbacks::context with the panel type's task handler). Its view is built on
 // the first rootItem() call: the panel's root content (a QML component) made in an engine of its
-// own, with the per-view context object `panel` ("instanceID", "panelName") in its QML context and
-// the view's PanelContext kept there for PanelContextKey, sized to the panel's default size; the
-// plug-in then binds its size to the host's container. Releasing the last reference tears it down:
-// the close registry runs, the graph hold is released (the store keeps the graph for the grace
-// period), and the view goes.
+// own, with the per-view context object `panel` in its QML context and the view's PanelContext kept
+// there for PanelContextKey, sized to the panel's default size; the plug-in then binds its size to
+// the host's container. `panel` holds, before the root is made:
+//   instanceID, panelName   the host's instance id and the panel's full name
+//   graph                   the graph's view object (PanelGraph::viewObject), or null
+//   closing                 where the views register their close actions (PanelCloseActions)
+//   settingsDomain          the defaults domain of the views' persisted settings (PanelAppDefaults,
+//                           opened afresh for each view); empty when there is none
+// Each time the root comes into a window the graph hears of it (PanelGraph::viewDidAppear).
+// Releasing the last reference tears it down: the close registry runs, the graph hold is released
+// (the store keeps the graph for the grace period), and the view goes.
 //
 // Main thread only; a last release on another thread moves the teardown to the main thread.
 #pragma once
@@ -33,6 +39,10 @@ class QQmlContext;
 class QQmlEngine;
 class QQmlPropertyMap;
 
+namespace platform {
+class Defaults;
+}
+
 namespace varda::panelkit {
 
 // What the controller needs of a panel type; PanelHosting.h derives it from the declaration.
@@ -41,6 +51,8 @@ struct PanelHostingDescription {
   // The full name of the panel's identity, and its log subsystem.
   std::string panelName;
   std::string logSubsystem;
+  // The suite of the views' persisted settings.
+  std::string preferencesDomain;
   QSizeF defaultSize;
   platform::Clock::Duration graphGracePeriod{};
   // The QML text of the panel's root content.
@@ -90,6 +102,8 @@ class PanelHostingController {
   PanelContext context_;
   PanelGraphStore& store_;
   std::shared_ptr<PanelGraph> graph_;
+  // The views' persisted settings, kept open while the view lives.
+  std::shared_ptr<platform::Defaults> appDefaults_;
   bool viewLoaded_ = false;
   std::unique_ptr<QQmlEngine> engine_;
   QPointer<QQmlPropertyMap> panelObject_;

@@ -37,6 +37,7 @@ using testing::ElementsAre;
 // The product's declaration with a view that offers one clip row.
 struct DragTestPanel : orvin2::Orvin2Panel {
   static constexpr std::string_view kPanelType = "Tests.DragTestPanel";
+  using Graph = varda::panelkit::PanelNoGraph;
   static std::string_view rootViewQml() {
     return R"(import QtQuick
 Rectangle {

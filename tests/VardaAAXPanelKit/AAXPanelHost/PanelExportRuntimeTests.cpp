@@ -15,6 +15,11 @@ namespace {
 namespace runtime = varda::panelkit::PanelExportRuntime;
 using orvin2::Orvin2Panel;
 
+// The product's declaration without its session graph: these tests are about the exports.
+struct ExportTestPanel : Orvin2Panel {
+  using Graph = varda::panelkit::PanelNoGraph;
+};
+
 struct FreedText {
   char* text = nullptr;
   ~FreedText() { std::free(text); }
@@ -37,7 +42,7 @@ TEST_F(PanelExportRuntimeTest, WithoutAnApplicationObjectEveryExportIsRefused) {
   std::size_t length = 99;
   EXPECT_EQ(runtime::copyManifest<Orvin2Panel>(&length, &manifestError.text), nullptr);
   EXPECT_EQ(length, 0u);
-  EXPECT_EQ(runtime::createViewController<Orvin2Panel>(7, &viewError.text), nullptr);
+  EXPECT_EQ(runtime::createViewController<ExportTestPanel>(7, &viewError.text), nullptr);
   EXPECT_EQ(runtime::taskHandler<Orvin2Panel>(2, &handlerError.text), nullptr);
   EXPECT_EQ(manifestError.value(), "AAXPanelCopyManifestV1" + suffix);
   EXPECT_EQ(viewError.value(), "AAXPanelCreateViewControllerV1" + suffix);
@@ -90,8 +95,8 @@ TEST_F(PanelExportRuntimeTest, AnyTaskContractVersionButOneGetsTheMismatchText) 
 
 TEST_F(PanelExportRuntimeTest, EachViewControllerIsANewObjectWithItsOwnReference) {
   OnMainThread();
-  AAXPanelViewControllerV1* first = runtime::createViewController<Orvin2Panel>(7, nullptr);
-  AAXPanelViewControllerV1* second = runtime::createViewController<Orvin2Panel>(7, nullptr);
+  AAXPanelViewControllerV1* first = runtime::createViewController<ExportTestPanel>(7, nullptr);
+  AAXPanelViewControllerV1* second = runtime::createViewController<ExportTestPanel>(7, nullptr);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelAppDefaults.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelHosting.h"
 
@@ -34,6 +36,13 @@ std::string HostingTextOf(QQuickItem* root, const char* name) {
   return text != nullptr ? text->property("text").toString().toStdString() : "<none>";
 }
 
+// The product's declaration without its session graph: these tests are about hosting, and the
+// product's graph has tests of its own.
+struct ContextTestPanel : orvin2::Orvin2Panel {
+  static constexpr std::string_view kPanelType = "Tests.ContextTestPanel";
+  using Graph = varda::panelkit::PanelNoGraph;
+};
+
 struct HostingFreedText {
   char* text = nullptr;
   ~HostingFreedText() { std::free(text); }
@@ -43,8 +52,8 @@ struct HostingFreedText {
 TEST(PanelExportsOnTheGuiThread, TheViewNamesThePanelAndTheInstanceOfItsContext) {
   for (const std::uint32_t instanceID : {7u, 0xFFFFFFFFu}) {
     HostingFreedText error;
-    AAXPanelViewControllerV1* first = runtime::createViewController<orvin2::Orvin2Panel>(instanceID, &error.text);
-    AAXPanelViewControllerV1* second = runtime::createViewController<orvin2::Orvin2Panel>(instanceID, nullptr);
+    AAXPanelViewControllerV1* first = runtime::createViewController<ContextTestPanel>(instanceID, &error.text);
+    AAXPanelViewControllerV1* second = runtime::createViewController<ContextTestPanel>(instanceID, nullptr);
     ASSERT_NE(first, nullptr) << error.value();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -74,7 +83,7 @@ TEST(PanelExportsOnTheGuiThread, OffTheGuiThreadEveryExportIsRefused) {
   std::thread([&] {
     std::size_t length = 0;
     manifest = runtime::copyManifest<orvin2::Orvin2Panel>(&length, &manifestError.text);
-    view = runtime::createViewController<orvin2::Orvin2Panel>(7, &viewError.text);
+    view = runtime::createViewController<ContextTestPanel>(7, &viewError.text);
     handler = runtime::taskHandler<orvin2::Orvin2Panel>(1, &handlerError.text);
   }).join();
   EXPECT_EQ(manifest, nullptr);
@@ -225,6 +234,7 @@ TEST(PanelCallbacksOfAView, InstanceIDsThatAreNotNumbersAndLogsThatAreNotCallbac
 class ContextTestHandler final : public varda::panelkit::PanelTaskHandler {};
 struct HandlingTestPanel : orvin2::Orvin2Panel {
   static constexpr std::string_view kPanelType = "Tests.HandlingTestPanel";
+  using Graph = varda::panelkit::PanelNoGraph;
   static constexpr bool kDeclaresTaskHandler = true;
   static std::shared_ptr<varda::panelkit::PanelTaskHandler> taskHandler() {
     static const auto handler = std::make_shared<ContextTestHandler>();
@@ -263,6 +273,93 @@ TEST_F(PanelGraphStoreTest, TheViewsContextCarriesThePanelsTaskHandlerAndIsFound
   EXPECT_EQ(unavailable.makeDragPayload(clip), std::nullopt);
   handling->release(handling);
   product->release(product);
+}
+
+}  // namespace
+
+namespace {
+
+// A graph with an object for the views, which counts the views that came on screen.
+class ViewedGraph final : public PanelGraph {
+ public:
+  ViewedGraph() { object.setObjectName(QStringLiteral("graph")); }
+  QObject* viewObject() override { return &object; }
+  void viewDidAppear(const varda::panelkit::PanelContext& context) override {
+    appeared.push_back(context.instanceID);
+    context.log("shown");
+  }
+  QObject object;
+  std::vector<std::uint32_t> appeared;
+};
+
+// The views read the graph and the settings domain, and register close actions: two at one call
+// site (one slot), one under a name, one at another call site. Each action appends to the graph
+// object's name.
+struct ViewedTestPanel : orvin2::Orvin2Panel {
+  static constexpr std::string_view kPanelType = "Tests.ViewedTestPanel";
+  using Graph = ViewedGraph;
+  static std::string_view rootViewQml() {
+    return R"qml(
+import QtQuick
+Item {
+    readonly property string graphName: panel.graph ? panel.graph.objectName : "<none>"
+    readonly property string settingsDomain: panel.settingsDomain
+    function closeWith(text) { panel.closing.onClose(function() { panel.graph.objectName += " " + text }) }
+    Component.onCompleted: {
+        closeWith("first")
+        closeWith("again")
+        panel.closing.onClose(function() { panel.graph.objectName += " named" }, "named")
+        panel.closing.onClose(function() { panel.graph.objectName += " elsewhere" })
+        panel.closing.onClose("not a function")
+    }
+}
+)qml";
+  }
+};
+
+TEST_F(PanelGraphStoreTest, TheViewsReachTheGraphAndRegisterTheirCloseActionsByCallSite) {
+  std::vector<std::string> lines;
+  QVariantMap callbacks{
+      {QStringLiteral("log"), QVariant::fromValue(PanelLogCallback{[&](const std::string& line) { lines.push_back(line); }})}};
+  AAXPanelViewControllerV1* controller = open<ViewedTestPanel>(7, callbacks);
+  auto* root = static_cast<QQuickItem*>(controller->rootItem(controller));
+  ASSERT_NE(root, nullptr);
+  const auto graph = std::dynamic_pointer_cast<ViewedGraph>(PanelHostingController::of(controller).graph());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(root->property("graphName").toString(), QStringLiteral("graph"));
+  EXPECT_EQ(root->property("settingsDomain").toString().toStdString(),
+            orvin2::Orvin2Panel::identity().preferencesDomain());
+  EXPECT_EQ(PanelHostingController::of(controller).closing().count(), 3u);
+
+  // Coming on screen, the view tells the graph with its own context.
+  EXPECT_TRUE(graph->appeared.empty());
+  QQuickWindow window;
+  root->setParentItem(window.contentItem());
+  EXPECT_THAT(graph->appeared, testing::ElementsAre(7u));
+  EXPECT_THAT(lines, testing::Contains("shown"));
+
+  root->setParentItem(nullptr);
+  controller->release(controller);
+  QStringList ran = graph->object.objectName().split(u' ');
+  ran.sort();
+  EXPECT_EQ(ran.join(u' '), QStringLiteral("again elsewhere graph named"));
+}
+
+TEST(PanelAppDefaultsOfTheViews, ThePreferencesDomainOrElseTheStandardDomain) {
+  const struct {
+    std::string preferencesDomain;
+    std::string opened;
+  } cases[] = {
+      {"com.varda-co.orvin2", "com.varda-co.orvin2"},
+      {"not/a/file name", varda::panelkit::PanelAppDefaults::standardDomain()},
+      {"", varda::panelkit::PanelAppDefaults::standardDomain()},
+  };
+  for (const auto& row : cases) {
+    const varda::panelkit::PanelAppDefaults defaults = varda::panelkit::PanelAppDefaults::open(row.preferencesDomain);
+    EXPECT_EQ(defaults.domain, row.opened) << row.preferencesDomain;
+    EXPECT_NE(defaults.defaults, nullptr) << row.preferencesDomain;
+  }
+  EXPECT_EQ(varda::panelkit::PanelAppDefaults::standardDomain(), "AAXPanelHostingTests");
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "Orvin2PanelUI/PanelShell/AppContainer.h"
+
+#include <stdlib.h>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTemplateCatalog.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Orvin2PanelUI/CoreServices/Detection/MacDAWDetection.h"
+#include "Orvin2PanelUI/CoreServices/Naming/TrackNamingService.h"
+#include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
+#include "Orvin2PanelUI/Navigation/EditorStartDefaults.h"
+#include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
+#include "Orvin2PanelUI/PanelCore/DaemonAudioAnalysis.h"
+#include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
+#include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
+#include "Orvin2PanelUI/PanelCore/PanelDaemonPublisher.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
+#include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
+#include "Orvin2Shared/ProTools/ProToolsPalette.h"
+#include "Orvin2Shared/ProTools/ProToolsTemplateStaging.h"
+#include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "Platform/Workspace/WorkspaceNotificationCenter.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelAppDefaults.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
+#include "VardaProToolsKit/Envelope/PTSLHeaderVersion.h"
+#include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
+#include "VardaProToolsKit/Session/PTSLSessionWatcher.h"
+
+namespace orvin2 {
+
+namespace protools = varda::protools;
+
+namespace {
+
+// The temporary import folder of the converted stereo copies; without a trusted runtime folder,
+// one under the system's temporary folder.
+ImportTempFiles ContainerImportTempFiles() {
+  try {
+    return ImportTempFiles::forHelper();
+  } catch (const std::exception& error) {
+    Log::general().error("no private runtime folder for import copies: {}", error.what());
+    std::error_code ignored;
+    return ImportTempFiles(std::filesystem::temp_directory_path(ignored) / ImportTempFiles::kRootFolderName);
+  }
+}
+
+// Where the queue shows finished exports' folders when the desktop's registry cannot be used: a
+// private registry of its own that nothing reads, so a reveal goes nowhere.
+platform::Workspace ContainerFallbackWorkspace() {
+  std::error_code ignored;
+  std::string pattern = (std::filesystem::temp_directory_path(ignored) / "orvin2-workspace.XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no private folder for the panel's workspace");
+  return platform::Workspace(pattern);
+}
+
+// The editor's start defaults as the navigator takes them.
+PanelNavigator::EditorStartDefaults ContainerEditorStartDefaults(const platform::Defaults* defaults) {
+  const EditorStartDefaults stored = defaults != nullptr ? EditorStartDefaults::read(*defaults) : EditorStartDefaults{};
+  PanelNavigator::EditorStartDefaults start;
+  start.gridMode = stored.secondsGrid ? "seconds" : "bpm";
+  start.secondsGrid = stored.secondsGridSpacing;
+  start.snapEnabled = stored.snapEnabled;
+  return start;
+}
+
+}  // namespace
+
+AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.process), clock_(dependencies.clock) {
+  buildHelperLink(dependencies);
+  buildProTools();
+  buildSettings();
+  buildNavigation(dependencies.preferencesDomain);
+  // Last: watching begins with every service in place.
+  if (sessionManager_) sessionManager_->startWatching();
+}
+
+AppContainer::~AppContainer() {
+  // The manager's threads read the watcher and the repository: they stop first.
+  sessionManager_.reset();
+  if (watcher_) watcher_->stop();
+}
+
+void AppContainer::buildHelperLink(Dependencies& dependencies) {
+  daemonClient_ = std::make_shared<PanelDaemonClient>(std::move(dependencies.daemon), clock_);
+  publisher_ = std::make_unique<PanelDaemonPublisher>(*daemonClient_);
+  queue_ = std::make_unique<PanelQueue>(*daemonClient_, clock_,
+                                        process_.workspace() ? *process_.workspace() : ContainerFallbackWorkspace());
+  routeDiscovery_ = std::make_shared<DaemonRouteDiscovery>(daemonClient_);
+  audioAnalysis_ = std::make_shared<DaemonAudioAnalysis>(daemonClient_);
+  templateReader_ = std::make_shared<DaemonTemplateReader>(daemonClient_);
+}
+
+void AppContainer::buildProTools() {
+  const std::uint16_t port = protools::PTSLEndpoint::portFromEnvironment();
+  transport_ = std::make_shared<protools::GRPCChannelPTSLTransport>(std::string(protools::PTSLEndpoint::host), port);
+  const auto makeClient = [&] {
+    return std::make_shared<protools::GRPCPTSLClient>(std::string(protools::PTSLEndpoint::host), port, transport_,
+                                                      std::string(), protools::PTSLHeaderVersion::current);
+  };
+  ptslClient_ = makeClient();
+  watcherClient_ = makeClient();
+  repository_ = std::make_unique<protools::PTSLSessionInfoRepository>(ptslClient_);
+  sessionTemplates_ = std::make_unique<ProToolsTemplateCatalog>();
+  templateStaging_ = std::make_unique<ProToolsTemplateStaging>();
+
+  if (!process_.workspace() || process_.launcher() == nullptr || process_.focus() == nullptr) return;
+  platform::Sleeper& steady = platform::SteadyClock::shared();
+  detection_ = std::make_shared<MacDAWDetection>(*process_.launcher(), *process_.focus());
+  try {
+    notifications_ = std::make_unique<platform::WorkspaceNotificationCenter>(*process_.workspace(), steady);
+  } catch (const std::exception& error) {
+    Log::ptsl().error("the panel cannot watch for Pro Tools: {}", error.what());
+    return;
+  }
+  watcher_ = std::make_unique<protools::PTSLSessionWatcher>(watcherClient_, detection_, kWatcherRetryInterval,
+                                                            *notifications_, steady);
+  automation_ = std::make_unique<PanelNoopAutomation>(detection_);
+  SessionManager::Settings settings;
+  settings.sessionWaitTimeout = std::chrono::duration<double>(180.0);
+  settings.sessionWaitInitialPollMs = 1000;
+  settings.sessionWaitMaxPollMs = 4000;
+  settings.modalProbeInterval = std::chrono::duration<double>(8.0);
+  settings.safetyPollInterval = std::nullopt;
+  sessionManager_ = std::make_unique<SessionManager>(SessionManager::Dependencies{.automation = *automation_,
+                                                                                  .sessionInfoRepository = *repository_,
+                                                                                  .watcher = *watcher_,
+                                                                                  .templateStaging = *templateStaging_,
+                                                                                  .launcher = *process_.launcher(),
+                                                                                  .sleeper = steady},
+                                                     settings);
+}
+
+void AppContainer::buildSettings() {
+  settingsDefaults_ = varda::panelkit::PanelAppDefaults::open(std::string(kSettingsSuite)).defaults;
+  if (!settingsDefaults_) {
+    // No configuration folder at all: the settings live in memory for this graph.
+    std::error_code ignored;
+    settingsDefaults_ = std::make_shared<platform::Defaults>(
+        std::string(kSettingsSuite), std::filesystem::temp_directory_path(ignored) / "orvin2-settings");
+  }
+  settingsManager_ = std::make_shared<SettingsManager>(SettingsManager::Dependencies{
+      .defaults = *settingsDefaults_,
+      .defaultTemplate = process_.defaultTemplate(),
+      .paletteCells = [defaults = settingsDefaults_] { return ProToolsPalette::cells(*defaults); },
+  });
+  settingsStore_ = std::make_unique<PanelSettingsStore>(*settingsDefaults_, settingsManager_);
+
+  naming_ = std::make_shared<const TrackNamingService>();
+  recognition_ = std::make_unique<RecognitionManager>(
+      [analysis = audioAnalysis_](platform::FileUrl file) { return analysis->classify(std::move(file)); }, naming_,
+      [] { return true; });
+  stereoContent_ = std::make_unique<StereoContentService>(
+      [manager = settingsManager_] { return manager->importDefaults().stereoContent; }, ContainerImportTempFiles());
+}
+
+void AppContainer::buildNavigation(const std::string& preferencesDomain) {
+  viewDefaults_ = varda::panelkit::PanelAppDefaults::open(preferencesDomain).defaults;
+  if (process_.workers().makeEngine) engine_ = process_.workers().makeEngine();
+  navigation_ = std::make_unique<PanelNavigation>();
+  PanelNavigator::Services services;
+  services.engine = engine_.get();
+  services.queue = queue_.get();
+  services.resetRecognition = [recognition = recognition_.get()] { recognition->reset(); };
+  services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
+  services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
+  navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
+  theme_ = std::make_unique<PanelTheme>();
+  workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
+}
+
+}  // namespace orvin2

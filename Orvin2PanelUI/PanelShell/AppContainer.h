@@ -1,0 +1,184 @@
+// AppContainer: the one place where the services of one panel graph are built and wired, the panel
+// counterpart of the helper's composition root. The graph (Orvin2PanelGraph) builds exactly one,
+// keeps it for its life, and hands its services to the views.
+//
+// What it builds, in order:
+//   1. The link to the helper: the daemon client (the configuration given) and the object that
+//      publishes its state to the views, the job queue over the client, and the helper-backed
+//      services (route discovery, audio analysis, template reader), which hold the client weakly.
+//   2. The scripting connection to Pro Tools: one transport (PTSLEndpoint::host, the port from
+//      PTSL_PORT or 31416) and two clients over it, each with an empty label and the current
+//      header version: the first reads the session (the session-info repository), the second
+//      serves only the session watcher. Nothing connects until a client is first used.
+//   3. Pro Tools detection (over the process's launcher and focus) and the session watcher (the
+//      second client, the detection, a retry interval of 1 s) over the workspace's launch and quit
+//      notifications; the session-template catalogue at its default root; the template staging.
+//   4. The session manager over the repository, the watcher, the staging and the process's Pro
+//      Tools launcher, with an automation that never drives Pro Tools (PanelNoopAutomation); waits
+//      for a session at most 180 s, polling from 1 s up to 4 s, checking dialogs every 8 s, no
+//      safety poll.
+//   5. The settings in the product suite "com.varda-co.orvin2" (the process's standard domain when
+//      that cannot be opened), seeded and migrated once as the settings manager is made, and the
+//      store that publishes them to the views.
+//   6. Track naming, recognition (helper-backed, always with the model), stereo content (its rules
+//      read from the import settings at each resolve, its copies in the temporary import folder).
+//   7. The navigation state and its navigator over the queue, the editor engine (PanelWorkers), the
+//      recognition and stereo resets and the editor's start defaults, read from the views'
+//      settings domain (PanelAppDefaults); the theme; the workflow sheet's width class.
+//   8. Session watching starts, as the very last step, so it begins with every service in place.
+// The recents and the print library are the process's (PanelWorkers), not built here.
+//
+// Without a workspace (PanelProcessServices) there is no detection, watcher or session manager:
+// sessionManager() is null, and that was logged when the process's services were made.
+// Construction never waits for Pro Tools or the helper: failures surface later in the services.
+//
+// GUI thread: build, use and destroy it there. Destroying it stops the session manager's threads
+// and the watcher, then drops the queue (a run still in flight is left to the helper) and the
+// client (which closes its socket without a shutdown).
+#pragma once
+
+#include <memory>
+
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2PanelUI/PanelShell/PanelProcessServices.h"
+#include "Platform/Concurrency/Sleeper.h"
+
+namespace platform {
+class Defaults;
+class WorkspaceNotificationCenter;
+}  // namespace platform
+
+namespace varda::protools {
+class GRPCChannelPTSLTransport;
+class GRPCPTSLClient;
+class PTSLSessionInfoRepository;
+class PTSLSessionWatcher;
+}  // namespace varda::protools
+
+namespace orvin2 {
+
+class DAWDetectionService;
+class DaemonAudioAnalysis;
+class DaemonRouteDiscovery;
+class DaemonTemplateReader;
+class EditorEngineControl;
+class PanelDaemonPublisher;
+class PanelLayoutWidth;
+class PanelNavigation;
+class PanelNavigator;
+class PanelNoopAutomation;
+class PanelQueue;
+class PanelSettingsStore;
+class PanelTheme;
+class ProToolsTemplateCatalog;
+class ProToolsTemplateStaging;
+class RecognitionManager;
+class SessionManager;
+class SettingsManager;
+class StereoContentService;
+class TrackNamingService;
+
+class AppContainer {
+ public:
+  // The product suite every "Orvin2.settings.*" key lives in.
+  static constexpr std::string_view kSettingsSuite = "com.varda-co.orvin2";
+  static constexpr double kWatcherRetryInterval = 1.0;
+
+  struct Dependencies {
+    // The helper link's configuration; the product's in the panel.
+    PanelDaemonClient::Configuration daemon;
+    // The client's time-outs and waits, and the queue's dates; must outlive the container.
+    platform::Sleeper& clock;
+    // Must outlive the container.
+    const PanelProcessServices& process;
+    // The domain of the views' persisted settings (the editor's start defaults).
+    std::string preferencesDomain;
+  };
+
+  explicit AppContainer(Dependencies dependencies);
+  ~AppContainer();
+  AppContainer(const AppContainer&) = delete;
+  AppContainer& operator=(const AppContainer&) = delete;
+
+  // The helper link.
+  const std::shared_ptr<PanelDaemonClient>& daemonClient() const { return daemonClient_; }
+  PanelDaemonPublisher& daemon() const { return *publisher_; }
+  PanelQueue& queue() const { return *queue_; }
+  const std::shared_ptr<DaemonRouteDiscovery>& routeDiscovery() const { return routeDiscovery_; }
+  const std::shared_ptr<DaemonTemplateReader>& templateReader() const { return templateReader_; }
+
+  // Pro Tools.
+  const std::shared_ptr<varda::protools::GRPCPTSLClient>& ptslClient() const { return ptslClient_; }
+  const std::shared_ptr<varda::protools::GRPCPTSLClient>& watcherClient() const { return watcherClient_; }
+  const std::shared_ptr<varda::protools::GRPCChannelPTSLTransport>& transport() const { return transport_; }
+  varda::protools::PTSLSessionInfoRepository& sessionInfoRepository() const { return *repository_; }
+  ProToolsTemplateCatalog& sessionTemplates() const { return *sessionTemplates_; }
+  // Absent without a workspace.
+  const std::shared_ptr<DAWDetectionService>& dawDetection() const { return detection_; }
+  varda::protools::PTSLSessionWatcher* sessionWatcher() const { return watcher_.get(); }
+  SessionManager* sessionManager() const { return sessionManager_.get(); }
+
+  // Settings and the services that read them.
+  SettingsManager& settingsManager() const { return *settingsManager_; }
+  PanelSettingsStore& settings() const { return *settingsStore_; }
+  const std::shared_ptr<const TrackNamingService>& trackNamingService() const { return naming_; }
+  RecognitionManager& recognitionManager() const { return *recognition_; }
+  StereoContentService& stereoContentService() const { return *stereoContent_; }
+
+  // Navigation and what the views share.
+  PanelNavigation& navigation() const { return *navigation_; }
+  PanelNavigator& navigator() const { return *navigator_; }
+  PanelTheme& theme() const { return *theme_; }
+  PanelLayoutWidth& workflowLayoutWidth() const { return *workflowLayoutWidth_; }
+  // Absent until the editor's work fills the slot.
+  EditorEngineControl* engine() const { return engine_.get(); }
+  QObject* recentsManager() const { return process_.workers().recentsManager.get(); }
+  QObject* printLibraryManager() const { return process_.workers().printLibraryManager.get(); }
+
+ private:
+  void buildHelperLink(Dependencies& dependencies);
+  void buildProTools();
+  void buildSettings();
+  void buildNavigation(const std::string& preferencesDomain);
+
+  const PanelProcessServices& process_;
+  platform::Sleeper& clock_;
+
+  // Declared so that what is built later goes first.
+  std::shared_ptr<PanelDaemonClient> daemonClient_;
+  std::unique_ptr<PanelDaemonPublisher> publisher_;
+  std::unique_ptr<PanelQueue> queue_;
+  std::shared_ptr<DaemonRouteDiscovery> routeDiscovery_;
+  std::shared_ptr<DaemonAudioAnalysis> audioAnalysis_;
+  std::shared_ptr<DaemonTemplateReader> templateReader_;
+
+  std::shared_ptr<varda::protools::GRPCChannelPTSLTransport> transport_;
+  std::shared_ptr<varda::protools::GRPCPTSLClient> ptslClient_;
+  std::shared_ptr<varda::protools::GRPCPTSLClient> watcherClient_;
+  std::shared_ptr<DAWDetectionService> detection_;
+  std::unique_ptr<platform::WorkspaceNotificationCenter> notifications_;
+  std::unique_ptr<varda::protools::PTSLSessionWatcher> watcher_;
+  std::unique_ptr<varda::protools::PTSLSessionInfoRepository> repository_;
+  std::unique_ptr<ProToolsTemplateCatalog> sessionTemplates_;
+  std::unique_ptr<ProToolsTemplateStaging> templateStaging_;
+  std::unique_ptr<PanelNoopAutomation> automation_;
+
+  std::shared_ptr<platform::Defaults> settingsDefaults_;
+  std::shared_ptr<SettingsManager> settingsManager_;
+  std::unique_ptr<PanelSettingsStore> settingsStore_;
+  std::shared_ptr<const TrackNamingService> naming_;
+  std::unique_ptr<RecognitionManager> recognition_;
+  std::unique_ptr<StereoContentService> stereoContent_;
+
+  std::shared_ptr<platform::Defaults> viewDefaults_;
+  std::shared_ptr<EditorEngineControl> engine_;
+  std::unique_ptr<PanelNavigation> navigation_;
+  std::unique_ptr<PanelNavigator> navigator_;
+  std::unique_ptr<PanelTheme> theme_;
+  std::unique_ptr<PanelLayoutWidth> workflowLayoutWidth_;
+
+  // Last, so its threads stop before anything they read goes away.
+  std::unique_ptr<SessionManager> sessionManager_;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,132 @@
+#include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <utility>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
+#include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
+#include "Orvin2PanelUI/PanelCore/DaemonPermissions.h"
+#include "Orvin2PanelUI/PanelCore/PanelDaemonPublisher.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
+#include "Orvin2Shared/PanelWire/PanelAnalyticsRequest.h"
+#include "Platform/Concurrency/SteadyClock.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelContext.h"
+
+namespace orvin2 {
+
+namespace {
+
+// The graph's teardown runs on the main thread, whichever thread lets go of it last.
+void DeleteGraphOnMainThread(Orvin2PanelGraph* graph) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || QThread::currentThread() == application->thread()) {
+    delete graph;
+    return;
+  }
+  QMetaObject::invokeMethod(application, [graph] { delete graph; }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+std::shared_ptr<Orvin2PanelGraph> Orvin2PanelGraph::build(Dependencies dependencies) {
+  return std::shared_ptr<Orvin2PanelGraph>(new Orvin2PanelGraph(dependencies), &DeleteGraphOnMainThread);
+}
+
+std::shared_ptr<Orvin2PanelGraph> Orvin2PanelGraph::adoptParkedOrBuild() {
+  Orvin2PanelGraphParking& parking = Orvin2PanelGraphParking::shared();
+  return parking.adoptOrBuild([&parking] {
+    return build(Dependencies{
+        .container = {.daemon = PanelDaemonClient::configuration(),
+                      .clock = platform::SteadyClock::shared(),
+                      .process = PanelProcessServices::shared(),
+                      .preferencesDomain = Orvin2Panel::identity().preferencesDomain()},
+        .parking = parking});
+  });
+}
+
+Orvin2PanelGraph::Orvin2PanelGraph(Dependencies& dependencies) : parking_(dependencies.parking) {
+  Log::general().notice(kBuiltText);
+  container_ = std::make_unique<AppContainer>(std::move(dependencies.container));
+  // Makes sure the helper runs; nothing waits for the answer.
+  container_->daemonClient()->report(PanelAnalyticsRequest::panelOpened());
+}
+
+Orvin2PanelGraph::~Orvin2PanelGraph() {
+  QObject::disconnect(queueWatch_);
+}
+
+void Orvin2PanelGraph::panelDidClose() {
+  if (closed_) return;
+  parking_.park(shared_from_this());
+}
+
+void Orvin2PanelGraph::viewDidAppear(const varda::panelkit::PanelContext& context) {
+  Log::general().info("PanelGraph body \u2014 instance {}, graph {}", context.instanceID, static_cast<const void*>(this));
+  container_->daemonClient()->setLog(context.log);
+}
+
+void Orvin2PanelGraph::closeForGood() {
+  if (closed_) return;
+  closed_ = true;
+  if (SessionManager* sessions = container_->sessionManager()) sessions->stopWatching();
+  PanelQueue& queue = container_->queue();
+  if (queue.isProcessing()) {
+    Log::general().notice(kClosedInFlightText);
+    // Whoever let go of the graph, it stays until the run ends: its client must not cut the run.
+    lingering_ = shared_from_this();
+    queueWatch_ = QObject::connect(&queue, &QueueManaging::changed, this, [this] { stopHelperWhenIdle(); });
+  } else {
+    Log::general().notice(kClosedText);
+    container_->daemonClient()->shutDownHelper();
+  }
+  emit closedForGoodChanged();
+}
+
+void Orvin2PanelGraph::stopHelperWhenIdle() {
+  if (container_->queue().isProcessing() || lingering_ == nullptr) return;
+  QObject::disconnect(queueWatch_);
+  Log::general().notice(kClosedText);
+  container_->daemonClient()->shutDownHelper();
+  // Let go once this call has returned; the teardown then runs from the event loop.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [graph = std::move(lingering_)]() mutable { graph.reset(); },
+      Qt::QueuedConnection);
+}
+
+void Orvin2PanelGraph::startHelper() { (void)container_->daemonClient()->ensureRunning(); }
+
+bool Orvin2PanelGraph::hasAccessibilityPermission() const {
+  return DaemonPermissions(container_->daemonClient()).hasAccessibilityPermission();
+}
+
+void Orvin2PanelGraph::openAccessibilitySettings() const {
+  DaemonPermissions(container_->daemonClient()).openAccessibilitySettings();
+}
+
+QObject* Orvin2PanelGraph::navigationObject() const { return &container_->navigation(); }
+QObject* Orvin2PanelGraph::daemonObject() const { return &container_->daemon(); }
+QObject* Orvin2PanelGraph::queueObject() const { return &container_->queue(); }
+QObject* Orvin2PanelGraph::settingsObject() const { return &container_->settings(); }
+QObject* Orvin2PanelGraph::recognitionObject() const { return &container_->recognitionManager(); }
+QObject* Orvin2PanelGraph::stereoContentObject() const { return &container_->stereoContentService(); }
+QObject* Orvin2PanelGraph::themeObject() const { return &container_->theme(); }
+QObject* Orvin2PanelGraph::workflowLayoutWidthObject() const { return &container_->workflowLayoutWidth(); }
+
+}  // namespace orvin2
+
+// The panel declaration's graph factory lives with the graph, so the plug-in, which links the
+// declaration for its identity only, needs none of the graph's code.
+std::shared_ptr<orvin2::Orvin2PanelGraph> orvin2::Orvin2Panel::makeGraph() {
+  return Orvin2PanelGraph::adoptParkedOrBuild();
+}

@@ -1,0 +1,52 @@
+#include "Orvin2PanelUI/PanelShell/PanelProcessServices.h"
+
+#include <exception>
+#include <utility>
+
+#include "Orvin2Shared/CoreUtils/Log.h"
+#include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Paths/Paths.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
+
+namespace orvin2 {
+
+PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& sleeper)
+    : workspace_(std::move(sources.workspace)),
+      defaultTemplate_(std::move(sources.defaultTemplate)),
+      workers_(std::move(sources.workers)) {
+  if (!workspace_) return;
+  identity_ = std::make_unique<ProToolsAppIdentity>(*workspace_, sleeper);
+  launcher_ = std::make_unique<WorkspaceProToolsLauncher>(*identity_);
+  focus_ = std::make_unique<ProToolsFocus>(*identity_, sleeper);
+}
+
+PanelProcessServices& PanelProcessServices::shared() {
+  static PanelProcessServices* const services = [] {
+    Sources sources;
+    try {
+      sources.workspace = platform::Workspace::shared();
+    } catch (const std::exception& error) {
+      Log::ptsl().error("the panel cannot watch for Pro Tools: {}", error.what());
+    }
+    sources.defaultTemplate = defaultTemplateLocation();
+    return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
+  }();
+  return *services;
+}
+
+DefaultSessionTemplate::Location PanelProcessServices::defaultTemplateLocation() {
+  DefaultSessionTemplate::Location location;
+  if (const std::optional<platform::Bundle> bundle = varda::panelkit::PanelBundleContext::pluginBundle()) {
+    location.resources = bundle->resourcesFolder();
+  }
+  try {
+    location.supportRoot = platform::Paths::applicationSupport() / kSupportFolderName;
+  } catch (const std::exception&) {
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    location.supportRoot = (error ? std::filesystem::path("/tmp") : temporary) / kSupportFolderName;
+  }
+  return location;
+}
+
+}  // namespace orvin2

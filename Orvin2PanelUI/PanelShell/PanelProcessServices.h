@@ -1,0 +1,70 @@
+// PanelProcessServices: what every panel graph of one process shares: the desktop's workspace,
+// the workstation's identity, launcher and focus (one each per process, as in the helper), the
+// shipped default session template, and the workers later work fills (PanelWorkers).
+//
+// shared() is the process's, made on first use by the first graph and kept to the end of the
+// process (the library that holds it is never unloaded): its workspace is the desktop's, its
+// template lies in the plug-in bundle's resources. Tests make their own.
+//
+// When the desktop's workspace registry cannot be used (an untrusted runtime folder) there is no
+// workspace, identity, launcher or focus; that is logged, and the graphs then go without Pro Tools
+// detection and session watching.
+//
+// Built and read on the GUI thread; the objects it holds document their own thread safety.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
+#include "Orvin2PanelUI/PanelShell/PanelWorkers.h"
+#include "Orvin2Shared/CoreManagers/WorkspaceProToolsLauncher.h"
+#include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
+#include "Orvin2Shared/ProTools/ProToolsFocus.h"
+#include "Platform/Concurrency/Sleeper.h"
+#include "Platform/Workspace/Workspace.h"
+
+namespace orvin2 {
+
+class PanelProcessServices {
+ public:
+  // The folder of the panel's own support files (the installed default template), under the
+  // user's Application Support.
+  static constexpr std::string_view kSupportFolderName = "Orvin2";
+
+  struct Sources {
+    // The desktop's workspace registry; none: the graphs go without Pro Tools.
+    std::optional<platform::Workspace> workspace;
+    DefaultSessionTemplate::Location defaultTemplate;
+    PanelWorkers workers;
+  };
+
+  // `sleeper` (the identity's and focus's waits) must outlive the services.
+  PanelProcessServices(Sources sources, platform::Sleeper& sleeper);
+  PanelProcessServices(const PanelProcessServices&) = delete;
+  PanelProcessServices& operator=(const PanelProcessServices&) = delete;
+
+  static PanelProcessServices& shared();
+  // Where the process's services read the shipped template: the plug-in bundle's resources (none
+  // before the kit recorded the library's bundle) and the panel's support folder.
+  static DefaultSessionTemplate::Location defaultTemplateLocation();
+
+  const std::optional<platform::Workspace>& workspace() const { return workspace_; }
+  // Absent without a workspace.
+  ProToolsAppIdentity* identity() const { return identity_.get(); }
+  WorkspaceProToolsLauncher* launcher() const { return launcher_.get(); }
+  ProToolsFocus* focus() const { return focus_.get(); }
+  const DefaultSessionTemplate& defaultTemplate() const { return defaultTemplate_; }
+  const PanelWorkers& workers() const { return workers_; }
+
+ private:
+  std::optional<platform::Workspace> workspace_;
+  std::unique_ptr<ProToolsAppIdentity> identity_;
+  std::unique_ptr<WorkspaceProToolsLauncher> launcher_;
+  std::unique_ptr<ProToolsFocus> focus_;
+  DefaultSessionTemplate defaultTemplate_;
+  PanelWorkers workers_;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,201 @@
+// The panel's session graph with its real container, each graph linked to a scripted helper of its
+// own, on virtual time: what building reports, adopting within the parking period, a stale or
+// displaced graph closing for good, and a close that waits for the run in flight.
+#include <QCoreApplication>
+
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
+#include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
+#include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
+#include "Platform/Paths/Paths.h"
+#include "Platform/Logging/LogCapture.h"
+#include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
+// After the link fixture, whose helpers name the global test support.
+#include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+
+namespace orvin2 {
+namespace {
+
+using namespace linktest;
+using testing::Contains;
+using testing::ElementsAre;
+
+// A helper for one graph: answers analytics reports, holds every run until the test ends it.
+class GraphHelper {
+ public:
+  explicit GraphHelper(const varda::panelkit::PanelPaths& paths)
+      : helper(paths.socketURL(), "0.8.0", [](const PanelFrame& frame) {
+          std::vector<PanelFrame> answer;
+          if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::analytics)) {
+            answer.push_back(PanelFrame(PanelOpcode::result, frame.requestId, {}));
+          }
+          return answer;
+        }) {}
+
+  std::size_t reports() const { return helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::analytics)).size(); }
+  std::size_t shutdowns() const { return helper.receivedWith(PanelOpcode::shutdown).size(); }
+  std::vector<PanelFrame> runs() const { return helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::runImport)); }
+
+  ScriptedHelper helper;
+};
+
+class PanelGraphTest : public testing::Test {
+ protected:
+  PanelGraphTest() {
+    ::setenv("PTSL_PORT", "1", 1);
+    const fs::path runtime = platform::Paths::runtime();
+    services_ = std::make_unique<PanelProcessServices>(
+        PanelProcessServices::Sources{.workspace = platform::Workspace(runtime / "graph-workspace"),
+                                      .defaultTemplate = {},
+                                      .workers = {}},
+        clock_);
+  }
+  ~PanelGraphTest() override {
+    graphs_.clear();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  }
+
+  // A new graph with a helper of its own, as the parking builds it.
+  std::shared_ptr<Orvin2PanelGraph> build() {
+    const int serial = static_cast<int>(helpers_.size()) + 1;
+    const varda::panelkit::PanelPaths paths("com.example.graph" + std::to_string(serial), "Orvin Extension.app",
+                                            "orvin2-panel-daemon", "orvin2-graph.sock");
+    helpers_.push_back(std::make_unique<GraphHelper>(paths));
+    auto graph = Orvin2PanelGraph::build(Orvin2PanelGraph::Dependencies{
+        .container = {.daemon = PanelDaemonClient::Configuration{.paths = paths,
+                                                                 .product = Orvin2Wire::bundleIdentifier(),
+                                                                 .logSubsystem = kLinkLogSubsystem,
+                                                                 .additionalSourceBundles = {},
+                                                                 .makeLauncher = {},
+                                                                 .expectedPeerUser = ::geteuid(),
+                                                                 .processIdentifier = ::getpid()},
+                      .clock = clock_,
+                      .process = *services_,
+                      .preferencesDomain = "com.example.graph.views"},
+        .parking = parking_});
+    graphs_.push_back(graph);
+    return graph;
+  }
+  Orvin2PanelGraphParking::Build builder() {
+    return [this] { return build(); };
+  }
+  GraphHelper& helperOf(int serial) { return *helpers_.at(static_cast<std::size_t>(serial - 1)); }
+  void drive(const std::function<bool()>& done) { ::testsupport::driveQtEventLoop(clock_, done); }
+  bool connected(const std::shared_ptr<Orvin2PanelGraph>& graph) {
+    return graph->container().daemonClient()->isConnected();
+  }
+
+  platform::VirtualClock clock_;
+  QObject context_;
+  Orvin2PanelGraphParking parking_{clock_, context_};
+  std::unique_ptr<PanelProcessServices> services_;
+  std::vector<std::unique_ptr<GraphHelper>> helpers_;
+  // What the kit would hold; a test lets go of a graph by clearing this.
+  std::vector<std::shared_ptr<Orvin2PanelGraph>> graphs_;
+};
+
+TEST_F(PanelGraphTest, AGraphAdoptedWithinTheParkingPeriodCarriesItsSessionOverAndAStaleOneClosesForGood) {
+  platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "general"});
+  const auto first = parking_.adoptOrBuild(builder());
+  drive([&] { return helperOf(1).reports() == 1 && connected(first); });
+  first->container().queue().enqueue(testsupport::importKind(), "Import", "4 tracks");
+
+  // The kit lets go; a new instance asks 4 s later and gets the same graph, jobs and connection.
+  graphs_.clear();
+  first->panelDidClose();
+  EXPECT_EQ(parking_.parked(), first.get());
+  clock_.advance(4s);
+  const auto adopted = parking_.adoptOrBuild(builder());
+  EXPECT_EQ(adopted, first);
+  EXPECT_EQ(parking_.parked(), nullptr);
+  EXPECT_EQ(adopted->container().queue().jobs().size(), 1u);
+  EXPECT_TRUE(connected(adopted));
+  EXPECT_EQ(helpers_.size(), 1u) << "nothing built";
+
+  // Released again and asked for only 5 s later: the stale graph closes for good and a new one starts.
+  adopted->panelDidClose();
+  clock_.advance(5s);
+  const auto fresh = parking_.adoptOrBuild(builder());
+  EXPECT_NE(fresh, first);
+  EXPECT_TRUE(first->isClosedForGood());
+  drive([&] { return helperOf(1).shutdowns() == 1 && helperOf(2).reports() == 1; });
+  EXPECT_FALSE(PanelCodec::decode<PanelShutdownRequest>(helperOf(1).helper.receivedWith(PanelOpcode::shutdown)[0].payload).force);
+  EXPECT_EQ(helperOf(1).reports(), 1u) << "one open report per built graph";
+
+  std::vector<std::string> lines;
+  for (const std::string& message : log.messages()) {
+    if (message.starts_with("PanelGraph")) lines.push_back(message);
+  }
+  EXPECT_THAT(lines, ElementsAre(Orvin2PanelGraph::kBuiltText, Orvin2PanelGraphParking::kReleasedText,
+                                 Orvin2PanelGraphParking::kAdoptedText, Orvin2PanelGraphParking::kReleasedText,
+                                 Orvin2PanelGraph::kClosedText, Orvin2PanelGraph::kBuiltText));
+}
+
+TEST_F(PanelGraphTest, AParkedGraphWhoseTimeRunsOutOrThatANewerOneDisplacesClosesForGood) {
+  const auto first = parking_.adoptOrBuild(builder());
+  const auto second = build();
+  const auto third = build();
+  drive([&] { return connected(first) && connected(second) && connected(third); });
+  const std::weak_ptr<Orvin2PanelGraph> firstGone = first;
+  graphs_.clear();
+
+  // Unadopted for 5 s, the timer closes the first.
+  first->panelDidClose();
+  clock_.advance(4s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(helperOf(1).shutdowns(), 0u);
+  clock_.advance(1s);
+  drive([&] { return helperOf(1).shutdowns() == 1; });
+  EXPECT_EQ(parking_.parked(), nullptr);
+
+  // The second, parked, is displaced by the third 2 s later: it ends as one whose time ran out,
+  // with a shutdown rather than a cut connection.
+  second->panelDidClose();
+  clock_.advance(2s);
+  third->panelDidClose();
+  EXPECT_EQ(parking_.parked(), third.get());
+  EXPECT_TRUE(second->isClosedForGood());
+  drive([&] { return helperOf(2).shutdowns() == 1; });
+  EXPECT_EQ(helperOf(3).shutdowns(), 0u);
+  // The second's own timer finds another graph in the slot and leaves it.
+  clock_.advance(3s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(parking_.parked(), third.get());
+  EXPECT_EQ(helperOf(3).shutdowns(), 0u);
+}
+
+TEST_F(PanelGraphTest, ClosingWithARunInFlightKeepsTheConnectionUntilTheRunEndsThenStopsTheHelper) {
+  platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "general"});
+  auto graph = parking_.adoptOrBuild(builder());
+  PanelQueue& queue = graph->container().queue();
+  queue.enqueue(testsupport::importKind(), "Import", "4 tracks");
+  queue.startEngine();
+  drive([&] { return helperOf(1).runs().size() == 1 && queue.isProcessing(); });
+  const std::weak_ptr<Orvin2PanelGraph> held = graph;
+
+  graphs_.clear();
+  graph->closeForGood();
+  graph.reset();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  ASSERT_FALSE(held.expired()) << "the graph stays while its run is in flight";
+  EXPECT_TRUE(held.lock()->isLingering());
+  EXPECT_EQ(helperOf(1).shutdowns(), 0u);
+  EXPECT_EQ(helperOf(1).helper.connectionsEnded(), 0) << "the run is not cut";
+  EXPECT_THAT(log.messages(), Contains(std::string(Orvin2PanelGraph::kClosedInFlightText)));
+
+  // The run ends: the helper is told to stop when idle, and the graph goes.
+  const PanelFrame run = helperOf(1).runs().front();
+  helperOf(1).helper.push({PanelCodec::frame(PanelOpcode::result, run.requestId, PanelOutcomeFrame::from(AutomationOutcome{}))});
+  drive([&] { return helperOf(1).shutdowns() == 1 && held.expired(); });
+  EXPECT_THAT(log.messages(), Contains(std::string(Orvin2PanelGraph::kClosedText)));
+}
+
+}  // namespace
+}  // namespace orvin2
