@@ -8,12 +8,14 @@
 #include <QQuickItem>
 #include <QVariant>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PluginHost.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
+#include "tests/Support/ProgramsRunningFrom.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
@@ -32,7 +34,16 @@ int BrightPixels(const QImage& image, const QRect& region) {
   return bright;
 }
 
-TEST(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
+// Every panel view starts its helper from the test's own data folder when it appears; the helpers
+// a test's panels started are stopped when it ends, so no test finds one it did not start.
+class PanelOfTheBundle : public testing::Test {
+ protected:
+  void TearDown() override { testsupport::StopProgramsRunningFrom(std::getenv("XDG_DATA_HOME")); }
+};
+
+using PluginHostOpen = PanelOfTheBundle;
+
+TEST_F(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
   const std::string screenshot = ORVIN_OPEN_SCREENSHOT;
   std::filesystem::remove(screenshot);
   const testsupport::PluginHostRun run = testsupport::RunPluginHost(
@@ -46,12 +57,21 @@ TEST(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
   ASSERT_FALSE(image.isNull());
   ASSERT_EQ(image.size(), QSize(2 * 342 + standin::PanelHostWindow::kGap, 765));
   const int second = 342 + standin::PanelHostWindow::kGap;
+  const QRgb gap = image.pixel(342 + 2, 700);
   for (const int left : {0, second}) {
-    // The panel's ground, not the window's, fills each container; its name and instance are drawn
-    // in the middle band and nothing is drawn at the top.
-    EXPECT_NE(image.pixel(left + 5, 5), image.pixel(342 + 2, 5)) << left;
-    EXPECT_GT(BrightPixels(image, QRect(left, 300, 342, 140)), 200) << left;
-    EXPECT_EQ(BrightPixels(image, QRect(left, 0, 342, 200)), 0) << left;
+    // Each container is filled by its own panel: the screen surface as its ground, the settings
+    // button drawn at the toolbar's trailing end and nothing at its leading end, the divider under
+    // the toolbar, and text below it (the dashboard, or the gate once the helper answered).
+    EXPECT_EQ(image.pixel(left + 5, 700), qRgb(38, 38, 38)) << left;
+    EXPECT_NE(image.pixel(left + 5, 700), gap) << left;
+    EXPECT_GT(BrightPixels(image, QRect(left + 296, 8, 36, 36)), 10) << left;
+    EXPECT_EQ(BrightPixels(image, QRect(left, 0, 200, 48)), 0) << left;
+    EXPECT_GT(BrightPixels(image, QRect(left, 60, 342, 705)), 200) << left;
+    bool divided = false;
+    for (int y = 40; y < 64 && !divided; ++y) {
+      divided = qGray(image.pixel(left + 20, y)) > 38 && image.pixel(left + 20, y) == image.pixel(left + 320, y);
+    }
+    EXPECT_TRUE(divided) << left;
   }
 }
 
@@ -104,7 +124,9 @@ class PanelInWindow {
   standin::PluginInstance instance_;
 };
 
-TEST(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
+using PluginHostPanel = PanelOfTheBundle;
+
+TEST_F(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   PanelBundleCopy bundle(ORVIN_PRODUCT_BUNDLE);
   bundle.hideLibrary();
   PanelInWindow panel(bundle.path(), 7);
@@ -132,7 +154,7 @@ TEST(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   EXPECT_EQ(panel.container().childItems().size(), 0);
 }
 
-TEST(PluginHostPanel, ALibraryWithoutTheViewExportShowsItsOwnMessage) {
+TEST_F(PluginHostPanel, ALibraryWithoutTheViewExportShowsItsOwnMessage) {
   PanelInWindow panel(ORVIN_HANDLER_BUNDLE, 3);
   panel.open();
   EXPECT_EQ(panel.fallbackText(),
