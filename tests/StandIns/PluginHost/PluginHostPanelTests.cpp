@@ -6,12 +6,14 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QTest>
 #include <QVariant>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "Platform/Accessibility/AccessibilityTrust.h"
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PluginHost.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
@@ -75,11 +77,15 @@ TEST_F(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
   }
 }
 
-// A copy of a bundle in a temporary folder, whose panel library can be taken away and put back.
+// A copy of a bundle in a temporary folder, whose panel library can be taken away and put back. The
+// copy's library is a link to the bundle's own: one process loads one panel library image (its views'
+// QML module registers once per process), whichever bundle a test opens.
 class PanelBundleCopy {
  public:
   explicit PanelBundleCopy(const std::filesystem::path& bundle) : folder_("panel-bundle") {
     std::filesystem::copy(bundle, path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(library());
+    std::filesystem::create_symlink(bundle / "Contents/Frameworks/libOrvin2PanelUI.so", library());
   }
   std::filesystem::path path() const { return folder_.path() / "Orvin Panel.aaxplugin"; }
   std::filesystem::path library() const { return path() / "Contents/Frameworks/libOrvin2PanelUI.so"; }
@@ -152,6 +158,41 @@ TEST_F(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   EXPECT_EQ(panel.view()->size(), QSizeF(400, 713));
   panel.close();
   EXPECT_EQ(panel.container().childItems().size(), 0);
+}
+
+// The program of the helper the panel installed into the test's data folder, or nothing.
+std::filesystem::path InstalledHelper() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error)) {
+    if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+// The bundle's panel beside the real helper it starts: the Accessibility gate while the helper
+// lacks the permission, then the dashboard by itself once the user grants it.
+TEST_F(PluginHostPanel, TheGateStandsUntilTheRealHelperIsTrustedThenTheDashboardShows) {
+  PanelInWindow panel(ORVIN_PRODUCT_BUNDLE, 7);
+  panel.open();
+  ASSERT_NE(panel.view(), nullptr);
+  auto* gate = panel.view()->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"));
+  auto* screens = panel.view()->findChild<QQuickItem*>(QStringLiteral("screens"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(screens, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate->isVisible(); }, 20000)) << "the helper never reported";
+  EXPECT_FALSE(screens->isVisible());
+
+  const std::filesystem::path helper = InstalledHelper();
+  ASSERT_FALSE(helper.empty());
+  platform::AccessibilityTrust::grant(helper);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->isVisible(); }, 20000)) << "the gate stayed";
+  EXPECT_TRUE(screens->isVisible());
+  const auto* home = panel.view()->findChild<QQuickItem*>(QStringLiteral("HomeView"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->isVisible());
+  panel.close();
 }
 
 TEST_F(PluginHostPanel, ALibraryWithoutTheViewExportShowsItsOwnMessage) {
