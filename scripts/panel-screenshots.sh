@@ -6,29 +6,51 @@
 # tests/Orvin2PanelUI/screenshots/. Prints "<name> matches" or "<name> differs" per shot and exits
 # 1 when one differs or is missing.
 #
-#   scripts/panel-screenshots.sh [preset]          (default: dev)
+#   scripts/panel-screenshots.sh [--no-build] [preset | build folder]     (default: dev)
 #
-# A shot is one line of the table at the end: its name, how the helper is set up, and the plug-in
-# host's steps. Later screens add their lines there.
+# With --no-build the programs are taken as built (the build's own test of the screenshots runs it
+# so). A shot is one line of the table at the end: its name, how the helper is set up, and the
+# plug-in host's steps; a step that waits for what the shot shows ("wait-for:<objectName>") keeps a
+# slow machine from taking it early. Later screens add their lines there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
-preset=${1:-dev}
-build=build/$preset
-cmake --build "$build" --target plugin-host orvin2-plugin-bundle protools-standin >/dev/null
+build_first=1
+if [ "${1:-}" = "--no-build" ]; then build_first=0; shift; fi
+target=${1:-dev}
+if [ -d "$target" ]; then target=$(cd "$target" && pwd); fi
+cd "$(dirname "$0")/.."
+case $target in
+  /*) build=$target ;;
+  *) build=build/$target ;;
+esac
+if [ "$build_first" = 1 ]; then
+  cmake --build "$build" --target plugin-host orvin2-plugin-bundle protools-standin >/dev/null
+fi
 
 shots=$build/screenshots
 references=tests/Orvin2PanelUI/screenshots
 mkdir -p "$shots"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-shots.XXXXXX")
 standin_pid=""
-cleanup() {
-  # The helpers the panel's clients started for these shots (their programs lie in this folder).
+# Stops the helpers whose programs lie in folder $1 (those the panel's clients installed there) and
+# waits until they have ended (at most ten seconds each).
+stop_helpers_from() {
+  local exe pid pids=() tries
   for exe in /proc/[0-9]*/exe; do
     case "$(readlink "$exe" 2>/dev/null)" in
-      "$work"/*) pid=${exe#/proc/}; kill "${pid%/exe}" 2>/dev/null || true ;;
+      "$1"/*) pid=${exe#/proc/}; pids+=("${pid%/exe}") ;;
     esac
   done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    for ((tries = 0; tries < 200; tries++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+  done
+}
+cleanup() {
+  stop_helpers_from "$work"
   if [ -n "$standin_pid" ]; then kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -74,13 +96,8 @@ shot() {
     helperless) use_bundle=$helperless ;;
     trusted)
       # A first opening installs the helper; it is then trusted and started afresh.
-      "${host[@]}" --bundle "$bundle" --step wait:3000 >"$home/install.log" 2>&1 || true
-      for exe in /proc/[0-9]*/exe; do
-        case "$(readlink "$exe" 2>/dev/null)" in
-          "$home"/*) pid=${exe#/proc/}; kill "${pid%/exe}" 2>/dev/null || true ;;
-        esac
-      done
-      sleep 0.5
+      "${host[@]}" --bundle "$bundle" --step wait-for:AccessibilityGateView >"$home/install.log" 2>&1 || true
+      stop_helpers_from "$home"
       trust_installed_helper "$home"
       ;;
   esac
@@ -98,6 +115,6 @@ shot() {
 }
 
 shot dashboard trusted wait:3000
-shot gate-untrusted untrusted wait:3000
-shot gate-unavailable helperless wait:9000
+shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:200
+shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:200
 exit $status

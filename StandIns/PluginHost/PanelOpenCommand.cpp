@@ -40,6 +40,9 @@ QQuickItem* FindVisibleItem(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+// How long a wait-for step waits at most: a helper's start on a busy machine included.
+constexpr int kWaitForLimitMilliseconds = 30000;
+
 // Runs one step; answers why it failed, or nothing.
 std::string RunStep(const std::string& step, PanelHostWindow& host) {
   const std::size_t colon = step.find(':');
@@ -52,6 +55,19 @@ std::string RunStep(const std::string& step, PanelHostWindow& host) {
     }
     QTest::qWait(std::stoi(argument));
     return {};
+  }
+  if (kind == "wait-for") {
+    // Until an item of that name shows in any open window, for at most kWaitForLimit.
+    const QString name = QString::fromStdString(argument);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          std::vector<QQuickWindow*> windows = host.OtherWindows();
+          windows.insert(windows.begin(), &host.Window());
+          return std::any_of(windows.begin(), windows.end(),
+                             [&](QQuickWindow* window) { return FindVisibleItem(window->contentItem(), name) != nullptr; });
+        },
+        kWaitForLimitMilliseconds);
+    return shown ? std::string() : "no visible item named " + argument + " came";
   }
   if (kind == "click") {
     std::vector<QQuickWindow*> windows = host.OtherWindows();
