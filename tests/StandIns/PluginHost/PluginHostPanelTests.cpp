@@ -1,6 +1,7 @@
 // The panel in the host's window: plugin-host open's screenshot of two instances, and in this
 // process the plug-in's GUI placing the panel, or its fallback text, into a container item: a
-// missing library (and reopening once it is back), and a library without the view export.
+// missing library (and reopening once it is back), a library without the view export, and the
+// bundle's panel beside the real helper it starts (the Accessibility gate, then the dashboard).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
