@@ -40,6 +40,8 @@ PACKAGES=(
   # the panel's list of audio output devices (PipeWire's registry); the diagnostics collector's
   # archives
   libpipewire-0.3-dev zip
+  # the panel's controls and layouts, and the SVG icons they draw
+  qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qt6-svg-dev
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -36,11 +36,21 @@ std::string HostingTextOf(QQuickItem* root, const char* name) {
   return text != nullptr ? text->property("text").toString().toStdString() : "<none>";
 }
 
-// The product's declaration without its session graph: these tests are about hosting, and the
-// product's graph has tests of its own.
+// The product's declaration with a root of the kit's tests: it shows what the view's context
+// object carries (the product's own root lives in the panel library image and is tested there),
+// without the product's session graph, which has tests of its own.
 struct ContextTestPanel : orvin2::Orvin2Panel {
   static constexpr std::string_view kPanelType = "Tests.ContextTestPanel";
   using Graph = varda::panelkit::PanelNoGraph;
+  static std::string_view rootViewQml() {
+    return R"qml(
+import QtQuick
+Item {
+    Text { objectName: "panelName"; text: panel.panelName }
+    Text { objectName: "panelInstance"; text: "Instance " + panel.instanceID }
+}
+)qml";
+  }
 };
 
 struct HostingFreedText {
@@ -107,12 +117,12 @@ class CountingGraph final : public PanelGraph {
 };
 
 // The product's declaration with a counting graph, kept 5 seconds or not at all.
-struct GracefulTestPanel : orvin2::Orvin2Panel {
+struct GracefulTestPanel : ContextTestPanel {
   static constexpr std::string_view kPanelType = "Tests.GracefulTestPanel";
   using Graph = CountingGraph;
   static constexpr std::chrono::seconds kGraphGracePeriod{5};
 };
-struct GracelessTestPanel : orvin2::Orvin2Panel {
+struct GracelessTestPanel : ContextTestPanel {
   static constexpr std::string_view kPanelType = "Tests.GracelessTestPanel";
   using Graph = CountingGraph;
   static constexpr std::chrono::seconds kGraphGracePeriod{0};
@@ -232,7 +242,7 @@ TEST(PanelCallbacksOfAView, InstanceIDsThatAreNotNumbersAndLogsThatAreNotCallbac
 
 // The product's declaration with a drop-task handler.
 class ContextTestHandler final : public varda::panelkit::PanelTaskHandler {};
-struct HandlingTestPanel : orvin2::Orvin2Panel {
+struct HandlingTestPanel : ContextTestPanel {
   static constexpr std::string_view kPanelType = "Tests.HandlingTestPanel";
   using Graph = varda::panelkit::PanelNoGraph;
   static constexpr bool kDeclaresTaskHandler = true;

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Takes the panel's screenshots and compares each with its reference. The panel opens in the plug-in
+# host stand-in on the offscreen platform, docked at its own size, beside the workstation stand-in
+# and the helper its client installs and starts from the plug-in bundle; each shot gets fresh
+# per-user folders. The shots go to build/<preset>/screenshots/<name>.png; the references lie in
+# tests/Orvin2PanelUI/screenshots/. Prints "<name> matches" or "<name> differs" per shot and exits
+# 1 when one differs or is missing.
+#
+#   scripts/panel-screenshots.sh [--no-build] [preset | build folder]     (default: dev)
+#
+# With --no-build the programs are taken as built (the build's own test of the screenshots runs it
+# so). A shot is one line of the table at the end: its name, how the helper is set up, and the
+# plug-in host's steps; a step that waits for what the shot shows ("wait-for:<objectName>") keeps a
+# slow machine from taking it early. Later screens add their lines there.
+set -euo pipefail
+
+build_first=1
+if [ "${1:-}" = "--no-build" ]; then build_first=0; shift; fi
+target=${1:-dev}
+if [ -d "$target" ]; then target=$(cd "$target" && pwd); fi
+cd "$(dirname "$0")/.."
+case $target in
+  /*) build=$target ;;
+  *) build=build/$target ;;
+esac
+if [ "$build_first" = 1 ]; then
+  cmake --build "$build" --target plugin-host orvin2-plugin-bundle protools-standin >/dev/null
+fi
+
+shots=$build/screenshots
+references=tests/Orvin2PanelUI/screenshots
+mkdir -p "$shots"
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-shots.XXXXXX")
+standin_pid=""
+# Stops the helpers whose programs lie in folder $1 (those the panel's clients installed there) and
+# waits until they have ended (at most ten seconds each).
+stop_helpers_from() {
+  local exe pid pids=() tries
+  for exe in /proc/[0-9]*/exe; do
+    case "$(readlink "$exe" 2>/dev/null)" in
+      "$1"/*) pid=${exe#/proc/}; pids+=("${pid%/exe}") ;;
+    esac
+  done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    for ((tries = 0; tries < 200; tries++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+  done
+}
+cleanup() {
+  stop_helpers_from "$work"
+  if [ -n "$standin_pid" ]; then kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+export PTSL_PORT=$port
+"$build/StandIns/ProTools/protools-standin" --port "$port" >"$work/standin.log" 2>&1 &
+standin_pid=$!
+
+# The bundle as built, and a copy without its helper: a panel whose helper cannot be had.
+bundle="$build/bundle/Orvin Panel.aaxplugin"
+helperless="$work/helperless/Orvin Panel.aaxplugin"
+mkdir -p "$work/helperless"
+cp -r "$bundle" "$helperless"
+rm -rf "$helperless/Contents/Resources/Orvin Extension.app"
+
+# Grants the Accessibility permission to the helper installed under the shot's data folder.
+trust_installed_helper() {
+  local home=$1 helper
+  helper=$(find "$home/data" -path '*/Contents/MacOS/orvin2-panel-daemon' -type f | head -n 1)
+  mkdir -p "$home/config/orvin-accessibility"
+  chmod 700 "$home/config/orvin-accessibility"
+  printf '{"trusted": ["%s"]}\n' "$helper" >"$home/config/orvin-accessibility/trusted.json"
+  chmod 600 "$home/config/orvin-accessibility/trusted.json"
+}
+
+# shot <name> <setup: untrusted|trusted|helperless> <steps...>
+status=0
+shot() {
+  local name=$1 setup=$2
+  shift 2
+  local home="$work/$name" use_bundle=$bundle
+  mkdir -p "$home"/{config,data,cache,runtime}
+  chmod 700 "$home/runtime"
+  local steps=()
+  for step in "$@"; do steps+=(--step "$step"); done
+  local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+              QSG_RENDER_LOOP=basic XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+              XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+              "$build/StandIns/PluginHost/plugin-host" open --size 342x765)
+  case $setup in
+    helperless) use_bundle=$helperless ;;
+    trusted)
+      # A first opening installs the helper; it is then trusted and started afresh.
+      "${host[@]}" --bundle "$bundle" --step wait-for:AccessibilityGateView >"$home/install.log" 2>&1 || true
+      stop_helpers_from "$home"
+      trust_installed_helper "$home"
+      ;;
+  esac
+  if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
+    echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; status=1; return
+  fi
+  if [ ! -f "$references/$name.png" ]; then
+    echo "$name has no reference ($shots/$name.png)"; status=1; return
+  fi
+  if "$build/StandIns/PluginHost/plugin-host" compare --image "$shots/$name.png" --reference "$references/$name.png"; then
+    echo "$name matches"
+  else
+    echo "$name differs"; status=1
+  fi
+}
+
+shot dashboard trusted wait:3000
+shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:200
+shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:200
+exit $status
