@@ -1,5 +1,8 @@
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 
+#include <QMetaObject>
+#include <QPointer>
+
 #include <utility>
 
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -14,6 +17,28 @@ PanelSheets::PanelSheets(PanelNavigation& navigation, Services services, QObject
       showsWorkspaceSheet_(navigation.isPresentingImportWizard()) {
   connect(&navigation_, &PanelNavigation::isPresentingImportWizardChanged, this, &PanelSheets::followWorkspaceFlag);
   connect(&navigation_, &PanelNavigation::isPresentingSettingsChanged, this, &PanelSheets::followSettingsFlag);
+  if (services_.settings != nullptr) {
+    // Writers run on any thread; the targets are set on this object's.
+    settingsWrites_ = services_.settings->observe([self = QPointer<PanelSheets>(this)](const std::string&) {
+      QMetaObject::invokeMethod(
+          self,
+          [self] {
+            if (self != nullptr) self->applyNormalizeSetting();
+          },
+          Qt::QueuedConnection);
+    });
+  }
+}
+
+PanelSheets::NormalizeTargets PanelSheets::NormalizeTargets::of(const AudioNormalize& normalize) {
+  if (!normalize.isEnabled) return {};
+  const double target = normalize.targetDBFS;
+  return {target, normalize.scalesWaveform ? std::optional<double>(target) : std::nullopt};
+}
+
+void PanelSheets::applyNormalizeSetting() {
+  if (!services_.audioNormalize || !services_.setNormalizeTargets) return;
+  services_.setNormalizeTargets(NormalizeTargets::of(services_.audioNormalize()));
 }
 
 bool PanelSheets::showsSettingsSheet() const { return showsSettingsSheet_; }

@@ -12,7 +12,9 @@
 #include "Orvin2PanelUI/Sheets/PanelImportWorkspace.h"
 #include "Orvin2PanelUI/Sheets/PanelSettingsSheet.h"
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
+#include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
 namespace {
@@ -117,6 +119,36 @@ TEST_F(PanelSheetsTest, ACommitDuringAnotherJobFollowsIt) {
   client.deliver(PanelRunEvent(testsupport::importOutcome()));
   ASSERT_TRUE(awaitIdle());
   EXPECT_THAT(client.journal, ElementsAre("run First", "run Second"));
+}
+
+TEST(PanelSheetsNormalizeTest, TheEditorsTargetsFollowTheImportNormalisingAndEveryLaterSettingsWrite) {
+  using Targets = PanelSheets::NormalizeTargets;
+  struct Case {
+    const char* name;
+    AudioNormalize normalize;
+    Targets expected;
+  };
+  const std::vector<Case> cases{
+      {"off", {false, -14, NormalizeMode::peak, true}, {}},
+      {"on, scaling the waveform", {true, -14, NormalizeMode::peak, true}, {-14.0, -14.0}},
+      {"on, playback only", {true, -6, NormalizeMode::peak, false}, {-6.0, std::nullopt}},
+  };
+  for (const Case& each : cases) EXPECT_EQ(Targets::of(each.normalize), each.expected) << each.name;
+
+  ::testsupport::TemporaryFolder folder;
+  platform::Defaults settings("com.varda-co.orvin2", folder.path());
+  PanelNavigation navigation;
+  AudioNormalize stored = cases[1].normalize;
+  std::vector<Targets> applied;
+  PanelSheets sheets(navigation, {{}, {}, [&] { return stored; }, [&](Targets targets) { applied.push_back(targets); },
+                                  &settings});
+  sheets.applyNormalizeSetting();
+  ASSERT_EQ(applied.size(), 1U);
+
+  stored = cases[0].normalize;
+  settings.set("Orvin2.settings.importDefaults", platform::Value(true));
+  ASSERT_TRUE(pumpUntil([&] { return applied.size() == 2; })) << "a write re-applies the normalising";
+  EXPECT_EQ(applied.back(), Targets{}) << "turning it off resets both targets at once";
 }
 
 TEST(PanelSettingsSheetTest, DoneEndsAnOnboardingOnlyWhenItsStepLivesOutsideTheSettingsAndThePrintEditor) {
