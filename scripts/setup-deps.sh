@@ -37,6 +37,8 @@ PACKAGES=(
   # host opens them on, a virtual X server for the tests run on X11, and the fonts they are drawn in
   qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript qt6-qpa-plugins
   xvfb xauth fonts-dejavu-core
+  # the panel's controls and layouts, and the SVG icons they draw
+  qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qt6-svg-dev
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 
 #include "Orvin2PanelUI/CoreExtensions/GlowPalettes.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelSurface.h"
 #include "Orvin2PanelUI/CoreExtensions/ThemeColors.h"
 
 #include <QVariantMap>
@@ -23,6 +24,12 @@ QVariantList stopList(const std::vector<GradientStop>& stops) {
   return list;
 }
 
+QColor surfaceGrey(PanelSurface surface, bool darkAppearance) {
+  // Whole 8-bit levels, so a painted surface reads back exactly as 38, 31, 237 or 245.
+  const int level = static_cast<int>(panelSurfaceWhiteLevel(surface, darkAppearance) * 255.0 + 0.5);
+  return QColor(level, level, level);
+}
+
 }  // namespace
 
 QColor PanelTheme::qColor(const PanelColor& color) {
@@ -39,6 +46,25 @@ QVariantList PanelTheme::emberIntelligenceColors() const { return colorList(Glow
 QVariantList PanelTheme::intelligenceStyle() const { return stopList(GlowPalettes::intelligenceStyle()); }
 
 QVariantList PanelTheme::emberIntelligenceStyle() const { return stopList(GlowPalettes::emberIntelligenceStyle()); }
+
+void PanelTheme::setReduceMotion(bool reduceMotion) {
+  if (reduceMotion_ == reduceMotion) return;
+  reduceMotion_ = reduceMotion;
+  emit reduceMotionChanged();
+}
+
+QString PanelTheme::fontFamily() const { return QString::fromLatin1(kFontFamily); }
+
+QColor PanelTheme::screenSurface() const { return surfaceGrey(PanelSurface::screen, darkAppearance()); }
+
+QColor PanelTheme::settingsSurface() const { return surfaceGrey(PanelSurface::settings, darkAppearance()); }
+
+// The dark appearance's label styles: primary text nearly white, secondary at 55 % and the tertiary
+// fill at 18 % of it, over the surfaces above.
+QColor PanelTheme::primaryText() const { return QColor::fromRgbF(0.95f, 0.95f, 0.96f); }
+QColor PanelTheme::secondaryText() const { return QColor::fromRgbF(0.95f, 0.95f, 0.96f, 0.55f); }
+QColor PanelTheme::tertiaryFill() const { return QColor::fromRgbF(0.95f, 0.95f, 0.96f, 0.18f); }
+QColor PanelTheme::divider() const { return QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.1f); }
 
 QColor PanelTheme::colorFromARGB(quint32 word) const { return qColor(PanelColor::fromARGB(word)); }
 

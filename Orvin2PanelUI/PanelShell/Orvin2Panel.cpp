@@ -39,38 +39,7 @@ varda::panelkit::PanelAppearance Orvin2Panel::appearance() {
 }
 
 std::string_view Orvin2Panel::rootViewQml() {
-  return R"qml(
-import QtQuick
-
-Rectangle {
-    id: root
-    color: "#1e2127"
-
-    Column {
-        anchors.centerIn: parent
-        width: root.width - 48
-        spacing: 12
-
-        Text {
-            objectName: "panelName"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: panel.panelName
-            color: "#f2f2f2"
-            font.pixelSize: 34
-            font.bold: true
-        }
-        Text {
-            objectName: "panelInstance"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "Instance " + panel.instanceID
-            color: "#9aa3ad"
-            font.pixelSize: 17
-        }
-    }
-}
-)qml";
+  return "import Orvin2.Panel\nPanelRootView {}\n";
 }
 
 }  // namespace orvin2

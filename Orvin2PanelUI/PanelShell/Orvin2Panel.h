@@ -1,7 +1,8 @@
 // Orvin2Panel: the panel declaration the kit's export runtime is handed: the product's identity (the
 // same values the plug-in declares to the host), its helper's packaging and its appearance, and
-// that it handles no host drop tasks; its root content, for now a first view that names the panel and
-// its host instance (the panel shell replaces it), and the grace period of its per-session graph.
+// that it handles no host drop tasks; its root content (the views' root, PanelRootView of the
+// panel's QML module, which the panel library image carries) and the grace period of its
+// per-session graph.
 //
 // Static constants, built once on first use; any thread may read them.
 #pragma once
@@ -24,7 +25,8 @@ struct Orvin2Panel {
   static const varda::panelkit::PanelIdentity& identity();
   static varda::panelkit::PanelHelper helper();
   static varda::panelkit::PanelAppearance appearance();
-  // The QML text of the panel's root content; it reads the view's context object `panel`.
+  // The QML text of the panel's root content: the panel's root view, which reads the view's context
+  // object `panel`.
   static std::string_view rootViewQml();
 };
 

@@ -119,8 +119,10 @@ TEST(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   bundle.restoreLibrary();
   panel.open();
   EXPECT_EQ(panel.fallbackText(), "<no fallback>");
-  EXPECT_EQ(panel.textOf("panelName"), "Orvin");
-  EXPECT_EQ(panel.textOf("panelInstance"), "Instance 7");
+  // The panel's root view, from the library image's own QML module.
+  ASSERT_NE(panel.view(), nullptr);
+  EXPECT_EQ(panel.view()->objectName(), QStringLiteral("PanelRootView"));
+  EXPECT_NE(panel.view()->findChild<QObject*>(QStringLiteral("settingsButton")), nullptr);
   // The panel's size follows its container's.
   ASSERT_NE(panel.view(), nullptr);
   EXPECT_EQ(panel.view()->size(), QSizeF(342, 765));

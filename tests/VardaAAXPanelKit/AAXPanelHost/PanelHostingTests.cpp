@@ -34,6 +34,21 @@ std::string HostingTextOf(QQuickItem* root, const char* name) {
   return text != nullptr ? text->property("text").toString().toStdString() : "<none>";
 }
 
+// The product's declaration with a root of the kit's tests: it shows what the view's context
+// object carries (the product's own root lives in the panel library image and is tested there).
+struct ContextTestPanel : orvin2::Orvin2Panel {
+  static constexpr std::string_view kPanelType = "Tests.ContextTestPanel";
+  static std::string_view rootViewQml() {
+    return R"qml(
+import QtQuick
+Item {
+    Text { objectName: "panelName"; text: panel.panelName }
+    Text { objectName: "panelInstance"; text: "Instance " + panel.instanceID }
+}
+)qml";
+  }
+};
+
 struct HostingFreedText {
   char* text = nullptr;
   ~HostingFreedText() { std::free(text); }
@@ -43,8 +58,8 @@ struct HostingFreedText {
 TEST(PanelExportsOnTheGuiThread, TheViewNamesThePanelAndTheInstanceOfItsContext) {
   for (const std::uint32_t instanceID : {7u, 0xFFFFFFFFu}) {
     HostingFreedText error;
-    AAXPanelViewControllerV1* first = runtime::createViewController<orvin2::Orvin2Panel>(instanceID, &error.text);
-    AAXPanelViewControllerV1* second = runtime::createViewController<orvin2::Orvin2Panel>(instanceID, nullptr);
+    AAXPanelViewControllerV1* first = runtime::createViewController<ContextTestPanel>(instanceID, &error.text);
+    AAXPanelViewControllerV1* second = runtime::createViewController<ContextTestPanel>(instanceID, nullptr);
     ASSERT_NE(first, nullptr) << error.value();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -98,12 +113,12 @@ class CountingGraph final : public PanelGraph {
 };
 
 // The product's declaration with a counting graph, kept 5 seconds or not at all.
-struct GracefulTestPanel : orvin2::Orvin2Panel {
+struct GracefulTestPanel : ContextTestPanel {
   static constexpr std::string_view kPanelType = "Tests.GracefulTestPanel";
   using Graph = CountingGraph;
   static constexpr std::chrono::seconds kGraphGracePeriod{5};
 };
-struct GracelessTestPanel : orvin2::Orvin2Panel {
+struct GracelessTestPanel : ContextTestPanel {
   static constexpr std::string_view kPanelType = "Tests.GracelessTestPanel";
   using Graph = CountingGraph;
   static constexpr std::chrono::seconds kGraphGracePeriod{0};
@@ -223,7 +238,7 @@ TEST(PanelCallbacksOfAView, InstanceIDsThatAreNotNumbersAndLogsThatAreNotCallbac
 
 // The product's declaration with a drop-task handler.
 class ContextTestHandler final : public varda::panelkit::PanelTaskHandler {};
-struct HandlingTestPanel : orvin2::Orvin2Panel {
+struct HandlingTestPanel : ContextTestPanel {
   static constexpr std::string_view kPanelType = "Tests.HandlingTestPanel";
   static constexpr bool kDeclaresTaskHandler = true;
   static std::shared_ptr<varda::panelkit::PanelTaskHandler> taskHandler() {

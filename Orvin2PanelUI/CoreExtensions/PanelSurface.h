@@ -1,0 +1,20 @@
+// PanelSurface: the flat greys that lie behind the panel's screens and behind its settings, for the
+// dark appearance and the light one.
+//
+// The root view and the workflow sheet paint the screen surface behind their content; the settings
+// sheet and its panes paint the settings surface. The theme (PanelTheme) hands the views the grey
+// of the appearance in force. Stateless; safe from any thread.
+#pragma once
+
+namespace orvin2 {
+
+enum class PanelSurface { screen, settings };
+
+// The white level of `surface` (0 black, 1 white, fully opaque sRGB grey): any appearance other
+// than dark counts as light.
+constexpr double panelSurfaceWhiteLevel(PanelSurface surface, bool darkAppearance) {
+  if (surface == PanelSurface::screen) return (darkAppearance ? 38.0 : 237.0) / 255.0;
+  return (darkAppearance ? 31.0 : 245.0) / 255.0;
+}
+
+}  // namespace orvin2

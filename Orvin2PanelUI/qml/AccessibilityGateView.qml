@@ -1,0 +1,133 @@
+import QtQuick
+
+// Shown instead of the screens while the helper cannot be had or lacks the Accessibility
+// permission: why it is needed, the three steps that grant it, the button to the settings, and a
+// waiting line. While shown it asks for the permission every half second (which also starts the
+// helper when it is not running); the root replaces it once the helper reports the grant.
+Item {
+    id: gate
+    objectName: "AccessibilityGateView"
+    property QtObject theme
+    // Offers hasAccessibilityPermission() and openAccessibilitySettings(), or null.
+    property QtObject permissions
+    property string subject
+    property string unavailableMessage
+
+    Timer {
+        interval: 500
+        repeat: true
+        running: gate.visible && gate.permissions !== null
+        triggeredOnStart: true
+        onTriggered: gate.permissions.hasAccessibilityPermission()
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(gate.width, 340) - 46
+        spacing: 20
+
+        Rectangle {
+            width: 47
+            height: 47
+            radius: 10
+            color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
+            PanelIcon {
+                anchors.centerIn: parent
+                symbol: "accessibility"
+                size: 25
+            }
+        }
+        Column {
+            width: parent.width
+            spacing: 4
+            PanelLabel {
+                objectName: "gateTitle"
+                width: parent.width
+                theme: gate.theme
+                text: "Allow Accessibility"
+                font.pixelSize: 26
+                font.bold: true
+            }
+            PanelLabel {
+                width: parent.width
+                theme: gate.theme
+                secondary: true
+                text: "Orvin drives Pro Tools' interface for you. macOS asks for your permission once."
+            }
+        }
+        Rectangle {
+            width: parent.width
+            height: card.implicitHeight + 40
+            radius: 20
+            color: "transparent"
+            border.color: gate.theme ? gate.theme.divider : "#1affffff"
+            Column {
+                id: card
+                x: 20
+                y: 20
+                width: parent.width - 40
+                spacing: 17
+                Column {
+                    width: parent.width
+                    spacing: 12
+                    Repeater {
+                        model: ["Open System Settings", "Go to Privacy & Security \u2192 Accessibility",
+                                "Turn on " + gate.subject]
+                        Row {
+                            required property int index
+                            required property string modelData
+                            width: card.width
+                            spacing: 10
+                            Rectangle {
+                                width: 20
+                                height: 20
+                                radius: 10
+                                color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
+                                PanelLabel {
+                                    anchors.centerIn: parent
+                                    theme: gate.theme
+                                    secondary: true
+                                    text: index + 1
+                                    font.pixelSize: 11
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                            PanelLabel {
+                                width: card.width - 30
+                                topPadding: 1
+                                theme: gate.theme
+                                text: modelData
+                            }
+                        }
+                    }
+                }
+                OrvinCTAButton {
+                    objectName: "openSystemSettingsButton"
+                    width: parent.width
+                    theme: gate.theme
+                    text: "Open System Settings"
+                    onClicked: if (gate.permissions) gate.permissions.openAccessibilitySettings()
+                }
+            }
+        }
+        PanelLabel {
+            objectName: "gateUnavailableMessage"
+            visible: gate.unavailableMessage.length > 0
+            width: parent.width
+            theme: gate.theme
+            secondary: true
+            font.pixelSize: 11
+            text: gate.unavailableMessage
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            PanelLabel {
+                theme: gate.theme
+                secondary: true
+                font.pixelSize: 11
+                text: "Waiting for permission\u2026"
+            }
+        }
+    }
+}

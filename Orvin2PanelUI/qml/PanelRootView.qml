@@ -1,0 +1,128 @@
+import QtQuick
+
+// The view that fills one panel: the toolbar, a divider and the content area (the update notice,
+// the Accessibility gate or the screen of the current state). It measures the content area into a
+// width class, paints the screen surface, keeps the arrow cursor over the panel and grows, once,
+// a window the panel fills on its own. It reads the panel graph the host hands it in `panel`, or
+// makes its own graph objects while it is given none.
+Rectangle {
+    id: root
+    objectName: "PanelRootView"
+
+    readonly property QtObject handedGraph: (typeof panel !== "undefined" && panel && panel.graph) ? panel.graph : null
+    readonly property QtObject graph: handedGraph ? handedGraph : localGraph.item
+    readonly property alias model: rootModel
+    readonly property QtObject theme: rootModel.theme
+
+    color: theme.screenSurface
+    clip: true
+
+    PanelRootModel {
+        id: rootModel
+        navigation: root.graph ? root.graph.navigation : null
+        daemon: root.graph ? root.graph.daemon : null
+    }
+    Loader {
+        id: localGraph
+        active: root.handedGraph === null
+        sourceComponent: Component {
+            PanelLocalGraph {
+                Component.onCompleted: startHelper()
+            }
+        }
+    }
+    PanelUndockGrower {
+        anchors.fill: parent
+    }
+    HoverHandler {
+        cursorShape: Qt.ArrowCursor
+    }
+
+    PanelToolbar {
+        id: toolbar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        model: rootModel
+    }
+    Rectangle {
+        id: divider
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: toolbar.bottom
+        height: 1
+        color: root.theme.divider
+    }
+    Item {
+        id: contentArea
+        objectName: "contentArea"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        onWidthChanged: rootModel.layoutWidth.width = width
+        Component.onCompleted: rootModel.layoutWidth.width = width
+
+        PanelUpdateRequiredView {
+            anchors.fill: parent
+            visible: rootModel.content === "updateNotice"
+            theme: root.theme
+            displayName: rootModel.panelDisplayName
+        }
+        AccessibilityGateView {
+            anchors.fill: parent
+            visible: rootModel.content === "accessibilityGate"
+            theme: root.theme
+            permissions: root.graph
+            subject: rootModel.gateSubject
+            unavailableMessage: rootModel.daemon ? rootModel.daemon.unavailableMessage : ""
+        }
+        Item {
+            objectName: "screens"
+            anchors.fill: parent
+            visible: rootModel.content === "screens"
+
+            PanelScreenLayer {
+                anchors.fill: parent
+                z: rootModel.stackingOrder("dashboard")
+                shown: rootModel.currentState === "dashboard"
+                transition: rootModel.transition("dashboard", root.theme.reduceMotion)
+                sourceComponent: HomeView {
+                    theme: root.theme
+                    currentState: rootModel.currentState
+                }
+            }
+            PanelScreenLayer {
+                anchors.fill: parent
+                z: rootModel.stackingOrder("import")
+                shown: rootModel.currentState === "import" || rootModel.currentState === "organize"
+                transition: rootModel.transition("import", root.theme.reduceMotion)
+                sourceComponent: ImportWorkspaceReopener {
+                    model: rootModel
+                }
+            }
+            PanelScreenLayer {
+                anchors.fill: parent
+                z: rootModel.stackingOrder("export")
+                shown: rootModel.currentState === "export"
+                transition: rootModel.transition("export", root.theme.reduceMotion)
+                sourceComponent: ExportSessionView {
+                    theme: root.theme
+                    subScreen: rootModel.navigation ? rootModel.navigation.exportSubScreen : ""
+                    currentState: rootModel.currentState
+                }
+            }
+            PanelScreenLayer {
+                anchors.fill: parent
+                z: rootModel.stackingOrder("processing")
+                shown: rootModel.currentState === "processing"
+                transition: rootModel.transition("processing", root.theme.reduceMotion)
+                sourceComponent: ProcessingView {
+                    theme: root.theme
+                    currentState: rootModel.currentState
+                }
+            }
+        }
+    }
+}
