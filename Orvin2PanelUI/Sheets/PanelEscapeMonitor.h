@@ -23,7 +23,7 @@ namespace orvin2 {
 
 class EscapeResponder;
 
-class PanelEscapeMonitor final : public QQuickItem {
+class PanelEscapeMonitor : public QQuickItem {
   Q_OBJECT
   // An object that implements EscapeResponder; any other object, or none, makes the monitor inert.
   Q_PROPERTY(QObject* responder READ responder WRITE setResponder NOTIFY responderChanged)

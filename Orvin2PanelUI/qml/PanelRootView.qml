@@ -1,4 +1,5 @@
 import QtQuick
+import Orvin2.Panel
 
 // The view that fills one panel: the toolbar, a divider and the content area (the update notice,
 // the Accessibility gate or the screen of the current state). It measures the content area into a
@@ -124,5 +125,13 @@ Rectangle {
                 }
             }
         }
+    }
+    PanelRootSheets {
+        objectName: "rootSheets"
+        anchors.fill: parent
+        z: 10
+        graph: root.graph
+        rootModel: rootModel
+        theme: root.theme
     }
 }

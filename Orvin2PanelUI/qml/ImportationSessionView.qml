@@ -1,0 +1,22 @@
+import QtQuick
+
+// The import and organize screen inside the workspace window (its editor and session settings come
+// with their own work).
+Item {
+    id: session
+    objectName: "ImportationSessionView"
+    property QtObject theme
+    property QtObject navigation
+    property string layoutWidth
+
+    PlaceholderInputs {
+        anchors.fill: parent
+        anchors.margins: 24
+        theme: session.theme
+        viewName: "ImportationSessionView"
+        inputs: [["commit", "runNow"], ["viewModel", "importViewModel"],
+                 ["currentSubScreen", session.navigation ? session.navigation.importSubScreen : ""],
+                 ["currentState", session.navigation ? session.navigation.currentState : ""],
+                 ["linkedBPM", "Orvin2.settings.linkedBPM"], ["layoutWidth", session.layoutWidth]]
+    }
+}
