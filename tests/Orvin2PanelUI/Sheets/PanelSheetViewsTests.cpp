@@ -41,12 +41,19 @@ QWindow* windowNamed(const char* name) {
 }
 
 bool isShown(const char* name) {
-  QWindow* window = windowNamed(name);
-  return window != nullptr && window->isVisible();
+  for (QWindow* window : QGuiApplication::allWindows()) {
+    if (window->objectName() == QLatin1String(name) && window->isVisible()) return true;
+  }
+  return false;
 }
+
+// Lays a window's items out now: positioners and layouts place their children when the window
+// polishes, which otherwise waits for the next frame.
+void settle(QQuickWindow* window) { (void)window->grabWindow(); }
 
 void click(QQuickItem* item) {
   ASSERT_NE(item, nullptr);
+  settle(item->window());
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
@@ -153,6 +160,122 @@ TEST_F(PanelSheetViewsTest, ACommitQueuesAndStartsItsJobAndShowsTheQueueAlsoWhil
   client.deliver(PanelRunEvent(testsupport::importOutcome()));
   ASSERT_TRUE(awaitIdle());
   EXPECT_THAT(client.journal, ElementsAre("run Running", "run Committed"));
+}
+
+TEST_F(PanelSheetViewsTest, SettingsShowFromThePanelOrOverTheWorkspaceWhileItIsUp) {
+  PanelInWindow panel(engine, &queue);
+  click(panel.item("settingsButton"));
+  EXPECT_TRUE(panel.navigation.isPresentingSettings());
+  ASSERT_TRUE(pumpUntil([] { return isShown("PanelSettingsSheet"); }));
+  QWindow* settings = nullptr;
+  for (QWindow* window : QGuiApplication::allWindows()) {
+    if (window->objectName() == QLatin1String("PanelSettingsSheet") && window->isVisible()) settings = window;
+  }
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->size(), QSize(880, 620));
+  EXPECT_EQ(settings->transientParent(), &panel.window);
+  click(settings->findChild<QQuickItem*>("settingsDoneButton"));
+  EXPECT_TRUE(pumpUntil([] { return !isShown("PanelSettingsSheet"); }));
+  EXPECT_FALSE(panel.navigation.isPresentingSettings());
+
+  panel.navigator().chooseFromHomeScreen(AppState::import);
+  ASSERT_TRUE(pumpUntil([] { return isShown("PanelWorkflowSheet"); }));
+  panel.navigation.setPresentingSettings(true);
+  ASSERT_TRUE(pumpUntil([] { return isShown("PanelSettingsSheet"); }));
+  int shown = 0;
+  for (QWindow* window : QGuiApplication::allWindows()) {
+    if (window->objectName() != QLatin1String("PanelSettingsSheet") || !window->isVisible()) continue;
+    ++shown;
+    EXPECT_EQ(window->transientParent(), windowNamed("PanelWorkflowSheet")) << "over the workspace";
+  }
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(PanelSheetViewsTest, TheImportConfirmationConfirmsOnReturnCancelsOnEscapeAndGrowsOnlyInHeight) {
+  QQmlComponent component(&engine);
+  component.setData(R"(
+import QtQuick
+import Orvin2.Panel
+PanelImportConfirmation {
+  property int confirms: 0
+  property int cancels: 0
+  title: "Import into Pro Tools?"
+  primaryTitle: "Import"
+  onConfirmed: confirms++
+  onCancelled: cancels++
+})", QUrl());
+  std::unique_ptr<QQuickItem> card(qobject_cast<QQuickItem*>(component.create()));
+  ASSERT_NE(card, nullptr) << component.errorString().toStdString();
+  QQuickWindow window;
+  window.resize(300, 400);
+  card->setParentItem(window.contentItem());
+  window.show();
+  window.requestActivate();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+  card->forceActiveFocus();
+
+  card->setProperty("message", "One line.");
+  settle(&window);
+  const qreal shortHeight = card->height();
+  card->setProperty("message", QString("A long explanation of what the import will do. ").repeated(8));
+  settle(&window);
+  EXPECT_GT(card->height(), shortHeight) << "a long message wraps";
+  EXPECT_EQ(card->width(), 260);
+
+  QTest::keyClick(&window, Qt::Key_Return);
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_EQ(card->property("confirms").toInt(), 1);
+  EXPECT_EQ(card->property("cancels").toInt(), 1);
+  EXPECT_TRUE(card->isVisible()) << "the caller closes it";
+
+  const QColor dark = card->property("color").value<QColor>();
+  card->setProperty("dark", false);
+  EXPECT_EQ(dark, QColor::fromRgbF(18 / 255.0F, 18 / 255.0F, 18 / 255.0F));
+  EXPECT_EQ(card->property("color").value<QColor>(), QColor::fromRgbF(245 / 255.0F, 245 / 255.0F, 245 / 255.0F));
+  card.reset();
+}
+
+TEST_F(PanelSheetViewsTest, SettingsMenuRowsMarkCheckedItemsAndSubmenusAndPlaceTheirTitles) {
+  QQmlComponent component(&engine);
+  component.setData(R"(
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+Menu {
+  property var rows: [itemAt(0), itemAt(1), itemAt(2), itemAt(3)]
+  delegate: SettingsMenuItem {}
+  Action { text: "Peak" }
+  Action { text: "RMS"; checkable: true; checked: true }
+  Action { text: "Folder"; icon.source: "qrc:/qt-project.org/imports/Orvin2/Panel/icons/gearshape.svg" }
+  Menu { title: "More" }
+})", QUrl());
+  std::unique_ptr<QObject> holder(component.create());
+  ASSERT_NE(holder, nullptr) << component.errorString().toStdString();
+  QQuickWindow window;
+  window.resize(400, 300);
+  window.show();
+  holder->setProperty("parent", QVariant::fromValue(window.contentItem()));
+  QMetaObject::invokeMethod(holder.get(), "open");
+  ASSERT_TRUE(pumpUntil([&] { return holder->property("opened").toBool(); }));
+  const QVariantList rows = holder->property("rows").toList();
+  struct Expected {
+    bool check;
+    bool arrow;
+    double titleStart;
+  };
+  const std::vector<Expected> expected{{false, false, 26}, {true, false, 26}, {false, false, 46}, {false, true, 26}};
+  for (std::size_t index = 0; index < expected.size(); ++index) {
+    auto* row = rows.at(static_cast<int>(index)).value<QQuickItem*>();
+    ASSERT_NE(row, nullptr);
+    SCOPED_TRACE(row->property("text").toString().toStdString());
+    EXPECT_GE(row->implicitWidth(), 120);
+    EXPECT_EQ(row->implicitHeight(), 24);
+    EXPECT_EQ(row->property("indicator").value<QQuickItem*>()->isVisible(), expected[index].check);
+    EXPECT_EQ(row->property("arrow").value<QQuickItem*>()->property("visible").toBool(), expected[index].arrow);
+    EXPECT_EQ(row->property("contentItem").value<QQuickItem*>()->property("leftPadding").toDouble(),
+              expected[index].titleStart);
+  }
+  holder.reset();
 }
 
 TEST_F(PanelSheetViewsTest, TwoPanelsOfOneProcessKeepTheirOwnScreens) {
