@@ -1,4 +1,5 @@
 import QtQuick
+import Orvin2.Panel
 
 // The import and organize screen inside the workspace window (its editor and session settings come
 // with their own work).
@@ -9,6 +10,13 @@ Item {
     property QtObject navigation
     property string layoutWidth
 
+    StoredSetting {
+        id: linkedBPM
+        objectName: "linkedBPM"
+        key: "Orvin2.settings.linkedBPM"
+        defaultValue: true
+    }
+
     PlaceholderInputs {
         anchors.fill: parent
         anchors.margins: 24
@@ -17,6 +25,6 @@ Item {
         inputs: [["commit", "runNow"], ["viewModel", "importViewModel"],
                  ["currentSubScreen", session.navigation ? session.navigation.importSubScreen : ""],
                  ["currentState", session.navigation ? session.navigation.currentState : ""],
-                 ["linkedBPM", "Orvin2.settings.linkedBPM"], ["layoutWidth", session.layoutWidth]]
+                 ["linkedBPM", linkedBPM.value], ["layoutWidth", session.layoutWidth]]
     }
 }

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
@@ -23,6 +24,7 @@
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/qml/PanelSheetsHost.h"
+#include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
@@ -286,6 +288,39 @@ TEST_F(PanelSheetViewsTest, TwoPanelsOfOneProcessKeepTheirOwnScreens) {
   EXPECT_EQ(eight.shownState().toStdString(), "dashboard");
   EXPECT_EQ(eight.navigation.currentState(), AppState::dashboard);
   EXPECT_FALSE(isShown("PanelWorkflowSheet"));
+}
+
+TEST_F(PanelSheetViewsTest, ASettingWrittenInOnePanelShowsInTheOther) {
+  platform::Defaults("com.varda-co.orvin2").remove("Orvin2.settings.linkedBPM");
+  PanelInWindow seven(engine);
+  PanelInWindow eight(engine);
+  seven.navigator().chooseFromHomeScreen(AppState::import);
+  eight.navigator().chooseFromHomeScreen(AppState::import);
+  const auto workspaceOf = [](const PanelInWindow& panel) -> QWindow* {
+    for (QWindow* window : QGuiApplication::allWindows()) {
+      if (window->objectName() == QLatin1String("PanelWorkflowSheet") && window->transientParent() == &panel.window) {
+        return window;
+      }
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return workspaceOf(seven) && workspaceOf(seven)->isVisible(); }));
+  ASSERT_TRUE(pumpUntil([&] { return workspaceOf(eight) && workspaceOf(eight)->isVisible(); }));
+  const auto shownLinkedBPM = [&](const PanelInWindow& panel) {
+    std::vector<QQuickItem*> pending{qobject_cast<QQuickWindow*>(workspaceOf(panel))->contentItem()};
+    while (!pending.empty()) {
+      QQuickItem* item = pending.back();
+      pending.pop_back();
+      const QString text = item->property("text").toString();
+      if (text.startsWith("linkedBPM: ")) return text.toStdString();
+      for (QQuickItem* child : item->childItems()) pending.push_back(child);
+    }
+    return std::string();
+  };
+  EXPECT_EQ(shownLinkedBPM(eight), "linkedBPM: true");
+
+  workspaceOf(seven)->findChild<QObject*>("linkedBPM")->setProperty("value", false);
+  EXPECT_TRUE(pumpUntil([&] { return shownLinkedBPM(eight) == "linkedBPM: false"; }));
 }
 
 }  // namespace
