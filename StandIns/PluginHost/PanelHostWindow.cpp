@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,17 +26,24 @@ bool PreparePanelHostPlatform() {
   return platform == nullptr || std::string_view(platform) != "offscreen";
 }
 
-PanelHostWindow::PanelHostWindow(std::size_t panels, QSize panelSize) {
+PanelHostWindow::PanelHostWindow(std::size_t panels, QSize panelSize, Placement placement) {
   const int count = static_cast<int>(panels);
   window_.setTitle(QStringLiteral("plugin-host"));
   window_.setColor(QColor(0x3a, 0x3d, 0x42));
-  window_.resize(count * panelSize.width() + std::max(0, count - 1) * kGap, panelSize.height());
+  const int hostArea = placement == Placement::dockedBesideHost ? kGap : 0;
+  window_.resize(count * panelSize.width() + std::max(0, count - 1) * kGap + hostArea, panelSize.height());
   for (int index = 0; index < count; ++index) {
     auto* container = new QQuickItem(window_.contentItem());
     container->setObjectName(QStringLiteral("PanelContainer%1").arg(index));
     container->setPosition(QPointF(index * (panelSize.width() + kGap), 0));
     container->setSize(QSizeF(panelSize));
     containers_.push_back(container);
+  }
+  if (placement == Placement::fillsWindow && count == 1) {
+    QQuickItem* container = containers_.front();
+    QObject::connect(&window_, &QWindow::widthChanged, container, [container](int width) { container->setWidth(width); });
+    QObject::connect(&window_, &QWindow::heightChanged, container,
+                     [container](int height) { container->setHeight(height); });
   }
 }
 
@@ -56,5 +64,14 @@ void PanelHostWindow::Show() {
 }
 
 QImage PanelHostWindow::Grab() { return window_.grabWindow(); }
+
+std::vector<QQuickWindow*> PanelHostWindow::OtherWindows() {
+  std::vector<QQuickWindow*> others;
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    if (quick != nullptr && quick != &window_ && quick->isVisible()) others.push_back(quick);
+  }
+  return others;
+}
 
 }  // namespace standin

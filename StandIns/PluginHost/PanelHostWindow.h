@@ -25,8 +25,18 @@ class PanelHostWindow {
  public:
   static constexpr int kGap = 8;
 
-  // A window with `panels` containers of `panelSize` each, `kGap` apart.
-  PanelHostWindow(std::size_t panels, QSize panelSize);
+  enum class Placement {
+    // The containers of `panelSize` side by side, `kGap` apart, filling the window.
+    sideBySide,
+    // One container that follows the window's size: the panel fills its window (undocked).
+    fillsWindow,
+    // The containers side by side and the host's own area, `kGap` wide, after them: every panel
+    // takes only part of the window (docked).
+    dockedBesideHost,
+  };
+
+  // A window with `panels` containers of `panelSize` each, placed as `placement` says.
+  PanelHostWindow(std::size_t panels, QSize panelSize, Placement placement = Placement::sideBySide);
   ~PanelHostWindow();
   PanelHostWindow(const PanelHostWindow&) = delete;
   PanelHostWindow& operator=(const PanelHostWindow&) = delete;
@@ -38,6 +48,10 @@ class PanelHostWindow {
   void Show();
   // What the window shows now.
   QImage Grab();
+
+  // Every visible Qt Quick window of the process other than this one (sheets and other windows the
+  // panels opened), in the order Qt lists them.
+  std::vector<QQuickWindow*> OtherWindows();
 
  private:
   QQuickWindow window_;

@@ -1,7 +1,12 @@
 #include "StandIns/PluginHost/PanelOpenCommand.h"
 
 #include <QImage>
+#include <QKeySequence>
+#include <QTest>
 #include <QVariant>
+
+#include <algorithm>
+#include <set>
 
 #include <iostream>
 #include <map>
@@ -25,6 +30,82 @@ std::string DescribeContainer(const QQuickItem& container) {
   return "panel " + std::to_string(static_cast<int>(view.width())) + "x" + std::to_string(static_cast<int>(view.height()));
 }
 
+// The first visible item named `name` in `item`'s tree, depth first.
+QQuickItem* FindVisibleItem(QQuickItem* item, const QString& name) {
+  if (item == nullptr || !item->isVisible()) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = FindVisibleItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// Runs one step; answers why it failed, or nothing.
+std::string RunStep(const std::string& step, PanelHostWindow& host) {
+  const std::size_t colon = step.find(':');
+  const std::string kind = step.substr(0, colon);
+  const std::string argument = colon == std::string::npos ? std::string() : step.substr(colon + 1);
+  if (kind == "wait") {
+    if (argument.empty() || argument.size() > 6 ||
+        !std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return "a wait takes milliseconds";
+    }
+    QTest::qWait(std::stoi(argument));
+    return {};
+  }
+  if (kind == "click") {
+    std::vector<QQuickWindow*> windows = host.OtherWindows();
+    windows.insert(windows.begin(), &host.Window());
+    for (QQuickWindow* window : windows) {
+      QQuickItem* item = FindVisibleItem(window->contentItem(), QString::fromStdString(argument));
+      if (item == nullptr) continue;
+      const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+      QCoreApplication::processEvents();
+      return {};
+    }
+    return "no visible item named " + argument;
+  }
+  if (kind == "key") {
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(argument), QKeySequence::PortableText);
+    if (sequence.isEmpty()) return "no key sequence " + argument;
+    QWindow* focused = QGuiApplication::focusWindow() != nullptr ? QGuiApplication::focusWindow() : &host.Window();
+    for (int index = 0; index < sequence.count(); ++index) {
+      const QKeyCombination combination = sequence[index];
+      QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
+    }
+    QCoreApplication::processEvents();
+    return {};
+  }
+  return "unknown step " + step;
+}
+
+bool WriteScreenshot(const QImage& grabbed, const std::filesystem::path& path) {
+  const bool written = !grabbed.isNull() && grabbed.save(QString::fromStdString(path.string()), "PNG");
+  std::cout << "screenshot " << path.string() << " " << grabbed.width() << "x" << grabbed.height() << " "
+            << (written ? "written" : "FAILED") << std::endl;
+  return written;
+}
+
+// "<stem>-<title>.png" beside `screenshot`, the title reduced to letters, digits and dashes (a
+// window without one, or a second of one title, is numbered).
+std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, const QWindow& window,
+                                      std::set<std::string>& taken) {
+  std::string title;
+  for (const QChar c : window.title()) {
+    if (c.isLetterOrNumber() && c.unicode() < 128) {
+      title += static_cast<char>(c.toLower().unicode());
+    } else if (!title.empty() && title.back() != '-') {
+      title += '-';
+    }
+  }
+  while (!title.empty() && title.back() == '-') title.pop_back();
+  if (title.empty()) title = "window";
+  std::string name = title;
+  for (int number = 2; !taken.insert(name).second; ++number) name = title + "-" + std::to_string(number);
+  return screenshot.parent_path() / (screenshot.stem().string() + "-" + name + ".png");
+}
+
 }  // namespace
 
 std::unique_ptr<QGuiApplication> MakePanelHostApplication() {
@@ -34,8 +115,23 @@ std::unique_ptr<QGuiApplication> MakePanelHostApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-int RunOpenCommand(const std::filesystem::path& image, const std::vector<std::uint32_t>& instances,
-                   const std::optional<std::filesystem::path>& screenshot) {
+std::optional<QSize> ParsePanelSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == text.size()) return std::nullopt;
+  const std::string width = text.substr(0, x);
+  const std::string height = text.substr(x + 1);
+  const auto digits = [](const std::string& part) {
+    return part.size() <= 5 && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(width) || !digits(height)) return std::nullopt;
+  const QSize size(std::stoi(width), std::stoi(height));
+  if (size.isEmpty()) return std::nullopt;
+  return size;
+}
+
+int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& options) {
+  const std::vector<std::uint32_t>& instances = options.instances;
+  const std::optional<std::filesystem::path>& screenshot = options.screenshot;
   const bool display = PreparePanelHostPlatform();
   const std::unique_ptr<QGuiApplication> application = MakePanelHostApplication();
   PluginHost host(image);
@@ -53,8 +149,12 @@ int RunOpenCommand(const std::filesystem::path& image, const std::vector<std::ui
       panelSize = QSize(static_cast<int>(size.horz), static_cast<int>(size.vert));
     }
   }
+  if (options.size) panelSize = *options.size;
+  const PanelHostWindow::Placement placement = options.size ? PanelHostWindow::Placement::dockedBesideHost
+                                               : instances.size() == 1 ? PanelHostWindow::Placement::fillsWindow
+                                                                       : PanelHostWindow::Placement::sideBySide;
   // The window goes after the instances' views (declared after the window, they go first).
-  PanelHostWindow window(instances.size(), panelSize);
+  PanelHostWindow window(instances.size(), panelSize, placement);
   std::map<std::uint32_t, PluginInstance> shown;
   bool allShown = true;
   for (std::size_t index = 0; index < instances.size(); ++index) {
@@ -66,18 +166,25 @@ int RunOpenCommand(const std::filesystem::path& image, const std::vector<std::ui
     std::cout << "instance " << id << ": " << what << "\n";
   }
   window.Show();
+  bool stepsRan = true;
+  for (const std::string& step : options.steps) {
+    const std::string failure = RunStep(step, window);
+    std::cout << "step " << step << ": " << (failure.empty() ? "done" : "FAILED " + failure) << std::endl;
+    stepsRan = stepsRan && failure.empty();
+  }
   if (screenshot) {
-    const QImage grabbed = window.Grab();
-    const bool written = !grabbed.isNull() && grabbed.save(QString::fromStdString(screenshot->string()), "PNG");
-    std::cout << "screenshot " << screenshot->string() << " " << grabbed.width() << "x" << grabbed.height() << " "
-              << (written ? "written" : "FAILED") << std::endl;
+    bool written = WriteScreenshot(window.Grab(), *screenshot);
+    std::set<std::string> taken;
+    for (QQuickWindow* other : window.OtherWindows()) {
+      written = WriteScreenshot(other->grabWindow(), OtherWindowShot(*screenshot, *other, taken)) && written;
+    }
     for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
-    return written && allShown ? 0 : 1;
+    return written && allShown && stepsRan ? 0 : 1;
   }
   if (!display) {
     std::cout << "no display: give --screenshot <file.png> to see the panels" << std::endl;
     for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
-    return allShown ? 0 : 1;
+    return allShown && stepsRan ? 0 : 1;
   }
   std::cout << "close the window to quit" << std::endl;
   QObject::connect(&window.Window(), &QWindow::visibleChanged, application.get(), [](bool visible) {
@@ -85,7 +192,7 @@ int RunOpenCommand(const std::filesystem::path& image, const std::vector<std::ui
   });
   QGuiApplication::exec();
   for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
-  return allShown ? 0 : 1;
+  return allShown && stepsRan ? 0 : 1;
 }
 
 }  // namespace standin

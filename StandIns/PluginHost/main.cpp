@@ -12,9 +12,13 @@
 //       then hands the agents drop tasks and prints what each task answered. A task spec is
 //       "<type> [id=<n>] [instance=<n>] <key>=<kind>:<value>...", for instance
 //       "AXdL id=7 h_em=u32:1 samp=i64:480 tdat=str:clip" (kinds: i32 u32 i64 str strs hex size).
-//   plugin-host open [--bundle B] [--instances 7,8] [--screenshot out.png]
+//   plugin-host open [--bundle B] [--instances 7,8] [--size WxH] [--step S]... [--screenshot out.png]
 //       opens each instance's view in a container item of one window (see PanelOpenCommand.h) and
-//       prints what each shows; with --screenshot writes the window as PNG and quits.
+//       prints what each shows; --size docks each panel at that size beside the host's own area;
+//       each --step (click:<objectName>, key:<keys>, wait:<ms>) then drives the window; with
+//       --screenshot writes every open window as PNG and quits.
+//   plugin-host compare --image A.png --reference B.png
+//       says whether a screenshot matches its reference within the screenshots' tolerance.
 //   plugin-host drag-payload [--bundle B] --kind K --stem S --rate R --duration D [--unit U]
 //       [--tempo T] --file PATH --clip NAME --instance ID
 //       asks the plug-in's drag export for a clip's payload and prints it and its fields, or null.
@@ -38,6 +42,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <QImage>
 
 #include "StandIns/PluginHost/DropPayloadText.h"
 #include "StandIns/PluginHost/PanelHostWindow.h"
@@ -283,9 +289,41 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 int Open(const Options& options) {
-  std::optional<std::filesystem::path> screenshot;
-  if (options.Has("--screenshot")) screenshot = options.Value("--screenshot");
-  return standin::RunOpenCommand(PluginHost::ImageOf(BundleOf(options)), InstanceIDs(options), screenshot);
+  standin::OpenOptions open;
+  open.instances = InstanceIDs(options);
+  if (options.Has("--screenshot")) open.screenshot = options.Value("--screenshot");
+  if (options.Has("--size")) {
+    open.size = standin::ParsePanelSize(options.Value("--size"));
+    if (!open.size) throw PluginHostError("--size takes <width>x<height>, for instance 342x765");
+  }
+  if (const auto steps = options.values.find("--step"); steps != options.values.end()) open.steps = steps->second;
+  return standin::RunOpenCommand(PluginHost::ImageOf(BundleOf(options)), open);
+}
+
+// Two screenshots match when they have one size and at most 0.5 % of their pixels differ by more
+// than 24 in a colour channel (text antialiasing and icon edges move a little between machines).
+int Compare(const Options& options) {
+  const QImage image(QString::fromStdString(options.Value("--image")));
+  const QImage reference(QString::fromStdString(options.Value("--reference")));
+  if (image.isNull() || reference.isNull()) throw PluginHostError("compare needs --image and --reference PNG files");
+  if (image.size() != reference.size()) {
+    std::cout << "sizes differ: " << image.width() << "x" << image.height() << " against " << reference.width() << "x"
+              << reference.height() << std::endl;
+    return 1;
+  }
+  long differing = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb a = image.pixel(x, y);
+      const QRgb b = reference.pixel(x, y);
+      if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24 || std::abs(qBlue(a) - qBlue(b)) > 24) {
+        ++differing;
+      }
+    }
+  }
+  const long allowed = static_cast<long>(image.width()) * image.height() / 200;
+  std::cout << differing << " pixels differ (" << allowed << " allowed)" << std::endl;
+  return differing <= allowed ? 0 : 1;
 }
 
 int Drop(const Options& options) {
@@ -367,11 +405,12 @@ int main(int argc, char** argv) {
     if (options.command == "process") return Process(options);
     if (options.command == "drop") return Drop(options);
     if (options.command == "open") return Open(options);
+    if (options.command == "compare") return Compare(options);
     if (options.command == "drag-payload") return DragPayload(options);
     throw PluginHostError("unknown command: " + options.command);
   } catch (const std::exception& error) {
     std::cerr << "plugin-host: " << error.what() << "\n"
-              << "usage: plugin-host describe|process|drop|open|drag-payload [options] (see the source's header)\n";
+              << "usage: plugin-host describe|process|drop|open|compare|drag-payload [options] (see the source's header)\n";
     return 2;
   }
 }

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Takes the panel's screenshots and compares each with its reference. The panel opens in the plug-in
+# host stand-in on the offscreen platform, docked at its own size, beside the workstation stand-in
+# and the helper its client installs and starts from the plug-in bundle; each shot gets fresh
+# per-user folders. The shots go to build/<preset>/screenshots/<name>.png; the references lie in
+# tests/Orvin2PanelUI/screenshots/. Prints "<name> matches" or "<name> differs" per shot and exits
+# 1 when one differs or is missing.
+#
+#   scripts/panel-screenshots.sh [preset]          (default: dev)
+#
+# A shot is one line of the table at the end: its name, how the helper is set up, and the plug-in
+# host's steps. Later screens add their lines there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+preset=${1:-dev}
+build=build/$preset
+cmake --build "$build" --target plugin-host orvin2-plugin-bundle protools-standin >/dev/null
+
+shots=$build/screenshots
+references=tests/Orvin2PanelUI/screenshots
+mkdir -p "$shots"
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-shots.XXXXXX")
+standin_pid=""
+cleanup() {
+  # The helpers the panel's clients started for these shots (their programs lie in this folder).
+  for exe in /proc/[0-9]*/exe; do
+    case "$(readlink "$exe" 2>/dev/null)" in
+      "$work"/*) pid=${exe#/proc/}; kill "${pid%/exe}" 2>/dev/null || true ;;
+    esac
+  done
+  if [ -n "$standin_pid" ]; then kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+export PTSL_PORT=$port
+"$build/StandIns/ProTools/protools-standin" --port "$port" >"$work/standin.log" 2>&1 &
+standin_pid=$!
+
+# The bundle as built, and a copy without its helper: a panel whose helper cannot be had.
+bundle="$build/bundle/Orvin Panel.aaxplugin"
+helperless="$work/helperless/Orvin Panel.aaxplugin"
+mkdir -p "$work/helperless"
+cp -r "$bundle" "$helperless"
+rm -rf "$helperless/Contents/Resources/Orvin Extension.app"
+
+# Grants the Accessibility permission to the helper installed under the shot's data folder.
+trust_installed_helper() {
+  local home=$1 helper
+  helper=$(find "$home/data" -path '*/Contents/MacOS/orvin2-panel-daemon' -type f | head -n 1)
+  mkdir -p "$home/config/orvin-accessibility"
+  chmod 700 "$home/config/orvin-accessibility"
+  printf '{"trusted": ["%s"]}\n' "$helper" >"$home/config/orvin-accessibility/trusted.json"
+  chmod 600 "$home/config/orvin-accessibility/trusted.json"
+}
+
+# shot <name> <setup: untrusted|trusted|helperless> <steps...>
+status=0
+shot() {
+  local name=$1 setup=$2
+  shift 2
+  local home="$work/$name" use_bundle=$bundle
+  mkdir -p "$home"/{config,data,cache,runtime}
+  chmod 700 "$home/runtime"
+  local steps=()
+  for step in "$@"; do steps+=(--step "$step"); done
+  local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+              QSG_RENDER_LOOP=basic XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+              XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+              "$build/StandIns/PluginHost/plugin-host" open --size 342x765)
+  case $setup in
+    helperless) use_bundle=$helperless ;;
+    trusted)
+      # A first opening installs the helper; it is then trusted and started afresh.
+      "${host[@]}" --bundle "$bundle" --step wait:3000 >"$home/install.log" 2>&1 || true
+      for exe in /proc/[0-9]*/exe; do
+        case "$(readlink "$exe" 2>/dev/null)" in
+          "$home"/*) pid=${exe#/proc/}; kill "${pid%/exe}" 2>/dev/null || true ;;
+        esac
+      done
+      sleep 0.5
+      trust_installed_helper "$home"
+      ;;
+  esac
+  if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
+    echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; status=1; return
+  fi
+  if [ ! -f "$references/$name.png" ]; then
+    echo "$name has no reference ($shots/$name.png)"; status=1; return
+  fi
+  if "$build/StandIns/PluginHost/plugin-host" compare --image "$shots/$name.png" --reference "$references/$name.png"; then
+    echo "$name matches"
+  else
+    echo "$name differs"; status=1
+  fi
+}
+
+shot dashboard trusted wait:3000
+shot gate-untrusted untrusted wait:3000
+shot gate-unavailable helperless wait:9000
+exit $status
