@@ -3,12 +3,15 @@
 #include <utility>
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/Navigation/PanelContentRules.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/PanelCore/OnboardingControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 
 namespace orvin2 {
 namespace {
+
+QString text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool ask(const std::function<bool()>& question) { return question && question(); }
 
@@ -27,9 +30,20 @@ PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services ser
       layoutWidth_(new PanelLayoutWidth(this)) {
   connect(&navigation_, &PanelNavigation::isPresentingSettingsChanged, this,
           &PanelWorkflowSheet::showsSettingsChanged);
+  connect(&navigation_, &PanelNavigation::currentStateChanged, this, &PanelWorkflowSheet::titleChanged);
 }
 
 PanelWorkflowSheet::~PanelWorkflowSheet() = default;
+
+QString PanelWorkflowSheet::title() const {
+  // The reopener's title names the workspace of either state.
+  const AppState state = navigation_.currentState() == AppState::organize ? AppState::organize : AppState::import;
+  return text(PanelContentRules::workspaceColumn(state, false).text);
+}
+
+QString PanelWorkflowSheet::leaveTitle() const { return text(PanelContentRules::kLeaveEditorTitle); }
+
+QString PanelWorkflowSheet::leaveItemNoun() const { return text(PanelContentRules::kTrackNoun); }
 
 QObject* PanelWorkflowSheet::layoutWidthObject() const { return layoutWidth_; }
 

@@ -33,6 +33,7 @@ class PanelQueue;
 
 class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Q_OBJECT
+  Q_PROPERTY(QString title READ title NOTIFY titleChanged)
   Q_PROPERTY(int width READ width CONSTANT)
   Q_PROPERTY(int height READ height CONSTANT)
   Q_PROPERTY(QObject* layoutWidth READ layoutWidthObject CONSTANT)
@@ -48,8 +49,6 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
  public:
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 760;
-  static constexpr const char* kLeaveTitle = "Leave the editor?";
-  static constexpr const char* kLeaveItemNoun = "Track";
   static constexpr const char* kLeaveMessage = "Your Pro Tools session isn't touched.";
 
   struct Services {
@@ -73,6 +72,8 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
                      QObject* parent = nullptr);
   ~PanelWorkflowSheet() override;
 
+  // The workspace's name: "Import Audio" or "Organize Session".
+  QString title() const;
   int width() const { return kWidth; }
   int height() const { return kHeight; }
   PanelLayoutWidth& layoutWidth() const { return *layoutWidth_; }
@@ -83,8 +84,8 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   bool isAskingHome() const { return isAskingHome_; }
   // The track count the open confirmation states.
   int leaveItemCount() const { return leaveItemCount_; }
-  QString leaveTitle() const { return QString::fromUtf8(kLeaveTitle); }
-  QString leaveItemNoun() const { return QString::fromUtf8(kLeaveItemNoun); }
+  QString leaveTitle() const;
+  QString leaveItemNoun() const;
   QString leaveMessage() const { return QString::fromUtf8(kLeaveMessage); }
   // "Leave" with no tracks, else "Clear 3 Tracks and Leave" (no "s" for one).
   QString leaveButtonTitle() const;
@@ -109,6 +110,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   void askHome() override;
 
  signals:
+  void titleChanged();
   void reduceMotionChanged();
   void showsSettingsChanged();
   void isAskingHomeChanged();

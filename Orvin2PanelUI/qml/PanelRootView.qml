@@ -92,6 +92,7 @@ Rectangle {
                 sourceComponent: HomeView {
                     theme: root.theme
                     currentState: rootModel.currentState
+                    onChosen: (state) => rootSheets.host.chooseFromHomeScreen(state)
                 }
             }
             PanelScreenLayer {
@@ -127,6 +128,7 @@ Rectangle {
         }
     }
     PanelRootSheets {
+        id: rootSheets
         objectName: "rootSheets"
         anchors.fill: parent
         z: 10

@@ -32,6 +32,13 @@ void PanelSheetsHost::setQueue(QObject* queue) {
   rebuild();
 }
 
+void PanelSheetsHost::chooseFromHomeScreen(const QString& state) {
+  if (!navigator_) return;
+  for (const AppState choice : {AppState::organize, AppState::exportScreen, AppState::import}) {
+    if (state.toStdString() == codingKey(choice)) navigator_->chooseFromHomeScreen(choice);
+  }
+}
+
 QObject* PanelSheetsHost::sheetsObject() const { return sheets_.get(); }
 QObject* PanelSheetsHost::workflowObject() const { return workflow_.get(); }
 QObject* PanelSheetsHost::settingsObject() const { return settings_.get(); }

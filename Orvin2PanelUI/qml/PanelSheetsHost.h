@@ -50,6 +50,10 @@ class PanelSheetsHost : public QObject {
   PanelWorkflowSheet* workflow() const { return workflow_.get(); }
   PanelSettingsSheet* settings() const { return settings_.get(); }
   PanelNavigator* navigator() const { return navigator_.get(); }
+  // The dashboard's choice of a screen by its stored name ("organize", "export", "import"); another
+  // name, or no navigation yet, changes nothing.
+  Q_INVOKABLE void chooseFromHomeScreen(const QString& state);
+
   // Null until a navigation and a queue are handed.
   PanelImportWorkspace* importWorkspace() const { return importWorkspace_.get(); }
 

@@ -16,7 +16,7 @@ Window {
     property QtObject rootModel
     property QtObject theme
 
-    title: rootModel ? rootModel.workspaceColumnText : ""
+    title: workflow ? workflow.title : ""
     flags: Qt.Dialog
     width: workflow ? workflow.width : 1280
     height: workflow ? workflow.height : 760
@@ -27,6 +27,10 @@ Window {
     color: theme ? theme.screenSurface : "#262626"
     onClosing: if (sheets) sheets.dismissWorkspace()
 
+    Shortcut {
+        sequences: [StandardKey.Close]
+        onActivated: sheet.close()
+    }
     PanelEscapeMonitor {
         anchors.fill: parent
         responder: sheet.workflow

@@ -49,6 +49,18 @@ bool isShown(const char* name) {
   return false;
 }
 
+// The item named `name` in the tree under `root` (positioners' and repeaters' items included).
+QQuickItem* findItem(QQuickItem* root, const char* name) {
+  std::vector<QQuickItem*> pending{root};
+  while (!pending.empty()) {
+    QQuickItem* item = pending.back();
+    pending.pop_back();
+    if (item->objectName() == QLatin1String(name)) return item;
+    for (QQuickItem* child : item->childItems()) pending.push_back(child);
+  }
+  return nullptr;
+}
+
 // Lays a window's items out now: positioners and layouts place their children when the window
 // polishes, which otherwise waits for the next frame.
 void settle(QQuickWindow* window) { (void)window->grabWindow(); }
@@ -86,7 +98,7 @@ class PanelInWindow {
     return *qobject_cast<PanelSheetsHost*>(sheets->property("host").value<QObject*>());
   }
   PanelNavigator& navigator() const { return *host().navigator(); }
-  QQuickItem* item(const char* name) const { return root_->findChild<QQuickItem*>(name); }
+  QQuickItem* item(const char* name) const { return findItem(root_.get(), name); }
   QString shownState() const { return root_->property("model").value<QObject*>()->property("currentState").toString(); }
 
   PanelNavigation navigation;
@@ -106,14 +118,18 @@ class PanelSheetViewsTest : public testsupport::QueueFixture {
 
 TEST_F(PanelSheetViewsTest, OpenWorkspaceRaisesTheWorkspaceWindowAgain) {
   PanelInWindow panel(engine, &queue);
-  panel.navigator().chooseFromHomeScreen(AppState::import);
+  ASSERT_TRUE(pumpUntil([&] { return panel.item("chooseImport") != nullptr; }));
+  click(panel.item("chooseImport"));
   ASSERT_TRUE(pumpUntil([] { return isShown("PanelWorkflowSheet"); }));
   QWindow* workspace = windowNamed("PanelWorkflowSheet");
+  EXPECT_EQ(workspace->title().toStdString(), "Import Audio");
   EXPECT_EQ(workspace->width(), 1280);
   EXPECT_EQ(workspace->height(), 760);
   EXPECT_EQ(workspace->transientParent(), &panel.window);
 
-  workspace->close();
+  workspace->requestActivate();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == workspace; }));
+  QTest::keySequence(workspace, QKeySequence::Close);
   ASSERT_TRUE(pumpUntil([] { return !isShown("PanelWorkflowSheet"); }));
   EXPECT_EQ(panel.navigation.currentState(), AppState::import) << "closing keeps the screen";
   ASSERT_TRUE(pumpUntil([&] { return panel.item("openWorkspaceButton") && panel.item("openWorkspaceButton")->isVisible(); }));
