@@ -1,6 +1,7 @@
 // The entry of every test program that runs on a Qt event loop (see orvin_add_qt_test). The
 // application object lives on this, the main thread; temporary XDG folders keep the tests away from
-// the user's own settings, data and runtime folders and are removed at exit.
+// the user's own settings, data and runtime folders and are removed at exit, after the helpers that
+// panels installed there and left running are stopped.
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "tests/Support/ProgramsRunningFrom.h"
 
 namespace {
 
@@ -31,8 +34,10 @@ class TemporaryXdgFolders {
     }
   }
   ~TemporaryXdgFolders() {
+    if (root_.empty()) return;
+    testsupport::StopProgramsRunningFrom(root_);
     std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    std::filesystem::remove_all(root_, ignored);
   }
   TemporaryXdgFolders(const TemporaryXdgFolders&) = delete;
   TemporaryXdgFolders& operator=(const TemporaryXdgFolders&) = delete;

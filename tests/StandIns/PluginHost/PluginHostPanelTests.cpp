@@ -6,14 +6,18 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QTest>
 #include <QVariant>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "Platform/Accessibility/AccessibilityTrust.h"
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PluginHost.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
+#include "tests/Support/ProgramsRunningFrom.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
@@ -32,7 +36,16 @@ int BrightPixels(const QImage& image, const QRect& region) {
   return bright;
 }
 
-TEST(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
+// Every panel view starts its helper from the test's own data folder when it appears; the helpers
+// a test's panels started are stopped when it ends, so no test finds one it did not start.
+class PanelOfTheBundle : public testing::Test {
+ protected:
+  void TearDown() override { testsupport::StopProgramsRunningFrom(std::getenv("XDG_DATA_HOME")); }
+};
+
+using PluginHostOpen = PanelOfTheBundle;
+
+TEST_F(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
   const std::string screenshot = ORVIN_OPEN_SCREENSHOT;
   std::filesystem::remove(screenshot);
   const testsupport::PluginHostRun run = testsupport::RunPluginHost(
@@ -46,20 +59,33 @@ TEST(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
   ASSERT_FALSE(image.isNull());
   ASSERT_EQ(image.size(), QSize(2 * 342 + standin::PanelHostWindow::kGap, 765));
   const int second = 342 + standin::PanelHostWindow::kGap;
+  const QRgb gap = image.pixel(342 + 2, 700);
   for (const int left : {0, second}) {
-    // The panel's ground, not the window's, fills each container; its name and instance are drawn
-    // in the middle band and nothing is drawn at the top.
-    EXPECT_NE(image.pixel(left + 5, 5), image.pixel(342 + 2, 5)) << left;
-    EXPECT_GT(BrightPixels(image, QRect(left, 300, 342, 140)), 200) << left;
-    EXPECT_EQ(BrightPixels(image, QRect(left, 0, 342, 200)), 0) << left;
+    // Each container is filled by its own panel: the screen surface as its ground, the settings
+    // button drawn at the toolbar's trailing end and nothing at its leading end, the divider under
+    // the toolbar, and text below it (the dashboard, or the gate once the helper answered).
+    EXPECT_EQ(image.pixel(left + 5, 700), qRgb(38, 38, 38)) << left;
+    EXPECT_NE(image.pixel(left + 5, 700), gap) << left;
+    EXPECT_GT(BrightPixels(image, QRect(left + 296, 8, 36, 36)), 10) << left;
+    EXPECT_EQ(BrightPixels(image, QRect(left, 0, 200, 48)), 0) << left;
+    EXPECT_GT(BrightPixels(image, QRect(left, 60, 342, 705)), 200) << left;
+    bool divided = false;
+    for (int y = 40; y < 64 && !divided; ++y) {
+      divided = qGray(image.pixel(left + 20, y)) > 38 && image.pixel(left + 20, y) == image.pixel(left + 320, y);
+    }
+    EXPECT_TRUE(divided) << left;
   }
 }
 
-// A copy of a bundle in a temporary folder, whose panel library can be taken away and put back.
+// A copy of a bundle in a temporary folder, whose panel library can be taken away and put back. The
+// copy's library is a link to the bundle's own: one process loads one panel library image (its views'
+// QML module registers once per process), whichever bundle a test opens.
 class PanelBundleCopy {
  public:
   explicit PanelBundleCopy(const std::filesystem::path& bundle) : folder_("panel-bundle") {
     std::filesystem::copy(bundle, path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(library());
+    std::filesystem::create_symlink(bundle / "Contents/Frameworks/libOrvin2PanelUI.so", library());
   }
   std::filesystem::path path() const { return folder_.path() / "Orvin Panel.aaxplugin"; }
   std::filesystem::path library() const { return path() / "Contents/Frameworks/libOrvin2PanelUI.so"; }
@@ -104,7 +130,9 @@ class PanelInWindow {
   standin::PluginInstance instance_;
 };
 
-TEST(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
+using PluginHostPanel = PanelOfTheBundle;
+
+TEST_F(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   PanelBundleCopy bundle(ORVIN_PRODUCT_BUNDLE);
   bundle.hideLibrary();
   PanelInWindow panel(bundle.path(), 7);
@@ -132,7 +160,42 @@ TEST(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   EXPECT_EQ(panel.container().childItems().size(), 0);
 }
 
-TEST(PluginHostPanel, ALibraryWithoutTheViewExportShowsItsOwnMessage) {
+// The program of the helper the panel installed into the test's data folder, or nothing.
+std::filesystem::path InstalledHelper() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error)) {
+    if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+// The bundle's panel beside the real helper it starts: the Accessibility gate while the helper
+// lacks the permission, then the dashboard by itself once the user grants it.
+TEST_F(PluginHostPanel, TheGateStandsUntilTheRealHelperIsTrustedThenTheDashboardShows) {
+  PanelInWindow panel(ORVIN_PRODUCT_BUNDLE, 7);
+  panel.open();
+  ASSERT_NE(panel.view(), nullptr);
+  auto* gate = panel.view()->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"));
+  auto* screens = panel.view()->findChild<QQuickItem*>(QStringLiteral("screens"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(screens, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate->isVisible(); }, 20000)) << "the helper never reported";
+  EXPECT_FALSE(screens->isVisible());
+
+  const std::filesystem::path helper = InstalledHelper();
+  ASSERT_FALSE(helper.empty());
+  platform::AccessibilityTrust::grant(helper);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->isVisible(); }, 20000)) << "the gate stayed";
+  EXPECT_TRUE(screens->isVisible());
+  const auto* home = panel.view()->findChild<QQuickItem*>(QStringLiteral("HomeView"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->isVisible());
+  panel.close();
+}
+
+TEST_F(PluginHostPanel, ALibraryWithoutTheViewExportShowsItsOwnMessage) {
   PanelInWindow panel(ORVIN_HANDLER_BUNDLE, 3);
   panel.open();
   EXPECT_EQ(panel.fallbackText(),
