@@ -47,12 +47,6 @@ QString PanelWorkflowSheet::leaveItemNoun() const { return text(PanelContentRule
 
 QObject* PanelWorkflowSheet::layoutWidthObject() const { return layoutWidth_; }
 
-void PanelWorkflowSheet::setReduceMotion(bool on) {
-  if (reduceMotion_ == on) return;
-  reduceMotion_ = on;
-  emit reduceMotionChanged();
-}
-
 bool PanelWorkflowSheet::showsSettings() const { return navigation_.isPresentingSettings(); }
 
 QString PanelWorkflowSheet::leaveButtonTitle() const {

@@ -3,8 +3,8 @@
 // the workflow's content. This object is the window's behaviour; the view lays it out.
 //
 // It classifies the width of the content area (the views write it to classify(), and animate a
-// widening unless reduce motion is on), offers the content a way home that asks first ("Leave the
-// editor?", stating the editor's track count), presents the settings over the workflow while they
+// widening unless the theme's reduce motion is on), offers the content a way home that asks first
+// ("Leave the editor?", stating the editor's track count), presents the settings over the workflow while they
 // are requested, and answers the Escape key of the window's PanelEscapeMonitor: nothing while an
 // onboarding runs (the exit command ends the onboarding instead), nothing but swallowing while a
 // session opens, recognition runs, routes or placement anchors are read or the queue runs a job;
@@ -37,7 +37,6 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Q_PROPERTY(int width READ width CONSTANT)
   Q_PROPERTY(int height READ height CONSTANT)
   Q_PROPERTY(QObject* layoutWidth READ layoutWidthObject CONSTANT)
-  Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
   Q_PROPERTY(bool showsSettings READ showsSettings NOTIFY showsSettingsChanged)
   Q_PROPERTY(bool isAskingHome READ isAskingHome NOTIFY isAskingHomeChanged)
   Q_PROPERTY(int leaveItemCount READ leaveItemCount NOTIFY isAskingHomeChanged)
@@ -77,8 +76,6 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   int width() const { return kWidth; }
   int height() const { return kHeight; }
   PanelLayoutWidth& layoutWidth() const { return *layoutWidth_; }
-  bool reduceMotion() const { return reduceMotion_; }
-  void setReduceMotion(bool on);
   // The settings are requested while the workflow is up: this window presents them.
   bool showsSettings() const;
   bool isAskingHome() const { return isAskingHome_; }
@@ -111,7 +108,6 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
 
  signals:
   void titleChanged();
-  void reduceMotionChanged();
   void showsSettingsChanged();
   void isAskingHomeChanged();
 
@@ -124,7 +120,6 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Services services_;
   std::function<void()> onHome_;
   PanelLayoutWidth* layoutWidth_;
-  bool reduceMotion_ = false;
   bool isAskingHome_ = false;
   int leaveItemCount_ = 0;
 };
