@@ -18,14 +18,12 @@
 
 #include "Orvin2PanelUI/Sheets/EscapeResponder.h"
 #include "Orvin2PanelUI/Sheets/PanelEscapeMonitor.h"
+#include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
 
 namespace orvin2 {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& condition) {
-  for (int round = 0; round < 2000 && !condition(); ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return condition();
-}
+using testsupport::pumpUntil;
 
 class RecordingResponder final : public QObject, public EscapeResponder {
  public:
