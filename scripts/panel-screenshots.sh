@@ -12,6 +12,8 @@
 # so). A shot is one line of the table at the end: its name, how the helper is set up, and the
 # plug-in host's steps; a step that waits for what the shot shows ("wait-for:<objectName>") keeps a
 # slow machine from taking it early. Later screens add their lines there.
+# A shot that opens windows beside the panel (the workspace, the settings) also writes each of them
+# as "<name>-<window title>.png", compared with the reference of that name.
 set -euo pipefail
 
 build_first=1
@@ -101,20 +103,34 @@ shot() {
       trust_installed_helper "$home"
       ;;
   esac
+  rm -f "$shots/$name.png" "$shots/$name"-*.png
   if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
     echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; status=1; return
   fi
-  if [ ! -f "$references/$name.png" ]; then
-    echo "$name has no reference ($shots/$name.png)"; status=1; return
-  fi
-  if "$build/StandIns/PluginHost/plugin-host" compare --image "$shots/$name.png" --reference "$references/$name.png"; then
-    echo "$name matches"
-  else
-    echo "$name differs"; status=1
-  fi
+  # The panel's window, then every other window it opened (sheets), each "<name>-<window title>".
+  local taken base
+  for taken in "$shots/$name.png" "$shots/$name"-*.png; do
+    [ -f "$taken" ] || continue
+    base=$(basename "$taken" .png)
+    if [ ! -f "$references/$base.png" ]; then
+      echo "$base has no reference ($taken)"; status=1; continue
+    fi
+    if "$build/StandIns/PluginHost/plugin-host" compare --image "$taken" --reference "$references/$base.png"; then
+      echo "$base matches"
+    else
+      echo "$base differs"; status=1
+    fi
+  done
 }
 
 shot dashboard trusted wait:3000
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:200
 shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:200
+# The workspace window (1280x760) beside the column that says the work goes on there; closed, the
+# column offers it again ("Import Audio"); Escape in it asks "Leave the editor?"; the settings
+# window (880x620).
+shot workspace trusted wait:3000 click:chooseImport wait:1000
+shot reopener trusted wait:3000 click:chooseImport wait:1000 key:Ctrl+W wait:1000
+shot leave-editor trusted wait:3000 click:chooseImport wait:1000 key:Escape wait:500
+shot settings trusted wait:3000 click:settingsButton wait:1000
 exit $status

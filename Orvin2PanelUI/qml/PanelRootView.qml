@@ -92,6 +92,7 @@ Rectangle {
                 sourceComponent: HomeView {
                     theme: root.theme
                     currentState: rootModel.currentState
+                    onChosen: (state) => rootSheets.host.chooseFromHomeScreen(state)
                 }
             }
             PanelScreenLayer {
@@ -125,5 +126,14 @@ Rectangle {
                 }
             }
         }
+    }
+    PanelRootSheets {
+        id: rootSheets
+        objectName: "rootSheets"
+        anchors.fill: parent
+        z: 10
+        graph: root.graph
+        rootModel: rootModel
+        theme: root.theme
     }
 }

@@ -1,0 +1,23 @@
+// EscapeResponder: what a screen answers to a bare Escape key through its PanelEscapeMonitor:
+// whether Escape means anything there now, whether the screen is busy (Escape is then swallowed and
+// does nothing), whether something is selected, and the two things Escape can do.
+//
+// The workflow sheet (PanelWorkflowSheet) implements it. The monitor calls it on the GUI thread,
+// asking isBusy() and hasSelection() once for every key press before it decides anything.
+#pragma once
+
+namespace orvin2 {
+
+class EscapeResponder {
+ public:
+  virtual ~EscapeResponder() = default;
+
+  // The monitor acts at all.
+  virtual bool acceptsEscape() const = 0;
+  virtual bool isBusy() const = 0;
+  virtual bool hasSelection() const = 0;
+  virtual void clearSelection() = 0;
+  virtual void askHome() = 0;
+};
+
+}  // namespace orvin2

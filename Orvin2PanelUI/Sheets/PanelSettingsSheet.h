@@ -1,0 +1,63 @@
+// PanelSettingsSheet: the settings window's behaviour: 880 by 620 points, dark, in the panel's
+// accent, shown over the panel (from the root) or over the workspace (from the workflow sheet), both
+// bound to the navigation's settings request.
+//
+// Done closes it; when an onboarding step is current that neither points at a settings section nor
+// shows in the print editor, done first ends the onboarding (a step that lives in the settings or the
+// print editor keeps it running). Closing the window any other way only clears the request.
+//
+// One per presentation, over the panel graph's navigation; the onboarding slots may be empty while
+// the onboarding is not built yet. GUI thread only.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace orvin2 {
+
+class PanelNavigation;
+
+class PanelSettingsSheet final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int width READ width CONSTANT)
+  Q_PROPERTY(int height READ height CONSTANT)
+  Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
+
+ public:
+  static constexpr int kWidth = 880;
+  static constexpr int kHeight = 620;
+
+  // What done needs to know of the onboarding's current step.
+  struct OnboardingStep {
+    bool pointsAtSettingsSection = false;
+    bool rendersInPrintEditor = false;
+  };
+
+  struct Services {
+    // None while no step is current.
+    std::function<std::optional<OnboardingStep>()> currentOnboardingStep;
+    std::function<void()> dismissOnboarding;
+  };
+
+  PanelSettingsSheet(PanelNavigation& navigation, Services services, QObject* parent = nullptr);
+
+  int width() const { return kWidth; }
+  int height() const { return kHeight; }
+  bool isPresented() const;
+
+  // The settings view is done.
+  Q_INVOKABLE void done();
+  // The window went away another way.
+  Q_INVOKABLE void dismiss();
+
+ signals:
+  void isPresentedChanged();
+
+ private:
+  PanelNavigation& navigation_;
+  Services services_;
+};
+
+}  // namespace orvin2

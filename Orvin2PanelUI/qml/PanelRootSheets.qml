@@ -1,0 +1,45 @@
+import QtQuick
+import Orvin2.Panel
+import QtQuick.Window
+
+// What the root view lays over the panel: the import workspace's window and the settings window (each
+// a window of its own beside the panel, never both from here), and the toast at the bottom.
+Item {
+    id: attachments
+    objectName: "PanelRootSheets"
+    property QtObject graph
+    property QtObject rootModel
+    property QtObject theme
+    readonly property alias host: host
+
+    PanelSheetsHost {
+        id: host
+        navigation: attachments.graph ? attachments.graph.navigation : null
+        queue: attachments.graph && attachments.graph.queue !== undefined ? attachments.graph.queue : null
+    }
+    PanelWorkflowSheet {
+        transientParent: attachments.Window.window
+        visible: host.sheets !== null && host.sheets.showsWorkspaceSheet
+        workflow: host.workflow
+        sheets: host.sheets
+        settings: host.settings
+        navigation: host.navigation
+        rootModel: attachments.rootModel
+        theme: attachments.theme
+    }
+    PanelSettingsSheet {
+        transientParent: attachments.Window.window
+        visible: host.sheets !== null && host.sheets.showsSettingsSheet
+        settings: host.settings
+        theme: attachments.theme
+    }
+    CommitToast {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        visible: host.sheets !== null && host.sheets.showsToast
+        theme: attachments.theme
+        message: host.sheets ? host.sheets.toastMessage : ""
+        onDismissed: host.sheets.dismissToast()
+    }
+}

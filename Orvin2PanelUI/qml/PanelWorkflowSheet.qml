@@ -1,0 +1,93 @@
+import QtQuick
+import Orvin2.Panel
+import QtQuick.Window
+
+// The import workspace's own window, 1280 by 760 beside the panel: the panel toolbar, a divider and
+// the workspace, measured into a width class. Escape clears the editor's selection or asks "Leave the
+// editor?"; the settings requested meanwhile show over this window. Closing the window keeps the
+// screen: the panel column then offers to open it again.
+Window {
+    id: sheet
+    objectName: "PanelWorkflowSheet"
+    property QtObject workflow
+    property QtObject sheets
+    property QtObject settings
+    property QtObject navigation
+    property QtObject rootModel
+    property QtObject theme
+
+    title: workflow ? workflow.title : ""
+    flags: Qt.Dialog
+    width: workflow ? workflow.width : 1280
+    height: workflow ? workflow.height : 760
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    color: theme ? theme.screenSurface : "#262626"
+    onClosing: if (sheets) sheets.dismissWorkspace()
+
+    Shortcut {
+        sequences: [StandardKey.Close]
+        onActivated: sheet.close()
+    }
+    PanelEscapeMonitor {
+        anchors.fill: parent
+        responder: sheet.workflow
+    }
+    PanelToolbar {
+        id: toolbar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        model: sheet.rootModel
+    }
+    Rectangle {
+        id: divider
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: toolbar.bottom
+        height: 1
+        color: sheet.theme ? sheet.theme.divider : "#3a3a3a"
+    }
+    Item {
+        id: contentArea
+        objectName: "workflowContent"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: divider.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        onWidthChanged: if (sheet.workflow) sheet.workflow.classify(width)
+        Component.onCompleted: if (sheet.workflow) sheet.workflow.classify(width)
+
+        ImportationSessionView {
+            anchors.fill: parent
+            theme: sheet.theme
+            navigation: sheet.navigation
+            layoutWidth: ["regular", "compact", "narrow"][sheet.workflow ? sheet.workflow.layoutWidth.layoutWidth : 0]
+        }
+    }
+    HomeExitConfirmation {
+        id: leaveConfirmation
+        theme: sheet.theme
+        title: sheet.workflow ? sheet.workflow.leaveTitle : ""
+        message: sheet.workflow ? sheet.workflow.leaveMessage : ""
+        leaveTitle: sheet.workflow ? sheet.workflow.leaveButtonTitle : ""
+        onLeave: sheet.workflow.confirmLeave()
+        onKeepEditing: sheet.workflow.keepEditing()
+    }
+    Connections {
+        target: sheet.workflow
+        function onIsAskingHomeChanged() {
+            if (sheet.workflow.isAskingHome) leaveConfirmation.open()
+            else if (leaveConfirmation.opened) leaveConfirmation.close()
+        }
+    }
+    PanelSettingsSheet {
+        transientParent: sheet
+        visible: sheet.visible && sheet.workflow !== null && sheet.workflow.showsSettings
+        settings: sheet.settings
+        theme: sheet.theme
+    }
+}
