@@ -107,8 +107,17 @@ class PanelInWindow {
     const AAX_CCollection& collection = host_.Describe(2, {}, &result);
     instance_ = host_.CreateInstance(collection.Effects().back().id, instanceID);
   }
-  void open() { instance_.gui->SetViewContainer(AAX_eViewContainer_Type_Item, window_.Container(0)); }
+  void open() {
+    instance_.gui->SetViewContainer(AAX_eViewContainer_Type_Item, window_.Container(0));
+    openedInThisProcess() = true;
+  }
   void close() { instance_.gui->ClearViewContainer(); }
+  // Whether a panel of the real library was opened before in this process: its session graph stays
+  // parked for a few seconds after its close, and a new panel would adopt it.
+  static bool& openedInThisProcess() {
+    static bool opened = false;
+    return opened;
+  }
   QQuickItem& container() { return *window_.Container(0); }
   // The one view in the container.
   QQuickItem* view() {
@@ -175,6 +184,9 @@ std::filesystem::path InstalledHelper() {
 // The bundle's panel beside the real helper it starts: the Accessibility gate while the helper
 // lacks the permission, then the dashboard by itself once the user grants it.
 TEST_F(PluginHostPanel, TheGateStandsUntilTheRealHelperIsTrustedThenTheDashboardShows) {
+  // A graph an earlier case of this process parked (with its own bundle and folders) is let go first,
+  // so this panel builds its own beside its own helper.
+  if (PanelInWindow::openedInThisProcess()) QTest::qWait(6000);
   PanelInWindow panel(ORVIN_PRODUCT_BUNDLE, 7);
   panel.open();
   ASSERT_NE(panel.view(), nullptr);
