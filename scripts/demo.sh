@@ -105,8 +105,6 @@ export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME=
 mkdir -p -m 700 "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 mkdir -p "$work/home/Documents" "$work/Stems" "$work/Sessions" "$work/Delivery"
 # Each step bounded, so that a helper that does not answer ends the demo's step, not the demo.
-# The helper the probe starts keeps the probe's standard output: a file, never a pipe that would
-# then stay open.
 probe() {
   HOME="$work/home" timeout "$1" "$build/tools/PanelProbe/orvin-panel-probe" "${@:2}" >"$work/probe.out" &&
     status=0 || status=$?
@@ -179,4 +177,5 @@ else
   echo "  $build/StandIns/PluginHost/plugin-host open --instances 7,8 --screenshot panels.png"
 fi
 echo
-echo "Not built yet: the panel's screens beyond its first view."
+echo "The panel shows its shell: the toolbar, the Accessibility gate until the helper is trusted, the"
+echo "dashboard, the workspace and settings windows. The screens inside them are placeholders for now."
