@@ -56,17 +56,6 @@ std::system_error writeError(const fs::path& file) {
                            "The file \"" + file.filename().string() + "\" could not be written");
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -126,7 +115,8 @@ void PanelSharedSessionStorage::store(std::string_view key, std::string_view val
   Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
   if (out.get() < 0) throw writeError(file);
   // fchmod: the umask may have taken bits away, and the mode must not depend on it.
-  const bool written = ::fchmod(out.get(), kFileMode) == 0 && writeAll(out.get(), value) && ::fsync(out.get()) == 0;
+  const bool written = ::fchmod(out.get(), kFileMode) == 0 && platform::AtomicFile::writeAll(out.get(), value) &&
+                       ::fsync(out.get()) == 0;
   if (!out.close() || !written) {
     ::unlink(temporary.c_str());
     throw writeError(file);

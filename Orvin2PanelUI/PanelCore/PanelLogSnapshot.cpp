@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
+#include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Logging/LogStore.h"
 #include "Platform/Paths/PathError.h"
 #include "Platform/Paths/Paths.h"
@@ -36,17 +37,6 @@ std::string line(const platform::LogEntry& entry) {
                      entry.category, entry.message);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -65,7 +55,7 @@ std::optional<fs::path> PanelLogSnapshot::write(const platform::LogStore& store,
   const fs::path file = folder / ("panel-" + std::to_string(pid) + ".log");
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return std::nullopt;
-  const bool written = writeAll(fd, text);
+  const bool written = platform::AtomicFile::writeAll(fd, text);
   return ::close(fd) == 0 && written ? std::optional(file) : std::nullopt;
 }
 

@@ -42,15 +42,8 @@ class FileDescriptor {
   throw std::system_error(errno, std::generic_category(), std::string(what) + " \"" + path.string() + "\"");
 }
 
-void writeAll(int fd, std::string_view contents, const fs::path& path) {
-  while (!contents.empty()) {
-    const ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throwSystemError("Writing", path);
-    }
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
+void writeAllOrThrow(int fd, std::string_view contents, const fs::path& path) {
+  if (!AtomicFile::writeAll(fd, contents)) throwSystemError("Writing", path);
 }
 
 // Removes the temporary file unless the rename has consumed it.
@@ -110,7 +103,7 @@ void AtomicFile::write(const fs::path& path, std::string_view contents) {
   if (!fd.valid()) throwSystemError("Creating a temporary file beside", path);
   TemporaryFile temporary(pattern);
 
-  writeAll(fd.get(), contents, temporary.path());
+  writeAllOrThrow(fd.get(), contents, temporary.path());
   if (::fsync(fd.get()) != 0) throwSystemError("Flushing", temporary.path());
   if (!fd.close()) throwSystemError("Closing", temporary.path());
   if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwSystemError("Replacing", path);
@@ -120,6 +113,18 @@ void AtomicFile::write(const fs::path& path, std::string_view contents) {
   // failure here is not reported: the caller's view of the file is correct either way.
   FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folderFd.valid()) ::fsync(folderFd.get());
+}
+
+bool AtomicFile::writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 }  // namespace platform

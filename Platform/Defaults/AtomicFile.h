@@ -28,6 +28,10 @@ class AtomicFile {
   // symbolic link at `path` is replaced, not followed. Throws std::system_error when a step fails;
   // `path` is then unchanged and no temporary file is left.
   static void write(const std::filesystem::path& path, std::string_view contents);
+
+  // Writes all of `bytes` to the open descriptor `fd`, again after an interrupted or short write;
+  // false (errno set) when a write fails. For files written in place rather than replaced.
+  static bool writeAll(int fd, std::string_view bytes);
 };
 
 }  // namespace platform

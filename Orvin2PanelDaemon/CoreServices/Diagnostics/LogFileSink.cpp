@@ -18,6 +18,7 @@
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Logging/Logging.h"
 #include "Platform/Paths/PathError.h"
 #include "Platform/Paths/Paths.h"
@@ -31,17 +32,6 @@ namespace {
 constexpr mode_t kLogFileMode = 0600;
 
 // Writes all of `text` to `fd`, going on after short writes and interruptions.
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 bool removeFile(const fs::path& file) {
   std::error_code error;
@@ -185,7 +175,7 @@ bool LogFileSink::appendToLiveFile(const fs::path& liveFile, std::string_view te
   }
   struct stat before {};
   const bool sized = ::fstat(fd, &before) == 0;
-  const bool written = writeAll(fd, text);
+  const bool written = platform::AtomicFile::writeAll(fd, text);
   const std::error_code writeError(written ? 0 : errno, std::generic_category());
   if (!written && sized && appending == Appending::rotating) {
     // Cut a partial batch back off, so that the retry does not write its first lines twice. Not
