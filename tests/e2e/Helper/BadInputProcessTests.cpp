@@ -114,13 +114,6 @@ class BadInputProcessTest : public HelperProcessTest {
     return true;
   }
 
-  bool helperListens() const {
-    const std::optional<int> fd = PanelConnection::tryConnect(socket());
-    if (!fd) return false;
-    ::close(*fd);
-    return true;
-  }
-
   // The session's track names as the stand-in holds them.
   std::vector<std::string> trackNames() {
     const nlohmann::json state = standIn_->state();

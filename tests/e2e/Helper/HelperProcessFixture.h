@@ -161,6 +161,13 @@ class HelperProcessTest : public ::testing::Test {
   }
 
   fs::path socket() const { return Orvin2Wire::paths().socketURL(); }
+  // Whether a helper accepts connections on the socket now.
+  bool helperListens() const {
+    const std::optional<int> fd = PanelConnection::tryConnect(socket());
+    if (!fd) return false;
+    ::close(*fd);
+    return true;
+  }
   fs::path helperFolder() const { return Orvin2Wire::paths().daemonDirectory(); }
   fs::path logsFolder() const { return base_ / "data" / "com.varda-co.orvin2" / "Logs"; }
   fs::path promptLog() const { return base_ / "runtime" / "orvin-accessibility" / "prompts.log"; }

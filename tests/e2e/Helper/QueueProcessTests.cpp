@@ -126,13 +126,6 @@ class QueueProcessTest : public HelperProcessTest {
     return true;
   }
 
-  bool helperListens() const {
-    const std::optional<int> fd = PanelConnection::tryConnect(socket());
-    if (!fd) return false;
-    ::close(*fd);
-    return true;
-  }
-
   std::string statusOf(const QueueJob& job) const {
     const auto found = queue_->statuses().find(job.id);
     return found == queue_->statuses().end() ? "none" : describeStatus(found->second);
