@@ -121,6 +121,8 @@ class AppContainer {
   // Settings and the services that read them.
   SettingsManager& settingsManager() const { return *settingsManager_; }
   PanelSettingsStore& settings() const { return *settingsStore_; }
+  // The product suite the settings live in.
+  platform::Defaults& settingsDefaults() const { return *settingsDefaults_; }
   const std::shared_ptr<const TrackNamingService>& trackNamingService() const { return naming_; }
   RecognitionManager& recognitionManager() const { return *recognition_; }
   StereoContentService& stereoContentService() const { return *stereoContent_; }

@@ -11,6 +11,7 @@
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/PanelCore/DaemonPermissions.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonPublisher.h"
@@ -116,6 +117,8 @@ void Orvin2PanelGraph::openAccessibilitySettings() const {
 
 QObject* Orvin2PanelGraph::navigationObject() const { return &container_->navigation(); }
 QObject* Orvin2PanelGraph::daemonObject() const { return &container_->daemon(); }
+QObject* Orvin2PanelGraph::navigatorObject() const { return &container_->navigator(); }
+
 QObject* Orvin2PanelGraph::queueObject() const { return &container_->queue(); }
 QObject* Orvin2PanelGraph::settingsObject() const { return &container_->settings(); }
 QObject* Orvin2PanelGraph::recognitionObject() const { return &container_->recognitionManager(); }

@@ -40,6 +40,8 @@ class Orvin2PanelGraph final : public QObject,
   Q_OBJECT
   // Which screen and sheets show (PanelNavigation).
   Q_PROPERTY(QObject* navigation READ navigationObject CONSTANT)
+  // What carries out the moves the views ask for over that navigation (PanelNavigator).
+  Q_PROPERTY(QObject* navigator READ navigatorObject CONSTANT)
   // The helper link's status, trust and busy state (PanelDaemonPublisher).
   Q_PROPERTY(QObject* daemon READ daemonObject CONSTANT)
   // The job queue (PanelQueue).
@@ -109,6 +111,7 @@ class Orvin2PanelGraph final : public QObject,
   explicit Orvin2PanelGraph(Dependencies& dependencies);
 
   QObject* navigationObject() const;
+  QObject* navigatorObject() const;
   QObject* daemonObject() const;
   QObject* queueObject() const;
   QObject* settingsObject() const;

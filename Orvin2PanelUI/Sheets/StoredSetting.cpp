@@ -40,8 +40,9 @@ StoredSetting::StoredSetting(QObject* parent)
 StoredSetting::~StoredSetting() = default;
 
 void StoredSetting::setSuite(const QString& suite) {
-  if (suite_ == suite) return;
-  suite_ = suite;
+  const QString named = suite.isEmpty() ? QString::fromStdString(Orvin2Panel::identity().preferencesDomain()) : suite;
+  if (suite_ == named) return;
+  suite_ = named;
   open();
   emit suiteChanged();
 }

@@ -4,7 +4,8 @@
 //
 // The value's kind is the default value's: a Boolean, whole-number, real or text default reads the
 // stored value as that kind (Platform/Defaults converts between kinds); a missing key reads as the
-// default. The suite is the panel's own preferences domain unless a view names another. When the
+// default. The suite is the panel's own preferences domain unless a view names another (an empty
+// name is the panel's own); the views name their panel's settings domain (`panel.settingsDomain`). When the
 // suite cannot be opened the setting lives in memory only, for as long as the object, and that is
 // logged.
 //

@@ -13,6 +13,7 @@ Item {
     StoredSetting {
         id: linkedBPM
         objectName: "linkedBPM"
+        suite: typeof panel !== "undefined" && panel && panel.settingsDomain ? panel.settingsDomain : ""
         key: "Orvin2.settings.linkedBPM"
         defaultValue: true
     }

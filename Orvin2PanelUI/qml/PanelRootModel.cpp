@@ -10,6 +10,7 @@
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 
 namespace orvin2 {
 
@@ -69,6 +70,15 @@ void PanelRootModel::setNavigation(QObject* navigation) {
   }
   emit navigationChanged();
   recompute();
+}
+
+QObject* PanelRootModel::navigator() const { return navigator_.data(); }
+
+void PanelRootModel::setNavigator(QObject* navigator) {
+  auto* typed = qobject_cast<PanelNavigator*>(navigator);
+  if (navigator_ == typed) return;
+  navigator_ = typed;
+  emit navigatorChanged();
 }
 
 void PanelRootModel::setDaemon(QObject* daemon) {
@@ -149,7 +159,7 @@ bool PanelRootModel::openLink(const QString& link) const {
 }
 
 void PanelRootModel::openSettings() {
-  if (PanelNavigation* panel = panelNavigation()) panel->setPresentingSettings(true);
+  if (navigator_) navigator_->pressSettings();
 }
 
 void PanelRootModel::openWorkspace() {

@@ -3,8 +3,8 @@
 // the toolbar's items, the way home the screens offer and the workspace column, with the root's own
 // per-view objects (its theme and its width class).
 //
-// The root view makes one, hands it the graph's navigation state and daemon publisher (and, as they
-// come, the update, onboarding, routing and editor inputs) and binds to the results. Each result
+// The root view makes one, hands it the graph's navigation state, its navigator and daemon publisher
+// (and, as they come, the update, onboarding, routing and editor inputs) and binds to the results. Each result
 // signal is emitted only when the result changed. Outside links go through openLink(), which opens
 // https addresses only. GUI thread.
 #pragma once
@@ -23,6 +23,7 @@ namespace orvin2 {
 
 class PanelLayoutWidth;
 class PanelNavigation;
+class PanelNavigator;
 class PanelTheme;
 
 class PanelRootModel : public QObject {
@@ -31,6 +32,8 @@ class PanelRootModel : public QObject {
   // Inputs.
   Q_PROPERTY(QObject* navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
   Q_PROPERTY(QObject* daemon READ daemon WRITE setDaemon NOTIFY daemonChanged)
+  // A PanelNavigator over that navigation (the settings button goes through it), or null.
+  Q_PROPERTY(QObject* navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
   Q_PROPERTY(bool mandatoryUpdate READ mandatoryUpdate WRITE setMandatoryUpdate NOTIFY inputsChanged)
   Q_PROPERTY(bool updateOffered READ updateOffered WRITE setUpdateOffered NOTIFY inputsChanged)
   Q_PROPERTY(bool onboardingEngaged READ onboardingEngaged WRITE setOnboardingEngaged NOTIFY inputsChanged)
@@ -71,6 +74,8 @@ class PanelRootModel : public QObject {
   QObject* navigation() const;
   // A PanelNavigation, or null.
   void setNavigation(QObject* navigation);
+  QObject* navigator() const;
+  void setNavigator(QObject* navigator);
   QObject* daemon() const { return daemon_; }
   // A PanelDaemonPublisher (or any object with its "status" and "axTrusted" properties), or null
   // (the link counts as idle).
@@ -120,7 +125,7 @@ class PanelRootModel : public QObject {
   Q_INVOKABLE QString transition(const QString& state, bool reduceMotion) const;
   // Opens `link` in the system's browser when it is an https address; false (and logged) otherwise.
   Q_INVOKABLE bool openLink(const QString& link) const;
-  // The settings button: opens the settings sheet.
+  // The settings button: the navigator's press (which an onboarding may take), nothing without one.
   Q_INVOKABLE void openSettings();
   // The reopener's button: raises the import workspace sheet again.
   Q_INVOKABLE void openWorkspace();
@@ -130,6 +135,7 @@ class PanelRootModel : public QObject {
 
  signals:
   void navigationChanged();
+  void navigatorChanged();
   void daemonChanged();
   void inputsChanged();
   void contentChanged();
@@ -146,6 +152,7 @@ class PanelRootModel : public QObject {
 
   QPointer<QObject> navigation_;
   QPointer<QObject> daemon_;
+  QPointer<PanelNavigator> navigator_;
   QMetaObject::Connection daemonStatusConnection_;
   QMetaObject::Connection daemonTrustConnection_;
   bool mandatoryUpdate_ = false;

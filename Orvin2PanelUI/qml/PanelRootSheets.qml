@@ -14,6 +14,7 @@ Item {
 
     PanelSheetsHost {
         id: host
+        graph: attachments.graph
         navigation: attachments.graph ? attachments.graph.navigation : null
         queue: attachments.graph && attachments.graph.queue !== undefined ? attachments.graph.queue : null
     }

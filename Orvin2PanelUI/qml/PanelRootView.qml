@@ -22,6 +22,7 @@ Rectangle {
         id: rootModel
         navigation: root.graph ? root.graph.navigation : null
         daemon: root.graph ? root.graph.daemon : null
+        navigator: rootSheets.host.navigator
     }
     Loader {
         id: localGraph

@@ -1,8 +1,12 @@
 #include "Orvin2PanelUI/qml/PanelSheetsHost.h"
 
+#include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
 #include "Orvin2PanelUI/Sheets/PanelImportWorkspace.h"
 #include "Orvin2PanelUI/Sheets/PanelSettingsSheet.h"
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
@@ -14,7 +18,21 @@ PanelSheetsHost::PanelSheetsHost(QObject* parent) : QObject(parent) {}
 
 PanelSheetsHost::~PanelSheetsHost() { clear(); }
 
-QObject* PanelSheetsHost::navigation() const { return navigation_; }
+QObject* PanelSheetsHost::graph() const { return graph_; }
+
+void PanelSheetsHost::setGraph(QObject* graph) {
+  if (graph == graph_) return;
+  disconnect(graphGone_);
+  graph_ = graph;
+  // The sheets read the graph's services: they go before it does.
+  if (graph != nullptr) graphGone_ = connect(graph, &QObject::destroyed, this, [this] { clear(); emit navigationChanged(); });
+  rebuild();
+}
+
+QObject* PanelSheetsHost::navigation() const {
+  if (auto* panelGraph = qobject_cast<Orvin2PanelGraph*>(graph_.data())) return &panelGraph->container().navigation();
+  return navigation_;
+}
 
 void PanelSheetsHost::setNavigation(QObject* navigation) {
   auto* typed = qobject_cast<PanelNavigation*>(navigation);
@@ -23,7 +41,10 @@ void PanelSheetsHost::setNavigation(QObject* navigation) {
   rebuild();
 }
 
-QObject* PanelSheetsHost::queue() const { return queue_; }
+QObject* PanelSheetsHost::queue() const {
+  if (auto* panelGraph = qobject_cast<Orvin2PanelGraph*>(graph_.data())) return &panelGraph->container().queue();
+  return queue_;
+}
 
 void PanelSheetsHost::setQueue(QObject* queue) {
   auto* typed = qobject_cast<PanelQueue*>(queue);
@@ -42,6 +63,7 @@ void PanelSheetsHost::chooseFromHomeScreen(const QString& state) {
 QObject* PanelSheetsHost::sheetsObject() const { return sheets_.get(); }
 QObject* PanelSheetsHost::workflowObject() const { return workflow_.get(); }
 QObject* PanelSheetsHost::settingsObject() const { return settings_.get(); }
+QObject* PanelSheetsHost::navigatorObject() const { return navigator_; }
 
 void PanelSheetsHost::clear() {
   // Dependents first: the commit holds the navigator and the sheets.
@@ -49,26 +71,59 @@ void PanelSheetsHost::clear() {
   settings_.reset();
   workflow_.reset();
   sheets_.reset();
-  navigator_.reset();
+  navigator_ = nullptr;
+  ownNavigator_.reset();
 }
 
 void PanelSheetsHost::rebuild() {
   clear();
-  if (navigation_ != nullptr) {
-    PanelNavigator::Services services;
-    services.queue = queue_;
-    navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
-    sheets_ = std::make_unique<PanelSheets>(*navigation_, PanelSheets::Services{});
-    PanelWorkflowSheet::Services workflowServices;
-    workflowServices.queue = queue_;
-    workflow_ = std::make_unique<PanelWorkflowSheet>(*navigation_, std::move(workflowServices),
-                                                     [navigator = navigator_.get()] { navigator->leaveToHome(); });
-    settings_ = std::make_unique<PanelSettingsSheet>(*navigation_, PanelSettingsSheet::Services{});
-    if (queue_ != nullptr) {
-      importWorkspace_ = std::make_unique<PanelImportWorkspace>(*queue_, *navigator_, *sheets_);
-    }
+  if (auto* panelGraph = qobject_cast<Orvin2PanelGraph*>(graph_.data())) {
+    buildOverGraph(*panelGraph);
+  } else if (navigation_ != nullptr) {
+    buildOverNavigation();
   }
   emit navigationChanged();
+}
+
+void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
+  AppContainer& container = graph.container();
+  PanelNavigation& navigation = container.navigation();
+  navigator_ = &container.navigator();
+  EditorEngineControl* engine = container.engine();
+
+  PanelSheets::Services sheetsServices;
+  if (engine != nullptr) sheetsServices.stopEngine = [engine] { engine->stop(); };
+  sheetsServices.audioNormalize = [&manager = container.settingsManager()] {
+    return manager.importDefaults().audioNormalize;
+  };
+  sheetsServices.settings = &container.settingsDefaults();
+  sheets_ = std::make_unique<PanelSheets>(navigation, std::move(sheetsServices));
+
+  PanelWorkflowSheet::Services workflowServices;
+  workflowServices.queue = &container.queue();
+  workflowServices.isRecognizing = [&recognition = container.recognitionManager()] {
+    return recognition.isRecognizing();
+  };
+  workflow_ = std::make_unique<PanelWorkflowSheet>(navigation, std::move(workflowServices),
+                                                   [navigator = navigator_] { navigator->leaveToHome(); });
+  settings_ = std::make_unique<PanelSettingsSheet>(navigation, PanelSettingsSheet::Services{});
+  importWorkspace_ = std::make_unique<PanelImportWorkspace>(container.queue(), *navigator_, *sheets_);
+}
+
+void PanelSheetsHost::buildOverNavigation() {
+  PanelNavigator::Services services;
+  services.queue = queue_;
+  ownNavigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
+  navigator_ = ownNavigator_.get();
+  sheets_ = std::make_unique<PanelSheets>(*navigation_, PanelSheets::Services{});
+  PanelWorkflowSheet::Services workflowServices;
+  workflowServices.queue = queue_;
+  workflow_ = std::make_unique<PanelWorkflowSheet>(*navigation_, std::move(workflowServices),
+                                                   [navigator = navigator_] { navigator->leaveToHome(); });
+  settings_ = std::make_unique<PanelSettingsSheet>(*navigation_, PanelSettingsSheet::Services{});
+  if (queue_ != nullptr) {
+    importWorkspace_ = std::make_unique<PanelImportWorkspace>(*queue_, *navigator_, *sheets_);
+  }
 }
 
 }  // namespace orvin2

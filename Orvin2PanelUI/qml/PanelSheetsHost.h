@@ -5,8 +5,13 @@
 // which carries out the moves the sheets ask for (leaving the workspace, the queue screen after a
 // commit) and keeps the workspace sheet following the screen.
 //
-// The root view makes one and hands it the graph's navigation (and queue); the objects are made when
-// the navigation arrives and made anew if another one is handed. GUI thread only.
+// The root view makes one and hands it its panel graph. Handed the panel's own graph
+// (Orvin2PanelGraph), the host uses the graph's navigator and fills the sheets' services from the
+// graph's container: the editor engine when there is one, the import settings and their suite, the
+// queue and recognition; the onboarding and the account are not built yet and stay empty. A host
+// without such a graph (a view hosted alone, the kit's tests) is handed a navigation (and queue)
+// instead and makes a navigator of its own over them. The objects are made when the graph or the
+// navigation arrives and made anew if another one is handed; they go with the graph. GUI thread only.
 #pragma once
 
 #include <QObject>
@@ -17,6 +22,7 @@
 
 namespace orvin2 {
 
+class Orvin2PanelGraph;
 class PanelImportWorkspace;
 class PanelNavigation;
 class PanelNavigator;
@@ -28,18 +34,24 @@ class PanelWorkflowSheet;
 class PanelSheetsHost : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  // A PanelNavigation, or null.
+  // The panel graph, or null (or another object, whose navigation and queue are then handed).
+  Q_PROPERTY(QObject* graph READ graph WRITE setGraph NOTIFY navigationChanged)
+  // A PanelNavigation, or null; the graph's when the panel graph is handed.
   Q_PROPERTY(QObject* navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
   // A PanelQueue, or null while the graph has none.
   Q_PROPERTY(QObject* queue READ queue WRITE setQueue NOTIFY navigationChanged)
   Q_PROPERTY(QObject* sheets READ sheetsObject NOTIFY navigationChanged)
   Q_PROPERTY(QObject* workflow READ workflowObject NOTIFY navigationChanged)
   Q_PROPERTY(QObject* settings READ settingsObject NOTIFY navigationChanged)
+  // The PanelNavigator in use, or null.
+  Q_PROPERTY(QObject* navigator READ navigatorObject NOTIFY navigationChanged)
 
  public:
   explicit PanelSheetsHost(QObject* parent = nullptr);
   ~PanelSheetsHost() override;
 
+  QObject* graph() const;
+  void setGraph(QObject* graph);
   QObject* navigation() const;
   void setNavigation(QObject* navigation);
   QObject* queue() const;
@@ -49,7 +61,7 @@ class PanelSheetsHost : public QObject {
   PanelSheets* sheets() const { return sheets_.get(); }
   PanelWorkflowSheet* workflow() const { return workflow_.get(); }
   PanelSettingsSheet* settings() const { return settings_.get(); }
-  PanelNavigator* navigator() const { return navigator_.get(); }
+  PanelNavigator* navigator() const { return navigator_; }
   // The dashboard's choice of a screen by its stored name ("organize", "export", "import"); another
   // name, or no navigation yet, changes nothing.
   Q_INVOKABLE void chooseFromHomeScreen(const QString& state);
@@ -64,12 +76,19 @@ class PanelSheetsHost : public QObject {
   QObject* sheetsObject() const;
   QObject* workflowObject() const;
   QObject* settingsObject() const;
+  QObject* navigatorObject() const;
   void rebuild();
+  void buildOverGraph(Orvin2PanelGraph& graph);
+  void buildOverNavigation();
   void clear();
 
+  QPointer<QObject> graph_;
+  QMetaObject::Connection graphGone_;
   QPointer<PanelNavigation> navigation_;
   QPointer<PanelQueue> queue_;
-  std::unique_ptr<PanelNavigator> navigator_;
+  // The graph's, or ownNavigator_.
+  PanelNavigator* navigator_ = nullptr;
+  std::unique_ptr<PanelNavigator> ownNavigator_;
   std::unique_ptr<PanelSheets> sheets_;
   std::unique_ptr<PanelWorkflowSheet> workflow_;
   std::unique_ptr<PanelSettingsSheet> settings_;

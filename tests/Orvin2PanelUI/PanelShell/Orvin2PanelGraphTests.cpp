@@ -1,7 +1,9 @@
 // The panel's session graph with its real container, each graph linked to a scripted helper of its
 // own, on virtual time: what building reports, adopting within the parking period, a stale or
-// displaced graph closing for good, and a close that waits for the run in flight.
+// displaced graph closing for good, a close that waits for the run in flight, and the root's
+// sheets over the graph.
 #include <QCoreApplication>
+#include <QVariant>
 
 #include <stdlib.h>
 
@@ -10,8 +12,13 @@
 #include <vector>
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
+#include "Orvin2PanelUI/Sheets/PanelSheets.h"
+#include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
+#include "Orvin2PanelUI/qml/PanelSheetsHost.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
 #include "Platform/Paths/Paths.h"
@@ -195,6 +202,33 @@ TEST_F(PanelGraphTest, ClosingWithARunInFlightKeepsTheConnectionUntilTheRunEndsT
   helperOf(1).helper.push({PanelCodec::frame(PanelOpcode::result, run.requestId, PanelOutcomeFrame::from(AutomationOutcome{}))});
   drive([&] { return helperOf(1).shutdowns() == 1 && held.expired(); });
   EXPECT_THAT(log.messages(), Contains(std::string(Orvin2PanelGraph::kClosedText)));
+}
+
+// The root's sheets over the panel's own graph use the graph's navigator and services, not a
+// navigator of their own, and go before the graph does.
+TEST_F(PanelGraphTest, TheRootsSheetsRunOnTheGraphsNavigatorAndServices) {
+  auto graph = build();
+  PanelSheetsHost host;
+  host.setGraph(graph.get());
+  ASSERT_NE(host.sheets(), nullptr);
+  EXPECT_EQ(host.navigator(), &graph->container().navigator());
+  EXPECT_EQ(host.navigation(), &graph->container().navigation());
+  EXPECT_NE(host.importWorkspace(), nullptr) << "the commit goes into the graph's queue";
+  EXPECT_EQ(graph->property("navigator").value<QObject*>(), &graph->container().navigator());
+
+  // The workspace's way home is the graph's navigator's.
+  PanelNavigation& navigation = graph->container().navigation();
+  host.chooseFromHomeScreen(QStringLiteral("import"));
+  EXPECT_EQ(navigation.currentState(), AppState::import);
+  host.workflow()->confirmLeave();
+  EXPECT_EQ(navigation.currentState(), AppState::dashboard);
+
+  // The graph gone, the sheets are gone too.
+  graphs_.clear();
+  graph.reset();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(host.sheets(), nullptr);
+  EXPECT_EQ(host.navigator(), nullptr);
 }
 
 }  // namespace

@@ -73,5 +73,18 @@ TEST(StoredSettingTest, ASuiteThatCannotBeOpenedKeepsTheSettingInMemory) {
   EXPECT_EQ(setting.value(), QVariant(2.5));
 }
 
+// A view without a panel context names no suite: the setting then reads the panel's own.
+TEST(StoredSettingTest, AnEmptySuiteNameIsThePanelsOwnSuite) {
+  platform::Defaults(kPanelSuite).set("Orvin2.test.empty", platform::Value(true));
+  StoredSetting setting;
+  setting.setSuite("com.example.other");
+  setting.setDefaultValue(false);
+  setting.setKey("Orvin2.test.empty");
+  EXPECT_EQ(setting.value(), QVariant(false));
+  setting.setSuite("");
+  EXPECT_EQ(setting.suite(), QString::fromUtf8(kPanelSuite));
+  EXPECT_EQ(setting.value(), QVariant(true));
+}
+
 }  // namespace
 }  // namespace orvin2

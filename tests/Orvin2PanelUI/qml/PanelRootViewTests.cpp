@@ -22,7 +22,10 @@
 
 #include "Orvin2PanelUI/Navigation/LayoutWidth.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
+#include "Orvin2PanelUI/PanelCore/OnboardingControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/qml/PanelRootModel.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -200,6 +203,52 @@ TEST_F(PanelRootViewTest, ClickingSettingsPresentsTheSettingsSheet) {
   QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier,
                     settings->mapToScene(QPointF(settings->width() / 2, settings->height() / 2)).toPoint());
   EXPECT_TRUE(navigation_.isPresentingSettings());
+}
+
+// An onboarding that records what the settings button asked of it.
+class RecordingOnboarding final : public OnboardingControl {
+ public:
+  RecordingOnboarding(bool engaged, bool waitsForSettings) : engaged_(engaged), waits_(waitsForSettings) {}
+  bool isEngaged() const override { return engaged_; }
+  bool movesBackward() const override { return false; }
+  bool currentStepWaitsForSettings() const override { return waits_; }
+  void next() override { ++advanced; }
+  void dismiss() override { ++dismissed; }
+  int advanced = 0;
+  int dismissed = 0;
+
+ private:
+  bool engaged_;
+  bool waits_;
+};
+
+// The settings button goes through the navigator, so an onboarding step waiting for the settings
+// moves on instead of the sheet opening, and any other step ends first.
+TEST(PanelRootModelSettingsTest, TheSettingsButtonLeavesItToTheOnboardingFirst) {
+  struct Row {
+    const char* what;
+    bool engaged;
+    bool waits;
+    int advanced;
+    int dismissed;
+    bool presented;
+  };
+  for (const Row& row : std::vector<Row>{{"no onboarding step", false, false, 0, 0, true},
+                                         {"a step waiting for the settings", true, true, 1, 0, false},
+                                         {"another step", true, false, 0, 1, true}}) {
+    PanelNavigation navigation;
+    RecordingOnboarding onboarding(row.engaged, row.waits);
+    PanelNavigator::Services services;
+    services.onboarding = &onboarding;
+    PanelNavigator navigator(navigation, std::move(services));
+    PanelRootModel model;
+    model.setNavigation(&navigation);
+    model.setNavigator(&navigator);
+    model.openSettings();
+    EXPECT_EQ(onboarding.advanced, row.advanced) << row.what;
+    EXPECT_EQ(onboarding.dismissed, row.dismissed) << row.what;
+    EXPECT_EQ(navigation.isPresentingSettings(), row.presented) << row.what;
+  }
 }
 
 // A fresh view counts as regular until it is laid out; then its content area's width classifies it,
