@@ -7,7 +7,6 @@ Item {
     property string symbol
     property string text
     property string help
-    property bool enabled: true
     signal clicked()
 
     implicitWidth: 28
