@@ -26,6 +26,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Defaults/Defaults.h"
+#include "bench/CoreDAW/TwoHundredTrackSession.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 namespace {
@@ -38,22 +39,6 @@ constexpr int kColours = 10;
 void emptySession(standin::SessionDocument& session) {
   session.tracks.clear();
   session.clips.clear();
-}
-
-void fullSession(standin::SessionDocument& session) {
-  emptySession(session);
-  for (int t = 0; t < 40; ++t) {
-    session.tracks.push_back(standin::StandInTrack{.id = fmt::format("top-{}", t), .name = fmt::format("Top {:02}", t)});
-  }
-  for (int f = 0; f < 10; ++f) {
-    const auto folder = fmt::format("Group {:02}", f);
-    session.tracks.push_back(
-        standin::StandInTrack{.id = folder, .name = folder, .type = "TT_BasicFolder", .format = "TF_Unknown"});
-    for (int m = 0; m < 16; ++m) {
-      session.tracks.push_back(standin::StandInTrack{
-          .id = fmt::format("m-{}-{}", f, m), .name = fmt::format("G{:02} Track {:02}", f, m), .parent = folder});
-    }
-  }
 }
 
 const std::vector<orvin2::Instrument>& instruments(const std::filesystem::path& folder) {
@@ -136,7 +121,7 @@ void importStems(benchmark::State& state, void (*arrange)(standin::SessionDocume
 void BM_Import100StemsIntoAnEmptySession(benchmark::State& state) { importStems(state, emptySession); }
 BENCHMARK(BM_Import100StemsIntoAnEmptySession)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_Import100StemsInto200Tracks(benchmark::State& state) { importStems(state, fullSession); }
+void BM_Import100StemsInto200Tracks(benchmark::State& state) { importStems(state, benchsession::arrange); }
 BENCHMARK(BM_Import100StemsInto200Tracks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/HostProfile.h"
+#include "bench/CoreDAW/TwoHundredTrackSession.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 namespace {
@@ -32,23 +33,6 @@ namespace {
 using SteadyTime = std::chrono::steady_clock;
 
 constexpr int kRenameEvery = 4;
-
-void organizeSession(standin::SessionDocument& session) {
-  session.tracks.clear();
-  session.clips.clear();
-  for (int t = 0; t < 40; ++t) {
-    session.tracks.push_back(standin::StandInTrack{.id = fmt::format("top-{}", t), .name = fmt::format("Top {:02}", t)});
-  }
-  for (int f = 0; f < 10; ++f) {
-    const auto folder = fmt::format("Group {:02}", f);
-    session.tracks.push_back(
-        standin::StandInTrack{.id = folder, .name = folder, .type = "TT_BasicFolder", .format = "TF_Unknown"});
-    for (int m = 0; m < 16; ++m) {
-      session.tracks.push_back(standin::StandInTrack{
-          .id = fmt::format("m-{}-{}", f, m), .name = fmt::format("G{:02} Track {:02}", f, m), .parent = folder});
-    }
-  }
-}
 
 // One job track per audio track of the session, in session order.
 orvin2::MultiTrackImportData organizeJob(const standin::SessionDocument& session, int& renames) {
@@ -77,7 +61,7 @@ void BM_Organize200Tracks(benchmark::State& state) {
   std::size_t tracks = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    orvin2::testsupport::StandInDrivers drivers(nlohmann::json::object(), organizeSession,
+    orvin2::testsupport::StandInDrivers drivers(nlohmann::json::object(), benchsession::arrange,
                                                 [](standin::StandInOptions& options) {
                                                   options.profile = standin::HostProfile::v2025_10_0();
                                                 });

@@ -24,35 +24,19 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackReorder.h"
+#include "bench/CoreDAW/TwoHundredTrackSession.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 namespace {
 
 using SteadyTime = std::chrono::steady_clock;
 
-constexpr int kTopLevel = 40;
-constexpr int kFolders = 10;
-constexpr int kPerFolder = 16;
-
-std::string topName(int index) { return fmt::format("Top {:02}", index + 1); }
-std::string folderName(int index) { return fmt::format("Group {:02}", index + 1); }
-std::string memberName(int folder, int index) { return fmt::format("G{:02} Track {:02}", folder + 1, index + 1); }
-
-void arrange(standin::SessionDocument& session) {
-  session.tracks.clear();
-  session.clips.clear();
-  for (int t = 0; t < kTopLevel; ++t) {
-    session.tracks.push_back(standin::StandInTrack{.id = fmt::format("top-{}", t), .name = topName(t)});
-  }
-  for (int f = 0; f < kFolders; ++f) {
-    session.tracks.push_back(standin::StandInTrack{
-        .id = fmt::format("folder-{}", f), .name = folderName(f), .type = "TT_BasicFolder", .format = "TF_Unknown"});
-    for (int m = 0; m < kPerFolder; ++m) {
-      session.tracks.push_back(standin::StandInTrack{
-          .id = fmt::format("member-{}-{}", f, m), .name = memberName(f, m), .parent = folderName(f)});
-    }
-  }
-}
+using benchsession::folderName;
+using benchsession::kFolders;
+using benchsession::kPerFolder;
+using benchsession::kTopLevel;
+using benchsession::memberName;
+using benchsession::topName;
 
 // The whole session's order with 20 tracks moved: the first ten top-level tracks reversed, and the
 // first two members of five folders swapped.
@@ -77,7 +61,7 @@ void BM_Reorder20Tracks(benchmark::State& state) {
   std::size_t warnings = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    orvin2::testsupport::StandInDrivers drivers(nlohmann::json::object(), arrange);
+    orvin2::testsupport::StandInDrivers drivers(nlohmann::json::object(), benchsession::arrange);
     drivers.client->connect("Varda!", "Orvin 2");
     const orvin2::ProToolsTrackReorder reorder(drivers.client, *drivers.windowOps, *drivers.automator,
                                                &drivers.workstationGate);
@@ -101,7 +85,7 @@ void BM_Reorder20Tracks(benchmark::State& state) {
 BENCHMARK(BM_Reorder20Tracks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_TrackListRead(benchmark::State& state) {
-  orvin2::testsupport::StandInDrivers drivers(nlohmann::json::object(), arrange);
+  orvin2::testsupport::StandInDrivers drivers(nlohmann::json::object(), benchsession::arrange);
   drivers.client->connect("Varda!", "Orvin 2");
   for (auto _ : state) benchmark::DoNotOptimize(drivers.client->getTrackList());
 }
