@@ -15,6 +15,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
 #include "tests/Orvin2PanelDaemon/CoreDAW/ProTools/JobContextHarness.h"
+#include "tests/Orvin2PanelDaemon/Support/ScriptedRouteReadings.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 namespace orvin2 {
@@ -108,28 +109,9 @@ TEST(RoutePreflightTest, TheRoutingPassRoutesWhatTheVerdictAllows) {
   EXPECT_FALSE(Verdict::routesUnverifiable("x").allowsRoute("Bus 1"));
 }
 
-// Readings scripted by the test, counted.
-class ScriptedRouteReadings final : public DAWRouteDiscovery {
- public:
-  RouteDiscoveryReading<std::vector<RouteOutput>> catalogue{.value = kCatalogue};
-  RouteDiscoveryReading<FolderInputs> folders{.value = kFolders};
-  int readings = 0;
-
-  std::vector<RouteOutput> discoverRoutes(std::stop_token) override { return {}; }
-  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override {
-    ++readings;
-    return catalogue;
-  }
-  RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token) override {
-    ++readings;
-    return folders;
-  }
-  RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
-};
-
 TEST(RoutePreflightTest, ReadsOnlyWhenATrackAsksForARouteAndCountsCaveatsAsUnread) {
   testsupport::JobContextHarness harness;
-  ScriptedRouteReadings readings;
+  testsupport::ScriptedRouteReadings readings(kCatalogue, kFolders);
   const Preflight preflight(harness.context(&readings));
   MultiTrackImportData data;
   Instrument track;

@@ -23,6 +23,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
+#include "tests/Orvin2PanelDaemon/Support/ScriptedRouteReadings.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
@@ -42,27 +43,11 @@ using varda::protools::SessionInfo;
 using varda::protools::Track;
 using varda::protools::TrackType;
 
-// A route discovery that answers from the test and counts its readings.
-class ReaderFakeDiscovery final : public DAWRouteDiscovery {
- public:
-  RouteDiscoveryReading<std::vector<RouteOutput>> catalogue{
-      .value = {RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output},
-                RouteOutput{.name = "Drums Bus", .type = RouteOutputType::bus},
-                RouteOutput{.name = "Brass Bus", .type = RouteOutputType::bus}}};
-  RouteDiscoveryReading<FolderInputs> folders{.value = {{"Drums", "Drums Bus"}, {"Brass", "Brass Bus Inactive."}}};
-  int readings = 0;
-
-  std::vector<RouteOutput> discoverRoutes(std::stop_token) override { return {}; }
-  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override {
-    ++readings;
-    return catalogue;
-  }
-  RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token) override {
-    ++readings;
-    return folders;
-  }
-  RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
-};
+// The session's routes as the reader's discovery answers them.
+const std::vector<RouteOutput> kReaderCatalogue{RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output},
+                                               RouteOutput{.name = "Drums Bus", .type = RouteOutputType::bus},
+                                               RouteOutput{.name = "Brass Bus", .type = RouteOutputType::bus}};
+const FolderInputs kReaderFolders{{"Drums", "Drums Bus"}, {"Brass", "Brass Bus Inactive."}};
 
 Track readerTrack(std::string name, TrackType type, std::string parent = {}, std::uint32_t color = 0xFF112233) {
   Track track;
@@ -98,8 +83,8 @@ class TemplateReaderTest : public ::testing::Test {
   void reset() {
     reader_.reset();
     client_ = std::make_shared<::testsupport::FakePTSLClient>();
-    discovery_.catalogue = ReaderFakeDiscovery().catalogue;
-    discovery_.folders = ReaderFakeDiscovery().folders;
+    discovery_.catalogue = {.value = kReaderCatalogue};
+    discovery_.folders = {.value = kReaderFolders};
     userSession_ = fs::path("/Users/me/Song/Song.ptx");
     desktopCalls_.clear();
     client_->onGetTrackList([] { return readerTemplateTracks(); });
@@ -184,7 +169,7 @@ class TemplateReaderTest : public ::testing::Test {
   ::testsupport::TemporaryFolder folder_{"template-reader"};
   platform::VirtualClock clock_;
   std::shared_ptr<::testsupport::FakePTSLClient> client_;
-  ReaderFakeDiscovery discovery_;
+  orvin2::testsupport::ScriptedRouteReadings discovery_{kReaderCatalogue, kReaderFolders};
   ProToolsTemplateStaging staging_{templatesRoot()};
   std::optional<fs::path> userSession_ = fs::path("/Users/me/Song/Song.ptx");
   std::vector<std::string> desktopCalls_;
