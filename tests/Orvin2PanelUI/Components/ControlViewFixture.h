@@ -43,6 +43,17 @@ class ControlViewTest : public ::testing::Test {
 
   QImage grab() { return window_.grabWindow(); }
 
+  // The item named `name` anywhere in the window's visual tree (popups included).
+  QQuickItem* shown(const char* name) const { return find(window_.contentItem(), QString::fromLatin1(name)); }
+  static QQuickItem* find(QQuickItem* item, const QString& name) {
+    if (item == nullptr) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = find(child, name)) return found;
+    }
+    return nullptr;
+  }
+
   template <typename T>
   T* child(const char* name) const {
     return view_ ? view_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
