@@ -7,6 +7,10 @@
 #include "Orvin2PanelUI/Components/BottomBarPages.h"
 #include "Orvin2PanelUI/Components/OperationPercentage.h"
 #include "Orvin2PanelUI/Components/OrvinDialogButton.h"
+#include "Orvin2PanelUI/Components/SwatchPalette.h"
+#include "Orvin2Shared/ProTools/ProToolsPalette.h"
+#include "Platform/Defaults/Defaults.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelAppDefaults.h"
 
 namespace orvin2 {
 namespace {
@@ -111,5 +115,30 @@ QVariantMap ControlRules::bottomBar(const QVariantMap& bar) const {
           {QStringLiteral("showsSecondaryAction"), pages.showsSecondaryAction()},
           {QStringLiteral("stepDescription"), QString::fromStdString(pages.stepDescription())}};
 }
+
+QVariantList ControlRules::swatchRows(const QString& domain) const {
+  std::vector<std::uint32_t> cells;
+  try {
+    const std::string name =
+        domain.isEmpty() ? varda::panelkit::PanelAppDefaults::standardDomain() : domain.toStdString();
+    cells = ProToolsPalette::cells(platform::Defaults(name));
+  } catch (const std::exception&) {
+    // No readable defaults: the built-in palette.
+  }
+  QVariantList rows;
+  for (const auto& row : SwatchPalette::grid(cells)) {
+    QVariantList cellsOfRow;
+    for (const SwatchPalette::Cell& cell : row) {
+      cellsOfRow.append(QVariantMap{{QStringLiteral("argb"), static_cast<double>(cell.argb)},
+                                    {QStringLiteral("name"), QString::fromStdString(cell.name)}});
+    }
+    rows.append(QVariant(cellsOfRow));
+  }
+  return rows;
+}
+
+quint32 ControlRules::noneArgb() const { return SwatchPalette::kNoneArgb; }
+
+quint32 ControlRules::defaultArgb() const { return SwatchPalette::kDefaultArgb; }
 
 }  // namespace orvin2

@@ -37,6 +37,12 @@ class ControlRules : public QObject {
   // "backPage", "backButton" ("hidden", "exitsFlow", "previousPage"), "backTakesEscape",
   // "showsSecondaryAction", "stepDescription".
   Q_INVOKABLE QVariantMap bottomBar(const QVariantMap& bar) const;
+
+  // The colour swatch picker's grid, read afresh: rows of {"argb", "name"} from the palette stored
+  // in the defaults `domain` (the process's standard domain when empty), else the built-in one.
+  Q_INVOKABLE QVariantList swatchRows(const QString& domain) const;
+  Q_INVOKABLE quint32 noneArgb() const;
+  Q_INVOKABLE quint32 defaultArgb() const;
 };
 
 }  // namespace orvin2
