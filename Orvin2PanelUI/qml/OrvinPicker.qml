@@ -1,0 +1,43 @@
+import QtQuick
+import Orvin2.Panel
+
+// A labelled choice row: the title on the left (it gives up width first) and a PanelPopUp on the
+// right choosing one of `items`. In the regular width class the pop-up keeps its ideal width; in
+// the compact and narrow ones it may shrink, up to 240 wide.
+Item {
+    id: row
+    property QtObject theme
+    property string title
+    property var selectedItem
+    property var items: []
+    property var itemTitle: function(item) { return String(item) }
+    // The panel's width class: "regular", "compact" or "narrow".
+    property string layoutWidth: "regular"
+
+    implicitHeight: Math.max(label.implicitHeight, popUp.implicitHeight)
+    implicitWidth: label.implicitWidth + 12 + popUp.implicitWidth
+
+    PanelLabel {
+        id: label
+        theme: row.theme
+        secondary: true
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
+        text: row.title
+        width: Math.max(0, row.width - popUp.width - 12)
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    PanelPopUp {
+        id: popUp
+        theme: row.theme
+        title: row.title
+        items: row.items
+        itemTitle: row.itemTitle
+        Binding on selection { value: row.selectedItem }
+        onSelectionChanged: if (selection !== row.selectedItem) row.selectedItem = selection
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: row.layoutWidth === "regular" ? implicitWidth
+                                             : Math.min(implicitWidth, 240, Math.max(0, row.width - 12))
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+
+// The compact pop-up of the panel: a quiet chrome button with the current value's name and an
+// up-down chevron; a click opens a menu of `items` (named by `itemTitle`), the current one checked.
+// Picking an entry writes it into `selection`, which the caller owns; nothing else is reported.
+OrvinChromeButton {
+    id: popUp
+    property string title
+    property var selection
+    // The text on the button; the name of the current value when empty.
+    property string current
+    property var items: []
+    property var itemTitle: function(item) { return String(item) }
+
+    Accessible.name: title
+    Accessible.role: Accessible.ButtonMenu
+    onClicked: menu.open()
+
+    PanelLabel {
+        theme: popUp.theme
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
+        text: popUp.current.length > 0 ? popUp.current : popUp.itemTitle(popUp.selection)
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    PanelLabel {
+        theme: popUp.theme
+        secondary: true
+        font.pixelSize: 9
+        font.weight: Font.DemiBold
+        text: "\u2195"
+        anchors.verticalCenter: parent.verticalCenter
+    }
+
+    Menu {
+        id: menu
+        objectName: "popUpMenu"
+        y: popUp.height
+        Instantiator {
+            model: popUp.items
+            delegate: MenuItem {
+                required property var modelData
+                objectName: "popUpItem:" + text
+                text: popUp.itemTitle(modelData)
+                checkable: true
+                checked: modelData === popUp.selection
+                onTriggered: popUp.selection = modelData
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

@@ -1,0 +1,81 @@
+// The choice controls in a window: the sliding segmented control writes only an enabled, unselected
+// segment and keeps its pill behind the first segment when nothing matches; the pop-up and the
+// menu cell write the picked entry; the menu cell offers only its loading text while loading.
+#include <gtest/gtest.h>
+
+#include "tests/Orvin2PanelUI/Components/ControlViewFixture.h"
+
+namespace orvin2 {
+namespace {
+
+using ChoiceViewTest = testing::ControlViewTest;
+
+void clickCentre(QQuickWindow& window, QQuickItem* item) {
+  QTest::mouseClick(&window, Qt::LeftButton, {},
+                    item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+TEST_F(ChoiceViewTest, TheSegmentedControlWritesOnlyAnEnabledUnselectedSegment) {
+  QQuickItem* control = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+SlidingSegmentedControl {
+    property int writes: 0
+    x: 10; y: 10; width: 240
+    segments: [{ item: "time", title: "Time" }, { item: "bars", title: "Bars" },
+               { item: "markers", title: "Markers", isEnabled: false }]
+    selection: "none of them"
+    onSelectionChanged: writes += 1
+}
+)qml");
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->property("selectedIndex").toInt(), -1);
+  QQuickItem* pill = child<QQuickItem>("segmentPill");
+  ASSERT_NE(pill, nullptr);
+  EXPECT_EQ(pill->x(), 2) << "no match: the pill stays behind the first segment";
+
+  clickCentre(window_, shown("segment:Markers"));
+  EXPECT_EQ(control->property("writes").toInt(), 0) << "a disabled segment is not chosen";
+  clickCentre(window_, shown("segment:Bars"));
+  EXPECT_EQ(control->property("selection").toString(), "bars");
+  EXPECT_EQ(control->property("writes").toInt(), 1);
+  clickCentre(window_, shown("segment:Bars"));
+  EXPECT_EQ(control->property("writes").toInt(), 1) << "the selected segment writes nothing";
+}
+
+TEST_F(ChoiceViewTest, PopUpsAndMenuCellsWriteThePickedEntry) {
+  QQuickItem* view = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+Column {
+    width: 300
+    property alias picker: picker
+    property alias cell: cell
+    OrvinPicker { id: picker; width: 300; title: "Placement"; items: ["Start", "Cursor", "Spot"]
+                  selectedItem: "Start" }
+    MenuCellView { id: cell; width: 300; items: ["WAV", "AIFF"]; selection: "WAV"
+                   isLoading: true; loadingLabel: "Loading formats…"; emptyLabel: "No formats" }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  auto* picker = view->property("picker").value<QQuickItem*>();
+  auto* cell = view->property("cell").value<QQuickItem*>();
+  QMetaObject::invokeMethod(picker->findChild<QObject*>("popUpMenu"), "open");
+  QQuickItem* spot = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (spot = shown("popUpItem:Spot")) != nullptr && spot->height() > 0; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return spot->mapToScene(QPointF()).y() > 0; }));
+  clickCentre(window_, spot);
+  EXPECT_EQ(picker->property("selectedItem").toString(), "Spot");
+
+  EXPECT_EQ(cell->property("entries").toList().size(), 0) << "only the loading text while loading";
+  cell->setProperty("isLoading", false);
+  EXPECT_EQ(cell->property("entries").toList().size(), 2);
+  QMetaObject::invokeMethod(cell->findChild<QObject*>("menuCellMenu"), "open");
+  QQuickItem* aiff = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (aiff = shown("menuCellItem:AIFF")) != nullptr && aiff->height() > 0; }));
+  QMetaObject::invokeMethod(aiff, "triggered");
+  EXPECT_EQ(cell->property("selection").toString(), "AIFF");
+}
+
+}  // namespace
+}  // namespace orvin2
