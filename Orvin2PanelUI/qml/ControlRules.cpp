@@ -8,6 +8,7 @@
 #include "Orvin2PanelUI/Components/OperationPercentage.h"
 #include "Orvin2PanelUI/Components/OrvinDialogButton.h"
 #include "Orvin2PanelUI/Components/SwatchPalette.h"
+#include "Orvin2PanelUI/ViewHelperKit/FileTypeFilter.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Platform/Defaults/Defaults.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelAppDefaults.h"
@@ -140,5 +141,14 @@ QVariantList ControlRules::swatchRows(const QString& domain) const {
 quint32 ControlRules::noneArgb() const { return SwatchPalette::kNoneArgb; }
 
 quint32 ControlRules::defaultArgb() const { return SwatchPalette::kDefaultArgb; }
+
+QList<QUrl> ControlRules::acceptedFiles(const QList<QUrl>& urls, const QString& text,
+                                        const QStringList& allowedTypes) const {
+  QList<QUrl> dropped = urls;
+  if (dropped.isEmpty() && !text.isEmpty()) {
+    if (const std::optional<QUrl> url = FileTypeFilter::fileURL(text)) dropped.append(*url);
+  }
+  return FileTypeFilter(allowedTypes).accepted(dropped);
+}
 
 }  // namespace orvin2

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -42,6 +45,11 @@ class ControlRules : public QObject {
   // in the defaults `domain` (the process's standard domain when empty), else the built-in one.
   Q_INVOKABLE QVariantList swatchRows(const QString& domain) const;
   Q_INVOKABLE quint32 noneArgb() const;
+
+  // What a file drop delivers: of `urls` (or, with none, the dropped `text` read as one URL) the
+  // existing local files whose type `allowedTypes` allows (FileTypeFilter), in order.
+  Q_INVOKABLE QList<QUrl> acceptedFiles(const QList<QUrl>& urls, const QString& text,
+                                        const QStringList& allowedTypes) const;
   Q_INVOKABLE quint32 defaultArgb() const;
 };
 

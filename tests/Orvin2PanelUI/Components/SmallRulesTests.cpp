@@ -7,10 +7,15 @@
 #include <limits>
 #include <optional>
 #include <stop_token>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Orvin2PanelUI/Components/BottomBarPages.h"
 #include "Orvin2PanelUI/Components/OperationPercentage.h"
+#include "Orvin2PanelUI/ViewHelperKit/HiddenMode.h"
+#include "Orvin2PanelUI/ViewHelperKit/OnChangeCompat.h"
 #include "Orvin2PanelUI/ViewHelperKit/TaskSleepDuration.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/VirtualClock.h"
@@ -153,6 +158,44 @@ TEST(TaskSleepDurationTest, SleepsOnTheClockAndEndsWhenCancelled) {
   stop.request_stop();
   sleeper.join();
   EXPECT_TRUE(cancelled);
+}
+
+TEST(OnChangeCompatTest, ReportsEachChangeFromTheLastRecordedValue) {
+  using Calls = std::vector<std::pair<char, char>>;
+  for (const bool initial : {false, true}) {
+    SCOPED_TRACE(initial);
+    Calls calls;
+    OnChangeCompat<char> observer(initial, [&](char old, char now) { calls.emplace_back(old, now); });
+    observer.appeared('A');
+    observer.changed('B');
+    observer.changed('B');
+    observer.changed('C');
+    observer.appeared('C');  // the same view appears again: nothing repeats
+    const Calls expected = initial ? Calls{{'A', 'A'}, {'A', 'B'}, {'B', 'C'}} : Calls{{'A', 'B'}, {'B', 'C'}};
+    EXPECT_EQ(calls, expected);
+  }
+  std::vector<std::pair<int, int>> early;
+  OnChangeCompat<int> beforeAppearing(false, [&](int old, int now) { early.emplace_back(old, now); });
+  beforeAppearing.changed(7);
+  EXPECT_EQ(early, (std::vector<std::pair<int, int>>{{7, 7}})) << "no record yet: new as both";
+
+  std::vector<std::pair<int, int>> chained;
+  OnChangeCompat<int>* self = nullptr;
+  OnChangeCompat<int> reentrant(false, [&](int old, int now) {
+    chained.emplace_back(old, now);
+    if (now == 1) self->changed(2);
+  });
+  self = &reentrant;
+  reentrant.appeared(0);
+  reentrant.changed(1);
+  EXPECT_EQ(chained, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
+}
+
+TEST(HiddenModeTest, HidesKeepingThePlaceOrRemoves) {
+  EXPECT_EQ(hiddenMode(false, true), HiddenMode::shown);
+  EXPECT_EQ(hiddenMode(false, false), HiddenMode::shown);
+  EXPECT_EQ(hiddenMode(true, false), HiddenMode::keepsPlace);
+  EXPECT_EQ(hiddenMode(true, true), HiddenMode::removed);
 }
 
 }  // namespace

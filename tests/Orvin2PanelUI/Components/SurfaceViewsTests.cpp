@@ -76,5 +76,24 @@ SurfaceShapeItem { width: 0; height: 0; kind: SurfaceShapeItem.Capsule; color: "
   EXPECT_TRUE(isBlack(grab().pixel(0, 0)));
 }
 
+TEST_F(SurfaceViewTest, ADropAreaNeverDeliversAWebLinkOrPlainText) {
+  QQuickItem* view = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+FileDropArea {
+    width: 100; height: 100
+    readonly property int fromLink: ControlRules.acceptedFiles([], "https://example.com/kick.wav", []).length
+    readonly property int fromWords: ControlRules.acceptedFiles([], "kick drum", ["audio/*"]).length
+    readonly property int fromUrls: ControlRules.acceptedFiles(["https://example.com/kick.wav",
+                                                                "file:///nonexistent/kick.wav"], "", []).length
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->property("fromLink").toInt(), 0);
+  EXPECT_EQ(view->property("fromWords").toInt(), 0);
+  EXPECT_EQ(view->property("fromUrls").toInt(), 0);
+  EXPECT_FALSE(view->property("isTargeted").toBool());
+}
+
 }  // namespace
 }  // namespace orvin2
