@@ -1,0 +1,74 @@
+// GlowSweepItem: the painted glow and sweep that light up the edge of a rounded shape.
+//
+// As a sweep: a faint fixed border (`borderColor` at a third of its opacity) and a bright arc of
+// `sweepSpan` degrees starting at `sweepOffset` + `phase` × 360 (angles clockwise from 3 o'clock),
+// with a glow of `colors` along the inside of the edge, shown only near the arc. As a glow: one
+// border layer per entry of the shortest of `lineWidths`, `blurs` and `animationDurations`, each
+// drawn inside the edge in one conic gradient of `stops` ({"color", "position"} maps).
+//
+// Painted with QPainter, so it draws the same on the software backend; the blur is approximated by
+// a soft band and a widened, fading stroke. Moving it (the phase, new stops) is its views' work.
+// GUI thread.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvin2 {
+
+class GlowSweepItem : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(Mode mode MEMBER mode_ NOTIFY changed)
+  Q_PROPERTY(bool capsule MEMBER capsule_ NOTIFY changed)
+  Q_PROPERTY(qreal cornerRadius MEMBER cornerRadius_ NOTIFY changed)
+  Q_PROPERTY(QColor borderColor MEMBER borderColor_ NOTIFY changed)
+  Q_PROPERTY(QVariantList colors MEMBER colors_ NOTIFY changed)
+  Q_PROPERTY(qreal blurRadius MEMBER blurRadius_ NOTIFY changed)
+  Q_PROPERTY(qreal lineWidth MEMBER lineWidth_ NOTIFY changed)
+  Q_PROPERTY(qreal sweepSpan MEMBER sweepSpan_ NOTIFY changed)
+  Q_PROPERTY(qreal sweepOffset MEMBER sweepOffset_ NOTIFY changed)
+  Q_PROPERTY(qreal phase MEMBER phase_ NOTIFY changed)
+  Q_PROPERTY(QVariantList stops MEMBER stops_ NOTIFY changed)
+  Q_PROPERTY(QList<qreal> lineWidths MEMBER lineWidths_ NOTIFY changed)
+  Q_PROPERTY(QList<qreal> blurs MEMBER blurs_ NOTIFY changed)
+  Q_PROPERTY(QList<qreal> animationDurations MEMBER animationDurations_ NOTIFY changed)
+  Q_PROPERTY(int layerCount READ layerCount NOTIFY changed)
+
+ public:
+  enum class Mode { Sweep, Glow };
+  Q_ENUM(Mode)
+
+  explicit GlowSweepItem(QQuickItem* parent = nullptr);
+
+  void paint(QPainter* painter) override;
+  // The glow's layers: the length of the shortest of its three lists.
+  int layerCount() const;
+
+ signals:
+  void changed();
+
+ private:
+  void paintSweep(QPainter& painter);
+  void paintGlow(QPainter& painter);
+
+  Mode mode_ = Mode::Sweep;
+  bool capsule_ = true;
+  qreal cornerRadius_ = 0;
+  QColor borderColor_ = Qt::white;
+  QVariantList colors_;
+  qreal blurRadius_ = 18;
+  qreal lineWidth_ = 0.7;
+  qreal sweepSpan_ = 130;
+  qreal sweepOffset_ = 140;
+  qreal phase_ = 0;
+  QVariantList stops_;
+  QList<qreal> lineWidths_;
+  QList<qreal> blurs_;
+  QList<qreal> animationDurations_;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,32 @@
+import QtQuick
+import Orvin2.Panel
+
+// The glow round a shape: layered borders in one conic gradient whose stops `generator` replaces
+// every `updateInterval` seconds on the panel's clock while shown (the first at once). Reduce
+// motion removes the animation of a change, not the change itself.
+GlowSweepItem {
+    id: glow
+    property QtObject theme
+    property QtObject clock
+    property real updateInterval: 2
+    // Returns a new list of {"color", "position"} stops; the theme's shuffled glow by default.
+    property var generator: function() { return glow.theme ? glow.theme.intelligenceStyle() : [] }
+    property int generation: 0
+
+    mode: GlowSweepItem.Glow
+    enabled: false
+    function regenerate() {
+        glow.stops = glow.generator()
+        glow.generation += 1
+    }
+    Component.onCompleted: if (visible) regenerate()
+    onVisibleChanged: if (visible) regenerate()
+
+    ControlDelay {
+        clock: glow.clock
+        seconds: glow.updateInterval
+        key: glow.generation
+        running: glow.visible
+        onElapsedChanged: if (elapsed) glow.regenerate()
+    }
+}
