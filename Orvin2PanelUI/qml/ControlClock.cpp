@@ -11,8 +11,10 @@ ControlClock::ControlClock(platform::Sleeper& sleeper, QObject* parent)
 ControlClock::~ControlClock() = default;
 
 ControlClock& ControlClock::steady() {
-  static platform::SteadyClock clock;
-  static auto* steady = new ControlClock(clock);  // lives as long as the process
+  // Both live as long as the process: the timers' worker may still wait on the clock while static
+  // objects are destroyed at exit.
+  static auto* clock = new platform::SteadyClock;
+  static auto* steady = new ControlClock(*clock);
   return *steady;
 }
 

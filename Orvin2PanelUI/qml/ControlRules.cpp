@@ -22,7 +22,7 @@ OrvinDialogButton::Role dialogRole(const QString& role) {
   return OrvinDialogButton::Role::standard;
 }
 
-QString keyName(OrvinDialogLayout::Key key) {
+QString dialogKeyName(OrvinDialogLayout::Key key) {
   switch (key) {
     case OrvinDialogLayout::Key::returnKey: return QStringLiteral("return");
     case OrvinDialogLayout::Key::escapeKey: return QStringLiteral("escape");
@@ -31,13 +31,13 @@ QString keyName(OrvinDialogLayout::Key key) {
   return {};
 }
 
-std::optional<std::string> optionalText(const QVariantMap& map, const char* key) {
+std::optional<std::string> optionalBarText(const QVariantMap& map, const char* key) {
   const QVariant value = map.value(QLatin1String(key));
   if (!value.isValid() || value.isNull()) return std::nullopt;
   return value.toString().toStdString();
 }
 
-std::uint32_t page(const QVariant& value) {
+std::uint32_t barPage(const QVariant& value) {
   const double number = value.toDouble();
   return number > 0 ? static_cast<std::uint32_t>(number) : 0;
 }
@@ -58,7 +58,7 @@ QVariantMap ControlRules::dialogLayout(const QVariantList& buttons) const {
   for (const OrvinDialogLayout::Row& row : layout.rows) {
     rows.append(QVariantMap{{QStringLiteral("index"), static_cast<int>(row.button)},
                             {QStringLiteral("isDefault"), row.isDefault},
-                            {QStringLiteral("key"), keyName(row.key)}});
+                            {QStringLiteral("key"), dialogKeyName(row.key)}});
   }
   return {{QStringLiteral("rows"), rows},
           {QStringLiteral("invisibleEscape"), layout.hasInvisibleEscape},
@@ -80,21 +80,21 @@ QString ControlRules::percentSpoken(double fraction) const {
 
 QVariantMap ControlRules::bottomBar(const QVariantMap& bar) const {
   BottomBarPages pages;
-  pages.maxPages = page(bar.value(QStringLiteral("maxPages")));
+  pages.maxPages = barPage(bar.value(QStringLiteral("maxPages")));
   const QVariant currentPage = bar.value(QStringLiteral("currentPage"));
   if (currentPage.isValid() && !currentPage.isNull() && currentPage.toDouble() >= 0) {
-    pages.currentPage = page(currentPage);
+    pages.currentPage = barPage(currentPage);
   }
-  pages.indicatorPage = page(bar.value(QStringLiteral("indicatorPage")));
-  pages.finalActionLabel = optionalText(bar, "finalActionLabel");
+  pages.indicatorPage = barPage(bar.value(QStringLiteral("indicatorPage")));
+  pages.finalActionLabel = optionalBarText(bar, "finalActionLabel");
   pages.hasFinalAction = bar.value(QStringLiteral("hasFinalAction")).toBool();
   pages.isFinalActionDisabled = bar.value(QStringLiteral("isFinalActionDisabled")).toBool();
-  pages.pageActionLabel = optionalText(bar, "pageActionLabel");
+  pages.pageActionLabel = optionalBarText(bar, "pageActionLabel");
   const QVariant pageDisabled = bar.value(QStringLiteral("isPageActionDisabled"));
   if (pageDisabled.isValid() && !pageDisabled.isNull()) pages.isPageActionDisabled = pageDisabled.toBool();
   pages.showsNavigationButton = bar.value(QStringLiteral("showsNavigationButton")).toBool();
   pages.hasExitBack = bar.value(QStringLiteral("hasExitBack")).toBool();
-  pages.secondaryActionLabel = optionalText(bar, "secondaryActionLabel");
+  pages.secondaryActionLabel = optionalBarText(bar, "secondaryActionLabel");
   pages.hasSecondaryAction = bar.value(QStringLiteral("hasSecondaryAction")).toBool();
   pages.escapeAsksHome = bar.value(QStringLiteral("escapeAsksHome")).toBool();
 

@@ -14,17 +14,17 @@
 namespace orvin2 {
 namespace {
 
-constexpr qreal kMiterLimit = 10;
+constexpr qreal kEffectMiterLimit = 10;
 // The fixed border's share of the border colour's opacity (a faint, tertiary level).
-constexpr qreal kTertiaryOpacity = 0.3;
+constexpr qreal kSweepBorderOpacity = 0.3;
 
-SurfaceShape shapeOf(bool capsule, qreal cornerRadius) {
+SurfaceShape effectShape(bool capsule, qreal cornerRadius) {
   return capsule ? SurfaceShape::capsule() : SurfaceShape::roundedRect(cornerRadius, CornerStyle::continuous);
 }
 
-QPen strokePen(const QBrush& brush, qreal width) {
+QPen effectPen(const QBrush& brush, qreal width) {
   QPen pen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  pen.setMiterLimit(kMiterLimit);
+  pen.setMiterLimit(kEffectMiterLimit);
   return pen;
 }
 
@@ -66,10 +66,10 @@ void GlowSweepItem::paint(QPainter* painter) {
 
 void GlowSweepItem::paintSweep(QPainter& painter) {
   const QRectF bounds(0.5, 0.5, width() - 1, height() - 1);
-  const QPainterPath outline = shapeOf(capsule_, cornerRadius_).path(bounds);
+  const QPainterPath outline = effectShape(capsule_, cornerRadius_).path(bounds);
   QColor faint = borderColor_;
-  faint.setAlphaF(faint.alphaF() * kTertiaryOpacity);
-  painter.strokePath(outline, strokePen(faint, lineWidth_));
+  faint.setAlphaF(faint.alphaF() * kSweepBorderOpacity);
+  painter.strokePath(outline, effectPen(faint, lineWidth_));
 
   const qreal start = phase_ * 360 + sweepOffset_;
   const QPointF centre = bounds.center();
@@ -87,7 +87,7 @@ void GlowSweepItem::paintSweep(QPainter& painter) {
     glow.setClipPath(outline);
     for (int step = 3; step >= 1; --step) {
       glow.setOpacity(0.35);
-      glow.strokePath(outline, strokePen(colours, blurRadius_ * step / 1.5));
+      glow.strokePath(outline, effectPen(colours, blurRadius_ * step / 1.5));
     }
     glow.setOpacity(1);
     glow.setClipping(false);
@@ -96,7 +96,7 @@ void GlowSweepItem::paintSweep(QPainter& painter) {
     glow.end();
     painter.drawImage(QPointF(0, 0), layer);
   }
-  painter.strokePath(outline, strokePen(arcGradient(centre, start, sweepSpan_, borderColor_), lineWidth_));
+  painter.strokePath(outline, effectPen(arcGradient(centre, start, sweepSpan_, borderColor_), lineWidth_));
 }
 
 void GlowSweepItem::paintGlow(QPainter& painter) {
@@ -108,14 +108,14 @@ void GlowSweepItem::paintGlow(QPainter& painter) {
     gradient.setColorAt(1 - std::clamp(map.value(QStringLiteral("position")).toDouble(), 0.0, 1.0),
                         map.value(QStringLiteral("color")).value<QColor>());
   }
-  const SurfaceShape shape = shapeOf(capsule_, cornerRadius_);
+  const SurfaceShape shape = effectShape(capsule_, cornerRadius_);
   for (int layer = 0; layer < layerCount(); ++layer) {
     const qreal width = lineWidths_[layer];
     const qreal blur = blurs_[layer];
     // A blurred band reads as a wider, fainter one.
     painter.setOpacity(blur > 0 ? std::clamp(width / (width + blur), 0.2, 1.0) : 1.0);
     const qreal painted = width + blur;
-    painter.strokePath(shape.inset(painted / 2).path(bounds), strokePen(gradient, painted));
+    painter.strokePath(shape.inset(painted / 2).path(bounds), effectPen(gradient, painted));
   }
   painter.setOpacity(1);
 }

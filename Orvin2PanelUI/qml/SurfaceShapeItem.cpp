@@ -9,7 +9,7 @@
 namespace orvin2 {
 namespace {
 
-constexpr qreal kMiterLimit = 10;
+constexpr qreal kStrokeMiterLimit = 10;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void SurfaceShapeItem::paint(QPainter* painter) {
     return;
   }
   QPen pen(color_, lineWidth_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  pen.setMiterLimit(kMiterLimit);
+  pen.setMiterLimit(kStrokeMiterLimit);
   if (!dash_.isEmpty()) {
     // Qt counts dashes in line widths; the panel gives them in points.
     QList<qreal> pattern;
