@@ -42,6 +42,8 @@ PACKAGES=(
   libpipewire-0.3-dev zip
   # the panel's controls and layouts, and the SVG icons they draw
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qt6-svg-dev
+  # the open panel of views that take picked files
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

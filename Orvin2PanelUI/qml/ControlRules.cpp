@@ -1,5 +1,8 @@
 #include "Orvin2PanelUI/qml/ControlRules.h"
 
+#include <QMimeDatabase>
+#include <QMimeType>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +152,28 @@ QList<QUrl> ControlRules::acceptedFiles(const QList<QUrl>& urls, const QString& 
     if (const std::optional<QUrl> url = FileTypeFilter::fileURL(text)) dropped.append(*url);
   }
   return FileTypeFilter(allowedTypes).accepted(dropped);
+}
+
+QStringList ControlRules::pickerNameFilters(const QStringList& allowedTypes) const {
+  if (allowedTypes.isEmpty() || allowedTypes.contains(QLatin1String(FileTypeFilter::kAnyItem))) return {};
+  const QMimeDatabase database;
+  QStringList patterns;
+  const auto addPatterns = [&](const QMimeType& type) {
+    for (const QString& pattern : type.globPatterns()) {
+      if (!patterns.contains(pattern)) patterns.append(pattern);
+    }
+  };
+  for (const QString& allowed : allowedTypes) {
+    if (allowed.endsWith(QLatin1String("/*"))) {
+      for (const QMimeType& type : database.allMimeTypes()) {
+        if (type.name().startsWith(allowed.chopped(1))) addPatterns(type);
+      }
+    } else {
+      addPatterns(database.mimeTypeForName(allowed));
+    }
+  }
+  if (patterns.isEmpty()) return {};
+  return {QStringLiteral("Allowed files (%1)").arg(patterns.join(QLatin1Char(' ')))};
 }
 
 }  // namespace orvin2

@@ -48,6 +48,9 @@ class ControlRules : public QObject {
 
   // What a file drop delivers: of `urls` (or, with none, the dropped `text` read as one URL) the
   // existing local files whose type `allowedTypes` allows (FileTypeFilter), in order.
+  // The open panel's filter for `allowedTypes`: one "Allowed files (*.wav *.mp3 ...)" entry from the
+  // types' file-name patterns, or none (every file) when any item is allowed.
+  Q_INVOKABLE QStringList pickerNameFilters(const QStringList& allowedTypes) const;
   Q_INVOKABLE QList<QUrl> acceptedFiles(const QList<QUrl>& urls, const QString& text,
                                         const QStringList& allowedTypes) const;
   Q_INVOKABLE quint32 defaultArgb() const;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QUrl>
+#include <QVariantList>
+
+#include <string>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Orvin2PanelUI/ViewHelperKit/SurfaceShape.h"
@@ -93,6 +97,30 @@ FileDropArea {
   EXPECT_EQ(view->property("fromWords").toInt(), 0);
   EXPECT_EQ(view->property("fromUrls").toInt(), 0);
   EXPECT_FALSE(view->property("isTargeted").toBool());
+}
+
+TEST_F(SurfaceViewTest, AClickOpensThePickerUnlessTheAreaOnlyTakesDrops) {
+  for (const char* mode : {"automatic", "pickerOnly", "dropOnly"}) {
+    SCOPED_TRACE(mode);
+    QQuickItem* view = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+FileImportArea {
+    property var chosen: []
+    width: 100; height: 100; allowedTypes: ["audio/*"]
+    onFilesChosen: urls => chosen = urls
+}
+)qml");
+    ASSERT_NE(view, nullptr);
+    view->setProperty("mode", QString::fromLatin1(mode));
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(50, 50));
+    const bool opens = std::string(mode) != "dropOnly";
+    EXPECT_EQ(QTest::qWaitFor([&] { return view->property("isFileImporterPresented").toBool(); }, 500), opens);
+    // What the open panel hands over is filtered as a drop is: a web address never arrives.
+    QMetaObject::invokeMethod(view, "deliverPicked",
+                              Q_ARG(QVariant, QVariant(QVariantList{QUrl("https://example.com/kick.wav")})));
+    EXPECT_TRUE(view->property("chosen").toList().isEmpty());
+  }
 }
 
 }  // namespace
