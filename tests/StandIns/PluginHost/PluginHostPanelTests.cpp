@@ -47,7 +47,9 @@ class PanelOfTheBundle : public testing::Test {
 using PluginHostOpen = PanelOfTheBundle;
 
 TEST_F(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
-  const std::string screenshot = ORVIN_OPEN_SCREENSHOT;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string screenshot =
+      std::string(ORVIN_OPEN_SCREENSHOT_STEM) + "-" + (platform != nullptr ? platform : "default") + ".png";
   std::filesystem::remove(screenshot);
   const testsupport::PluginHostRun run = testsupport::RunPluginHost(
       {"open", "--bundle", ORVIN_PRODUCT_BUNDLE, "--instances", "7,8", "--screenshot", screenshot});
@@ -142,6 +144,48 @@ class PanelInWindow {
 
 using PluginHostPanel = PanelOfTheBundle;
 
+// The program of the helper the panel installed into the test's data folder, or nothing.
+std::filesystem::path InstalledHelper() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error)) {
+    if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+// The bundle's panel beside the real helper it starts: the Accessibility gate while the helper
+// lacks the permission, then the dashboard by itself once the user grants it.
+TEST_F(PluginHostPanel, TheGateStandsUntilTheRealHelperIsTrustedThenTheDashboardShows) {
+  // This case comes before any case that opens a copy of the bundle: the process keeps the panel
+  // library image under the path it was first loaded from, and the panel finds its helper in the
+  // bundle of that path. A graph an earlier case left is let go first, so this panel builds its own
+  // beside its own helper: the store keeps it for its grace period, then the panel parks it as long.
+  constexpr int kGraceMs = 5000;
+  constexpr int kParkedMs = 5000;
+  if (PanelInWindow::openedInThisProcess()) QTest::qWait(kGraceMs + kParkedMs + 1000);
+  PanelInWindow panel(ORVIN_PRODUCT_BUNDLE, 7);
+  panel.open();
+  ASSERT_NE(panel.view(), nullptr);
+  auto* gate = panel.view()->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"));
+  auto* screens = panel.view()->findChild<QQuickItem*>(QStringLiteral("screens"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(screens, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate->isVisible(); }, 20000)) << "the helper never reported";
+  EXPECT_FALSE(screens->isVisible());
+
+  const std::filesystem::path helper = InstalledHelper();
+  ASSERT_FALSE(helper.empty());
+  platform::AccessibilityTrust::grant(helper);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->isVisible(); }, 20000)) << "the gate stayed";
+  EXPECT_TRUE(screens->isVisible());
+  const auto* home = panel.view()->findChild<QQuickItem*>(QStringLiteral("HomeView"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->isVisible());
+  panel.close();
+}
+
 TEST_F(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   PanelBundleCopy bundle(ORVIN_PRODUCT_BUNDLE);
   bundle.hideLibrary();
@@ -168,44 +212,6 @@ TEST_F(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   EXPECT_EQ(panel.view()->size(), QSizeF(400, 713));
   panel.close();
   EXPECT_EQ(panel.container().childItems().size(), 0);
-}
-
-// The program of the helper the panel installed into the test's data folder, or nothing.
-std::filesystem::path InstalledHelper() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error)) {
-    if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
-      return entry.path();
-    }
-  }
-  return {};
-}
-
-// The bundle's panel beside the real helper it starts: the Accessibility gate while the helper
-// lacks the permission, then the dashboard by itself once the user grants it.
-TEST_F(PluginHostPanel, TheGateStandsUntilTheRealHelperIsTrustedThenTheDashboardShows) {
-  // A graph an earlier case of this process parked (with its own bundle and folders) is let go first,
-  // so this panel builds its own beside its own helper.
-  if (PanelInWindow::openedInThisProcess()) QTest::qWait(6000);
-  PanelInWindow panel(ORVIN_PRODUCT_BUNDLE, 7);
-  panel.open();
-  ASSERT_NE(panel.view(), nullptr);
-  auto* gate = panel.view()->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"));
-  auto* screens = panel.view()->findChild<QQuickItem*>(QStringLiteral("screens"));
-  ASSERT_NE(gate, nullptr);
-  ASSERT_NE(screens, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gate->isVisible(); }, 20000)) << "the helper never reported";
-  EXPECT_FALSE(screens->isVisible());
-
-  const std::filesystem::path helper = InstalledHelper();
-  ASSERT_FALSE(helper.empty());
-  platform::AccessibilityTrust::grant(helper);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->isVisible(); }, 20000)) << "the gate stayed";
-  EXPECT_TRUE(screens->isVisible());
-  const auto* home = panel.view()->findChild<QQuickItem*>(QStringLiteral("HomeView"));
-  ASSERT_NE(home, nullptr);
-  EXPECT_TRUE(home->isVisible());
-  panel.close();
 }
 
 TEST_F(PluginHostPanel, ALibraryWithoutTheViewExportShowsItsOwnMessage) {
