@@ -17,6 +17,7 @@
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PluginHost.h"
+#include "tests/StandIns/PluginHost/PanelInWindow.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
 #include "tests/Support/ProgramsRunningFrom.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -25,6 +26,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::StartsWith;
+using testsupport::PanelInWindow;
 
 // How many pixels of a region are bright (text drawn on the panel's dark ground).
 int BrightPixels(const QImage& image, const QRect& region) {
@@ -97,49 +99,6 @@ class PanelBundleCopy {
 
  private:
   testsupport::TemporaryFolder folder_;
-};
-
-// One plug-in instance of a bundle with one container item in a host window (the instance goes
-// first, then the window, then the image).
-class PanelInWindow {
- public:
-  PanelInWindow(const std::filesystem::path& bundle, std::uint32_t instanceID)
-      : host_(standin::PluginHost::ImageOf(bundle)), window_(1, QSize(342, 765)) {
-    AAX_Result result = AAX_SUCCESS;
-    const AAX_CCollection& collection = host_.Describe(2, {}, &result);
-    instance_ = host_.CreateInstance(collection.Effects().back().id, instanceID);
-  }
-  void open() {
-    instance_.gui->SetViewContainer(AAX_eViewContainer_Type_Item, window_.Container(0));
-    openedInThisProcess() = true;
-  }
-  void close() { instance_.gui->ClearViewContainer(); }
-  // Whether a panel of the real library was opened before in this process: its session graph stays
-  // parked for a few seconds after its close, and a new panel would adopt it.
-  static bool& openedInThisProcess() {
-    static bool opened = false;
-    return opened;
-  }
-  QQuickItem& container() { return *window_.Container(0); }
-  // The one view in the container.
-  QQuickItem* view() {
-    const QList<QQuickItem*> children = container().childItems();
-    return children.size() == 1 ? children.front() : nullptr;
-  }
-  std::string fallbackText() {
-    QQuickItem* shown = view();
-    if (shown == nullptr || shown->objectName() != QStringLiteral("AAXPanelFallbackView")) return "<no fallback>";
-    return shown->property("message").toString().toStdString();
-  }
-  std::string textOf(const char* name) {
-    auto* text = view() != nullptr ? view()->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
-    return text != nullptr ? text->property("text").toString().toStdString() : "<none>";
-  }
-
- private:
-  standin::PluginHost host_;
-  standin::PanelHostWindow window_;
-  standin::PluginInstance instance_;
 };
 
 using PluginHostPanel = PanelOfTheBundle;
