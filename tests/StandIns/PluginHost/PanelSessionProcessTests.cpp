@@ -11,14 +11,12 @@
 #include <QTest>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,16 +86,6 @@ std::string HelperLog() {
   return text;
 }
 
-// Waits (on the Qt event loop, so the panel keeps running) until the helper, a child of this
-// process, has exited; answers its wait status.
-std::optional<int> WaitForExit(pid_t pid, int milliseconds) {
-  int status = 0;
-  pid_t reaped = 0;
-  const bool ended = QTest::qWaitFor([&] { return (reaped = ::waitpid(pid, &status, WNOHANG)) != 0; }, milliseconds);
-  if (!ended || reaped != pid) return std::nullopt;
-  return status;
-}
-
 class PanelSession : public testing::Test {
  protected:
   void SetUp() override {
@@ -147,13 +135,14 @@ TEST_F(PanelSession, AReopenAdoptsTheSessionAndTheLastCloseStopsTheHelperOnce) {
     panel.close();
   }
 
-  // The grace period, then the parking, then the close tells the idle helper to stop.
-  const std::optional<int> status = WaitForExit(helpers.front(), 30000);
-  ASSERT_TRUE(status.has_value()) << "the helper still runs\n" << stderrCapture.text();
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  // The grace period, then the parking, then the close tells the idle helper to stop. The panel's
+  // process reaps the helpers it starts, so the exit shows as the process gone after the helper's
+  // last line, which it writes only on its orderly way to exit status 0.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::ProcessHasEnded(helpers.front()); }, 30000))
+      << "the helper still runs\n" << stderrCapture.text();
   const std::string log = stderrCapture.text();
   EXPECT_EQ(Occurrences(log, "PanelGraph CLOSED \u2014 the helper is told to stop if idle"), 1u) << log;
-  EXPECT_THAT(HelperLog(), HasSubstr(" dm i drained \u2014 exiting\n"));
+  EXPECT_EQ(Occurrences(HelperLog(), " dm i drained \u2014 exiting\n"), 1u) << HelperLog();
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(orvin2::Orvin2Wire::paths().socketURL())));
   EXPECT_EQ(Launches(recorder_), 1u);
 }
