@@ -88,8 +88,14 @@ void readAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
       continue;
     }
     for (std::size_t c = 0; c < channels; ++c) {
-      for (std::size_t i = 0; i < frames; ++i) channel[i] = interleaved[i * channels + c];
-      builders[c]->append(std::span<const float>(channel.data(), frames));
+      const float* from = interleaved.data() + c;
+      float* to = channel.data();
+      if (channels == 2) {
+        for (std::size_t i = 0; i < frames; ++i) to[i] = from[2 * i];
+      } else {
+        for (std::size_t i = 0; i < frames; ++i) to[i] = from[i * channels];
+      }
+      builders[c]->append(std::span<const float>(to, frames));
     }
   }
 }

@@ -41,19 +41,39 @@ void VDSPPyramidBuilder::append(std::span<const float> samples) {
 }
 
 void VDSPPyramidBuilder::emitBin(std::span<const float> samples) {
-  float low = samples[0];
-  float high = samples[0];
-  double sumOfSquares = 0;
-  for (const float sample : samples) {
-    low = sample < low ? sample : low;
-    high = sample > high ? sample : high;
+  // Eight independent lanes per reduction, so the compiler keeps them in one vector register each
+  // and no step waits for the one before it; the lanes are folded once at the end.
+  constexpr std::size_t kLanes = 8;
+  float low[kLanes], high[kLanes], squares[kLanes];
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    low[lane] = samples[0];
+    high[lane] = samples[0];
+    squares[lane] = 0;
   }
-  mins_.push_back(low);
-  maxs_.push_back(high);
-  if (computesRMS_) {
-    for (const float sample : samples) sumOfSquares += static_cast<double>(sample) * sample;
-    rms_.push_back(static_cast<float>(std::sqrt(sumOfSquares / static_cast<double>(samples.size()))));
+  const std::size_t whole = samples.size() - samples.size() % kLanes;
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      const float sample = samples[i + lane];
+      low[lane] = sample < low[lane] ? sample : low[lane];
+      high[lane] = sample > high[lane] ? sample : high[lane];
+      squares[lane] += sample * sample;
+    }
   }
+  for (std::size_t i = whole; i < samples.size(); ++i) {
+    const float sample = samples[i];
+    low[0] = sample < low[0] ? sample : low[0];
+    high[0] = sample > high[0] ? sample : high[0];
+    squares[0] += sample * sample;
+  }
+  float binLow = low[0], binHigh = high[0], binSquares = squares[0];
+  for (std::size_t lane = 1; lane < kLanes; ++lane) {
+    binLow = low[lane] < binLow ? low[lane] : binLow;
+    binHigh = high[lane] > binHigh ? high[lane] : binHigh;
+    binSquares += squares[lane];
+  }
+  mins_.push_back(binLow);
+  maxs_.push_back(binHigh);
+  if (computesRMS_) rms_.push_back(std::sqrt(binSquares / static_cast<float>(samples.size())));
 }
 
 std::shared_ptr<const PeakPyramid> VDSPPyramidBuilder::makePyramid() {
