@@ -69,12 +69,30 @@ std::vector<std::unique_ptr<PyramidBuilding>> makeBuilders(const ExtAudioFileLoa
   return builders;
 }
 
+// Splits `frames` interleaved frames into one contiguous run per channel, in one pass over them.
+// Channel c's run starts at planes + c x stride.
+void deinterleave(const float* interleaved, std::size_t frames, std::size_t channels, float* planes,
+                  std::size_t stride) {
+  if (channels == 2) {
+    float* left = planes;
+    float* right = planes + stride;
+    for (std::size_t i = 0; i < frames; ++i) {
+      left[i] = interleaved[2 * i];
+      right[i] = interleaved[2 * i + 1];
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t c = 0; c < channels; ++c) planes[c * stride + i] = interleaved[i * channels + c];
+  }
+}
+
 // Reads every chunk and hands each channel's samples, de-interleaved, to its builder.
 void readAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
                    std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file) {
   const std::size_t channels = builders.size();
   std::vector<float> interleaved(chunkFrames * channels);
-  std::vector<float> channel(channels > 1 ? chunkFrames : 0);
+  std::vector<float> planes(channels > 1 ? chunkFrames * channels : 0);
   while (true) {
     std::size_t frames = 0;
     try {
@@ -87,15 +105,9 @@ void readAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
       builders[0]->append(std::span<const float>(interleaved.data(), frames));
       continue;
     }
+    deinterleave(interleaved.data(), frames, channels, planes.data(), chunkFrames);
     for (std::size_t c = 0; c < channels; ++c) {
-      const float* from = interleaved.data() + c;
-      float* to = channel.data();
-      if (channels == 2) {
-        for (std::size_t i = 0; i < frames; ++i) to[i] = from[2 * i];
-      } else {
-        for (std::size_t i = 0; i < frames; ++i) to[i] = from[i * channels];
-      }
-      builders[c]->append(std::span<const float>(to, frames));
+      builders[c]->append(std::span<const float>(planes.data() + c * chunkFrames, frames));
     }
   }
 }
