@@ -30,7 +30,7 @@ constexpr std::uint64_t kReservedFramesPerCompressedByte = 16;
 
 std::int32_t statusOf(const platform::AudioFileError& error) { return error.errorNumber(); }
 
-platform::AudioFileReader open(const std::filesystem::path& file) {
+platform::AudioFileReader openReader(const std::filesystem::path& file) {
   try {
     return platform::AudioFileReader(file);
   } catch (const platform::AudioFileError& error) {
@@ -125,7 +125,7 @@ ExtAudioFileLoader::ExtAudioFileLoader(std::int64_t chunkFrames, bool computesRM
 
 std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::filesystem::path& file,
                                                                 std::int64_t baseBinSize) const {
-  platform::AudioFileReader reader = open(file);  // closes the file on every path out
+  platform::AudioFileReader reader = openReader(file);  // closes the file on every path out
   const platform::AudioFileInfo info = reader.info();
   const auto declared = static_cast<std::uint64_t>(info.frames);
 
