@@ -19,7 +19,7 @@ namespace orvin::editor {
 
 namespace {
 
-using Kind = AudioFileLoadingError::Kind;
+using LoadingFailure = AudioFileLoadingError::Kind;
 
 // No encoding packs more frames into a byte than this (a losslessly compressed block of constant
 // samples comes nearest, at a few thousand); a header that claims more is not to be believed.
@@ -28,7 +28,7 @@ constexpr std::uint64_t kMostFramesPerByte = 65536;
 // and a denser file merely grows its arrays as it decodes.
 constexpr std::uint64_t kReservedFramesPerCompressedByte = 16;
 
-std::int32_t statusOf(const platform::AudioFileError& error) { return error.errorNumber(); }
+std::int32_t libraryStatus(const platform::AudioFileError& error) { return error.errorNumber(); }
 
 platform::AudioFileReader openReader(const std::filesystem::path& file) {
   try {
@@ -36,8 +36,8 @@ platform::AudioFileReader openReader(const std::filesystem::path& file) {
   } catch (const platform::AudioFileError& error) {
     const bool unreadableFormat = error.errorNumber() == platform::AudioFileError::unrecognisedFormat ||
                                   error.errorNumber() == platform::AudioFileError::unsupportedEncoding;
-    throw AudioFileLoadingError(unreadableFormat ? Kind::couldNotReadFormat : Kind::couldNotOpen, statusOf(error),
-                                file, error.what());
+    throw AudioFileLoadingError(unreadableFormat ? LoadingFailure::couldNotReadFormat : LoadingFailure::couldNotOpen,
+                                libraryStatus(error), file, error.what());
   }
 }
 
@@ -53,7 +53,8 @@ std::optional<SizeBounds> boundsFromSize(const std::filesystem::path& file, cons
   if (failed) return std::nullopt;
   const std::int32_t bits = info.bitsPerSample();
   if (bits > 0) {
-    const auto frameBytes = static_cast<std::uint64_t>(info.channels) * static_cast<std::uint64_t>(std::max(bits / 8, 1));
+    const auto frameBytes =
+        static_cast<std::uint64_t>(info.channels) * static_cast<std::uint64_t>(std::max(bits / 8, 1));
     return SizeBounds{bytes / frameBytes, bytes / frameBytes};
   }
   const std::uint64_t cap = std::numeric_limits<std::uint64_t>::max() / kMostFramesPerByte;
@@ -71,8 +72,8 @@ std::vector<std::unique_ptr<PyramidBuilding>> makeBuilders(const ExtAudioFileLoa
 
 // Splits `frames` interleaved frames into one contiguous run per channel, in one pass over them.
 // Channel c's run starts at planes + c x stride.
-void deinterleave(const float* interleaved, std::size_t frames, std::size_t channels, float* planes,
-                  std::size_t stride) {
+void splitChunkIntoChannels(const float* interleaved, std::size_t frames, std::size_t channels, float* planes,
+                            std::size_t stride) {
   if (channels == 2) {
     float* left = planes;
     float* right = planes + stride;
@@ -88,8 +89,8 @@ void deinterleave(const float* interleaved, std::size_t frames, std::size_t chan
 }
 
 // Reads every chunk and hands each channel's samples, de-interleaved, to its builder.
-void readAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
-                   std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file) {
+void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
+                     std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file) {
   const std::size_t channels = builders.size();
   std::vector<float> interleaved(chunkFrames * channels);
   std::vector<float> planes(channels > 1 ? chunkFrames * channels : 0);
@@ -98,14 +99,14 @@ void readAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
     try {
       frames = reader.read(interleaved.data(), chunkFrames);
     } catch (const platform::AudioFileError& error) {
-      throw AudioFileLoadingError(Kind::readFailed, statusOf(error), file, error.what());
+      throw AudioFileLoadingError(LoadingFailure::readFailed, libraryStatus(error), file, error.what());
     }
     if (frames == 0) return;
     if (channels == 1) {
       builders[0]->append(std::span<const float>(interleaved.data(), frames));
       continue;
     }
-    deinterleave(interleaved.data(), frames, channels, planes.data(), chunkFrames);
+    splitChunkIntoChannels(interleaved.data(), frames, channels, planes.data(), chunkFrames);
     for (std::size_t c = 0; c < channels; ++c) {
       builders[c]->append(std::span<const float>(planes.data() + c * chunkFrames, frames));
     }
@@ -133,8 +134,9 @@ std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::files
   // gigabytes for a few bytes of audio.
   const std::optional<SizeBounds> bounds = boundsFromSize(file, info);
   if (bounds && declared > bounds->mostFrames) {
-    throw AudioFileLoadingError(Kind::couldNotReadLength, platform::AudioFileError::malformedFile, file,
-                                "The file declares " + std::to_string(declared) + " frames, more than its size can hold.");
+    throw AudioFileLoadingError(
+        LoadingFailure::couldNotReadLength, platform::AudioFileError::malformedFile, file,
+        "The file declares " + std::to_string(declared) + " frames, more than its size can hold.");
   }
 
   auto builders = makeBuilders(makeBuilder_, info.channels, baseBinSize);
@@ -144,7 +146,7 @@ std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::files
     for (auto& builder : builders) builder->reserveCapacity(bins);
   }
 
-  readAllChunks(reader, static_cast<std::size_t>(chunkFrames_), builders, file);
+  decodeAllChunks(reader, static_cast<std::size_t>(chunkFrames_), builders, file);
 
   std::vector<std::shared_ptr<const PeakPyramid>> pyramids;
   pyramids.reserve(builders.size());

@@ -7,7 +7,6 @@
 // end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten seconds instead. Each benchmark reports
 // frames per second; the decoder's cost over reading alone is the ratio of the paired rows.
 #include <benchmark/benchmark.h>
-
 #include <sndfile.h>
 #include <unistd.h>
 

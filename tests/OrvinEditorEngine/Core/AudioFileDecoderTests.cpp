@@ -2,7 +2,6 @@
 // counts, channel order, empty files, and bad input that must fail naming the file without
 // reserving memory for a length the file cannot hold.
 #include <gtest/gtest.h>
-
 #include <sndfile.h>
 
 #include <cmath>
@@ -34,7 +33,9 @@ fs::path writeFile(const fs::path& file, int format, int channels, std::int64_t 
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(4096, frames - done));
     for (std::size_t i = 0; i < n; ++i) {
       const float sign = ((static_cast<std::int64_t>(i) + done) / 50) % 2 ? 1.0f : -1.0f;
-      for (int c = 0; c < channels; ++c) block[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = sign * static_cast<float>(c + 1) / 10.0f;
+      for (int c = 0; c < channels; ++c)
+        block[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+            sign * static_cast<float>(c + 1) / 10.0f;
     }
     writer.write(block.data(), n);
     done += static_cast<std::int64_t>(n);
@@ -56,7 +57,8 @@ fs::path withClaimedMpegFrames(const fs::path& mp3, const fs::path& out, std::ui
   std::size_t tag = bytes.find("Xing");
   if (tag == std::string::npos) tag = bytes.find("Info");
   EXPECT_NE(tag, std::string::npos) << "the encoder wrote no frame-count header";
-  for (int i = 0; i < 4; ++i) bytes[tag + 8 + static_cast<std::size_t>(i)] = static_cast<char>(mpegFrames >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[tag + 8 + static_cast<std::size_t>(i)] = static_cast<char>(mpegFrames >> (24 - 8 * i));
   writeBytes(out, bytes);
   return out;
 }
@@ -143,17 +145,20 @@ TEST_F(AudioFileDecoderTest, OneMoreFrameThanAChunkTakesTwoReadsAndMakesALastBin
 }
 
 TEST_F(AudioFileDecoderTest, OnePyramidPerChannelInChannelOrder) {
-  const auto model = loader_.loadTrack(writeFile(folder_.path() / "six.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 5000), 256);
+  const auto model =
+      loader_.loadTrack(writeFile(folder_.path() / "six.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 5000), 256);
   ASSERT_EQ(model->pyramids().size(), 6u);
   for (std::size_t c = 0; c < 6; ++c) {
     EXPECT_FLOAT_EQ(model->pyramids()[c]->peakInSampleRange(0, 5000)->max, static_cast<float>(c + 1) / 10.0f) << c;
   }
-  const auto mono = loader_.loadTrack(writeFile(folder_.path() / "mono.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 5000), 256);
+  const auto mono =
+      loader_.loadTrack(writeFile(folder_.path() / "mono.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 5000), 256);
   EXPECT_EQ(mono->pyramids().size(), 1u);
 }
 
 TEST_F(AudioFileDecoderTest, AFileOfNoFramesGivesEmptyPyramids) {
-  const auto model = loader_.loadTrack(writeFile(folder_.path() / "empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 0), 256);
+  const auto model =
+      loader_.loadTrack(writeFile(folder_.path() / "empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 0), 256);
   EXPECT_EQ(model->frameCount(), 0);
   EXPECT_EQ(model->duration(), 0);
   ASSERT_EQ(model->pyramids().size(), 2u);
@@ -217,7 +222,7 @@ TEST_F(AudioFileDecoderTest, ALengthTheFileMightHoldReservesOnlyWhatItsSizeSugge
   const auto inflated = withClaimedMpegFrames(mp3, folder_.path() / "inflated.mp3", 86806);
   testsupport::AllocationCounter memory;
   const auto model = loader_.loadTrack(inflated, 256);
-  EXPECT_GT(model->frameCount(), 99'000'000);  // the declared length, as the file states it
+  EXPECT_GT(model->frameCount(), 99'000'000);         // the declared length, as the file states it
   EXPECT_LT(model->pyramids()[0]->binCount(0), 40u);  // covering only what was read
   EXPECT_LT(memory.peakBytes(), 2u << 20);
 }
