@@ -175,6 +175,11 @@ TEST_F(AudioFileDecoderTest, BadInputFailsNamingTheFileWithoutReservingForItsCla
   const std::string flacBytes = bytesOf(flac);
   writeBytes(dir / "truncated.flac", flacBytes.substr(0, flacBytes.size() / 2));
   writeBytes(dir / "notes.wav", std::string(400, 'x') + "this is text, not audio\n");
+  // The opening of an MPEG-4 audio file: a container the decoder does not read.
+  writeBytes(dir / "song.m4a", std::string("\0\0\0\x20"
+                                           "ftypM4A \0\0\0\0M4A mp42isom\0\0\0\0",
+                                           32) +
+                                   std::string(600, '\0'));
 
   struct Case {
     fs::path file;
@@ -185,6 +190,7 @@ TEST_F(AudioFileDecoderTest, BadInputFailsNamingTheFileWithoutReservingForItsCla
       {dir / "absent.wav", Kind::couldNotOpen, 2},
       {dir / "header.wav", Kind::couldNotOpen, -1},  // the library's own number for a cut header
       {dir / "notes.wav", Kind::couldNotReadFormat, 1},
+      {dir / "song.m4a", Kind::couldNotReadFormat, 1},
       {withClaimedMpegFrames(mp3, dir / "2^40.mp3", 954437177), Kind::couldNotReadLength, 3},  // 2^40 frames
       {withLargestFlacLength(flac, dir / "2^36.flac"), Kind::couldNotReadLength, 3},
   };
@@ -213,6 +219,23 @@ TEST_F(AudioFileDecoderTest, BadInputFailsNamingTheFileWithoutReservingForItsCla
   } catch (const AudioFileLoadingError& error) {
     EXPECT_EQ(error.kind(), Kind::readFailed) << error.what();
   }
+}
+
+TEST_F(AudioFileDecoderTest, OneLoaderDecodesOnSeveralThreadsAtOnce) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 6; ++i) {
+    files.push_back(writeFile(folder_.path() / ("f" + std::to_string(i) + ".flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                              1 + i % 3, 70000 + 1000 * i));
+  }
+  std::vector<std::shared_ptr<const TrackModel>> serial, parallel(files.size());
+  for (const auto& file : files) serial.push_back(loader_.loadTrack(file, 256));
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      threads.emplace_back([&, i] { parallel[i] = loader_.loadTrack(files[i], 256); });
+    }
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(*parallel[i], *serial[i]) << files[i];
 }
 
 TEST_F(AudioFileDecoderTest, ALengthTheFileMightHoldReservesOnlyWhatItsSizeSuggests) {
