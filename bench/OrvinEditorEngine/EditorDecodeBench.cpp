@@ -13,12 +13,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "OrvinEditorEngine/Core/ExtAudioFileLoader.h"
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/PyramidBuilding.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 
@@ -88,6 +91,24 @@ void decodeIntoPyramids(benchmark::State& state, const std::filesystem::path& fi
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The decoder with builders that drop the samples: what reading and splitting channels cost alone.
+void readAndSplit(benchmark::State& state, const std::filesystem::path& file) {
+  struct Dropping : orvin::editor::PyramidBuilding {
+    void reserveCapacity(std::int64_t) override {}
+    void append(std::span<const float> samples) override { benchmark::DoNotOptimize(samples.data()); }
+    std::shared_ptr<const orvin::editor::PeakPyramid> makePyramid() override {
+      return std::make_shared<const orvin::editor::PeakPyramid>();
+    }
+  };
+  const orvin::editor::ExtAudioFileLoader loader(kChunkFrames, true, [](std::int64_t) {
+    return std::make_unique<Dropping>();
+  });
+  std::int64_t frames = 0;
+  for (auto _ : state) frames = loader.loadTrack(file, 256)->frameCount();
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The reference: open, read every chunk as interleaved floats, close.
 void plainReadLoop(benchmark::State& state, const std::filesystem::path& file) {
   std::vector<float> buffer(static_cast<std::size_t>(kChunkFrames) * 2);
@@ -110,11 +131,13 @@ void plainReadLoop(benchmark::State& state, const std::filesystem::path& file) {
 }
 
 void BM_DecodeIntoPyramids_Wav(benchmark::State& state) { decodeIntoPyramids(state, wavFile()); }
+void BM_ReadAndSplit_Wav(benchmark::State& state) { readAndSplit(state, wavFile()); }
 void BM_PlainReadLoop_Wav(benchmark::State& state) { plainReadLoop(state, wavFile()); }
 void BM_DecodeIntoPyramids_Flac(benchmark::State& state) { decodeIntoPyramids(state, flacFile()); }
 void BM_PlainReadLoop_Flac(benchmark::State& state) { plainReadLoop(state, flacFile()); }
 
 BENCHMARK(BM_DecodeIntoPyramids_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAndSplit_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadLoop_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeIntoPyramids_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadLoop_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();
