@@ -1,0 +1,67 @@
+// RoutePickerListModel: the rows of the route picker list for its view: the "None" row, a divider,
+// the grouped options matching the search, or the text saying why there are none (RoutePickerList).
+//
+// The view binds its inputs (the host's current value, the options, tags, subject and its own search
+// text); every change recomputes the lines. Rows keep their identity: while the lines' ids stay the
+// same only rows whose contents differ report a change, otherwise the rows are laid anew. GUI thread.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+#include "Orvin2PanelUI/Components/Routing/RoutePickerList.h"
+
+namespace orvin2 {
+
+class RoutePickerListModel : public QAbstractListModel {
+  Q_OBJECT
+  // A route map, or null for "None".
+  Q_PROPERTY(QVariant selection READ selection WRITE setSelection NOTIFY inputsChanged)
+  Q_PROPERTY(QVariant options READ options WRITE setOptions NOTIFY inputsChanged)
+  Q_PROPERTY(QVariant optionTags READ optionTags WRITE setOptionTags NOTIFY inputsChanged)
+  // "route", "templateTrack" or "trackPreset".
+  Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY inputsChanged)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY inputsChanged)
+
+ public:
+  enum Role { KindRole = Qt::UserRole + 1, LineIdRole, TitleRole, TagRole, CheckedRole, RouteRole };
+
+  explicit RoutePickerListModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  QVariant selection() const { return selection_; }
+  void setSelection(const QVariant& selection);
+  QVariant options() const { return options_; }
+  void setOptions(const QVariant& options);
+  QVariant optionTags() const { return optionTags_; }
+  void setOptionTags(const QVariant& tags);
+  QString subject() const { return subject_; }
+  void setSubject(const QString& subject);
+  QString query() const { return query_; }
+  void setQuery(const QString& query);
+
+  const std::vector<RoutePickerLine>& lines() const { return lines_; }
+
+  static RoutePickerSubject subjectNamed(const QString& name);
+
+ signals:
+  void inputsChanged();
+
+ private:
+  void recompute();
+
+  QVariant selection_;
+  QVariant options_;
+  QVariant optionTags_;
+  QString subject_ = QStringLiteral("route");
+  QString query_;
+  std::vector<RoutePickerLine> lines_;
+};
+
+}  // namespace orvin2
