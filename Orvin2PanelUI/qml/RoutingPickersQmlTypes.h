@@ -1,6 +1,6 @@
 // RoutingPickersQmlTypes: the routing pickers' C++ items and helpers, declared to the panel's QML
 // module from the library that builds them: the picker popover host and the pickers' kit (one per
-// engine), the search focus item and the route list's model.
+// engine), the search focus item, the route list's model, and the routing toolbar's actions.
 #pragma once
 
 #include <QObject>
@@ -10,6 +10,7 @@
 #include "Orvin2PanelUI/Components/Routing/PanelPopoverSearchFocus.h"
 #include "Orvin2PanelUI/Components/Routing/RoutePickerListModel.h"
 #include "Orvin2PanelUI/Components/Routing/RoutingPickerKit.h"
+#include "Orvin2PanelUI/Components/Routing/RoutingToolbarActions.h"
 
 namespace orvin2 {
 
@@ -37,6 +38,12 @@ struct RoutePickerListModelQmlType {
   Q_GADGET
   QML_FOREIGN(orvin2::RoutePickerListModel)
   QML_NAMED_ELEMENT(RoutePickerListModel)
+};
+
+struct RoutingToolbarActionsQmlType {
+  Q_GADGET
+  QML_FOREIGN(orvin2::RoutingToolbarActions)
+  QML_NAMED_ELEMENT(RoutingToolbarActions)
 };
 
 }  // namespace orvin2

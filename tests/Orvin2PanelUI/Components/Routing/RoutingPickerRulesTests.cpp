@@ -1,6 +1,6 @@
 // The routing pickers' rules without a window: the route list's grouping, cleaning, search, checks
 // and tags; the destination field's value and equality; the folder picker's toggling; the
-// template-track and preset pickers' tags and text choice.
+// template-track and preset pickers' tags and text choice; the routing toolbar's rules.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "Orvin2PanelUI/Components/Routing/RouteDestinationPicker.h"
 #include "Orvin2PanelUI/Components/Routing/RoutePickerList.h"
 #include "Orvin2PanelUI/Components/Routing/RoutingFolderPicker.h"
+#include "Orvin2PanelUI/Components/Routing/RoutingToolbarRules.h"
 #include "Orvin2PanelUI/Components/Routing/TemplateTrackPicker.h"
 
 namespace orvin2 {
@@ -199,6 +200,35 @@ TEST(NamedItemPickers, ChoiceIsTextShownWhenSomeNameMatchesIgnoringCase) {
   EXPECT_FALSE(chosen->type);
   EXPECT_EQ(NamedItemChoice::storedText(std::nullopt), "");
   EXPECT_EQ(NamedItemChoice::storedText(route("Lead Vox")), "Lead Vox");
+}
+
+TEST(RoutingToolbar, SelectAllTitleComparesWithTheCurrentTracks) {
+  const std::vector<std::string> tracks{"t1", "t2", "t3"};
+  struct Case { std::set<std::string> selection; std::string_view title; };
+  const Case cases[] = {
+      {{}, "Select All"},
+      {{"t1", "t2"}, "Select All"},
+      {{"t1", "t2", "t3"}, "Deselect All"},
+      {{"t1", "t2", "gone"}, "Select All"},  // a removed track's id does not stand in for t3
+      {{"t1", "t2", "t3", "gone"}, "Deselect All"},
+  };
+  for (const auto& row : cases) EXPECT_EQ(RoutingToolbarRules::selectAllTitle(tracks, row.selection), row.title);
+  EXPECT_EQ(RoutingToolbarRules::selectAllTitle({}, {}), "Select All");
+  EXPECT_THAT(RoutingToolbarRules::toggledSelection(tracks, {"t1", "gone"}), ElementsAre("t1", "t2", "t3"));
+  EXPECT_TRUE(RoutingToolbarRules::toggledSelection(tracks, {"t1", "t2", "t3"}).empty());
+}
+
+TEST(RoutingToolbar, AssignBusMenuOrderEnabledStateAndHelp) {
+  EXPECT_THAT(names(RoutingToolbarRules::assignBusItems({route("Bus 10", Type::bus), route("bus 2", Type::bus),
+                                                         route("Bus 3", Type::bus)})),
+              ElementsAre("bus 2", "Bus 3", "Bus 10"));
+  EXPECT_FALSE(RoutingToolbarRules::assignBusEnabled(0, 3));
+  EXPECT_FALSE(RoutingToolbarRules::assignBusEnabled(2, 0));
+  EXPECT_TRUE(RoutingToolbarRules::assignBusEnabled(2, 3));
+  EXPECT_EQ(RoutingToolbarRules::assignBusHelp(0, true), "Reading routing from Pro Tools…");
+  EXPECT_EQ(RoutingToolbarRules::assignBusHelp(2, true), "Assign one bus to every selected track");
+  EXPECT_EQ(RoutingToolbarRules::assignBusHelp(0, false), "Assign one bus to every selected track");
+  EXPECT_EQ(RoutingToolbarRules::counterText(3), "3 selected");
 }
 
 }  // namespace

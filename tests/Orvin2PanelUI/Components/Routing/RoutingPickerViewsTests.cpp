@@ -2,8 +2,8 @@
 // clicks and keys: the list opens below the click and takes typing at once, filters, writes the
 // raw-name route and closes; one popup at a time; "None" clears; Escape picks nothing; a list near
 // the bottom stays inside its window; a window closed with its popup open leaves no dead slot; the
-// folder picker ticks in the offer's order; empty lists and zero-size
-// fields.
+// folder picker ticks in the offer's order; Ctrl+A with and without a focused text input; empty
+// lists and zero-size fields.
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 
 #include "Orvin2PanelUI/Components/Routing/PanelPickerPopover.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "tests/Orvin2PanelUI/Components/Routing/RoutingFakeModels.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -27,6 +28,7 @@ namespace orvin2 {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
   std::vector<QQuickItem*> pending{root};
@@ -261,6 +263,43 @@ TEST_F(RoutingPickerViewsTest, FolderRowsTickInTheOfferOrder) {
   click("folder:None");
   EXPECT_TRUE(root->property("chosenFolders").toStringList().isEmpty());
   EXPECT_EQ(item("routingFolderTitle")->property("text").toString(), "Select folders");
+}
+
+const char* kToolbar = R"(
+import QtQuick
+import Orvin2.Panel
+Item {
+    width: 400; height: 600
+    property QtObject importModel
+    property QtObject engine
+    SelectAllRoutingButton { objectName: "selectAll"; importModel: parent.importModel; engine: parent.engine }
+    TextInput { objectName: "note"; y: 100; width: 200; height: 20; text: "hello" }
+}
+)";
+
+TEST_F(RoutingPickerViewsTest, CtrlASelectsEveryTrackOrTheFocusedFieldsText) {
+  testsupport::FakeImportModel model;
+  testsupport::FakeEngine tracks;
+  tracks.ids = {"t1", "t2"};
+  QQuickWindow toolbarWindow;
+  std::unique_ptr<QQuickItem> toolbar = create(kToolbar, toolbarWindow);
+  toolbar->setProperty("importModel", QVariant::fromValue<QObject*>(&model));
+  toolbar->setProperty("engine", QVariant::fromValue<QObject*>(&tracks));
+  settle(toolbarWindow);
+
+  QQuickItem* note = findItem(toolbarWindow.contentItem(), "note");
+  note->forceActiveFocus();
+  QTest::keyClick(&toolbarWindow, Qt::Key_A, Qt::ControlModifier);
+  settle(toolbarWindow);
+  EXPECT_EQ(note->property("selectedText").toString(), "hello");
+  EXPECT_THAT(model.selection, IsEmpty());
+
+  note->setFocus(false);
+  toolbar->forceActiveFocus();
+  QTest::keyClick(&toolbarWindow, Qt::Key_A, Qt::ControlModifier);
+  settle(toolbarWindow);
+  EXPECT_THAT(model.selection, ElementsAre("t1", "t2"));
+  EXPECT_EQ(findItem(toolbarWindow.contentItem(), "selectAll")->property("title").toString(), "Deselect All");
 }
 
 }  // namespace
