@@ -1,6 +1,7 @@
 // RoutingPickersQmlTypes: the routing pickers' C++ items and helpers, declared to the panel's QML
 // module from the library that builds them: the picker popover host and the pickers' kit (one per
-// engine), the search focus item, the route list's model, and the routing toolbar's actions.
+// engine), the search focus item, the route list's model, and the routing toolbar's and export
+// refresh button's actions.
 #pragma once
 
 #include <QObject>
@@ -8,6 +9,7 @@
 
 #include "Orvin2PanelUI/Components/Routing/PanelPickerPopover.h"
 #include "Orvin2PanelUI/Components/Routing/PanelPopoverSearchFocus.h"
+#include "Orvin2PanelUI/Components/Routing/RefreshExportAction.h"
 #include "Orvin2PanelUI/Components/Routing/RoutePickerListModel.h"
 #include "Orvin2PanelUI/Components/Routing/RoutingPickerKit.h"
 #include "Orvin2PanelUI/Components/Routing/RoutingToolbarActions.h"
@@ -44,6 +46,12 @@ struct RoutingToolbarActionsQmlType {
   Q_GADGET
   QML_FOREIGN(orvin2::RoutingToolbarActions)
   QML_NAMED_ELEMENT(RoutingToolbarActions)
+};
+
+struct RefreshExportActionQmlType {
+  Q_GADGET
+  QML_FOREIGN(orvin2::RefreshExportAction)
+  QML_NAMED_ELEMENT(RefreshExportAction)
 };
 
 }  // namespace orvin2

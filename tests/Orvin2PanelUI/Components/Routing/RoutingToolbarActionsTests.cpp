@@ -1,8 +1,12 @@
-// The routing toolbar's actions over fake import and editor models: the counter, enabled states and
-// help, Select All with a removed track's id still selected, and Clear Routing on the selection only.
+// The routing toolbar's and the export refresh button's actions over fake import, editor and export
+// models, on a Qt event loop: the counter, enabled states and help, Select All with a removed
+// track's id still selected, Clear Routing on the selection only, and the refresh's tracks-then-I/O
+// order, its disabled state during the I/O read and its skip for a foreign session.
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 
 #include <map>
 #include <optional>
@@ -10,15 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/Components/Routing/ExportRefreshModel.h"
 #include "Orvin2PanelUI/Components/Routing/ImportRoutingModel.h"
+#include "Orvin2PanelUI/Components/Routing/RefreshExportAction.h"
 #include "Orvin2PanelUI/Components/Routing/RouteValues.h"
 #include "Orvin2PanelUI/Components/Routing/RoutingToolbarActions.h"
+#include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelUI/Components/Routing/RoutingFakeModels.h"
 
 namespace orvin2 {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testsupport::FakeEngine;
 using testsupport::FakeImportModel;
@@ -98,5 +106,81 @@ TEST_F(RoutingToolbarActionsTest, ClearRoutingAndAssignActOnTheSelectionOnly) {
   EXPECT_EQ(model.chosenRoutes.at("t2"), bus("Bus 2"));
 }
 
+// An export model whose reads suspend until the test lets each finish.
+class FakeExportModel : public ExportRefreshModel {
+  Q_OBJECT
+
+ public:
+  bool open = true;
+  bool loaded = true;
+  bool loading = false;
+  std::vector<std::string> calls;
+
+  bool hasOpenSession() const override { return open; }
+  bool openSessionIsLoaded() const override { return loaded; }
+  bool routesLoading() const override { return loading; }
+  QCoro::Task<> refreshSessionTracks() override {
+    calls.push_back("tracks");
+    co_await qCoro(this, &FakeExportModel::released);
+    calls.push_back("tracks done");
+  }
+  QCoro::Task<> discoverRouteCatalogue() override {
+    calls.push_back("io");
+    loading = true;
+    emit changed();
+    co_await qCoro(this, &FakeExportModel::released);
+    loading = false;
+    emit changed();
+    calls.push_back("io done");
+  }
+
+ signals:
+  void released();
+};
+
+TEST(RefreshExportActionTest, ReadsTracksThenIOAndIsDisabledDuringTheIORead) {
+  FakeExportModel model;
+  RefreshExportAction action;
+  action.setModel(&model);
+  EXPECT_TRUE(action.enabled());
+  EXPECT_EQ(action.help(), "Refresh tracks and I/O from Pro Tools");
+  action.refresh();
+  EXPECT_THAT(model.calls, ElementsAre("tracks"));
+  EXPECT_TRUE(action.enabled());
+  emit model.released();
+  QCoreApplication::processEvents();
+  EXPECT_THAT(model.calls, ElementsAre("tracks", "tracks done", "io"));
+  EXPECT_FALSE(action.enabled());
+  emit model.released();
+  QCoreApplication::processEvents();
+  EXPECT_THAT(model.calls, ElementsAre("tracks", "tracks done", "io", "io done"));
+  EXPECT_TRUE(action.enabled());
+}
+
+TEST(RefreshExportActionTest, WithoutASessionItIsDisabledAndSaysWhy) {
+  FakeExportModel model;
+  model.open = false;
+  RefreshExportAction action;
+  action.setModel(&model);
+  EXPECT_FALSE(action.enabled());
+  EXPECT_EQ(action.help(), "Open a Pro Tools session to re-read its tracks and I/O");
+  action.refresh();
+  EXPECT_THAT(model.calls, IsEmpty());
+}
+
+TEST(RefreshExportActionTest, AForeignSessionReadsNoIOAndSaysSo) {
+  platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "export"});
+  FakeExportModel model;
+  model.loaded = false;  // Pro Tools has opened another session meanwhile
+  RefreshExportAction action;
+  action.setModel(&model);
+  action.refresh();
+  QCoreApplication::processEvents();
+  EXPECT_THAT(model.calls, IsEmpty());
+  EXPECT_THAT(capture.messages(), ElementsAre(HasSubstr("I/O not re-read")));
+}
+
 }  // namespace
 }  // namespace orvin2
+
+#include "RoutingToolbarActionsTests.moc"
