@@ -17,13 +17,20 @@ Item {
     implicitWidth: 200
     implicitHeight: titleLabel.implicitHeight + 12
 
-    Rectangle {
+    readonly property color primary: picker.theme ? picker.theme.primaryText : "white"
+    // A faint fill and an inner border on one rounded rectangle, as every field of the panel.
+    SurfaceShapeItem {
         anchors.fill: parent
-        radius: 10
-        readonly property color primary: picker.theme ? picker.theme.primaryText : "white"
-        color: Qt.rgba(primary.r, primary.g, primary.b, 0.03)
-        border.width: 1.5
-        border.color: Qt.rgba(primary.r, primary.g, primary.b, 0.09)
+        kind: SurfaceShapeItem.RoundedRect
+        cornerRadius: 10
+        color: Qt.rgba(picker.primary.r, picker.primary.g, picker.primary.b, 0.03)
+    }
+    SurfaceShapeItem {
+        anchors.fill: parent
+        kind: SurfaceShapeItem.RoundedRect
+        cornerRadius: 10
+        lineWidth: 1.5
+        color: Qt.rgba(picker.primary.r, picker.primary.g, picker.primary.b, 0.09)
     }
     PanelLabel {
         id: titleLabel
