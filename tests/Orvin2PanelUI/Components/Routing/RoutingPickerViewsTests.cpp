@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/Components/Routing/PanelPickerPopover.h"
+#include "Orvin2PanelUI/Components/Routing/PanelPopoverSearchFocus.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "tests/Orvin2PanelUI/Components/Routing/RoutingFakeModels.h"
 
@@ -152,6 +153,68 @@ TEST_F(RoutingPickerViewsTest, AClickOpensTheListBelowItAndTypingFiltersAtOnce) 
   EXPECT_NE(item("line:option:bus:Bus 12"), nullptr);
   EXPECT_EQ(item("line:option:out:Out 1-2"), nullptr);
   EXPECT_EQ(item("line:option:bus:Bus 2"), nullptr);
+}
+
+TEST_F(RoutingPickerViewsTest, TheClearButtonShowsForAnyQueryAndEmptiesIt) {
+  click("pickerA");
+  EXPECT_EQ(item("popoverSearchClear"), nullptr);
+  QTest::keyClick(&window, ' ');
+  settle(window);
+  ASSERT_NE(item("popoverSearchClear"), nullptr);
+  QTest::keyClick(&window, 'z');
+  settle(window);
+  EXPECT_NE(item("line:empty"), nullptr);  // "No matches"
+  click("popoverSearchClear");
+  EXPECT_EQ(searchText(), "");
+  EXPECT_EQ(item("popoverSearchClear"), nullptr);
+  EXPECT_NE(item("line:option:out:Out 1-2"), nullptr);
+}
+
+TEST_F(RoutingPickerViewsTest, SearchFocusTakesTheFirstEditableInputDepthFirst) {
+  QQmlComponent component(&engine);
+  component.setData(R"(
+import QtQuick
+Item {
+    TextInput { objectName: "readOnly"; readOnly: true }
+    Item { Item { TextInput { objectName: "nested" } } }
+    TextInput { objectName: "later" }
+}
+)", QUrl());
+  std::unique_ptr<QQuickItem> content(qobject_cast<QQuickItem*>(component.create()));
+  ASSERT_NE(content, nullptr);
+  QQuickItem* found = PanelPopoverSearchFocus::editableField(content.get());
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->objectName(), "nested");
+  EXPECT_EQ(PanelPopoverSearchFocus::editableField(findItem(content.get(), "readOnly")), nullptr);
+}
+
+TEST_F(RoutingPickerViewsTest, TemplateTrackPickerTagsTracksAndKeepsTheChosenTextsCase) {
+  QQuickWindow other;
+  std::unique_ptr<QQuickItem> host = create(R"(
+import QtQuick
+import Orvin2.Panel
+Item {
+    property string chosen: "lead vox"
+    TemplateTrackPicker {
+        objectName: "tracks"; width: 300; y: 10
+        tracks: [{name: "Lead Vox", kind: "audio"}, {name: "FX Return", kind: "aux"}, {name: "Drums VCA", kind: "vca"}]
+        chosenName: parent.chosen
+        onNamePicked: (name) => parent.chosen = name
+    }
+}
+)", other);
+  settle(other);
+  QQuickItem* picker = findItem(other.contentItem(), "tracks");
+  EXPECT_EQ(findItem(picker, "routeDestinationValue")->property("text").toString(), "lead vox");
+  QTest::mouseClick(&other, Qt::LeftButton, Qt::NoModifier, picker->mapToScene(QPointF(20, 10)).toPoint());
+  settle(other);
+  QQuickItem* aux = findItem(other.contentItem(), "line:option:untyped:FX Return");
+  ASSERT_NE(aux, nullptr);
+  EXPECT_EQ(aux->property("tag").toString(), "Aux");
+  EXPECT_FALSE(findItem(other.contentItem(), "line:option:untyped:Lead Vox")->property("checked").toBool());
+  QTest::mouseClick(&other, Qt::LeftButton, Qt::NoModifier, findItem(other.contentItem(), "line:none")->mapToScene(QPointF(20, 10)).toPoint());
+  settle(other);
+  EXPECT_EQ(host->property("chosen").toString(), "");  // "None" stores the empty text
 }
 
 TEST_F(RoutingPickerViewsTest, ARowWritesTheRawNamedRouteAndCloses) {
