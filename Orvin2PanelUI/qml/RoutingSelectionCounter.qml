@@ -14,6 +14,5 @@ PanelLabel {
     visible: actions.selectedCount > 0
     secondary: true
     wrapMode: Text.NoWrap
-    font.features: { "tnum": 1 }
     text: actions.counterText
 }

@@ -248,6 +248,11 @@ TEST_F(RoutingPickerViewsTest, OpeningAnotherPickerClosesTheFirstAndEscapePicksN
   settle(window);
   EXPECT_TRUE(first.isNull() || !first->property("visible").toBool());
   EXPECT_EQ(PanelPickerPopover::current(), second);
+  // Without an item in a window nothing opens, and the open popup stays.
+  EXPECT_EQ(host.show(component, nullptr, QPointF(10, 10)), nullptr);
+  QQuickItem loose;
+  EXPECT_EQ(host.show(component, &loose, QPointF(10, 10)), nullptr);
+  EXPECT_TRUE(second->property("visible").toBool());
 
   click("pickerB");
   ASSERT_NE(shownPopupItem(), nullptr);
@@ -336,6 +341,8 @@ Item {
     property QtObject importModel
     property QtObject engine
     SelectAllRoutingButton { objectName: "selectAll"; importModel: parent.importModel; engine: parent.engine }
+    RoutingSelectionCounter { objectName: "counter"; x: 100; importModel: parent.importModel }
+    AssignBusMenu { objectName: "assignBus"; x: 200; importModel: parent.importModel }
     TextInput { objectName: "note"; y: 100; width: 200; height: 20; text: "hello" }
 }
 )";
@@ -363,6 +370,21 @@ TEST_F(RoutingPickerViewsTest, CtrlASelectsEveryTrackOrTheFocusedFieldsText) {
   settle(toolbarWindow);
   EXPECT_THAT(model.selection, ElementsAre("t1", "t2"));
   EXPECT_EQ(findItem(toolbarWindow.contentItem(), "selectAll")->property("title").toString(), "Deselect All");
+  EXPECT_EQ(findItem(toolbarWindow.contentItem(), "counter")->property("text").toString(), "2 selected");
+
+  QQuickItem* assign = findItem(toolbarWindow.contentItem(), "assignBus");
+  EXPECT_FALSE(assign->isEnabled());  // no destination yet
+  model.discovering = true;
+  emit model.changed();
+  EXPECT_EQ(assign->property("help").toString(), "Reading routing from Pro Tools…");
+  model.destinations = {RouteOutput{"Bus 10", RouteOutputType::bus, std::nullopt},
+                        RouteOutput{"Bus 2", RouteOutputType::bus, std::nullopt}};
+  emit model.changed();
+  settle(toolbarWindow);
+  EXPECT_TRUE(assign->isEnabled());
+  QObject* menu = assign->property("menu").value<QObject*>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->property("count").toInt(), 4);  // Clear Routing, a separator, Bus 2, Bus 10
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -178,6 +181,23 @@ TEST(RefreshExportActionTest, AForeignSessionReadsNoIOAndSaysSo) {
   QCoreApplication::processEvents();
   EXPECT_THAT(model.calls, IsEmpty());
   EXPECT_THAT(capture.messages(), ElementsAre(HasSubstr("I/O not re-read")));
+}
+
+TEST(RefreshExportActionTest, TheButtonFollowsTheModel) {
+  FakeExportModel model;
+  model.open = false;
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData("import Orvin2.Panel\nRefreshExportButton {}", QUrl());
+  std::unique_ptr<QObject> button(component.create());
+  ASSERT_NE(button, nullptr) << component.errorString().toStdString();
+  button->setProperty("exportModel", QVariant::fromValue<QObject*>(&model));
+  EXPECT_FALSE(button->property("enabled").toBool());
+  EXPECT_EQ(button->property("help").toString(), "Open a Pro Tools session to re-read its tracks and I/O");
+  model.open = true;
+  emit model.changed();
+  EXPECT_TRUE(button->property("enabled").toBool());
+  EXPECT_EQ(button->property("help").toString(), "Refresh tracks and I/O from Pro Tools");
 }
 
 }  // namespace
