@@ -1,5 +1,9 @@
 #include "Orvin2PanelUI/Components/Routing/RoutePickerListModel.h"
 
+#include <string>
+#include <unordered_set>
+#include <utility>
+
 #include "Orvin2PanelUI/Components/Routing/RouteValues.h"
 
 namespace orvin2 {
@@ -17,12 +21,26 @@ const char* kindName(RoutePickerLine::Kind kind) {
   return "";
 }
 
-bool sameIds(const std::vector<RoutePickerLine>& a, const std::vector<RoutePickerLine>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t index = 0; index < a.size(); ++index) {
-    if (a[index].id != b[index].id) return false;
+// Whether the ids both lists share stand in the same order in each (the rows can then move from one
+// to the other by removals and insertions alone), with no id twice in either.
+bool sharedIdsInOrder(const std::vector<RoutePickerLine>& from, const std::vector<RoutePickerLine>& to) {
+  std::unordered_set<std::string> fromIds;
+  std::unordered_set<std::string> toIds;
+  for (const auto& line : from) {
+    if (!fromIds.insert(line.id).second) return false;
   }
-  return true;
+  for (const auto& line : to) {
+    if (!toIds.insert(line.id).second) return false;
+  }
+  std::vector<std::string> sharedFrom;
+  std::vector<std::string> sharedTo;
+  for (const auto& line : from) {
+    if (toIds.count(line.id)) sharedFrom.push_back(line.id);
+  }
+  for (const auto& line : to) {
+    if (fromIds.count(line.id)) sharedTo.push_back(line.id);
+  }
+  return sharedFrom == sharedTo;
 }
 
 }  // namespace
@@ -87,19 +105,39 @@ void RoutePickerListModel::recompute() {
   const RoutePickerList list{routevalues::fromVariant(selection_), routevalues::fromList(options_),
                              routevalues::toTextMap(optionTags_), subjectNamed(subject_), query_.toStdString()};
   std::vector<RoutePickerLine> next = list.lines();
-  if (sameIds(lines_, next)) {
-    for (std::size_t index = 0; index < next.size(); ++index) {
-      if (lines_[index] == next[index]) continue;
-      lines_[index] = std::move(next[index]);
-      const QModelIndex changed = this->index(static_cast<int>(index));
-      emit dataChanged(changed, changed);
-    }
+  if (sharedIdsInOrder(lines_, next)) {
+    applyKeyed(std::move(next));
   } else {
     beginResetModel();
     lines_ = std::move(next);
     endResetModel();
   }
   emit inputsChanged();
+}
+
+void RoutePickerListModel::applyKeyed(std::vector<RoutePickerLine> next) {
+  std::unordered_set<std::string> kept;
+  for (const auto& line : next) kept.insert(line.id);
+  // Rows that leave, from the last up, so the indices still to visit stay valid.
+  for (int row = static_cast<int>(lines_.size()) - 1; row >= 0; --row) {
+    if (kept.count(lines_[static_cast<std::size_t>(row)].id)) continue;
+    beginRemoveRows(QModelIndex(), row, row);
+    lines_.erase(lines_.begin() + row);
+    endRemoveRows();
+  }
+  // The shared rows now stand in the new order: insert the arriving ones between them and update
+  // only the rows whose contents differ.
+  for (std::size_t index = 0; index < next.size(); ++index) {
+    const int row = static_cast<int>(index);
+    if (index >= lines_.size() || lines_[index].id != next[index].id) {
+      beginInsertRows(QModelIndex(), row, row);
+      lines_.insert(lines_.begin() + row, std::move(next[index]));
+      endInsertRows();
+    } else if (!(lines_[index] == next[index])) {
+      lines_[index] = std::move(next[index]);
+      emit dataChanged(this->index(row), this->index(row));
+    }
+  }
 }
 
 }  // namespace orvin2

@@ -2,8 +2,9 @@
 // the grouped options matching the search, or the text saying why there are none (RoutePickerList).
 //
 // The view binds its inputs (the host's current value, the options, tags, subject and its own search
-// text); every change recomputes the lines. Rows keep their identity: while the lines' ids stay the
-// same only rows whose contents differ report a change, otherwise the rows are laid anew. GUI thread.
+// text); every change recomputes the lines. Rows keep their identity: rows that leave are removed,
+// rows that arrive are inserted, and only rows whose contents differ report a change (the rows are
+// laid anew only when the shared rows change their order, as when the subject changes). GUI thread.
 #pragma once
 
 #include <QAbstractListModel>
@@ -55,6 +56,9 @@ class RoutePickerListModel : public QAbstractListModel {
 
  private:
   void recompute();
+  // Moves the rows to `next` by removals, insertions and changes of single rows; the ids both share
+  // must stand in the same order in each.
+  void applyKeyed(std::vector<RoutePickerLine> next);
 
   QVariant selection_;
   QVariant options_;

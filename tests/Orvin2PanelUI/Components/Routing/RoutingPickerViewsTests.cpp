@@ -20,6 +20,7 @@
 
 #include "Orvin2PanelUI/Components/Routing/PanelPickerPopover.h"
 #include "Orvin2PanelUI/Components/Routing/PanelPopoverSearchFocus.h"
+#include "Orvin2PanelUI/Components/Routing/RoutePickerListModel.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "tests/Orvin2PanelUI/Components/Routing/RoutingFakeModels.h"
 
@@ -135,6 +136,39 @@ class RoutingPickerViewsTest : public testing::Test {
   QQuickWindow window;
   std::unique_ptr<QQuickItem> root;
 };
+
+TEST(RoutePickerListModelTest, TypingRemovesAndInsertsRowsAndAPickChangesOnlyItsRows) {
+  RoutePickerListModel model;
+  const auto route = [](const char* name, const char* type) { return QVariantMap{{"name", name}, {"type", type}}; };
+  model.setOptions(QVariantList{route("Out 1-2", "out"), route("Bus 1", "bus"), route("Bus 2", "bus")});
+  int resets = 0;
+  int removed = 0;
+  int inserted = 0;
+  std::vector<int> changed;
+  QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+  QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex&) { changed.push_back(from.row()); });
+  const auto titles = [&model] {
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) shown << model.data(model.index(row), RoutePickerListModel::TitleRole).toString();
+    return shown;
+  };
+
+  model.setQuery("bus");
+  EXPECT_EQ(titles(), (QStringList{"None", "", "Buses", "Bus 1", "Bus 2"}));
+  EXPECT_EQ(removed, 2);  // the Outputs heading and Out 1-2
+  model.setQuery("");
+  EXPECT_EQ(inserted, 2);
+  EXPECT_EQ(titles(), (QStringList{"None", "", "Outputs", "Out 1-2", "Buses", "Bus 1", "Bus 2"}));
+  EXPECT_THAT(changed, IsEmpty());
+
+  model.setSelection(route("Bus 1", "bus"));
+  EXPECT_THAT(changed, ElementsAre(0, 5));  // "None" loses its checkmark, Bus 1 gains it
+  model.setQuery("zzz");
+  EXPECT_EQ(titles(), (QStringList{"None", "", "No matches"}));
+  EXPECT_EQ(resets, 0);
+}
 
 TEST_F(RoutingPickerViewsTest, AClickOpensTheListBelowItAndTypingFiltersAtOnce) {
   click("pickerA", QPointF(200, 10));  // scene (220, 30)
