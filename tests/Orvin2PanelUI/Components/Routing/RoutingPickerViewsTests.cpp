@@ -288,6 +288,16 @@ TEST_F(RoutingPickerViewsTest, OpeningAnotherPickerClosesTheFirstAndEscapePicksN
   EXPECT_EQ(host.show(component, &loose, QPointF(10, 10)), nullptr);
   EXPECT_TRUE(second->property("visible").toBool());
 
+  // By clicks: the press on the second field closes the first list and opens the second's.
+  closeCurrent();
+  click("pickerA", QPointF(20, 10));
+  QPointer<QObject> byClick = PanelPickerPopover::current();
+  click("pickerLow", QPointF(250, 10));
+  EXPECT_TRUE(byClick.isNull() || !byClick->property("visible").toBool());
+  ASSERT_NE(shownPopupItem(), nullptr);
+  EXPECT_NE(PanelPickerPopover::current(), byClick.data());
+
+  closeCurrent();
   click("pickerB");
   ASSERT_NE(shownPopupItem(), nullptr);
   QTest::keyClick(&window, Qt::Key_Escape);
