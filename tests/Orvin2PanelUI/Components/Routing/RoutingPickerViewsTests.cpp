@@ -339,7 +339,15 @@ TEST_F(RoutingPickerViewsTest, AWindowClosedWithItsPopupOpenLeavesNoDeadSlot) {
     QTest::mouseClick(&other, Qt::LeftButton, Qt::NoModifier, picker->mapToScene(QPointF(20, 10)).toPoint());
     settle(other);
     ASSERT_NE(PanelPickerPopover::current(), nullptr);
-    otherRoot.reset();
+    other.close();  // the window goes away with the list open: the list closes and is gone
+    settle(other);
+    EXPECT_EQ(PanelPickerPopover::current(), nullptr);
+
+    other.show();
+    QTest::mouseClick(&other, Qt::LeftButton, Qt::NoModifier, picker->mapToScene(QPointF(20, 10)).toPoint());
+    settle(other);
+    ASSERT_NE(PanelPickerPopover::current(), nullptr);
+    otherRoot.reset();  // the picker itself is destroyed with its list open
   }
   EXPECT_EQ(PanelPickerPopover::current(), nullptr);
   click("pickerA");
