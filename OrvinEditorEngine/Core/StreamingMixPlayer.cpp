@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "OrvinEditorEngine/Core/AudioEngineOutputDevice.h"
 #include "OrvinEditorEngine/Core/DelayedTaskQueue.h"
 #include "OrvinEditorEngine/Core/EditorAtomics.h"
 #include "OrvinEditorEngine/Core/MainLoop.h"
@@ -144,11 +145,13 @@ void StreamingMixPlayer::RenderTables::renderSlice(float* const* out, std::int64
 }
 
 StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::shared_ptr<platform::AudioOutput> output,
-                                       MainLoop& mainLoop, std::shared_ptr<DelayedTaskQueue> prefetchQueue)
+                                       MainLoop& mainLoop, std::shared_ptr<DelayedTaskQueue> prefetchQueue,
+                                       std::shared_ptr<const platform::AudioDeviceRegistry> devices)
     : requested_(configuration),
       output_(std::move(output)),
       mainLoop_(mainLoop),
       queue_(std::move(prefetchQueue)),
+      devices_(std::move(devices)),
       channels_(configuration.clamped(kFallbackRate).channelCount),
       tables_(std::make_unique<RenderTables>(channels_)),
       alive_(std::make_shared<bool>(true)) {
@@ -360,9 +363,7 @@ double StreamingMixPlayer::wantedRate() const {
 }
 
 void StreamingMixPlayer::bindOutputDevice() {
-  std::optional<std::string> device = desiredOutputUID_;
-  if (device && device->empty()) device.reset();  // an empty choice is the system default
-  output_->setDevice(std::move(device));
+  AudioEngineOutputDevice::set(desiredOutputUID_, *output_, devices_.get());
   const double rate = wantedRate();
   if (rate != outputRate_) rebuildGraph(rate);
 }
@@ -371,9 +372,7 @@ void StreamingMixPlayer::handleConfigurationChange() {
   const bool wasPlaying = isPlaying();
   output_->stop();
   releaseAfterOutputStopped();
-  std::optional<std::string> device = desiredOutputUID_;
-  if (device && device->empty()) device.reset();
-  output_->setDevice(std::move(device));
+  AudioEngineOutputDevice::set(desiredOutputUID_, *output_, devices_.get());
   const double rate = wantedRate();
   mixLog().notice("configuration change: rebuilding graph {:f} → {:f} Hz, {} lanes, wasPlaying={}", outputRate_, rate,
                   currentTracks_.size(), wasPlaying);

@@ -34,8 +34,9 @@
 #include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
 
 namespace platform {
+class AudioDeviceRegistry;
 class AudioOutput;
-}
+}  // namespace platform
 
 namespace orvin::editor {
 
@@ -50,9 +51,11 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   static constexpr std::int64_t kSliceFrames = 16'384;
 
   // `output` is the player's own (it sets its render callback and device); `mainLoop` must outlive
-  // the player; `prefetchQueue` runs the prefetcher (a ThreadedTaskQueue in the product).
+  // the player; `prefetchQueue` runs the prefetcher (a ThreadedTaskQueue in the product);
+  // `devices`, when given, decides whether a chosen device is still there (AudioEngineOutputDevice).
   StreamingMixPlayer(MixerConfiguration configuration, std::shared_ptr<platform::AudioOutput> output,
-                     MainLoop& mainLoop, std::shared_ptr<DelayedTaskQueue> prefetchQueue);
+                     MainLoop& mainLoop, std::shared_ptr<DelayedTaskQueue> prefetchQueue,
+                     std::shared_ptr<const platform::AudioDeviceRegistry> devices = nullptr);
   ~StreamingMixPlayer() override;
   StreamingMixPlayer(const StreamingMixPlayer&) = delete;
   StreamingMixPlayer& operator=(const StreamingMixPlayer&) = delete;
@@ -96,6 +99,7 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   std::shared_ptr<platform::AudioOutput> output_;
   MainLoop& mainLoop_;
   std::shared_ptr<DelayedTaskQueue> queue_;
+  std::shared_ptr<const platform::AudioDeviceRegistry> devices_;
   double outputRate_ = 0;
   const std::int64_t channels_;
   bool playable_ = true;
