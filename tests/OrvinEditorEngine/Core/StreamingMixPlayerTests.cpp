@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "OrvinEditorEngine/Core/StreamingMixPlayer.h"
+#include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Core/MixHarness.h"
 #include "tests/OrvinEditorEngine/Core/MixTestAudio.h"
@@ -339,6 +340,66 @@ TEST_F(StreamingMixPlayerTest, ALaneThatUnderranPlaysInStepAgain) {
   position = mix.player->positionFrames();
   const auto out = mix.pull(512);
   for (std::int64_t k = 0; k < 512; ++k) ASSERT_EQ(out[0][k], aChannels[0][position + k]) << k;
+}
+
+// The three threads for real: the prefetcher on its own thread, a render thread pulling 256-frame
+// cycles as fast as it can, and the main thread changing tracks and seeking meanwhile. Every change
+// rearms, the render thread never allocates or locks, and after the last seek the output is the
+// reference at the playhead.
+TEST_F(StreamingMixPlayerTest, MainPrefetchAndRenderThreadsRunTogether) {
+  ManualMainLoop loop;
+  auto output = std::make_shared<platform::NullAudioOutput>(48'000);
+  auto queue = std::make_shared<ThreadedTaskQueue>(platform::SteadyClock::shared());
+  StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
+  player.play();
+
+  std::atomic<bool> rendering{true};
+  std::atomic<std::uint64_t> allocations{0}, locks{0};
+  std::atomic<bool> matched{false};
+  std::atomic<int> checked{0};
+  std::atomic<bool> check{false};
+  std::thread render([&] {
+    while (rendering.load()) {
+      const std::uint64_t allocationsBefore = testsupport::AllocationCounter::callsOnThisThread();
+      const std::uint64_t locksBefore = testsupport::LockCounter::callsOnThisThread();
+      const std::int64_t before = player.positionFrames();  // only the render thread moves it now
+      const float* const* out = output->pull(256);
+      allocations += testsupport::AllocationCounter::callsOnThisThread() - allocationsBefore;
+      locks += testsupport::LockCounter::callsOnThisThread() - locksBefore;
+      if (check.load() && !matched.load() && player.positionFrames() == before + 256) {
+        // A busy machine may starve the prefetcher for a moment; the lane then skips back into
+        // step, so some full cycle soon matches exactly.
+        bool same = true;
+        for (std::int64_t k = 0; k < 256; ++k) same = same && out[0][k] == reference(0, before + k, false);
+        matched = same;
+        ++checked;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+  const auto waitUntilArmed = [&] {
+    while (!player.isArmed()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+
+  std::vector<Track> tracks = tracksAB(true);
+  for (int round = 0; round < 5; ++round) {
+    player.setTracks(tracks);
+    player.setGains({{tracks[0].id, 0.5F}, {tracks[1].id, 1.0F}});
+    player.seek(0.25 * round);
+    waitUntilArmed();
+  }
+  std::vector<Track> only = tracksAB(false);
+  player.setTracks(only);
+  player.setGains({{only[0].id, 0.5F}});
+  player.seek(0.5);
+  waitUntilArmed();
+  check = true;
+  while (!matched.load() && checked.load() < 500) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  rendering = false;
+  render.join();
+  EXPECT_TRUE(matched.load()) << "no cycle of " << checked.load() << " matched the reference";
+  EXPECT_EQ(allocations.load(), 0U);
+  EXPECT_EQ(locks.load(), 0U);
 }
 
 }  // namespace
