@@ -211,7 +211,8 @@ void PipeWireAudioOutput::start() {
   pw_stream_add_listener(c.stream, &c.streamListener, &Connection::kStreamEvents, &c);
 
   std::uint8_t podBuffer[1024];
-  spa_pod_builder builder = SPA_POD_BUILDER_INIT(podBuffer, sizeof(podBuffer));
+  spa_pod_builder builder{};
+  spa_pod_builder_init(&builder, podBuffer, sizeof(podBuffer));
   spa_audio_info_raw info{};
   info.format = SPA_AUDIO_FORMAT_F32P;
   info.rate = static_cast<std::uint32_t>(c.format.sampleRate);
