@@ -153,7 +153,7 @@ StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::sh
       queue_(std::move(prefetchQueue)),
       devices_(std::move(devices)),
       channels_(configuration.clamped(kFallbackRate).channelCount),
-      tables_(std::make_unique<RenderTables>(channels_)),
+      tables_(std::make_shared<RenderTables>(channels_)),
       alive_(std::make_shared<bool>(true)) {
   const double deviceRate = output_->deviceSampleRate();
   const double rate = requested_.outputSampleRate > 0 ? requested_.outputSampleRate
@@ -235,14 +235,18 @@ void StreamingMixPlayer::releaseAfterOutputStopped() {
 
 namespace {
 
-TrackPrefetcher::Check releasedAfter(const AtomicCell* released, std::int64_t generation) {
-  return [released, generation] { return oe_atomic_load_acquire(released) >= generation; };
+TrackPrefetcher::Check releasedAfter(std::shared_ptr<StreamingMixPlayer::RenderTables> tables, std::int64_t generation) {
+  return [tables = std::move(tables), generation] {
+    return oe_atomic_load_acquire(&tables->releasedGeneration) >= generation;
+  };
 }
 
-std::function<void()> rearmTo(AtomicCell* armed, std::int64_t generation) {
-  return [armed, generation] {
-    std::int64_t current = oe_atomic_load_acquire(armed);
-    while (current < generation && !armed->compare_exchange_weak(current, generation, std::memory_order_acq_rel)) {
+// Rearms never go back to an older generation (a late one from a replaced prefetcher).
+std::function<void()> rearmTo(std::shared_ptr<StreamingMixPlayer::RenderTables> tables, std::int64_t generation) {
+  return [tables = std::move(tables), generation] {
+    AtomicCell& armed = tables->armedGeneration;
+    std::int64_t current = oe_atomic_load_acquire(&armed);
+    while (current < generation && !armed.compare_exchange_weak(current, generation, std::memory_order_acq_rel)) {
     }
   };
 }
@@ -285,10 +289,10 @@ void StreamingMixPlayer::setTracks(const std::vector<Track>& tracks) {
 
   std::vector<Track> served(tracks.begin(), tracks.begin() + lanes);
   std::vector<std::shared_ptr<SampleRingBuffer>> rings(rings_.begin(), rings_.begin() + lanes);
-  const AtomicCell* position = &tables_->positionFrames;
   prefetcher_->configure(
-      std::move(served), std::move(rings), [position] { return oe_atomic_load_acquire(position); },
-      releasedAfter(&tables_->releasedGeneration, generation), rearmTo(&tables_->armedGeneration, generation));
+      std::move(served), std::move(rings),
+      [tables = tables_] { return oe_atomic_load_acquire(&tables->positionFrames); },
+      releasedAfter(tables_, generation), rearmTo(tables_, generation));
 }
 
 void StreamingMixPlayer::setGains(const std::unordered_map<platform::Uuid, float>& gains) {
@@ -335,8 +339,7 @@ void StreamingMixPlayer::seekToFrame(std::int64_t frame) {
   const std::int64_t generation = disarm();
   oe_atomic_store_release(&tables_->positionFrames, frame);
   if (!playable_) return;
-  prefetcher_->seek(frame, releasedAfter(&tables_->releasedGeneration, generation),
-                    rearmTo(&tables_->armedGeneration, generation));
+  prefetcher_->seek(frame, releasedAfter(tables_, generation), rearmTo(tables_, generation));
 }
 
 void StreamingMixPlayer::setOutputDevice(std::optional<std::string> uid) {

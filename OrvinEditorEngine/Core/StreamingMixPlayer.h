@@ -105,7 +105,8 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   bool playable_ = true;
   std::optional<std::string> desiredOutputUID_;
   std::int64_t ringSampleCapacity_ = 0;
-  std::unique_ptr<RenderTables> tables_;
+  // Shared with the prefetcher's pending steps, which may outlive the player on a shared queue.
+  std::shared_ptr<RenderTables> tables_;
   std::vector<std::shared_ptr<SampleRingBuffer>> rings_;
   std::unique_ptr<TrackPrefetcher> prefetcher_;
   std::vector<Track> currentTracks_;
