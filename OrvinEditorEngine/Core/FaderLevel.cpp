@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "Platform/Coding/NumberText.h"
 
 namespace orvin::editor::FaderLevel {
 
@@ -74,9 +75,9 @@ float position(float dB) {
 std::string displayString(float dB) {
   const float level = clamped(dB);
   if (!(level > minimumDB)) return "-∞";
-  char text[32];
-  std::snprintf(text, sizeof text, level > 0 ? "+%.1f" : "%.1f", static_cast<double>(level));
-  return text;
+  // Written the same in every locale: the header shows and reads back a "." whatever the panel's.
+  const std::string text = platform::NumberText::fixed(static_cast<double>(level), 1);
+  return level > 0 ? "+" + text : text;
 }
 
 std::optional<float> parse(std::string_view text) {

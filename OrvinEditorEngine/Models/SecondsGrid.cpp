@@ -1,6 +1,8 @@
 #include "OrvinEditorEngine/Models/SecondsGrid.h"
 
-#include <cstdio>
+#include <cmath>
+
+#include "Platform/Coding/NumberText.h"
 
 namespace orvin::editor::SecondsGrids {
 
@@ -23,9 +25,10 @@ std::string label(SecondsGrid grid) { return label(seconds(grid)); }
 
 std::string label(double value) {
   if (!(value > 0)) return "Off";
-  char text[64];
-  std::snprintf(text, sizeof text, "%g s", value);
-  return text;
+  // "%g" without its dependence on the locale: whole seconds without a fraction ("1 s"), others as
+  // their shortest decimal ("0.25 s").
+  if (value == std::floor(value) && value < 1e15) return std::to_string(static_cast<long long>(value)) + " s";
+  return platform::NumberText::shortest(value) + " s";
 }
 
 std::optional<SecondsGrid> fromRawValue(double value) {

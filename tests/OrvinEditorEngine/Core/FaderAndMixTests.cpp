@@ -7,6 +7,8 @@
 
 #include "OrvinEditorEngine/Core/FaderLevel.h"
 #include "OrvinEditorEngine/Core/MultiTrackMix.h"
+#include "OrvinEditorEngine/Models/SecondsGrid.h"
+#include "tests/Support/ScopedLocale.h"
 
 namespace orvin::editor {
 namespace {
@@ -43,6 +45,17 @@ TEST(FaderLevelTest, GainsTextAndSliderFollowTheScale) {
   EXPECT_NEAR(FaderLevel::decibelsAtPosition(0.5f), -11.0f, 0.1f);
   EXPECT_NEAR(FaderLevel::position(0), 0.72f, 0.01f);
   for (float dB = -59.5f; dB <= 12; dB += 3.5f) EXPECT_NEAR(FaderLevel::decibelsAtPosition(FaderLevel::position(dB)), dB, 1e-3f) << dB;
+}
+
+TEST(FaderLevelTest, LevelTextIsTheSameInEveryLocale) {
+  // The panel runs under the user's locale, where printf would write "-6,5".
+  testsupport::ScopedLocale german(testsupport::ScopedLocale::kGerman);
+  if (!german.active()) GTEST_SKIP() << german.skipReason();
+  EXPECT_EQ(FaderLevel::displayString(-6.5f), "-6.5");
+  EXPECT_EQ(FaderLevel::displayString(3), "+3.0");
+  EXPECT_EQ(FaderLevel::parse("-6.5"), -6.5f);
+  EXPECT_EQ(SecondsGrids::label(2.5), "2.5 s");
+  EXPECT_EQ(SecondsGrids::label(SecondsGrid::thirty), "30 s");
 }
 
 TEST(FaderLevelTest, NormalisingRaisesAtMost24dB) {

@@ -2,43 +2,38 @@
 // a short play with its statistics line.
 #include <gmock/gmock.h>
 
-#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "OrvinEditorEngine/Core/FaderLevel.h"
 #include "tests/OrvinEditorEngine/Core/MixTestAudio.h"
 #include "tests/Support/TemporaryFolder.h"
-#include "tools/EditorProbe/MixCommands.h"
+#include "tools/EditorProbe/EditorProbeCommand.h"
+#include "tools/EditorProbe/MixRequest.h"
 
-namespace orvin::editor::probe {
+namespace editorprobe {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
-// What a command wrote to a stream.
-class Captured {
- public:
-  Captured() : file_(std::tmpfile()) {}
-  ~Captured() { std::fclose(file_); }
-  std::FILE* get() const { return file_; }
-  std::string text() const {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text.push_back(static_cast<char>(c));
-    return text;
-  }
-
- private:
-  std::FILE* file_;
+struct MixRun {
+  int status;
+  std::string out;
+  std::string err;
 };
+
+MixRun run(std::vector<std::string> arguments) {
+  std::ostringstream out, err;
+  const int status = runEditorProbe(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
 
 TEST(MixCommandsTest, ReadsItsArguments) {
   std::string error;
-  const auto request = parseMixArguments({"a.wav", "--gain", "2=-6,5 dB", "b.wav", "--seek", "1.5", "--device",
-                                          "usb", "--stats", "--out", "mix.wav", "--rate", "44100"},
-                                         error);
+  const std::vector<std::string> arguments{"a.wav", "--gain", "2=-6,5 dB", "b.wav", "--seek", "1.5", "--device",
+                                           "usb", "--stats", "--out", "mix.wav", "--rate", "44100"};
+  const auto request = MixRequest::parse(arguments, error);
   ASSERT_TRUE(request) << error;
   EXPECT_EQ(request->files, (std::vector<std::filesystem::path>{"a.wav", "b.wav"}));
   EXPECT_EQ(request->gainsDB, (std::map<int, float>{{2, -6.5F}}));
@@ -49,7 +44,7 @@ TEST(MixCommandsTest, ReadsItsArguments) {
   EXPECT_EQ(request->rate, 44'100);
 
   const struct {
-    std::vector<std::string_view> arguments;
+    std::vector<std::string> arguments;
     const char* error;
   } refused[] = {
       {{}, "no audio files given"},
@@ -62,9 +57,11 @@ TEST(MixCommandsTest, ReadsItsArguments) {
   };
   for (const auto& r : refused) {
     error.clear();
-    EXPECT_FALSE(parseMixArguments(r.arguments, error));
+    EXPECT_FALSE(MixRequest::parse(r.arguments, error));
     EXPECT_THAT(error, HasSubstr(r.error));
   }
+  EXPECT_EQ(run({"play", "--loop"}).status, 2);
+  EXPECT_EQ(run({"render", "a.wav"}).status, 2);  // no --out
 }
 
 TEST(MixCommandsTest, RendersTheMixOfTheFilesThroughTheNullOutput) {
@@ -72,23 +69,20 @@ TEST(MixCommandsTest, RendersTheMixOfTheFilesThroughTheNullOutput) {
   const auto a = folder.path() / "a.wav";
   const auto b = folder.path() / "b.wav";
   const auto mix = folder.path() / "mix.wav";
-  mixtest::writeWav(a, 48'000, 2, 48'000, [](int c, std::int64_t k) { return mixtest::toneSample(1, c, k); });
-  mixtest::writeWav(b, 44'100, 1, 66'150, [](int c, std::int64_t k) { return mixtest::toneSample(2, c, k); });
-  std::string error;
-  const auto request = parseMixArguments({a.c_str(), b.c_str(), "--gain", "1=-6", "--out", mix.c_str()}, error);
-  ASSERT_TRUE(request) << error;
+  orvin::editor::mixtest::writeWav(a, 48'000, 2, 48'000, [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(1, c, k); });
+  orvin::editor::mixtest::writeWav(b, 44'100, 1, 66'150, [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(2, c, k); });
 
-  Captured out, err;
-  ASSERT_EQ(runRender(*request, out.get(), err.get()), 0) << err.text();
-  EXPECT_THAT(out.text(), HasSubstr("1.500 s at 48000 Hz"));
+  const MixRun result = run({"render", a.string(), b.string(), "--gain", "1=-6", "--out", mix.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.out, HasSubstr("1.500 s at 48000 Hz"));
   int rate = 0;
-  const auto rendered = mixtest::readChannels(mix, &rate);
+  const auto rendered = orvin::editor::mixtest::readChannels(mix, &rate);
   EXPECT_EQ(rate, 48'000);
   ASSERT_EQ(rendered.size(), 2U);
   ASSERT_EQ(rendered[0].size(), 72'000U);
-  const auto aChannels = mixtest::readChannels(a);
-  const auto bAt48k = mixtest::resample(mixtest::readChannels(b)[0], 44'100, 48'000);
-  const float gainA = FaderLevel::linearGain(-6);
+  const auto aChannels = orvin::editor::mixtest::readChannels(a);
+  const auto bAt48k = orvin::editor::mixtest::resample(orvin::editor::mixtest::readChannels(b)[0], 44'100, 48'000);
+  const float gainA = orvin::editor::FaderLevel::linearGain(-6);
   float worst = 0;
   for (std::size_t k = 1024; k < 72'000; ++k) {  // after the first cycle, which fades in
     for (int c = 0; c < 2; ++c) {
@@ -101,25 +95,28 @@ TEST(MixCommandsTest, RendersTheMixOfTheFilesThroughTheNullOutput) {
 
 TEST(MixCommandsTest, AFileThatCannotBeReadIsNamed) {
   testsupport::TemporaryFolder folder{"orvin-probe-missing"};
-  std::string error;
   const auto missing = folder.path() / "missing.wav";
-  const auto request = parseMixArguments({missing.c_str(), "--out", (folder.path() / "mix.wav").c_str()}, error);
-  Captured out, err;
-  EXPECT_EQ(runRender(*request, out.get(), err.get()), 1);
-  EXPECT_THAT(err.text(), HasSubstr(missing.string() + ": "));
+  const MixRun result = run({"render", missing.string(), "--out", (folder.path() / "mix.wav").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.err, HasSubstr(missing.string() + ": "));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "mix.wav"));
 }
 
 TEST(MixCommandsTest, PlaysAShortFileAndReportsItsStatistics) {
   testsupport::TemporaryFolder folder{"orvin-probe-play"};
   const auto a = folder.path() / "short.wav";
-  mixtest::writeWav(a, 48'000, 2, 2400, [](int c, std::int64_t k) { return mixtest::toneSample(1, c, k); });
-  std::string error;
-  const auto request = parseMixArguments({a.c_str(), "--stats"}, error);
-  Captured out, err;
-  ASSERT_EQ(runPlay(*request, out.get(), err.get()), 0) << err.text();
-  EXPECT_THAT(out.text(), MatchesRegex("latency=[0-9]+\\.[0-9] ms quantum=[0-9]+ xruns=[0-9]+\n"));
+  orvin::editor::mixtest::writeWav(a, 48'000, 2, 2400, [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(1, c, k); });
+  const MixRun result = run({"play", a.string(), "--stats"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.out, MatchesRegex("latency=[0-9]+\\.[0-9] ms quantum=[0-9]+ xruns=[0-9]+\n"));
+}
+
+TEST(MixCommandsTest, ListsTheOutputDevices) {
+  const MixRun result = run({"devices"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_FALSE(result.out.empty());  // the null output at least, marked as the default without a server
+  EXPECT_EQ(run({"devices", "--all"}).status, 2);
 }
 
 }  // namespace
-}  // namespace orvin::editor::probe
+}  // namespace editorprobe
