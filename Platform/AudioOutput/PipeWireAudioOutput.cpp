@@ -187,7 +187,11 @@ void PipeWireAudioOutput::setRender(AudioStreamFormat format, AudioRenderCallbac
 }
 
 void PipeWireAudioOutput::setConfigurationChangeHandler(std::function<void()> handler) {
-  connection_->changed = std::move(handler);
+  // The loop's thread calls it: swap it under the loop's lock, and drop the old one outside it.
+  Connection& c = *connection_;
+  pw_thread_loop_lock(c.loop);
+  std::swap(c.changed, handler);
+  pw_thread_loop_unlock(c.loop);
 }
 
 void PipeWireAudioOutput::start() {

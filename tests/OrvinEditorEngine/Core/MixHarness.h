@@ -23,11 +23,11 @@ namespace orvin::editor::mixtest {
 
 using namespace std::chrono_literals;
 
-inline Track trackOf(std::vector<TrackClip> clips, std::string name = "track") {
+inline Track laneTrack(std::vector<TrackClip> clips, std::string name = "track") {
   return Track(platform::Uuid::random(), std::move(name), std::move(clips), 0, TrackCategory{});
 }
 
-inline TrackClip clipOf(const std::filesystem::path& file, double start, double duration, double sourceStart = 0) {
+inline TrackClip fileClip(const std::filesystem::path& file, double start, double duration, double sourceStart = 0) {
   return TrackClip(platform::Uuid::random(), file.filename().string(), start, file, nullptr, sourceStart, duration);
 }
 

@@ -44,8 +44,8 @@ class StreamingMixPlayerTest : public ::testing::Test {
   }
 
   std::vector<Track> tracksAB(bool withB) const {
-    std::vector<Track> tracks{trackOf({clipOf(a, 0, 2.5)}, "A")};
-    if (withB) tracks.push_back(trackOf({clipOf(b, 1.0, 1.2)}, "B"));
+    std::vector<Track> tracks{laneTrack({fileClip(a, 0, 2.5)}, "A")};
+    if (withB) tracks.push_back(laneTrack({fileClip(b, 1.0, 1.2)}, "B"));
     return tracks;
   }
 
@@ -123,7 +123,7 @@ TEST_F(StreamingMixPlayerTest, SixHundredTracksLogOnceAndPlayTheFirst512Lanes) {
   MixHarness mix;
   auto capture = mixLogCapture();
   std::vector<Track> tracks;
-  for (int i = 0; i < 600; ++i) tracks.push_back(trackOf({clipOf(clicks, 0, 5)}));
+  for (int i = 0; i < 600; ++i) tracks.push_back(laneTrack({fileClip(clicks, 0, 5)}));
   mix.player->setTracks(tracks);
   EXPECT_EQ(mix.player->laneCount(), 512);
   EXPECT_THAT(capture.messages(), ::testing::ElementsAre("setTracks: 600 lanes but maxTracks is 512 — lanes beyond it are silent"));
@@ -147,7 +147,7 @@ TEST_F(StreamingMixPlayerTest, SixHundredTracksLogOnceAndPlayTheFirst512Lanes) {
 TEST_F(StreamingMixPlayerTest, ClicksLandOnTheirTimelineFramesAfterPlaySeekAndARateChange) {
   MixHarness mix;
   auto capture = mixLogCapture();
-  mix.player->setTracks({trackOf({clipOf(clicks, 0, 5)})});
+  mix.player->setTracks({laneTrack({fileClip(clicks, 0, 5)})});
   mix.settle();
   mix.player->play();
 
@@ -310,7 +310,7 @@ TEST_F(StreamingMixPlayerTest, RingsAreNotResetUntilTheRenderThreadReleasesThem)
 // deliver only those 10 frames of silence, so the rearm waits for the next pass.
 TEST_F(StreamingMixPlayerTest, RearmWaitsUntilEveryLaneHoldsAChunk) {
   MixHarness mix;
-  mix.player->setTracks({trackOf({clipOf(a, 10.0 / 48'000, 2.0)}), trackOf({clipOf(clicks, 0, 5)})});
+  mix.player->setTracks({laneTrack({fileClip(a, 10.0 / 48'000, 2.0)}), laneTrack({fileClip(clicks, 0, 5)})});
   mix.prefetch(0ms);
   EXPECT_FALSE(mix.player->isArmed());
   mix.prefetch(2ms);

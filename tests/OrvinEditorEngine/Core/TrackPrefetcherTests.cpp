@@ -45,12 +45,12 @@ float rampAt(double seconds) { return static_cast<float>(std::llround(seconds * 
 
 TEST_F(TrackPrefetcherTest, WritesClipsGapsAndSilenceWhereAFileCannotPlay) {
   auto ring = std::make_shared<SampleRingBuffer>(4096);
-  configure({trackOf({
-                clipOf(ramp, 0.1, 0.1, 0.5),                        // 100-199: source 0.5 s on
-                clipOf(folder.path() / "missing.wav", 0.2, 0.1),    // 200-299: silence
-                clipOf(ramp, 0.3, 0.1, -2),                         // 300-399: from the file's start
-                clipOf(ramp, 0.5, 0.1, 0.95),                       // 500-549 audio, 550-599 past the end
-                clipOf(ramp, 0.6, 0.1, 5),                          // 600-699: starts past the end
+  configure({laneTrack({
+                fileClip(ramp, 0.1, 0.1, 0.5),                        // 100-199: source 0.5 s on
+                fileClip(folder.path() / "missing.wav", 0.2, 0.1),    // 200-299: silence
+                fileClip(ramp, 0.3, 0.1, -2),                         // 300-399: from the file's start
+                fileClip(ramp, 0.5, 0.1, 0.95),                       // 500-549 audio, 550-599 past the end
+                fileClip(ramp, 0.6, 0.1, 5),                          // 600-699: starts past the end
             })},
             {ring});
   queue.advance(std::chrono::milliseconds(20));
@@ -76,7 +76,7 @@ TEST_F(TrackPrefetcherTest, WritesClipsGapsAndSilenceWhereAFileCannotPlay) {
 
 TEST_F(TrackPrefetcherTest, PassesBackOffWhileTheRingsAreFullAndStopEndsThem) {
   auto ring = std::make_shared<SampleRingBuffer>(1024);  // four passes of 256 frames
-  configure({trackOf({clipOf(ramp, 0, 5)})}, {ring});
+  configure({laneTrack({fileClip(ramp, 0, 5)})}, {ring});
   queue.advance(std::chrono::seconds(1));
   const auto ran = queue.ranAt();
   std::vector<long> gaps;
@@ -104,7 +104,7 @@ TEST_F(TrackPrefetcherTest, PassesBackOffWhileTheRingsAreFullAndStopEndsThem) {
 
 TEST_F(TrackPrefetcherTest, AnUnchangedTrackKeepsItsLaneAndAChangedOneStartsAfresh) {
   auto ring = std::make_shared<SampleRingBuffer>(4096);
-  const Track track = trackOf({clipOf(ramp, 0, 1)});
+  const Track track = laneTrack({fileClip(ramp, 0, 1)});
   configure({track}, {ring});
   queue.advance(std::chrono::milliseconds(0));
   float first[100];
