@@ -198,6 +198,34 @@ TEST_F(StreamingMixPlayerTest, ClicksLandOnTheirTimelineFramesAfterPlaySeekAndAR
   EXPECT_EQ(mix.renderLocks, 0U);
 }
 
+// A device change from 48 to 44.1 kHz while playing at 10 s rebuilds at the new rate: the position
+// is 441,000 frames, the lanes keep their gains and playback goes on.
+TEST_F(StreamingMixPlayerTest, ARateChangeKeepsThePositionTheGainsAndThePlaying) {
+  const auto steady = folder.path() / "steady.wav";
+  writeWav(steady, 48'000, 1, 12 * 48'000, [](int, std::int64_t) { return 0.5F; });
+  MixHarness mix;
+  const std::vector<Track> tracks{laneTrack({fileClip(steady, 0, 12)})};
+  mix.player->setTracks(tracks);
+  mix.player->setGains({{tracks[0].id, 0.5F}});
+  mix.player->seek(10);
+  mix.settle();
+  mix.player->play();
+  EXPECT_EQ(mix.player->positionFrames(), 480'000);
+
+  mix.output->changeDeviceRate(44'100);
+  mix.loop.runPending();
+  EXPECT_EQ(mix.player->positionFrames(), 441'000);
+  EXPECT_TRUE(mix.player->isPlaying());
+  EXPECT_TRUE(mix.output->isRunning());
+  EXPECT_EQ(mix.output->format(), (platform::AudioStreamFormat{44'100, 2}));
+  mix.settle();
+  mix.prefetch(20ms);
+  mix.pull(512);  // fades in
+  const auto out = mix.pull(512);
+  EXPECT_NEAR(out[0][256], 0.25F, 1e-4F);  // the resampled 0.5 at the kept gain of 0.5
+  EXPECT_NEAR(out[1][256], 0.25F, 1e-4F);
+}
+
 TEST_F(StreamingMixPlayerTest, PauseFadesOutWithinACycleAndPlayResumesFromTheSamePlace) {
   MixHarness mix;
   mix.player->setTracks(tracksAB(false));

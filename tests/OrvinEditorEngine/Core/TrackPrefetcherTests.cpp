@@ -128,6 +128,34 @@ TEST_F(TrackPrefetcherTest, AnUnchangedTrackKeepsItsLaneAndAChangedOneStartsAfre
   EXPECT_EQ(rearms, 3);
 }
 
+// A lane keeps four files open: a fifth closes the least recently used, so a file deleted from disk
+// meanwhile plays again only while it is still open.
+TEST_F(TrackPrefetcherTest, ALaneKeepsTheFourMostRecentlyUsedFilesOpen) {
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 5; ++i) {
+    files.push_back(folder.path() / ("f" + std::to_string(i) + ".wav"));
+    std::filesystem::copy_file(ramp, files.back());
+  }
+  const auto playsAgain = [&](int distinctFiles) {
+    auto ring = std::make_shared<SampleRingBuffer>(8192);
+    std::vector<TrackClip> clips;
+    for (int i = 0; i < distinctFiles; ++i) clips.push_back(fileClip(files[i], 0.1 * i, 0.1));
+    clips.push_back(fileClip(files[0], 0.1 * distinctFiles, 0.1));  // the first file once more
+    TrackPrefetcher lane{1000, 1, 100, queue};
+    lane.configure({laneTrack(clips)}, {ring}, [] { return std::int64_t{0}; }, [] { return true; }, [] {});
+    queue.advance(std::chrono::milliseconds(2 * distinctFiles - 1));  // one pass per clip, the last one excluded
+    std::filesystem::remove(files[0]);
+    queue.advance(std::chrono::milliseconds(4));
+    const std::vector<float> out = drain(*ring);
+    std::filesystem::copy_file(ramp, files[0]);
+    lane.stop();
+    queue.advance(std::chrono::milliseconds(1));
+    return out.size() > static_cast<std::size_t>(100 * distinctFiles) && out[100 * distinctFiles] == rampAt(0);
+  };
+  EXPECT_TRUE(playsAgain(4));   // still open
+  EXPECT_FALSE(playsAgain(5));  // closed by the fifth, and gone from disk
+}
+
 TEST(ThreadedTaskQueueTest, RunsTasksInDueOrderOnItsOwnThread) {
   platform::VirtualClock clock;
   std::mutex mutex;
