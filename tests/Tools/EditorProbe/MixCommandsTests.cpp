@@ -107,6 +107,9 @@ TEST(MixCommandsTest, PlaysAShortFileAndReportsItsStatistics) {
   const auto a = folder.path() / "short.wav";
   orvin::editor::mixtest::writeWav(a, 48'000, 2, 2400, [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(1, c, k); });
   const MixRun result = run({"play", a.string(), "--stats"});
+  if (result.status == 1 && result.err.find("stopped asking for sound") != std::string::npos) {
+    GTEST_SKIP() << "a sound server answers but has nowhere to play";
+  }
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, MatchesRegex("latency=[0-9]+\\.[0-9] ms quantum=[0-9]+ xruns=[0-9]+\n"));
 }
