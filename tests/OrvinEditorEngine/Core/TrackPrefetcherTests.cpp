@@ -128,6 +128,27 @@ TEST_F(TrackPrefetcherTest, AnUnchangedTrackKeepsItsLaneAndAChangedOneStartsAfre
   EXPECT_EQ(rearms, 3);
 }
 
+// A 5.1 file plays its front left and right in a stereo mix; a mono file feeds both channels.
+TEST_F(TrackPrefetcherTest, ChannelsMapOntoTheOutputsChannels) {
+  const auto surround = folder.path() / "surround.wav";
+  const auto mono = folder.path() / "mono.wav";
+  writeWav(surround, 1000, 6, 100, [](int c, std::int64_t) { return static_cast<float>(c + 1) / 10; });
+  writeWav(mono, 1000, 1, 100, [](int, std::int64_t) { return 0.7F; });
+  TrackPrefetcher stereo{1000, 2, 256, queue};
+  auto ring = std::make_shared<SampleRingBuffer>(1024);
+  stereo.configure({laneTrack({fileClip(surround, 0, 0.1), fileClip(mono, 0.1, 0.1)})}, {ring},
+                   [] { return std::int64_t{0}; }, [] { return true; }, [] {});
+  queue.advance(std::chrono::milliseconds(4));
+  const std::vector<float> out = drain(*ring);
+  ASSERT_GE(out.size(), 400U);
+  EXPECT_FLOAT_EQ(out[0], 0.1F);
+  EXPECT_FLOAT_EQ(out[1], 0.2F);
+  EXPECT_FLOAT_EQ(out[2 * 99 + 1], 0.2F);
+  EXPECT_FLOAT_EQ(out[2 * 100], 0.7F);
+  EXPECT_FLOAT_EQ(out[2 * 100 + 1], 0.7F);
+  stereo.stop();
+}
+
 // A lane keeps four files open: a fifth closes the least recently used, so a file deleted from disk
 // meanwhile plays again only while it is still open.
 TEST_F(TrackPrefetcherTest, ALaneKeepsTheFourMostRecentlyUsedFilesOpen) {
