@@ -19,7 +19,7 @@ namespace orvin::editor {
 
 namespace {
 
-using Kind = AudioFileLoadingError::Kind;
+using LoadingFailure = AudioFileLoadingError::Kind;
 
 // No encoding packs more frames into a byte than this (a losslessly compressed block of constant
 // samples comes nearest, at a few thousand); a header that claims more is not to be believed.
@@ -28,16 +28,16 @@ constexpr std::uint64_t kMostFramesPerByte = 65536;
 // and a denser file merely grows its arrays as it decodes.
 constexpr std::uint64_t kReservedFramesPerCompressedByte = 16;
 
-std::int32_t statusOf(const platform::AudioFileError& error) { return error.errorNumber(); }
+std::int32_t libraryStatus(const platform::AudioFileError& error) { return error.errorNumber(); }
 
-platform::AudioFileReader open(const std::filesystem::path& file) {
+platform::AudioFileReader openReader(const std::filesystem::path& file) {
   try {
     return platform::AudioFileReader(file);
   } catch (const platform::AudioFileError& error) {
     const bool unreadableFormat = error.errorNumber() == platform::AudioFileError::unrecognisedFormat ||
                                   error.errorNumber() == platform::AudioFileError::unsupportedEncoding;
-    throw AudioFileLoadingError(unreadableFormat ? Kind::couldNotReadFormat : Kind::couldNotOpen, statusOf(error),
-                                file, error.what());
+    throw AudioFileLoadingError(unreadableFormat ? LoadingFailure::couldNotReadFormat : LoadingFailure::couldNotOpen,
+                                libraryStatus(error), file, error.what());
   }
 }
 
@@ -53,7 +53,8 @@ std::optional<SizeBounds> boundsFromSize(const std::filesystem::path& file, cons
   if (failed) return std::nullopt;
   const std::int32_t bits = info.bitsPerSample();
   if (bits > 0) {
-    const auto frameBytes = static_cast<std::uint64_t>(info.channels) * static_cast<std::uint64_t>(std::max(bits / 8, 1));
+    const auto frameBytes =
+        static_cast<std::uint64_t>(info.channels) * static_cast<std::uint64_t>(std::max(bits / 8, 1));
     return SizeBounds{bytes / frameBytes, bytes / frameBytes};
   }
   const std::uint64_t cap = std::numeric_limits<std::uint64_t>::max() / kMostFramesPerByte;
@@ -69,27 +70,45 @@ std::vector<std::unique_ptr<PyramidBuilding>> makeBuilders(const ExtAudioFileLoa
   return builders;
 }
 
+// Splits `frames` interleaved frames into one contiguous run per channel, in one pass over them.
+// Channel c's run starts at planes + c x stride.
+void splitChunkIntoChannels(const float* interleaved, std::size_t frames, std::size_t channels, float* planes,
+                            std::size_t stride) {
+  if (channels == 2) {
+    float* left = planes;
+    float* right = planes + stride;
+    for (std::size_t i = 0; i < frames; ++i) {
+      left[i] = interleaved[2 * i];
+      right[i] = interleaved[2 * i + 1];
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t c = 0; c < channels; ++c) planes[c * stride + i] = interleaved[i * channels + c];
+  }
+}
+
 // Reads every chunk and hands each channel's samples, de-interleaved, to its builder.
-void readAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
-                   std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file) {
+void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
+                     std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file) {
   const std::size_t channels = builders.size();
   std::vector<float> interleaved(chunkFrames * channels);
-  std::vector<float> channel(channels > 1 ? chunkFrames : 0);
+  std::vector<float> planes(channels > 1 ? chunkFrames * channels : 0);
   while (true) {
     std::size_t frames = 0;
     try {
       frames = reader.read(interleaved.data(), chunkFrames);
     } catch (const platform::AudioFileError& error) {
-      throw AudioFileLoadingError(Kind::readFailed, statusOf(error), file, error.what());
+      throw AudioFileLoadingError(LoadingFailure::readFailed, libraryStatus(error), file, error.what());
     }
     if (frames == 0) return;
     if (channels == 1) {
       builders[0]->append(std::span<const float>(interleaved.data(), frames));
       continue;
     }
+    splitChunkIntoChannels(interleaved.data(), frames, channels, planes.data(), chunkFrames);
     for (std::size_t c = 0; c < channels; ++c) {
-      for (std::size_t i = 0; i < frames; ++i) channel[i] = interleaved[i * channels + c];
-      builders[c]->append(std::span<const float>(channel.data(), frames));
+      builders[c]->append(std::span<const float>(planes.data() + c * chunkFrames, frames));
     }
   }
 }
@@ -107,7 +126,7 @@ ExtAudioFileLoader::ExtAudioFileLoader(std::int64_t chunkFrames, bool computesRM
 
 std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::filesystem::path& file,
                                                                 std::int64_t baseBinSize) const {
-  platform::AudioFileReader reader = open(file);  // closes the file on every path out
+  platform::AudioFileReader reader = openReader(file);  // closes the file on every path out
   const platform::AudioFileInfo info = reader.info();
   const auto declared = static_cast<std::uint64_t>(info.frames);
 
@@ -115,8 +134,9 @@ std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::files
   // gigabytes for a few bytes of audio.
   const std::optional<SizeBounds> bounds = boundsFromSize(file, info);
   if (bounds && declared > bounds->mostFrames) {
-    throw AudioFileLoadingError(Kind::couldNotReadLength, platform::AudioFileError::malformedFile, file,
-                                "The file declares " + std::to_string(declared) + " frames, more than its size can hold.");
+    throw AudioFileLoadingError(
+        LoadingFailure::couldNotReadLength, platform::AudioFileError::malformedFile, file,
+        "The file declares " + std::to_string(declared) + " frames, more than its size can hold.");
   }
 
   auto builders = makeBuilders(makeBuilder_, info.channels, baseBinSize);
@@ -126,7 +146,7 @@ std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::files
     for (auto& builder : builders) builder->reserveCapacity(bins);
   }
 
-  readAllChunks(reader, static_cast<std::size_t>(chunkFrames_), builders, file);
+  decodeAllChunks(reader, static_cast<std::size_t>(chunkFrames_), builders, file);
 
   std::vector<std::shared_ptr<const PeakPyramid>> pyramids;
   pyramids.reserve(builders.size());

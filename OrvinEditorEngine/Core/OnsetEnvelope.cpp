@@ -47,7 +47,8 @@ bool accumulate(const TrackClip& clip, std::vector<float>& amplitudes, double fr
   const TrackModel& model = *clip.model;
   if (!(model.sampleRate() > 0) || model.pyramids().empty()) return false;
   const double frameLength = 1.0 / frameRate;
-  const std::optional<std::size_t> chosen = levelNearestFrame(*model.pyramids().front(), model.sampleRate(), frameLength);
+  const std::optional<std::size_t> chosen =
+      levelNearestFrame(*model.pyramids().front(), model.sampleRate(), frameLength);
   if (!chosen) return false;
 
   const double start = clip.startTime;

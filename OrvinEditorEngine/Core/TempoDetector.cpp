@@ -145,8 +145,8 @@ std::optional<TempoEstimate> estimate(std::span<const float> onsetEnvelope, doub
     if (!(bpm <= range.upper + 1e-9)) break;
     const double tau = period(bpm);
     const double p = prior(bpm) * correlation.combMean(tau, metre.pulsesPerBar);
-    const double subdivision = (std::max(0.0, correlation.at(tau / expected)) + 0.1) /
-                               (std::max(0.0, correlation.at(tau / other)) + 0.1);
+    const double subdivision =
+        (std::max(0.0, correlation.at(tau / expected)) + 0.1) / (std::max(0.0, correlation.at(tau / other)) + 0.1);
     tempos.push_back(bpm);
     plain.push_back(p);
     scores.push_back(p * std::clamp(subdivision, 0.5, 1.25));

@@ -17,9 +17,12 @@ TempoEstimate::Confidence TempoEstimate::confidenceLevel() const {
 
 std::string label(TempoEstimate::Confidence level) {
   switch (level) {
-    case TempoEstimate::Confidence::low: return "low";
-    case TempoEstimate::Confidence::medium: return "medium";
-    case TempoEstimate::Confidence::high: return "high";
+    case TempoEstimate::Confidence::low:
+      return "low";
+    case TempoEstimate::Confidence::medium:
+      return "medium";
+    case TempoEstimate::Confidence::high:
+      return "high";
   }
   return "low";
 }

@@ -44,6 +44,7 @@ class GridDivision {
 template <>
 struct std::hash<orvin::editor::GridDivision> {
   std::size_t operator()(const orvin::editor::GridDivision& division) const noexcept {
-    return std::hash<std::int64_t>{}(division.value()) * 2 + (division.kind() == orvin::editor::GridDivision::Kind::note ? 0 : 1);
+    return std::hash<std::int64_t>{}(division.value()) * 2 +
+           (division.kind() == orvin::editor::GridDivision::Kind::note ? 0 : 1);
   }
 };

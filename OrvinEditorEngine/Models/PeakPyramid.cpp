@@ -35,8 +35,8 @@ Level coarserLevel(const Level& finer) {
 
 }  // namespace
 
-PeakPyramid::PeakPyramid(std::vector<float> baseMins, std::vector<float> baseMaxs,
-                         std::vector<float> baseRMS, std::int64_t baseBinSize) {
+PeakPyramid::PeakPyramid(std::vector<float> baseMins, std::vector<float> baseMaxs, std::vector<float> baseRMS,
+                         std::int64_t baseBinSize) {
   levels_.push_back(Level{std::move(baseMins), std::move(baseMaxs), std::move(baseRMS), baseBinSize});
   while (levels_.back().mins.size() >= 2) {
     Level next = coarserLevel(levels_.back());

@@ -69,9 +69,7 @@ class PeakPyramid {
   std::size_t levelForSamplesPerPixel(double samplesPerPixel) const;
 
   // Pyramids are equal when their levels are; the same object compares equal at once.
-  friend bool operator==(const PeakPyramid& a, const PeakPyramid& b) {
-    return &a == &b || a.levels_ == b.levels_;
-  }
+  friend bool operator==(const PeakPyramid& a, const PeakPyramid& b) { return &a == &b || a.levels_ == b.levels_; }
 
  private:
   std::vector<Level> levels_;

@@ -8,15 +8,24 @@ namespace orvin::editor::SecondsGrids {
 
 double seconds(SecondsGrid grid) {
   switch (grid) {
-    case SecondsGrid::off: return 0;
-    case SecondsGrid::tenth: return 0.1;
-    case SecondsGrid::quarter: return 0.25;
-    case SecondsGrid::half: return 0.5;
-    case SecondsGrid::one: return 1;
-    case SecondsGrid::two: return 2;
-    case SecondsGrid::five: return 5;
-    case SecondsGrid::ten: return 10;
-    case SecondsGrid::thirty: return 30;
+    case SecondsGrid::off:
+      return 0;
+    case SecondsGrid::tenth:
+      return 0.1;
+    case SecondsGrid::quarter:
+      return 0.25;
+    case SecondsGrid::half:
+      return 0.5;
+    case SecondsGrid::one:
+      return 1;
+    case SecondsGrid::two:
+      return 2;
+    case SecondsGrid::five:
+      return 5;
+    case SecondsGrid::ten:
+      return 10;
+    case SecondsGrid::thirty:
+      return 30;
   }
   return 0;
 }

@@ -12,9 +12,9 @@ enum class SecondsGrid { off, tenth, quarter, half, one, two, five, ten, thirty 
 
 namespace SecondsGrids {
 
-inline constexpr std::array<SecondsGrid, 9> allCases{
-    SecondsGrid::off, SecondsGrid::tenth, SecondsGrid::quarter, SecondsGrid::half,  SecondsGrid::one,
-    SecondsGrid::two, SecondsGrid::five,  SecondsGrid::ten,     SecondsGrid::thirty};
+inline constexpr std::array<SecondsGrid, 9> allCases{SecondsGrid::off,  SecondsGrid::tenth, SecondsGrid::quarter,
+                                                     SecondsGrid::half, SecondsGrid::one,   SecondsGrid::two,
+                                                     SecondsGrid::five, SecondsGrid::ten,   SecondsGrid::thirty};
 inline constexpr SecondsGrid defaultGrid = SecondsGrid::one;
 
 // The case's interval in seconds (its stored value; 0 for off).

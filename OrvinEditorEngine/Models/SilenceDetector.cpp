@@ -58,8 +58,8 @@ std::vector<Run> mergedAcrossShortSilences(const std::vector<Run>& runs, std::in
 
 float adaptiveThreshold(float peak, float ratio, float floor) { return std::max(peak * ratio, floor); }
 
-std::vector<Segment> segments(std::span<const float> amplitudes, double binDuration, float threshold,
-                              double minSilence, double minSegment) {
+std::vector<Segment> segments(std::span<const float> amplitudes, double binDuration, float threshold, double minSilence,
+                              double minSegment) {
   if (amplitudes.empty() || !(binDuration > 0)) return {};
   const std::int64_t minSilenceBins = durationInBins(minSilence, binDuration);
   const std::int64_t minSegmentBins = durationInBins(minSegment, binDuration);

@@ -33,8 +33,8 @@ float adaptiveThreshold(float peak, float ratio, float floor);
 // seconds of quiet merge (the gap becomes part of the segment); merged runs shorter than
 // `minSegment` are dropped. Durations become whole bins, halves rounded away from zero, at least
 // one bin. Empty without amplitudes or with a bin duration that is not positive.
-std::vector<Segment> segments(std::span<const float> amplitudes, double binDuration, float threshold,
-                              double minSilence, double minSegment);
+std::vector<Segment> segments(std::span<const float> amplitudes, double binDuration, float threshold, double minSilence,
+                              double minSegment);
 
 // The same over a pyramid's base level: each bin's amplitude is the larger magnitude of its minimum
 // and maximum; without `threshold`, 0.1 x the loudest bin, at least 0.01. Empty for a pyramid

@@ -20,8 +20,8 @@ namespace orvin::editor {
 
 struct Track {
   // Without `sourceName`, the track was added under its current name.
-  Track(platform::Uuid id, std::string name, std::vector<TrackClip> clips, std::int64_t index,
-        TrackCategory category, std::optional<std::string> sourceName = std::nullopt);
+  Track(platform::Uuid id, std::string name, std::vector<TrackClip> clips, std::int64_t index, TrackCategory category,
+        std::optional<std::string> sourceName = std::nullopt);
 
   platform::Uuid id;
   std::string name;

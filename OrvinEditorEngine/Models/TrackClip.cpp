@@ -17,11 +17,11 @@ double modelDuration(const std::shared_ptr<const TrackModel>& model) { return mo
 
 // The first channel's sounding stretches of the whole source, or nothing without peak data.
 std::optional<std::vector<SilenceDetector::Segment>> sourceSegments(const TrackClip& clip,
-                                                                    std::optional<float> threshold,
-                                                                    double minSilence, double minSegment) {
+                                                                    std::optional<float> threshold, double minSilence,
+                                                                    double minSegment) {
   if (!clip.model || clip.model->pyramids().empty()) return std::nullopt;
-  return SilenceDetector::segments(*clip.model->pyramids().front(), clip.model->sampleRate(), threshold,
-                                   minSilence, minSegment);
+  return SilenceDetector::segments(*clip.model->pyramids().front(), clip.model->sampleRate(), threshold, minSilence,
+                                   minSegment);
 }
 
 }  // namespace
@@ -79,8 +79,7 @@ std::optional<std::pair<TrackClip, TrackClip>> TrackClip::split(double time) con
   return std::pair{std::move(left), std::move(right)};
 }
 
-TrackClip TrackClip::trimmedLeadingSilence(std::optional<float> threshold, double minSilence,
-                                           double minSegment) const {
+TrackClip TrackClip::trimmedLeadingSilence(std::optional<float> threshold, double minSilence, double minSegment) const {
   const auto found = sourceSegments(*this, threshold, minSilence, minSegment);
   if (!found) return *this;
   const double windowEnd = sourceStart + duration;
@@ -107,8 +106,7 @@ TrackClip TrackClip::trimmedTrailingSilence(std::optional<float> threshold, doub
   return trimmedEnd(endTime() - tail, kSilenceTrimMinDuration);
 }
 
-std::vector<TrackClip> TrackClip::segments(std::optional<float> threshold, double minSilence,
-                                           double minSegment) const {
+std::vector<TrackClip> TrackClip::segments(std::optional<float> threshold, double minSilence, double minSegment) const {
   const auto found = sourceSegments(*this, threshold, minSilence, minSegment);
   if (!found) return {*this};
   std::vector<TrackClip> pieces;

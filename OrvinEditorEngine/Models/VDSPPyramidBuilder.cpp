@@ -1,6 +1,7 @@
 #include "OrvinEditorEngine/Models/VDSPPyramidBuilder.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
@@ -40,20 +41,58 @@ void VDSPPyramidBuilder::append(std::span<const float> samples) {
   remainder_.insert(remainder_.end(), samples.begin(), samples.end());
 }
 
+namespace {
+
+// Four samples in one register; the bins reduce two of them side by side so that no step waits for
+// the one before it. Both compilers the project builds with lower these to plain vector
+// instructions on every target.
+using Four = float __attribute__((vector_size(16)));
+
+Four loadFour(const float* from) {
+  Four value;
+  std::memcpy(&value, from, sizeof value);
+  return value;
+}
+
+Four lowerOf(Four a, Four b) { return b < a ? b : a; }
+Four higherOf(Four a, Four b) { return b > a ? b : a; }
+
+}  // namespace
+
 void VDSPPyramidBuilder::emitBin(std::span<const float> samples) {
-  float low = samples[0];
-  float high = samples[0];
-  double sumOfSquares = 0;
-  for (const float sample : samples) {
-    low = sample < low ? sample : low;
-    high = sample > high ? sample : high;
+  const float first = samples[0];
+  Four low0 = {first, first, first, first}, low1 = low0, high0 = low0, high1 = low0;
+  Four squares0 = {0, 0, 0, 0}, squares1 = squares0;
+  const std::size_t whole = samples.size() - samples.size() % 8;
+  const float* data = samples.data();
+  for (std::size_t i = 0; i < whole; i += 8) {
+    const Four a = loadFour(data + i);
+    const Four b = loadFour(data + i + 4);
+    low0 = lowerOf(low0, a);
+    low1 = lowerOf(low1, b);
+    high0 = higherOf(high0, a);
+    high1 = higherOf(high1, b);
+    squares0 += a * a;
+    squares1 += b * b;
   }
-  mins_.push_back(low);
-  maxs_.push_back(high);
-  if (computesRMS_) {
-    for (const float sample : samples) sumOfSquares += static_cast<double>(sample) * sample;
-    rms_.push_back(static_cast<float>(std::sqrt(sumOfSquares / static_cast<double>(samples.size()))));
+  const Four lows = lowerOf(low0, low1);
+  const Four highs = higherOf(high0, high1);
+  const Four squares = squares0 + squares1;
+  float binLow = lows[0], binHigh = highs[0], binSquares = squares[0];
+  for (int lane = 1; lane < 4; ++lane) {
+    binLow = lows[lane] < binLow ? lows[lane] : binLow;
+    binHigh = highs[lane] > binHigh ? highs[lane] : binHigh;
+    binSquares += squares[lane];
   }
+  for (std::size_t i = whole; i < samples.size(); ++i) {
+    const float sample = samples[i];
+    binLow = sample < binLow ? sample : binLow;
+    binHigh = sample > binHigh ? sample : binHigh;
+    binSquares += sample * sample;
+  }
+  mins_.push_back(binLow);
+  maxs_.push_back(binHigh);
+  if (computesRMS_) rms_.push_back(std::sqrt(binSquares / static_cast<float>(samples.size())));
 }
 
 std::shared_ptr<const PeakPyramid> VDSPPyramidBuilder::makePyramid() {

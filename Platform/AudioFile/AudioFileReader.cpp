@@ -16,7 +16,8 @@ AudioFileReader::AudioFileReader(const std::filesystem::path& file) {
   handle_ = opened;
   if (sfInfo.channels <= 0 || sfInfo.samplerate <= 0 || sfInfo.frames < 0) {
     close();
-    throw AudioFileError("The file's channel count, sample rate or length is not valid.", AudioFileError::malformedFile);
+    throw AudioFileError("The file's channel count, sample rate or length is not valid.",
+                         AudioFileError::malformedFile);
   }
   info_ = AudioFileInfo{sfInfo.frames, sfInfo.samplerate, sfInfo.channels, sfInfo.format};
 }

@@ -44,14 +44,15 @@ void printTempo(const std::filesystem::path& file, const std::shared_ptr<const T
   const TrackClip clip(platform::Uuid::random(), file.filename().string(), 0, file, model);
   const std::vector<Track> tracks{Track(platform::Uuid::random(), clip.name, {clip}, 0, {})};
   const auto envelope = OnsetEnvelope::envelope(tracks, model->duration(), OnsetEnvelope::defaultFrameRate);
-  const auto estimate = TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate,
-                                                TempoDetector::defaultRange, TimeSignature::common());
+  const auto estimate = TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate, TempoDetector::defaultRange,
+                                                TimeSignature::common());
   if (!estimate) {
     out << "bpm=none confidence=0\n";
     return;
   }
-  out << "bpm=" << NumberText::fixed(estimate->bpm(), 1) << " confidence=" << NumberText::fixed(estimate->confidence(), 2)
-      << " (" << label(estimate->confidenceLevel()) << ")\n";
+  out << "bpm=" << NumberText::fixed(estimate->bpm(), 1)
+      << " confidence=" << NumberText::fixed(estimate->confidence(), 2) << " (" << label(estimate->confidenceLevel())
+      << ")\n";
 }
 
 void printSegments(const TrackModel& model, std::ostream& out) {

@@ -2,7 +2,6 @@
 // counts, channel order, empty files, and bad input that must fail naming the file without
 // reserving memory for a length the file cannot hold.
 #include <gtest/gtest.h>
-
 #include <sndfile.h>
 
 #include <cmath>
@@ -34,7 +33,9 @@ fs::path writeFile(const fs::path& file, int format, int channels, std::int64_t 
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(4096, frames - done));
     for (std::size_t i = 0; i < n; ++i) {
       const float sign = ((static_cast<std::int64_t>(i) + done) / 50) % 2 ? 1.0f : -1.0f;
-      for (int c = 0; c < channels; ++c) block[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = sign * static_cast<float>(c + 1) / 10.0f;
+      for (int c = 0; c < channels; ++c)
+        block[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+            sign * static_cast<float>(c + 1) / 10.0f;
     }
     writer.write(block.data(), n);
     done += static_cast<std::int64_t>(n);
@@ -56,7 +57,8 @@ fs::path withClaimedMpegFrames(const fs::path& mp3, const fs::path& out, std::ui
   std::size_t tag = bytes.find("Xing");
   if (tag == std::string::npos) tag = bytes.find("Info");
   EXPECT_NE(tag, std::string::npos) << "the encoder wrote no frame-count header";
-  for (int i = 0; i < 4; ++i) bytes[tag + 8 + static_cast<std::size_t>(i)] = static_cast<char>(mpegFrames >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[tag + 8 + static_cast<std::size_t>(i)] = static_cast<char>(mpegFrames >> (24 - 8 * i));
   writeBytes(out, bytes);
   return out;
 }
@@ -143,17 +145,20 @@ TEST_F(AudioFileDecoderTest, OneMoreFrameThanAChunkTakesTwoReadsAndMakesALastBin
 }
 
 TEST_F(AudioFileDecoderTest, OnePyramidPerChannelInChannelOrder) {
-  const auto model = loader_.loadTrack(writeFile(folder_.path() / "six.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 5000), 256);
+  const auto model =
+      loader_.loadTrack(writeFile(folder_.path() / "six.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 5000), 256);
   ASSERT_EQ(model->pyramids().size(), 6u);
   for (std::size_t c = 0; c < 6; ++c) {
     EXPECT_FLOAT_EQ(model->pyramids()[c]->peakInSampleRange(0, 5000)->max, static_cast<float>(c + 1) / 10.0f) << c;
   }
-  const auto mono = loader_.loadTrack(writeFile(folder_.path() / "mono.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 5000), 256);
+  const auto mono =
+      loader_.loadTrack(writeFile(folder_.path() / "mono.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 5000), 256);
   EXPECT_EQ(mono->pyramids().size(), 1u);
 }
 
 TEST_F(AudioFileDecoderTest, AFileOfNoFramesGivesEmptyPyramids) {
-  const auto model = loader_.loadTrack(writeFile(folder_.path() / "empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 0), 256);
+  const auto model =
+      loader_.loadTrack(writeFile(folder_.path() / "empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 0), 256);
   EXPECT_EQ(model->frameCount(), 0);
   EXPECT_EQ(model->duration(), 0);
   ASSERT_EQ(model->pyramids().size(), 2u);
@@ -170,6 +175,11 @@ TEST_F(AudioFileDecoderTest, BadInputFailsNamingTheFileWithoutReservingForItsCla
   const std::string flacBytes = bytesOf(flac);
   writeBytes(dir / "truncated.flac", flacBytes.substr(0, flacBytes.size() / 2));
   writeBytes(dir / "notes.wav", std::string(400, 'x') + "this is text, not audio\n");
+  // The opening of an MPEG-4 audio file: a container the decoder does not read.
+  writeBytes(dir / "song.m4a", std::string("\0\0\0\x20"
+                                           "ftypM4A \0\0\0\0M4A mp42isom\0\0\0\0",
+                                           32) +
+                                   std::string(600, '\0'));
 
   struct Case {
     fs::path file;
@@ -180,6 +190,7 @@ TEST_F(AudioFileDecoderTest, BadInputFailsNamingTheFileWithoutReservingForItsCla
       {dir / "absent.wav", Kind::couldNotOpen, 2},
       {dir / "header.wav", Kind::couldNotOpen, -1},  // the library's own number for a cut header
       {dir / "notes.wav", Kind::couldNotReadFormat, 1},
+      {dir / "song.m4a", Kind::couldNotReadFormat, 1},
       {withClaimedMpegFrames(mp3, dir / "2^40.mp3", 954437177), Kind::couldNotReadLength, 3},  // 2^40 frames
       {withLargestFlacLength(flac, dir / "2^36.flac"), Kind::couldNotReadLength, 3},
   };
@@ -210,6 +221,23 @@ TEST_F(AudioFileDecoderTest, BadInputFailsNamingTheFileWithoutReservingForItsCla
   }
 }
 
+TEST_F(AudioFileDecoderTest, OneLoaderDecodesOnSeveralThreadsAtOnce) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 6; ++i) {
+    files.push_back(writeFile(folder_.path() / ("f" + std::to_string(i) + ".flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                              1 + i % 3, 70000 + 1000 * i));
+  }
+  std::vector<std::shared_ptr<const TrackModel>> serial, parallel(files.size());
+  for (const auto& file : files) serial.push_back(loader_.loadTrack(file, 256));
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      threads.emplace_back([&, i] { parallel[i] = loader_.loadTrack(files[i], 256); });
+    }
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(*parallel[i], *serial[i]) << files[i];
+}
+
 TEST_F(AudioFileDecoderTest, ALengthTheFileMightHoldReservesOnlyWhatItsSizeSuggests) {
   // 100 million frames claimed by a few kilobytes: believable for the length check, yet reserving
   // bins for all of them would take megabytes.
@@ -217,7 +245,7 @@ TEST_F(AudioFileDecoderTest, ALengthTheFileMightHoldReservesOnlyWhatItsSizeSugge
   const auto inflated = withClaimedMpegFrames(mp3, folder_.path() / "inflated.mp3", 86806);
   testsupport::AllocationCounter memory;
   const auto model = loader_.loadTrack(inflated, 256);
-  EXPECT_GT(model->frameCount(), 99'000'000);  // the declared length, as the file states it
+  EXPECT_GT(model->frameCount(), 99'000'000);         // the declared length, as the file states it
   EXPECT_LT(model->pyramids()[0]->binCount(0), 40u);  // covering only what was read
   EXPECT_LT(memory.peakBytes(), 2u << 20);
 }

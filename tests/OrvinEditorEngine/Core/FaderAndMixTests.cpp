@@ -18,9 +18,9 @@ const float kPlus12 = std::pow(10.0f, 12.0f / 20.0f);
 
 TEST(FaderLevelTest, TypedLevelsParseIntoTheFadersRange) {
   const std::pair<const char*, std::optional<float>> cases[] = {
-      {" -6,5 dB ", -6.5f}, {"+3", 3.0f},  {"INF", -60.0f}, {"-∞ dB", -60.0f}, {"99", 12.0f},
-      {"-99", -60.0f},      {"0db", 0.0f}, {"loud", std::nullopt}, {"", std::nullopt}, {"1.5.2", std::nullopt},
-      {"- 3", std::nullopt}, {"nan", std::nullopt}, {"--3", std::nullopt}, {"3 dB\n", 3.0f},
+      {" -6,5 dB ", -6.5f},  {"+3", 3.0f},          {"INF", -60.0f},        {"-∞ dB", -60.0f},  {"99", 12.0f},
+      {"-99", -60.0f},       {"0db", 0.0f},         {"loud", std::nullopt}, {"", std::nullopt}, {"1.5.2", std::nullopt},
+      {"- 3", std::nullopt}, {"nan", std::nullopt}, {"--3", std::nullopt},  {"3 dB\n", 3.0f},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(FaderLevel::parse(text), expected) << '"' << text << '"';
 }
@@ -36,7 +36,7 @@ TEST(FaderLevelTest, GainsTextAndSliderFollowTheScale) {
   EXPECT_FLOAT_EQ(FaderLevel::decibels(0.1f), -20);
   EXPECT_TRUE(std::isnan(FaderLevel::clamped(std::nanf(""))));
 
-  const std::pair<float, const char*> texts[] = {{3, "+3.0"}, {0, "0.0"}, {-6.5f, "-6.5"}, {-59.96f, "-60.0"},
+  const std::pair<float, const char*> texts[] = {{3, "+3.0"}, {0, "0.0"},  {-6.5f, "-6.5"}, {-59.96f, "-60.0"},
                                                  {-60, "-∞"}, {-80, "-∞"}, {40, "+12.0"}};
   for (const auto& [dB, text] : texts) EXPECT_EQ(FaderLevel::displayString(dB), text) << dB;
 
@@ -44,7 +44,8 @@ TEST(FaderLevelTest, GainsTextAndSliderFollowTheScale) {
   EXPECT_FLOAT_EQ(FaderLevel::decibelsAtPosition(1), 12);
   EXPECT_NEAR(FaderLevel::decibelsAtPosition(0.5f), -11.0f, 0.1f);
   EXPECT_NEAR(FaderLevel::position(0), 0.72f, 0.01f);
-  for (float dB = -59.5f; dB <= 12; dB += 3.5f) EXPECT_NEAR(FaderLevel::decibelsAtPosition(FaderLevel::position(dB)), dB, 1e-3f) << dB;
+  for (float dB = -59.5f; dB <= 12; dB += 3.5f)
+    EXPECT_NEAR(FaderLevel::decibelsAtPosition(FaderLevel::position(dB)), dB, 1e-3f) << dB;
 }
 
 TEST(FaderLevelTest, LevelTextIsTheSameInEveryLocale) {

@@ -1,7 +1,6 @@
 // Tempo detection end to end on click tracks the test writes and decodes (4/4 and 6/8 across the
 // tempo range), and the envelope and estimate rules on small hand-made inputs.
 #include <gtest/gtest.h>
-
 #include <sndfile.h>
 
 #include <cmath>
@@ -70,12 +69,13 @@ TEST(TempoDetectionTest, ClickTracksIn44And68AreFoundWithinOneBpm) {
     // dotted-quarter pulse accented.
     const bool compound = c.signature.isCompound();
     const double interval = compound ? 30.0 / c.bpm : 60.0 / c.bpm;
-    const auto file = writeClicks(folder.path() / ("clicks-" + std::to_string(c.bpm) + c.signature.label().substr(0, 1) + ".wav"),
-                                  interval, compound ? 3 : 1, 20);
+    const auto file =
+        writeClicks(folder.path() / ("clicks-" + std::to_string(c.bpm) + c.signature.label().substr(0, 1) + ".wav"),
+                    interval, compound ? 3 : 1, 20);
     const std::vector<Track> tracks{trackOf(file)};
     const auto envelope = OnsetEnvelope::envelope(tracks, 20, OnsetEnvelope::defaultFrameRate);
-    const auto found = TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate, TempoDetector::defaultRange,
-                                               c.signature);
+    const auto found =
+        TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate, TempoDetector::defaultRange, c.signature);
     ASSERT_TRUE(found) << c.bpm << " in " << c.signature.label();
     EXPECT_NEAR(found->bpm(), c.bpm, 1.0) << c.signature.label() << ", confidence " << found->confidence();
     EXPECT_EQ(found->analysedLanes(), 0);
@@ -86,8 +86,10 @@ TEST(TempoDetectionTest, EnvelopeIsEmptyWhenNothingCanBeAnalysed) {
   testsupport::TemporaryFolder folder("orvin-tempo");
   const Track clicks = trackOf(writeClicks(folder.path() / "c.wav", 0.5, 4, 4));
   const Track beyond = trackOf(folder.path() / "c.wav", 100);  // lies past the timeline
-  const auto bare = std::make_shared<const TrackModel>(48000, 48000, 1, std::vector<std::shared_ptr<const PeakPyramid>>{});
-  const Track noPeaks(platform::Uuid::random(), "x", {TrackClip(platform::Uuid::random(), "x", 0, "/x.wav", bare)}, 1, {});
+  const auto bare =
+      std::make_shared<const TrackModel>(48000, 48000, 1, std::vector<std::shared_ptr<const PeakPyramid>>{});
+  const Track noPeaks(platform::Uuid::random(), "x", {TrackClip(platform::Uuid::random(), "x", 0, "/x.wav", bare)}, 1,
+                      {});
 
   EXPECT_EQ(OnsetEnvelope::envelope(std::vector{clicks}, 4, 100).size(), 400u);
   EXPECT_TRUE(OnsetEnvelope::envelope(std::vector{beyond, noPeaks}, 4, 100).empty());

@@ -114,7 +114,10 @@ TEST(TrackModelTest, DurationAndEqualityByValue) {
   EXPECT_EQ(TrackModel(std::nan(""), 96000, 2, {}).duration(), 0);
   EXPECT_NE(TrackModel(std::nan(""), 1, 1, {}), TrackModel(std::nan(""), 1, 1, {}));
 
-  const auto pyramid = [] { return std::make_shared<const PeakPyramid>(std::vector<float>{-1}, std::vector<float>{1}, std::vector<float>{}, 256); };
+  const auto pyramid = [] {
+    return std::make_shared<const PeakPyramid>(std::vector<float>{-1}, std::vector<float>{1}, std::vector<float>{},
+                                               256);
+  };
   const TrackModel a(48000, 256, 1, {pyramid()});
   const TrackModel b(48000, 256, 1, {pyramid()});
   EXPECT_EQ(a, b);  // separate but equal pyramids

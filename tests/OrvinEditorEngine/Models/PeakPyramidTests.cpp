@@ -13,9 +13,7 @@ namespace orvin::editor {
 namespace {
 
 // Five 256-sample base bins whose extremes identify the bin: bin i spans [-(i+1), i+1].
-PeakPyramid fiveBins() {
-  return PeakPyramid({-1, -2, -3, -4, -5}, {1, 2, 3, 4, 5}, {}, 256);
-}
+PeakPyramid fiveBins() { return PeakPyramid({-1, -2, -3, -4, -5}, {1, 2, 3, 4, 5}, {}, 256); }
 
 TEST(PeakPyramidTest, LevelsHalveTheBinsUntilOneIsLeft) {
   const PeakPyramid pyramid = fiveBins();
@@ -75,15 +73,16 @@ TEST(PeakPyramidTest, PeakOverSampleRangesWithBaseBinsOf256) {
 TEST(PeakPyramidTest, NaNBinsNeverWin) {
   const float nan = std::nanf("");
   const PeakPyramid pyramid({nan, -0.5f}, {nan, 0.5f}, {}, 256);
-  EXPECT_EQ(pyramid.peakInSampleRange(0, 512), (WaveformPeak{-0.5f, 0.5f}));  // through level 1
+  EXPECT_EQ(pyramid.peakInSampleRange(0, 512), (WaveformPeak{-0.5f, 0.5f}));    // through level 1
   EXPECT_EQ(pyramid.peakInSampleRange(256, 512), (WaveformPeak{-0.5f, 0.5f}));  // base bin 1 alone
 }
 
 TEST(PeakPyramidTest, LevelForZoomReadsBinsNoWiderThanAColumn) {
   const PeakPyramid pyramid = fiveBins();  // levels of 256, 512, 1024 and 2048 samples
-  const std::pair<double, std::size_t> cases[] = {
-      {1, 0}, {256, 0}, {511, 0}, {512, 1}, {1000, 1}, {1024, 2}, {2048, 3}, {1e12, 3}};
-  for (const auto& [samplesPerPixel, level] : cases) EXPECT_EQ(pyramid.levelForSamplesPerPixel(samplesPerPixel), level) << samplesPerPixel;
+  const std::pair<double, std::size_t> cases[] = {{1, 0},    {256, 0},  {511, 0},  {512, 1},
+                                                  {1000, 1}, {1024, 2}, {2048, 3}, {1e12, 3}};
+  for (const auto& [samplesPerPixel, level] : cases)
+    EXPECT_EQ(pyramid.levelForSamplesPerPixel(samplesPerPixel), level) << samplesPerPixel;
   EXPECT_EQ(PeakPyramid({}, {}, {}, 256).levelForSamplesPerPixel(1e9), 0u);
 }
 

@@ -57,7 +57,8 @@ TEST(SilenceDetectorTest, MinimumSilenceOfATenthIs19BinsAt48kHz) {
 TEST(SilenceDetectorTest, PyramidsUseTheLargerMagnitudeAndAnAdaptiveThreshold) {
   // Peaks of 0.05 use the 0.01 floor; with a loud bin of 0.8 the threshold becomes 0.08.
   const PeakPyramid soft({-0.05f, 0, -0.02f}, {0.01f, 0.005f, 0.0f}, {}, 100);
-  EXPECT_EQ(SilenceDetector::segments(soft, 1000, std::nullopt, 0.1, 0.1), (Segments{{0, 0.1}, {0.2, 0.30000000000000004}}));
+  EXPECT_EQ(SilenceDetector::segments(soft, 1000, std::nullopt, 0.1, 0.1),
+            (Segments{{0, 0.1}, {0.2, 0.30000000000000004}}));
   const PeakPyramid loud({-0.05f, 0, -0.8f}, {0.01f, 0.005f, 0.0f}, {}, 100);
   EXPECT_EQ(SilenceDetector::segments(loud, 1000, std::nullopt, 0.1, 0.1), (Segments{{0.2, 0.30000000000000004}}));
   EXPECT_EQ(SilenceDetector::segments(loud, 1000, 0.01f, 0.1, 0.1).size(), 2u);

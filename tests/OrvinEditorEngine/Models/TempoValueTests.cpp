@@ -32,7 +32,7 @@ TEST(TempoTest, PositionsInBarsBeatsAndTicks) {
       {common, 0, {1, 1, 0}, "1|1|000"},
       {common, -3, {1, 1, 0}, "1|1|000"},
       {common, 2.0, {2, 1, 0}, "2|1|000"},
-      {common, 0.26, {1, 1, 250}, "1|1|250"},  // 249.6 ticks round up
+      {common, 0.26, {1, 1, 250}, "1|1|250"},                         // 249.6 ticks round up
       {Tempo(120, TimeSignature(6, 8)), 0.25, {1, 2, 0}, "1|2|000"},  // an eighth is 0.25 s, 240 ticks
       {Tempo(120, TimeSignature(6, 8)), 1.5, {2, 1, 0}, "2|1|000"},
   };

@@ -1,7 +1,6 @@
 // orvin-editor-probe: the command table, and `analyse` on a file the test writes (clicks, a
 // silence, clicks again).
 #include <gtest/gtest.h>
-
 #include <sndfile.h>
 #include <sys/wait.h>
 
