@@ -184,6 +184,7 @@ void StreamingMixPlayer::configureForRate(double rate) {
   outputRate_ = rate;
   playable_ = formatCanBeMade(rate, channels_);
   if (!playable_) {
+    oe_atomic_store_release(&tables_->playingFlag, 0);  // nothing can play until the rate changes
     mixLog().error("no output format at {:f} Hz with {} channels: playback is off", rate, channels_);
     ringSampleCapacity_ = 0;
   } else {

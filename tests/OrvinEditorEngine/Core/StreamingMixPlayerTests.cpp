@@ -302,7 +302,7 @@ TEST_F(StreamingMixPlayerTest, TheOutputDeviceIsBoundAndARunningOutputRestarted)
   EXPECT_TRUE(mix.output->isRunning());
 }
 
-TEST_F(StreamingMixPlayerTest, ARateWithoutAnOutputFormatLeavesThePlayerSilentNotStopped) {
+TEST_F(StreamingMixPlayerTest, ARateWithoutAnOutputFormatMeansNoPlaybackNotAFatalError) {
   auto capture = mixLogCapture();
   MixerConfiguration configuration;
   configuration.outputSampleRate = 5e9;  // rings of that rate would take tens of gigabytes
@@ -314,6 +314,20 @@ TEST_F(StreamingMixPlayerTest, ARateWithoutAnOutputFormatLeavesThePlayerSilentNo
   EXPECT_FALSE(mix.player->isPlaying());
   EXPECT_FALSE(mix.output->isRunning());
   EXPECT_EQ(mix.player->laneCount(), 0);
+
+  // A device whose rate no format can be made at, while playing: silent and stopped, not torn down.
+  MixHarness following;
+  following.player->setTracks(tracksAB(false));
+  following.player->play();
+  following.output->changeDeviceRate(5e9);
+  following.loop.runPending();
+  EXPECT_FALSE(following.player->canPlay());
+  EXPECT_FALSE(following.player->isPlaying());
+  EXPECT_FALSE(following.output->isRunning());
+  following.output->changeDeviceRate(44'100);  // a usable device again
+  following.loop.runPending();
+  following.player->play();
+  EXPECT_TRUE(following.player->isPlaying());
 }
 
 // The rings are reset only after the render thread has let go of them: a seek during playback with
