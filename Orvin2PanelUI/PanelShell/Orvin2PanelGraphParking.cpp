@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
@@ -13,7 +15,11 @@ Orvin2PanelGraphParking::Orvin2PanelGraphParking(platform::Sleeper& clock, QObje
 
 Orvin2PanelGraphParking& Orvin2PanelGraphParking::shared() {
   static QObject* const context = new QObject();
-  static Orvin2PanelGraphParking* const parking = new Orvin2PanelGraphParking(platform::SteadyClock::shared(), *context);
+  static Orvin2PanelGraphParking* const parking = [] {
+    auto* made = new Orvin2PanelGraphParking(platform::SteadyClock::shared(), *context);
+    qAddPostRoutine([] { shared().take(); });
+    return made;
+  }();
   return *parking;
 }
 

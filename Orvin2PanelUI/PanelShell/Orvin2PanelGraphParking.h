@@ -46,7 +46,9 @@ class Orvin2PanelGraphParking {
   Orvin2PanelGraphParking(const Orvin2PanelGraphParking&) = delete;
   Orvin2PanelGraphParking& operator=(const Orvin2PanelGraphParking&) = delete;
 
-  // The process's parking, made on first use on the main thread; never destroyed.
+  // The process's parking, made on first use on the main thread; never destroyed. Its parked graph
+  // is discarded (destroyed without its close, its worker threads joined) when the host's
+  // application object goes, as the kit's graph store does with its graphs.
   static Orvin2PanelGraphParking& shared();
 
   // The parked graph, adopted, when it was parked less than the period ago; otherwise a graph from

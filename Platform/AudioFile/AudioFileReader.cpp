@@ -12,11 +12,12 @@ namespace platform {
 AudioFileReader::AudioFileReader(const std::filesystem::path& file) {
   SF_INFO sfInfo{};
   SNDFILE* opened = sf_open(file.c_str(), SFM_READ, &sfInfo);
-  if (opened == nullptr) throw AudioFileError(sf_strerror(nullptr));
+  if (opened == nullptr) throw AudioFileError(sf_strerror(nullptr), sf_error(nullptr));
   handle_ = opened;
   if (sfInfo.channels <= 0 || sfInfo.samplerate <= 0 || sfInfo.frames < 0) {
     close();
-    throw AudioFileError("The file's channel count, sample rate or length is not valid.");
+    throw AudioFileError("The file's channel count, sample rate or length is not valid.",
+                         AudioFileError::malformedFile);
   }
   info_ = AudioFileInfo{sfInfo.frames, sfInfo.samplerate, sfInfo.channels, sfInfo.format};
 }
@@ -46,7 +47,7 @@ std::size_t AudioFileReader::read(float* interleaved, std::size_t frames) {
   if (frames == 0) return 0;
   const sf_count_t got = sf_readf_float(sound(handle_), interleaved, static_cast<sf_count_t>(frames));
   if (got < 0 || (got == 0 && sf_error(sound(handle_)) != SF_ERR_NO_ERROR)) {
-    throw AudioFileError(sf_strerror(sound(handle_)));
+    throw AudioFileError(sf_strerror(sound(handle_)), sf_error(sound(handle_)));
   }
   position_ += got;
   return static_cast<std::size_t>(got);
@@ -55,7 +56,9 @@ std::size_t AudioFileReader::read(float* interleaved, std::size_t frames) {
 void AudioFileReader::seek(std::int64_t frame) {
   if (handle_ == nullptr) throw AudioFileError("The file is not open.");
   if (frame < 0 || frame > info_.frames) throw AudioFileError("The read position is outside the file.");
-  if (sf_seek(sound(handle_), frame, SEEK_SET) < 0) throw AudioFileError(sf_strerror(sound(handle_)));
+  if (sf_seek(sound(handle_), frame, SEEK_SET) < 0) {
+    throw AudioFileError(sf_strerror(sound(handle_)), sf_error(sound(handle_)));
+  }
   position_ = frame;
 }
 

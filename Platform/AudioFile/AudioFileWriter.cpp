@@ -16,7 +16,7 @@ AudioFileWriter::AudioFileWriter(const std::filesystem::path& file, const AudioF
   sfInfo.format = format.format;
   if (sf_format_check(&sfInfo) == 0) throw AudioFileError("The audio format cannot be written.");
   SNDFILE* opened = sf_open(file.c_str(), SFM_WRITE, &sfInfo);
-  if (opened == nullptr) throw AudioFileError(sf_strerror(nullptr));
+  if (opened == nullptr) throw AudioFileError(sf_strerror(nullptr), sf_error(nullptr));
   handle_ = opened;
   // Scaled samples at exactly full scale must not wrap round in integer encodings.
   sf_command(opened, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -31,7 +31,7 @@ void AudioFileWriter::write(const float* interleaved, std::size_t frames) {
   if (frames == 0) return;
   const auto wanted = static_cast<sf_count_t>(frames);
   if (sf_writef_float(sound(handle_), interleaved, wanted) != wanted) {
-    throw AudioFileError(sf_strerror(sound(handle_)));
+    throw AudioFileError(sf_strerror(sound(handle_)), sf_error(sound(handle_)));
   }
 }
 
@@ -40,7 +40,7 @@ void AudioFileWriter::close() {
   SNDFILE* file = sound(handle_);
   handle_ = nullptr;
   const int result = sf_close(file);
-  if (result != 0) throw AudioFileError(sf_error_number(result));
+  if (result != 0) throw AudioFileError(sf_error_number(result), result);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "VardaAAXPanelKit/AAXPanelHost/PanelGraphStore.h"
 
+#include <QCoreApplication>
+
 #include "Platform/Concurrency/SteadyClock.h"
 
 namespace varda::panelkit {
@@ -12,8 +14,21 @@ PanelGraphStore& PanelGraphStore::shared() {
   // Made on the main thread by the first hosting controller; kept to the end of the process, as the
   // library that holds it is never unloaded.
   static QObject* const context = new QObject();
-  static PanelGraphStore* const store = new PanelGraphStore(platform::SteadyClock::shared(), *context);
+  static PanelGraphStore* const store = [] {
+    auto* made = new PanelGraphStore(platform::SteadyClock::shared(), *context);
+    qAddPostRoutine([] { shared().discardAll(); });
+    return made;
+  }();
   return *store;
+}
+
+void PanelGraphStore::discardAll() {
+  for (const auto& [key, timer] : pendingDrops_) timers_.cancel(timer);
+  pendingDrops_.clear();
+  // Moved out first: a graph going may call back into the store.
+  std::map<Key, std::shared_ptr<PanelGraph>> going = std::move(graphs_);
+  graphs_.clear();
+  going.clear();
 }
 
 std::shared_ptr<PanelGraph> PanelGraphStore::graph(PanelTypeKey type, std::uint32_t instanceID,

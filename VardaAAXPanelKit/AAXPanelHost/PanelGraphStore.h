@@ -45,7 +45,8 @@ class PanelGraphStore {
   PanelGraphStore(const PanelGraphStore&) = delete;
   PanelGraphStore& operator=(const PanelGraphStore&) = delete;
 
-  // The process's store, made on first use on the calling (main) thread; never destroyed.
+  // The process's store, made on first use on the calling (main) thread; never destroyed. Its
+  // graphs are discarded when the host's application object goes (see discardAll).
   static PanelGraphStore& shared();
 
   // The graph of (type, instanceID) when it is of `graphType`, else a new one from `make`, stored
@@ -54,6 +55,13 @@ class PanelGraphStore {
                                     const MakeGraph& make);
   void retain(PanelTypeKey type, std::uint32_t instanceID);
   void release(PanelTypeKey type, std::uint32_t instanceID, platform::Clock::Duration gracePeriod);
+
+  // Destroys every graph now, without its close, and cancels the pending drops. The process's store
+  // does this as the host's application object goes: a graph's own worker threads (a helper launch
+  // among them) are joined then, while the process's other static objects (its loggers among them)
+  // still stand, instead of running on into the process's exit. There is no event loop left by
+  // then to run a close on.
+  void discardAll();
 
   // The live holders of a key, and whether a drop is pending for it.
   int holders(PanelTypeKey type, std::uint32_t instanceID) const;

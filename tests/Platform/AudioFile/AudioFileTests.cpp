@@ -71,10 +71,20 @@ TEST_F(AudioFileTests, WrittenFilesReadBackInChunksAndFromAnyPosition) {
   }
 }
 
+// What a failed open reports, as the library's error number.
+int openErrorNumber(const std::filesystem::path& file) {
+  try {
+    AudioFileReader reader(file);
+  } catch (const AudioFileError& error) {
+    return error.errorNumber();
+  }
+  return 0;
+}
+
 TEST_F(AudioFileTests, UnreadableAndUnwritableFilesThrow) {
-  EXPECT_THROW(AudioFileReader(folder_ / "absent.wav"), AudioFileError);
+  EXPECT_EQ(openErrorNumber(folder_ / "absent.wav"), AudioFileError::systemError);
   std::ofstream(folder_ / "text.wav") << "hello";
-  EXPECT_THROW(AudioFileReader(folder_ / "text.wav"), AudioFileError);
+  EXPECT_EQ(openErrorNumber(folder_ / "text.wav"), AudioFileError::unrecognisedFormat);
   EXPECT_THROW(AudioFileWriter(folder_ / "bad.flac", AudioFileInfo{0, 44100, 2, SF_FORMAT_FLAC | SF_FORMAT_FLOAT}),
                AudioFileError);
   EXPECT_THROW(AudioFileWriter(folder_ / "missing-folder" / "x.wav",

@@ -17,6 +17,7 @@
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PluginHost.h"
+#include "tests/StandIns/PluginHost/PanelInWindow.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
 #include "tests/Support/ProgramsRunningFrom.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -25,6 +26,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::StartsWith;
+using testsupport::PanelInWindow;
 
 // How many pixels of a region are bright (text drawn on the panel's dark ground).
 int BrightPixels(const QImage& image, const QRect& region) {
@@ -47,7 +49,9 @@ class PanelOfTheBundle : public testing::Test {
 using PluginHostOpen = PanelOfTheBundle;
 
 TEST_F(PluginHostOpen, TheScreenshotShowsBothPanelsSideBySideWithTheirText) {
-  const std::string screenshot = ORVIN_OPEN_SCREENSHOT;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string screenshot =
+      std::string(ORVIN_OPEN_SCREENSHOT_STEM) + "-" + (platform != nullptr ? platform : "default") + ".png";
   std::filesystem::remove(screenshot);
   const testsupport::PluginHostRun run = testsupport::RunPluginHost(
       {"open", "--bundle", ORVIN_PRODUCT_BUNDLE, "--instances", "7,8", "--screenshot", screenshot});
@@ -97,50 +101,49 @@ class PanelBundleCopy {
   testsupport::TemporaryFolder folder_;
 };
 
-// One plug-in instance of a bundle with one container item in a host window (the instance goes
-// first, then the window, then the image).
-class PanelInWindow {
- public:
-  PanelInWindow(const std::filesystem::path& bundle, std::uint32_t instanceID)
-      : host_(standin::PluginHost::ImageOf(bundle)), window_(1, QSize(342, 765)) {
-    AAX_Result result = AAX_SUCCESS;
-    const AAX_CCollection& collection = host_.Describe(2, {}, &result);
-    instance_ = host_.CreateInstance(collection.Effects().back().id, instanceID);
-  }
-  void open() {
-    instance_.gui->SetViewContainer(AAX_eViewContainer_Type_Item, window_.Container(0));
-    openedInThisProcess() = true;
-  }
-  void close() { instance_.gui->ClearViewContainer(); }
-  // Whether a panel of the real library was opened before in this process: its session graph stays
-  // parked for a few seconds after its close, and a new panel would adopt it.
-  static bool& openedInThisProcess() {
-    static bool opened = false;
-    return opened;
-  }
-  QQuickItem& container() { return *window_.Container(0); }
-  // The one view in the container.
-  QQuickItem* view() {
-    const QList<QQuickItem*> children = container().childItems();
-    return children.size() == 1 ? children.front() : nullptr;
-  }
-  std::string fallbackText() {
-    QQuickItem* shown = view();
-    if (shown == nullptr || shown->objectName() != QStringLiteral("AAXPanelFallbackView")) return "<no fallback>";
-    return shown->property("message").toString().toStdString();
-  }
-  std::string textOf(const char* name) {
-    auto* text = view() != nullptr ? view()->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
-    return text != nullptr ? text->property("text").toString().toStdString() : "<none>";
-  }
-
- private:
-  standin::PluginHost host_;
-  standin::PanelHostWindow window_;
-  standin::PluginInstance instance_;
-};
-
 using PluginHostPanel = PanelOfTheBundle;
+
+// The program of the helper the panel installed into the test's data folder, or nothing.
+std::filesystem::path InstalledHelper() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error)) {
+    if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+// The bundle's panel beside the real helper it starts: the Accessibility gate while the helper
+// lacks the permission, then the dashboard by itself once the user grants it.
+TEST_F(PluginHostPanel, TheGateStandsUntilTheRealHelperIsTrustedThenTheDashboardShows) {
+  // This case comes before any case that opens a copy of the bundle: the process keeps the panel
+  // library image under the path it was first loaded from, and the panel finds its helper in the
+  // bundle of that path. A graph an earlier case left is let go first, so this panel builds its own
+  // beside its own helper: the store keeps it for its grace period, then the panel parks it as long.
+  constexpr int kGraceMs = 5000;
+  constexpr int kParkedMs = 5000;
+  if (PanelInWindow::openedInThisProcess()) QTest::qWait(kGraceMs + kParkedMs + 1000);
+  PanelInWindow panel(ORVIN_PRODUCT_BUNDLE, 7);
+  panel.open();
+  ASSERT_NE(panel.view(), nullptr);
+  auto* gate = panel.view()->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"));
+  auto* screens = panel.view()->findChild<QQuickItem*>(QStringLiteral("screens"));
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(screens, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate->isVisible(); }, 20000)) << "the helper never reported";
+  EXPECT_FALSE(screens->isVisible());
+
+  const std::filesystem::path helper = InstalledHelper();
+  ASSERT_FALSE(helper.empty());
+  platform::AccessibilityTrust::grant(helper);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->isVisible(); }, 20000)) << "the gate stayed";
+  EXPECT_TRUE(screens->isVisible());
+  const auto* home = panel.view()->findChild<QQuickItem*>(QStringLiteral("HomeView"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->isVisible());
+  panel.close();
+}
 
 TEST_F(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   PanelBundleCopy bundle(ORVIN_PRODUCT_BUNDLE);
@@ -168,44 +171,6 @@ TEST_F(PluginHostPanel, AMissingLibraryShowsTheLoadersTextAndReopeningLoadsIt) {
   EXPECT_EQ(panel.view()->size(), QSizeF(400, 713));
   panel.close();
   EXPECT_EQ(panel.container().childItems().size(), 0);
-}
-
-// The program of the helper the panel installed into the test's data folder, or nothing.
-std::filesystem::path InstalledHelper() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME"), error)) {
-    if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
-      return entry.path();
-    }
-  }
-  return {};
-}
-
-// The bundle's panel beside the real helper it starts: the Accessibility gate while the helper
-// lacks the permission, then the dashboard by itself once the user grants it.
-TEST_F(PluginHostPanel, TheGateStandsUntilTheRealHelperIsTrustedThenTheDashboardShows) {
-  // A graph an earlier case of this process parked (with its own bundle and folders) is let go first,
-  // so this panel builds its own beside its own helper.
-  if (PanelInWindow::openedInThisProcess()) QTest::qWait(6000);
-  PanelInWindow panel(ORVIN_PRODUCT_BUNDLE, 7);
-  panel.open();
-  ASSERT_NE(panel.view(), nullptr);
-  auto* gate = panel.view()->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"));
-  auto* screens = panel.view()->findChild<QQuickItem*>(QStringLiteral("screens"));
-  ASSERT_NE(gate, nullptr);
-  ASSERT_NE(screens, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gate->isVisible(); }, 20000)) << "the helper never reported";
-  EXPECT_FALSE(screens->isVisible());
-
-  const std::filesystem::path helper = InstalledHelper();
-  ASSERT_FALSE(helper.empty());
-  platform::AccessibilityTrust::grant(helper);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->isVisible(); }, 20000)) << "the gate stayed";
-  EXPECT_TRUE(screens->isVisible());
-  const auto* home = panel.view()->findChild<QQuickItem*>(QStringLiteral("HomeView"));
-  ASSERT_NE(home, nullptr);
-  EXPECT_TRUE(home->isVisible());
-  panel.close();
 }
 
 TEST_F(PluginHostPanel, ALibraryWithoutTheViewExportShowsItsOwnMessage) {

@@ -209,6 +209,27 @@ TEST_F(PanelGraphStoreTest, WithoutAGracePeriodTheLastReleaseClosesTheGraphAtOnc
   otherType->release(otherType);
 }
 
+// As the host's application goes, a graph waiting out its grace period and a graph still viewed are
+// both destroyed there and then, without a close, and no drop comes due afterwards.
+TEST_F(PanelGraphStoreTest, DiscardingDestroysEveryGraphWithoutItsCloseAndCancelsTheDrops) {
+  AAXPanelViewControllerV1* waiting = open<GracefulTestPanel>(7);
+  AAXPanelViewControllerV1* viewed = open<GracefulTestPanel>(8);
+  const std::shared_ptr<CountingGraph> waitingGraph = graphOf(waiting);
+  const std::weak_ptr<CountingGraph> viewedGraph = graphOf(viewed);
+  waiting->release(waiting);
+  ASSERT_TRUE(store_.dropPending(varda::panelkit::panelTypeKeyOf<GracefulTestPanel>(), 7));
+  viewed->release(viewed);
+  ASSERT_FALSE(viewedGraph.expired()) << "the store still holds it for its grace period";
+
+  store_.discardAll();
+  EXPECT_TRUE(viewedGraph.expired());
+  EXPECT_EQ(waitingGraph.use_count(), 1) << "only this test holds it now";
+  EXPECT_FALSE(store_.dropPending(varda::panelkit::panelTypeKeyOf<GracefulTestPanel>(), 7));
+  clock_.advance(60s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(waitingGraph->closes, 0);
+}
+
 TEST_F(PanelGraphStoreTest, TeardownRunsTheCloseActionsOnceBeforeTheGraphGoes) {
   std::vector<std::string> lines;
   QVariantMap callbacks{

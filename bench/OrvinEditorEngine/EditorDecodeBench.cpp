@@ -1,0 +1,145 @@
+// EditorDecodeBench: how long the editor's decoder takes to turn a long file into its peak
+// pyramids (decode, de-interleave, min/max/RMS bins, every level), against a plain libsndfile loop
+// that only reads the same file as floats in the same chunks.
+//
+// The files are generated once per run into a temporary folder: an hour of 48 kHz 16-bit stereo
+// (a tone with a slow tremolo, quiet for a second every minute) as WAV and as FLAC, removed at the
+// end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten seconds instead. Each benchmark reports
+// frames per second; the decoder's cost over reading alone is the ratio of the paired rows.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "OrvinEditorEngine/Core/ExtAudioFileLoader.h"
+#include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/PyramidBuilding.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr std::int64_t kChunkFrames = 65536;
+
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvin-decode-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+BenchFolder& folder() {
+  static BenchFolder instance;
+  return instance;
+}
+
+int seconds() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr ? 10 : 3600; }
+
+// Writes the test signal in one-second chunks.
+std::filesystem::path audioFile(const char* extension, int format) {
+  const auto file = folder().path() / (std::string("audio.") + extension);
+  if (std::filesystem::exists(file)) return file;
+  platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, kRate, 2, format});
+  std::vector<float> chunk(static_cast<std::size_t>(kRate) * 2);
+  std::size_t frame = 0;
+  for (int second = 0; second < seconds(); ++second) {
+    const bool pause = second % 60 == 59;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i, ++frame) {
+      const double t = static_cast<double>(frame) / kRate;
+      const double tremolo = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 0.5 * t);
+      const float value = pause ? 0.0f : static_cast<float>(0.5 * tremolo * std::sin(2 * std::numbers::pi * 220 * t));
+      chunk[2 * i] = value;
+      chunk[2 * i + 1] = value * 0.8f;
+    }
+    writer.write(chunk.data(), static_cast<std::size_t>(kRate));
+  }
+  writer.close();
+  return file;
+}
+
+std::filesystem::path wavFile() { return audioFile("wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16); }
+std::filesystem::path flacFile() { return audioFile("flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16); }
+
+void decodeIntoPyramids(benchmark::State& state, const std::filesystem::path& file) {
+  const orvin::editor::ExtAudioFileLoader loader(kChunkFrames, true);
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    const auto model = loader.loadTrack(file, 256);
+    frames = model->frameCount();
+    benchmark::DoNotOptimize(model->pyramids().front()->levelCount());
+  }
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The decoder with builders that drop the samples: what reading and splitting channels cost alone.
+void readAndSplit(benchmark::State& state, const std::filesystem::path& file) {
+  struct Dropping : orvin::editor::PyramidBuilding {
+    void reserveCapacity(std::int64_t) override {}
+    void append(std::span<const float> samples) override { benchmark::DoNotOptimize(samples.data()); }
+    std::shared_ptr<const orvin::editor::PeakPyramid> makePyramid() override {
+      return std::make_shared<const orvin::editor::PeakPyramid>();
+    }
+  };
+  const orvin::editor::ExtAudioFileLoader loader(kChunkFrames, true, [](std::int64_t) {
+    return std::make_unique<Dropping>();
+  });
+  std::int64_t frames = 0;
+  for (auto _ : state) frames = loader.loadTrack(file, 256)->frameCount();
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The reference: open, read every chunk as interleaved floats, close.
+void plainReadLoop(benchmark::State& state, const std::filesystem::path& file) {
+  std::vector<float> buffer(static_cast<std::size_t>(kChunkFrames) * 2);
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (sound == nullptr) {
+      state.SkipWithError("cannot open the file");
+      return;
+    }
+    frames = 0;
+    sf_count_t got = 0;
+    while ((got = sf_readf_float(sound, buffer.data(), kChunkFrames)) > 0) frames += got;
+    sf_close(sound);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_DecodeIntoPyramids_Wav(benchmark::State& state) { decodeIntoPyramids(state, wavFile()); }
+void BM_ReadAndSplit_Wav(benchmark::State& state) { readAndSplit(state, wavFile()); }
+void BM_PlainReadLoop_Wav(benchmark::State& state) { plainReadLoop(state, wavFile()); }
+void BM_DecodeIntoPyramids_Flac(benchmark::State& state) { decodeIntoPyramids(state, flacFile()); }
+void BM_PlainReadLoop_Flac(benchmark::State& state) { plainReadLoop(state, flacFile()); }
+
+BENCHMARK(BM_DecodeIntoPyramids_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAndSplit_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadLoop_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeIntoPyramids_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadLoop_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Tempo detection end to end on click tracks the test writes and decodes (4/4 and 6/8 across the
+// tempo range), and the envelope and estimate rules on small hand-made inputs.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <stop_token>
+
+#include "OrvinEditorEngine/Core/ExtAudioFileLoader.h"
+#include "OrvinEditorEngine/Core/OnsetEnvelope.h"
+#include "OrvinEditorEngine/Core/TempoDetector.h"
+#include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/TimeSignature.h"
+#include "OrvinEditorEngine/Models/Track.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "tests/Support/TemporaryFolder.h"
+
+namespace orvin::editor {
+namespace {
+
+constexpr int kRate = 48000;
+
+// `seconds` of clicks: one every `interval` seconds, every `accentEvery`-th one loud and the others
+// soft. Each click is a 1 kHz tone that swells over 80 ms and dies away, as a struck sound does
+// through the envelope's 10 ms frames (an onset a single frame wide lands on alternating frames
+// when the beat period falls between two, and then reads weaker than every other beat).
+std::filesystem::path writeClicks(const std::filesystem::path& file, double interval, int accentEvery, double seconds) {
+  const auto frames = static_cast<std::size_t>(seconds * kRate);
+  std::vector<float> samples(frames, 0.0f);
+  const auto clickLength = static_cast<std::size_t>(0.15 * kRate);
+  for (int k = 0;; ++k) {
+    const auto at = static_cast<std::size_t>(std::llround(k * interval * kRate));
+    if (at >= frames) break;
+    const float level = k % accentEvery == 0 ? 0.9f : 0.005f;
+    for (std::size_t i = 0; i < clickLength && at + i < frames; ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      // Rising evenly in dB to full level at 80 ms, then dying away.
+      const double envelope = t < 0.08 ? std::exp((t - 0.08) / (0.08 / 12)) : std::exp(-(t - 0.08) * 60);
+      samples[at + i] = level * static_cast<float>(envelope * std::sin(2 * M_PI * 1000 * t));
+    }
+  }
+  platform::AudioFileWriter writer(file, {0, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT});
+  writer.write(samples.data(), frames);
+  writer.close();
+  return file;
+}
+
+Track trackOf(const std::filesystem::path& file, double startTime = 0) {
+  const ExtAudioFileLoader loader(65536, true);
+  auto model = loader.loadTrack(file, 256);
+  TrackClip clip(platform::Uuid::random(), "clicks", startTime, file, model);
+  return Track(platform::Uuid::random(), "clicks", {clip}, 0, {"Drums", 0xFF0000});
+}
+
+TEST(TempoDetectionTest, ClickTracksIn44And68AreFoundWithinOneBpm) {
+  testsupport::TemporaryFolder folder("orvin-tempo");
+  struct Case {
+    double bpm;
+    TimeSignature signature;
+  };
+  std::vector<Case> cases;
+  for (double bpm : {80.0, 93.0, 107.5, 120.0, 133.0, 146.0, 160.0, 174.0}) {
+    cases.push_back({bpm, TimeSignature::common()});
+    cases.push_back({bpm, TimeSignature(6, 8)});
+  }
+  for (const Case& c : cases) {
+    // In 4/4 an equal click on every quarter note; in 6/8 one on every eighth note, each
+    // dotted-quarter pulse accented.
+    const bool compound = c.signature.isCompound();
+    const double interval = compound ? 30.0 / c.bpm : 60.0 / c.bpm;
+    const auto file =
+        writeClicks(folder.path() / ("clicks-" + std::to_string(c.bpm) + c.signature.label().substr(0, 1) + ".wav"),
+                    interval, compound ? 3 : 1, 20);
+    const std::vector<Track> tracks{trackOf(file)};
+    const auto envelope = OnsetEnvelope::envelope(tracks, 20, OnsetEnvelope::defaultFrameRate);
+    const auto found =
+        TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate, TempoDetector::defaultRange, c.signature);
+    ASSERT_TRUE(found) << c.bpm << " in " << c.signature.label();
+    EXPECT_NEAR(found->bpm(), c.bpm, 1.0) << c.signature.label() << ", confidence " << found->confidence();
+    EXPECT_EQ(found->analysedLanes(), 0);
+  }
+}
+
+TEST(TempoDetectionTest, EnvelopeIsEmptyWhenNothingCanBeAnalysed) {
+  testsupport::TemporaryFolder folder("orvin-tempo");
+  const Track clicks = trackOf(writeClicks(folder.path() / "c.wav", 0.5, 4, 4));
+  const Track beyond = trackOf(folder.path() / "c.wav", 100);  // lies past the timeline
+  const auto bare =
+      std::make_shared<const TrackModel>(48000, 48000, 1, std::vector<std::shared_ptr<const PeakPyramid>>{});
+  const Track noPeaks(platform::Uuid::random(), "x", {TrackClip(platform::Uuid::random(), "x", 0, "/x.wav", bare)}, 1,
+                      {});
+
+  EXPECT_EQ(OnsetEnvelope::envelope(std::vector{clicks}, 4, 100).size(), 400u);
+  EXPECT_TRUE(OnsetEnvelope::envelope(std::vector{beyond, noPeaks}, 4, 100).empty());
+  EXPECT_TRUE(OnsetEnvelope::envelope(std::vector{clicks}, 0, 100).empty());
+  EXPECT_TRUE(OnsetEnvelope::envelope(std::vector{clicks}, 4, 0).empty());
+  EXPECT_TRUE(OnsetEnvelope::envelope(std::vector{clicks}, 0.01, 100).empty());  // a single frame
+  std::stop_source cancelled;
+  cancelled.request_stop();
+  EXPECT_TRUE(OnsetEnvelope::envelope(std::vector{clicks}, 4, 100, cancelled.get_token()).empty());
+
+  const std::vector<float> flat(50, 0.3f);
+  EXPECT_TRUE(OnsetEnvelope::envelope(flat, 100).empty());  // never rises
+  const std::vector<float> step{0, 0, 1, 1};
+  EXPECT_EQ(OnsetEnvelope::envelope(step, 100).size(), 4u);
+}
+
+TEST(TempoDetectionTest, EstimatesNeedAUsableEnvelopeAndRange) {
+  std::vector<float> pulses(800, 0.0f);
+  for (std::size_t i = 0; i < pulses.size(); i += 50) pulses[i] = 1;  // 120 BPM at 100 frames per second
+  const auto common = TimeSignature::common();
+  EXPECT_FALSE(TempoDetector::estimate(std::vector<float>(8, 1.0f), 100, {60, 200}, common));
+  EXPECT_FALSE(TempoDetector::estimate(std::vector<float>(800, 1.0f), 100, {60, 200}, common));  // no energy
+  EXPECT_FALSE(TempoDetector::estimate(pulses, 100, {0, 200}, common));
+  EXPECT_FALSE(TempoDetector::estimate(pulses, 100, {150, 100}, common));
+  EXPECT_FALSE(TempoDetector::estimate(pulses, 0, {60, 200}, common));
+  const auto found = TempoDetector::estimate(pulses, 100, {60, 200}, common);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->bpm(), 120);
+}
+
+TEST(TempoEstimateTest, ConfidenceLevelsAndClamps) {
+  EXPECT_EQ(TempoEstimate(120, 0.35, 1).confidenceLevel(), TempoEstimate::Confidence::medium);
+  EXPECT_EQ(TempoEstimate(120, 0.6, 1).confidenceLevel(), TempoEstimate::Confidence::high);
+  EXPECT_EQ(TempoEstimate(120, 0.349, 1).confidenceLevel(), TempoEstimate::Confidence::low);
+  const TempoEstimate clamped(120, 1.7, -2);
+  EXPECT_EQ(clamped.confidence(), 1);
+  EXPECT_EQ(clamped.analysedLanes(), 0);
+  EXPECT_EQ(clamped.withAnalysedLanes(3).analysedLanes(), 3);
+  EXPECT_EQ(label(TempoEstimate::Confidence::medium), "medium");
+}
+
+}  // namespace
+}  // namespace orvin::editor

@@ -1,0 +1,135 @@
+// Peak pyramids: the levels built from the base bins, range queries reading coarse levels where
+// they fit, the zoom-to-level rule, and the builder's bins independent of how samples arrive.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/VDSPPyramidBuilder.h"
+
+namespace orvin::editor {
+namespace {
+
+// Five 256-sample base bins whose extremes identify the bin: bin i spans [-(i+1), i+1].
+PeakPyramid fiveBins() { return PeakPyramid({-1, -2, -3, -4, -5}, {1, 2, 3, 4, 5}, {}, 256); }
+
+TEST(PeakPyramidTest, LevelsHalveTheBinsUntilOneIsLeft) {
+  const PeakPyramid pyramid = fiveBins();
+  ASSERT_EQ(pyramid.levelCount(), 4u);
+  const std::size_t expectedBins[] = {5, 3, 2, 1};
+  for (std::size_t level = 0; level < 4; ++level) {
+    EXPECT_EQ(pyramid.binCount(level), expectedBins[level]) << level;
+    EXPECT_EQ(pyramid.binSize(level), 256 << level) << level;
+  }
+  // The odd tail stands alone: level 1 bin 2 and level 2 bin 1 are base bin 4.
+  EXPECT_EQ(pyramid.peak(1, 2), (WaveformPeak{-5, 5}));
+  EXPECT_EQ(pyramid.peak(2, 1), (WaveformPeak{-5, 5}));
+  EXPECT_EQ(pyramid.peak(1, 0), (WaveformPeak{-2, 2}));
+  EXPECT_EQ(pyramid.peak(3, 0), (WaveformPeak{-5, 5}));
+  EXPECT_FALSE(pyramid.hasRMS());
+  for (const Level& level : pyramid.levels()) EXPECT_TRUE(level.rms.empty());
+
+  EXPECT_EQ(PeakPyramid({}, {}, {}, 256).levelCount(), 1u);
+  EXPECT_EQ(PeakPyramid({0}, {0}, {}, 256).levelCount(), 1u);
+  EXPECT_EQ(PeakPyramid({0, 0}, {0, 0}, {}, 256).levelCount(), 2u);
+}
+
+TEST(PeakPyramidTest, RmsPairsCombineAsThePowerMean) {
+  const PeakPyramid pyramid({0, 0, 0}, {0, 0, 0}, {0.3f, 0.4f, 0.7f}, 256);
+  ASSERT_TRUE(pyramid.hasRMS());
+  EXPECT_NEAR(pyramid.rms(1, 0), std::sqrt(0.125), 1e-6);
+  EXPECT_FLOAT_EQ(pyramid.rms(1, 1), 0.7f);
+}
+
+TEST(PeakPyramidTest, PeakOverSampleRangesWithBaseBinsOf256) {
+  const PeakPyramid pyramid = fiveBins();
+  struct Case {
+    std::int64_t lower;
+    std::int64_t upper;
+    std::optional<WaveformPeak> expected;
+  };
+  const Case cases[] = {
+      {0, 1280, WaveformPeak{-5, 5}},   // level 2 bin 0, then base bin 4
+      {0, 1024, WaveformPeak{-4, 4}},   // level 2 bin 0 alone
+      {300, 301, WaveformPeak{-2, 2}},  // base bin 1 only
+      {-50, 100, WaveformPeak{-1, 1}},  // negative start counts as 0
+      {1280, 2000, std::nullopt},       // past the last bin
+      {1200, 99999, WaveformPeak{-5, 5}},
+      {256, 768, WaveformPeak{-3, 3}},  // bins 1 and 2: unaligned for level 1
+      {5, 5, std::nullopt},             // empty
+      {-10, 0, std::nullopt},           // ends at 0
+      {600, 300, std::nullopt},         // reversed
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pyramid.peakInSampleRange(c.lower, c.upper), c.expected) << c.lower << " ..< " << c.upper;
+  }
+  EXPECT_EQ(PeakPyramid().peakInSampleRange(0, 100), std::nullopt);
+  EXPECT_EQ(PeakPyramid({}, {}, {}, 256).peakInSampleRange(0, 100), std::nullopt);
+  EXPECT_EQ(PeakPyramid({-1}, {1}, {}, 0).peakInSampleRange(0, 100), std::nullopt);
+}
+
+TEST(PeakPyramidTest, NaNBinsNeverWin) {
+  const float nan = std::nanf("");
+  const PeakPyramid pyramid({nan, -0.5f}, {nan, 0.5f}, {}, 256);
+  EXPECT_EQ(pyramid.peakInSampleRange(0, 512), (WaveformPeak{-0.5f, 0.5f}));    // through level 1
+  EXPECT_EQ(pyramid.peakInSampleRange(256, 512), (WaveformPeak{-0.5f, 0.5f}));  // base bin 1 alone
+}
+
+TEST(PeakPyramidTest, LevelForZoomReadsBinsNoWiderThanAColumn) {
+  const PeakPyramid pyramid = fiveBins();  // levels of 256, 512, 1024 and 2048 samples
+  const std::pair<double, std::size_t> cases[] = {{1, 0},    {256, 0},  {511, 0},  {512, 1},
+                                                  {1000, 1}, {1024, 2}, {2048, 3}, {1e12, 3}};
+  for (const auto& [samplesPerPixel, level] : cases)
+    EXPECT_EQ(pyramid.levelForSamplesPerPixel(samplesPerPixel), level) << samplesPerPixel;
+  EXPECT_EQ(PeakPyramid({}, {}, {}, 256).levelForSamplesPerPixel(1e9), 0u);
+}
+
+std::vector<float> ramp(std::size_t count) {
+  std::vector<float> samples(count);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = std::sin(static_cast<float>(i) * 0.37f) * (1.0f + i % 7);
+  return samples;
+}
+
+TEST(VDSPPyramidBuilderTest, BinsDependOnlyOnTheSampleSequence) {
+  const std::vector<float> samples = ramp(1000);
+  VDSPPyramidBuilder whole(256, true);
+  whole.append(samples);
+  VDSPPyramidBuilder pieces(256, true);
+  pieces.reserveCapacity(4);
+  pieces.append(std::span(samples).first(100));
+  pieces.append({});
+  pieces.append(std::span(samples).subspan(100, 300));
+  pieces.append(std::span(samples).subspan(400));
+  const auto a = whole.makePyramid();
+  const auto b = pieces.makePyramid();
+  EXPECT_EQ(a->levels(), b->levels());
+  ASSERT_EQ(a->binCount(0), 4u);  // three full bins and a last one of 232 samples
+
+  const std::span<const float> last = std::span(samples).subspan(768);
+  float low = last[0], high = last[0];
+  double squares = 0;
+  for (float s : last) {
+    low = std::min(low, s);
+    high = std::max(high, s);
+    squares += double(s) * s;
+  }
+  EXPECT_EQ(a->peak(0, 3), (WaveformPeak{low, high}));
+  EXPECT_NEAR(a->rms(0, 3), std::sqrt(squares / 232), 1e-5);
+}
+
+TEST(VDSPPyramidBuilderTest, WithoutRmsEveryLevelLeavesItEmpty) {
+  VDSPPyramidBuilder builder(4, false);
+  builder.append(ramp(40));
+  const auto pyramid = builder.makePyramid();
+  EXPECT_FALSE(pyramid->hasRMS());
+  EXPECT_EQ(pyramid->binCount(0), 10u);
+  VDSPPyramidBuilder empty(256, true);
+  const auto nothing = empty.makePyramid();
+  ASSERT_EQ(nothing->levelCount(), 1u);
+  EXPECT_EQ(nothing->binCount(0), 0u);
+}
+
+}  // namespace
+}  // namespace orvin::editor
