@@ -7,8 +7,8 @@ namespace orvin2 {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\u201C" + text + "\u201D"; }
-std::string displayName(const RouteOutput& route) { return RouteOutput::scrubbedName(route.name); }
+std::string curlyQuoted(const std::string& text) { return "\u201C" + text + "\u201D"; }
+std::string routeDisplayName(const RouteOutput& route) { return RouteOutput::scrubbedName(route.name); }
 
 RoutePresence presenceIn(const RouteOutput& route, const WarningInputs& inputs) {
   if (!inputs.canValidate()) return RoutePresence::unknown;
@@ -34,7 +34,7 @@ std::optional<std::string> printabilityProblem(const Print& print, ExportCategor
                                                const std::function<RoutePresence(const RouteOutput&)>& isSourcePresent) {
   if (!print.categories.empty()) {
     const auto& category = print.categories.front();
-    const auto name = quoted(category.categoryName);
+    const auto name = curlyQuoted(category.categoryName);
     if (mode == ExportCategorySourceMode::folders) {
       if (category.folders.empty()) {
         return name + " has no routing folders, so there\u2019s nothing to print. Pick one in Settings \u25B8 Export.";
@@ -45,7 +45,7 @@ std::optional<std::string> printabilityProblem(const Print& print, ExportCategor
       }
       if (missing.empty()) return std::nullopt;
       if (missing.size() == 1) {
-        return "Routing folder " + quoted(missing.front()) + " isn\u2019t in this session, so " + name + " can\u2019t be printed.";
+        return "Routing folder " + curlyQuoted(missing.front()) + " isn\u2019t in this session, so " + name + " can\u2019t be printed.";
       }
       return std::to_string(missing.size()) + " routing folders aren\u2019t in this session (" +
              platform::joined(missing, ", ") + "), so " + name + " can\u2019t be printed.";
@@ -54,14 +54,14 @@ std::optional<std::string> printabilityProblem(const Print& print, ExportCategor
       return name + " has no routing source, so there\u2019s nothing to print. Pick a bus in Settings \u25B8 Export.";
     }
     if (isSourcePresent(*category.routeOutput) == RoutePresence::absent) {
-      return "Routing source " + quoted(displayName(*category.routeOutput)) + " isn\u2019t in this session, so " + name +
+      return "Routing source " + curlyQuoted(routeDisplayName(*category.routeOutput)) + " isn\u2019t in this session, so " + name +
              " can\u2019t be printed.";
     }
     return std::nullopt;
   }
   const auto own = ownMixSource(print);
   if (own && isSourcePresent(*own) == RoutePresence::absent) {
-    return quoted(displayName(*own)) + " isn\u2019t available in this session, so this print can\u2019t be printed.";
+    return curlyQuoted(routeDisplayName(*own)) + " isn\u2019t available in this session, so this print can\u2019t be printed.";
   }
   return std::nullopt;
 }
@@ -78,10 +78,10 @@ std::optional<std::string> mixSourceWarning(const Print& print, const WarningInp
   const auto source = own ? own : inputs.defaultSource;
   if (!source || isMixSourceAvailable(*source, inputs.routes)) return std::nullopt;
   if (own) {
-    return quoted(displayName(*source)) + " isn\u2019t available in this session. " +
+    return curlyQuoted(routeDisplayName(*source)) + " isn\u2019t available in this session. " +
            "This print will be skipped rather than bounce the wrong audio under its name.";
   }
-  return quoted(displayName(*source)) + " (from Print settings) isn\u2019t available in this session. " +
+  return curlyQuoted(routeDisplayName(*source)) + " (from Print settings) isn\u2019t available in this session. " +
          "It\u2019ll bounce the main mix instead.";
 }
 
@@ -90,7 +90,7 @@ std::optional<std::string> projectMixSourceWarning(const WarningInputs& inputs) 
     return std::nullopt;
   }
   const auto n = printsFollowingDefault(inputs);
-  std::string text = quoted(displayName(*inputs.defaultSource));
+  std::string text = curlyQuoted(routeDisplayName(*inputs.defaultSource));
   if (!inputs.isUserChosen) text += " (from your defaults)";
   text += " isn\u2019t available in this session. ";
   if (n == 0) return text + "No print uses it, but any left on Inherit would bounce the main mix.";
@@ -114,13 +114,13 @@ std::vector<std::string> mixSourceWarnings(const WarningInputs& inputs) {
     return warnings;
   }
   if (!inputs.isUserChosen && inputs.fallback) {
-    warnings.push_back("Mix source " + quoted(inputs.fallback->from) + " isn\u2019t available in this session. " +
-                       "Orvin is using " + quoted(inputs.fallback->to) +
+    warnings.push_back("Mix source " + curlyQuoted(inputs.fallback->from) + " isn\u2019t available in this session. " +
+                       "Orvin is using " + curlyQuoted(inputs.fallback->to) +
                        " instead \u2014 pick one in Print settings to choose for yourself.");
   }
   const auto following = printsFollowingDefault(inputs);
   if (following > 0 && defaultSourceMissing(inputs)) {
-    warnings.push_back("Mix source " + quoted(displayName(*inputs.defaultSource)) + " isn\u2019t available in this session. " +
+    warnings.push_back("Mix source " + curlyQuoted(routeDisplayName(*inputs.defaultSource)) + " isn\u2019t available in this session. " +
                        (following == 1 ? std::string("1 print inherits it and it\u2019ll bounce the main mix instead")
                                        : std::to_string(following) +
                                              " prints inherit it and they\u2019ll bounce the main mix instead") +
@@ -129,15 +129,15 @@ std::vector<std::string> mixSourceWarnings(const WarningInputs& inputs) {
   std::vector<std::pair<std::string, std::string>> missingOwn;
   for (const auto& print : inputs.prints) {
     const auto own = ownMixSource(print);
-    if (own && !isMixSourceAvailable(*own, inputs.routes)) missingOwn.emplace_back(print.name, displayName(*own));
+    if (own && !isMixSourceAvailable(*own, inputs.routes)) missingOwn.emplace_back(print.name, routeDisplayName(*own));
   }
   if (missingOwn.size() == 1) {
-    warnings.push_back(quoted(missingOwn.front().first) + " needs mix source " + quoted(missingOwn.front().second) +
+    warnings.push_back(curlyQuoted(missingOwn.front().first) + " needs mix source " + curlyQuoted(missingOwn.front().second) +
                        ", which isn\u2019t available in this session. " +
                        "It\u2019ll be skipped \u2014 fix its source or the session\u2019s routing.");
   } else if (missingOwn.size() > 1) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < missingOwn.size() && i < 3; ++i) names.push_back(quoted(missingOwn[i].first));
+    for (std::size_t i = 0; i < missingOwn.size() && i < 3; ++i) names.push_back(curlyQuoted(missingOwn[i].first));
     std::string text = platform::joined(names, ", ");
     if (missingOwn.size() > 3) text += " and " + std::to_string(missingOwn.size() - 3) + " more";
     warnings.push_back(text + " use a mix source that isn\u2019t available in this session. " +

@@ -2,6 +2,7 @@
 // session.
 #include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
@@ -79,8 +80,10 @@ void ProToolsExportSessionViewModel::attach(Dependencies dependencies) {
   publishOpenSession(deps_->sessionManager ? deps_->sessionManager->currentSession() : std::nullopt);
   if (!deps_->sessionManager) return;
   QPointer<ProToolsExportSessionViewModel> self(this);
+  // Publications arrive on any thread; the mirror is applied on the application's (GUI) thread,
+  // where the model lives, and only while the model does.
   openSessionSubscription_ = deps_->sessionManager->observeCurrentSession([self] {
-    QMetaObject::invokeMethod(self.data(), [self] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
       if (self) self->applyOpenSessionMirror();
     }, Qt::QueuedConnection);
   });

@@ -344,3 +344,84 @@ TEST(ExportModelSettings, SeedingRealignsFormatsUntilTheUserChangesThem) {
 
 }  // namespace
 }  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+class SelectionPTSL : public ScriptedPTSL {
+ public:
+  std::vector<varda::protools::Track> selected;
+  std::optional<varda::protools::TimelineRange> range;
+  std::vector<varda::protools::Track> getSelectedTracks(std::stop_token) override { return selected; }
+  std::optional<varda::protools::TimelineRange> getTimelineSelection(std::stop_token) override { return range; }
+};
+
+ShortcutPrintOutcome shortcut(ProToolsExportSessionViewModel& model, std::shared_ptr<varda::protools::PTSLClient> ptsl,
+                              bool individual, bool solo, bool whole, std::optional<std::string> typed) {
+  std::optional<ShortcutPrintOutcome> outcome;
+  [](ProToolsExportSessionViewModel& m, std::shared_ptr<varda::protools::PTSLClient> client, bool i, bool s, bool w,
+     std::optional<std::string> name, std::optional<ShortcutPrintOutcome>& out) -> QCoro::Task<void> {
+    auto asking = [name]() -> QCoro::Task<std::optional<std::string>> { co_return name; };
+    QCoro::Task<ShortcutPrintOutcome> making = m.createPrintFromSelection(client, i, s, w, asking);
+    out = co_await making;
+  }(model, std::move(ptsl), individual, solo, whole, std::move(typed), outcome);
+  driveUntil([&] { return outcome.has_value(); });
+  return *outcome;
+}
+
+TEST(ExportModelShortcuts, SelectionPrintsAndTheirOutcomes) {
+  Rig rig;
+  rig.sessions->publish(session("A"));
+  rig.attachAndLoad();
+  auto ptsl = std::make_shared<SelectionPTSL>();
+  EXPECT_EQ(shortcut(rig.model, ptsl, false, true, false, std::nullopt), ShortcutPrintOutcome::nothingSelected());
+
+  ptsl->selected = {track("Bass")};
+  ptsl->range = varda::protools::TimelineRange{"00:00:05:00", "00:00:05:00"};
+  EXPECT_EQ(shortcut(rig.model, ptsl, false, false, false, std::nullopt), ShortcutPrintOutcome::created("Bass", 1));
+  const auto bass = rig.model.sessionPrints().back();
+  EXPECT_EQ(bass.mode, Mode::mute);
+  EXPECT_TRUE(bass.startTime.empty());
+  EXPECT_TRUE(rig.model.selectedPrintIDs().contains(bass.id));
+
+  ptsl->selected = {track("Kick"), track("Snare")};
+  EXPECT_EQ(shortcut(rig.model, ptsl, false, true, false, std::nullopt), ShortcutPrintOutcome::cancelled());
+  EXPECT_EQ(shortcut(rig.model, ptsl, false, true, false, "Bass"), ShortcutPrintOutcome::created("Bass", 2));
+  EXPECT_EQ(rig.model.sessionPrints().back().name, "Bass_1");
+  EXPECT_EQ(shortcut(rig.model, ptsl, false, true, true, std::nullopt), ShortcutPrintOutcome::created("Full Mix", 0));
+  rig.model.clearSessionPrints();
+  EXPECT_EQ(rig.model.sessionPrints().size(), 3u);
+}
+
+TEST(ExportModelTracks, ARefreshOfTheSameSessionPrunesPrintsAndShowingHiddenTracksPicksThem) {
+  Rig rig;
+  rig.sessions->publish(session("A"));
+  rig.attachAndLoad();
+  ExportData job;
+  job.prints = {print("Both", {track("Kick"), track("Gone")})};
+  rig.model.restore(job);
+  bool done = false;
+  [](ProToolsExportSessionViewModel& m, bool& flag) -> QCoro::Task<void> {
+    QCoro::Task<void> refreshing = m.refreshSessionTracks();
+    co_await refreshing;
+    flag = true;
+  }(rig.model, done);
+  driveUntil([&] { return done; });
+  EXPECT_THAT(names(rig.model.sessionPrints().at(0).tracks), ElementsAre("Kick"));
+
+  rig.ptsl->onGetTrackList([] {
+    auto room = track("Room", "Drums");
+    room.isHidden = true;
+    return std::vector<varda::protools::Track>{folder("Drums"), track("Kick", "Drums"), room};
+  });
+  rig.load();
+  rig.model.beginCreate();
+  rig.model.handleDraftTrackClick("Drums", false);
+  EXPECT_EQ(rig.model.draftSelectedTrackCount(), 2);
+  rig.model.setTrackVisibility(TrackVisibility::all);
+  EXPECT_EQ(rig.model.draft().trackNames, (std::set<std::string>{"Drums", "Kick", "Room"}));
+  EXPECT_EQ(rig.model.draftSelectedTrackCount(), 3);
+}
+
+}  // namespace
+}  // namespace orvin2
