@@ -425,3 +425,35 @@ TEST(ExportModelTracks, ARefreshOfTheSameSessionPrunesPrintsAndShowingHiddenTrac
 
 }  // namespace
 }  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+TEST(ExportModelFavorites, StarringAndUnstarringKeepTheId) {
+  Rig rig;
+  rig.sessions->publish(session("A"));
+  rig.settings->mode = ExportCategorySourceMode::folders;
+  rig.settings->categories = {category("d", "Drums", {"A Drums"})};
+  rig.attachAndLoad();
+  auto withCategory = print("Drum stem", {track("Kick")});
+  withCategory.categories = rig.settings->categories;
+  ExportData job;
+  job.prints = {withCategory, print("Loose")};
+  rig.model.restore(job);
+
+  rig.model.toggleFavorite(rig.model.prints()[1].id);
+  EXPECT_TRUE(rig.library->stored.empty());
+  rig.model.toggleFavorite(withCategory.id);
+  ASSERT_EQ(rig.library->stored.size(), 1u);
+  EXPECT_TRUE(rig.library->stored[0].tracks.empty());
+  EXPECT_THAT(names(rig.model.favoritePrints()), ElementsAre("Drum stem"));
+  EXPECT_THAT(names(rig.model.favoritePrints()[0].tracks), ElementsAre("A Drums", "Kick"));
+
+  rig.model.toggleFavorite(withCategory.id);
+  EXPECT_TRUE(rig.library->stored.empty());
+  EXPECT_THAT(names(rig.model.customPrints()), ElementsAre("Loose", "Drum stem"));
+  EXPECT_EQ(rig.model.customPrints()[1].id, withCategory.id);
+}
+
+}  // namespace
+}  // namespace orvin2
