@@ -7,6 +7,7 @@
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsSoloSources.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
@@ -16,16 +17,6 @@ struct SelectedTracksRead {
   std::vector<varda::protools::Track> tracks;
   std::optional<std::string> failure;
 };
-
-std::string selectionErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 std::optional<varda::protools::TimelineRange> readSelectionQuietly(varda::protools::PTSLClient& ptsl) {
   try {
@@ -50,7 +41,7 @@ QCoro::Task<ShortcutPrintOutcome> ProToolsExportSessionViewModel::createPrintFro
       try {
         result.tracks = ptsl->getSelectedTracks();
       } catch (...) {
-        result.failure = selectionErrorText(std::current_exception());
+        result.failure = varda::protools::describeError(std::current_exception());
       }
       return result;
     });
@@ -103,7 +94,7 @@ QCoro::Task<std::optional<varda::protools::TimelineRange>> ProToolsExportSession
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName));
     } catch (...) {
-      result.failure = selectionErrorText(std::current_exception());
+      result.failure = varda::protools::describeError(std::current_exception());
       return result;
     }
     result.range = readSelectionQuietly(*ptsl);

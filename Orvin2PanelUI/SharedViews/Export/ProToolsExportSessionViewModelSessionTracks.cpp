@@ -14,6 +14,7 @@
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Session/SessionIdentity.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
@@ -27,16 +28,6 @@ struct TrackRefreshRead {
   std::vector<Track> tracks;
   std::vector<varda::protools::PTSLMemoryLocation> locations;
 };
-
-std::string exceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -72,7 +63,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::refreshSessionTracks() {
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName));
     } catch (...) {
-      result.failure = exceptionText(std::current_exception());
+      result.failure = varda::protools::describeError(std::current_exception());
       return result;
     }
     result.connected = true;
@@ -114,7 +105,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::setFoldersOpen(std::vector<std
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName));
     } catch (...) {
-      return exceptionText(std::current_exception());
+      return varda::protools::describeError(std::current_exception());
     }
     try {
       ptsl->setTrackOpenState(names, open);
