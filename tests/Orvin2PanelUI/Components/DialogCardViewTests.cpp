@@ -1,0 +1,106 @@
+// The dialog card in a window: Return and Escape on every dialog shape run the right action (or
+// none) and close the card; a click runs its button; an empty message takes no room.
+#include <gtest/gtest.h>
+
+#include <QJSValue>
+#include <QQmlContext>
+#include <QVariantList>
+
+#include <string>
+
+#include "tests/Orvin2PanelUI/Components/ControlViewFixture.h"
+#include "tests/Orvin2PanelUI/Components/DialogShapes.h"
+
+namespace orvin2 {
+namespace {
+
+constexpr const char* kHost = R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    width: 400; height: 300
+    property var buttons: []
+    property var ran: []
+    property alias card: card
+    function buttonsOf(list) {
+        return list.map(b => ({ label: b.label, role: b.role, isDefault: b.isDefault,
+                                action: () => { ran.push(b.label) } }))
+    }
+    OrvinDialogCard { id: card; title: "Delete 3 prints?"; message: ""; buttons: parent.buttons }
+}
+)qml";
+
+QString roleName(OrvinDialogButton::Role role) {
+  switch (role) {
+    case OrvinDialogButton::Role::cancel: return QStringLiteral("cancel");
+    case OrvinDialogButton::Role::destructive: return QStringLiteral("destructive");
+    case OrvinDialogButton::Role::standard: break;
+  }
+  return QStringLiteral("standard");
+}
+
+class DialogCardViewTest : public testing::ControlViewTest {
+ protected:
+  QObject* card() const { return view_->property("card").value<QObject*>(); }
+
+  // Presents the card with the shape's buttons, presses `key`, and returns the labels whose actions
+  // ran (as "a,b").
+  std::string press(const testing::DialogShape& shape, Qt::Key key) {
+    QVariantList buttons;
+    for (const OrvinDialogButton& button : shape.buttons) {
+      buttons.append(QVariantMap{{"label", QString::fromStdString(button.label)},
+                                 {"role", roleName(button.role)},
+                                 {"isDefault", button.isDefault}});
+    }
+    QVariant made;
+    QMetaObject::invokeMethod(view_.get(), "buttonsOf", Q_RETURN_ARG(QVariant, made),
+                              Q_ARG(QVariant, buttons));
+    view_->setProperty("ran", QVariantList{});
+    view_->setProperty("buttons", made);
+    card()->setProperty("isPresented", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card()->property("opened").toBool(); }));
+    QTest::keyClick(&window_, key);
+    std::string ran;
+    for (const QVariant& label : view_->property("ran").toList()) {
+      ran += (ran.empty() ? "" : ",") + label.toString().toStdString();
+    }
+    return ran;
+  }
+};
+
+TEST_F(DialogCardViewTest, ReturnAndEscapeOnEveryShape) {
+  place(kHost);
+  for (const testing::DialogShape& shape : testing::dialogShapes()) {
+    SCOPED_TRACE(shape.what);
+    EXPECT_EQ(press(shape, Qt::Key_Return), shape.onReturn.value_or(""));
+    EXPECT_EQ(card()->property("isPresented").toBool(), !shape.onReturn.has_value())
+        << "Return closes the card only through a default button";
+    card()->setProperty("isPresented", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card()->property("visible").toBool(); }));
+
+    EXPECT_EQ(press(shape, Qt::Key_Escape), shape.onEscape.value_or(""));
+    EXPECT_FALSE(card()->property("isPresented").toBool()) << "Escape always closes";
+    EXPECT_EQ(card()->property("hasInvisibleEscape").toBool(), shape.invisibleEscape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card()->property("visible").toBool(); }));
+  }
+}
+
+TEST_F(DialogCardViewTest, AClickRunsItsButtonThenCloses) {
+  place(kHost);
+  const testing::DialogShape shape = testing::dialogShapes().front();
+  press(shape, Qt::Key_Shift);
+  QQuickItem* message = shown("dialogMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->isVisible()) << "an empty message takes no room";
+  QQuickItem* cancel = shown("dialogButton:Cancel");
+  ASSERT_NE(cancel, nullptr);
+  const QPointF centre = cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2));
+  QTest::mouseClick(&window_, Qt::LeftButton, {}, centre.toPoint());
+  QStringList ran;
+  for (const QVariant& label : view_->property("ran").toList()) ran.append(label.toString());
+  EXPECT_EQ(ran, QStringList{QStringLiteral("Cancel")});
+  EXPECT_FALSE(card()->property("isPresented").toBool());
+}
+
+}  // namespace
+}  // namespace orvin2
