@@ -273,5 +273,17 @@ TEST_F(PrintLibraryManagerTest, UnnamedFavoriteKeepsItsIdentityAcrossReloadsOfTh
   EXPECT_THAT(next.dismissedCategoryIDs(), ElementsAre("template-mix:TV Mix"));
 }
 
+// The process's library writes the file in the product's container under Application Support.
+TEST_F(PrintLibraryManagerTest, TheProcessLibraryKeepsItsFileInTheProductContainer) {
+  const auto manager = PrintLibraryManager::makeShared();
+  manager->setFavorite(named("TV Mix"), true);
+  settle(*manager);
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(dataHome, nullptr);
+  const PrintLibrarySnapshot stored =
+      PrintLibraryStore(std::filesystem::path(dataHome) / "com.varda-co.orvin2" / "prints.orvinbin").load();
+  EXPECT_THAT(namesOf(stored.favorites), ElementsAre("TV Mix"));
+}
+
 }  // namespace
 }  // namespace orvin2
