@@ -44,14 +44,14 @@ void writeValue(const fs::path& file, const platform::Value& value) {
   writeFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-Print named(std::string name) { return Print{.name = std::move(name)}; }
+Print storedPrint(std::string name) { return Print{.name = std::move(name)}; }
 
 PrintLibrarySnapshot sampleLibrary() {
   PrintLibrarySnapshot library;
-  library.favorites = {named("TV Mix"), Print{}};
+  library.favorites = {storedPrint("TV Mix"), Print{}};
   library.presets = {ExportPreset{.name = "Stems"}};
   library.dismissedCategoryIDs = {"drums", "template-mix:Full Mix"};
-  library.archivedFavorites = {named("Old")};
+  library.archivedFavorites = {storedPrint("Old")};
   library.isFavoritesArchived = true;
   return library;
 }
@@ -92,7 +92,7 @@ TEST_F(PrintLibraryStoreTest, MissingOrEmptyFileReadsAsTheEmptyLibraryWithoutALo
 }
 
 TEST_F(PrintLibraryStoreTest, MissingKeysTakeTheirDefaultsAndRepeatedDismissalsCollapse) {
-  writeValue(file_, platform::Dictionary{{"favorites", platform::Array{named("A").encode()}},
+  writeValue(file_, platform::Dictionary{{"favorites", platform::Array{storedPrint("A").encode()}},
                                          {"dismissedCategoryIDs", platform::Array{"x", "x", "y"}},
                                          {"somethingElse", 3}});
   const PrintLibrarySnapshot loaded = store_.load();
@@ -137,7 +137,7 @@ TEST_F(PrintLibraryStoreTest, XmlPropertyListReadsLikeTheBinaryForm) {
 // the log, and the file as it was is kept aside before any save could drop the element.
 TEST_F(PrintLibraryStoreTest, BadElementsAreSkippedLoggedAndTheFileKeptAside) {
   writeValue(file_, platform::Dictionary{
-                        {"favorites", platform::Array{named("A").encode(), platform::Value("not a print"), named("B").encode()}},
+                        {"favorites", platform::Array{storedPrint("A").encode(), platform::Value("not a print"), storedPrint("B").encode()}},
                         {"presets", platform::Array{platform::Dictionary{{"id", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}}}},
                         {"isFavoritesArchived", "yes"}});
   const std::string original = contentsOf(file_);
@@ -194,7 +194,7 @@ TEST_F(PrintLibraryStoreTest, FailedSaveLeavesThePreviousFileByteForByte) {
   store_.save(sampleLibrary());
   const std::string before = contentsOf(file_);
   PrintLibrarySnapshot bad;
-  bad.favorites = {named(std::string("\xFF\xFE", 2))};  // not UTF-8: the writer refuses it
+  bad.favorites = {storedPrint(std::string("\xFF\xFE", 2))};  // not UTF-8: the writer refuses it
   store_.save(bad);
   EXPECT_EQ(contentsOf(file_), before);
   EXPECT_THAT(log_.messages(), Contains(HasSubstr("save failed")));
