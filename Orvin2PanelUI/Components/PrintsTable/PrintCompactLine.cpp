@@ -70,4 +70,62 @@ std::optional<std::string> PrintCompactLine::rangeText(const Print& print) {
   return print.startTime + "\u2013" + print.stopTime;
 }
 
+std::vector<PrintCompactLine::SettingRow> PrintCompactLine::settingRows(const Print& print, const std::string& trackSummary,
+                                                                        const std::string& projectAudioFormat,
+                                                                        const std::optional<RouteOutput>& projectMixSource) {
+  const std::vector<Change> own = changes(print);
+  const auto ownText = [&](Change::Kind kind) -> const std::string* {
+    for (const Change& change : own) {
+      if (change.kind == kind) return &change.text;
+    }
+    return nullptr;
+  };
+  std::vector<SettingRow> rows;
+  rows.push_back({"Tracks", trackSummary, false, "Open this print to change its tracks"});
+  const std::string* format = ownText(Change::Kind::audioFormat);
+  rows.push_back({"Audio format", format ? *format : projectAudioFormat, format != nullptr,
+                  "Open this print to change its audio format"});
+  const std::string* source = ownText(Change::Kind::mixSource);
+  std::string sourceText = "No mapped output";
+  if (source) {
+    sourceText = *source;
+  } else if (print.inheritedSource) {
+    sourceText = RouteOutput::scrubbedName(print.inheritedSource->name);
+  } else if (projectMixSource) {
+    sourceText = RouteOutput::scrubbedName(projectMixSource->name);
+  }
+  rows.push_back({"Mix source", std::move(sourceText), source != nullptr, "Open this print to change its mix source"});
+  const std::optional<std::string> range = rangeText(print);
+  rows.push_back({"Range", range.value_or("Whole session"), range.has_value(), "Open this print to change its range"});
+  return rows;
+}
+
+bool PrintCompactLine::isWholeMix(const Print& print) {
+  return print.tracks.empty() && print.categories.empty() && print.mode == Mode::solo;
+}
+
+PrintCompactLine::Badge PrintCompactLine::badge(const Print& print) {
+  if (isWholeMix(print)) return Badge::wholeMix;
+  return print.mode == Mode::mute ? Badge::mute : Badge::solo;
+}
+
+PrintCompactLine::BadgeTexts PrintCompactLine::badgeTexts(Badge badge) {
+  switch (badge) {
+    case Badge::wholeMix:
+      return {"F", "Full mix \u2014 nothing soloed or muted, the whole session is printed.", "Full mix"};
+    case Badge::mute:
+      return {"M", "Mute \u2014 renders the session without this print's tracks. Click for Solo.", "Mute"};
+    case Badge::solo:
+      break;
+  }
+  return {"S", "Solo \u2014 renders this print's tracks. Click for Mute.", "Solo"};
+}
+
+PrintCompactLine::LayoutButtonTexts PrintCompactLine::layoutButtonTexts(bool isMute, bool individualTracks) {
+  const std::string_view label = individualTracks ? "Individual files" : "Single file";
+  if (isMute) return {"Mute prints always render one summed file", label};
+  if (individualTracks) return {"Individual \u2014 one file per track. Click for one summed file.", label};
+  return {"Grouped \u2014 one summed file. Click for one file per track.", label};
+}
+
 }  // namespace orvin2

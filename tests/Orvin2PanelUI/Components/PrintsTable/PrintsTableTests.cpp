@@ -130,6 +130,45 @@ TEST(PrintCompactLineTest, ChangesAgainstTheSessionAndTheirHelp) {
   EXPECT_EQ(PrintCompactLine::rangeText(marked), "4 · Chorus → Marker 5");
 }
 
+TEST(PrintCompactLineTest, SettingRowsMarkThePrintsOwnValues) {
+  using Row = PrintCompactLine::SettingRow;
+  const RouteOutput sessionSource{.name = "Out 1-2 Inactive."};
+  Print plain;
+  plain.formatOverrides = std::vector<MultipleAudioFormat>{};
+  EXPECT_THAT(PrintCompactLine::settingRows(plain, "3 tracks", "WAV 24-bit 48 kHz", sessionSource),
+              ElementsAre(Row{"Tracks", "3 tracks", false, "Open this print to change its tracks"},
+                          Row{"Audio format", "WAV 24-bit 48 kHz", false, "Open this print to change its audio format"},
+                          Row{"Mix source", "Out 1-2", false, "Open this print to change its mix source"},
+                          Row{"Range", "Whole session", false, "Open this print to change its range"}));
+  EXPECT_EQ(PrintCompactLine::settingRows(plain, "", "", std::nullopt)[2].value, "No mapped output");
+  plain.inheritedSource = RouteOutput{.name = "Bus 3"};
+  EXPECT_EQ(PrintCompactLine::settingRows(plain, "", "", sessionSource)[2].value, "Bus 3");
+
+  Print own;
+  own.routeOutput = RouteOutput{.name = "Bus 1"};
+  own.startTime = "1";
+  const auto rows = PrintCompactLine::settingRows(own, "", "WAV", sessionSource);
+  EXPECT_EQ(rows[2], (Row{"Mix source", "Bus 1", true, "Open this print to change its mix source"}));
+  EXPECT_EQ(rows[3].value, "1–");
+  EXPECT_TRUE(rows[3].isCustom);
+  EXPECT_EQ(rows[2].helpText(), "Bus 1. Open this print to change its mix source");
+}
+
+TEST(PrintCompactLineTest, BadgeAndLayoutButtonTexts) {
+  Print whole;
+  Print muted{.tracks = {varda::protools::Track{.name = "Kick"}}, .mode = Mode::mute, .isSetSoloExport = false};
+  Print soloed{.tracks = {varda::protools::Track{.name = "Kick"}}};
+  EXPECT_EQ(PrintCompactLine::badge(whole), PrintCompactLine::Badge::wholeMix);
+  EXPECT_EQ(PrintCompactLine::badge(muted), PrintCompactLine::Badge::mute);
+  EXPECT_EQ(PrintCompactLine::badge(soloed), PrintCompactLine::Badge::solo);
+  EXPECT_EQ(PrintCompactLine::badgeTexts(PrintCompactLine::Badge::mute).help,
+            "Mute — renders the session without this print's tracks. Click for Solo.");
+  EXPECT_EQ(PrintCompactLine::badgeTexts(PrintCompactLine::Badge::wholeMix).letter, "F");
+  EXPECT_EQ(PrintCompactLine::layoutButtonTexts(true, true).help, "Mute prints always render one summed file");
+  EXPECT_EQ(PrintCompactLine::layoutButtonTexts(true, true).accessibilityLabel, "Individual files");
+  EXPECT_EQ(PrintCompactLine::layoutButtonTexts(false, false).help, "Grouped — one summed file. Click for one file per track.");
+}
+
 TEST(TrackLayoutGlyphTest, SizesAndStroke) {
   EXPECT_DOUBLE_EQ(TrackLayoutGlyph::strokeWidth(10), 10.0 / 7);
   EXPECT_DOUBLE_EQ(TrackLayoutGlyph::strokeWidth(7), 1.2);
