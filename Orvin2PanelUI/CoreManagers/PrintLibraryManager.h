@@ -23,7 +23,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <atomic>
 #include <memory>
 #include <set>

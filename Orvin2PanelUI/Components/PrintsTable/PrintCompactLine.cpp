@@ -9,7 +9,9 @@ namespace orvin2 {
 
 double PrintCompactLine::nameColumnWidth(double listWidth) { return std::max(listWidth - kNameColumnChrome, 0.0); }
 
-double PrintCompactLine::chipTitleWidth(double listWidth) { return std::max(nameColumnWidth(listWidth) - kChipChrome, 0.0); }
+double PrintCompactLine::chipTitleWidth(double listWidth) {
+  return std::max(nameColumnWidth(listWidth) - kChipChrome, 0.0);
+}
 
 std::vector<std::string> PrintCompactLine::chipCandidates(long long count, bool wholeMix,
                                                           const std::vector<std::string>& changes) {
@@ -25,8 +27,8 @@ std::vector<std::string> PrintCompactLine::chipCandidates(long long count, bool 
   return {longName + joint + custom, shortName + joint + custom};
 }
 
-std::string PrintCompactLine::chipTitle(const std::vector<std::string>& candidates, std::optional<double> availableWidth,
-                                        const Measure& measure) {
+std::string PrintCompactLine::chipTitle(const std::vector<std::string>& candidates,
+                                        std::optional<double> availableWidth, const Measure& measure) {
   if (candidates.empty()) return {};
   if (!availableWidth) return candidates.front();
   for (const std::string& candidate : candidates) {
@@ -45,7 +47,8 @@ std::vector<PrintCompactLine::Change> PrintCompactLine::changes(const Print& pri
     }
     result.push_back({Change::Kind::audioFormat, std::move(formats)});
   }
-  if (print.routeOutput) result.push_back({Change::Kind::mixSource, RouteOutput::scrubbedName(print.routeOutput->name)});
+  if (print.routeOutput)
+    result.push_back({Change::Kind::mixSource, RouteOutput::scrubbedName(print.routeOutput->name)});
   if (std::optional<std::string> range = rangeText(print)) result.push_back({Change::Kind::range, std::move(*range)});
   return result;
 }
@@ -55,9 +58,15 @@ std::string PrintCompactLine::changesHelp(const std::vector<Change>& changes) {
   for (std::size_t i = 0; i < changes.size(); ++i) {
     if (i > 0) help += "; ";
     switch (changes[i].kind) {
-      case Change::Kind::audioFormat: help += "Audio format: "; break;
-      case Change::Kind::mixSource: help += "Mix source: "; break;
-      case Change::Kind::range: help += "Range: "; break;
+      case Change::Kind::audioFormat:
+        help += "Audio format: ";
+        break;
+      case Change::Kind::mixSource:
+        help += "Mix source: ";
+        break;
+      case Change::Kind::range:
+        help += "Range: ";
+        break;
     }
     help += changes[i].text;
   }
@@ -65,14 +74,15 @@ std::string PrintCompactLine::changesHelp(const std::vector<Change>& changes) {
 }
 
 std::optional<std::string> PrintCompactLine::rangeText(const Print& print) {
-  if (print.markerRange) return print.markerRange->start.displayName() + " \u2192 " + print.markerRange->end.displayName();
+  if (print.markerRange)
+    return print.markerRange->start.displayName() + " \u2192 " + print.markerRange->end.displayName();
   if (print.startTime.empty() && print.stopTime.empty()) return std::nullopt;
   return print.startTime + "\u2013" + print.stopTime;
 }
 
-std::vector<PrintCompactLine::SettingRow> PrintCompactLine::settingRows(const Print& print, const std::string& trackSummary,
-                                                                        const std::string& projectAudioFormat,
-                                                                        const std::optional<RouteOutput>& projectMixSource) {
+std::vector<PrintCompactLine::SettingRow> PrintCompactLine::settingRows(
+    const Print& print, const std::string& trackSummary, const std::string& projectAudioFormat,
+    const std::optional<RouteOutput>& projectMixSource) {
   const std::vector<Change> own = changes(print);
   const auto ownText = [&](Change::Kind kind) -> const std::string* {
     for (const Change& change : own) {

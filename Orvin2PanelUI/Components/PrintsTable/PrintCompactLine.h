@@ -71,7 +71,8 @@ class PrintCompactLine final {
   static double chipTitleWidth(double listWidth);
 
   // The chip titles to try, longest first (see the type comment).
-  static std::vector<std::string> chipCandidates(long long count, bool wholeMix, const std::vector<std::string>& changes);
+  static std::vector<std::string> chipCandidates(long long count, bool wholeMix,
+                                                 const std::vector<std::string>& changes);
   // The first candidate whose measured width, rounded up to a whole point, fits `availableWidth`;
   // the last when none does; the first when no width is known.
   static std::string chipTitle(const std::vector<std::string>& candidates, std::optional<double> availableWidth,

@@ -16,7 +16,8 @@ constexpr double kBaseUnranged = 339;
 
 }  // namespace
 
-PrintsTableLayout::RowColumns PrintsTableLayout::columns(double contentWidth, bool hasAnyRange, const RowColumns& previous) {
+PrintsTableLayout::RowColumns PrintsTableLayout::columns(double contentWidth, bool hasAnyRange,
+                                                         const RowColumns& previous) {
   RowColumns result;
   result.showsRangeAlways = hasAnyRange;
   constexpr std::array<Rung, 5> rungs{{

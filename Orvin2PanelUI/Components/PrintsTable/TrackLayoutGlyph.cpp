@@ -6,7 +6,6 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
-
 #include <algorithm>
 #include <cmath>
 

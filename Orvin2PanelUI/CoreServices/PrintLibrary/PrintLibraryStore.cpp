@@ -85,8 +85,8 @@ PrintLibrarySnapshot PrintLibraryStore::load() {
     Log::general().error("PrintLibraryStore: load failed, the unreadable file was set aside — {}", reason);
   } else {
     savingRefused_->store(true);
-    Log::general().error("PrintLibraryStore: load failed and the file could not be set aside; it will not be saved over — {}",
-                         reason);
+    Log::general().error(
+        "PrintLibraryStore: load failed and the file could not be set aside; it will not be saved over — {}", reason);
   }
   return {};
 }

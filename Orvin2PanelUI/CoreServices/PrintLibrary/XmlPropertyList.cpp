@@ -29,7 +29,8 @@ std::string takeText(char* text) {
 }
 
 platform::DecodingError corrupted(std::string reason) {
-  return platform::DecodingError::dataCorrupted({}, "The given data was not a valid property list. " + std::move(reason));
+  return platform::DecodingError::dataCorrupted({},
+                                                "The given data was not a valid property list. " + std::move(reason));
 }
 
 platform::Value convert(plist_t node, std::size_t depth) {
@@ -64,7 +65,8 @@ platform::Value convert(plist_t node, std::size_t depth) {
       char* bytes = nullptr;
       std::uint64_t length = 0;
       plist_get_data_val(node, &bytes, &length);
-      platform::Data data(reinterpret_cast<const std::uint8_t*>(bytes), reinterpret_cast<const std::uint8_t*>(bytes) + length);
+      platform::Data data(reinterpret_cast<const std::uint8_t*>(bytes),
+                          reinterpret_cast<const std::uint8_t*>(bytes) + length);
       std::free(bytes);
       return platform::Value(std::move(data));
     }
@@ -113,7 +115,8 @@ platform::Value convert(plist_t node, std::size_t depth) {
 
 bool XmlPropertyList::looksLikeXml(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' || bytes.front() == '\n')) {
+  while (!bytes.empty() &&
+         (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' || bytes.front() == '\n')) {
     bytes.remove_prefix(1);
   }
   return bytes.starts_with("<?xml") || bytes.starts_with("<!DOCTYPE plist") || bytes.starts_with("<plist");

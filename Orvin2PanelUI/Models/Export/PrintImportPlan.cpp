@@ -13,7 +13,8 @@ std::string quoted(const std::string& text) { return std::string(kOpenQuote) + t
 
 // "<lead><entries joined with ", ">."
 template <class T>
-std::string sentence(std::string_view lead, const std::vector<T>& entries, const std::function<std::string(const T&)>& entry) {
+std::string sentence(std::string_view lead, const std::vector<T>& entries,
+                     const std::function<std::string(const T&)>& entry) {
   std::string text(lead);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) text += ", ";
@@ -36,13 +37,14 @@ std::optional<std::string> PrintImportPlan::Report::summary() const {
     }));
   }
   if (!missingTracks.empty()) {
-    sentences.push_back(sentence<PrintTracks>("Imported without some tracks: ", missingTracks, [](const PrintTracks& p) {
-      return quoted(p.print) + " (" + std::to_string(p.tracks.size()) + " missing)";
-    }));
+    sentences.push_back(sentence<PrintTracks>(
+        "Imported without some tracks: ", missingTracks,
+        [](const PrintTracks& p) { return quoted(p.print) + " (" + std::to_string(p.tracks.size()) + " missing)"; }));
   }
   if (!unresolvedRoutes.empty()) {
-    sentences.push_back(sentence<UnresolvedRoute>("Mix source not in this session: ", unresolvedRoutes,
-                                                  [](const UnresolvedRoute& u) { return quoted(u.print) + " \u2192 " + u.route; }));
+    sentences.push_back(
+        sentence<UnresolvedRoute>("Mix source not in this session: ", unresolvedRoutes,
+                                  [](const UnresolvedRoute& u) { return quoted(u.print) + " \u2192 " + u.route; }));
   }
   if (!skipped.empty()) {
     sentences.push_back(sentence<PrintTracks>("Skipped, none of their tracks are in this session: ", skipped,

@@ -65,8 +65,9 @@ PrintLibrarySnapshot::Decoded PrintLibrarySnapshot::decodeTolerantly(const platf
   decoded.snapshot.favorites = decodeElements<Print>(top, "favorites", problems, decodePrint);
   decoded.snapshot.presets = decodeElements<ExportPreset>(
       top, "presets", problems, [](const platform::Decoder& d) { return ExportPreset::decode(d); });
-  for (std::string& id : decodeElements<std::string>(top, "dismissedCategoryIDs", problems,
-                                                     [](const platform::Decoder& d) { return d.decodeSingle<std::string>(); })) {
+  for (std::string& id :
+       decodeElements<std::string>(top, "dismissedCategoryIDs", problems,
+                                   [](const platform::Decoder& d) { return d.decodeSingle<std::string>(); })) {
     decoded.snapshot.dismissedCategoryIDs.insert(std::move(id));
   }
   decoded.snapshot.archivedFavorites = decodeElements<Print>(top, "archivedFavorites", problems, decodePrint);

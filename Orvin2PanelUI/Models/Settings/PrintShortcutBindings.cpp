@@ -61,7 +61,8 @@ std::vector<std::pair<PrintShortcutAction, KeyCombination>> PrintShortcutBinding
 
 std::optional<std::string> PrintShortcutBindings::rejectionReason(const KeyCombination& combination,
                                                                   PrintShortcutAction action) const {
-  constexpr std::int64_t kGlobalModifiers = KeyCombination::kCommand | KeyCombination::kOption | KeyCombination::kControl;
+  constexpr std::int64_t kGlobalModifiers =
+      KeyCombination::kCommand | KeyCombination::kOption | KeyCombination::kControl;
   if ((combination.normalizedModifiers & kGlobalModifiers) == 0) return std::string(kNeedsCommandOptionOrControl);
   for (const auto& [other, held] : bound()) {
     if (other != action && held == combination) {
@@ -81,7 +82,8 @@ std::string PrintShortcutBindings::encoded() const {
   platform::Dictionary object;
   for (const auto& [action, combination] : bound()) {
     object.set(std::string(platform::rawValue(action)),
-               platform::Dictionary{{"keyCode", combination.keyCode}, {"normalizedModifiers", combination.normalizedModifiers}});
+               platform::Dictionary{{"keyCode", combination.keyCode},
+                                    {"normalizedModifiers", combination.normalizedModifiers}});
   }
   try {
     return platform::JsonCoding::write(platform::Value(std::move(object)));
@@ -113,8 +115,8 @@ PrintShortcutBindings PrintShortcutBindings::load(std::string_view storedText) {
       bindings.combinations[*action] = *combination;
     } else {
       bindings.combinations[*action] = fallback.combinations.at(*action);
-      shortcutsLog().error("the stored print shortcut of \u201C{}\u201D is malformed; its default {} applies", title(*action),
-                           fallback.combinations.at(*action).displayText());
+      shortcutsLog().error("the stored print shortcut of \u201C{}\u201D is malformed; its default {} applies",
+                           title(*action), fallback.combinations.at(*action).displayText());
     }
   }
   return bindings;

@@ -1,8 +1,6 @@
 // The print library in memory: identity matching, which operations write and which do not, the
 // archive folded back, reload guarded against pending writes and empty files, writes in order,
 // and a round trip through the real file that keeps the ids of unnamed favourites.
-#include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/CoreProtocols/PrintLibraryStoring.h"
 #include "Orvin2PanelUI/CoreServices/Persistence/BackgroundPersister.h"
 #include "Orvin2PanelUI/CoreServices/PrintLibrary/PrintLibraryStore.h"
@@ -258,7 +257,8 @@ TEST_F(PrintLibraryManagerTest, UnnamedFavoriteKeepsItsIdentityAcrossReloadsOfTh
   const auto file = folder.path() / "com.varda-co.orvin2" / "prints.orvinbin";
   const Print unnamed;
   {
-    PrintLibraryManager manager(std::make_shared<PrintLibraryStore>(file), std::make_unique<BackgroundPersister>(pool_));
+    PrintLibraryManager manager(std::make_shared<PrintLibraryStore>(file),
+                                std::make_unique<BackgroundPersister>(pool_));
     manager.setFavorite(unnamed, true);
     manager.dismissCategory("template-mix:TV Mix");
     settle(manager);

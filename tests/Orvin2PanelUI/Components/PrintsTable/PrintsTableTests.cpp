@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QImage>
-
 #include <cmath>
 
 #include "Orvin2PanelUI/Components/PrintsTable/ChipTextMeasure.h"
@@ -60,11 +59,14 @@ TEST(PrintsTableLayoutTest, ColumnPlanCases) {
       {697, true, kAll, Columns{.showsSourceMenu = true, .showsRangeAlways = true}},
       {700, false, kAll, Columns{.showsSourceMenu = true, .showsFormatWords = true}},  // stops at the pinned name
       // A later column stays off once an earlier one fails, whatever it was before.
-      {1200, false, Columns{.showsAudioFormat = true}, Columns{.showsSourceMenu = true, .showsFormatWords = true,
-                                                                 .showsRangeAlways = true, .pinsName = true,
-                                                                 .showsAudioFormat = true}},
-      {1060, true, kNone, Columns{.showsSourceMenu = true, .showsFormatWords = true,
-                                                                .showsRangeAlways = true, .pinsName = true}},
+      {1200, false, Columns{.showsAudioFormat = true},
+       Columns{.showsSourceMenu = true,
+               .showsFormatWords = true,
+               .showsRangeAlways = true,
+               .pinsName = true,
+               .showsAudioFormat = true}},
+      {1060, true, kNone,
+       Columns{.showsSourceMenu = true, .showsFormatWords = true, .showsRangeAlways = true, .pinsName = true}},
       {1053, true, kAll, kAll},
   };
   for (const Case& c : cases) {
@@ -113,14 +115,17 @@ TEST(PrintCompactLineTest, ChangesAgainstTheSessionAndTheirHelp) {
   EXPECT_THAT(PrintCompactLine::changes(plain), ElementsAre());
 
   Print own;
-  own.formatOverrides = std::vector<MultipleAudioFormat>{{.audioFormat = AudioFormat::wav}, {.audioFormat = AudioFormat::mp3}};
+  own.formatOverrides =
+      std::vector<MultipleAudioFormat>{{.audioFormat = AudioFormat::wav}, {.audioFormat = AudioFormat::mp3}};
   own.routeOutput = RouteOutput{.name = "Active. Bus 1"};
   own.startTime = "00:00:10:00";
   own.stopTime = "00:00:20:00";
   const auto changes = PrintCompactLine::changes(own);
-  EXPECT_THAT(changes, ElementsAre(Change{Change::Kind::audioFormat, "WAV, MP3"}, Change{Change::Kind::mixSource, "Bus 1"},
-                                   Change{Change::Kind::range, "00:00:10:00–00:00:20:00"}));
-  EXPECT_EQ(PrintCompactLine::changesHelp({changes[1]}), "Different from the session — Mix source: Bus 1. Click for the summary.");
+  EXPECT_THAT(changes,
+              ElementsAre(Change{Change::Kind::audioFormat, "WAV, MP3"}, Change{Change::Kind::mixSource, "Bus 1"},
+                          Change{Change::Kind::range, "00:00:10:00–00:00:20:00"}));
+  EXPECT_EQ(PrintCompactLine::changesHelp({changes[1]}),
+            "Different from the session — Mix source: Bus 1. Click for the summary.");
   EXPECT_EQ(PrintCompactLine::changesHelp(changes),
             "Different from the session — Audio format: WAV, MP3; Mix source: Bus 1; Range: 00:00:10:00–00:00:20:00. "
             "Click for the summary.");
@@ -166,7 +171,8 @@ TEST(PrintCompactLineTest, BadgeAndLayoutButtonTexts) {
   EXPECT_EQ(PrintCompactLine::badgeTexts(PrintCompactLine::Badge::wholeMix).letter, "F");
   EXPECT_EQ(PrintCompactLine::layoutButtonTexts(true, true).help, "Mute prints always render one summed file");
   EXPECT_EQ(PrintCompactLine::layoutButtonTexts(true, true).accessibilityLabel, "Individual files");
-  EXPECT_EQ(PrintCompactLine::layoutButtonTexts(false, false).help, "Grouped — one summed file. Click for one file per track.");
+  EXPECT_EQ(PrintCompactLine::layoutButtonTexts(false, false).help,
+            "Grouped — one summed file. Click for one file per track.");
 }
 
 TEST(TrackLayoutGlyphTest, SizesAndStroke) {
@@ -185,7 +191,8 @@ TEST(TrackLayoutGlyphTest, PaintsEachLayoutsStrokesBlackOnClearAndTakesTheCaller
   const QImage individual = TrackLayoutGlyph::templateImage(true, height);
   const QImage grouped = TrackLayoutGlyph::templateImage(false, height);
   const auto alphaAt = [&](const QImage& image, double x, double y) {
-    return qAlpha(image.pixel(static_cast<int>(x * TrackLayoutGlyph::width(height) * 2), static_cast<int>(y * height * 2)));
+    return qAlpha(
+        image.pixel(static_cast<int>(x * TrackLayoutGlyph::width(height) * 2), static_cast<int>(y * height * 2)));
   };
   EXPECT_EQ(alphaAt(individual, 0.15, 0.5), 0);
   EXPECT_GT(alphaAt(grouped, 0.15, 0.5), 200);
@@ -193,7 +200,9 @@ TEST(TrackLayoutGlyphTest, PaintsEachLayoutsStrokesBlackOnClearAndTakesTheCaller
   EXPECT_GT(alphaAt(grouped, 0.6, 0.31), 200);
   EXPECT_EQ(alphaAt(individual, 0.6, 0.31), 0);
   EXPECT_EQ(alphaAt(individual, 0.9, 0.12), 0);
-  EXPECT_EQ(QColor::fromRgba(individual.pixel(static_cast<int>(0.8 * 25 * 2), static_cast<int>(0.5 * 40))).rgb() & 0xFFFFFF, 0u);
+  EXPECT_EQ(
+      QColor::fromRgba(individual.pixel(static_cast<int>(0.8 * 25 * 2), static_cast<int>(0.5 * 40))).rgb() & 0xFFFFFF,
+      0u);
 
   const QImage tinted = TrackLayoutGlyph::tinted(individual, QColor(255, 107, 61));
   const QColor middle = QColor::fromRgba(tinted.pixel(40, 20));

@@ -1,9 +1,9 @@
 // The export category table's choices and the category migrations: routes compared by their
 // scrubbed, lower-cased names; folders without blanks, the first spelling winning.
-#include "Orvin2PanelUI/CoreManagers/Settings/ExportCategorySeeding.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "Orvin2PanelUI/CoreManagers/Settings/ExportCategorySeeding.h"
 
 namespace orvin2 {
 namespace {
@@ -25,8 +25,8 @@ ExportCategory routedTo(std::string id, std::optional<RouteOutput> route) {
 
 TEST(ExportCategorySeedingTest, MigrationCleansTaggedRoutesAndDropsTheirMappedOutput) {
   const auto migrated = ExportCategorySeeding::migratingRouteTags(
-      {routedTo("a", bus("Active. Bus 1", "Out 1-2")), routedTo("b", bus("Bus 1", "Out 1-2")), routedTo("c", std::nullopt),
-       routedTo("d", bus("  Drums Inactive.   Bus  "))});
+      {routedTo("a", bus("Active. Bus 1", "Out 1-2")), routedTo("b", bus("Bus 1", "Out 1-2")),
+       routedTo("c", std::nullopt), routedTo("d", bus("  Drums Inactive.   Bus  "))});
   EXPECT_EQ(migrated[0].routeOutput->name, "Bus 1");
   EXPECT_EQ(migrated[0].routeOutput->type, RouteOutputType::bus);
   EXPECT_EQ(migrated[0].routeOutput->mappedOutput, std::nullopt);
@@ -56,8 +56,11 @@ TEST(ExportCategorySeedingTest, RoutingSourceOptions) {
 }
 
 TEST(ExportCategorySeedingTest, FolderOptions) {
-  const std::vector<TemplateTrack> tracks = {{.name = "Kick", .folder = "DRUMS"}, {.name = "Vox", .folder = "Vocals"},
-                                             {.name = "Bass"}, {.name = "Gtr", .folder = ""}, {.name = "Vox 2", .folder = "vocals"}};
+  const std::vector<TemplateTrack> tracks = {{.name = "Kick", .folder = "DRUMS"},
+                                             {.name = "Vox", .folder = "Vocals"},
+                                             {.name = "Bass"},
+                                             {.name = "Gtr", .folder = ""},
+                                             {.name = "Vox 2", .folder = "vocals"}};
   EXPECT_THAT(ExportCategorySeeding::routingFolderOptions(tracks), ElementsAre("DRUMS", "Vocals"));
   const std::vector<Folder> folders = {{.name = "Drums", .kind = Folder::Kind::routing},
                                        {.name = "drums", .kind = Folder::Kind::basic},

@@ -1,11 +1,8 @@
 // The print library file: what is written reads back with its ids, XML files read like binary
 // ones, and a damaged file never costs what the user saved: a bad element is skipped and the file
 // kept aside, an unreadable file is moved aside and never written over unseen.
-#include "Orvin2PanelUI/CoreServices/PrintLibrary/PrintLibraryStore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "Orvin2PanelUI/CoreServices/PrintLibrary/PrintLibraryStore.h"
 #include "Orvin2PanelUI/Models/Export/PrintLibrarySnapshot.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Logging/LogCapture.h"
@@ -136,10 +134,12 @@ TEST_F(PrintLibraryStoreTest, XmlPropertyListReadsLikeTheBinaryForm) {
 // One undecodable preset among good favourites: the favourites survive, the bad element is named in
 // the log, and the file as it was is kept aside before any save could drop the element.
 TEST_F(PrintLibraryStoreTest, BadElementsAreSkippedLoggedAndTheFileKeptAside) {
-  writeValue(file_, platform::Dictionary{
-                        {"favorites", platform::Array{storedPrint("A").encode(), platform::Value("not a print"), storedPrint("B").encode()}},
-                        {"presets", platform::Array{platform::Dictionary{{"id", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}}}},
-                        {"isFavoritesArchived", "yes"}});
+  writeValue(file_,
+             platform::Dictionary{
+                 {"favorites", platform::Array{storedPrint("A").encode(), platform::Value("not a print"),
+                                               storedPrint("B").encode()}},
+                 {"presets", platform::Array{platform::Dictionary{{"id", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}}}},
+                 {"isFavoritesArchived", "yes"}});
   const std::string original = contentsOf(file_);
   const PrintLibrarySnapshot loaded = store_.load();
   ASSERT_EQ(loaded.favorites.size(), 2u);

@@ -46,7 +46,8 @@ TEST(PrintLibrarySnapshotTest, WritesAllFiveKeysAndReadsToleratingBadParts) {
   EXPECT_THAT(decoded.snapshot.favorites, IsEmpty());
   EXPECT_THAT(decoded.snapshot.dismissedCategoryIDs, ElementsAre("a", "b"));
   ASSERT_EQ(decoded.snapshot.archivedFavorites.size(), 1u);
-  EXPECT_THAT(decoded.problems, ElementsAre(HasSubstr("favorites: not a list"), HasSubstr("dismissedCategoryIDs[1] left out")));
+  EXPECT_THAT(decoded.problems,
+              ElementsAre(HasSubstr("favorites: not a list"), HasSubstr("dismissedCategoryIDs[1] left out")));
   EXPECT_THROW(PrintLibrarySnapshot::decodeTolerantly(platform::Array{}), platform::DecodingError);
 }
 
@@ -62,7 +63,9 @@ TEST(PrintImportPlanTest, Summaries) {
       {Report{.renamed = {{"A", "A 2"}}, .unresolvedRoutes = {{"B", "Bus 1"}}}, std::nullopt},
       {Report{.imported = {"A 2", "B"}, .renamed = {{"A", "A 2"}}, .missingTracks = {{"B", {"x", "y", "z"}}}},
        "2 prints imported. Renamed to avoid a clash: “A” → “A 2”. Imported without some tracks: “B” (3 missing)."},
-      {Report{.imported = {"C", "D"}, .skipped = {{"E", {}}, {"F", {}}}, .unresolvedRoutes = {{"C", "Bus 1"}, {"D", "Out 3-4"}}},
+      {Report{.imported = {"C", "D"},
+              .skipped = {{"E", {}}, {"F", {}}},
+              .unresolvedRoutes = {{"C", "Bus 1"}, {"D", "Out 3-4"}}},
        "2 prints imported. Mix source not in this session: “C” → Bus 1, “D” → Out 3-4. "
        "Skipped, none of their tracks are in this session: “E”, “F”."},
   };
@@ -70,8 +73,9 @@ TEST(PrintImportPlanTest, Summaries) {
 }
 
 TEST(PrintLayoutTest, RawValuesAndLabels) {
-  EXPECT_THAT(platform::allCases<PrintLayout>(), ElementsAre(PrintLayout::interleaved, PrintLayout::mono,
-                                                             PrintLayout::individualInterleaved, PrintLayout::individualMono));
+  EXPECT_THAT(platform::allCases<PrintLayout>(),
+              ElementsAre(PrintLayout::interleaved, PrintLayout::mono, PrintLayout::individualInterleaved,
+                          PrintLayout::individualMono));
   EXPECT_EQ(platform::label(PrintLayout::individualMono), "Individual files (Mono)");
   EXPECT_EQ(platform::fromRawValue<PrintLayout>("individualInterleaved"), PrintLayout::individualInterleaved);
   EXPECT_EQ(platform::fromRawValue<PrintLayout>("Interleaved"), std::nullopt);

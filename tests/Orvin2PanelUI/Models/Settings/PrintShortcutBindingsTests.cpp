@@ -1,11 +1,10 @@
 // Print shortcut bindings: combinations from key events, their symbols and names, the defaults,
 // the conflict and modifier texts, clearing, and the stored text read action by action so that one
 // malformed member costs only that action.
-#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
 #include "Platform/Logging/LogCapture.h"
 
 namespace orvin2 {
@@ -27,7 +26,8 @@ TEST(KeyCombinationTest, EventsKeepOnlyCommandShiftOptionAndControl) {
   constexpr platform::EventFlags numericPad = 0x200000;
   constexpr platform::EventFlags function = 0x800000;
   EXPECT_EQ(KeyCombination::from(8, Flag::command | capsLock), (KeyCombination{8, KeyCombination::kCommand}));
-  EXPECT_EQ(KeyCombination::from(123, Flag::command | numericPad | function), (KeyCombination{123, KeyCombination::kCommand}));
+  EXPECT_EQ(KeyCombination::from(123, Flag::command | numericPad | function),
+            (KeyCombination{123, KeyCombination::kCommand}));
   EXPECT_EQ(KeyCombination::carbonModifiers(Flag::command | Flag::shift | Flag::option | Flag::control), 0x1B00);
   EXPECT_EQ(KeyCombination::carbonModifiers(Flag::none), 0);
 }
@@ -75,14 +75,15 @@ TEST(PrintShortcutBindingsTest, RejectionReasons) {
     std::optional<std::string> reason;
   };
   const Case cases[] = {
-      {{8, KeyCombination::kShift}, Action::fullMix, needs},           // Shift alone
-      {{8, 0}, Action::fullMix, needs},                                // no modifier
+      {{8, KeyCombination::kShift}, Action::fullMix, needs},  // Shift alone
+      {{8, 0}, Action::fullMix, needs},                       // no modifier
       {{8, kOptionCommand | KeyCombination::kShift}, Action::fullMix, std::nullopt},
       {{8, kOptionCommand}, Action::muteSelection, "⌥⌘C is already used by “Print selection (solo)”."},
       {{3, kControlOption}, Action::muteSelection, "⌃⌥F is already used by “Print full mix”."},
-      {{3, kControlOption}, Action::fullMix, std::nullopt},            // its own combination
+      {{3, kControlOption}, Action::fullMix, std::nullopt},  // its own combination
   };
-  for (const Case& c : cases) EXPECT_EQ(defaults.rejectionReason(c.combination, c.action), c.reason) << c.combination.displayText();
+  for (const Case& c : cases)
+    EXPECT_EQ(defaults.rejectionReason(c.combination, c.action), c.reason) << c.combination.displayText();
 }
 
 TEST(PrintShortcutBindingsTest, ClearingKeepsTheOrderOfTheRest) {
@@ -101,8 +102,8 @@ TEST(PrintShortcutBindingsTest, StoredFormOfTheDefaults) {
             R"("muteSelection":{"keyCode":8,"normalizedModifiers":6144},)"
             R"("soloIndividualTracks":{"keyCode":9,"normalizedModifiers":2304},)"
             R"("fullMix":{"keyCode":3,"normalizedModifiers":6144}})");
-  for (const PrintShortcutBindings& bindings :
-       {PrintShortcutBindings::defaults(), PrintShortcutBindings{}, PrintShortcutBindings::defaults().clearing(Action::muteSelection)}) {
+  for (const PrintShortcutBindings& bindings : {PrintShortcutBindings::defaults(), PrintShortcutBindings{},
+                                                PrintShortcutBindings::defaults().clearing(Action::muteSelection)}) {
     EXPECT_EQ(PrintShortcutBindings::load(bindings.encoded()), bindings);
   }
 }
@@ -126,10 +127,12 @@ TEST(PrintShortcutBindingsTest, LoadingGoesActionByAction) {
       {"[1]", defaults, true},
       {"{}", none, false},  // every shortcut cleared stays cleared
       {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256,"extra":true}})", soloOnly, false},
-      {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256},"other":{"keyCode":1,"normalizedModifiers":256}})", soloOnly, false},
+      {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256},"other":{"keyCode":1,"normalizedModifiers":256}})",
+       soloOnly, false},
       {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256},"other":"junk"})", soloOnly, false},
       // A malformed member costs only its own action, which takes its default; the cleared stay cleared.
-      {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256},"muteSelection":{"keyCode":8}})", soloAndDefaultMute, true},
+      {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256},"muteSelection":{"keyCode":8}})", soloAndDefaultMute,
+       true},
       {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256},"muteSelection":{"keyCode":8.5,"normalizedModifiers":256}})",
        soloAndDefaultMute, true},
       {R"({"soloSelection":{"keyCode":7,"normalizedModifiers":256},"muteSelection":"⌃⌥C"})", soloAndDefaultMute, true},
