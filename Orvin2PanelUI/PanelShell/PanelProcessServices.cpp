@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Paths/Paths.h"
@@ -29,6 +30,9 @@ PanelProcessServices& PanelProcessServices::shared() {
       Log::ptsl().error("the panel cannot watch for Pro Tools: {}", error.what());
     }
     sources.defaultTemplate = defaultTemplateLocation();
+    // One library per process: panels of one Pro Tools process share it rather than each writing
+    // its own copy over the others'.
+    sources.workers.printLibraryManager = PrintLibraryManager::makeShared();
     return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
   }();
   return *services;

@@ -4,6 +4,11 @@
 
 namespace orvin2 {
 
+std::string MarkerOption::displayName() const {
+  if (name.empty()) return "Marker " + std::to_string(number);
+  return std::to_string(number) + " \u00B7 " + name;
+}
+
 bool operator==(const MarkerOption& a, const MarkerOption& b) {
   return a.number == b.number && platform::Normalization::canonicallyEqual(a.name, b.name);
 }

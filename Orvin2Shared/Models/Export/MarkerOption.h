@@ -19,6 +19,10 @@ struct MarkerOption {
   // The marker's name; may be empty.
   std::string name;
 
+  // How pickers show the marker: "4 · Chorus" (number, a middle dot between spaces, name), or
+  // "Marker 4" when it has no name.
+  std::string displayName() const;
+
   // Both fields; names under canonical equivalence.
   friend bool operator==(const MarkerOption& a, const MarkerOption& b);
 };

@@ -1,0 +1,142 @@
+#include "Orvin2PanelUI/CoreServices/PrintLibrary/PrintLibraryStore.h"
+
+#include <exception>
+#include <span>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "Orvin2PanelUI/CoreServices/PrintLibrary/XmlPropertyList.h"
+#include "Orvin2PanelUI/Models/Export/PrintLibrarySnapshot.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
+#include "Platform/Coding/BinaryPropertyList.h"
+#include "Platform/Coding/CodingError.h"
+#include "Platform/Defaults/AtomicFile.h"
+#include "Platform/Paths/Paths.h"
+
+namespace orvin2 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The most ".unreadable" names tried before giving up on setting a file aside.
+constexpr int kMaxAsideNames = 100;
+
+constexpr std::string_view kBinaryMagic = "bplist00";
+
+platform::Value parsePropertyList(const std::string& bytes) {
+  if (std::string_view(bytes).starts_with(kBinaryMagic)) {
+    return platform::BinaryPropertyList::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  }
+  if (XmlPropertyList::looksLikeXml(bytes)) return XmlPropertyList::decode(bytes);
+  throw platform::DecodingError::dataCorrupted({}, "The given data was not a valid property list.");
+}
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+}  // namespace
+
+PrintLibraryStore::PrintLibraryStore(std::optional<fs::path> fileURL)
+    : fileURL_(fileURL ? std::move(*fileURL) : defaultFileURL()),
+      savingRefused_(std::make_shared<std::atomic<bool>>(false)) {}
+
+fs::path PrintLibraryStore::defaultFileURL() {
+  fs::path root;
+  try {
+    root = platform::Paths::applicationSupport();
+  } catch (const std::exception&) {
+    std::error_code error;
+    root = fs::temp_directory_path(error);
+    if (error) root = "/tmp";
+  }
+  return root / std::string(kContainerFolderName) / std::string(kFileName);
+}
+
+PrintLibrarySnapshot PrintLibraryStore::load() {
+  std::error_code error;
+  if (fs::symlink_status(fileURL_, error).type() == fs::file_type::not_found) return {};
+
+  const std::optional<std::string> bytes = platform::AtomicFile::read(fileURL_, kMaxFileBytes);
+  std::string reason = "the file cannot be read";
+  if (bytes) {
+    try {
+      PrintLibrarySnapshot::Decoded decoded = PrintLibrarySnapshot::decodeTolerantly(parsePropertyList(*bytes));
+      if (!decoded.problems.empty()) {
+        for (const std::string& problem : decoded.problems) Log::general().error("PrintLibraryStore: {}", problem);
+        // The next save would drop what was left out: keep the file as it is.
+        if (!setAside(/*copy=*/true)) {
+          savingRefused_->store(true);
+          Log::general().error("PrintLibraryStore: could not keep a copy of {}; the library will not be saved over it",
+                               fileURL_.string());
+        }
+      }
+      return std::move(decoded.snapshot);
+    } catch (const platform::DecodingError& decodingError) {
+      reason = decodingError.what();
+    }
+  }
+  if (setAside(/*copy=*/false)) {
+    Log::general().error("PrintLibraryStore: load failed, the unreadable file was set aside — {}", reason);
+  } else {
+    savingRefused_->store(true);
+    Log::general().error(
+        "PrintLibraryStore: load failed and the file could not be set aside; it will not be saved over — {}", reason);
+  }
+  return {};
+}
+
+bool PrintLibraryStore::setAside(bool copy) const {
+  for (int attempt = 1; attempt <= kMaxAsideNames; ++attempt) {
+    const std::string suffix =
+        std::string(kUnreadableSuffix) + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
+    const fs::path aside = withSuffix(fileURL_, suffix);
+    std::error_code error;
+    if (fs::symlink_status(aside, error).type() != fs::file_type::not_found) continue;
+    error.clear();
+    if (copy) {
+      fs::copy_file(fileURL_, aside, fs::copy_options::none, error);
+    } else {
+      fs::rename(fileURL_, aside, error);
+    }
+    if (error) {
+      Log::general().error("PrintLibraryStore: could not keep {} as {} — {}", fileURL_.filename().string(),
+                           aside.filename().string(), error.message());
+      return false;
+    }
+    Log::general().notice("PrintLibraryStore: kept the library file as {}", aside.filename().string());
+    return true;
+  }
+  return false;
+}
+
+void PrintLibraryStore::save(const PrintLibrarySnapshot& snapshot) {
+  if (savingRefused_->load()) {
+    Log::general().error("PrintLibraryStore: save skipped — {} could not be read or set aside", fileURL_.string());
+    return;
+  }
+  try {
+    const platform::Data bytes = platform::BinaryPropertyList::encode(snapshot.encode());
+    fs::create_directories(fileURL_.parent_path());
+    platform::AtomicFile::write(fileURL_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const std::exception& error) {
+    Log::general().error("PrintLibraryStore: save failed — {}", error.what());
+  }
+}
+
+void PrintLibraryStore::keepBackup() {
+  const std::optional<std::string> bytes = platform::AtomicFile::read(fileURL_, kMaxFileBytes);
+  if (!bytes) return;
+  try {
+    platform::AtomicFile::write(withSuffix(fileURL_, kBackupSuffix), *bytes);
+  } catch (const std::exception& error) {
+    Log::general().error("PrintLibraryStore: could not keep a backup — {}", error.what());
+  }
+}
+
+}  // namespace orvin2
