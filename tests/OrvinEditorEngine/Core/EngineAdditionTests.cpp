@@ -126,6 +126,9 @@ TEST(EditorEngineAddition, EachAdditionPublishesItsFailuresAndTheOtherPlacements
   }
   EXPECT_EQ(failed, (std::set<std::filesystem::path>{"/a/missing.wav", "/a/empty.wav"}));
   ASSERT_TRUE(h.engine.loadError());
+  h.engine.clearTracks();  // the failures belonged to the session cleared away
+  EXPECT_FALSE(h.engine.loadError());
+  EXPECT_TRUE(h.engine.loadFailures().empty());
 
   // The next addition that fails nothing publishes no failures.
   addAndLand(h, {placement("Good again", {clipOf("/a/good.wav")})});
