@@ -319,17 +319,23 @@ TEST(EditorEngineAddition, TheRealDecoderAddsWrittenFilesAndNamesBadOnes) {
   mixtest::writeWav(good, 48000, 2, 24000, [](int c, std::int64_t k) { return mixtest::toneSample(1, c, k); });
   const auto text = folder.path() / "Notes.wav";
   std::ofstream(text) << "not audio at all";
+  const auto empty = folder.path() / "Empty.wav";
+  mixtest::writeWav(empty, 48000, 2, 0, [](int, std::int64_t) { return 0.0F; });
   EngineHarness h(3, std::make_shared<ExtAudioFileLoader>(65536, true));
 
-  const AdditionOutcome outcome = addAndLand(h, {placement("Tone", {clipOf(good)}), placement("Notes", {clipOf(text)})});
+  const AdditionOutcome outcome = addAndLand(
+      h, {placement("Tone", {clipOf(good)}), placement("Notes", {clipOf(text)}), placement("Empty", {clipOf(empty)})});
   ASSERT_THAT(names(h.engine.tracks()), ElementsAre("Tone"));
   const TrackClip& clip = h.engine.tracks()[0].clips.at(0);
   EXPECT_EQ(clip.model->channelCount(), 2);
   EXPECT_DOUBLE_EQ(clip.duration, 0.5);
   EXPECT_GT(h.engine.lanePeaks().at(h.engine.tracks()[0].id), 0.3F);
-  ASSERT_EQ(outcome.failures.size(), 1U);
-  EXPECT_EQ(outcome.failures[0].file, text);
-  EXPECT_THAT(outcome.failures[0].reason, ::testing::HasSubstr("Notes.wav"));
+  ASSERT_EQ(outcome.failures.size(), 2U);
+  for (const LoadFailure& failure : outcome.failures) {
+    EXPECT_THAT(failure.reason, ::testing::HasSubstr(failure.file.filename().string()));
+  }
+  EXPECT_THAT(outcome.failures, ::testing::UnorderedElementsAre(::testing::Field(&LoadFailure::file, text),
+                                                                ::testing::Field(&LoadFailure::file, empty)));
 }
 
 TEST(EditorEngineAddition, OneFileSplitOnSilenceOrTrimmedOrWhole) {
