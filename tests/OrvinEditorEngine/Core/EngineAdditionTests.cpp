@@ -203,6 +203,34 @@ TEST(EditorEngineAddition, ALoneAdditionLandsTenMillisecondsAfterItsTrackIsReady
   EXPECT_EQ(*landedAt - readyAt, 10ms);
 }
 
+TEST(EditorEngineAddition, AFlushWaitsWhileTracksKeepArrivingButStartsNoWaitAfterThreeTenthsOfASecond) {
+  EngineHarness h(10);
+  std::vector<std::string> files;
+  for (int i = 0; i < 10; ++i) {
+    files.push_back("/a/" + std::to_string(i) + ".wav");
+    h.loader->add(files.back(), makeModel(1));
+    h.loader->hold(files.back());
+    h.engine.addTracks({placement("T", {clipOf(files.back())})});
+  }
+  h.loader->waitForHeld(10);
+  std::optional<std::chrono::nanoseconds> landedAt;
+  auto watch = h.engine.subscribe([&](EngineProperty p) {
+    if (p == EngineProperty::tracks && !landedAt) landedAt = h.clock.now().time_since_epoch();
+  });
+  // One track ready at 0 ms, then one 5 ms before each check of the batch (at 10, 50, 90 ... 330 ms).
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) h.loop.advance(i == 1 ? 5ms : 40ms);
+    h.loader->finish(files[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(h.loop.waitForPost(10s));
+    h.loop.runUntilIdle();
+  }
+  EXPECT_FALSE(landedAt) << "still waiting at 325 ms";
+  h.land([&] { return landedAt.has_value(); });
+  EXPECT_EQ(*landedAt, 330ms) << "the wait begun at 290 ms is the last";
+  EXPECT_EQ(h.engine.tracks().size(), 10U);
+  EXPECT_EQ(h.player->count("setTracks"), 1U);
+}
+
 TEST(EditorEngineAddition, AdditionsArrivingTogetherLandInOneFlush) {
   EngineHarness h;
   h.loader->add("/a/1.wav", makeModel(1));
