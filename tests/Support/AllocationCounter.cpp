@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> peak{0};
+thread_local std::uint64_t callsHere = 0;
 
 void noteTaken(void* block) {
   const std::size_t size = ::malloc_usable_size(block);
@@ -29,6 +30,7 @@ void release(void* block) noexcept {
 }
 
 void* take(std::size_t size, std::size_t alignment) noexcept {
+  ++callsHere;
   if (size == 0) size = 1;
   void* block = nullptr;
   if (alignment <= alignof(std::max_align_t)) {
@@ -60,6 +62,8 @@ std::size_t AllocationCounter::peakBytes() const {
   const std::size_t top = peak.load(std::memory_order_relaxed);
   return top > baseline_ ? top - baseline_ : 0;
 }
+
+std::uint64_t AllocationCounter::callsOnThisThread() { return callsHere; }
 
 }  // namespace testsupport
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "tools/EditorProbe/AnalyseCommand.h"
+#include "tools/EditorProbe/MixCommands.h"
 
 namespace editorprobe {
 
@@ -11,6 +12,12 @@ std::span<const EditorProbeCommand> editorProbeCommands() {
   static constexpr std::array kCommands{
       EditorProbeCommand{"analyse", "FILE...", "channels, duration, peak, tempo and sounding stretches of audio files",
                          &runAnalyse},
+      EditorProbeCommand{"devices", "[--watch]", "the output devices by stable id, the default marked; --watch follows changes",
+                         &runDevices},
+      EditorProbeCommand{"play", "FILE... [--gain N=dB] [--seek S] [--device ID] [--stats]",
+                         "plays the files as editor tracks; --stats prints latency, quantum and xruns on exit", &runPlay},
+      EditorProbeCommand{"render", "FILE... [--gain N=dB] [--seek S] [--rate HZ] --out FILE",
+                         "renders the same mix through the null output into a WAV file", &runRender},
   };
   return kCommands;
 }

@@ -1,5 +1,8 @@
 // orvin-editor-probe: looks at the multitrack editor's audio layer from the command line.
 //     orvin-editor-probe analyse FILE...
+//     orvin-editor-probe devices [--watch]
+//     orvin-editor-probe play FILE... [--gain N=dB] [--seek S] [--device ID] [--stats]
+//     orvin-editor-probe render FILE... [--gain N=dB] [--seek S] [--rate HZ] --out FILE
 // Run without arguments for the list of commands.
 #include <iostream>
 #include <string>

@@ -1,0 +1,403 @@
+#include "OrvinEditorEngine/Core/StreamingMixPlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "OrvinEditorEngine/Core/AudioEngineOutputDevice.h"
+#include "OrvinEditorEngine/Core/DelayedTaskQueue.h"
+#include "OrvinEditorEngine/Core/EditorAtomics.h"
+#include "OrvinEditorEngine/Core/MainLoop.h"
+#include "OrvinEditorEngine/Core/SampleRingBuffer.h"
+#include "OrvinEditorEngine/Core/TrackPrefetcher.h"
+#include "OrvinEditorEngine/Models/TrackClip.h"
+#include "Platform/AudioOutput/AudioOutput.h"
+#include "Platform/AudioOutput/AudioOutputError.h"
+#include "Platform/Logging/Logger.h"
+
+namespace orvin::editor {
+
+namespace {
+
+const platform::Logger& mixLog() {
+  static const platform::Logger logger("OrvinEditorEngine", "mix-player");
+  return logger;
+}
+
+constexpr double kFallbackRate = 44'100;
+// The rates at which an output format can be made.
+constexpr double kLowestRate = 1'000;
+constexpr double kHighestRate = 768'000;
+
+static_assert(std::atomic<float>::is_always_lock_free, "gains are read on the render thread");
+
+bool formatCanBeMade(double rate, std::int64_t channels) {
+  return std::isfinite(rate) && rate >= kLowestRate && rate <= kHighestRate && channels >= 1 &&
+         channels <= platform::AudioOutput::kMaxChannels;
+}
+
+}  // namespace
+
+// Everything the render callback touches, allocated once with the player and never moved.
+struct StreamingMixPlayer::RenderTables {
+  explicit RenderTables(std::int64_t channelCount)
+      : channels(channelCount), mixScratch(new float[static_cast<std::size_t>(channelCount * kSliceFrames)]()) {
+    for (auto& gain : gains) gain.store(1.0F, std::memory_order_relaxed);
+  }
+
+  const std::int64_t channels;
+  SampleRingBuffer::RenderView views[MixerConfiguration::laneCeiling]{};
+  std::atomic<float> gains[MixerConfiguration::laneCeiling];
+  // Samples each lane still owes the playhead after an underrun; render thread only (and the main
+  // thread while the output is stopped).
+  std::int64_t skip[MixerConfiguration::laneCeiling]{};
+  std::unique_ptr<float[]> mixScratch;
+  AtomicCell trackCount{0};
+  AtomicCell positionFrames{0};
+  AtomicCell durationFrames{0};
+  AtomicCell playingFlag{0};
+  // Bumped by every disarm; the lanes are armed while armedGeneration equals it.
+  AtomicCell generation{1};
+  AtomicCell armedGeneration{0};
+  // The last generation whose disarm the render thread has acknowledged: it reads no ring until
+  // the next rearm.
+  AtomicCell releasedGeneration{1};
+  std::atomic<float> renderGain{0};
+  float rampStep = 1;
+
+  void render(float* const* out, std::uint32_t frames);
+  void renderSlice(float* const* out, std::int64_t offset, std::int64_t n);
+  void acknowledge(std::int64_t current);
+};
+
+void StreamingMixPlayer::RenderTables::render(float* const* out, std::uint32_t frames) {
+  for (std::int64_t offset = 0; offset < frames; offset += kSliceFrames) {
+    renderSlice(out, offset, std::min<std::int64_t>(kSliceFrames, frames - offset));
+  }
+}
+
+void StreamingMixPlayer::RenderTables::acknowledge(std::int64_t current) {
+  if (oe_atomic_load_acquire(&releasedGeneration) == current) return;
+  std::fill(std::begin(skip), std::end(skip), 0);  // the rings will be refilled from scratch
+  oe_atomic_store_release(&releasedGeneration, current);
+}
+
+void StreamingMixPlayer::RenderTables::renderSlice(float* const* out, std::int64_t offset, std::int64_t n) {
+  for (std::int64_t c = 0; c < channels; ++c) std::fill_n(out[c] + offset, n, 0.0F);
+  const std::int64_t current = oe_atomic_load_acquire(&generation);
+  const bool armed = oe_atomic_load_acquire(&armedGeneration) == current;
+  const bool playing = oe_atomic_load_acquire(&playingFlag) != 0;
+  const float target = playing && armed ? 1.0F : 0.0F;
+  const float start = renderGain.load(std::memory_order_relaxed);
+  if (target == 0.0F && start == 0.0F) {
+    if (!armed) acknowledge(current);
+    return;
+  }
+  const float end = target > start ? std::min(target, start + rampStep * static_cast<float>(n))
+                                   : std::max(target, start - rampStep * static_cast<float>(n));
+
+  const std::int64_t lanes = oe_atomic_load_acquire(&trackCount);
+  const std::int64_t wanted = n * channels;
+  float* scratch = mixScratch.get();
+  for (std::int64_t i = 0; i < lanes; ++i) {
+    const SampleRingBuffer::RenderView& view = views[i];
+    std::int64_t read = oe_atomic_load_acquire(view.readIndex);
+    const std::int64_t written = oe_atomic_load_acquire(view.writeIndex);
+    std::int64_t available = written - read;
+    if (skip[i] > 0) {
+      const std::int64_t dropped = std::min(skip[i], available);
+      read += dropped;
+      available -= dropped;
+      skip[i] -= dropped;
+    }
+    const std::int64_t got = std::min(available, wanted);
+    const std::int64_t first = std::min(got, view.mask + 1 - (read & view.mask));
+    std::memcpy(scratch, view.storage + (read & view.mask), static_cast<std::size_t>(first) * sizeof(float));
+    std::memcpy(scratch + first, view.storage, static_cast<std::size_t>(got - first) * sizeof(float));
+    std::fill(scratch + got, scratch + wanted, 0.0F);
+    oe_atomic_store_release(view.readIndex, read + got);
+    if (armed && got < wanted) skip[i] += wanted - got;
+
+    const float gain = gains[i].load(std::memory_order_relaxed);
+    for (std::int64_t c = 0; c < channels; ++c) {
+      float* channel = out[c] + offset;
+      for (std::int64_t k = 0; k < n; ++k) channel[k] += scratch[k * channels + c] * gain;
+    }
+  }
+
+  if (!(start == 1.0F && end == 1.0F)) {
+    const float step = (end - start) / static_cast<float>(n);
+    for (std::int64_t c = 0; c < channels; ++c) {
+      float* channel = out[c] + offset;
+      for (std::int64_t k = 0; k < n; ++k) channel[k] *= start + step * static_cast<float>(k);
+    }
+  }
+  renderGain.store(end, std::memory_order_relaxed);
+
+  if (armed) {
+    // A seek from the main thread meanwhile wins: its position stays.
+    std::int64_t position = oe_atomic_load_acquire(&positionFrames);
+    positionFrames.compare_exchange_strong(position, position + n, std::memory_order_acq_rel);
+  } else if (end == 0.0F) {
+    acknowledge(current);
+  }
+}
+
+StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::shared_ptr<platform::AudioOutput> output,
+                                       MainLoop& mainLoop, std::shared_ptr<DelayedTaskQueue> prefetchQueue,
+                                       std::shared_ptr<const platform::AudioDeviceRegistry> devices)
+    : requested_(configuration),
+      output_(std::move(output)),
+      mainLoop_(mainLoop),
+      queue_(std::move(prefetchQueue)),
+      devices_(std::move(devices)),
+      channels_(configuration.clamped(kFallbackRate).channelCount),
+      tables_(std::make_shared<RenderTables>(channels_)),
+      alive_(std::make_shared<bool>(true)) {
+  const double deviceRate = output_->deviceSampleRate();
+  const double rate = requested_.outputSampleRate > 0 ? requested_.outputSampleRate
+                      : deviceRate > 0                ? deviceRate
+                                                      : kFallbackRate;
+  configureForRate(rate);
+  buildSourceNode();
+  output_->setConfigurationChangeHandler([alive = std::weak_ptr<bool>(alive_), this, &mainLoop] {
+    mainLoop.post([alive, this] {
+      if (alive.lock()) handleConfigurationChange();
+    });
+  });
+}
+
+StreamingMixPlayer::~StreamingMixPlayer() {
+  alive_.reset();
+  output_->setConfigurationChangeHandler(nullptr);
+  disarm();
+  output_->stop();
+  prefetcher_.reset();
+  // The queue may outlive the player (its owner shares it); the prefetcher's steps hold what they
+  // use, and the render callback is gone with the stopped output.
+  output_->setRender({}, nullptr);
+}
+
+void StreamingMixPlayer::configureForRate(double rate) {
+  config_ = requested_.clamped(rate);
+  outputRate_ = rate;
+  playable_ = formatCanBeMade(rate, channels_);
+  if (!playable_) {
+    mixLog().error("no output format at {:f} Hz with {} channels: playback is off", rate, channels_);
+    ringSampleCapacity_ = 0;
+  } else {
+    ringSampleCapacity_ = channels_ * std::llround(config_.ringBufferDuration * rate);
+    tables_->rampStep = static_cast<float>(1.0 / std::max(1.0, 0.005 * rate));
+  }
+  prefetcher_ = std::make_unique<TrackPrefetcher>(rate, channels_, config_.prefetchChunkFrames, *queue_);
+}
+
+void StreamingMixPlayer::buildSourceNode() {
+  if (!playable_) {
+    output_->setRender({}, nullptr);
+    return;
+  }
+  RenderTables* tables = tables_.get();
+  output_->setRender({.sampleRate = outputRate_, .channels = static_cast<int>(channels_)},
+                     [tables](float* const* out, std::uint32_t frames) { tables->render(out, frames); });
+}
+
+bool StreamingMixPlayer::isPlaying() const { return oe_atomic_load_acquire(&tables_->playingFlag) != 0; }
+
+bool StreamingMixPlayer::isArmed() const {
+  return oe_atomic_load_acquire(&tables_->armedGeneration) == oe_atomic_load_acquire(&tables_->generation);
+}
+
+std::int64_t StreamingMixPlayer::laneCount() const { return oe_atomic_load_acquire(&tables_->trackCount); }
+
+std::int64_t StreamingMixPlayer::positionFrames() const { return oe_atomic_load_acquire(&tables_->positionFrames); }
+
+double StreamingMixPlayer::currentTime() const {
+  const std::int64_t position = oe_atomic_load_acquire(&tables_->positionFrames);
+  const std::int64_t duration = oe_atomic_load_acquire(&tables_->durationFrames);
+  return static_cast<double>(std::min(position, duration)) / outputRate_;
+}
+
+std::int64_t StreamingMixPlayer::disarm() {
+  const std::int64_t next = oe_atomic_load_acquire(&tables_->generation) + 1;
+  oe_atomic_store_release(&tables_->generation, next);
+  if (!output_->isRunning()) releaseAfterOutputStopped();
+  return next;
+}
+
+void StreamingMixPlayer::releaseAfterOutputStopped() {
+  // No render call runs: the fade starts from silence next time and the rings are free.
+  tables_->renderGain.store(0.0F, std::memory_order_relaxed);
+  std::fill(std::begin(tables_->skip), std::end(tables_->skip), 0);
+  oe_atomic_store_release(&tables_->releasedGeneration, oe_atomic_load_acquire(&tables_->generation));
+}
+
+namespace {
+
+TrackPrefetcher::Check releasedAfter(std::shared_ptr<StreamingMixPlayer::RenderTables> tables, std::int64_t generation) {
+  return [tables = std::move(tables), generation] {
+    return oe_atomic_load_acquire(&tables->releasedGeneration) >= generation;
+  };
+}
+
+// Rearms never go back to an older generation (a late one from a replaced prefetcher).
+std::function<void()> rearmTo(std::shared_ptr<StreamingMixPlayer::RenderTables> tables, std::int64_t generation) {
+  return [tables = std::move(tables), generation] {
+    AtomicCell& armed = tables->armedGeneration;
+    std::int64_t current = oe_atomic_load_acquire(&armed);
+    while (current < generation && !armed.compare_exchange_weak(current, generation, std::memory_order_acq_rel)) {
+    }
+  };
+}
+
+}  // namespace
+
+void StreamingMixPlayer::ensureRingCount(std::int64_t count) {
+  while (static_cast<std::int64_t>(rings_.size()) < count) {
+    auto ring = std::make_shared<SampleRingBuffer>(ringSampleCapacity_);
+    tables_->views[rings_.size()] = ring->renderView();
+    rings_.push_back(std::move(ring));
+  }
+}
+
+void StreamingMixPlayer::setTracks(const std::vector<Track>& tracks) {
+  currentTracks_ = tracks;
+  const auto total = static_cast<std::int64_t>(tracks.size());
+  std::int64_t lanes = std::min(config_.maxTracks, total);
+  if (total > config_.maxTracks) {
+    mixLog().error("setTracks: {} lanes but maxTracks is {} — lanes beyond it are silent", total, config_.maxTracks);
+  }
+  if (!playable_) lanes = 0;
+  ensureRingCount(lanes);
+  trackIDs_.clear();
+  laneIndexByID_.clear();
+  for (std::int64_t i = 0; i < total; ++i) {
+    trackIDs_.push_back(tracks[static_cast<std::size_t>(i)].id);
+    laneIndexByID_[tracks[static_cast<std::size_t>(i)].id] = i;  // a repeated id: the later wins
+  }
+  const std::int64_t generation = disarm();
+  for (std::int64_t i = 0; i < lanes; ++i) tables_->gains[i].store(1.0F, std::memory_order_relaxed);
+  oe_atomic_store_release(&tables_->trackCount, lanes);
+
+  double end = 0;
+  for (const Track& track : tracks) {
+    for (const TrackClip& clip : track.clips) end = std::max(end, clip.startTime + clip.duration);
+  }
+  oe_atomic_store_release(&tables_->durationFrames, std::llround(end * outputRate_));
+  if (!playable_) return;
+
+  std::vector<Track> served(tracks.begin(), tracks.begin() + lanes);
+  std::vector<std::shared_ptr<SampleRingBuffer>> rings(rings_.begin(), rings_.begin() + lanes);
+  prefetcher_->configure(
+      std::move(served), std::move(rings),
+      [tables = tables_] { return oe_atomic_load_acquire(&tables->positionFrames); },
+      releasedAfter(tables_, generation), rearmTo(tables_, generation));
+}
+
+void StreamingMixPlayer::setGains(const std::unordered_map<platform::Uuid, float>& gains) {
+  for (const auto& [id, gain] : gains) {
+    const auto lane = laneIndexByID_.find(id);
+    if (lane == laneIndexByID_.end() || lane->second >= static_cast<std::int64_t>(rings_.size())) continue;
+    tables_->gains[lane->second].store(gain, std::memory_order_relaxed);
+  }
+}
+
+void StreamingMixPlayer::play() {
+  if (!playable_) return;
+  if (output_->isRunning()) {
+    oe_atomic_store_release(&tables_->playingFlag, 1);
+    return;
+  }
+  bindOutputDevice();
+  if (!playable_) return;
+  releaseAfterOutputStopped();
+  try {
+    output_->start();
+    oe_atomic_store_release(&tables_->playingFlag, 1);
+  } catch (const platform::AudioOutputError& error) {
+    mixLog().error("engine.start failed at {:f} Hz: {}", outputRate_, error.what());
+  }
+}
+
+void StreamingMixPlayer::pause() { oe_atomic_store_release(&tables_->playingFlag, 0); }
+
+void StreamingMixPlayer::stop() {
+  oe_atomic_store_release(&tables_->playingFlag, 0);
+  seekToFrame(0);
+}
+
+void StreamingMixPlayer::seek(double time) {
+  if (std::isnan(time)) return;
+  const double duration =
+      static_cast<double>(oe_atomic_load_acquire(&tables_->durationFrames)) / outputRate_;
+  const double target = time <= 0 || duration <= 0 ? 0.0 : std::min(time, duration);
+  seekToFrame(std::llround(target * outputRate_));
+}
+
+void StreamingMixPlayer::seekToFrame(std::int64_t frame) {
+  const std::int64_t generation = disarm();
+  oe_atomic_store_release(&tables_->positionFrames, frame);
+  if (!playable_) return;
+  prefetcher_->seek(frame, releasedAfter(tables_, generation), rearmTo(tables_, generation));
+}
+
+void StreamingMixPlayer::setOutputDevice(std::optional<std::string> uid) {
+  desiredOutputUID_ = std::move(uid);
+  if (!output_->isRunning()) {
+    bindOutputDevice();
+    return;
+  }
+  output_->stop();
+  releaseAfterOutputStopped();
+  bindOutputDevice();
+  if (!playable_) return;
+  try {
+    output_->start();
+  } catch (const platform::AudioOutputError&) {
+    // Silent here: the next play() tries again and logs.
+  }
+}
+
+double StreamingMixPlayer::wantedRate() const {
+  if (requested_.outputSampleRate > 0) return outputRate_;
+  const double deviceRate = output_->deviceSampleRate();
+  return deviceRate > 0 ? deviceRate : outputRate_;
+}
+
+void StreamingMixPlayer::bindOutputDevice() {
+  AudioEngineOutputDevice::set(desiredOutputUID_, *output_, devices_.get());
+  const double rate = wantedRate();
+  if (rate != outputRate_) rebuildGraph(rate);
+}
+
+void StreamingMixPlayer::handleConfigurationChange() {
+  const bool wasPlaying = isPlaying();
+  output_->stop();
+  releaseAfterOutputStopped();
+  AudioEngineOutputDevice::set(desiredOutputUID_, *output_, devices_.get());
+  const double rate = wantedRate();
+  mixLog().notice("configuration change: rebuilding graph {:f} → {:f} Hz, {} lanes, wasPlaying={}", outputRate_, rate,
+                  currentTracks_.size(), wasPlaying);
+  rebuildGraph(rate);
+  if (wasPlaying) play();
+}
+
+void StreamingMixPlayer::rebuildGraph(double rate) {
+  const double time = currentTime();
+  disarm();
+  oe_atomic_store_release(&tables_->trackCount, 0);
+  std::vector<float> keptGains;
+  for (std::size_t i = 0; i < rings_.size(); ++i) keptGains.push_back(tables_->gains[i].load(std::memory_order_relaxed));
+  prefetcher_->stop();
+  // The output is stopped here (every caller stops it first or found it stopped).
+  configureForRate(rate);
+  rings_.clear();
+  buildSourceNode();
+  oe_atomic_store_release(&tables_->positionFrames, playable_ ? std::llround(rate * time) : 0);
+  setTracks(currentTracks_);
+  const std::size_t lanes = std::min(keptGains.size(), rings_.size());
+  for (std::size_t i = 0; i < lanes; ++i) tables_->gains[i].store(keptGains[i], std::memory_order_relaxed);
+}
+
+}  // namespace orvin::editor

@@ -1,0 +1,118 @@
+// StreamingMixPlayer: plays the editor's tracks through one output stream: a render callback on the
+// output's real-time thread mixes one lane per track out of per-lane sample rings that a
+// TrackPrefetcher keeps full, applies each lane's gain and a short global fade (5 ms), and advances
+// the playhead.
+//
+// Transport: sound flows only while the transport plays and the lanes are armed. Every track
+// change, seek, stop and rebuild disarms; the render thread then fades out (reading the rings one
+// last cycle), stops reading and acknowledges the disarm, and only then does the prefetcher reset
+// the rings (at once when the output is stopped). The lanes are rearmed once every lane holds a
+// chunk or has ended, and the next cycle fades back in. The playhead advances only in armed cycles,
+// by a compare-and-swap that a concurrent seek wins. A lane that underruns contributes silence for
+// the missing samples and skips as many as they arrive, so it stays in step with the playhead.
+//
+// The output's rate follows the device unless the configuration fixes one; a configuration change
+// of the output (posted to the main loop) rebuilds the graph at the new rate, keeping the position
+// in seconds, the tracks, the lane gains and the playing state. A rate at which no output format
+// can be made leaves the player silent (logged once), never stopped by force.
+//
+// The render callback touches only tables made at creation (512 lanes, 16,384 frames per slice;
+// longer calls render in slices): no allocation, no lock, no system call.
+//
+// Thread safety: every member is called on the main thread. Logs under "OrvinEditorEngine",
+// category "mix-player".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "OrvinEditorEngine/Core/MixerConfiguration.h"
+#include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
+
+namespace platform {
+class AudioDeviceRegistry;
+class AudioOutput;
+}  // namespace platform
+
+namespace orvin::editor {
+
+class DelayedTaskQueue;
+class MainLoop;
+class SampleRingBuffer;
+class TrackPrefetcher;
+
+class StreamingMixPlayer final : public MultiTrackPlaying {
+ public:
+  // The most frames the callback mixes in one slice.
+  static constexpr std::int64_t kSliceFrames = 16'384;
+
+  // `output` is the player's own (it sets its render callback and device); `mainLoop` must outlive
+  // the player; `prefetchQueue` runs the prefetcher (a ThreadedTaskQueue in the product);
+  // `devices`, when given, decides whether a chosen device is still there (AudioEngineOutputDevice).
+  StreamingMixPlayer(MixerConfiguration configuration, std::shared_ptr<platform::AudioOutput> output,
+                     MainLoop& mainLoop, std::shared_ptr<DelayedTaskQueue> prefetchQueue,
+                     std::shared_ptr<const platform::AudioDeviceRegistry> devices = nullptr);
+  ~StreamingMixPlayer() override;
+  StreamingMixPlayer(const StreamingMixPlayer&) = delete;
+  StreamingMixPlayer& operator=(const StreamingMixPlayer&) = delete;
+
+  bool isPlaying() const override;
+  double currentTime() const override;
+  void setTracks(const std::vector<Track>& tracks) override;
+  void setGains(const std::unordered_map<platform::Uuid, float>& gains) override;
+  void play() override;
+  void pause() override;
+  void stop() override;
+  void seek(double time) override;
+  void setOutputDevice(std::optional<std::string> uid) override;
+
+  double outputSampleRate() const { return outputRate_; }
+  std::int64_t channels() const { return channels_; }
+  // Whether the lanes are armed (the prefetcher has refilled them since the last disarm).
+  bool isArmed() const;
+  // Lanes the render callback mixes.
+  std::int64_t laneCount() const;
+  std::int64_t positionFrames() const;
+  // Whether an output format can be made at the current rate.
+  bool canPlay() const { return playable_; }
+
+  struct RenderTables;
+
+ private:
+  void configureForRate(double rate);
+  void buildSourceNode();
+  std::int64_t disarm();
+  void releaseAfterOutputStopped();
+  void seekToFrame(std::int64_t frame);
+  void bindOutputDevice();
+  double wantedRate() const;
+  void handleConfigurationChange();
+  void rebuildGraph(double rate);
+  void ensureRingCount(std::int64_t count);
+
+  const MixerConfiguration requested_;
+  MixerConfiguration config_;
+  std::shared_ptr<platform::AudioOutput> output_;
+  MainLoop& mainLoop_;
+  std::shared_ptr<DelayedTaskQueue> queue_;
+  std::shared_ptr<const platform::AudioDeviceRegistry> devices_;
+  double outputRate_ = 0;
+  const std::int64_t channels_;
+  bool playable_ = true;
+  std::optional<std::string> desiredOutputUID_;
+  std::int64_t ringSampleCapacity_ = 0;
+  // Shared with the prefetcher's pending steps, which may outlive the player on a shared queue.
+  std::shared_ptr<RenderTables> tables_;
+  std::vector<std::shared_ptr<SampleRingBuffer>> rings_;
+  std::unique_ptr<TrackPrefetcher> prefetcher_;
+  std::vector<Track> currentTracks_;
+  std::vector<platform::Uuid> trackIDs_;
+  std::unordered_map<platform::Uuid, std::int64_t> laneIndexByID_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace orvin::editor

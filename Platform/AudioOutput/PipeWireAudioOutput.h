@@ -1,0 +1,42 @@
+// PipeWireAudioOutput: the AudioOutput of a PipeWire sound server: one playback stream on a thread
+// loop of its own, 32-bit float planar, processed on the server's real-time thread, linked
+// automatically to the chosen device (the stream's target is the device's node name; none lets the
+// session manager pick the default sink).
+//
+// The device rate is the server's graph clock rate; the server resamples a stream of another rate.
+// The configuration-change handler runs on the loop's thread when the stream fails (its device
+// went away) or is renegotiated at another rate.
+//
+// Thread safety: see AudioOutput.
+#pragma once
+
+#include <memory>
+
+#include "Platform/AudioOutput/AudioOutput.h"
+
+namespace platform {
+
+class PipeWireAudioOutput final : public AudioOutput {
+ public:
+  // Nothing when no PipeWire server answers.
+  static std::unique_ptr<PipeWireAudioOutput> connect();
+  ~PipeWireAudioOutput() override;
+
+  double deviceSampleRate() const override;
+  void setDevice(std::optional<std::string> uid) override;
+  void setRender(AudioStreamFormat format, AudioRenderCallback render) override;
+  void start() override;
+  void stop() override;
+  bool isRunning() const override;
+  void setConfigurationChangeHandler(std::function<void()> handler) override;
+  Statistics statistics() const override;
+
+  struct Connection;
+
+ private:
+  PipeWireAudioOutput();
+
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+// The mix player's cost per lane: its render callback mixing 1, 64 and 512 lanes out of filled rings
+// in 512-frame cycles, against a plain libsndfile read and mixing loop over the same stems (what a
+// player without rings and a prefetcher would do on its render thread), and the prefetcher filling
+// those lanes, which must keep up in real time on one core.
+//
+// The stems are eight 10-second 48 kHz stereo float WAV files written on first use; lane i plays
+// stem i mod 8 through a reader of its own. Counters: items are lane-cycles (one lane mixed for one
+// 512-frame cycle), so 1 / items_per_second is the cost of one lane per cycle; `realtime_factor` is
+// seconds of audio handled per second of work, its inverse the share of each cycle the work takes.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "OrvinEditorEngine/Core/DelayedTaskQueue.h"
+#include "OrvinEditorEngine/Core/MainLoop.h"
+#include "OrvinEditorEngine/Core/StreamingMixPlayer.h"
+#include "OrvinEditorEngine/Models/Track.h"
+#include "OrvinEditorEngine/Models/TrackClip.h"
+#include "Platform/AudioOutput/NullAudioOutput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace orvin::editor;
+
+constexpr int kStems = 8;
+constexpr int kRate = 48'000;
+constexpr std::int64_t kStemFrames = 10 * kRate;
+constexpr std::uint32_t kCycle = 512;
+// Cycles rendered between two refills: the ring holds 32,768 frames (64 cycles).
+constexpr int kCyclesPerFill = 56;
+
+const std::vector<std::filesystem::path>& stems() {
+  static const std::vector<std::filesystem::path> files = [] {
+    const auto folder = std::filesystem::temp_directory_path() / "orvin-mixer-bench";
+    std::filesystem::create_directories(folder);
+    std::vector<std::filesystem::path> made;
+    for (int s = 0; s < kStems; ++s) {
+      const auto file = folder / ("stem" + std::to_string(s) + ".wav");
+      made.push_back(file);
+      if (std::filesystem::exists(file)) continue;
+      SF_INFO info{};
+      info.samplerate = kRate;
+      info.channels = 2;
+      info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+      SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+      std::vector<float> samples(static_cast<std::size_t>(kStemFrames * 2));
+      for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = 0.25F * std::sin(0.001F * (s + 1) * k);
+      sf_writef_float(handle, samples.data(), kStemFrames);
+      sf_close(handle);
+    }
+    return made;
+  }();
+  return files;
+}
+
+std::vector<Track> tracksFor(int lanes) {
+  std::vector<Track> tracks;
+  for (int i = 0; i < lanes; ++i) {
+    const auto& file = stems()[static_cast<std::size_t>(i % kStems)];
+    tracks.emplace_back(platform::Uuid::random(), "stem",
+                        std::vector<TrackClip>{TrackClip(platform::Uuid::random(), "stem", 0, file, nullptr, 0, 10.0)}, i,
+                        TrackCategory{});
+  }
+  return tracks;
+}
+
+void BM_MixRender(benchmark::State& state) {
+  const int lanes = static_cast<int>(state.range(0));
+  ManualMainLoop loop;
+  auto output = std::make_shared<platform::NullAudioOutput>(kRate);
+  auto queue = std::make_shared<ManualTaskQueue>();
+  StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
+  player.setTracks(tracksFor(lanes));
+  while (!player.isArmed()) queue->advance(1ms);
+  player.play();
+  output->pull(kCycle);  // the fade-in
+  std::int64_t cycles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (player.positionFrames() > kStemFrames - 2 * kRate) {
+      player.seek(0);
+      for (int i = 0; i < 4 && !player.isArmed(); ++i) {
+        output->pull(kCycle);
+        queue->advance(1ms);
+      }
+    }
+    queue->advance(60ms);  // fills every ring
+    state.ResumeTiming();
+    for (int c = 0; c < kCyclesPerFill; ++c) benchmark::DoNotOptimize(output->pull(kCycle));
+    cycles += kCyclesPerFill;
+  }
+  state.SetItemsProcessed(cycles * lanes);
+  state.counters["realtime_factor"] =
+      benchmark::Counter(static_cast<double>(cycles) * kCycle / kRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MixRender)->Arg(1)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The reference: each lane reads its 512 frames with sf_readf_float and mixes them in with a gain.
+void BM_PlainReadAndMix(benchmark::State& state) {
+  const int lanes = static_cast<int>(state.range(0));
+  std::vector<SNDFILE*> files;
+  for (int i = 0; i < lanes; ++i) {
+    SF_INFO info{};
+    files.push_back(sf_open(stems()[static_cast<std::size_t>(i % kStems)].c_str(), SFM_READ, &info));
+  }
+  std::vector<float> scratch(kCycle * 2);
+  std::vector<float> left(kCycle), right(kCycle);
+  std::int64_t position = 0;
+  std::int64_t cycles = 0;
+  for (auto _ : state) {
+    for (int c = 0; c < kCyclesPerFill; ++c) {
+      if (position + kCycle > kStemFrames) {
+        for (SNDFILE* file : files) sf_seek(file, 0, SEEK_SET);
+        position = 0;
+      }
+      std::fill(left.begin(), left.end(), 0.0F);
+      std::fill(right.begin(), right.end(), 0.0F);
+      for (SNDFILE* file : files) {
+        sf_readf_float(file, scratch.data(), kCycle);
+        for (std::uint32_t k = 0; k < kCycle; ++k) {
+          left[k] += scratch[2 * k] * 0.8F;
+          right[k] += scratch[2 * k + 1] * 0.8F;
+        }
+      }
+      position += kCycle;
+      benchmark::DoNotOptimize(left.data());
+      benchmark::DoNotOptimize(right.data());
+    }
+    cycles += kCyclesPerFill;
+  }
+  for (SNDFILE* file : files) sf_close(file);
+  state.SetItemsProcessed(cycles * lanes);
+  state.counters["realtime_factor"] =
+      benchmark::Counter(static_cast<double>(cycles) * kCycle / kRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainReadAndMix)->Arg(1)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The prefetcher producing audio for every lane: the real-time factor is audio seconds produced
+// per second of work on its one thread (above 1 keeps up).
+void BM_PrefetchFill(benchmark::State& state) {
+  const int lanes = static_cast<int>(state.range(0));
+  ManualMainLoop loop;
+  auto output = std::make_shared<platform::NullAudioOutput>(kRate);
+  auto queue = std::make_shared<ManualTaskQueue>();
+  StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
+  player.setTracks(tracksFor(lanes));
+  while (!player.isArmed()) queue->advance(1ms);
+  player.play();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (player.positionFrames() > kStemFrames - 2 * kRate) {
+      player.seek(0);
+      for (int i = 0; i < 4 && !player.isArmed(); ++i) {
+        output->pull(kCycle);
+        queue->advance(1ms);
+      }
+    }
+    for (int c = 0; c < kCyclesPerFill; ++c) output->pull(kCycle);  // empties the rings
+    state.ResumeTiming();
+    queue->advance(60ms);  // refills them
+    frames += kCyclesPerFill * kCycle;
+  }
+  state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(frames) / kRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrefetchFill)->Arg(1)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
