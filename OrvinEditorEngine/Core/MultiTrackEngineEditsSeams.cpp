@@ -3,7 +3,6 @@
 // grid), so that the engine links and its own steps run before tempo detection and the settings
 // are built. Those members' own files replace this one: delete it when they land.
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
-#include "OrvinEditorEngine/Models/Tempo.h"
 
 namespace orvin::editor {
 
@@ -13,14 +12,6 @@ void MultiTrackEngine::resetTempoDetection() {
   publish(tempoSource_, TempoSource::none, EngineProperty::tempoSource);
   publish(tempoEstimate_, std::optional<TempoEstimate>{}, EngineProperty::tempoEstimate);
   publish(isDetectingTempo_, false, EngineProperty::isDetectingTempo);
-}
-
-double MultiTrackEngine::gridLineInterval() const {
-  if (gridMode_ == GridMode::musical) {
-    return static_cast<double>(gridDivision_.cellTicks(Tempo::ticksPerQuarter)) / Tempo::ticksPerQuarter * 60.0 /
-           tempo_.bpm();
-  }
-  return snapInterval_;
 }
 
 }  // namespace orvin::editor
