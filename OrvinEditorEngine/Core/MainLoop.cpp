@@ -105,6 +105,11 @@ std::size_t ManualMainLoop::advance(Duration duration) {
   return total;
 }
 
+std::size_t ManualMainLoop::postedCount() const {
+  std::lock_guard lock(mutex_);
+  return tasks_.size();
+}
+
 std::size_t ManualMainLoop::delayedCount() const {
   std::lock_guard lock(mutex_);
   return delayed_.size();

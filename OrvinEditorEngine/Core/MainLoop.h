@@ -85,6 +85,8 @@ class ManualMainLoop final : public MainLoop {
   // Moves time on by `duration`, running every task that falls due on the way (also those posted
   // meanwhile), each once time has reached its due time, and every turn that follows from them.
   std::size_t advance(Duration duration);
+  // How many tasks wait for the next turn.
+  std::size_t postedCount() const;
   // How many delayed tasks wait (cancelled ones included until their due time).
   std::size_t delayedCount() const;
   // The loop's current time, since its start.

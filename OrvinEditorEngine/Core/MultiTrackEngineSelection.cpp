@@ -92,7 +92,7 @@ void MultiTrackEngine::selectClip(std::optional<platform::Uuid> id) {
 }
 
 void MultiTrackEngine::clickClip(platform::Uuid id, bool command, bool shift) {
-  selectionLog().notice("clickClip command={:d} shift={:d}", command, shift);
+  selectionLog().notice("clickClip command={} shift={}", command, shift);
   if (!command && !shift) {
     selectClip(id);
     return;
