@@ -1,0 +1,158 @@
+// Tempo detection as the engine schedules it (a burst of triggers gives one analysis 0.4 s after the
+// last, on the virtual clock; what an automatic and a manual run apply; cancellation by a new
+// metre and by clearing) and the timeline shortcuts the engine performs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Core/TempoAnalysis.h"
+#include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
+#include "tests/OrvinEditorEngine/Support/EngineHarness.h"
+
+namespace orvin::editor {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using testing::EngineHarness;
+using testing::makeClip;
+using testing::makeTrack;
+using Source = MultiTrackEngine::TempoSource;
+
+// `seconds` of struck clicks at `bpm` as the decoder's pyramid would hold them: 48 kHz, 256-frame
+// bins, each click loud at once and dying away over a tenth of a second, silence between.
+std::shared_ptr<const TrackModel> clickModel(double bpm, double seconds) {
+  constexpr double kRate = 48000;
+  constexpr std::int64_t kBin = 256;
+  const auto bins = static_cast<std::size_t>(seconds * kRate / kBin);
+  const double beat = 60.0 / bpm;
+  std::vector<float> mins(bins);
+  std::vector<float> maxs(bins);
+  for (std::size_t b = 0; b < bins; ++b) {
+    const double at = static_cast<double>(b) * kBin / kRate;
+    const double sinceClick = std::fmod(at, beat);
+    maxs[b] = static_cast<float>(0.9 * std::exp(-sinceClick / 0.03) + 0.001);
+    mins[b] = -maxs[b];
+  }
+  std::vector<std::shared_ptr<const PeakPyramid>> pyramids{
+      std::make_shared<const PeakPyramid>(std::move(mins), std::move(maxs), std::vector<float>{}, kBin)};
+  return std::make_shared<const TrackModel>(kRate, static_cast<std::int64_t>(bins) * kBin, 1, std::move(pyramids));
+}
+
+Track clickTrack(double bpm) { return makeTrack("clicks", {makeClip(0, 20, clickModel(bpm, 20))}); }
+
+TEST(EditorTempoAnalysis, CopiesTheTimelineAndFindsTheClicksTempo) {
+  const auto input = TempoAnalysis::Input::of({clickTrack(120), makeTrack("empty")}, TimeSignature::common());
+  EXPECT_EQ(input.duration, 20);
+  EXPECT_EQ(input.laneCount, 1);
+  const auto estimate = TempoAnalysis::analyse(input);
+  ASSERT_TRUE(estimate);
+  EXPECT_NEAR(estimate->bpm(), 120, 1);
+  EXPECT_EQ(estimate->analysedLanes(), 1);
+  EXPECT_GE(estimate->confidence(), TempoEstimate::mediumConfidenceThreshold);
+
+  std::stop_source cancelled;
+  cancelled.request_stop();
+  EXPECT_FALSE(TempoAnalysis::analyse(input, cancelled.get_token()));
+}
+
+class EngineTempoDetectionTest : public ::testing::Test {
+ protected:
+  // Times the detection flag went up.
+  int runsStarted() { return started; }
+  void SetUp() override {
+    subscription = h.engine.subscribe([this](EngineProperty property) {
+      if (property == EngineProperty::isDetectingTempo && h.engine.isDetectingTempo() && !wasDetecting) ++started;
+      if (property == EngineProperty::isDetectingTempo) wasDetecting = h.engine.isDetectingTempo();
+    });
+  }
+  void landDetection() {
+    h.land([&] { return !h.engine.isDetectingTempo() && h.loop.delayedCount() == 0; });
+  }
+
+  EngineHarness h;
+  EngineSubscription subscription;
+  int started = 0;
+  bool wasDetecting = false;
+};
+
+TEST_F(EngineTempoDetectionTest, FiveTriggersATenthApartStartOneAnalysisFourTenthsAfterTheLast) {
+  h.engine.replaceTracks({clickTrack(120)});
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0) h.loop.advance(100ms);
+    h.engine.scheduleAutomaticTempoDetection();
+  }
+  h.loop.advance(399ms);
+  EXPECT_EQ(runsStarted(), 0);
+  h.loop.advance(1ms);
+  EXPECT_EQ(runsStarted(), 1);
+  EXPECT_TRUE(h.engine.isDetectingTempo());
+  landDetection();
+  EXPECT_EQ(runsStarted(), 1);
+  ASSERT_TRUE(h.engine.tempoEstimate());
+  EXPECT_NEAR(h.engine.tempo().bpm(), 120, 1) << "an automatic run applies a believed estimate";
+  EXPECT_EQ(h.engine.tempoSource(), Source::detected);
+}
+
+TEST_F(EngineTempoDetectionTest, AnAutomaticRunLeavesTheUsersTempoAManualOneReplacesIt) {
+  h.engine.replaceTracks({clickTrack(120)});
+  h.engine.setBPM(97);
+  h.engine.scheduleAutomaticTempoDetection();
+  landDetection();
+  ASSERT_TRUE(h.engine.tempoEstimate());
+  EXPECT_EQ(h.engine.tempo().bpm(), 97);
+  EXPECT_EQ(h.engine.tempoSource(), Source::user);
+
+  bool done = false;
+  h.engine.detectTempo(false, [&] { done = true; });
+  h.land([&] { return done; });
+  EXPECT_EQ(h.engine.tempo().bpm(), 97) << "not applying: the estimate alone";
+
+  done = false;
+  h.engine.detectTempo(true, [&] { done = true; });
+  h.land([&] { return done; });
+  EXPECT_NEAR(h.engine.tempo().bpm(), 120, 1);
+  EXPECT_EQ(h.engine.tempoSource(), Source::detected);
+  EXPECT_FALSE(h.engine.isDetectingTempo());
+}
+
+TEST_F(EngineTempoDetectionTest, WithoutTracksOrClipsNothingIsEstimated) {
+  bool done = false;
+  h.engine.detectTempo(true, [&] { done = true; });
+  EXPECT_TRUE(done) << "no tracks: returns at once";
+  h.engine.scheduleAutomaticTempoDetection();
+  EXPECT_EQ(h.loop.delayedCount(), 0u);
+  EXPECT_EQ(runsStarted(), 0);
+
+  h.engine.replaceTracks({makeTrack("empty")});
+  done = false;
+  h.engine.detectTempo(true, [&] { done = true; });
+  h.land([&] { return done; });
+  EXPECT_EQ(runsStarted(), 1) << "a run with tracks raises the flag";
+  EXPECT_FALSE(h.engine.isDetectingTempo());
+  EXPECT_FALSE(h.engine.tempoEstimate());
+}
+
+TEST_F(EngineTempoDetectionTest, ANewMetreCancelsTheWaitAndClearingCancelsTheAnalysis) {
+  h.engine.replaceTracks({clickTrack(120)});
+  h.engine.scheduleAutomaticTempoDetection();
+  h.loop.advance(300ms);
+  h.engine.setTimeSignature(TimeSignature(6, 8));  // a trigger of its own
+  h.loop.advance(300ms);
+  EXPECT_EQ(runsStarted(), 0);
+  h.loop.advance(100ms);
+  EXPECT_EQ(runsStarted(), 1);
+  h.engine.clearTracks();
+  EXPECT_FALSE(h.engine.isDetectingTempo());
+  landDetection();
+  EXPECT_FALSE(h.engine.tempoEstimate()) << "the cancelled analysis publishes nothing";
+  EXPECT_EQ(h.engine.tempoSource(), Source::none);
+  EXPECT_EQ(h.engine.tempo().bpm(), 120);
+}
+
+}  // namespace
+}  // namespace orvin::editor
