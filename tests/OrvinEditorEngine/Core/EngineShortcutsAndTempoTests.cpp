@@ -154,5 +154,114 @@ TEST_F(EngineTempoDetectionTest, ANewMetreCancelsTheWaitAndClearingCancelsTheAna
   EXPECT_EQ(h.engine.tempo().bpm(), 120);
 }
 
+class ShortcutsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.engine.replaceTracks({track});
+    h.engine.setMarkers({{platform::Uuid::random(), 2, ""}, {platform::Uuid::random(), 6, ""}});
+    h.player->setTracks(h.engine.tracks());
+    h.loop.runUntilIdle();
+    h.engine.clearUndoHistory();
+    h.player->calls.clear();
+  }
+
+  EngineHarness h;
+  Track track = makeTrack("t", {makeClip(0, 4), makeClip(5, 3)});  // the timeline ends at 8 s
+};
+
+TEST_F(ShortcutsTest, TransportActionsSeekThroughThePlayerAndReadItBack) {
+  struct Case {
+    TimelineShortcut action;
+    double playheadBefore;
+    std::optional<double> seek;  // none: no seek
+  };
+  using enum TimelineShortcut;
+  const Case cases[] = {
+      {goToStart, 3, 0},
+      {goToEnd, 3, 8},
+      {nudgeBackward, 0.3, 0},  // not below 0
+      {nudgeBackward, 3, 2},
+      {nudgeForward, 7.5, 8.5},  // the player clamps it
+      {nextMarker, 2, 6},
+      {previousMarker, 6, 2},
+      {nextMarker, 6, std::nullopt},
+      {previousMarker, 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    h.player->time = c.playheadBefore;
+    h.player->seeks.clear();
+    h.player->playing = true;  // the player plays, the engine has not read it yet
+    h.engine.pause();
+    h.player->playing = true;
+    h.engine.perform(c.action, 1.0);
+    if (c.seek) {
+      EXPECT_THAT(h.player->seeks, ElementsAre(*c.seek)) << platform::rawValue(c.action) << " " << c.playheadBefore;
+      EXPECT_TRUE(h.engine.isPlaying()) << "refreshed after the seek";
+    } else {
+      EXPECT_TRUE(h.player->seeks.empty()) << platform::rawValue(c.action);
+      EXPECT_FALSE(h.engine.isPlaying()) << "neither seeks nor refreshes";
+    }
+  }
+  h.player->playing = false;
+  h.engine.pause();
+  h.engine.perform(playPause, 1);
+  EXPECT_TRUE(h.engine.isPlaying());
+  h.engine.perform(playPause, 1);
+  EXPECT_FALSE(h.engine.isPlaying());
+  h.player->failsToStart = true;
+  h.engine.perform(playPause, 1);
+  EXPECT_FALSE(h.engine.isPlaying()) << "a player that cannot start stays stopped";
+  h.engine.perform(TimelineShortcut::stop, 1);
+  EXPECT_EQ(h.player->time, 0);
+}
+
+TEST_F(ShortcutsTest, EditingActionsWorkOnTheSelectedClipAtThePlayhead) {
+  using enum TimelineShortcut;
+  h.player->time = 1;
+  h.engine.perform(splitAtPlayhead, 1);
+  EXPECT_EQ(h.engine.tracks()[0].clips.size(), 2u) << "no selected clip: nothing";
+
+  h.engine.selectClip(track.clips[0].id);
+  h.engine.perform(splitAtPlayhead, 1);
+  ASSERT_EQ(h.engine.tracks()[0].clips.size(), 3u);
+  EXPECT_EQ(h.engine.tracks()[0].clips[1].startTime, 1);
+
+  h.engine.perform(addMarker, 1);
+  EXPECT_EQ(h.engine.markers().size(), 3u);
+  EXPECT_EQ(h.engine.markers()[0].time, 1);
+  h.player->time = 5.5;
+  h.engine.perform(deleteNearestMarker, 1);
+  ASSERT_EQ(h.engine.markers().size(), 2u);
+  EXPECT_EQ(h.engine.markers()[1].time, 2);
+
+  h.engine.perform(deleteClip, 1);  // the selected left half
+  EXPECT_EQ(h.engine.tracks()[0].clips.size(), 2u);
+  h.loop.runUntilIdle();
+  EXPECT_EQ(h.engine.undoActionName(), "Edit Timeline");
+}
+
+TEST_F(ShortcutsTest, ViewActionsFlipTheirSwitchesAndZoomIsTheViewsBusiness) {
+  using enum TimelineShortcut;
+  h.engine.selectTrack(track.id);
+  h.engine.selectRange(1, 3);
+  const int tracksAnnounced = h.announced[EngineProperty::tracks];
+  for (const auto zoom : {zoomIn, zoomOut, zoomToSelection, verticalZoomIn, verticalZoomOut}) h.engine.perform(zoom, 1);
+  EXPECT_EQ(h.announced[EngineProperty::tracks], tracksAnnounced);
+  EXPECT_TRUE(h.engine.selection());
+
+  h.engine.perform(clearSelection, 1);
+  EXPECT_FALSE(h.engine.selection());
+  EXPECT_EQ(h.engine.selectedTrackID(), track.id) << "the track selection stays";
+  h.engine.perform(toggleFollow, 1);
+  EXPECT_FALSE(h.engine.isFollowingPlayhead());
+  h.engine.perform(toggleLoop, 1);
+  EXPECT_TRUE(h.engine.isLooping());
+  h.engine.perform(toggleSnap, 1);
+  EXPECT_FALSE(h.engine.isSnapEnabled());
+  h.engine.perform(soloSelection, 1);
+  EXPECT_TRUE(h.engine.soloedTrackIDs().contains(track.id));
+  EXPECT_TRUE(h.player->seeks.empty());
+}
+
 }  // namespace
 }  // namespace orvin::editor
