@@ -165,6 +165,11 @@ TEST_F(ClipEditsTest, TrimsEdgesWithinNeighboursTheFileAndTheMinimumLength) {
     if (c.start) h.engine.replaceTracks({lane});
   }
   EXPECT_EQ(h.engine.orderVersion(), 0);
+  // Not a time: the clip keeps its edges (they would all have become NaN).
+  const TrackClip before = laneNow().clips[1];
+  h.engine.trimClipStart(middle, kNaN);
+  h.engine.trimClipEnd(middle, kNaN);
+  EXPECT_EQ(laneNow().clips[1], before);
 
   // The end of the file wins over the minimum length.
   EngineHarness shortFile;

@@ -154,6 +154,28 @@ TEST_F(EngineTempoDetectionTest, ANewMetreCancelsTheWaitAndClearingCancelsTheAna
   EXPECT_EQ(h.engine.tempo().bpm(), 120);
 }
 
+TEST_F(EngineTempoDetectionTest, TheFlagStaysUpWhileANewerAnalysisStillRuns) {
+  h.engine.replaceTracks({clickTrack(120)});
+  bool firstDone = false;
+  bool secondDone = false;
+  h.engine.detectTempo(true, [&] { firstDone = true; });
+  ASSERT_TRUE(h.loop.waitForPost(std::chrono::seconds(10)));  // the first analysis has finished
+  // A longer timeline, so that the second analysis is still running when the first one lands.
+  std::vector<Track> many;
+  for (int i = 0; i < 4; ++i) many.push_back(makeTrack("clicks", {makeClip(0, 60, clickModel(120, 60))}));
+  h.engine.replaceTracks(many);
+  h.engine.detectTempo(true, [&] { secondDone = true; });
+  while (!secondDone) {
+    h.loop.runPending();
+    if (firstDone && !secondDone) {
+      EXPECT_TRUE(h.engine.isDetectingTempo()) << "the second analysis runs";
+    }
+    if (!secondDone) h.loop.waitForPost(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(firstDone);
+  EXPECT_FALSE(h.engine.isDetectingTempo());
+}
+
 class ShortcutsTest : public ::testing::Test {
  protected:
   void SetUp() override {
