@@ -26,6 +26,7 @@ struct TempoDetectionTask {
   std::stop_source stop;
   DelayedPost wait;
   std::function<void()> done;
+  bool analysing = false;
 
   void cancel() {
     stop.request_stop();
@@ -44,8 +45,6 @@ struct TempoRunFlags {
 // A nested type of the engine, so that its steps reach the engine's state.
 struct MultiTrackEngine::TempoDetectionState {
   std::shared_ptr<TempoDetectionTask> current;
-  // Analyses still running, cancelled ones included: the flag falls when the last one ends.
-  int analysing = 0;
 
   static TempoDetectionState& of(MultiTrackEngine& engine) {
     if (!engine.tempoDetection_) engine.tempoDetection_ = std::make_shared<TempoDetectionState>();
@@ -66,7 +65,7 @@ struct MultiTrackEngine::TempoDetectionState {
       return;
     }
     TempoAnalysis::Input input = TempoAnalysis::Input::of(engine.tracks_, engine.tempo_.signature());
-    ++of(engine).analysing;
+    task->analysing = true;
     engine.publish(engine.isDetectingTempo_, true, EngineProperty::isDetectingTempo);
     const bool started = engine.workers_->spawn(
         [input = std::move(input), task, flags, self = &engine, alive = std::weak_ptr<int>(engine.alive_),
@@ -79,15 +78,18 @@ struct MultiTrackEngine::TempoDetectionState {
             if (!alive.expired()) land(*self, task, flags, estimate);
           });
         });
-    if (!started) --of(engine).analysing;  // the engine is being torn down
+    if (!started) task->analysing = false;  // the engine is being torn down
   }
 
   // Steps 6 to 9, back on the main thread.
   static void land(MultiTrackEngine& engine, const std::shared_ptr<TempoDetectionTask>& task, TempoRunFlags flags,
                    const std::optional<TempoEstimate>& estimate) {
-    TempoDetectionState& state = of(engine);
-    // A cancelled run ends too; the flag stays up while a newer analysis still runs.
-    if (--state.analysing == 0) engine.publish(engine.isDetectingTempo_, false, EngineProperty::isDetectingTempo);
+    task->analysing = false;
+    // A cancelled run ends too, but the flag stays up while the current detection still analyses.
+    const auto& current = of(engine).current;
+    if (!current || !current->analysing) {
+      engine.publish(engine.isDetectingTempo_, false, EngineProperty::isDetectingTempo);
+    }
     if (!task->stop.stop_requested() && estimate) {
       engine.publish(engine.tempoEstimate_, estimate, EngineProperty::tempoEstimate);
       const bool lockedByUser = flags.respectingUserLock && engine.tempoSource_ == TempoSource::user;

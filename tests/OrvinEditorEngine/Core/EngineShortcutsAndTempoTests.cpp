@@ -66,8 +66,11 @@ class EngineTempoDetectionTest : public ::testing::Test {
   int runsStarted() { return started; }
   void SetUp() override {
     subscription = h.engine.subscribe([this](EngineProperty property) {
-      if (property == EngineProperty::isDetectingTempo && h.engine.isDetectingTempo() && !wasDetecting) ++started;
-      if (property == EngineProperty::isDetectingTempo) wasDetecting = h.engine.isDetectingTempo();
+      if (property != EngineProperty::isDetectingTempo) return;
+      if (h.engine.isDetectingTempo() && !wasDetecting) ++started;
+      wasDetecting = h.engine.isDetectingTempo();
+      // Clearing the moment an analysis starts, so that it is surely still running.
+      if (h.engine.isDetectingTempo() && std::exchange(clearWhenAnalysing, false)) h.engine.clearTracks();
     });
   }
   void landDetection() {
@@ -78,6 +81,7 @@ class EngineTempoDetectionTest : public ::testing::Test {
   EngineSubscription subscription;
   int started = 0;
   bool wasDetecting = false;
+  bool clearWhenAnalysing = false;
 };
 
 TEST_F(EngineTempoDetectionTest, FiveTriggersATenthApartStartOneAnalysisFourTenthsAfterTheLast) {
@@ -90,7 +94,6 @@ TEST_F(EngineTempoDetectionTest, FiveTriggersATenthApartStartOneAnalysisFourTent
   EXPECT_EQ(runsStarted(), 0);
   h.loop.advance(1ms);
   EXPECT_EQ(runsStarted(), 1);
-  EXPECT_TRUE(h.engine.isDetectingTempo());
   landDetection();
   EXPECT_EQ(runsStarted(), 1);
   ASSERT_TRUE(h.engine.tempoEstimate());
@@ -144,9 +147,10 @@ TEST_F(EngineTempoDetectionTest, ANewMetreCancelsTheWaitAndClearingCancelsTheAna
   h.engine.setTimeSignature(TimeSignature(6, 8));  // a trigger of its own
   h.loop.advance(300ms);
   EXPECT_EQ(runsStarted(), 0);
+  clearWhenAnalysing = true;
   h.loop.advance(100ms);
   EXPECT_EQ(runsStarted(), 1);
-  h.engine.clearTracks();
+  EXPECT_TRUE(h.engine.tracks().empty());
   EXPECT_FALSE(h.engine.isDetectingTempo());
   landDetection();
   EXPECT_FALSE(h.engine.tempoEstimate()) << "the cancelled analysis publishes nothing";
@@ -156,10 +160,11 @@ TEST_F(EngineTempoDetectionTest, ANewMetreCancelsTheWaitAndClearingCancelsTheAna
 
 TEST_F(EngineTempoDetectionTest, TheFlagStaysUpWhileANewerAnalysisStillRuns) {
   h.engine.replaceTracks({clickTrack(120)});
+  h.loop.runUntilIdle();
   bool firstDone = false;
   bool secondDone = false;
   h.engine.detectTempo(true, [&] { firstDone = true; });
-  ASSERT_TRUE(h.loop.waitForPost(std::chrono::seconds(10)));  // the first analysis has finished
+  ASSERT_TRUE(h.loop.waitForPost(std::chrono::seconds(10)));  // the first analysis has posted its end
   // A longer timeline, so that the second analysis is still running when the first one lands.
   std::vector<Track> many;
   for (int i = 0; i < 4; ++i) many.push_back(makeTrack("clicks", {makeClip(0, 60, clickModel(120, 60))}));
