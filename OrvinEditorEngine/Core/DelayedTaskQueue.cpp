@@ -20,7 +20,8 @@ ThreadedTaskQueue::~ThreadedTaskQueue() {
 }
 
 void ThreadedTaskQueue::post(Duration delay, Task task) {
-  const auto due = sleeper_.now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::max(delay, Duration{0}));
+  const auto due =
+      sleeper_.now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::max(delay, Duration{0}));
   std::lock_guard lock(mutex_);
   tasks_.emplace(Key{due, sequence_++}, std::move(task));
   wake_.notify_all();

@@ -27,7 +27,8 @@ void FileAudioPlayer::load(const std::filesystem::path& file) {
   stop();
   const platform::AudioFileInfo info = platform::AudioFileReader(file).info();  // throws when unreadable
   player_.reset();
-  clock_ = PlaybackClock{.seekFrame = 0, .sampleRate = static_cast<double>(info.sampleRate), .frameLength = info.frames};
+  clock_ =
+      PlaybackClock{.seekFrame = 0, .sampleRate = static_cast<double>(info.sampleRate), .frameLength = info.frames};
   MixerConfiguration configuration;
   configuration.outputSampleRate = info.sampleRate;
   configuration.channelCount = std::clamp(info.channels, 1, platform::AudioOutput::kMaxChannels);
@@ -35,9 +36,10 @@ void FileAudioPlayer::load(const std::filesystem::path& file) {
   player_ = std::make_unique<StreamingMixPlayer>(configuration, output_, mainLoop_, queue_);
   player_->setOutputDevice(desiredOutputUID_);
   const double duration = clock_.time(info.frames);
-  player_->setTracks({Track(platform::Uuid::random(), file.filename().string(),
-                            {TrackClip(platform::Uuid::random(), file.filename().string(), 0, file, nullptr, 0, duration)},
-                            0, TrackCategory{})});
+  player_->setTracks(
+      {Track(platform::Uuid::random(), file.filename().string(),
+             {TrackClip(platform::Uuid::random(), file.filename().string(), 0, file, nullptr, 0, duration)}, 0,
+             TrackCategory{})});
 }
 
 void FileAudioPlayer::play() {

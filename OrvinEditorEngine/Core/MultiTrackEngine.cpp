@@ -157,8 +157,7 @@ double MultiTrackEngine::timelineDuration() const {
 // ---- Transport ----------------------------------------------------------------------------------
 
 void MultiTrackEngine::refreshTransportState() {
-  const bool playing = player_->isPlaying();
-  if (playing != isPlaying_) publish(isPlaying_, playing, EngineProperty::isPlaying);
+  publish(isPlaying_, player_->isPlaying(), EngineProperty::isPlaying);
 }
 
 void MultiTrackEngine::play() {

@@ -37,7 +37,7 @@ std::string noAudioReason(const std::filesystem::path& file) {
   return "The file \"" + file.filename().string() + "\" holds no audio.";
 }
 
-std::string lowercased(const std::string& text) { return platform::CaseMapping::lowercased(text); }
+std::string trackNameKey(const std::string& text) { return platform::CaseMapping::lowercased(text); }
 
 // (stem, next number): a name ending in " <number>" continues from that number; any other from 1.
 std::pair<std::string, std::int64_t> numberedTrackNameParts(const std::string& name) {
@@ -98,10 +98,10 @@ struct MultiTrackEngine::PendingFlush {
 
 std::string MultiTrackEngine::uniqueTrackName(const std::string& requested,
                                               const std::unordered_set<std::string>& unavailableNames) {
-  if (!unavailableNames.contains(lowercased(requested))) return requested;
+  if (!unavailableNames.contains(trackNameKey(requested))) return requested;
   auto [stem, number] = numberedTrackNameParts(requested);
   std::string candidate = stem + " " + std::to_string(number);
-  while (unavailableNames.contains(lowercased(candidate))) {
+  while (unavailableNames.contains(trackNameKey(candidate))) {
     ++number;
     candidate = stem + " " + std::to_string(number);
   }
@@ -356,11 +356,11 @@ void MultiTrackEngine::flushPendingAppends() {
   pendingFlush_.reset();
   if (!batch.empty()) {
     std::unordered_set<std::string> names;
-    for (const Track& track : tracks_) names.insert(lowercased(track.name));
+    for (const Track& track : tracks_) names.insert(trackNameKey(track.name));
     const auto firstIndex = static_cast<std::int64_t>(tracks_.size());
     for (std::size_t i = 0; i < batch.size(); ++i) {
       batch[i].name = uniqueTrackName(batch[i].name, names);
-      names.insert(lowercased(batch[i].name));
+      names.insert(trackNameKey(batch[i].name));
       batch[i].index = firstIndex + static_cast<std::int64_t>(i);
     }
     std::vector<Track> all = tracks_;

@@ -184,6 +184,7 @@ void StreamingMixPlayer::configureForRate(double rate) {
   outputRate_ = rate;
   playable_ = formatCanBeMade(rate, channels_);
   if (!playable_) {
+    oe_atomic_store_release(&tables_->playingFlag, 0);  // nothing can play until the rate changes
     mixLog().error("no output format at {:f} Hz with {} channels: playback is off", rate, channels_);
     ringSampleCapacity_ = 0;
   } else {
@@ -235,7 +236,8 @@ void StreamingMixPlayer::releaseAfterOutputStopped() {
 
 namespace {
 
-TrackPrefetcher::Check releasedAfter(std::shared_ptr<StreamingMixPlayer::RenderTables> tables, std::int64_t generation) {
+TrackPrefetcher::Check releasedAfter(std::shared_ptr<StreamingMixPlayer::RenderTables> tables,
+                                     std::int64_t generation) {
   return [tables = std::move(tables), generation] {
     return oe_atomic_load_acquire(&tables->releasedGeneration) >= generation;
   };
@@ -329,8 +331,7 @@ void StreamingMixPlayer::stop() {
 
 void StreamingMixPlayer::seek(double time) {
   if (std::isnan(time)) return;
-  const double duration =
-      static_cast<double>(oe_atomic_load_acquire(&tables_->durationFrames)) / outputRate_;
+  const double duration = static_cast<double>(oe_atomic_load_acquire(&tables_->durationFrames)) / outputRate_;
   const double target = time <= 0 || duration <= 0 ? 0.0 : std::min(time, duration);
   seekToFrame(std::llround(target * outputRate_));
 }
@@ -388,7 +389,8 @@ void StreamingMixPlayer::rebuildGraph(double rate) {
   disarm();
   oe_atomic_store_release(&tables_->trackCount, 0);
   std::vector<float> keptGains;
-  for (std::size_t i = 0; i < rings_.size(); ++i) keptGains.push_back(tables_->gains[i].load(std::memory_order_relaxed));
+  for (std::size_t i = 0; i < rings_.size(); ++i)
+    keptGains.push_back(tables_->gains[i].load(std::memory_order_relaxed));
   prefetcher_->stop();
   // The output is stopped here (every caller stops it first or found it stopped).
   configureForRate(rate);

@@ -14,7 +14,7 @@
 // The output's rate follows the device unless the configuration fixes one; a configuration change
 // of the output (posted to the main loop) rebuilds the graph at the new rate, keeping the position
 // in seconds, the tracks, the lane gains and the playing state. A rate at which no output format
-// can be made leaves the player silent (logged once), never stopped by force.
+// can be made means no playback at that rate (logged, the transport stopped), never a fatal error.
 //
 // The render callback touches only tables made at creation (512 lanes, 16,384 frames per slice;
 // longer calls render in slices): no allocation, no lock, no system call.

@@ -68,7 +68,8 @@ struct ClipStream {
     }
     taken += n;
     if (taken > 65'536) {
-      for (auto& samples : pending) samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(taken));
+      for (auto& samples : pending)
+        samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(taken));
       taken = 0;
     }
     return n;
@@ -276,8 +277,8 @@ void TrackPrefetcher::State::produce(Lane& lane, std::int64_t index, double sour
   if (lane.stream) {
     lane.output.resize(static_cast<std::size_t>(frames * channels));
     try {
-      delivered = lane.stream->take(static_cast<std::size_t>(frames), static_cast<std::size_t>(channels),
-                                    lane.output.data());
+      delivered =
+          lane.stream->take(static_cast<std::size_t>(frames), static_cast<std::size_t>(channels), lane.output.data());
     } catch (const platform::AudioFileError&) {
       lane.stream.reset();  // the rest of the clip plays as silence
     }
@@ -291,7 +292,8 @@ void TrackPrefetcher::State::arm(Lane& lane, std::int64_t index, double sourceTi
   lane.stream.reset();
   const std::filesystem::path& url = lane.clips[static_cast<std::size_t>(index)].sourceURL;
   std::shared_ptr<platform::AudioFileReader> reader;
-  const auto open = std::find_if(lane.files.begin(), lane.files.end(), [&](const auto& entry) { return entry.first == url; });
+  const auto open =
+      std::find_if(lane.files.begin(), lane.files.end(), [&](const auto& entry) { return entry.first == url; });
   if (open != lane.files.end()) {
     reader = open->second;
     lane.files.erase(open);

@@ -47,7 +47,8 @@ void NullAudioOutput::stop() {
 
 AudioOutput::Statistics NullAudioOutput::statistics() const {
   const std::uint32_t quantum = lastQuantum_.load(std::memory_order_relaxed);
-  return {.latencyMs = format_.sampleRate > 0 ? 1000.0 * quantum / format_.sampleRate : 0, .quantum = quantum, .xruns = 0};
+  return {
+      .latencyMs = format_.sampleRate > 0 ? 1000.0 * quantum / format_.sampleRate : 0, .quantum = quantum, .xruns = 0};
 }
 
 const float* const* NullAudioOutput::pull(std::uint32_t frames) {

@@ -163,8 +163,7 @@ int runRender(std::span<const std::string> arguments, std::ostream& out, std::os
   format.sampleRate = static_cast<std::int32_t>(std::lround(rate));
   format.channels = kRenderChannels;
   format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  const auto total =
-      static_cast<std::int64_t>(std::llround((contentEnd - std::min(request->seek, contentEnd)) * rate));
+  const auto total = static_cast<std::int64_t>(std::llround((contentEnd - std::min(request->seek, contentEnd)) * rate));
   try {
     platform::AudioFileWriter writer(*request->out, format);
     std::vector<float> interleaved(kRenderCycle * kRenderChannels);

@@ -29,8 +29,9 @@ std::optional<MixRequest> MixRequest::parse(std::span<const std::string> argumen
     if (argument == "--gain") {
       const std::size_t equals = value ? value->find('=') : std::string::npos;
       const auto track = equals == std::string::npos ? std::nullopt : numberIn(value->substr(0, equals));
-      const auto level = equals == std::string::npos ? std::nullopt
-                                                     : orvin::editor::FaderLevel::parse(std::string_view(*value).substr(equals + 1));
+      const auto level = equals == std::string::npos
+                             ? std::nullopt
+                             : orvin::editor::FaderLevel::parse(std::string_view(*value).substr(equals + 1));
       if (!track || !level || *track < 1 || *track != std::floor(*track)) {
         error = "--gain takes N=dB, N counting the files from 1";
         return std::nullopt;
@@ -87,8 +88,8 @@ std::optional<std::vector<orvin::editor::Track>> MixRequest::tracks(double& cont
     contentEnd = std::max(contentEnd, duration);
     const std::string name = files[i].filename().string();
     tracks.emplace_back(platform::Uuid::random(), name,
-                        std::vector<orvin::editor::TrackClip>{
-                            orvin::editor::TrackClip(platform::Uuid::random(), name, 0, files[i], nullptr, 0, duration)},
+                        std::vector<orvin::editor::TrackClip>{orvin::editor::TrackClip(
+                            platform::Uuid::random(), name, 0, files[i], nullptr, 0, duration)},
                         static_cast<std::int64_t>(i), orvin::editor::TrackCategory{});
   }
   return tracks;
@@ -98,8 +99,8 @@ std::unordered_map<platform::Uuid, float> MixRequest::gains(const std::vector<or
   std::unordered_map<platform::Uuid, float> gains;
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     const auto level = gainsDB.find(static_cast<int>(i) + 1);
-    gains[tracks[i].id] =
-        orvin::editor::FaderLevel::linearGain(level == gainsDB.end() ? orvin::editor::FaderLevel::unity : level->second);
+    gains[tracks[i].id] = orvin::editor::FaderLevel::linearGain(
+        level == gainsDB.end() ? orvin::editor::FaderLevel::unity : level->second);
   }
   return gains;
 }

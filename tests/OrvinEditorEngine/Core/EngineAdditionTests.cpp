@@ -30,11 +30,11 @@ ClipPlacement clipOf(const std::filesystem::path& file, double start = 0, std::o
   return ClipPlacement{platform::Uuid::random(), file, start, sourceStart, duration, std::nullopt};
 }
 
-TrackPlacement placement(std::string name, std::vector<ClipPlacement> clips) {
+TrackPlacement filePlacement(std::string name, std::vector<ClipPlacement> clips) {
   return TrackPlacement{std::move(name), TrackCategory{"Drums", 0xFF0000}, std::move(clips)};
 }
 
-std::vector<std::string> names(const std::vector<Track>& tracks) {
+std::vector<std::string> trackNames(const std::vector<Track>& tracks) {
   std::vector<std::string> result;
   for (const Track& track : tracks) result.push_back(track.name);
   return result;
@@ -56,8 +56,8 @@ TEST(EditorEngineAddition, FilesDoneThreeOneTwoLandAsTracksOneTwoThreeInOneUndoE
     h.loader->hold(file);
   }
   std::optional<AdditionOutcome> outcome;
-  h.engine.addTracks({placement("One", {clipOf("/a/1.wav")}), placement("Two", {clipOf("/a/2.wav")}),
-                      placement("Three", {clipOf("/a/3.wav")})},
+  h.engine.addTracks({filePlacement("One", {clipOf("/a/1.wav")}), filePlacement("Two", {clipOf("/a/2.wav")}),
+                      filePlacement("Three", {clipOf("/a/3.wav")})},
                      [&](AdditionOutcome o) { outcome = std::move(o); });
   h.loader->waitForHeld(3);
   for (const char* file : {"/a/3.wav", "/a/1.wav", "/a/2.wav"}) {
@@ -68,7 +68,7 @@ TEST(EditorEngineAddition, FilesDoneThreeOneTwoLandAsTracksOneTwoThreeInOneUndoE
   h.land([&] { return outcome.has_value(); });
   h.settle();
 
-  EXPECT_THAT(names(h.engine.tracks()), ElementsAre("One", "Two", "Three"));
+  EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("One", "Two", "Three"));
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(h.engine.tracks()[i].index, static_cast<std::int64_t>(i));
   EXPECT_TRUE(outcome->failures.empty());
   EXPECT_EQ(h.engine.undoActionName(), "Add Tracks");
@@ -82,7 +82,7 @@ TEST(EditorEngineAddition, FilesDoneThreeOneTwoLandAsTracksOneTwoThreeInOneUndoE
 TEST(EditorEngineAddition, OneFileUsedTwiceUnderTwoSpellingsIsDecodedOnce) {
   EngineHarness h;
   h.loader->add("/a/kick.wav", makeModel(10));
-  addAndLand(h, {placement("A", {clipOf("/a/kick.wav")}), placement("B", {clipOf("/a/./b/../kick.wav", 0, 3.0, 2)})});
+  addAndLand(h, {filePlacement("A", {clipOf("/a/kick.wav")}), filePlacement("B", {clipOf("/a/./b/../kick.wav", 0, 3.0, 2)})});
   EXPECT_EQ(h.loader->decodes("/a/kick.wav"), 1);
   ASSERT_EQ(h.engine.tracks().size(), 2U);
   const TrackClip& first = h.engine.tracks()[0].clips.at(0);
@@ -103,7 +103,7 @@ TEST(EditorEngineAddition, ClipDurationsComeFromTheFileWhenNotGiven) {
   for (const Case& c : {Case{2, std::nullopt, 8}, Case{12, std::nullopt, 0}, Case{0, 25.0, 25}}) {
     EngineHarness h;
     h.loader->add("/a/ten.wav", makeModel(10));
-    addAndLand(h, {placement("T", {clipOf("/a/ten.wav", 0, c.given, c.sourceStart)})});
+    addAndLand(h, {filePlacement("T", {clipOf("/a/ten.wav", 0, c.given, c.sourceStart)})});
     EXPECT_EQ(h.engine.tracks().at(0).clips.at(0).duration, c.expected) << c.sourceStart;
   }
 }
@@ -113,10 +113,10 @@ TEST(EditorEngineAddition, EachAdditionPublishesItsFailuresAndTheOtherPlacements
   h.loader->add("/a/good.wav", makeModel(4));
   h.loader->add("/a/empty.wav", makeModel(0));  // decodes to no frames at all
   const AdditionOutcome outcome = addAndLand(
-      h, {placement("Missing", {clipOf("/a/missing.wav")}), placement("Empty", {clipOf("/a/empty.wav")}),
-          placement("Good", {clipOf("/a/good.wav")})});
+      h, {filePlacement("Missing", {clipOf("/a/missing.wav")}), filePlacement("Empty", {clipOf("/a/empty.wav")}),
+          filePlacement("Good", {clipOf("/a/good.wav")})});
 
-  EXPECT_THAT(names(h.engine.tracks()), ElementsAre("Good"));
+  EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("Good"));
   ASSERT_EQ(outcome.failures.size(), 2U);
   EXPECT_EQ(h.engine.loadFailures(), outcome.failures);
   std::set<std::filesystem::path> failed;
@@ -126,9 +126,12 @@ TEST(EditorEngineAddition, EachAdditionPublishesItsFailuresAndTheOtherPlacements
   }
   EXPECT_EQ(failed, (std::set<std::filesystem::path>{"/a/missing.wav", "/a/empty.wav"}));
   ASSERT_TRUE(h.engine.loadError());
+  h.engine.clearTracks();  // the failures belonged to the session cleared away
+  EXPECT_FALSE(h.engine.loadError());
+  EXPECT_TRUE(h.engine.loadFailures().empty());
 
   // The next addition that fails nothing publishes no failures.
-  addAndLand(h, {placement("Good again", {clipOf("/a/good.wav")})});
+  addAndLand(h, {filePlacement("Good again", {clipOf("/a/good.wav")})});
   EXPECT_TRUE(h.engine.loadFailures().empty());
 }
 
@@ -138,15 +141,15 @@ TEST(EditorEngineAddition, ACancelledAdditionSkipsTheDecodesNotBegunWithoutRepor
   h.loader->hold("/a/1.wav");
   std::stop_source cancel;
   std::optional<AdditionOutcome> outcome;
-  h.engine.addTracks({placement("One", {clipOf("/a/1.wav")}), placement("Two", {clipOf("/a/2.wav")}),
-                      placement("Three", {clipOf("/a/3.wav")})},
+  h.engine.addTracks({filePlacement("One", {clipOf("/a/1.wav")}), filePlacement("Two", {clipOf("/a/2.wav")}),
+                      filePlacement("Three", {clipOf("/a/3.wav")})},
                      [&](AdditionOutcome o) { outcome = std::move(o); }, cancel.get_token());
   h.loader->waitForHeld(1);
   cancel.request_stop();
   h.loader->finish("/a/1.wav");
   h.land([&] { return outcome.has_value(); });
 
-  EXPECT_THAT(names(h.engine.tracks()), ElementsAre("One")) << "what was decoded lands";
+  EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("One")) << "what was decoded lands";
   EXPECT_EQ(h.loader->decodes("/a/2.wav"), 0);
   EXPECT_TRUE(outcome->failures.empty());
   EXPECT_FALSE(h.engine.loadError());
@@ -159,11 +162,11 @@ TEST(EditorEngineAddition, DecodesRunNoWiderThanTheGateWhateverTheNumberOfFiles)
   for (int i = 0; i < 7; ++i) {
     const std::string file = "/a/" + std::to_string(i) + ".wav";
     h.loader->add(file, makeModel(1));
-    placements.push_back(placement("T", {clipOf(file)}));
+    placements.push_back(filePlacement("T", {clipOf(file)}));
   }
   addAndLand(h, std::move(placements));
   EXPECT_LE(h.loader->mostRunning(), 2U);
-  EXPECT_THAT(names(h.engine.tracks()), ElementsAre("T", "T 1", "T 2", "T 3", "T 4", "T 5", "T 6"));
+  EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("T", "T 1", "T 2", "T 3", "T 4", "T 5", "T 6"));
 }
 
 TEST(EditorEngineAddition, ClearingDropsTracksStillDecodingAndTheBatchWaitingToLand) {
@@ -172,7 +175,7 @@ TEST(EditorEngineAddition, ClearingDropsTracksStillDecodingAndTheBatchWaitingToL
   h.loader->add("/a/slow.wav", makeModel(4));
   h.loader->hold("/a/slow.wav");
   std::optional<AdditionOutcome> outcome;
-  h.engine.addTracks({placement("Fast", {clipOf("/a/fast.wav")}), placement("Slow", {clipOf("/a/slow.wav")})},
+  h.engine.addTracks({filePlacement("Fast", {clipOf("/a/fast.wav")}), filePlacement("Slow", {clipOf("/a/slow.wav")})},
                      [&](AdditionOutcome o) { outcome = std::move(o); });
   // Fast is decoded and waits in the batch; slow is still decoding.
   h.land([&] { return h.loop.delayedCount() > 0; });
@@ -193,11 +196,39 @@ TEST(EditorEngineAddition, ALoneAdditionLandsTenMillisecondsAfterItsTrackIsReady
   auto watch = h.engine.subscribe([&](EngineProperty p) {
     if (p == EngineProperty::tracks && !landedAt) landedAt = h.clock.now().time_since_epoch();
   });
-  h.engine.addTracks({placement("One", {clipOf("/a/1.wav")})});
+  h.engine.addTracks({filePlacement("One", {clipOf("/a/1.wav")})});
   ASSERT_TRUE(h.loop.waitForPost(10s));
   const auto readyAt = h.clock.now().time_since_epoch();
   h.land([&] { return landedAt.has_value(); });
   EXPECT_EQ(*landedAt - readyAt, 10ms);
+}
+
+TEST(EditorEngineAddition, AFlushWaitsWhileTracksKeepArrivingButStartsNoWaitAfterThreeTenthsOfASecond) {
+  EngineHarness h(10);
+  std::vector<std::string> files;
+  for (int i = 0; i < 10; ++i) {
+    files.push_back("/a/" + std::to_string(i) + ".wav");
+    h.loader->add(files.back(), makeModel(1));
+    h.loader->hold(files.back());
+    h.engine.addTracks({filePlacement("T", {clipOf(files.back())})});
+  }
+  h.loader->waitForHeld(10);
+  std::optional<std::chrono::nanoseconds> landedAt;
+  auto watch = h.engine.subscribe([&](EngineProperty p) {
+    if (p == EngineProperty::tracks && !landedAt) landedAt = h.clock.now().time_since_epoch();
+  });
+  // One track ready at 0 ms, then one 5 ms before each check of the batch (at 10, 50, 90 ... 330 ms).
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) h.loop.advance(i == 1 ? 5ms : 40ms);
+    h.loader->finish(files[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(h.loop.waitForPost(10s));
+    h.loop.runUntilIdle();
+  }
+  EXPECT_FALSE(landedAt) << "still waiting at 325 ms";
+  h.land([&] { return landedAt.has_value(); });
+  EXPECT_EQ(*landedAt, 330ms) << "the wait begun at 290 ms is the last";
+  EXPECT_EQ(h.engine.tracks().size(), 10U);
+  EXPECT_EQ(h.player->count("setTracks"), 1U);
 }
 
 TEST(EditorEngineAddition, AdditionsArrivingTogetherLandInOneFlush) {
@@ -205,8 +236,8 @@ TEST(EditorEngineAddition, AdditionsArrivingTogetherLandInOneFlush) {
   h.loader->add("/a/1.wav", makeModel(1));
   h.loader->add("/a/2.wav", makeModel(1));
   int done = 0;
-  h.engine.addTracks({placement("One", {clipOf("/a/1.wav")})}, [&](AdditionOutcome) { ++done; });
-  h.engine.addTracks({placement("Two", {clipOf("/a/2.wav")})}, [&](AdditionOutcome) { ++done; });
+  h.engine.addTracks({filePlacement("One", {clipOf("/a/1.wav")})}, [&](AdditionOutcome) { ++done; });
+  h.engine.addTracks({filePlacement("Two", {clipOf("/a/2.wav")})}, [&](AdditionOutcome) { ++done; });
   // Both decodes post back before the loop takes a turn.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (h.loop.postedCount() < 2 && std::chrono::steady_clock::now() < deadline) h.loop.waitForPost(10ms);
@@ -316,17 +347,23 @@ TEST(EditorEngineAddition, TheRealDecoderAddsWrittenFilesAndNamesBadOnes) {
   mixtest::writeWav(good, 48000, 2, 24000, [](int c, std::int64_t k) { return mixtest::toneSample(1, c, k); });
   const auto text = folder.path() / "Notes.wav";
   std::ofstream(text) << "not audio at all";
+  const auto empty = folder.path() / "Empty.wav";
+  mixtest::writeWav(empty, 48000, 2, 0, [](int, std::int64_t) { return 0.0F; });
   EngineHarness h(3, std::make_shared<ExtAudioFileLoader>(65536, true));
 
-  const AdditionOutcome outcome = addAndLand(h, {placement("Tone", {clipOf(good)}), placement("Notes", {clipOf(text)})});
-  ASSERT_THAT(names(h.engine.tracks()), ElementsAre("Tone"));
+  const AdditionOutcome outcome = addAndLand(
+      h, {filePlacement("Tone", {clipOf(good)}), filePlacement("Notes", {clipOf(text)}), filePlacement("Empty", {clipOf(empty)})});
+  ASSERT_THAT(trackNames(h.engine.tracks()), ElementsAre("Tone"));
   const TrackClip& clip = h.engine.tracks()[0].clips.at(0);
   EXPECT_EQ(clip.model->channelCount(), 2);
   EXPECT_DOUBLE_EQ(clip.duration, 0.5);
   EXPECT_GT(h.engine.lanePeaks().at(h.engine.tracks()[0].id), 0.3F);
-  ASSERT_EQ(outcome.failures.size(), 1U);
-  EXPECT_EQ(outcome.failures[0].file, text);
-  EXPECT_THAT(outcome.failures[0].reason, ::testing::HasSubstr("Notes.wav"));
+  ASSERT_EQ(outcome.failures.size(), 2U);
+  for (const LoadFailure& failure : outcome.failures) {
+    EXPECT_THAT(failure.reason, ::testing::HasSubstr(failure.file.filename().string()));
+  }
+  EXPECT_THAT(outcome.failures, ::testing::UnorderedElementsAre(::testing::Field(&LoadFailure::file, text),
+                                                                ::testing::Field(&LoadFailure::file, empty)));
 }
 
 TEST(EditorEngineAddition, OneFileSplitOnSilenceOrTrimmedOrWhole) {

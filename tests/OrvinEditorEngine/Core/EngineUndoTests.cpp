@@ -14,7 +14,7 @@ using testing::EngineHarness;
 using testing::makeClip;
 using testing::makeTrack;
 
-Marker marker(double time) { return Marker{platform::Uuid::random(), time, "M"}; }
+Marker undoMarker(double time) { return Marker{platform::Uuid::random(), time, "M"}; }
 
 struct EditorEngineUndo : ::testing::Test {
   EditorEngineUndo() {
@@ -33,7 +33,7 @@ struct EditorEngineUndo : ::testing::Test {
 };
 
 TEST_F(EditorEngineUndo, ChangesOfOneTurnBecomeOneEntryNamedAfterTheFirstAndUndoRestoresThemAll) {
-  h.engine.setMarkers({marker(1)});
+  h.engine.setMarkers({undoMarker(1)});
   h.engine.replaceTracks({b, a});
   endTurn();
   EXPECT_TRUE(h.engine.canUndo());
@@ -59,7 +59,7 @@ TEST_F(EditorEngineUndo, ChangesOfOneTurnBecomeOneEntryNamedAfterTheFirstAndUndo
 }
 
 TEST_F(EditorEngineUndo, AChangeToTheSameValueOrOfTheSelectionAloneMakesNoEntryAndKeepsRedo) {
-  h.engine.setMarkers({marker(1)});
+  h.engine.setMarkers({undoMarker(1)});
   endTurn();
   h.engine.undo();
   ASSERT_TRUE(h.engine.canRedo());
@@ -70,14 +70,14 @@ TEST_F(EditorEngineUndo, AChangeToTheSameValueOrOfTheSelectionAloneMakesNoEntryA
   EXPECT_FALSE(h.engine.canUndo());
   EXPECT_TRUE(h.engine.canRedo());
 
-  h.engine.setMarkers({marker(2)});
+  h.engine.setMarkers({undoMarker(2)});
   endTurn();
   EXPECT_FALSE(h.engine.canRedo()) << "a new edit empties the redo stack";
 }
 
 TEST_F(EditorEngineUndo, UndoRestoresTheSelectionStoredWithTheEntry) {
   h.engine.selectTrack(a.id);
-  h.engine.setMarkers({marker(1)});
+  h.engine.setMarkers({undoMarker(1)});
   endTurn();
   h.engine.selectTrack(b.id);
   endTurn();
@@ -112,7 +112,7 @@ TEST_F(EditorEngineUndo, FaderStepsCloserThanThreeQuartersOfASecondMergePerTrack
 
 TEST_F(EditorEngineUndo, TheSixtyFifthEntryDropsTheOldest) {
   for (int i = 1; i <= 65; ++i) {
-    h.engine.setMarkers({marker(i)});
+    h.engine.setMarkers({undoMarker(i)});
     endTurn();
   }
   int undos = 0;
@@ -129,7 +129,7 @@ TEST_F(EditorEngineUndo, GroupsSpanTurnsUnderTheOutermostName) {
   h.engine.endUndoGroup();  // without a begin: ignored
   h.engine.beginUndoGroup("Add Tracks");
   h.engine.beginUndoGroup("Inner");
-  h.engine.setMarkers({marker(1)});
+  h.engine.setMarkers({undoMarker(1)});
   endTurn();
   h.engine.toggleMute(a.id);
   endTurn();
@@ -145,7 +145,7 @@ TEST_F(EditorEngineUndo, GroupsSpanTurnsUnderTheOutermostName) {
 }
 
 TEST_F(EditorEngineUndo, UndoFirstCommitsTheTurnsPendingChange) {
-  h.engine.setMarkers({marker(1)});
+  h.engine.setMarkers({undoMarker(1)});
   h.engine.undo();  // same turn
   EXPECT_TRUE(h.engine.markers().empty());
   EXPECT_TRUE(h.engine.canRedo());
@@ -154,12 +154,12 @@ TEST_F(EditorEngineUndo, UndoFirstCommitsTheTurnsPendingChange) {
 }
 
 TEST_F(EditorEngineUndo, SwitchingCaptureOffEmptiesTheHistory) {
-  h.engine.setMarkers({marker(1)});
+  h.engine.setMarkers({undoMarker(1)});
   endTurn();
   h.engine.setUndoEnabled(false);
   EXPECT_FALSE(h.engine.canUndo());
   EXPECT_FALSE(h.engine.undoActionName());
-  h.engine.setMarkers({marker(2)});
+  h.engine.setMarkers({undoMarker(2)});
   endTurn();
   EXPECT_FALSE(h.engine.canUndo());
 }

@@ -16,8 +16,9 @@ using namespace mixtest;
 
 TEST(AudioEngineOutputDeviceTest, AChosenDevicePresentIsUsedAnythingElseFallsBackToTheDefault) {
   platform::NullAudioDeviceRegistry registry;
-  registry.publish({.devices = {{.id = 1, .uid = "speakers", .name = "Speakers"}, {.id = 2, .uid = "usb", .name = "USB"}},
-                    .systemDefaultUid = "speakers"});
+  registry.publish(
+      {.devices = {{.id = 1, .uid = "speakers", .name = "Speakers"}, {.id = 2, .uid = "usb", .name = "USB"}},
+       .systemDefaultUid = "speakers"});
   const struct {
     std::optional<std::string> chosen;
     std::optional<std::string> bound;
@@ -66,9 +67,7 @@ TEST(FileAudioPlayerTest, PlaysPausesSeeksAndStopsByFrame) {
   EXPECT_FALSE(player.isPlaying());
   EXPECT_EQ(player.currentFrame(), 1264);  // the fade-out cycle, then held
 
-  const struct {
-    std::int64_t to, expected;
-  } seeks[] = {{-5, 0}, {22'050, 22'050}, {1'000'000, 44'100}};
+  const struct { std::int64_t to, expected; } seeks[] = {{-5, 0}, {22'050, 22'050}, {1'000'000, 44'100}};
   for (const auto& s : seeks) {
     player.seek(s.to);
     EXPECT_EQ(player.currentFrame(), s.expected) << s.to;

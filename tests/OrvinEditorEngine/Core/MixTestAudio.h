@@ -48,7 +48,8 @@ inline std::vector<std::vector<float>> readChannels(const std::filesystem::path&
   sf_close(handle);
   std::vector<std::vector<float>> channels(static_cast<std::size_t>(info.channels));
   for (int c = 0; c < info.channels; ++c) {
-    for (sf_count_t k = 0; k < info.frames; ++k) channels[c].push_back(interleaved[static_cast<std::size_t>(k * info.channels + c)]);
+    for (sf_count_t k = 0; k < info.frames; ++k)
+      channels[c].push_back(interleaved[static_cast<std::size_t>(k * info.channels + c)]);
   }
   if (rate != nullptr) *rate = info.samplerate;
   return channels;
@@ -60,8 +61,8 @@ inline std::vector<float> resample(const std::vector<float>& input, double from,
   std::size_t done = 0;
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-  const soxr_error_t error =
-      soxr_oneshot(from, to, 1, input.data(), input.size(), nullptr, output.data(), output.size(), &done, &io, &quality, nullptr);
+  const soxr_error_t error = soxr_oneshot(from, to, 1, input.data(), input.size(), nullptr, output.data(),
+                                          output.size(), &done, &io, &quality, nullptr);
   if (error != nullptr) throw std::runtime_error(error);
   output.resize(done);
   return output;

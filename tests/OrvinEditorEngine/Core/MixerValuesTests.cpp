@@ -23,10 +23,13 @@ TEST(MixerConfigurationTest, EffectiveRingDurationFollowsThePowerOfTwoRing) {
 }
 
 TEST(MixerConfigurationTest, ClampedRaisesAndLowersEveryField) {
-  const MixerConfiguration low{.outputSampleRate = -1, .channelCount = 0, .ringBufferDuration = 0.01,
-                               .prefetchChunkFrames = 1, .maxTracks = 0};
-  const MixerConfiguration high{.outputSampleRate = 0, .channelCount = 99, .ringBufferDuration = 60,
-                                .prefetchChunkFrames = 1 << 30, .maxTracks = 4096};
+  const MixerConfiguration low{
+      .outputSampleRate = -1, .channelCount = 0, .ringBufferDuration = 0.01, .prefetchChunkFrames = 1, .maxTracks = 0};
+  const MixerConfiguration high{.outputSampleRate = 0,
+                                .channelCount = 99,
+                                .ringBufferDuration = 60,
+                                .prefetchChunkFrames = 1 << 30,
+                                .maxTracks = 4096};
   EXPECT_EQ(low.clamped(44'100), (MixerConfiguration{44'100, 1, 0.1, 256, 1}));
   EXPECT_EQ(high.clamped(48'000), (MixerConfiguration{48'000, 8, 10, 262'144, 512}));
   EXPECT_EQ(MixerConfiguration::defaults().clamped(48'000), (MixerConfiguration{48'000, 2, 0.68, 4096, 512}));

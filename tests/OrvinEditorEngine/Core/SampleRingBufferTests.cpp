@@ -1,5 +1,3 @@
-#include "OrvinEditorEngine/Core/SampleRingBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,8 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "OrvinEditorEngine/Core/SampleRingBuffer.h"
 
 namespace orvin::editor {
 namespace {

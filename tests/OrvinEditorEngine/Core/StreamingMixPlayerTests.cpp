@@ -21,7 +21,9 @@ using ::testing::HasSubstr;
 constexpr std::uint32_t kFadeFrames = 240;  // 5 ms at 48 kHz
 constexpr std::int64_t kClickSpacing = 12'000;
 
-platform::LogCapture mixLogCapture() { return platform::LogCapture({.subsystem = "OrvinEditorEngine", .category = "mix-player"}); }
+platform::LogCapture mixLogCapture() {
+  return platform::LogCapture({.subsystem = "OrvinEditorEngine", .category = "mix-player"});
+}
 
 class StreamingMixPlayerTest : public ::testing::Test {
  protected:
@@ -126,7 +128,8 @@ TEST_F(StreamingMixPlayerTest, SixHundredTracksLogOnceAndPlayTheFirst512Lanes) {
   for (int i = 0; i < 600; ++i) tracks.push_back(laneTrack({fileClip(clicks, 0, 5)}));
   mix.player->setTracks(tracks);
   EXPECT_EQ(mix.player->laneCount(), 512);
-  EXPECT_THAT(capture.messages(), ::testing::ElementsAre("setTracks: 600 lanes but maxTracks is 512 — lanes beyond it are silent"));
+  EXPECT_THAT(capture.messages(),
+              ::testing::ElementsAre("setTracks: 600 lanes but maxTracks is 512 — lanes beyond it are silent"));
 
   // Every lane but the first silenced; gains of tracks without a lane change nothing.
   std::unordered_map<platform::Uuid, float> gains;
@@ -164,7 +167,8 @@ TEST_F(StreamingMixPlayerTest, ClicksLandOnTheirTimelineFramesAfterPlaySeekAndAR
         const std::int64_t nearest = (frame + spacing / 2) / spacing * spacing;
         EXPECT_LE(std::abs(frame - nearest), tolerance) << "click heard at timeline frame " << frame;
       }
-      EXPECT_DOUBLE_EQ(mix.player->currentTime(), static_cast<double>(mix.player->positionFrames()) / mix.player->outputSampleRate());
+      EXPECT_DOUBLE_EQ(mix.player->currentTime(),
+                       static_cast<double>(mix.player->positionFrames()) / mix.player->outputSampleRate());
       if (armed) {
         EXPECT_EQ(mix.player->positionFrames(), before + 512);
       }
@@ -189,7 +193,9 @@ TEST_F(StreamingMixPlayerTest, ClicksLandOnTheirTimelineFramesAfterPlaySeekAndAR
   EXPECT_EQ(mix.player->outputSampleRate(), 44'100);
   EXPECT_TRUE(mix.player->isPlaying());
   EXPECT_NEAR(mix.player->currentTime(), before, 1.0 / 44'100);
-  EXPECT_THAT(capture.messages(), ::testing::Contains(HasSubstr("configuration change: rebuilding graph 48000.000000 → 44100.000000 Hz, 1 lanes, wasPlaying=true")));
+  EXPECT_THAT(capture.messages(),
+              ::testing::Contains(HasSubstr(
+                  "configuration change: rebuilding graph 48000.000000 → 44100.000000 Hz, 1 lanes, wasPlaying=true")));
   mix.settle();
   clicksHeard = 0;
   listen(60, 11'025, 1);
@@ -278,7 +284,8 @@ TEST_F(StreamingMixPlayerTest, AStartFailureIsLoggedAndLeavesTheTransportStopped
   mix.output->failNextStart("The device is busy.");
   mix.player->play();
   EXPECT_FALSE(mix.player->isPlaying());
-  EXPECT_THAT(capture.messages(), ::testing::ElementsAre("engine.start failed at 48000.000000 Hz: The device is busy."));
+  EXPECT_THAT(capture.messages(),
+              ::testing::ElementsAre("engine.start failed at 48000.000000 Hz: The device is busy."));
   mix.player->play();
   EXPECT_TRUE(mix.player->isPlaying());
 }
@@ -295,7 +302,7 @@ TEST_F(StreamingMixPlayerTest, TheOutputDeviceIsBoundAndARunningOutputRestarted)
   EXPECT_TRUE(mix.output->isRunning());
 }
 
-TEST_F(StreamingMixPlayerTest, ARateWithoutAnOutputFormatLeavesThePlayerSilentNotStopped) {
+TEST_F(StreamingMixPlayerTest, ARateWithoutAnOutputFormatMeansNoPlaybackNotAFatalError) {
   auto capture = mixLogCapture();
   MixerConfiguration configuration;
   configuration.outputSampleRate = 5e9;  // rings of that rate would take tens of gigabytes
@@ -307,6 +314,20 @@ TEST_F(StreamingMixPlayerTest, ARateWithoutAnOutputFormatLeavesThePlayerSilentNo
   EXPECT_FALSE(mix.player->isPlaying());
   EXPECT_FALSE(mix.output->isRunning());
   EXPECT_EQ(mix.player->laneCount(), 0);
+
+  // A device whose rate no format can be made at, while playing: silent and stopped, not torn down.
+  MixHarness following;
+  following.player->setTracks(tracksAB(false));
+  following.player->play();
+  following.output->changeDeviceRate(5e9);
+  following.loop.runPending();
+  EXPECT_FALSE(following.player->canPlay());
+  EXPECT_FALSE(following.player->isPlaying());
+  EXPECT_FALSE(following.output->isRunning());
+  following.output->changeDeviceRate(44'100);  // a usable device again
+  following.loop.runPending();
+  following.player->play();
+  EXPECT_TRUE(following.player->isPlaying());
 }
 
 // The rings are reset only after the render thread has let go of them: a seek during playback with

@@ -5,9 +5,9 @@
 #include "OrvinEditorEngine/Core/DelayedTaskQueue.h"
 #include "OrvinEditorEngine/Core/SampleRingBuffer.h"
 #include "OrvinEditorEngine/Core/TrackPrefetcher.h"
+#include "Platform/Concurrency/VirtualClock.h"
 #include "tests/OrvinEditorEngine/Core/MixHarness.h"
 #include "tests/OrvinEditorEngine/Core/MixTestAudio.h"
-#include "Platform/Concurrency/VirtualClock.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin::editor {
@@ -24,7 +24,8 @@ class TrackPrefetcherTest : public ::testing::Test {
 
   void configure(const std::vector<Track>& tracks, const std::vector<std::shared_ptr<SampleRingBuffer>>& rings,
                  std::int64_t from = 0) {
-    prefetcher.configure(tracks, rings, [from] { return from; }, [] { return true; }, [this] { ++rearms; });
+    prefetcher.configure(
+        tracks, rings, [from] { return from; }, [] { return true; }, [this] { ++rearms; });
   }
 
   // Everything the ring holds now.
@@ -46,11 +47,11 @@ float rampAt(double seconds) { return static_cast<float>(std::llround(seconds * 
 TEST_F(TrackPrefetcherTest, WritesClipsGapsAndSilenceWhereAFileCannotPlay) {
   auto ring = std::make_shared<SampleRingBuffer>(4096);
   configure({laneTrack({
-                fileClip(ramp, 0.1, 0.1, 0.5),                        // 100-199: source 0.5 s on
-                fileClip(folder.path() / "missing.wav", 0.2, 0.1),    // 200-299: silence
-                fileClip(ramp, 0.3, 0.1, -2),                         // 300-399: from the file's start
-                fileClip(ramp, 0.5, 0.1, 0.95),                       // 500-549 audio, 550-599 past the end
-                fileClip(ramp, 0.6, 0.1, 5),                          // 600-699: starts past the end
+                fileClip(ramp, 0.1, 0.1, 0.5),                      // 100-199: source 0.5 s on
+                fileClip(folder.path() / "missing.wav", 0.2, 0.1),  // 200-299: silence
+                fileClip(ramp, 0.3, 0.1, -2),                       // 300-399: from the file's start
+                fileClip(ramp, 0.5, 0.1, 0.95),                     // 500-549 audio, 550-599 past the end
+                fileClip(ramp, 0.6, 0.1, 5),                        // 600-699: starts past the end
             })},
             {ring});
   queue.advance(std::chrono::milliseconds(20));
@@ -81,7 +82,8 @@ TEST_F(TrackPrefetcherTest, PassesBackOffWhileTheRingsAreFullAndStopEndsThem) {
   const auto ran = queue.ranAt();
   std::vector<long> gaps;
   for (std::size_t i = 1; i < ran.size(); ++i) {
-    gaps.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(ran[i] - ran[i - 1]).count()));
+    gaps.push_back(
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(ran[i] - ran[i - 1]).count()));
   }
   // The configure step runs the first pass; three more fill the ring; then the back-off.
   EXPECT_THAT(gaps, ::testing::ElementsAre(2, 2, 2, 2, 30, 40, 50, 60, 70, 80, 90, 100, 100, 100, 100, 100));
@@ -136,8 +138,9 @@ TEST_F(TrackPrefetcherTest, ChannelsMapOntoTheOutputsChannels) {
   writeWav(mono, 1000, 1, 100, [](int, std::int64_t) { return 0.7F; });
   TrackPrefetcher stereo{1000, 2, 256, queue};
   auto ring = std::make_shared<SampleRingBuffer>(1024);
-  stereo.configure({laneTrack({fileClip(surround, 0, 0.1), fileClip(mono, 0.1, 0.1)})}, {ring},
-                   [] { return std::int64_t{0}; }, [] { return true; }, [] {});
+  stereo.configure(
+      {laneTrack({fileClip(surround, 0, 0.1), fileClip(mono, 0.1, 0.1)})}, {ring}, [] { return std::int64_t{0}; },
+      [] { return true; }, [] {});
   queue.advance(std::chrono::milliseconds(4));
   const std::vector<float> out = drain(*ring);
   ASSERT_GE(out.size(), 400U);
@@ -163,7 +166,8 @@ TEST_F(TrackPrefetcherTest, ALaneKeepsTheFourMostRecentlyUsedFilesOpen) {
     for (int i = 0; i < distinctFiles; ++i) clips.push_back(fileClip(files[i], 0.1 * i, 0.1));
     clips.push_back(fileClip(files[0], 0.1 * distinctFiles, 0.1));  // the first file once more
     TrackPrefetcher lane{1000, 1, 100, queue};
-    lane.configure({laneTrack(clips)}, {ring}, [] { return std::int64_t{0}; }, [] { return true; }, [] {});
+    lane.configure(
+        {laneTrack(clips)}, {ring}, [] { return std::int64_t{0}; }, [] { return true; }, [] {});
     queue.advance(std::chrono::milliseconds(2 * distinctFiles - 1));  // one pass per clip, the last one excluded
     std::filesystem::remove(files[0]);
     queue.advance(std::chrono::milliseconds(4));

@@ -52,7 +52,7 @@ TEST(NullAudioOutputTest, StartFailuresAreErrors) {
   }
   int calls = 0;
   for (const AudioStreamFormat format : {AudioStreamFormat{48'000, 0}, AudioStreamFormat{48'000, 9},
-                                          AudioStreamFormat{0, 2}, AudioStreamFormat{-1, 2}}) {
+                                         AudioStreamFormat{0, 2}, AudioStreamFormat{-1, 2}}) {
     NullAudioOutput output;
     output.setRender(format, rampCallback(calls));
     EXPECT_THROW(output.start(), AudioOutputError) << format.sampleRate << " Hz, " << format.channels;

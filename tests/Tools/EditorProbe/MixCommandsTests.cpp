@@ -31,8 +31,8 @@ MixRun run(std::vector<std::string> arguments) {
 
 TEST(MixCommandsTest, ReadsItsArguments) {
   std::string error;
-  const std::vector<std::string> arguments{"a.wav", "--gain", "2=-6,5 dB", "b.wav", "--seek", "1.5", "--device",
-                                           "usb", "--stats", "--out", "mix.wav", "--rate", "44100"};
+  const std::vector<std::string> arguments{"a.wav", "--gain",  "2=-6,5 dB", "b.wav",   "--seek", "1.5",  "--device",
+                                           "usb",   "--stats", "--out",     "mix.wav", "--rate", "44100"};
   const auto request = MixRequest::parse(arguments, error);
   ASSERT_TRUE(request) << error;
   EXPECT_EQ(request->files, (std::vector<std::filesystem::path>{"a.wav", "b.wav"}));
@@ -69,8 +69,10 @@ TEST(MixCommandsTest, RendersTheMixOfTheFilesThroughTheNullOutput) {
   const auto a = folder.path() / "a.wav";
   const auto b = folder.path() / "b.wav";
   const auto mix = folder.path() / "mix.wav";
-  orvin::editor::mixtest::writeWav(a, 48'000, 2, 48'000, [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(1, c, k); });
-  orvin::editor::mixtest::writeWav(b, 44'100, 1, 66'150, [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(2, c, k); });
+  orvin::editor::mixtest::writeWav(a, 48'000, 2, 48'000,
+                                   [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(1, c, k); });
+  orvin::editor::mixtest::writeWav(b, 44'100, 1, 66'150,
+                                   [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(2, c, k); });
 
   const MixRun result = run({"render", a.string(), b.string(), "--gain", "1=-6", "--out", mix.string()});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -105,7 +107,8 @@ TEST(MixCommandsTest, AFileThatCannotBeReadIsNamed) {
 TEST(MixCommandsTest, PlaysAShortFileAndReportsItsStatistics) {
   testsupport::TemporaryFolder folder{"orvin-probe-play"};
   const auto a = folder.path() / "short.wav";
-  orvin::editor::mixtest::writeWav(a, 48'000, 2, 2400, [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(1, c, k); });
+  orvin::editor::mixtest::writeWav(a, 48'000, 2, 2400,
+                                   [](int c, std::int64_t k) { return orvin::editor::mixtest::toneSample(1, c, k); });
   const MixRun result = run({"play", a.string(), "--stats"});
   if (result.status == 1 && result.err.find("stopped asking for sound") != std::string::npos) {
     GTEST_SKIP() << "a sound server answers but has nowhere to play";

@@ -65,8 +65,8 @@ std::vector<Track> tracksFor(int lanes) {
   for (int i = 0; i < lanes; ++i) {
     const auto& file = stems()[static_cast<std::size_t>(i % kStems)];
     tracks.emplace_back(platform::Uuid::random(), "stem",
-                        std::vector<TrackClip>{TrackClip(platform::Uuid::random(), "stem", 0, file, nullptr, 0, 10.0)}, i,
-                        TrackCategory{});
+                        std::vector<TrackClip>{TrackClip(platform::Uuid::random(), "stem", 0, file, nullptr, 0, 10.0)},
+                        i, TrackCategory{});
   }
   return tracks;
 }
@@ -168,7 +168,8 @@ void BM_PrefetchFill(benchmark::State& state) {
     queue->advance(60ms);  // refills them
     frames += kCyclesPerFill * kCycle;
   }
-  state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(frames) / kRate, benchmark::Counter::kIsRate);
+  state.counters["realtime_factor"] =
+      benchmark::Counter(static_cast<double>(frames) / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrefetchFill)->Arg(1)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 
