@@ -46,9 +46,9 @@ std::optional<std::size_t> laneOfTrack(const std::vector<Track>& tracks, const p
   return std::nullopt;
 }
 
-// Halves away from zero; an interval of 0 leaves the time as it is.
+// Halves away from zero; an interval of 0 (or one that is not finite) leaves the time as it is.
 double snappedEditTime(double time, double interval) {
-  return interval > 0 ? std::round(time / interval) * interval : time;
+  return interval > 0 && std::isfinite(interval) ? std::round(time / interval) * interval : time;
 }
 
 }  // namespace

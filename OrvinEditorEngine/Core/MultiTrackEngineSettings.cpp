@@ -19,8 +19,9 @@ void MultiTrackEngine::toggleSnap() { setSnapEnabled(!isSnapEnabled_); }
 void MultiTrackEngine::setSnapEnabled(bool enabled) { publish(isSnapEnabled_, enabled, EngineProperty::isSnapEnabled); }
 
 void MultiTrackEngine::setSnapInterval(double seconds) {
-  // Negative and NaN become 0, which turns snapping off in effect.
-  publish(snapInterval_, seconds >= 0 ? seconds : 0.0, EngineProperty::snapInterval);
+  // Negative and NaN become 0, which turns snapping off in effect; so does an infinite step, which
+  // would snap every time to no time at all.
+  publish(snapInterval_, seconds >= 0 && std::isfinite(seconds) ? seconds : 0.0, EngineProperty::snapInterval);
 }
 
 void MultiTrackEngine::setBPM(double bpm) {

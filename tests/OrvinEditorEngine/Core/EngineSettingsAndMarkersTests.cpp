@@ -43,6 +43,8 @@ TEST(EditorEngineSettings, TheGridLineIntervalFollowsModeDivisionAndTempo) {
   EXPECT_EQ(h.engine.snapInterval(), 0);
   h.engine.setSnapInterval(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(h.engine.snapInterval(), 0);
+  h.engine.setSnapInterval(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(h.engine.snapInterval(), 0) << "an endless step would snap every time to NaN";
   h.engine.setSnapInterval(0.25);
   EXPECT_EQ(h.engine.gridLineInterval(), 0.25);
   h.engine.toggleSnap();
