@@ -222,6 +222,8 @@ class MultiTrackEngine {
   void deleteClip(platform::Uuid id);
   void trimClipStart(platform::Uuid id, double toStartTime);
   void trimClipEnd(platform::Uuid id, double toEndTime);
+  // The step edits snap to: the grid line interval while snapping is on, else 0 (no snapping).
+  double effectiveSnapInterval() const;
 
   // ---- edits: track edits ---------------------------------------------------------------------
   void removeTrack(platform::Uuid id);

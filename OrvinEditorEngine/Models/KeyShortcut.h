@@ -14,10 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvin::editor {
+
+struct KeyEventData;
 
 // The characters of the special keys, as the platform's key equivalents write them (UTF-8).
 namespace KeyEquivalent {
@@ -70,6 +73,18 @@ class KeyShortcut {
   // `keyEquivalent` is one character (a user-perceived character, UTF-8); it is lower-cased.
   // `modifiers` is reduced to shift, control, option and command.
   KeyShortcut(std::string_view keyEquivalent, EventModifiers modifiers = {});
+
+  // The chord of a key press, or nothing when the key types nothing.
+  //  - Modifiers: command, option, control and shift from the event's masks; no other flag (Caps
+  //    Lock, Function, the keypad) is looked at.
+  //  - Return, Tab, Space, Delete, Escape, Home, Forward Delete, End and the four arrows (by key
+  //    code) give their key equivalents.
+  //  - Any other key gives what it types without modifiers on the US layout, so Shift+= is "=" and
+  //    Shift+E is "e" with shift. A key the layout does not know, or one whose text is a printable
+  //    character the key does not type there (a synthetic key carrying its own character), gives
+  //    the first character of the text. A control character in the text (Ctrl+E typing U+0005)
+  //    never becomes the chord's key.
+  static std::optional<KeyShortcut> from(const KeyEventData& event);
 
   const std::string& character() const { return character_; }
   EventModifiers modifiers() const { return modifiers_; }

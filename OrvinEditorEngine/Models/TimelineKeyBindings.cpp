@@ -74,4 +74,13 @@ std::unordered_map<KeyShortcut, TimelineShortcut> TimelineKeyBindings::reverseMa
   return result;
 }
 
+std::vector<TimelineKeyBindings::DocumentedShortcut> TimelineKeyBindings::documented() const {
+  std::vector<DocumentedShortcut> rows;
+  rows.reserve(map.size());
+  for (const auto& [action, chord] : map) {
+    rows.push_back({action, std::string(platform::label(action)), category(action), chord, chord.displayString()});
+  }
+  return rows;
+}
+
 }  // namespace orvin::editor

@@ -14,7 +14,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orvin::editor {
 
@@ -22,6 +24,17 @@ class TimelineKeyBindings {
  public:
   // Ordered by the actions' declaration order.
   using Map = std::map<TimelineShortcut, KeyShortcut>;
+
+  // One row of the settings window's shortcuts list.
+  struct DocumentedShortcut {
+    TimelineShortcut action;
+    std::string title;
+    TimelineShortcutCategory category;
+    KeyShortcut shortcut;
+    std::string displayString;
+
+    friend bool operator==(const DocumentedShortcut&, const DocumentedShortcut&) = default;
+  };
 
   TimelineKeyBindings() = default;
   explicit TimelineKeyBindings(Map map) : map(std::move(map)) {}
@@ -38,6 +51,10 @@ class TimelineKeyBindings {
   // Chord to action, for looking key presses up; a chord shared by several actions goes to the
   // one declared first.
   std::unordered_map<KeyShortcut, TimelineShortcut> reverseMap() const;
+
+  // The bound actions in declaration order, each with its title, category and chord; unbound
+  // actions are left out.
+  std::vector<DocumentedShortcut> documented() const;
 
   friend bool operator==(const TimelineKeyBindings&, const TimelineKeyBindings&) = default;
 

@@ -4,7 +4,8 @@
 // The raw value of an action is its case name. Raw values are a persistence format (the panel keeps
 // the user's overridden bindings keyed by them), so they never change. The declaration order is the
 // order the shortcuts list shows and the order in which a chord shared by two actions goes to the
-// earlier one. The label is the action's title in the shortcuts list.
+// earlier one. The label is the action's title in the shortcuts list. Each action belongs to one
+// category, the group the settings window lists it under.
 #pragma once
 
 #include "Platform/Coding/RawValueEnumeration.h"
@@ -67,5 +68,49 @@ inline constexpr platform::RawValueTable<TimelineShortcut, 24> kTimelineShortcut
         {TimelineShortcut::toggleSnap, "toggleSnap", "Toggle snap to grid"},
     }}};
 constexpr const auto& rawValueTable(TimelineShortcut) { return kTimelineShortcutCases; }
+
+// The groups of the shortcuts list, in the order it shows them; the label is the group's title.
+enum class TimelineShortcutCategory {
+  transport,
+  clipEditing,
+  markers,
+  viewAndSelection,
+};
+
+inline constexpr platform::RawValueTable<TimelineShortcutCategory, 4> kTimelineShortcutCategoryCases{
+    "TimelineShortcut.Category",
+    {{
+        {TimelineShortcutCategory::transport, "transport", "Transport"},
+        {TimelineShortcutCategory::clipEditing, "clipEditing", "Clip editing"},
+        {TimelineShortcutCategory::markers, "markers", "Markers"},
+        {TimelineShortcutCategory::viewAndSelection, "viewAndSelection", "View & selection"},
+    }}};
+constexpr const auto& rawValueTable(TimelineShortcutCategory) { return kTimelineShortcutCategoryCases; }
+
+// The group an action is listed under.
+constexpr TimelineShortcutCategory category(TimelineShortcut action) {
+  using enum TimelineShortcut;
+  switch (action) {
+    case playPause:
+    case stop:
+    case goToStart:
+    case goToEnd:
+    case nudgeBackward:
+    case nudgeForward:
+      return TimelineShortcutCategory::transport;
+    case deleteClip:
+    case splitAtPlayhead:
+    case trimLeadingSilence:
+    case trimTrailingSilence:
+      return TimelineShortcutCategory::clipEditing;
+    case addMarker:
+    case nextMarker:
+    case previousMarker:
+    case deleteNearestMarker:
+      return TimelineShortcutCategory::markers;
+    default:
+      return TimelineShortcutCategory::viewAndSelection;
+  }
+}
 
 }  // namespace orvin::editor

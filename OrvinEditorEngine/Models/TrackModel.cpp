@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/TimelineGeometry.h"
 #include "OrvinEditorEngine/Models/ValueHash.h"
 
 namespace orvin::editor {
@@ -14,6 +15,8 @@ TrackModel::TrackModel(double sampleRate, std::int64_t frameCount, std::int64_t 
       channelCount_(channelCount),
       pyramids_(std::move(pyramids)),
       duration_(sampleRate > 0 ? static_cast<double>(frameCount) / sampleRate : 0) {}
+
+TimelineGeometry TrackModel::geometry(double pointsPerSecond) const { return {sampleRate_, pointsPerSecond}; }
 
 bool operator==(const TrackModel& a, const TrackModel& b) {
   if (!(a.sampleRate_ == b.sampleRate_ && a.frameCount_ == b.frameCount_ && a.channelCount_ == b.channelCount_ &&

@@ -15,6 +15,7 @@
 namespace orvin::editor {
 
 class PeakPyramid;
+struct TimelineGeometry;
 
 class TrackModel {
  public:
@@ -29,6 +30,8 @@ class TrackModel {
   // One pyramid per channel, in channel order (never null entries).
   const std::vector<std::shared_ptr<const PeakPyramid>>& pyramids() const { return pyramids_; }
   double duration() const { return duration_; }
+  // The conversions of this file's frames at `pointsPerSecond`.
+  TimelineGeometry geometry(double pointsPerSecond) const;
 
   // Field by field, doubles numerically (a NaN field makes two models unequal), pyramids by their
   // levels; shared pyramids compare equal at once.
