@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::string_view kGalleryQml = R"qml(
 import QtQuick
+import QtQuick.Controls
 import Orvin2.Panel
 import Orvin2.PanelGallery
 
@@ -100,7 +101,12 @@ Rectangle {
                        { item: "f", title: "F", isEnabled: false }]
             selection: "s" }
         OrvinPicker { theme: gallery.theme; width: parent.width; title: "Placement"; items: ["Start", "Cursor"]; selectedItem: "Cursor" }
-        PanelPopUp { theme: gallery.theme; title: "Grid"; items: ["Bars", "Beats"]; selection: "Beats" }
+        Row { spacing: 8
+            PanelPopUp { theme: gallery.theme; title: "Grid"; items: ["Bars", "Beats"]; selection: "Beats" }
+            PanelPopUpPicker { theme: gallery.theme; current: "Medium detail"
+                MenuItem { text: "Low detail" } MenuItem { text: "Medium detail"; checkable: true; checked: true } }
+            PanelPopUpPicker { theme: gallery.theme; current: "Off"; enabled: false }
+        }
         MenuCellView { theme: gallery.theme; width: parent.width; items: ["WAV", "AIFF"]; selection: "WAV" }
         MenuCellView { theme: gallery.theme; width: parent.width; items: []; selection: "None"
                        isUnset: function(item) { return true } }
