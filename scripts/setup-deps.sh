@@ -44,6 +44,8 @@ PACKAGES=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qt6-svg-dev
   # the open panel of views that take picked files
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  # the glow and sweep effects on a GPU scene graph (conic gradients, blur, masks)
+  qml6-module-qt5compat-graphicaleffects
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

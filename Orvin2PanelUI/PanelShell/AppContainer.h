@@ -100,6 +100,9 @@ class AppContainer {
   AppContainer(const AppContainer&) = delete;
   AppContainer& operator=(const AppContainer&) = delete;
 
+  // The clock the session's waits run on (the steady clock in the product).
+  platform::Sleeper& clock() const { return clock_; }
+
   // The helper link.
   const std::shared_ptr<PanelDaemonClient>& daemonClient() const { return daemonClient_; }
   PanelDaemonPublisher& daemon() const { return *publisher_; }

@@ -67,7 +67,17 @@ Item {
         bar.clicked(target)
     }
 
-    implicitHeight: content.implicitHeight + 30
+    // The step indicator sits centred on the bar, over the row. In a narrow panel the centre may fall
+    // on a cluster: the indicator then moves sideways into the free space between the clusters (as
+    // near the centre as it can), and when even that space is too small it takes a line of its own
+    // above the row, so that it never covers a button or the status text.
+    readonly property real stepsGap: 8
+    readonly property real stepsMin: content.x + (leading.width > 0 ? leading.width + stepsGap : 0)
+    readonly property real stepsMax: content.x + trailing.x - stepsGap - steps.width
+    readonly property bool stepsStacked: showsPageIndicator && steps.width > 0 && stepsMin > stepsMax
+    readonly property real stepsLine: stepsStacked ? steps.height + 10 : 0
+
+    implicitHeight: content.implicitHeight + 30 + stepsLine
     Accessible.role: Accessible.ToolBar
 
     Rectangle {
@@ -85,6 +95,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 26
         anchors.rightMargin: 26
+        anchors.topMargin: bar.stepsLine
         implicitHeight: Math.max(leading.implicitHeight, trailing.implicitHeight)
 
         Row {
@@ -148,9 +159,12 @@ Item {
         }
     }
     Row {
+        id: steps
         objectName: "barSteps"
         visible: bar.showsPageIndicator
-        anchors.centerIn: parent
+        x: bar.stepsStacked ? Math.round((bar.width - width) / 2)
+                            : Math.round(Math.max(bar.stepsMin, Math.min(bar.stepsMax, (bar.width - width) / 2)))
+        y: bar.stepsStacked ? 15 : Math.round((bar.height - height) / 2)
         spacing: 5
         Accessible.role: Accessible.Indicator
         Accessible.name: bar.rules.stepDescription

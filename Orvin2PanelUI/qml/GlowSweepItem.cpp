@@ -55,7 +55,7 @@ int GlowSweepItem::layerCount() const {
 }
 
 void GlowSweepItem::paint(QPainter* painter) {
-  if (width() <= 1 || height() <= 1) return;
+  if (!painted_ || width() <= 1 || height() <= 1) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
   if (mode_ == Mode::Sweep) {
     paintSweep(*painter);

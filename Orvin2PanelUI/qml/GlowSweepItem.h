@@ -7,8 +7,9 @@
 // drawn inside the edge in one conic gradient of `stops` ({"color", "position"} maps).
 //
 // Painted with QPainter, so it draws the same on the software backend; the blur is approximated by
-// a soft band and a widened, fading stroke. Moving it (the phase, new stops) is its views' work.
-// GUI thread.
+// a soft band and a widened, fading stroke. On a GPU scene graph its views draw it with shader
+// effects instead and turn `painted` off, keeping this item as the holder of the values. Moving it
+// (the phase, new stops) is its views' work. GUI thread.
 #pragma once
 
 #include <QColor>
@@ -37,6 +38,7 @@ class GlowSweepItem : public QQuickPaintedItem {
   Q_PROPERTY(QList<qreal> blurs MEMBER blurs_ NOTIFY changed)
   Q_PROPERTY(QList<qreal> animationDurations MEMBER animationDurations_ NOTIFY changed)
   Q_PROPERTY(int layerCount READ layerCount NOTIFY changed)
+  Q_PROPERTY(bool painted MEMBER painted_ NOTIFY changed)
 
  public:
   enum class Mode { Sweep, Glow };
@@ -56,6 +58,7 @@ class GlowSweepItem : public QQuickPaintedItem {
   void paintGlow(QPainter& painter);
 
   Mode mode_ = Mode::Sweep;
+  bool painted_ = true;
   bool capsule_ = true;
   qreal cornerRadius_ = 0;
   QColor borderColor_ = Qt::white;

@@ -14,12 +14,31 @@ GlowSweepItem {
     property int generation: 0
 
     mode: GlowSweepItem.Glow
+
+    // On a GPU scene graph the shader effects draw it (this item then paints nothing); on the
+    // software backend, or when the effects cannot be loaded, it paints itself.
+    readonly property bool effectsAvailable: glow.GraphicsInfo.api !== GraphicsInfo.Software
+                                             && glow.GraphicsInfo.api !== GraphicsInfo.Unknown
+    readonly property bool drawnByEffects: effects.status === Loader.Ready
+    painted: !drawnByEffects
+    function chooseLook() {
+        if (glow.effectsAvailable) effects.setSource("IntelligenceStrokeEffect.qml", { host: glow })
+        else effects.source = ""
+    }
+    onEffectsAvailableChanged: chooseLook()
+    Loader {
+        id: effects
+        anchors.fill: parent
+    }
     enabled: false
     function regenerate() {
         glow.stops = glow.generator()
         glow.generation += 1
     }
-    Component.onCompleted: if (visible) regenerate()
+    Component.onCompleted: {
+        chooseLook()
+        if (visible) regenerate()
+    }
     onVisibleChanged: if (visible) regenerate()
 
     ControlDelay {

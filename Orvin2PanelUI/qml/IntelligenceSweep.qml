@@ -11,7 +11,25 @@ GlowSweepItem {
     readonly property bool moving: turning.running
 
     mode: GlowSweepItem.Sweep
+
+    // On a GPU scene graph the shader effects draw it (this item then paints nothing); on the
+    // software backend, or when the effects cannot be loaded, it paints itself.
+    readonly property bool effectsAvailable: sweep.GraphicsInfo.api !== GraphicsInfo.Software
+                                             && sweep.GraphicsInfo.api !== GraphicsInfo.Unknown
+    readonly property bool drawnByEffects: effects.status === Loader.Ready
+    painted: !drawnByEffects
+    function chooseLook() {
+        if (sweep.effectsAvailable) effects.setSource("IntelligenceSweepEffect.qml", { host: sweep })
+        else effects.source = ""
+    }
+    onEffectsAvailableChanged: chooseLook()
+    Loader {
+        id: effects
+        anchors.fill: parent
+    }
     colors: theme && theme.emberIntelligenceColors ? theme.emberIntelligenceColors : ["#ff4761", "#ff6b3d", "#ff8c73", "#ffa861", "#ffc26b", "#ffdb9e"]
+
+    Component.onCompleted: chooseLook()
 
     NumberAnimation on phase {
         id: turning

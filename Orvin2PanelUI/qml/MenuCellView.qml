@@ -57,8 +57,11 @@ Item {
         font.pixelSize: 9
         text: "\u2195"
     }
-    TapHandler {
-        onTapped: menu.open()
+    // The cell above is the menu's whole look.
+    PlainMenuChrome {
+        objectName: "menuCellChrome"
+        anchors.fill: parent
+        menu: menu
     }
 
     Menu {

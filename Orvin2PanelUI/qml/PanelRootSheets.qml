@@ -3,7 +3,8 @@ import Orvin2.Panel
 import QtQuick.Window
 
 // What the root view lays over the panel: the import workspace's window and the settings window (each
-// a window of its own beside the panel, never both from here), and the toast at the bottom.
+// a window of its own beside the panel, never both from here), and the toast, 120 points above the
+// bottom, leaving on the panel's clock.
 Item {
     id: attachments
     objectName: "PanelRootSheets"
@@ -37,9 +38,10 @@ Item {
     CommitToast {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
+        anchors.bottomMargin: 120
         visible: host.sheets !== null && host.sheets.showsToast
         theme: attachments.theme
+        clock: host.controlClock
         message: host.sheets ? host.sheets.toastMessage : ""
         onDismissed: host.sheets.dismissToast()
     }

@@ -11,12 +11,16 @@
 #include "Orvin2PanelUI/Sheets/PanelSettingsSheet.h"
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
+#include "Orvin2PanelUI/qml/ControlClock.h"
 
 namespace orvin2 {
 
 PanelSheetsHost::PanelSheetsHost(QObject* parent) : QObject(parent) {}
 
-PanelSheetsHost::~PanelSheetsHost() { clear(); }
+PanelSheetsHost::~PanelSheetsHost() {
+  clear();
+  useClock(nullptr);
+}
 
 QObject* PanelSheetsHost::graph() const { return graph_; }
 
@@ -25,7 +29,13 @@ void PanelSheetsHost::setGraph(QObject* graph) {
   disconnect(graphGone_);
   graph_ = graph;
   // The sheets read the graph's services: they go before it does.
-  if (graph != nullptr) graphGone_ = connect(graph, &QObject::destroyed, this, [this] { clear(); emit navigationChanged(); });
+  if (graph != nullptr) {
+    graphGone_ = connect(graph, &QObject::destroyed, this, [this] {
+      clear();
+      useClock(nullptr);
+      emit navigationChanged();
+    });
+  }
   rebuild();
 }
 
@@ -64,6 +74,14 @@ QObject* PanelSheetsHost::sheetsObject() const { return sheets_.get(); }
 QObject* PanelSheetsHost::workflowObject() const { return workflow_.get(); }
 QObject* PanelSheetsHost::settingsObject() const { return settings_.get(); }
 QObject* PanelSheetsHost::navigatorObject() const { return navigator_; }
+QObject* PanelSheetsHost::controlClockObject() const { return controlClock_.get(); }
+
+void PanelSheetsHost::useClock(platform::Sleeper* sleeper) {
+  if (sleeper == clockSleeper_) return;
+  controlClock_.reset();
+  clockSleeper_ = sleeper;
+  if (sleeper != nullptr) controlClock_ = std::make_unique<ControlClock>(*sleeper);
+}
 
 void PanelSheetsHost::clear() {
   // Dependents first: the commit holds the navigator and the sheets.
@@ -77,7 +95,9 @@ void PanelSheetsHost::clear() {
 
 void PanelSheetsHost::rebuild() {
   clear();
-  if (auto* panelGraph = qobject_cast<Orvin2PanelGraph*>(graph_.data())) {
+  auto* panelGraph = qobject_cast<Orvin2PanelGraph*>(graph_.data());
+  useClock(panelGraph != nullptr ? &panelGraph->container().clock() : nullptr);
+  if (panelGraph != nullptr) {
     buildOverGraph(*panelGraph);
   } else if (navigation_ != nullptr) {
     buildOverNavigation();

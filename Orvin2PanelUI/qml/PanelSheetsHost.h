@@ -11,7 +11,9 @@
 // queue and recognition; the onboarding and the account are not built yet and stay empty. A host
 // without such a graph (a view hosted alone, the kit's tests) is handed a navigation (and queue)
 // instead and makes a navigator of its own over them. The objects are made when the graph or the
-// navigation arrives and made anew if another one is handed; they go with the graph. GUI thread only.
+// navigation arrives and made anew if another one is handed; they go with the graph. Over the panel's
+// graph the host also holds the clock the root's timed controls wait on (the toast's leaving), a
+// ControlClock on the graph's own clock; without one they wait on the steady clock. GUI thread only.
 #pragma once
 
 #include <QObject>
@@ -20,8 +22,13 @@
 
 #include <memory>
 
+namespace platform {
+class Sleeper;
+}
+
 namespace orvin2 {
 
+class ControlClock;
 class Orvin2PanelGraph;
 class PanelImportWorkspace;
 class PanelNavigation;
@@ -45,6 +52,8 @@ class PanelSheetsHost : public QObject {
   Q_PROPERTY(QObject* settings READ settingsObject NOTIFY navigationChanged)
   // The PanelNavigator in use, or null.
   Q_PROPERTY(QObject* navigator READ navigatorObject NOTIFY navigationChanged)
+  // The ControlClock on the panel graph's clock, or null without a panel graph.
+  Q_PROPERTY(QObject* controlClock READ controlClockObject NOTIFY navigationChanged)
 
  public:
   explicit PanelSheetsHost(QObject* parent = nullptr);
@@ -77,6 +86,9 @@ class PanelSheetsHost : public QObject {
   QObject* workflowObject() const;
   QObject* settingsObject() const;
   QObject* navigatorObject() const;
+  QObject* controlClockObject() const;
+  // Keeps the control clock on `sleeper` (none when null), making it anew only for another clock.
+  void useClock(platform::Sleeper* sleeper);
   void rebuild();
   void buildOverGraph(Orvin2PanelGraph& graph);
   void buildOverNavigation();
@@ -93,6 +105,8 @@ class PanelSheetsHost : public QObject {
   std::unique_ptr<PanelWorkflowSheet> workflow_;
   std::unique_ptr<PanelSettingsSheet> settings_;
   std::unique_ptr<PanelImportWorkspace> importWorkspace_;
+  platform::Sleeper* clockSleeper_ = nullptr;
+  std::unique_ptr<ControlClock> controlClock_;
 };
 
 }  // namespace orvin2

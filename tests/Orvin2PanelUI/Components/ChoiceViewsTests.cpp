@@ -1,6 +1,8 @@
 // The choice controls in a window: the sliding segmented control writes only an enabled, unselected
 // segment and keeps its pill behind the first segment when nothing matches; the pop-up and the
-// menu cell write the picked entry; the menu cell offers only its loading text while loading.
+// menu cell write the picked entry; the menu cell offers only its loading text while loading; the
+// pop-up look around a caller's picker keeps its ideal size and its entries write the caller's
+// selection; a menu without chrome draws nothing and opens only when enabled.
 #include <gtest/gtest.h>
 
 #include "tests/Orvin2PanelUI/Components/ControlViewFixture.h"
@@ -75,6 +77,78 @@ Column {
   ASSERT_TRUE(QTest::qWaitFor([&] { return (aiff = shown("menuCellItem:AIFF")) != nullptr && aiff->height() > 0; }));
   QMetaObject::invokeMethod(aiff, "triggered");
   EXPECT_EQ(cell->property("selection").toString(), "AIFF");
+}
+
+TEST_F(ChoiceViewTest, ThePopUpAroundACallersPickerKeepsItsSizeAndWritesThroughItsEntries) {
+  QQuickItem* view = place(R"qml(
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls
+import Orvin2.Panel
+RowLayout {
+    width: 380
+    property string grid: "Beats"
+    property alias popUp: popUp
+    PanelPopUpPicker {
+        id: popUp
+        current: parent.grid
+        Instantiator {
+            model: ["Bars", "Beats", "Frames"]
+            delegate: MenuItem {
+                required property string modelData
+                objectName: "grid:" + modelData
+                text: modelData; checkable: true; checked: modelData === popUp.parent.grid
+                onTriggered: popUp.parent.grid = modelData
+            }
+            onObjectAdded: (index, item) => popUp.menu.insertItem(index, item)
+            onObjectRemoved: (index, item) => popUp.menu.removeItem(item)
+        }
+    }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  auto* popUp = view->property("popUp").value<QQuickItem*>();
+  const double ideal = popUp->implicitWidth();
+  EXPECT_GT(ideal, 0);
+  EXPECT_EQ(popUp->width(), ideal) << "a wide row does not stretch it";
+  view->setWidth(20);
+  view->ensurePolished();
+  EXPECT_EQ(popUp->width(), ideal) << "a narrow row does not shrink it";
+
+  clickCentre(window_, popUp);
+  QQuickItem* frames = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (frames = shown("grid:Frames")) != nullptr && frames->height() > 0; }));
+  EXPECT_TRUE(shown("grid:Beats")->property("checked").toBool());
+  QMetaObject::invokeMethod(frames, "triggered");
+  EXPECT_EQ(view->property("grid").toString(), "Frames");
+}
+
+TEST_F(ChoiceViewTest, AMenuWithoutChromeDrawsNothingAndOpensOnlyWhenEnabled) {
+  QQuickItem* view = place(R"qml(
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+PlainMenuChrome {
+    x: 20; y: 20
+    menu: Menu { objectName: "plainMenu"; MenuItem { text: "One" } }
+    Rectangle { width: 120; height: 30; color: "#204080" }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->width(), 120) << "the label's size";
+  const QImage shot = grab();
+  EXPECT_EQ(shot.pixelColor(25, 25), QColor("#204080"));
+  EXPECT_EQ(shot.pixelColor(145, 25), QColor(Qt::black)) << "nothing drawn beside the label";
+  EXPECT_EQ(shot.pixelColor(25, 55), QColor(Qt::black)) << "nor below it";
+
+  auto* menu = view->findChild<QObject*>("plainMenu");
+  view->setEnabled(false);
+  clickCentre(window_, view);
+  EXPECT_FALSE(menu->property("visible").toBool());
+  view->setEnabled(true);
+  clickCentre(window_, view);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }));
+  EXPECT_DOUBLE_EQ(menu->property("y").toDouble(), 30) << "just below the label";
 }
 
 }  // namespace

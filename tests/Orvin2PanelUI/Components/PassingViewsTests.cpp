@@ -72,6 +72,56 @@ TEST_F(PassingViewTest, ExitBackLeavesTheFlowFromTheFirstPage) {
   EXPECT_TRUE(reports(bar).isEmpty()) << "exit-back never reports a page";
 }
 
+QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// Lays out the rows below `item` now rather than at the next frame.
+void settle(QQuickItem* item) {
+  for (QQuickItem* child : item->childItems()) settle(child);
+  item->ensurePolished();
+}
+
+TEST_F(PassingViewTest, TheStepIndicatorCoversNoButtonInANarrowPanel) {
+  QQuickItem* bar = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+BottomNavigationBarView {
+    width: 342
+    maxPages: 3; currentPage: 1; showsPageIndicator: true; showsNavigationButton: true
+    statusText: "12 tracks"; finalActionLabel: "Print"; hasFinalAction: true
+}
+)qml");
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    double width;
+    const char* status;
+    bool centred;
+  };
+  // A wide bar keeps the indicator at its centre; at 342 it moves clear of the back button; with a
+  // long status text there is no room between the clusters and it takes a line above them.
+  for (const Case& c : {Case{700, "12 tracks", true}, Case{342, "12 tracks", false},
+                        Case{342, "124 of 130 tracks selected", false}}) {
+    bar->setWidth(c.width);
+    bar->setHeight(bar->implicitHeight());
+    bar->setProperty("statusText", QString::fromLatin1(c.status));
+    settle(bar);
+    const QRectF steps = sceneRect(child<QQuickItem>("barSteps"));
+    SCOPED_TRACE(::testing::Message() << c.width << " " << c.status);
+    EXPECT_EQ(steps.width(), 3 * 25 + 2 * 5);
+    for (const char* name : {"barBack", "barPrimary", "barStatus"}) {
+      const QRectF other = sceneRect(child<QQuickItem>(name));
+      EXPECT_FALSE(steps.intersects(other)) << name;
+    }
+    const QRectF whole = sceneRect(bar);
+    EXPECT_TRUE(whole.contains(steps));
+    if (c.centred) {
+      EXPECT_NEAR(steps.center().x(), whole.center().x(), 0.5);
+    }
+  }
+  EXPECT_TRUE(bar->property("stepsStacked").toBool());
+  bar->setProperty("showsPageIndicator", false);
+  EXPECT_FALSE(bar->property("stepsStacked").toBool()) << "no indicator, no extra line";
+}
+
 TEST_F(PassingViewTest, TheToastLeavesFourAndAHalfSecondsAfterItsLastMessage) {
   platform::VirtualClock time;
   ControlClock clock(time);

@@ -1,8 +1,14 @@
 // The gallery's panel library: the product's panel declaration with a root that shows, in instance
 // N, gallery page N of the panel's shared controls in their states (1 buttons, 2 progress and
-// notices, 3 choices, 4 bars, cards, glow and sweep), so that a person can try them in the plug-in
-// host and the build can compare their screenshots with references. Motion is reduced, so the
-// pictures do not depend on when they are taken.
+// notices, 3 choices, 4 bars, cards, glow and sweep, 5 the route destination field whose list the
+// screenshot opens, 6 the other routing pickers, the routing toolbar and the export refresh button
+// over fake import, editor and export models), so that a person can try them in the plug-in host
+// and the build can compare their screenshots with references. Motion is reduced, so the pictures
+// do not depend on when they are taken.
+#include <QJSEngine>
+#include <QJSValue>
+#include <QQmlEngine>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <string_view>
@@ -12,6 +18,7 @@
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
 #include "VardaAAXPanelKit/Shim/AAXPanelExport.h"
+#include "tests/Orvin2PanelUI/Components/Routing/RoutingFakeModels.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -19,7 +26,9 @@ namespace {
 
 constexpr std::string_view kGalleryQml = R"qml(
 import QtQuick
+import QtQuick.Controls
 import Orvin2.Panel
+import Orvin2.PanelGallery
 
 Rectangle {
     id: gallery
@@ -92,7 +101,12 @@ Rectangle {
                        { item: "f", title: "F", isEnabled: false }]
             selection: "s" }
         OrvinPicker { theme: gallery.theme; width: parent.width; title: "Placement"; items: ["Start", "Cursor"]; selectedItem: "Cursor" }
-        PanelPopUp { theme: gallery.theme; title: "Grid"; items: ["Bars", "Beats"]; selection: "Beats" }
+        Row { spacing: 8
+            PanelPopUp { theme: gallery.theme; title: "Grid"; items: ["Bars", "Beats"]; selection: "Beats" }
+            PanelPopUpPicker { theme: gallery.theme; current: "Medium detail"
+                MenuItem { text: "Low detail" } MenuItem { text: "Medium detail"; checkable: true; checked: true } }
+            PanelPopUpPicker { theme: gallery.theme; current: "Off"; enabled: false }
+        }
         MenuCellView { theme: gallery.theme; width: parent.width; items: ["WAV", "AIFF"]; selection: "WAV" }
         MenuCellView { theme: gallery.theme; width: parent.width; items: []; selection: "None"
                        isUnset: function(item) { return true } }
@@ -129,12 +143,121 @@ Rectangle {
             statusText: "12 tracks"; finalActionLabel: "Print"; hasFinalAction: true
         }
     }
+
+    Column {
+        visible: gallery.page === 5
+        x: 16; y: 16; width: gallery.width - 32; spacing: 12
+        PanelLabel { theme: gallery.theme; text: "Route destination"; font.pixelSize: 15; font.weight: Font.DemiBold }
+        RouteDestinationPicker { objectName: "galleryRoutePicker"; theme: gallery.theme; width: parent.width
+            selection: ({ name: "Bus 2", type: "bus" })
+            options: [{ name: "Out 3-4", type: "out" }, { name: "Out 1-2", type: "out" }, { name: "Bus 10", type: "bus" },
+                      { name: "Bus 2", type: "bus" }, { name: "Bus 3 Inactive.", type: "bus" },
+                      { name: "Drums", type: "folder" }, { name: "FX Return" }] }
+    }
+
+    Column {
+        visible: gallery.page === 6
+        x: 16; y: 16; width: gallery.width - 32; spacing: 10
+        readonly property var folders: ["Drums", "Keys", "Vocals"]
+        readonly property var chosenFolders: ["Drums", "Vocals"]
+        PanelLabel { theme: gallery.theme; text: "Routing pickers"; font.pixelSize: 15; font.weight: Font.DemiBold }
+        RoutingFolderPicker { theme: gallery.theme; width: parent.width; options: parent.folders; selection: parent.chosenFolders }
+        // The folder list's rows as they show when it opens (one list opens at a time: page 5's).
+        Rectangle { width: parent.width; height: folderRows.height; radius: 10
+                    color: gallery.theme.settingsSurface; border.width: 1; border.color: gallery.theme.divider
+            Column { id: folderRows; width: parent.width
+                RoutingFolderRow { theme: gallery.theme; width: parent.width; title: "None"; secondary: true }
+                Repeater { model: ["Drums", "Keys", "Vocals"]
+                    RoutingFolderRow { required property string modelData; theme: gallery.theme; width: parent.width
+                                       title: modelData; checked: modelData !== "Keys" } }
+            }
+        }
+        RoutingFolderPicker { theme: gallery.theme; width: parent.width; options: []; selection: [] }
+        TemplateTrackPicker { theme: gallery.theme; width: parent.width; chosenName: "FX Return"
+            tracks: [{ name: "Lead Vox", kind: "audio" }, { name: "FX Return", kind: "aux" }, { name: "Drums VCA", kind: "vca" }] }
+        TemplateTrackPicker { theme: gallery.theme; width: parent.width; chosenName: "Drums VCA"
+            tracks: [{ name: "Lead Vox", kind: "audio" }, { name: "Drums VCA", kind: "vca" }] }
+        TrackPresetPicker { theme: gallery.theme; width: parent.width; chosenName: "Warm Vocal"
+            presets: [{ name: "Warm Vocal", folder: "Vocals" }, { name: "Room Kit" }] }
+        TrackPresetPicker { theme: gallery.theme; width: parent.width; chosenName: ""; presets: [] }
+
+        PanelLabel { theme: gallery.theme; text: "Routing toolbar"; font.pixelSize: 15; font.weight: Font.DemiBold }
+        Repeater {
+            // Two of four tracks selected; every track selected while the routes are still read;
+            // an editor without tracks.
+            model: [{ importModel: GalleryModels.someSelected, engine: GalleryModels.fourTracks },
+                    { importModel: GalleryModels.allSelected, engine: GalleryModels.fourTracks },
+                    { importModel: GalleryModels.noneSelected, engine: GalleryModels.noTracks }]
+            Row { required property var modelData; spacing: 10; height: 28; width: parent.width
+                SelectAllRoutingButton { id: selectAll; theme: gallery.theme; width: 92
+                                         importModel: modelData.importModel; engine: modelData.engine }
+                AssignBusMenu { id: assign; theme: gallery.theme; importModel: modelData.importModel }
+                RoutingSelectionCounter { theme: gallery.theme; importModel: modelData.importModel
+                                          anchors.verticalCenter: parent.verticalCenter }
+                PanelLabel { theme: gallery.theme; secondary: true; font.pixelSize: 10; width: parent.width - x
+                             visible: !assign.enabled; elide: Text.ElideRight; wrapMode: Text.NoWrap
+                             anchors.verticalCenter: parent.verticalCenter; text: assign.help }
+            }
+        }
+
+        PanelLabel { theme: gallery.theme; text: "Export refresh"; font.pixelSize: 15; font.weight: Font.DemiBold }
+        Repeater {
+            // Ready; no session open; reading the I/O.
+            model: [GalleryModels.exportReady, GalleryModels.exportWithoutSession, GalleryModels.exportReadingIO]
+            Row { required property var modelData; spacing: 10; height: 28; width: parent.width
+                RefreshExportButton { id: refresh; theme: gallery.theme; exportModel: modelData }
+                PanelLabel { theme: gallery.theme; secondary: true; font.pixelSize: 11; width: parent.width - x
+                             elide: Text.ElideRight; wrapMode: Text.NoWrap
+                             anchors.verticalCenter: parent.verticalCenter; text: refresh.help }
+            }
+        }
+    }
 }
 )qml";
 
+// The fake models of the routing pages, one set per engine, owned by it.
+QJSValue galleryModels(QQmlEngine* engine, QJSEngine* script) {
+  using namespace testsupport;
+  const auto bus = [](const char* name) { return RouteOutput{name, orvin2::RouteOutputType::bus, std::nullopt}; };
+  const auto owned = [engine](auto* model) {
+    model->setParent(engine);
+    return model;
+  };
+  auto* fourTracks = owned(new FakeEngine);
+  fourTracks->ids = {"t1", "t2", "t3", "t4"};
+  auto* noTracks = owned(new FakeEngine);
+  auto* someSelected = owned(new FakeImportModel);
+  someSelected->selection = {"t1", "t3"};
+  someSelected->destinations = {bus("Bus 10"), bus("Bus 2"), bus("Bus 3")};
+  auto* allSelected = owned(new FakeImportModel);
+  allSelected->selection = {"t1", "t2", "t3", "t4"};
+  allSelected->discovering = true;
+  auto* noneSelected = owned(new FakeImportModel);
+  auto* exportReady = owned(new FakeExportModel);
+  auto* exportWithoutSession = owned(new FakeExportModel);
+  exportWithoutSession->open = false;
+  auto* exportReadingIO = owned(new FakeExportModel);
+  exportReadingIO->loading = true;
+
+  QJSValue models = script->newObject();
+  models.setProperty("fourTracks", script->newQObject(fourTracks));
+  models.setProperty("noTracks", script->newQObject(noTracks));
+  models.setProperty("someSelected", script->newQObject(someSelected));
+  models.setProperty("allSelected", script->newQObject(allSelected));
+  models.setProperty("noneSelected", script->newQObject(noneSelected));
+  models.setProperty("exportReady", script->newQObject(exportReady));
+  models.setProperty("exportWithoutSession", script->newQObject(exportWithoutSession));
+  models.setProperty("exportReadingIO", script->newQObject(exportReadingIO));
+  return models;
+}
+
 struct PanelGallery : orvin2::Orvin2Panel {
   static constexpr std::string_view kPanelType = "Orvin2PanelUI.PanelGallery";
-  static std::string_view rootViewQml() { return kGalleryQml; }
+  static std::string_view rootViewQml() {
+    static const int registered = qmlRegisterSingletonType("Orvin2.PanelGallery", 1, 0, "GalleryModels", galleryModels);
+    (void)registered;
+    return kGalleryQml;
+  }
 };
 
 namespace runtime = varda::panelkit::PanelExportRuntime;

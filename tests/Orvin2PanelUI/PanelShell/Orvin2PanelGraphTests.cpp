@@ -18,10 +18,12 @@
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
+#include "Orvin2PanelUI/qml/ControlClock.h"
 #include "Orvin2PanelUI/qml/PanelSheetsHost.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
 #include "Platform/Paths/Paths.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
 // After the link fixture, whose helpers name the global test support.
@@ -216,6 +218,14 @@ TEST_F(PanelGraphTest, TheRootsSheetsRunOnTheGraphsNavigatorAndServices) {
   EXPECT_NE(host.importWorkspace(), nullptr) << "the commit goes into the graph's queue";
   EXPECT_EQ(graph->property("navigator").value<QObject*>(), &graph->container().navigator());
 
+  // The root's timed controls (the toast) wait on the graph's clock, one per host, kept across
+  // rebuilds.
+  auto* clock = qobject_cast<ControlClock*>(host.property("controlClock").value<QObject*>());
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(&clock->timers().clock(), &clock_);
+  host.setNavigation(&graph->container().navigation());
+  EXPECT_EQ(host.property("controlClock").value<QObject*>(), clock);
+
   // The workspace's way home is the graph's navigator's.
   PanelNavigation& navigation = graph->container().navigation();
   host.chooseFromHomeScreen(QStringLiteral("import"));
@@ -229,6 +239,7 @@ TEST_F(PanelGraphTest, TheRootsSheetsRunOnTheGraphsNavigatorAndServices) {
   for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
   EXPECT_EQ(host.sheets(), nullptr);
   EXPECT_EQ(host.navigator(), nullptr);
+  EXPECT_EQ(host.property("controlClock").value<QObject*>(), nullptr) << "the steady clock from then on";
 }
 
 }  // namespace

@@ -180,6 +180,17 @@ TEST_F(PanelSheetViewsTest, ACommitQueuesAndStartsItsJobAndShowsTheQueueAlsoWhil
   EXPECT_THAT(client.journal, ElementsAre("run Running", "run Committed"));
 }
 
+TEST_F(PanelSheetViewsTest, TheToastShowsAHundredAndTwentyPointsAboveTheBottom) {
+  PanelInWindow panel(engine, &queue);
+  panel.host().sheets()->setCommitMessage("Committed 2 tracks");
+  QQuickItem* toast = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (toast = panel.item("CommitToast")) != nullptr && toast->isVisible(); }));
+  settle(&panel.window);
+  const QRectF shown = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+  EXPECT_DOUBLE_EQ(shown.bottom(), 780 - 120);
+  EXPECT_NEAR(shown.center().x(), 358 / 2.0, 1) << "centred";
+}
+
 TEST_F(PanelSheetViewsTest, SettingsShowFromThePanelOrOverTheWorkspaceWhileItIsUp) {
   PanelInWindow panel(engine, &queue);
   click(panel.item("settingsButton"));

@@ -1,6 +1,10 @@
-// Fakes of the import screen's routing members and of the editor's track list, as the routing
-// toolbar sees them, for the toolbar's tests with and without a window.
+// Fakes of the import screen's routing members, of the editor's track list and of the export
+// screen's model, as the routing toolbar and the export refresh button see them, for their tests
+// with and without a window and for the gallery's pages of them.
 #pragma once
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 
 #include <map>
 #include <optional>
@@ -8,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/Components/Routing/ExportRefreshModel.h"
 #include "Orvin2PanelUI/Components/Routing/ImportRoutingModel.h"
 
 namespace testsupport {
@@ -50,6 +55,38 @@ class FakeEngine : public orvin2::EditorTrackListing {
     ids = std::move(replaced);
     emit changed();
   }
+};
+
+// An export model whose reads suspend until the test lets each finish.
+class FakeExportModel : public orvin2::ExportRefreshModel {
+  Q_OBJECT
+
+ public:
+  bool open = true;
+  bool loaded = true;
+  bool loading = false;
+  std::vector<std::string> calls;
+
+  bool hasOpenSession() const override { return open; }
+  bool openSessionIsLoaded() const override { return loaded; }
+  bool routesLoading() const override { return loading; }
+  QCoro::Task<> refreshSessionTracks() override {
+    calls.push_back("tracks");
+    co_await qCoro(this, &FakeExportModel::released);
+    calls.push_back("tracks done");
+  }
+  QCoro::Task<> discoverRouteCatalogue() override {
+    calls.push_back("io");
+    loading = true;
+    emit changed();
+    co_await qCoro(this, &FakeExportModel::released);
+    loading = false;
+    emit changed();
+    calls.push_back("io done");
+  }
+
+ signals:
+  void released();
 };
 
 }  // namespace testsupport

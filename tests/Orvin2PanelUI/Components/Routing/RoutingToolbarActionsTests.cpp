@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTask>
 
 #include <map>
 #include <memory>
@@ -32,6 +30,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testsupport::FakeEngine;
+using testsupport::FakeExportModel;
 using testsupport::FakeImportModel;
 
 RouteOutput bus(std::string name) { return {std::move(name), RouteOutputType::bus, std::nullopt}; }
@@ -109,38 +108,6 @@ TEST_F(RoutingToolbarActionsTest, ClearRoutingAndAssignActOnTheSelectionOnly) {
   EXPECT_EQ(model.chosenRoutes.at("t2"), bus("Bus 2"));
 }
 
-// An export model whose reads suspend until the test lets each finish.
-class FakeExportModel : public ExportRefreshModel {
-  Q_OBJECT
-
- public:
-  bool open = true;
-  bool loaded = true;
-  bool loading = false;
-  std::vector<std::string> calls;
-
-  bool hasOpenSession() const override { return open; }
-  bool openSessionIsLoaded() const override { return loaded; }
-  bool routesLoading() const override { return loading; }
-  QCoro::Task<> refreshSessionTracks() override {
-    calls.push_back("tracks");
-    co_await qCoro(this, &FakeExportModel::released);
-    calls.push_back("tracks done");
-  }
-  QCoro::Task<> discoverRouteCatalogue() override {
-    calls.push_back("io");
-    loading = true;
-    emit changed();
-    co_await qCoro(this, &FakeExportModel::released);
-    loading = false;
-    emit changed();
-    calls.push_back("io done");
-  }
-
- signals:
-  void released();
-};
-
 TEST(RefreshExportActionTest, ReadsTracksThenIOAndIsDisabledDuringTheIORead) {
   FakeExportModel model;
   RefreshExportAction action;
@@ -202,5 +169,3 @@ TEST(RefreshExportActionTest, TheButtonFollowsTheModel) {
 
 }  // namespace
 }  // namespace orvin2
-
-#include "RoutingToolbarActionsTests.moc"
