@@ -225,8 +225,7 @@ void MultiTrackEngine::clearTracks() {
   ++clearGeneration_;
   pendingAppends_.clear();
   dropPendingFlush();
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
   isRestoringUndo_ = wasRestoring;
   clearUndoHistory();
   resetTempoDetection();

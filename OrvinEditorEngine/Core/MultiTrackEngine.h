@@ -313,6 +313,9 @@ class MultiTrackEngine {
 
   // Mix.
   void pushGains();
+  // Hands the player every track, then the gains again (setTracks resets every lane to unity):
+  // what each edit that changes what is heard ends with.
+  void handTracksToPlayer();
 
   // Undo.
   void noteUndoable(const char* defaultActionName, const std::vector<Track>* tracksBefore,

@@ -366,8 +366,7 @@ void MultiTrackEngine::flushPendingAppends() {
     std::vector<Track> all = tracks_;
     for (Track& track : batch) all.push_back(std::move(track));
     assignTracks(std::move(all));
-    player_->setTracks(tracks_);
-    pushGains();
+    handTracksToPlayer();
     scheduleAutomaticTempoDetection();
   }
   for (auto& waiter : waiters) waiter();

@@ -68,8 +68,7 @@ void MultiTrackEngine::splitClip(platform::Uuid id, double time) {
   clips.insert(clips.begin() + static_cast<std::ptrdiff_t>(at->clip) + 1, std::move(halves->second));
   assignTracks(std::move(tracks));
   publish(selectedClipID_, std::optional(left), EngineProperty::selectedClipID);
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::trimLeadingSilence(platform::Uuid id) {
@@ -79,8 +78,7 @@ void MultiTrackEngine::trimLeadingSilence(platform::Uuid id) {
   TrackClip& clip = tracks[at->track].clips[at->clip];
   clip = clip.trimmedLeadingSilence(std::nullopt, kTrimMinSilence, kTrimMinSegment);
   assignTracks(std::move(tracks));  // also when nothing was cut: the undo commit drops a non-change
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::trimTrailingSilence(platform::Uuid id) {
@@ -90,8 +88,7 @@ void MultiTrackEngine::trimTrailingSilence(platform::Uuid id) {
   TrackClip& clip = tracks[at->track].clips[at->clip];
   clip = clip.trimmedTrailingSilence(std::nullopt, kTrimMinSilence, kTrimMinSegment);
   assignTracks(std::move(tracks));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::moveClip(platform::Uuid trackID, platform::Uuid clipID, double toStartTime) {
@@ -123,8 +120,7 @@ void MultiTrackEngine::moveClip(platform::Uuid trackID, platform::Uuid clipID, d
   std::vector<Track> tracks = tracks_;
   tracks[*lane].clips[index] = found->movedTo(std::min(upper, std::max(snapped, lower)));
   assignTracks(std::move(tracks));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 bool MultiTrackEngine::moveClip(platform::Uuid id, platform::Uuid toTrackID) {
@@ -177,8 +173,7 @@ bool MultiTrackEngine::moveClip(platform::Uuid id, platform::Uuid toTrackID) {
     publish(selectedTrackID_, std::optional(toTrackID), EngineProperty::selectedTrackID);
     publish(selectedTrackIDs_, IDSet{toTrackID}, EngineProperty::selectedTrackIDs);
   }
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
   return true;
 }
 
@@ -212,8 +207,7 @@ void MultiTrackEngine::deleteClip(platform::Uuid id) {
     lanePeaks_.erase(trackID);
   }
   if (selectedClipID_ == id) publish(selectedClipID_, std::optional<platform::Uuid>{}, EngineProperty::selectedClipID);
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::trimClipStart(platform::Uuid id, double toStartTime) {
@@ -240,8 +234,7 @@ void MultiTrackEngine::trimClipStart(platform::Uuid id, double toStartTime) {
   trimmed.sourceStart = sourceStart + delta;
   trimmed.duration = duration - delta;
   assignTracks(std::move(tracks));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::trimClipEnd(platform::Uuid id, double toEndTime) {
@@ -265,8 +258,7 @@ void MultiTrackEngine::trimClipEnd(platform::Uuid id, double toEndTime) {
   std::vector<Track> tracks = tracks_;
   tracks[at->track].clips[at->clip].duration = newEnd - start;
   assignTracks(std::move(tracks));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 }  // namespace orvin::editor

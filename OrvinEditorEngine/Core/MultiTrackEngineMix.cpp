@@ -142,6 +142,11 @@ void MultiTrackEngine::setWaveformScaleTargetDBFS(std::optional<float> target) {
   }
 }
 
+void MultiTrackEngine::handTracksToPlayer() {
+  player_->setTracks(tracks_);
+  pushGains();
+}
+
 void MultiTrackEngine::pushGains() {
   std::vector<platform::Uuid> order;
   order.reserve(tracks_.size());

@@ -84,8 +84,7 @@ void MultiTrackEngine::removeTrack(platform::Uuid id) {
   faders.erase(id);
   assignFaderDB(std::move(faders));
   lanePeaks_.erase(id);
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::moveTrack(platform::Uuid id, std::int64_t by) {
@@ -108,8 +107,7 @@ void MultiTrackEngine::moveTrack(platform::Uuid id, std::int64_t by) {
   assignTracks(tracks);
   tracks.insert(tracks.begin() + target, std::move(moving));
   assignTracks(std::move(tracks));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::moveSelection(std::int64_t by) {
@@ -132,8 +130,7 @@ void MultiTrackEngine::moveSelection(std::int64_t by) {
   if (sameTrackOrder(reordered, tracks_)) return;
   ++orderVersion_;
   assignTracks(std::move(reordered));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::reorderTracks(const std::vector<platform::Uuid>& order) {
@@ -151,8 +148,7 @@ void MultiTrackEngine::reorderTracks(const std::vector<platform::Uuid>& order) {
   if (sameTrackOrder(sorted, tracks_)) return;
   ++orderVersion_;
   assignTracks(std::move(sorted));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::renameTrack(platform::Uuid id, const std::string& name) {
@@ -186,8 +182,7 @@ void MultiTrackEngine::setTrackCategory(platform::Uuid id, const TrackCategory& 
   if (!regrouped) return;
   ++orderVersion_;
   assignTracks(std::move(*regrouped));
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
 }
 
 void MultiTrackEngine::deleteSelection() {

@@ -112,8 +112,7 @@ void MultiTrackEngine::applyUndoSnapshot(const TimelineSnapshot& snapshot) {
   publish(selectedClipID_, snapshot.selectedClipID, EngineProperty::selectedClipID);
   publish(selection_, snapshot.selection, EngineProperty::selection);
   ++orderVersion_;
-  player_->setTracks(tracks_);
-  pushGains();
+  handTracksToPlayer();
   isRestoringUndo_ = false;
 }
 
