@@ -31,30 +31,15 @@
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "tests/Support/OnnxTestModels.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvin-sound-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-BenchFolder& folder() {
-  static BenchFolder instance;
+// One folder for the whole run, removed at exit.
+testsupport::TemporaryFolder& folder() {
+  static testsupport::TemporaryFolder instance("orvin-sound-bench");
   return instance;
 }
 

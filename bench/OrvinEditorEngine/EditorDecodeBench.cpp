@@ -24,31 +24,16 @@
 #include "OrvinEditorEngine/Models/PyramidBuilding.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr std::int64_t kChunkFrames = 65536;
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvin-decode-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-BenchFolder& folder() {
-  static BenchFolder instance;
+// One folder for the whole run, removed at exit.
+testsupport::TemporaryFolder& folder() {
+  static testsupport::TemporaryFolder instance("orvin-decode-bench");
   return instance;
 }
 
