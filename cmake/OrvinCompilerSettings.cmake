@@ -46,6 +46,24 @@ if(ORVIN_SANITIZE)
   endif()
 endif()
 
+# ThreadSanitizer: everything built is instrumented; the tsan preset builds only the programs of the
+# lock-free playback path (the sample rings under stress, the mix player with its three threads) and
+# what they link, so the build stays small.
+if(ORVIN_TSAN)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ThreadSanitizer builds use clang; use the 'tsan' preset")
+  endif()
+  if(ORVIN_SANITIZE OR ORVIN_FUZZ OR ORVIN_LIBFUZZER)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer or libFuzzer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # The shared runtime: the statically linked one defines operator new and delete for good, and the
+  # tests' allocation counter (which proves the render thread allocates nothing) replaces them.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+    OUTPUT_VARIABLE ORVIN_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+  add_link_options(-fsanitize=thread -shared-libsan "LINKER:-rpath,${ORVIN_SANITIZER_RUNTIME_DIR}")
+endif()
+
 # libFuzzer: everything is compiled with its coverage instrumentation (fuzzer-no-link), but the test
 # programs' own code (orvin_test_optimisation), and only the fuzz targets link libFuzzer itself
 # (-fsanitize=fuzzer, see orvin_add_fuzz_target). The sanitizer runtime answers the

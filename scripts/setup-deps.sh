@@ -40,6 +40,10 @@ PACKAGES=(
   # the panel's list of audio output devices (PipeWire's registry); the diagnostics collector's
   # archives
   libpipewire-0.3-dev zip
+  # a private sound server (with its session manager) the audio output test plays through
+  pipewire wireplumber
+  # the audio benchmarks' reference decoder and mixer, with its MP3 support
+  sox libsox-fmt-mp3
   # the panel's controls and layouts, and the SVG icons they draw
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qt6-svg-dev
   # the open panel of views that take picked files

@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test, and says how long each stage took.
 #
 #   scripts/test.sh            the full run CI does: the ci build and its tests, then the sanitizer
-#                              build (clang, libFuzzer-instrumented), its tests and the libFuzzer runs
+#                              build (clang, libFuzzer-instrumented), its tests and the libFuzzer runs,
+#                              then the ThreadSanitizer build of the playback path and its tests
 #   scripts/test.sh --quick    the ci build and its tests only
 #
 # scripts/ci-budget.sh measures the same run on a cold two-core machine.
@@ -64,3 +65,6 @@ if [ $quick -eq 1 ]; then exit 0; fi
 # replays every seed corpus, and the fuzz stage then fuzzes each target within its bounds.
 run_preset asan
 stage "asan: fuzz" ctest --preset fuzz -j "$jobs"
+# ThreadSanitizer over the lock-free playback path only: the rings' stress test and the mix
+# player's tests, with just the libraries they link.
+run_preset tsan

@@ -1,10 +1,11 @@
 // EditorDecodeBench: how long the editor's decoder takes to turn a long file into its peak
 // pyramids (decode, de-interleave, min/max/RMS bins, every level), against a plain libsndfile loop
-// that only reads the same file as floats in the same chunks.
+// that only reads the same file as floats in the same chunks, and against `sox FILE -n stats` (a
+// public tool reading the file and measuring its levels).
 //
 // The files are generated once per run into a temporary folder: an hour of 48 kHz 16-bit stereo
-// (a tone with a slow tremolo, quiet for a second every minute) as WAV and as FLAC, removed at the
-// end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten seconds instead. Each benchmark reports
+// (a tone with a slow tremolo, quiet for a second every minute) as WAV and as FLAC, and that WAV
+// encoded to MP3 by sox, removed at the end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten seconds instead. Each benchmark reports
 // frames per second; the decoder's cost over reading alone is the ratio of the paired rows.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -24,9 +25,12 @@
 #include "OrvinEditorEngine/Models/PyramidBuilding.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
+#include "bench/OrvinEditorEngine/QuietProgram.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
+
+using benchsupport::runQuietly;
 
 constexpr int kRate = 48000;
 constexpr std::int64_t kChunkFrames = 65536;
@@ -63,6 +67,18 @@ std::filesystem::path audioFile(const char* extension, int format) {
 
 std::filesystem::path wavFile() { return audioFile("wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16); }
 std::filesystem::path flacFile() { return audioFile("flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16); }
+
+// The WAV encoded by sox (its MP3 support, LAME); none when sox cannot write MP3 here.
+std::filesystem::path mp3File() {
+  const auto file = folder().path() / "audio.mp3";
+  if (std::filesystem::exists(file)) return file;
+  if (runQuietly({"sox", wavFile().string(), file.string()}) != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return {};
+  }
+  return file;
+}
 
 void decodeIntoPyramids(benchmark::State& state, const std::filesystem::path& file) {
   const orvin::editor::ExtAudioFileLoader loader(kChunkFrames, true);
@@ -115,16 +131,50 @@ void plainReadLoop(benchmark::State& state, const std::filesystem::path& file) {
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The public tool: `sox FILE -n stats` reads the file and prints its levels (peak, RMS, DC offset
+// per channel), a job close to the decoder's.
+void soxStats(benchmark::State& state, const std::filesystem::path& file) {
+  if (file.empty()) {
+    state.SkipWithError("sox cannot write MP3 here");
+    return;
+  }
+  for (auto _ : state) {
+    if (runQuietly({"sox", file.string(), "-n", "stats"}) != 0) {
+      state.SkipWithError("sox is not installed or cannot read the file");
+      return;
+    }
+  }
+}
+
 void BM_DecodeIntoPyramids_Wav(benchmark::State& state) { decodeIntoPyramids(state, wavFile()); }
 void BM_ReadAndSplit_Wav(benchmark::State& state) { readAndSplit(state, wavFile()); }
 void BM_PlainReadLoop_Wav(benchmark::State& state) { plainReadLoop(state, wavFile()); }
 void BM_DecodeIntoPyramids_Flac(benchmark::State& state) { decodeIntoPyramids(state, flacFile()); }
 void BM_PlainReadLoop_Flac(benchmark::State& state) { plainReadLoop(state, flacFile()); }
+void BM_SoxStats_Wav(benchmark::State& state) { soxStats(state, wavFile()); }
+void BM_SoxStats_Flac(benchmark::State& state) { soxStats(state, flacFile()); }
+
+void withMp3(benchmark::State& state, void (*run)(benchmark::State&, const std::filesystem::path&)) {
+  const auto file = mp3File();
+  if (file.empty()) {
+    state.SkipWithError("sox cannot write MP3 here");
+    return;
+  }
+  run(state, file);
+}
+void BM_DecodeIntoPyramids_Mp3(benchmark::State& state) { withMp3(state, decodeIntoPyramids); }
+void BM_PlainReadLoop_Mp3(benchmark::State& state) { withMp3(state, plainReadLoop); }
+void BM_SoxStats_Mp3(benchmark::State& state) { withMp3(state, soxStats); }
 
 BENCHMARK(BM_DecodeIntoPyramids_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndSplit_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadLoop_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeIntoPyramids_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadLoop_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeIntoPyramids_Mp3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadLoop_Mp3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoxStats_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoxStats_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoxStats_Mp3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

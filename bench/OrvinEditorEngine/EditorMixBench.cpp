@@ -7,6 +7,9 @@
 // stem i mod 8 through a reader of its own. Counters: items are lane-cycles (one lane mixed for one
 // 512-frame cycle), so 1 / items_per_second is the cost of one lane per cycle; `realtime_factor` is
 // seconds of audio handled per second of work, its inverse the share of each cycle the work takes.
+//
+// The offline mix: 64 of those stems (stem i mod 8) mixed into one 32-bit float WAV file, by the
+// probe's `render` (the mix player pulled through the null output) and by `sox -m`.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
@@ -15,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "OrvinEditorEngine/Core/DelayedTaskQueue.h"
@@ -23,6 +28,8 @@
 #include "OrvinEditorEngine/Models/Track.h"
 #include "OrvinEditorEngine/Models/TrackClip.h"
 #include "Platform/AudioOutput/NullAudioOutput.h"
+#include "bench/OrvinEditorEngine/QuietProgram.h"
+#include "tools/EditorProbe/MixCommands.h"
 
 namespace {
 
@@ -172,5 +179,53 @@ void BM_PrefetchFill(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(frames) / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrefetchFill)->Arg(1)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+constexpr int kOfflineStems = 64;
+
+std::vector<std::string> offlineStems() {
+  std::vector<std::string> files;
+  for (int i = 0; i < kOfflineStems; ++i) files.push_back(stems()[static_cast<std::size_t>(i % kStems)].string());
+  return files;
+}
+
+std::filesystem::path offlineMixFile(const char* name) {
+  return std::filesystem::temp_directory_path() / "orvin-mixer-bench" / name;
+}
+
+void BM_OfflineMix64_Render(benchmark::State& state) {
+  std::vector<std::string> arguments = offlineStems();
+  arguments.push_back("--out");
+  arguments.push_back(offlineMixFile("render.wav").string());
+  std::ostringstream messages;
+  for (auto _ : state) {
+    if (editorprobe::runRender(arguments, messages, messages) != 0) {
+      state.SkipWithError(messages.str().c_str());
+      return;
+    }
+  }
+  state.counters["realtime_factor"] =
+      benchmark::Counter(static_cast<double>(kStemFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OfflineMix64_Render)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The public tool: `sox -m` mixes its inputs (each scaled by 1/64) into the output file.
+void BM_OfflineMix64_SoxMix(benchmark::State& state) {
+  std::vector<std::string> arguments{"sox", "-m"};
+  for (const auto& file : offlineStems()) arguments.push_back(file);
+  arguments.push_back(offlineMixFile("sox.wav").string());
+  for (auto _ : state) {
+    if (benchsupport::runQuietly(arguments) != 0) {
+      state.SkipWithError("sox is not installed or cannot mix the stems");
+      return;
+    }
+  }
+  state.counters["realtime_factor"] =
+      benchmark::Counter(static_cast<double>(kStemFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OfflineMix64_SoxMix)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
