@@ -221,6 +221,9 @@ void AppContainer::buildExportScreen() {
     return dependencies;
   };
   screen.showProcessing = [navigator = navigator_.get()] { navigator->chooseFromWorkflow(AppState::processing); };
+  screen.showPage = [navigation = navigation_.get()](int page) {
+    navigation->setExportSubScreen(page == 1 ? ExportScreens::printSettings : ExportScreens::prints);
+  };
   exportScreen_ = std::make_unique<ExportSessionScreen>(std::move(screen));
 }
 

@@ -17,6 +17,7 @@ ExportSessionScreen::ExportSessionScreen(Dependencies dependencies, QObject* par
       modelDependencies_(std::move(dependencies.modelDependencies)),
       recordRecent_(std::move(dependencies.recordRecent)),
       showProcessing_(std::move(dependencies.showProcessing)),
+      showPage_(std::move(dependencies.showPage)),
       printsList_(new PrintsListScreen(model_, this)) {
   connect(queue_.data(), &PanelQueue::changed, this, &ExportSessionScreen::queueChanged);
   // A new selection or session answers an earlier refusal.
@@ -107,6 +108,10 @@ void ExportSessionScreen::commit(bool processAll) {
     }
   }
   if (showProcessing_) showProcessing_();
+}
+
+void ExportSessionScreen::showPage(int page) {
+  if (showPage_) showPage_(page == 1 ? 1 : 0);
 }
 
 void ExportSessionScreen::setCommitRefusal(QString refusal) {

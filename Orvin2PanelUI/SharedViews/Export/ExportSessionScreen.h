@@ -49,6 +49,8 @@ class ExportSessionScreen : public QObject {
     std::function<void(const varda::protools::SessionInfo& session, int tracksCount)> recordRecent;
     // Shows the processing screen.
     std::function<void()> showProcessing;
+    // Shows page 1 (the print settings) or page 0 (the prints list).
+    std::function<void(int page)> showPage;
   };
 
   explicit ExportSessionScreen(Dependencies dependencies, QObject* parent = nullptr);
@@ -66,6 +68,8 @@ class ExportSessionScreen : public QObject {
   // Sends the job (with every queued job when `processAll`), then shows the processing screen;
   // a commit that sends nothing stays (see the type comment).
   Q_INVOKABLE void commit(bool processAll);
+  // The bar picked a page: 1 shows the print settings, any other the prints list.
+  Q_INVOKABLE void showPage(int page);
 
   int pendingJobCount() const;
   int processAllCount() const { return pendingJobCount() + 1; }
@@ -88,6 +92,7 @@ class ExportSessionScreen : public QObject {
   std::function<ProToolsExportSessionViewModel::Dependencies()> modelDependencies_;
   std::function<void(const varda::protools::SessionInfo&, int)> recordRecent_;
   std::function<void()> showProcessing_;
+  std::function<void(int)> showPage_;
   PrintsListScreen* printsList_;
   QString commitRefusal_;
   // Set by the sink when a job went to the queue during the current commit.
