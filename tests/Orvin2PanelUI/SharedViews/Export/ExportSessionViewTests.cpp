@@ -46,6 +46,7 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
     ExportSessionScreen::Dependencies dependencies{.model = rig.model, .queue = queue};
     dependencies.modelDependencies = [this] { return rig.dependencies(); };
     dependencies.showProcessing = [this] { ++processingShown; };
+    dependencies.showPage = [this](int page) { pagesShown.push_back(page); };
     screen = std::make_unique<ExportSessionScreen>(std::move(dependencies));
 
     QQmlComponent component(&engine);
@@ -108,6 +109,7 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
   Rig rig;
   std::unique_ptr<ExportSessionScreen> screen;
   int processingShown = 0;
+  std::vector<int> pagesShown;
   PanelTheme theme;
   QQmlEngine engine;
   QQuickWindow window;
@@ -146,13 +148,14 @@ TEST_F(ExportSessionViewTest, ADoubleClickRenamesReturnCommitsOnceAndEscapeKeeps
   changed.clear();
   QTest::keyClick(&window, Qt::Key_Return);
   field->setFocus(false);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return row("Whole Song") != nullptr || !rig.model.prints().empty(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("Whole Song") != nullptr; }, kWait));
   int renames = 0;
   for (const auto& call : changed) {
     if (call.at(2).value<QList<int>>().contains(PrintListModel::NameRole)) ++renames;
   }
-  EXPECT_GE(renames, 1);
+  EXPECT_EQ(renames, 1) << "Return and then the focus leaving commit once";
   EXPECT_EQ(processingShown, 0) << "Return in the field is not the bar's Print";
+  EXPECT_TRUE(pagesShown.empty()) << "nor the bar's next page";
   EXPECT_TRUE(queue.jobs().empty());
   EXPECT_EQ(screen->commitRefusal(), "") << "Return in the field is not a commit";
 }
