@@ -69,12 +69,22 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.Button
         Accessible.name: "Global print shortcuts"
-        PanelLabel {
+        Rectangle {
             anchors.centerIn: parent
-            theme: row.theme
-            text: "\u24D8"
-            font.pixelSize: 12
-            color: row.showsShortcutsNote ? row.accent : row.secondaryColor
+            width: 13
+            height: 13
+            radius: 6.5
+            color: "transparent"
+            border.width: 1.2
+            border.color: row.showsShortcutsNote ? row.accent : row.secondaryColor
+            PanelLabel {
+                anchors.centerIn: parent
+                theme: row.theme
+                text: "i"
+                font.pixelSize: 9
+                font.weight: Font.Bold
+                color: row.showsShortcutsNote ? row.accent : row.secondaryColor
+            }
         }
         ToolTip.visible: infoArea.containsMouse && !row.showsShortcutsNote
         ToolTip.text: "Global print shortcuts"

@@ -20,8 +20,12 @@ Item {
     readonly property int page: subScreen === "printSettings" ? 1 : 0
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
 
-    Component.onCompleted: if (screen) screen.appear()
-    onScreenChanged: if (screen) screen.appear()
+    // The model loads when the screen comes into sight, not while a layer merely holds it hidden.
+    function appearIfShown() { if (screen && visible && currentState === "export") screen.appear() }
+    Component.onCompleted: appearIfShown()
+    onScreenChanged: appearIfShown()
+    onVisibleChanged: appearIfShown()
+    onCurrentStateChanged: appearIfShown()
 
     Item {
         id: pages

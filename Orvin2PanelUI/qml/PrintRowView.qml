@@ -429,14 +429,26 @@ Item {
                 Row {
                     spacing: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    PanelLabel {
+                    Item {
                         objectName: "sourceGlyph"
                         width: 16
-                        theme: row.theme
-                        horizontalAlignment: Text.AlignHCenter
-                        font.pixelSize: 11
-                        text: row.mixSourceWarning.length > 0 ? "\u26A0" : "\u2442"
-                        color: row.mixSourceWarning.length > 0 ? "#ffd60a" : row.secondaryColor
+                        height: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        PanelIcon {
+                            visible: row.mixSourceWarning.length === 0
+                            anchors.centerIn: parent
+                            symbol: "arrow.triangle.branch"
+                            size: 12
+                            opacity: 0.6
+                        }
+                        PanelLabel {
+                            visible: row.mixSourceWarning.length > 0
+                            anchors.centerIn: parent
+                            theme: row.theme
+                            font.pixelSize: 11
+                            text: "\u26A0"
+                            color: "#ffd60a"
+                        }
                     }
                     PanelLabel {
                         visible: row.wideSource

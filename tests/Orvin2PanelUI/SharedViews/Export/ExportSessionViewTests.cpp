@@ -54,6 +54,7 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
     view.reset(qobject_cast<QQuickItem*>(component.create()));
     EXPECT_NE(view, nullptr) << component.errorString().toStdString();
     view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("currentState", "export");
     view->setProperty("screen", QVariant::fromValue<QObject*>(screen.get()));
     window.resize(1300, 900);
     view->setParentItem(window.contentItem());
