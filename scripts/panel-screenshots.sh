@@ -80,7 +80,8 @@ trust_installed_helper() {
   chmod 600 "$home/config/orvin-accessibility/trusted.json"
 }
 
-# shot <name> <setup: untrusted|trusted|helperless> <steps...>
+# shot <name> <setup: untrusted|trusted|helperless> <steps...>; SHOT_SIZE (default 342x765) sizes the
+# panel.
 status=0
 shot() {
   local name=$1 setup=$2
@@ -93,7 +94,7 @@ shot() {
   local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
               QSG_RENDER_LOOP=basic XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
               XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
-              "$build/StandIns/PluginHost/plugin-host" open --size 342x765)
+              "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
   case $setup in
     helperless) use_bundle=$helperless ;;
     trusted)
@@ -133,4 +134,9 @@ shot workspace trusted wait:3000 click:chooseImport wait:1000
 shot reopener trusted wait:3000 click:chooseImport wait:1000 key:Ctrl+W wait:1000
 shot leave-editor trusted wait:3000 click:chooseImport wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000
+# The export screen at a wide, a medium and a narrow width: the prints table with its columns, then
+# the compact lines.
+SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
+SHOT_SIZE=900x800 shot export-900 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
+SHOT_SIZE=600x800 shot export-600 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
 exit $status

@@ -7,7 +7,9 @@
 // the coroutine ends (its value) or stop is requested on `stop` (nothing; the coroutine still runs
 // to its end on the GUI thread, and its value is dropped). Calling it on the GUI thread itself would
 // wait for itself: that is a programming error that stops the program. Without an application
-// object nothing could run the work: the call answers nothing at once.
+// object nothing could run the work: the call answers nothing at once. Once the application object
+// is being destroyed its event loop never runs the work again, and its destructor waits for the
+// pool threads that wait here: every waiting call then ends as if stopped, so the process can end.
 #pragma once
 
 #include <QCoreApplication>
@@ -61,6 +63,29 @@ QCoro::Task<void> runInto(std::function<QCoro::Task<T>()> work, std::shared_ptr<
 // GUI thread, and every value reported reaches `progress` (when set) on the calling thread, in the
 // order reported, before the call returns. Reports still queued when stop is requested are handed
 // on first; whatever the work reports after that is dropped.
+namespace guithreadcall {
+
+inline std::stop_source& applicationEnding() {
+  static std::stop_source source;
+  return source;
+}
+inline void endWaitingCalls() { applicationEnding().request_stop(); }
+// Stopped when `application` is being destroyed (its post routines run before it waits for the
+// thread pool).
+inline std::stop_token applicationEndingToken(QCoreApplication* application) {
+  static std::mutex mutex;
+  static QCoreApplication* registered = nullptr;
+  std::lock_guard lock(mutex);
+  if (registered != application) {
+    registered = application;
+    applicationEnding() = std::stop_source();
+    qAddPostRoutine(&endWaitingCalls);
+  }
+  return applicationEnding().get_token();
+}
+
+}  // namespace guithreadcall
+
 template <class T, class P>
 std::optional<T> callOnGuiThread(std::function<QCoro::Task<T>(std::function<void(P)>)> work,
                                  const std::function<void(P)>& progress, std::stop_token stop) {
@@ -70,6 +95,12 @@ std::optional<T> callOnGuiThread(std::function<QCoro::Task<T>(std::function<void
     std::fprintf(stderr, "callOnGuiThread: called on the GUI thread, which would wait for itself\n");
     std::abort();
   }
+  // The caller's stop, or the application going away.
+  std::stop_source waiting;
+  const std::stop_callback callerStopped(stop, [&waiting] { waiting.request_stop(); });
+  const std::stop_callback applicationEnded(guithreadcall::applicationEndingToken(application),
+                                            [&waiting] { waiting.request_stop(); });
+  const std::stop_token ending = waiting.get_token();
   auto outcome = std::make_shared<guithreadcall::Outcome<T, P>>();
   std::function<void(P)> report = [outcome](P value) {
     std::lock_guard lock(outcome->mutex);
@@ -84,7 +115,7 @@ std::optional<T> callOnGuiThread(std::function<QCoro::Task<T>(std::function<void
       Qt::QueuedConnection);
   std::unique_lock lock(outcome->mutex);
   for (;;) {
-    outcome->ended.wait(lock, stop, [&] { return outcome->done || !outcome->reports.empty(); });
+    outcome->ended.wait(lock, ending, [&] { return outcome->done || !outcome->reports.empty(); });
     while (!outcome->reports.empty()) {
       P value = std::move(outcome->reports.front());
       outcome->reports.pop_front();
@@ -94,7 +125,7 @@ std::optional<T> callOnGuiThread(std::function<QCoro::Task<T>(std::function<void
       lock.lock();
     }
     if (outcome->done) return std::move(outcome->value);
-    if (stop.stop_requested()) return std::nullopt;
+    if (ending.stop_requested()) return std::nullopt;
   }
 }
 

@@ -24,7 +24,14 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
+#include "Orvin2PanelUI/Navigation/DefaultDestinationFolder.h"
+#include "Orvin2PanelUI/PanelShell/ExportPrintLibrary.h"
+#include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
+#include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
+#include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -85,11 +92,16 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildProTools();
   buildSettings();
   buildNavigation(dependencies.preferencesDomain);
+  buildExportScreen();
   // Last: watching begins with every service in place.
   if (sessionManager_) sessionManager_->startWatching();
 }
 
 AppContainer::~AppContainer() {
+  // The export screen holds a subscription to the manager's notices, which go before the manager.
+  exportScreen_.reset();
+  exportModel_.reset();
+  sessionObservers_.reset();
   // The manager's threads read the watcher and the repository: they stop first.
   sessionManager_.reset();
   if (watcher_) watcher_->stop();
@@ -143,6 +155,7 @@ void AppContainer::buildProTools() {
                                                                                   .launcher = *process_.launcher(),
                                                                                   .sleeper = steady},
                                                      settings);
+  sessionObservers_ = std::make_unique<SessionManagerObservers>(*sessionManager_);
 }
 
 void AppContainer::buildSettings() {
@@ -172,7 +185,9 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   viewDefaults_ = varda::panelkit::PanelAppDefaults::open(preferencesDomain).defaults;
   if (process_.workers().makeEngine) engine_ = process_.workers().makeEngine();
   navigation_ = std::make_unique<PanelNavigation>();
+  exportModel_ = std::make_unique<ProToolsExportSessionViewModel>();
   PanelNavigator::Services services;
+  services.exportModel = exportModel_.get();
   services.engine = engine_.get();
   services.queue = queue_.get();
   services.resetRecognition = [recognition = recognition_.get()] { recognition->reset(); };
@@ -181,6 +196,35 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
+}
+
+void AppContainer::buildExportScreen() {
+  std::shared_ptr<ExportSessionService> session;
+  if (sessionManager_) {
+    session = std::make_shared<ExportSessionManagerService>(*sessionManager_, *repository_, *sessionObservers_);
+  }
+  // The process's one library, shared with every other graph; none until it is built.
+  std::shared_ptr<PrintLibraryManaging> library;
+  if (auto manager = std::dynamic_pointer_cast<PrintLibraryManager>(process_.workers().printLibraryManager)) {
+    library = std::make_shared<ExportPrintLibrary>(std::move(manager));
+  }
+  ExportSessionScreen::Dependencies screen{.model = *exportModel_, .queue = *queue_};
+  screen.modelDependencies = [this, session, library] {
+    ProToolsExportSessionViewModel::Dependencies dependencies;
+    dependencies.sessionManager = session;
+    dependencies.settings = settingsManager_;
+    dependencies.printLibrary = library;
+    dependencies.routeDiscovery = routeDiscovery_;
+    dependencies.ptsl = ptslClient_;
+    dependencies.naming = naming_;
+    dependencies.defaultDestinationFolder = [defaults = settingsDefaults_] { return DefaultDestinationFolder::url(*defaults); };
+    return dependencies;
+  };
+  screen.showProcessing = [navigator = navigator_.get()] { navigator->chooseFromWorkflow(AppState::processing); };
+  screen.showPage = [navigation = navigation_.get()](int page) {
+    navigation->setExportSubScreen(page == 1 ? ExportScreens::printSettings : ExportScreens::prints);
+  };
+  exportScreen_ = std::make_unique<ExportSessionScreen>(std::move(screen));
 }
 
 }  // namespace orvin2

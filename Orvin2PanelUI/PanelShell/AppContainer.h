@@ -25,7 +25,13 @@
 //   7. The navigation state and its navigator over the queue, the editor engine (PanelWorkers), the
 //      recognition and stereo resets and the editor's start defaults, read from the views'
 //      settings domain (PanelAppDefaults); the theme; the workflow sheet's width class.
-//   8. Session watching starts, as the very last step, so it begins with every service in place.
+//   8. The export screen: its model (one per graph, kept across visits, handed to the navigator),
+//      and the screen object the export view reads, which attaches the model at each appearance to
+//      the session manager (through the shared SessionManagerObservers, which hold the manager's
+//      one observer for every user), the settings, the process's print library, the route
+//      discovery, the scripting client, the naming and the stored destination folder, and
+//      commits to the queue.
+//   9. Session watching starts, as the very last step, so it begins with every service in place.
 // The recents and the print library are the process's (PanelWorkers), not built here.
 //
 // Without a workspace (PanelProcessServices) there is no detection, watcher or session manager:
@@ -70,6 +76,9 @@ class PanelNoopAutomation;
 class PanelQueue;
 class PanelSettingsStore;
 class PanelTheme;
+class ExportSessionScreen;
+class ProToolsExportSessionViewModel;
+class SessionManagerObservers;
 class ProToolsTemplateCatalog;
 class ProToolsTemplateStaging;
 class RecognitionManager;
@@ -120,6 +129,8 @@ class AppContainer {
   const std::shared_ptr<DAWDetectionService>& dawDetection() const { return detection_; }
   varda::protools::PTSLSessionWatcher* sessionWatcher() const { return watcher_.get(); }
   SessionManager* sessionManager() const { return sessionManager_.get(); }
+  // Every panel user of the manager's notices subscribes here; absent with the manager.
+  SessionManagerObservers* sessionObservers() const { return sessionObservers_.get(); }
 
   // Settings and the services that read them.
   SettingsManager& settingsManager() const { return *settingsManager_; }
@@ -140,11 +151,16 @@ class AppContainer {
   QObject* recentsManager() const { return process_.workers().recentsManager.get(); }
   QObject* printLibraryManager() const { return process_.workers().printLibraryManager.get(); }
 
+  // The export screen's model and what its view reads.
+  ProToolsExportSessionViewModel& exportModel() const { return *exportModel_; }
+  ExportSessionScreen& exportScreen() const { return *exportScreen_; }
+
  private:
   void buildHelperLink(Dependencies& dependencies);
   void buildProTools();
   void buildSettings();
   void buildNavigation(const std::string& preferencesDomain);
+  void buildExportScreen();
 
   const PanelProcessServices& process_;
   platform::Sleeper& clock_;
@@ -181,6 +197,10 @@ class AppContainer {
   std::unique_ptr<PanelNavigator> navigator_;
   std::unique_ptr<PanelTheme> theme_;
   std::unique_ptr<PanelLayoutWidth> workflowLayoutWidth_;
+
+  std::unique_ptr<ProToolsExportSessionViewModel> exportModel_;
+  std::unique_ptr<ExportSessionScreen> exportScreen_;
+  std::unique_ptr<SessionManagerObservers> sessionObservers_;
 
   // Last, so its threads stop before anything they read goes away.
   std::unique_ptr<SessionManager> sessionManager_;

@@ -8,6 +8,7 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
@@ -125,6 +126,8 @@ QObject* Orvin2PanelGraph::recognitionObject() const { return &container_->recog
 QObject* Orvin2PanelGraph::stereoContentObject() const { return &container_->stereoContentService(); }
 QObject* Orvin2PanelGraph::themeObject() const { return &container_->theme(); }
 QObject* Orvin2PanelGraph::workflowLayoutWidthObject() const { return &container_->workflowLayoutWidth(); }
+
+QObject* Orvin2PanelGraph::exportScreenObject() const { return &container_->exportScreen(); }
 
 }  // namespace orvin2
 

@@ -59,6 +59,8 @@ class Orvin2PanelGraph final : public QObject,
   // The process's recents and print library; null until they are built.
   Q_PROPERTY(QObject* recents READ recentsObject CONSTANT)
   Q_PROPERTY(QObject* printLibrary READ printLibraryObject CONSTANT)
+  // The export screen around its pages and its prints list (ExportSessionScreen).
+  Q_PROPERTY(QObject* exportScreen READ exportScreenObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -121,6 +123,7 @@ class Orvin2PanelGraph final : public QObject,
   QObject* workflowLayoutWidthObject() const;
   QObject* recentsObject() const { return container_->recentsManager(); }
   QObject* printLibraryObject() const { return container_->printLibraryManager(); }
+  QObject* exportScreenObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();

@@ -1,19 +1,118 @@
 import QtQuick
+import Orvin2.Panel
 
-// The export screen (its prints list and print settings come with their own work).
+// The export screen: the prints list or the session's print settings above the bottom bar, whose
+// final action is Print. Print asks "Run this print?" when other jobs wait in the queue, otherwise
+// commits at once; a commit that sends no job stays here and says why. It attaches the export model
+// and loads the open session each time it appears. Behaviour lives in `screen`
+// (ExportSessionScreen); without one (no panel graph) it shows an empty list.
 Item {
     id: exporting
     objectName: "ExportSessionView"
     property QtObject theme
+    property QtObject screen
     property string subScreen
     property string currentState
+    // The panel's width class (PanelLayoutWidth.Class: 0 regular, 1 compact, 2 narrow).
+    property int layoutWidth: 0
 
-    PlaceholderInputs {
+    readonly property QtObject viewModel: screen ? screen.viewModel : null
+    readonly property int page: subScreen === "printSettings" ? 1 : 0
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+
+    // The model loads when the screen comes into sight, not while a layer merely holds it hidden.
+    function appearIfShown() { if (screen && visible && currentState === "export") screen.appear() }
+    Component.onCompleted: appearIfShown()
+    onScreenChanged: appearIfShown()
+    onVisibleChanged: appearIfShown()
+    onCurrentStateChanged: appearIfShown()
+
+    Item {
+        id: pages
         anchors.fill: parent
-        anchors.margins: 20
+        readonly property real bottomInset: Math.max(bar.height, 0)
+
+        PrintsListView {
+            id: printsPage
+            anchors.fill: parent
+            visible: exporting.page === 0
+            opacity: visible ? 1 : 0
+            theme: exporting.theme
+            screen: exporting.screen ? exporting.screen.printsList : null
+            bottomInset: pages.bottomInset + (refusal.visible ? refusal.height + 8 : 0)
+            isMini: exporting.layoutWidth === 2
+            Behavior on opacity { enabled: !exporting.reduceMotion; NumberAnimation { duration: 200 } }
+        }
+        Item {
+            objectName: "PrintSettingsView"
+            anchors.fill: parent
+            visible: exporting.page === 1
+            PlaceholderInputs {
+                anchors.fill: parent
+                anchors.margins: 26
+                theme: exporting.theme
+                viewName: "PrintSettingsView"
+                inputs: [["formats", exporting.viewModel ? exporting.viewModel.overridesSummary : ""]]
+            }
+        }
+    }
+
+    // Why the last Print sent nothing.
+    Rectangle {
+        id: refusal
+        objectName: "commitRefusal"
+        visible: exporting.screen !== null && exporting.screen.commitRefusal.length > 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bar.top
+        anchors.margins: 26
+        anchors.bottomMargin: 8
+        height: visible ? refusalText.implicitHeight + 16 : 0
+        radius: 8
+        color: Qt.rgba(1, 0.8, 0, 0.12)
+        border.color: Qt.rgba(1, 0.8, 0, 0.35)
+        InlineWarningLabel {
+            id: refusalText
+            x: 10
+            width: parent.width - 20
+            anchors.verticalCenter: parent.verticalCenter
+            theme: exporting.theme
+            message: exporting.screen ? exporting.screen.commitRefusal : ""
+        }
+    }
+
+    BottomNavigationBarView {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         theme: exporting.theme
-        viewName: "ExportSessionView"
-        inputs: [["viewModel", "exportViewModel"], ["subScreen", exporting.subScreen],
-                 ["currentState", exporting.currentState]]
+        maxPages: 2
+        currentPage: exporting.page
+        pageActionLabel: (page) => page === 0 ? "Print settings" : undefined
+        finalActionLabel: "Print"
+        hasFinalAction: true
+        isFinalActionDisabled: !exporting.viewModel || exporting.viewModel.printDisabledReason.length > 0
+        statusText: exporting.screen && exporting.viewModel
+                    ? (exporting.viewModel.selectedCount, exporting.screen.statusText(exporting.page)) : ""
+        showsPageIndicator: exporting.layoutWidth !== 2
+        showsNavigationButton: true
+        onClicked: (target) => { if (exporting.screen) exporting.screen.showPage(target) }
+        onFinalAction: {
+            if (exporting.screen && exporting.screen.requestPrint()) confirm.isPresented = true
+        }
+    }
+
+    OrvinDialogCard {
+        id: confirm
+        objectName: "runThisPrintDialog"
+        theme: exporting.theme
+        title: "Run this print?"
+        message: exporting.screen ? exporting.screen.confirmMessage : ""
+        buttons: [{ label: "Print this only", role: "standard", isDefault: false,
+                    action: () => exporting.screen.commit(false) },
+                  { label: exporting.screen ? exporting.screen.processAllLabel : "Process all", role: "standard",
+                    isDefault: false, action: () => exporting.screen.commit(true) },
+                  { label: "Cancel", role: "cancel", isDefault: false }]
     }
 }

@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/qml/PanelRootModel.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QUrl>
 #include <QVariant>
@@ -133,6 +135,10 @@ QString PanelRootModel::reopenerMessage() const { return rootText(PanelContentRu
 QString PanelRootModel::openWorkspaceTitle() const { return rootText(PanelContentRules::kOpenWorkspace); }
 QString PanelRootModel::settingsHelp() const { return rootText(PanelToolbarRules::kSettingsHelp); }
 QString PanelRootModel::bellHelp() const { return rootText(PanelToolbarRules::bellHelp(false)); }
+QString PanelRootModel::deletePrintsHelpFor(int selected) const {
+  return QString::fromStdString(PanelToolbarRules::deletePrints(static_cast<std::size_t>(std::max(selected, 0))).help);
+}
+
 QString PanelRootModel::deletePrintsHelp() const { return QString::fromStdString(PanelToolbarRules::deletePrints(0).help); }
 
 int PanelRootModel::stackingOrder(const QString& state) const {

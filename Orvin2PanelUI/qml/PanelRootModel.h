@@ -118,6 +118,8 @@ class PanelRootModel : public QObject {
   QString settingsHelp() const;
   QString bellHelp() const;
   QString deletePrintsHelp() const;
+  // The delete-selected-prints button's help with `selected` prints selected.
+  Q_INVOKABLE QString deletePrintsHelpFor(int selected) const;
 
   // The stacking order of a screen ("dashboard" lowest) and how it comes and goes:
   // "appearInPlaceFadeOut", "slideFromTrailingEdge" or "fade" (with `reduceMotion`).

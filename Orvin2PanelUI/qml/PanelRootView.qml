@@ -46,6 +46,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         model: rootModel
+        exportScreen: root.graph && root.graph.exportScreen !== undefined ? root.graph.exportScreen : null
     }
     Rectangle {
         id: divider
@@ -112,8 +113,10 @@ Rectangle {
                 transition: rootModel.transition("export", root.theme.reduceMotion)
                 sourceComponent: ExportSessionView {
                     theme: root.theme
+                    screen: root.graph && root.graph.exportScreen !== undefined ? root.graph.exportScreen : null
                     subScreen: rootModel.navigation ? rootModel.navigation.exportSubScreen : ""
                     currentState: rootModel.currentState
+                    layoutWidth: rootModel.layoutWidth.layoutWidth
                 }
             }
             PanelScreenLayer {

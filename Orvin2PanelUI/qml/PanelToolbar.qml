@@ -9,6 +9,10 @@ Rectangle {
     objectName: "PanelToolbar"
     property QtObject model
     property QtObject theme: model ? model.theme : null
+    // The export screen (ExportSessionScreen), whose selected prints the delete button removes.
+    property QtObject exportScreen
+    readonly property QtObject printsList: exportScreen ? exportScreen.printsList : null
+    readonly property int selectedPrints: exportScreen ? exportScreen.viewModel.selectedCount : 0
 
     implicitHeight: row.implicitHeight + 24
     color: "transparent"
@@ -41,8 +45,10 @@ Rectangle {
                 theme: toolbar.theme
                 symbol: "trash"
                 text: "Delete"
-                enabled: false
-                help: toolbar.model ? toolbar.model.deletePrintsHelp : ""
+                Accessible.name: "Delete selected prints"
+                enabled: toolbar.selectedPrints > 0
+                help: toolbar.model ? toolbar.model.deletePrintsHelpFor(toolbar.selectedPrints) : ""
+                onClicked: deletePrintsDialog.isPresented = true
             }
             Rectangle {
                 implicitWidth: 1
@@ -103,5 +109,15 @@ Rectangle {
             help: toolbar.model ? toolbar.model.settingsHelp : ""
             onClicked: if (toolbar.model) toolbar.model.openSettings()
         }
+    }
+    OrvinDialogCard {
+        id: deletePrintsDialog
+        objectName: "toolbarDeleteDialog"
+        theme: toolbar.theme
+        title: toolbar.printsList ? toolbar.printsList.keyboardDeleteTitle : ""
+        message: "No audio files are deleted \u2014 only the prints themselves."
+        buttons: [{ label: toolbar.printsList ? toolbar.printsList.keyboardDeleteConfirmLabel : "", role: "destructive",
+                    isDefault: false, action: () => toolbar.printsList.deleteSelection() },
+                  { label: "Cancel", role: "cancel", isDefault: false }]
     }
 }

@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
+#include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
+#include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
+#include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
+#include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/qml/ControlClock.h"
@@ -240,6 +246,30 @@ TEST_F(PanelGraphTest, TheRootsSheetsRunOnTheGraphsNavigatorAndServices) {
   EXPECT_EQ(host.sheets(), nullptr);
   EXPECT_EQ(host.navigator(), nullptr);
   EXPECT_EQ(host.property("controlClock").value<QObject*>(), nullptr) << "the steady clock from then on";
+}
+
+TEST_F(PanelGraphTest, TheExportScreenSharesTheSessionManagersNoticesWithEveryOtherUser) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  ASSERT_NE(container.sessionManager(), nullptr);
+  ASSERT_NE(container.sessionObservers(), nullptr);
+  EXPECT_EQ(graph->property("exportScreen").value<QObject*>(), &container.exportScreen());
+
+  std::atomic<int> first = 0;
+  std::atomic<int> dropped = 0;
+  auto firstHandle = container.sessionObservers()->subscribe([&] { ++first; });
+  auto droppedHandle = container.sessionObservers()->subscribe([&] { ++dropped; });
+  droppedHandle.reset();
+  // The export model's view of the manager follows the same notices.
+  ExportSessionManagerService exportSide(*container.sessionManager(), container.sessionInfoRepository(),
+                                         *container.sessionObservers());
+  std::atomic<int> exported = 0;
+  auto exportHandle = exportSide.observeCurrentSession([&] { ++exported; });
+  container.sessionManager()->refreshSession();
+  EXPECT_EQ(first, 1) << "the export side's subscription does not take the notices from others";
+  EXPECT_EQ(exported, 1);
+  EXPECT_EQ(dropped, 0) << "a dropped subscription hears nothing more";
+  EXPECT_EQ(exportSide.currentSession(), std::nullopt) << "no Pro Tools answers here";
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// ExportSessionManagerService: the panel graph's SessionManager as the export screen's model sees
+// it (ExportSessionService): the open session, a refresh of it, its arrangement read through the
+// graph's session-info repository, and the manager's notices through the graph's shared
+// SessionManagerObservers, so the export screen never takes the manager's one observer from
+// another user.
+//
+// Made by the graph's container; the manager, repository and observers are the container's and
+// outlive it. Thread safety is the manager's and the repository's.
+#pragma once
+
+#include "Orvin2PanelUI/SharedViews/Export/ExportSessionService.h"
+
+namespace varda::protools {
+class SessionInfoRepository;
+}
+
+namespace orvin2 {
+
+class SessionManager;
+class SessionManagerObservers;
+
+class ExportSessionManagerService final : public ExportSessionService {
+ public:
+  ExportSessionManagerService(SessionManager& manager, varda::protools::SessionInfoRepository& repository,
+                              SessionManagerObservers& observers);
+
+  std::optional<varda::protools::SessionInfo> currentSession() const override;
+  // A cancelled refresh ends quietly: the service never fails.
+  void refreshSession(std::stop_token stop) override;
+  std::vector<varda::protools::SessionTrackImport> sessionArrangement(std::stop_token stop) override;
+  std::shared_ptr<void> observeCurrentSession(std::function<void()> onPublished) override;
+
+ private:
+  SessionManager& manager_;
+  varda::protools::SessionInfoRepository& repository_;
+  SessionManagerObservers& observers_;
+};
+
+}  // namespace orvin2

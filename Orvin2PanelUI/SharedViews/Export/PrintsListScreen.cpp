@@ -1,0 +1,231 @@
+#include "Orvin2PanelUI/SharedViews/Export/PrintsListScreen.h"
+
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+
+#include "Orvin2PanelUI/Components/PrintsTable/PrintCompactLine.h"
+#include "Orvin2PanelUI/Components/PrintsTable/PrintRowTexts.h"
+#include "Orvin2PanelUI/Components/PrintsTable/PrintSourceOptions.h"
+#include "Orvin2PanelUI/Models/Export/PrintDeletionPrompt.h"
+#include "Orvin2PanelUI/SharedViews/Export/PrintSectionProxy.h"
+#include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
+
+namespace orvin2 {
+
+namespace {
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool isRanged(const Print& print) {
+  return print.markerRange.has_value() || !print.startTime.empty() || !print.stopTime.empty();
+}
+
+// The row of one print, with what the list knows of the screen's state.
+PrintListRow rowOf(const ProToolsExportSessionViewModel& model, const Print& print, const std::string& projectFormat) {
+  const long long selectedCount = static_cast<long long>(model.selectedPrintIDs().size());
+  const auto heard = model.heardTrackNames(print);
+  const auto projectSource = model.settings().mixSource;
+  const auto effective = PrintSourceOptions::effective(print, projectSource);
+  const auto warning = model.mixSourceWarning(print);
+  const auto badge = PrintRowTexts::badge(print);
+  const auto range = PrintRowTexts::range(print);
+
+  PrintListRow row;
+  row.id = print.id;
+  row.name = QString::fromStdString(print.effectiveName());
+  row.storedName = QString::fromStdString(print.name);
+  row.favorite = print.favorite;
+  row.selected = model.selectedPrintIDs().contains(print.id);
+  row.wholeMix = PrintCompactLine::isWholeMix(print);
+  row.mute = print.mode == Mode::mute;
+  row.individualTracks = print.format.individualTracks;
+  row.hasTracks = !print.tracks.empty();
+  row.hasCategories = !print.categories.empty();
+  row.ranged = isRanged(print);
+  row.onboardingFocus = model.lastCreatedPrintID() == print.id;
+  row.sourceUnset = !effective.has_value();
+  row.rangeKind = static_cast<int>(range.kind);
+  row.badgeLetter = qt(badge.letter);
+  row.badgeHelp = qt(badge.help);
+  row.badgeLabel = qt(badge.accessibilityLabel);
+  row.badgeHint = qt(badge.accessibilityHint);
+  row.formatSummary = QString::fromStdString(PrintRowTexts::formatSummary(print));
+  row.formatHelpWords = QString::fromStdString(PrintRowTexts::formatHelp(print, true));
+  row.formatHelpGlyph = QString::fromStdString(PrintRowTexts::formatHelp(print, false));
+  row.trackSummary = QString::fromStdString(PrintRowTexts::trackSummary(
+      print, heard ? std::optional<long long>(static_cast<long long>(heard->size())) : std::nullopt));
+  row.audioFormat = QString::fromStdString(PrintRowTexts::audioFormatText(print, projectFormat));
+  row.audioFormatHelp = qt(PrintRowTexts::audioFormatHelp(print));
+  row.rangeText = QString::fromStdString(range.text);
+  row.rangeHelp = QString::fromStdString(range.help);
+  row.mixSourceWarning = QString::fromStdString(warning.value_or(""));
+  row.sourceTitle = QString::fromStdString(PrintSourceOptions::title(effective));
+  row.sourceHelp = QString::fromStdString(warning ? *warning : PrintSourceOptions::help(effective));
+  row.deleteMenuLabel =
+      QString::fromStdString(PrintDeletionPrompt::menuLabel(selectedCount, row.selected && selectedCount > 1));
+  const long long deleted = PrintRowTexts::deletionCount(row.selected, selectedCount);
+  row.deleteTitle = QString::fromStdString(PrintDeletionPrompt::title(deleted, print.effectiveName()));
+  row.deleteConfirmLabel = QString::fromStdString(PrintDeletionPrompt::confirmLabel(deleted));
+  for (const auto& track : print.tracks) row.trackNames.push_back(QString::fromStdString(track.name));
+  return row;
+}
+
+}  // namespace
+
+PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      favorites_(new PrintSectionProxy(list_, true, this)),
+      customs_(new PrintSectionProxy(list_, false, this)) {
+  using Model = ProToolsExportSessionViewModel;
+  for (auto signal : {&Model::printsChanged, &Model::selectionChanged, &Model::routesChanged, &Model::mixSourceChanged,
+                      &Model::settingsChanged, &Model::lastCreatedPrintIDChanged, &Model::sessionTracksChanged,
+                      &Model::mixSourceWarningsChanged}) {
+    connect(&model_, signal, this, &PrintsListScreen::refreshRows);
+  }
+  connect(&model_, &Model::selectionChanged, this, &PrintsListScreen::selectionChanged);
+  connect(&model_, &Model::isEditorPresentedChanged, this, &PrintsListScreen::selectionChanged);
+  refreshRows();
+}
+
+PrintsListScreen::~PrintsListScreen() = default;
+
+std::vector<PrintListRow> PrintsListScreen::rows(const ProToolsExportSessionViewModel& model) {
+  const std::string projectFormat = PrintRowTexts::projectAudioFormatSummary(model.settings().formats);
+  std::vector<PrintListRow> result;
+  result.reserve(model.prints().size());
+  for (const bool favorites : {true, false}) {
+    for (const Print& print : model.prints()) {
+      if (print.favorite == favorites) result.push_back(rowOf(model, print, projectFormat));
+    }
+  }
+  return result;
+}
+
+void PrintsListScreen::refreshRows() {
+  list_.apply(rows(model_));
+  const bool ranged = std::any_of(model_.prints().begin(), model_.prints().end(), isRanged);
+  if (ranged != hasAnyRange_) {
+    hasAnyRange_ = ranged;
+    if (lastMeasuredWidth_ > 0) replan();
+  }
+}
+
+void PrintsListScreen::measureWidth(double width) {
+  if (width <= 0) return;
+  lastMeasuredWidth_ = width;
+  replan();
+}
+
+void PrintsListScreen::replan() {
+  const auto next = PrintsTableLayout::columnsForListWidth(lastMeasuredWidth_, hasAnyRange_, columns_);
+  if (next == columns_) return;
+  columns_ = next;
+  emit columnsChanged();
+}
+
+const Print* PrintsListScreen::findPrint(const QString& id) const {
+  const auto uuid = platform::Uuid::parse(id.toStdString());
+  if (!uuid) return nullptr;
+  const auto& prints = model_.prints();
+  const auto found = std::find_if(prints.begin(), prints.end(), [&](const Print& print) { return print.id == *uuid; });
+  return found == prints.end() ? nullptr : &*found;
+}
+
+void PrintsListScreen::select(const QString& id, bool isRange) {
+  if (const Print* print = findPrint(id)) model_.handlePrintClick(platform::Uuid(print->id), isRange);
+}
+
+void PrintsListScreen::edit(const QString& id) {
+  if (const Print* print = findPrint(id)) model_.beginEdit(Print(*print));
+}
+
+void PrintsListScreen::rename(const QString& id, const QString& name) {
+  if (const Print* print = findPrint(id)) model_.renamePrint(platform::Uuid(print->id), name.toStdString());
+}
+
+void PrintsListScreen::toggleFavorite(const QString& id) {
+  if (const Print* print = findPrint(id)) model_.toggleFavorite(platform::Uuid(print->id));
+}
+
+void PrintsListScreen::toggleMode(const QString& id) {
+  if (const Print* print = findPrint(id)) model_.toggleMode(platform::Uuid(print->id));
+}
+
+void PrintsListScreen::toggleIndividualTracks(const QString& id) {
+  if (const Print* print = findPrint(id)) model_.toggleIndividualTracks(platform::Uuid(print->id));
+}
+
+void PrintsListScreen::deletePrint(const QString& id) {
+  if (const Print* print = findPrint(id)) model_.removePrints(PrintIDSet{print->id});
+}
+
+void PrintsListScreen::deleteSelection() {
+  if (model_.selectedPrintIDs().empty()) return;
+  model_.removePrints(PrintIDSet(model_.selectedPrintIDs()));
+}
+
+QVariantMap PrintsListScreen::sourceMenu(const QString& id, bool compact) const {
+  QVariantMap menu;
+  QVariantList entries;
+  const Print* print = findPrint(id);
+  if (print == nullptr) return menu;
+  if (model_.routesLoading()) {
+    menu.insert("placeholder", qt(PrintSourceOptions::kReadingRoutes));
+  } else if (compact && model_.offerableRoutes().empty()) {
+    menu.insert("placeholder", qt(PrintSourceOptions::kNoRoutes));
+  } else {
+    const auto project = model_.settings().mixSource;
+    const auto effective = PrintSourceOptions::effective(*print, project);
+    for (const auto& option : PrintSourceOptions::options(*print, model_.offerableRoutes(), project)) {
+      entries.push_back(QVariantMap{{"title", QString::fromStdString(PrintSourceOptions::title(option))},
+                                    {"help", QString::fromStdString(PrintSourceOptions::help(option))},
+                                    {"checked", option == effective},
+                                    {"unset", !option.has_value()}});
+    }
+    if (entries.isEmpty()) menu.insert("placeholder", qt(PrintSourceOptions::kNoRoutes));
+  }
+  menu.insert("entries", entries);
+  return menu;
+}
+
+void PrintsListScreen::chooseSource(const QString& id, int entry) {
+  const Print* print = findPrint(id);
+  if (print == nullptr || model_.routesLoading()) return;
+  const auto project = model_.settings().mixSource;
+  const auto options = PrintSourceOptions::options(*print, model_.offerableRoutes(), project);
+  if (entry < 0 || entry >= static_cast<int>(options.size())) return;
+  const auto written = PrintSourceOptions::written(options[static_cast<std::size_t>(entry)], *print, project);
+  model_.setMixSource(written, platform::Uuid(print->id));
+}
+
+void PrintsListScreen::beginCreate() { model_.beginCreate(); }
+
+void PrintsListScreen::reload() {
+  model_.clearSessionPrints();
+  [](QPointer<ProToolsExportSessionViewModel> model) -> QCoro::Task<void> {
+    if (model) co_await model->loadSession();
+  }(&model_);
+}
+
+bool PrintsListScreen::catchesDelete() const {
+  return !model_.selectedPrintIDs().empty() && !model_.isEditorPresented();
+}
+
+QString PrintsListScreen::keyboardDeleteTitle() const {
+  const auto count = static_cast<long long>(model_.selectedPrintIDs().size());
+  return QString::fromStdString(PrintDeletionPrompt::title(count, std::nullopt));
+}
+
+QString PrintsListScreen::keyboardDeleteConfirmLabel() const {
+  return QString::fromStdString(
+      PrintDeletionPrompt::confirmLabel(static_cast<long long>(model_.selectedPrintIDs().size())));
+}
+
+QObject* PrintsListScreen::viewModelObject() const { return &model_; }
+QObject* PrintsListScreen::favoritesObject() const { return favorites_; }
+QObject* PrintsListScreen::customsObject() const { return customs_; }
+
+}  // namespace orvin2

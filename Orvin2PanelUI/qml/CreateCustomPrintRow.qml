@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+
+// The dashed "Create Custom Print" button that ends the custom prints and the empty list, with the
+// small info button after its label that explains the global print shortcuts.
+Item {
+    id: row
+    objectName: "CreateCustomPrintRow"
+    property QtObject theme
+    property bool isHover: false
+    property bool showsShortcutsNote: false
+    signal create()
+
+    readonly property color accent: theme ? theme.accent : "#ff6b3d"
+    readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
+    implicitHeight: label.implicitHeight + 18
+    height: implicitHeight
+
+    SurfaceShapeItem {
+        anchors.fill: parent
+        kind: SurfaceShapeItem.RoundedRect
+        cornerRadius: 7
+        color: row.isHover ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+    }
+    SurfaceShapeItem {
+        anchors.fill: parent
+        kind: SurfaceShapeItem.RoundedRect
+        cornerRadius: 7
+        color: row.secondaryColor
+        lineWidth: 1
+        dash: [3, 5]
+    }
+    Row {
+        id: label
+        anchors.centerIn: parent
+        spacing: 3
+        PanelLabel {
+            width: 22
+            horizontalAlignment: Text.AlignHCenter
+            theme: row.theme
+            text: "\u2295"
+            color: row.isHover ? row.accent : row.secondaryColor
+        }
+        PanelLabel {
+            id: title
+            objectName: "createCustomPrintLabel"
+            theme: row.theme
+            wrapMode: Text.NoWrap
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            text: "Create Custom Print"
+            color: row.isHover ? row.accent : row.secondaryColor
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onContainsMouseChanged: row.isHover = containsMouse
+        onClicked: row.create()
+    }
+    // The info button, 5 points after the label's end.
+    Item {
+        objectName: "shortcutsInfoButton"
+        x: label.x + label.width + 5
+        width: 20
+        height: 20
+        anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.Button
+        Accessible.name: "Global print shortcuts"
+        Rectangle {
+            anchors.centerIn: parent
+            width: 13
+            height: 13
+            radius: 6.5
+            color: "transparent"
+            border.width: 1.2
+            border.color: row.showsShortcutsNote ? row.accent : row.secondaryColor
+            PanelLabel {
+                anchors.centerIn: parent
+                theme: row.theme
+                text: "i"
+                font.pixelSize: 9
+                font.weight: Font.Bold
+                color: row.showsShortcutsNote ? row.accent : row.secondaryColor
+            }
+        }
+        ToolTip.visible: infoArea.containsMouse && !row.showsShortcutsNote
+        ToolTip.text: "Global print shortcuts"
+        MouseArea {
+            id: infoArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: row.showsShortcutsNote = !row.showsShortcutsNote
+        }
+        Popup {
+            objectName: "shortcutsNote"
+            visible: row.showsShortcutsNote
+            onClosed: row.showsShortcutsNote = false
+            y: -height - 6
+            x: -width / 2 + 10
+            width: 268
+            padding: 14
+            background: Rectangle { radius: 10; color: "#1e1e1e"; border.color: "#33ffffff" }
+            contentItem: Column {
+                spacing: 8
+                PanelLabel {
+                    theme: row.theme
+                    width: 240
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    text: "Print without coming back here"
+                }
+                Column {
+                    spacing: 4
+                    Repeater {
+                        model: ["Print selection (solo)", "Print selection (mute)",
+                                "Print selection as individual tracks", "Print full mix"]
+                        delegate: Row {
+                            required property string modelData
+                            spacing: 6
+                            PanelLabel { theme: row.theme; text: "\u2318"; font.pixelSize: 9; color: row.accent }
+                            PanelLabel { theme: row.theme; text: modelData; font.pixelSize: 11; wrapMode: Text.NoWrap }
+                        }
+                    }
+                }
+                PanelLabel {
+                    theme: row.theme
+                    secondary: true
+                    width: 240
+                    font.pixelSize: 11
+                    text: "Set the keys in Settings \u25B8 Shortcuts."
+                }
+            }
+        }
+    }
+}

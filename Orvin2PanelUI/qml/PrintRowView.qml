@@ -1,0 +1,597 @@
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+
+// One print of the prints table. The wide line: the selection box, the name over its tracks chip,
+// the mode badge, the file layout, the audio formats and the range (as the list's columns allow),
+// the mix source and the actions menu; in the compact form (`isMini`) the name, chip, badge and
+// menu only. Below the line the print's tracks fold open from the chip. Every change goes to the
+// prints list (PrintsListScreen) by the print's id; the row keeps only its display states
+// (hover, rename in progress, open track list, delete question).
+Item {
+    id: row
+    objectName: "printRow:" + name
+    property QtObject theme
+    property QtObject screen
+    property bool isMini: false
+    property bool striped: false
+
+    required property int index
+    required property string printId
+    required property string name
+    required property string storedName
+    required property bool selected
+    required property bool wholeMix
+    required property bool mute
+    required property bool hasTracks
+    required property bool hasCategories
+    required property bool favorite
+    required property string badgeLetter
+    required property string badgeHelp
+    required property string badgeLabel
+    required property string badgeHint
+    required property string formatSummary
+    required property string formatHelpWords
+    required property string formatHelpGlyph
+    required property bool individualTracks
+    required property string trackSummary
+    required property string audioFormat
+    required property string audioFormatHelp
+    required property int rangeKind
+    required property string rangeText
+    required property string rangeHelp
+    required property string mixSourceWarning
+    required property string sourceTitle
+    required property bool sourceUnset
+    required property string sourceHelp
+    required property string deleteMenuLabel
+    required property string deleteTitle
+    required property string deleteConfirmLabel
+    required property var trackNames
+
+    property bool isHover: false
+    property bool isEditingName: false
+    property string draftName
+    property bool isTracksExpanded: false
+    property bool isConfirmingDelete: false
+
+    readonly property color accent: theme ? theme.accent : "#ff6b3d"
+    readonly property color primaryColor: theme ? theme.primaryText : "white"
+    readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
+    readonly property bool formatWords: !isMini && screen && screen.showsFormatWords
+    readonly property bool wideSource: !isMini && screen && screen.showsSourceMenu
+
+    // Ends a rename and hands the typed name over, once: Return and the focus leaving both end up here.
+    function commitRename() {
+        if (!isEditingName) return
+        isEditingName = false
+        screen.rename(printId, draftName)
+    }
+    function beginRename() {
+        draftName = storedName
+        isEditingName = true
+    }
+    function openPrintMenu() {
+        printMenuLoader.active = true
+        printMenuLoader.item.popup()
+    }
+    function deleteConfirmed() {
+        if (selected && screen.viewModel.selectedCount > 1) screen.deleteSelection()
+        else screen.deletePrint(printId)
+    }
+
+    implicitHeight: content.implicitHeight + 18
+    height: implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: name + ", " + trackSummary
+    Accessible.checked: selected
+
+    Rectangle {
+        anchors.fill: parent
+        radius: row.isMini ? 0 : 6
+        color: row.selected ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.14)
+             : row.isHover ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
+             : row.striped ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.025)
+             : "transparent"
+    }
+    MouseArea {
+        objectName: "rowArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        cursorShape: Qt.PointingHandCursor
+        onContainsMouseChanged: row.isHover = containsMouse
+        onClicked: (mouse) => {
+            if (mouse.button === Qt.RightButton) {
+                row.openPrintMenu()
+                return
+            }
+            row.screen.select(row.printId, (mouse.modifiers & Qt.ShiftModifier) !== 0)
+        }
+    }
+
+    Column {
+        id: content
+        x: 12
+        y: 9
+        width: row.width - 24
+        spacing: 0
+        Row {
+            id: line
+            spacing: 3
+            height: Math.max(nameColumn.height, 30)
+
+            // Selection box.
+            Item {
+                width: 22
+                height: parent.height
+                Rectangle {
+                    objectName: "selectionGlyph"
+                    width: 14
+                    height: 14
+                    radius: 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: row.selected ? row.accent : "transparent"
+                    border.width: row.selected ? 0 : 1.2
+                    border.color: row.secondaryColor
+                    PanelLabel {
+                        visible: row.selected
+                        anchors.centerIn: parent
+                        theme: row.theme
+                        text: "\u2713"
+                        font.pixelSize: 11
+                        font.weight: Font.Bold
+                        color: "white"
+                    }
+                }
+            }
+            // Name over the tracks chip.
+            Column {
+                id: nameColumn
+                spacing: 2
+                width: row.isMini ? Math.max(row.width - 24 - 22 - 3 * 4 - 44 - 24 - 30, 80)
+                     : (row.screen && row.screen.pinsName ? 190 : 120)
+                anchors.verticalCenter: parent.verticalCenter
+                Item {
+                    width: parent.width
+                    height: 20
+                    PanelLabel {
+                        id: nameTitle
+                        objectName: "nameTitle"
+                        visible: !row.isEditingName
+                        theme: row.theme
+                        width: parent.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        text: row.name
+                        MouseArea {
+                            objectName: "nameArea"
+                            anchors.fill: parent
+                            // A single click waits out a possible second one: a double click renames
+                            // and selects nothing.
+                            onClicked: (mouse) => {
+                                singleClick.extendsRange = (mouse.modifiers & Qt.ShiftModifier) !== 0
+                                if (singleClick.extendsRange) {
+                                    row.screen.select(row.printId, true)
+                                } else {
+                                    singleClick.restart()
+                                }
+                            }
+                            onDoubleClicked: {
+                                singleClick.stop()
+                                row.beginRename()
+                            }
+                        }
+                        Timer {
+                            id: singleClick
+                            property bool extendsRange: false
+                            interval: Qt.styleHints.mouseDoubleClickInterval
+                            onTriggered: row.screen.select(row.printId, false)
+                        }
+                    }
+                    TextField {
+                        id: nameField
+                        objectName: "nameField"
+                        visible: row.isEditingName
+                        width: parent.width
+                        height: 22
+                        anchors.verticalCenter: parent.verticalCenter
+                        padding: 2
+                        font.family: row.theme ? row.theme.fontFamily : "DejaVu Sans"
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: row.primaryColor
+                        placeholderText: row.name
+                        text: row.draftName
+                        onTextEdited: row.draftName = text
+                        onVisibleChanged: if (visible) { text = row.draftName; forceActiveFocus(); selectAll() }
+                        onActiveFocusChanged: if (!activeFocus) row.commitRename()
+                        Keys.onReturnPressed: (event) => { event.accepted = true; row.commitRename() }
+                        Keys.onEnterPressed: (event) => { event.accepted = true; row.commitRename() }
+                        Keys.onEscapePressed: (event) => { event.accepted = true; row.isEditingName = false }
+                        Keys.onShortcutOverride: (event) => {
+                            // The field keeps Return and Escape from the screen's shortcuts.
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Escape)
+                                event.accepted = true
+                        }
+                        background: Rectangle {
+                            radius: 4
+                            color: Qt.rgba(1, 1, 1, 0.08)
+                            border.color: row.accent
+                        }
+                    }
+                }
+                // Tracks chip.
+                Rectangle {
+                    objectName: "tracksChip"
+                    visible: !row.isMini || true
+                    width: chipRow.implicitWidth + 14
+                    height: chipRow.implicitHeight + 4
+                    radius: height / 2
+                    opacity: row.hasTracks ? 1 : 0.6
+                    color: row.isTracksExpanded ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.15)
+                         : chipArea.containsMouse ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.1)
+                         : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        PanelLabel {
+                            theme: row.theme
+                            wrapMode: Text.NoWrap
+                            font.pixelSize: 11
+                            text: row.trackSummary
+                            color: row.isTracksExpanded ? row.accent : chipArea.containsMouse ? row.primaryColor : row.secondaryColor
+                        }
+                        PanelLabel {
+                            visible: row.hasTracks
+                            theme: row.theme
+                            font.pixelSize: 10
+                            font.weight: Font.DemiBold
+                            text: "\u203A"
+                            rotation: row.isTracksExpanded ? 90 : 0
+                            color: row.isTracksExpanded ? row.accent : row.secondaryColor
+                        }
+                    }
+                    MouseArea {
+                        id: chipArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        enabled: row.hasTracks
+                        onClicked: row.isTracksExpanded = !row.isTracksExpanded
+                    }
+                }
+            }
+            Rectangle {
+                visible: row.formatWords
+                width: 1
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
+            }
+            // The meta columns.
+            Row {
+                spacing: 12
+                anchors.verticalCenter: parent.verticalCenter
+                Item {
+                    width: 44
+                    height: 22
+                    Rectangle {
+                        objectName: "modeBadge"
+                        width: 22
+                        height: 22
+                        radius: 6
+                        color: row.wholeMix ? Qt.rgba(1, 1, 1, 0.85) : row.mute ? "#ff9f0a" : "#ffd60a"
+                        border.width: modeArea.containsMouse && !row.wholeMix ? 1.5 : 0
+                        border.color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.55)
+                        Accessible.role: Accessible.Button
+                        Accessible.name: row.badgeLabel
+                        Accessible.description: row.badgeHint
+                        Text {
+                            objectName: "modeBadgeLetter"
+                            anchors.centerIn: parent
+                            text: row.badgeLetter
+                            font.family: row.theme ? row.theme.fontFamily : "DejaVu Sans"
+                            font.pixelSize: 12
+                            font.weight: Font.Black
+                            color: Qt.rgba(0, 0, 0, 0.82)
+                        }
+                        ToolTip.visible: modeArea.containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: row.badgeHelp
+                        MouseArea {
+                            id: modeArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            enabled: !row.wholeMix
+                            onClicked: row.screen.toggleMode(row.printId)
+                        }
+                    }
+                }
+                Item {
+                    visible: !row.isMini
+                    width: row.formatWords ? 184 : 30
+                    height: 22
+                    Rectangle {
+                        objectName: "formatControl"
+                        width: formatRow.implicitWidth + 14
+                        height: formatRow.implicitHeight + 4
+                        radius: height / 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        opacity: row.mute ? 0.45 : 1
+                        readonly property bool active: !row.mute && formatArea.containsMouse
+                        color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
+                        Accessible.role: Accessible.Button
+                        Accessible.name: row.individualTracks ? "Individual files" : "Single file"
+                        Row {
+                            id: formatRow
+                            anchors.centerIn: parent
+                            spacing: 5
+                            // The track layout glyph: three staggered strokes for individual files,
+                            // two merging into one for a single file.
+                            Canvas {
+                                width: 11
+                                height: 9
+                                anchors.verticalCenter: parent.verticalCenter
+                                property bool individual: row.individualTracks
+                                property color ink: parent.parent.active ? row.primaryColor : row.secondaryColor
+                                onIndividualChanged: requestPaint()
+                                onInkChanged: requestPaint()
+                                onPaint: {
+                                    const c = getContext("2d")
+                                    c.reset()
+                                    c.strokeStyle = ink
+                                    c.lineWidth = 1.3
+                                    c.lineCap = "round"
+                                    c.beginPath()
+                                    const w = width, h = height
+                                    if (individual) {
+                                        c.moveTo(0, .12 * h); c.lineTo(.62 * w, .12 * h)
+                                        c.moveTo(.38 * w, .5 * h); c.lineTo(w, .5 * h)
+                                        c.moveTo(0, .88 * h); c.lineTo(.62 * w, .88 * h)
+                                    } else {
+                                        c.moveTo(0, .12 * h); c.lineTo(.48 * w, .12 * h); c.lineTo(.72 * w, .5 * h)
+                                        c.moveTo(0, .88 * h); c.lineTo(.48 * w, .88 * h); c.lineTo(.72 * w, .5 * h)
+                                        c.moveTo(0, .5 * h); c.lineTo(w, .5 * h)
+                                    }
+                                    c.stroke()
+                                }
+                            }
+                            PanelLabel {
+                                visible: row.formatWords
+                                theme: row.theme
+                                wrapMode: Text.NoWrap
+                                elide: Text.ElideMiddle
+                                font.pixelSize: 12
+                                text: row.formatSummary
+                                color: parent.parent.active ? row.primaryColor : row.secondaryColor
+                            }
+                        }
+                        ToolTip.visible: formatArea.containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: row.formatWords ? row.formatHelpWords : row.formatHelpGlyph
+                        MouseArea {
+                            id: formatArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: row.screen.toggleIndividualTracks(row.printId)
+                        }
+                    }
+                }
+                Row {
+                    visible: !row.isMini && row.screen && row.screen.showsAudioFormat
+                    width: 112
+                    spacing: 5
+                    anchors.verticalCenter: parent.verticalCenter
+                    PanelLabel {
+                        objectName: "audioFormatText"
+                        theme: row.theme
+                        secondary: true
+                        width: 112
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 12
+                        text: row.audioFormat
+                    }
+                }
+                PanelLabel {
+                    objectName: "rangeText"
+                    visible: !row.isMini && row.screen && row.screen.showsRangeAlways
+                    width: 190
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: row.theme
+                    secondary: row.rangeKind !== 2
+                    opacity: row.rangeKind === 2 ? 0.4 : 1
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideMiddle
+                    font.pixelSize: 12
+                    font.family: row.rangeKind === 1 ? "DejaVu Sans Mono" : (row.theme ? row.theme.fontFamily : "DejaVu Sans")
+                    text: (row.rangeKind === 0 ? "\u2691 " : row.rangeKind === 1 ? "\u25F7 " : "") + row.rangeText
+                }
+            }
+            Rectangle {
+                visible: row.formatWords
+                width: 1
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
+            }
+            // Mix source.
+            Item {
+                visible: !row.isMini
+                width: row.wideSource ? 182 : 22
+                height: 22
+                anchors.verticalCenter: parent.verticalCenter
+                opacity: row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading ? 0.5 : 1
+                Row {
+                    spacing: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    Item {
+                        objectName: "sourceGlyph"
+                        width: 16
+                        height: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        PanelIcon {
+                            visible: row.mixSourceWarning.length === 0
+                            anchors.centerIn: parent
+                            symbol: "arrow.triangle.branch"
+                            size: 12
+                            opacity: 0.6
+                        }
+                        PanelLabel {
+                            visible: row.mixSourceWarning.length > 0
+                            anchors.centerIn: parent
+                            theme: row.theme
+                            font.pixelSize: 11
+                            text: "\u26A0"
+                            color: "#ffd60a"
+                        }
+                    }
+                    PanelLabel {
+                        visible: row.wideSource
+                        width: 160
+                        theme: row.theme
+                        secondary: row.sourceUnset
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
+                        font.pixelSize: 12
+                        text: row.sourceTitle + "  \u2304"
+                    }
+                }
+                ToolTip.visible: sourceArea.containsMouse
+                ToolTip.delay: 600
+                ToolTip.text: row.sourceHelp
+                MouseArea {
+                    id: sourceArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    enabled: !(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
+                    onClicked: {
+                        sourceMenuLoader.active = true
+                        sourceMenuLoader.item.menu = row.screen.sourceMenu(row.printId, !row.wideSource)
+                        sourceMenuLoader.item.popup()
+                    }
+                }
+                Loader {
+                    id: sourceMenuLoader
+                    active: false
+                    sourceComponent: Component {
+                        Menu {
+                            id: sourceMenu
+                            objectName: "sourceMenu"
+                            property var menu: ({})
+                            Repeater {
+                                model: sourceMenu.menu.placeholder ? [] : (sourceMenu.menu.entries || [])
+                                delegate: MenuItem {
+                                    required property var modelData
+                                    required property int index
+                                    text: (modelData.checked ? "\u2713 " : "    ") + modelData.title
+                                    onTriggered: row.screen.chooseSource(row.printId, index)
+                                }
+                            }
+                            MenuItem {
+                                visible: !!sourceMenu.menu.placeholder
+                                height: visible ? implicitHeight : 0
+                                enabled: false
+                                text: sourceMenu.menu.placeholder || ""
+                            }
+                        }
+                    }
+                }
+            }
+            Item { width: row.wideSource ? 16 : 8; height: 1 }
+            // Actions.
+            Item {
+                objectName: "overflowMenuButton"
+                width: 24
+                height: 22
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Button
+                Accessible.name: "More actions"
+                PanelLabel {
+                    anchors.centerIn: parent
+                    theme: row.theme
+                    secondary: true
+                    font.pixelSize: 15
+                    text: "\u22EF"
+                }
+                ToolTip.visible: moreArea.containsMouse
+                ToolTip.delay: 600
+                ToolTip.text: "More actions for this print"
+                MouseArea {
+                    id: moreArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: row.openPrintMenu()
+                }
+            }
+        }
+        // The print's tracks, folded open from the chip.
+        Collapsible {
+            width: content.width
+            expanded: row.isTracksExpanded
+            Column {
+                x: 25
+                topPadding: 12
+                bottomPadding: 6
+                spacing: 8
+                Repeater {
+                    model: row.isTracksExpanded ? row.trackNames : []
+                    delegate: Row {
+                        required property string modelData
+                        spacing: 11
+                        Rectangle { width: 10; height: 10; radius: 5; color: row.secondaryColor; anchors.verticalCenter: parent.verticalCenter }
+                        PanelLabel { theme: row.theme; text: modelData; wrapMode: Text.NoWrap; elide: Text.ElideMiddle }
+                    }
+                }
+            }
+        }
+    }
+
+    // Made when first asked for: a table of many prints keeps one menu per row it showed.
+    Loader {
+        id: printMenuLoader
+        active: false
+        sourceComponent: Component {
+            Menu {
+                id: printMenu
+                objectName: "printMenu"
+                MenuItem {
+                    text: "Edit Print"
+                    onTriggered: row.screen.edit(row.printId)
+                }
+                MenuItem {
+                    visible: row.favorite || row.hasCategories
+                    height: visible ? implicitHeight : 0
+                    text: row.favorite ? "Remove from Favorite Prints" : "Save as Favorite Print"
+                    onTriggered: row.screen.toggleFavorite(row.printId)
+                }
+                MenuSeparator {}
+                MenuItem {
+                    objectName: "deleteMenuItem"
+                    text: row.deleteMenuLabel
+                    onTriggered: row.isConfirmingDelete = true
+                }
+            }
+        }
+    }
+    Loader {
+        active: row.isConfirmingDelete
+        sourceComponent: Component {
+            OrvinDialogCard {
+                objectName: "rowDeleteDialog"
+                theme: row.theme
+                title: row.deleteTitle
+                message: "No audio files are deleted \u2014 only the prints themselves."
+                isPresented: true
+                onIsPresentedChanged: if (!isPresented) row.isConfirmingDelete = false
+                buttons: [{ label: row.deleteConfirmLabel, role: "destructive", isDefault: false,
+                            action: () => row.deleteConfirmed() },
+                          { label: "Cancel", role: "cancel", isDefault: false }]
+            }
+        }
+    }
+}

@@ -1,0 +1,192 @@
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+
+// The prints page of the export screen: the session-change and mix-source banners, then "Favorite
+// Prints" and "Custom Prints" as two folding groups of print rows (a table whose columns follow the
+// list's width, or compact lines when the panel is narrow), the create row, or the empty state.
+// Delete asks before removing the selected prints. Everything it shows and changes goes through
+// `screen` (PrintsListScreen) and its export model.
+Item {
+    id: list
+    objectName: "PrintsListView"
+    property QtObject theme
+    property QtObject screen
+    property real bottomInset: 0
+    property bool isMini: false
+
+    readonly property QtObject viewModel: screen ? screen.viewModel : null
+    readonly property QtObject favorites: screen ? screen.favorites : null
+    readonly property QtObject customs: screen ? screen.customs : null
+    readonly property int favoriteCount: favorites ? favorites.count : 0
+    readonly property int customCount: customs ? customs.count : 0
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+
+    function measure() { if (screen && width > 0) screen.measureWidth(width) }
+    onWidthChanged: measure()
+    onScreenChanged: measure()
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.y + column.height + list.bottomInset + 10
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            x: 26
+            y: 8
+            width: Math.max(list.width - 52, 0)
+            spacing: 0
+
+            InlineWarningBanner {
+                objectName: "sessionChangeBanner"
+                width: column.width
+                theme: list.theme
+                messages: list.viewModel && list.viewModel.sessionChangeNotice.length > 0 ? [list.viewModel.sessionChangeNotice] : []
+                actionTitle: "Reload"
+                actionHelp: "Clear this session\u2019s custom prints and read the session open in Pro Tools."
+                onPerform: list.screen.reload()
+            }
+            Item { width: 1; height: list.viewModel && list.viewModel.sessionChangeNotice.length > 0 ? 12 : 0 }
+            InlineWarningBanner {
+                objectName: "mixSourceBanner"
+                width: column.width
+                theme: list.theme
+                messages: list.viewModel ? list.viewModel.mixSourceWarnings : []
+            }
+            Item { width: 1; height: list.viewModel && list.viewModel.mixSourceWarnings.length > 0 ? 12 : 0 }
+
+            Column {
+                objectName: "printGroups"
+                visible: list.favoriteCount + list.customCount > 0
+                width: column.width
+                spacing: 24
+
+                Column {
+                    objectName: "favoritesGroup"
+                    visible: list.favoriteCount > 0
+                    width: column.width
+                    spacing: 0
+                    PrintsTableHeaderView {
+                        width: column.width
+                        theme: list.theme
+                        title: "Favorite Prints"
+                        count: list.favoriteCount
+                        isExpanded: list.viewModel ? list.viewModel.isFavoritesExpanded : true
+                        columns: list.screen
+                        showsColumnTitles: !list.isMini
+                        onToggle: list.viewModel.isFavoritesExpanded = !list.viewModel.isFavoritesExpanded
+                    }
+                    Collapsible {
+                        width: column.width
+                        expanded: list.viewModel ? list.viewModel.isFavoritesExpanded : true
+                        Column {
+                            width: column.width
+                            topPadding: list.isMini ? 6 : 0
+                            Repeater {
+                                model: list.favorites
+                                delegate: PrintRowView {
+                                    width: column.width
+                                    theme: list.theme
+                                    screen: list.screen
+                                    isMini: list.isMini
+                                    striped: !list.isMini && index % 2 === 1
+                                }
+                            }
+                        }
+                    }
+                }
+                Column {
+                    objectName: "customGroup"
+                    width: column.width
+                    spacing: 0
+                    PrintsTableHeaderView {
+                        width: column.width
+                        theme: list.theme
+                        title: "Custom Prints"
+                        count: list.customCount
+                        isExpanded: list.viewModel ? list.viewModel.isCustomExpanded : true
+                        columns: list.screen
+                        showsColumnTitles: !list.isMini
+                        onToggle: list.viewModel.isCustomExpanded = !list.viewModel.isCustomExpanded
+                    }
+                    Collapsible {
+                        width: column.width
+                        expanded: list.viewModel ? list.viewModel.isCustomExpanded : true
+                        Column {
+                            width: column.width
+                            topPadding: list.isMini && list.customCount > 0 ? 6 : 0
+                            Repeater {
+                                model: list.customs
+                                delegate: PrintRowView {
+                                    width: column.width
+                                    theme: list.theme
+                                    screen: list.screen
+                                    isMini: list.isMini
+                                    striped: !list.isMini && index % 2 === 1
+                                }
+                            }
+                            Item { width: 1; height: list.customCount === 0 ? 7 : (list.isMini ? 10 : 0) }
+                            CreateCustomPrintRow {
+                                width: column.width
+                                theme: list.theme
+                                onCreate: list.screen.beginCreate()
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The empty state.
+            Column {
+                objectName: "emptyState"
+                visible: list.favoriteCount + list.customCount === 0
+                width: column.width
+                spacing: 14
+                topPadding: 8
+                Column {
+                    spacing: 4
+                    width: column.width
+                    PanelLabel {
+                        theme: list.theme
+                        width: column.width
+                        font.weight: Font.DemiBold
+                        text: "No prints yet"
+                    }
+                    PanelLabel {
+                        theme: list.theme
+                        secondary: true
+                        width: column.width
+                        font.pixelSize: 12
+                        text: "A print is a render \u2014 a set of tracks, a format and a range. Create your first one to start."
+                    }
+                }
+                CreateCustomPrintRow {
+                    width: column.width
+                    theme: list.theme
+                    onCreate: list.screen.beginCreate()
+                }
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Delete", "Backspace"]
+        enabled: list.visible && list.screen !== null && list.screen.catchesDelete
+        onActivated: deleteDialog.isPresented = true
+    }
+    OrvinDialogCard {
+        id: deleteDialog
+        objectName: "keyboardDeleteDialog"
+        theme: list.theme
+        title: list.screen ? list.screen.keyboardDeleteTitle : ""
+        message: "No audio files are deleted \u2014 only the prints themselves."
+        buttons: [{ label: list.screen ? list.screen.keyboardDeleteConfirmLabel : "", role: "destructive",
+                    isDefault: false, action: () => list.screen.deleteSelection() },
+                  { label: "Cancel", role: "cancel", isDefault: false }]
+    }
+}
