@@ -316,6 +316,8 @@ class MultiTrackEngine {
   // Hands the player every track, then the gains again (setTracks resets every lane to unity):
   // what each edit that changes what is heard ends with.
   void handTracksToPlayer();
+  // Drops a removed track's mute, solo, fader and peak, each published as its own change.
+  void forgetMixStateOf(platform::Uuid trackID);
 
   // Undo.
   void noteUndoable(const char* defaultActionName, const std::vector<Track>* tracksBefore,

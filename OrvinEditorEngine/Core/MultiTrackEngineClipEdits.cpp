@@ -151,16 +151,7 @@ bool MultiTrackEngine::moveClip(platform::Uuid id, platform::Uuid toTrackID) {
     // The emptied lane goes, with its mix state and its place in the track selection.
     tracks.erase(tracks.begin() + static_cast<std::ptrdiff_t>(at->track));
     assignTracks(std::move(tracks));
-    IDSet muted = mutedTrackIDs_;
-    muted.erase(sourceID);
-    assignMuted(std::move(muted));
-    IDSet soloed = soloedTrackIDs_;
-    soloed.erase(sourceID);
-    assignSoloed(std::move(soloed));
-    FaderMap faders = faderDB_;
-    faders.erase(sourceID);
-    assignFaderDB(std::move(faders));
-    lanePeaks_.erase(sourceID);
+    forgetMixStateOf(sourceID);
     if (selectedTrackID_ == sourceID) {
       publish(selectedTrackID_, std::optional<platform::Uuid>{}, EngineProperty::selectedTrackID);
     }
@@ -195,16 +186,7 @@ void MultiTrackEngine::deleteClip(platform::Uuid id) {
     IDSet selected = selectedTrackIDs_;
     selected.erase(trackID);
     publish(selectedTrackIDs_, std::move(selected), EngineProperty::selectedTrackIDs);
-    IDSet muted = mutedTrackIDs_;
-    muted.erase(trackID);
-    assignMuted(std::move(muted));
-    IDSet soloed = soloedTrackIDs_;
-    soloed.erase(trackID);
-    assignSoloed(std::move(soloed));
-    FaderMap faders = faderDB_;
-    faders.erase(trackID);
-    assignFaderDB(std::move(faders));
-    lanePeaks_.erase(trackID);
+    forgetMixStateOf(trackID);
   }
   if (selectedClipID_ == id) publish(selectedClipID_, std::optional<platform::Uuid>{}, EngineProperty::selectedClipID);
   handTracksToPlayer();

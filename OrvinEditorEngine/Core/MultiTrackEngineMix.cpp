@@ -142,6 +142,19 @@ void MultiTrackEngine::setWaveformScaleTargetDBFS(std::optional<float> target) {
   }
 }
 
+void MultiTrackEngine::forgetMixStateOf(platform::Uuid trackID) {
+  IDSet muted = mutedTrackIDs_;
+  muted.erase(trackID);
+  assignMuted(std::move(muted));
+  IDSet soloed = soloedTrackIDs_;
+  soloed.erase(trackID);
+  assignSoloed(std::move(soloed));
+  FaderMap faders = faderDB_;
+  faders.erase(trackID);
+  assignFaderDB(std::move(faders));
+  lanePeaks_.erase(trackID);
+}
+
 void MultiTrackEngine::handTracksToPlayer() {
   player_->setTracks(tracks_);
   pushGains();

@@ -74,16 +74,7 @@ void MultiTrackEngine::removeTrack(platform::Uuid id) {
     });
     if (!stillThere) publish(selectedClipID_, std::optional<platform::Uuid>{}, EngineProperty::selectedClipID);
   }
-  IDSet muted = mutedTrackIDs_;
-  muted.erase(id);
-  assignMuted(std::move(muted));
-  IDSet soloed = soloedTrackIDs_;
-  soloed.erase(id);
-  assignSoloed(std::move(soloed));
-  FaderMap faders = faderDB_;
-  faders.erase(id);
-  assignFaderDB(std::move(faders));
-  lanePeaks_.erase(id);
+  forgetMixStateOf(id);
   handTracksToPlayer();
 }
 
