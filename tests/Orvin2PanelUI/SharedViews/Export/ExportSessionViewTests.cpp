@@ -9,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,26 +130,27 @@ TEST_F(ExportSessionViewTest, ClickSelectsOnePrintAndShiftClickSelectsTheStretch
 TEST_F(ExportSessionViewTest, ADoubleClickRenamesReturnCommitsOnceAndEscapeKeepsTheName) {
   QSignalSpy changed(&list(), &QAbstractItemModel::dataChanged);
   doubleClick(inRow("Full Mix", "nameTitle"));
-  QQuickItem* field = inRow("Full Mix", "nameField");
-  ASSERT_NE(field, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, kWait));
+  // The rename can rebuild the row's delegate, so the field is watched rather than held.
+  QPointer<QQuickItem> field = inRow("Full Mix", "nameField");
+  ASSERT_NE(field.data(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field && field->hasActiveFocus(); }, kWait));
   EXPECT_TRUE(selectedNames().empty()) << "a double click selects nothing";
   QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
   type("Escape Plan");
   QTest::keyClick(&window, Qt::Key_Escape);
-  EXPECT_FALSE(field->isVisible());
+  EXPECT_TRUE(field.isNull() || !field->isVisible());
   EXPECT_NE(row("Full Mix"), nullptr) << "Escape keeps the name";
   EXPECT_EQ(row("Escape Plan"), nullptr);
   EXPECT_EQ(processingShown, 0);
 
   doubleClick(inRow("Full Mix", "nameTitle"));
   field = inRow("Full Mix", "nameField");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field && field->hasActiveFocus(); }, kWait));
   QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
   type("Whole Song");
   changed.clear();
   QTest::keyClick(&window, Qt::Key_Return);
-  field->setFocus(false);
+  if (field) field->setFocus(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return row("Whole Song") != nullptr; }, kWait));
   int renames = 0;
   for (const auto& call : changed) {
