@@ -94,6 +94,12 @@ void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
   const std::size_t channels = builders.size();
   std::vector<float> interleaved(chunkFrames * channels);
   std::vector<float> planes(channels > 1 ? chunkFrames * channels : 0);
+  std::pair<VDSPPyramidBuilder*, VDSPPyramidBuilder*> stereoPair{nullptr, nullptr};
+  if (channels == 2) {
+    stereoPair = {dynamic_cast<VDSPPyramidBuilder*>(builders[0].get()),
+                  dynamic_cast<VDSPPyramidBuilder*>(builders[1].get())};
+    if (stereoPair.first == nullptr || stereoPair.second == nullptr) stereoPair = {nullptr, nullptr};
+  }
   while (true) {
     std::size_t frames = 0;
     try {
@@ -106,7 +112,16 @@ void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
       builders[0]->append(std::span<const float>(interleaved.data(), frames));
       continue;
     }
-    splitChunkIntoChannels(interleaved.data(), frames, channels, planes.data(), chunkFrames);
+    const float* rest = interleaved.data();
+    if (stereoPair.first != nullptr) {
+      // The standard builders reduce whole bins of a stereo chunk in place; only a chunk's
+      // incomplete last bin goes through the split copy.
+      const std::size_t taken = VDSPPyramidBuilder::appendStereoBins(*stereoPair.first, *stereoPair.second, rest, frames);
+      rest += taken * channels;
+      frames -= taken;
+      if (frames == 0) continue;
+    }
+    splitChunkIntoChannels(rest, frames, channels, planes.data(), chunkFrames);
     for (std::size_t c = 0; c < channels; ++c) {
       builders[c]->append(std::span<const float>(planes.data() + c * chunkFrames, frames));
     }

@@ -59,15 +59,15 @@ Four higherOf(Four a, Four b) { return b > a ? b : a; }
 
 }  // namespace
 
-void VDSPPyramidBuilder::emitBin(std::span<const float> samples) {
-  const float first = samples[0];
-  Four low0 = {first, first, first, first}, low1 = low0, high0 = low0, high1 = low0;
-  Four squares0 = {0, 0, 0, 0}, squares1 = squares0;
-  const std::size_t whole = samples.size() - samples.size() % 8;
-  const float* data = samples.data();
-  for (std::size_t i = 0; i < whole; i += 8) {
-    const Four a = loadFour(data + i);
-    const Four b = loadFour(data + i + 4);
+namespace {
+
+// One channel's running reduction over a bin: eight samples a step, in two registers of four, so
+// that sample i of the bin always lands in lane i % 4 of register (i / 4) % 2. Both the plain and
+// the interleaved path feed it in that order, so a bin's sums do not depend on the path.
+struct BinReduction {
+  explicit BinReduction(float first) : low0{first, first, first, first}, low1(low0), high0(low0), high1(low0) {}
+
+  void addEight(Four a, Four b) {
     low0 = lowerOf(low0, a);
     low1 = lowerOf(low1, b);
     high0 = higherOf(high0, a);
@@ -75,24 +75,77 @@ void VDSPPyramidBuilder::emitBin(std::span<const float> samples) {
     squares0 += a * a;
     squares1 += b * b;
   }
-  const Four lows = lowerOf(low0, low1);
-  const Four highs = higherOf(high0, high1);
-  const Four squares = squares0 + squares1;
-  float binLow = lows[0], binHigh = highs[0], binSquares = squares[0];
-  for (int lane = 1; lane < 4; ++lane) {
-    binLow = lows[lane] < binLow ? lows[lane] : binLow;
-    binHigh = highs[lane] > binHigh ? highs[lane] : binHigh;
-    binSquares += squares[lane];
+
+  // Folds the lanes, then the samples past the last whole eight, one by one.
+  void finish(const float* tail, std::size_t tailCount, std::size_t tailStride, float& binLow, float& binHigh,
+              float& binSquares) const {
+    const Four lows = lowerOf(low0, low1);
+    const Four highs = higherOf(high0, high1);
+    const Four squares = squares0 + squares1;
+    binLow = lows[0], binHigh = highs[0], binSquares = squares[0];
+    for (int lane = 1; lane < 4; ++lane) {
+      binLow = lows[lane] < binLow ? lows[lane] : binLow;
+      binHigh = highs[lane] > binHigh ? highs[lane] : binHigh;
+      binSquares += squares[lane];
+    }
+    for (std::size_t i = 0; i < tailCount; ++i) {
+      const float sample = tail[i * tailStride];
+      binLow = sample < binLow ? sample : binLow;
+      binHigh = sample > binHigh ? sample : binHigh;
+      binSquares += sample * sample;
+    }
   }
-  for (std::size_t i = whole; i < samples.size(); ++i) {
-    const float sample = samples[i];
-    binLow = sample < binLow ? sample : binLow;
-    binHigh = sample > binHigh ? sample : binHigh;
-    binSquares += sample * sample;
+
+  Four low0, low1, high0, high1;
+  Four squares0 = {0, 0, 0, 0}, squares1 = {0, 0, 0, 0};
+};
+
+}  // namespace
+
+void VDSPPyramidBuilder::emitBin(std::span<const float> samples) {
+  BinReduction reduction(samples[0]);
+  const std::size_t whole = samples.size() - samples.size() % 8;
+  const float* data = samples.data();
+  for (std::size_t i = 0; i < whole; i += 8) reduction.addEight(loadFour(data + i), loadFour(data + i + 4));
+  float binLow = 0, binHigh = 0, binSquares = 0;
+  reduction.finish(data + whole, samples.size() - whole, 1, binLow, binHigh, binSquares);
+  pushBin(binLow, binHigh, binSquares, samples.size());
+}
+
+void VDSPPyramidBuilder::pushBin(float low, float high, float squares, std::size_t count) {
+  mins_.push_back(low);
+  maxs_.push_back(high);
+  if (computesRMS_) rms_.push_back(std::sqrt(squares / static_cast<float>(count)));
+}
+
+std::size_t VDSPPyramidBuilder::appendStereoBins(VDSPPyramidBuilder& left, VDSPPyramidBuilder& right,
+                                                 const float* interleaved, std::size_t frames) {
+  if (!left.remainder_.empty() || !right.remainder_.empty() || left.baseBinSize_ != right.baseBinSize_ ||
+      left.baseBinSize_ <= 0) {
+    return 0;
   }
-  mins_.push_back(binLow);
-  maxs_.push_back(binHigh);
-  if (computesRMS_) rms_.push_back(std::sqrt(binSquares / static_cast<float>(samples.size())));
+  const auto binSize = static_cast<std::size_t>(left.baseBinSize_);
+  const std::size_t whole = binSize - binSize % 8;
+  std::size_t taken = 0;
+  for (; taken + binSize <= frames; taken += binSize) {
+    const float* bin = interleaved + 2 * taken;
+    BinReduction leftBin(bin[0]);
+    BinReduction rightBin(bin[1]);
+    // Sixteen interleaved samples are eight frames; de-interleaving them in registers gives each
+    // channel the same two vectors the plain path loads from a split copy.
+    for (std::size_t i = 0; i < whole; i += 8) {
+      const float* at = bin + 2 * i;
+      const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
+      leftBin.addEight(__builtin_shufflevector(v0, v1, 0, 2, 4, 6), __builtin_shufflevector(v2, v3, 0, 2, 4, 6));
+      rightBin.addEight(__builtin_shufflevector(v0, v1, 1, 3, 5, 7), __builtin_shufflevector(v2, v3, 1, 3, 5, 7));
+    }
+    float low = 0, high = 0, squares = 0;
+    leftBin.finish(bin + 2 * whole, binSize - whole, 2, low, high, squares);
+    left.pushBin(low, high, squares, binSize);
+    rightBin.finish(bin + 2 * whole + 1, binSize - whole, 2, low, high, squares);
+    right.pushBin(low, high, squares, binSize);
+  }
+  return taken;
 }
 
 std::shared_ptr<const PeakPyramid> VDSPPyramidBuilder::makePyramid() {

@@ -5,6 +5,7 @@
 // One builder per channel and decode; one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,8 +23,16 @@ class VDSPPyramidBuilder final : public PyramidBuilding {
   void append(std::span<const float> samples) override;
   std::shared_ptr<const PeakPyramid> makePyramid() override;
 
+  // Reduces the whole bins at the start of an interleaved stereo run straight into two builders,
+  // with no de-interleaved copy, and returns how many frames it took: none while either builder
+  // holds an incomplete bin. The bins equal those `append` makes from the split channels; the
+  // caller appends the frames left over as usual.
+  static std::size_t appendStereoBins(VDSPPyramidBuilder& left, VDSPPyramidBuilder& right, const float* interleaved,
+                                      std::size_t frames);
+
  private:
   void emitBin(std::span<const float> samples);
+  void pushBin(float low, float high, float squares, std::size_t count);
 
   std::int64_t baseBinSize_;
   bool computesRMS_;

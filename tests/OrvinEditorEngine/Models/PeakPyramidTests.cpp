@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -117,6 +118,36 @@ TEST(VDSPPyramidBuilderTest, BinsDependOnlyOnTheSampleSequence) {
   }
   EXPECT_EQ(a->peak(0, 3), (WaveformPeak{low, high}));
   EXPECT_NEAR(a->rms(0, 3), std::sqrt(squares / 232), 1e-5);
+}
+
+// A stereo run reduced in place, interleaved, gives bit for bit the bins of the split channels,
+// for bin sizes with and without whole groups of eight, and with a tail the split path takes.
+TEST(VDSPPyramidBuilderTest, InterleavedStereoBinsEqualTheSplitChannels) {
+  for (const std::int64_t binSize : {256, 20, 13, 8, 3, 1}) {
+    SCOPED_TRACE(binSize);
+    const std::size_t frames = 1000;
+    std::vector<float> interleaved(2 * frames), left(frames), right(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+      left[i] = static_cast<float>(std::sin(0.37 * double(i)) * 0.9);
+      right[i] = static_cast<float>(std::cos(0.11 * double(i)) * (i % 7 == 0 ? -1.3 : 0.4));
+      interleaved[2 * i] = left[i];
+      interleaved[2 * i + 1] = right[i];
+    }
+    VDSPPyramidBuilder splitLeft(binSize, true), splitRight(binSize, true);
+    splitLeft.append(left);
+    splitRight.append(right);
+    VDSPPyramidBuilder inPlaceLeft(binSize, true), inPlaceRight(binSize, true);
+    const std::size_t taken = VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames);
+    EXPECT_EQ(taken, frames - frames % static_cast<std::size_t>(binSize));
+    inPlaceLeft.append(std::span(left).subspan(taken));
+    inPlaceRight.append(std::span(right).subspan(taken));
+    if (taken < frames) {
+      EXPECT_EQ(VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames), 0u)
+          << "a builder holding an incomplete bin takes nothing in place";
+    }
+    EXPECT_EQ(splitLeft.makePyramid()->levels(), inPlaceLeft.makePyramid()->levels());
+    EXPECT_EQ(splitRight.makePyramid()->levels(), inPlaceRight.makePyramid()->levels());
+  }
 }
 
 TEST(VDSPPyramidBuilderTest, WithoutRmsEveryLevelLeavesItEmpty) {
