@@ -80,11 +80,10 @@ trust_installed_helper() {
   chmod 600 "$home/config/orvin-accessibility/trusted.json"
 }
 
-# shot <name> <setup: untrusted|trusted|helperless> <steps...>; SHOT_SIZE (default 342x765) sizes the
-# panel.
-status=0
-shot() {
-  local name=$1 setup=$2
+# take_shot <name> <setup: untrusted|trusted|helperless> <steps...>; SHOT_SIZE (default 342x765)
+# sizes the panel. Prints what it found and fails when a shot differs or is missing.
+take_shot() {
+  local name=$1 setup=$2 status=0
   shift 2
   local home="$work/$name" use_bundle=$bundle
   mkdir -p "$home"/{config,data,cache,runtime}
@@ -106,7 +105,7 @@ shot() {
   esac
   rm -f "$shots/$name.png" "$shots/$name"-*.png
   if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
-    echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; status=1; return
+    echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; return 1
   fi
   # The panel's window, then every other window it opened (sheets), each "<name>-<window title>".
   local taken base
@@ -122,6 +121,37 @@ shot() {
       echo "$base differs"; status=1
     fi
   done
+  return $status
+}
+# Shots are independent (each has its own folders; they share only the workstation stand-in, which
+# they read) and spend most of their time waiting for the panel, so several run at once
+# (ORVIN_SHOT_JOBS, default 4); their reports are printed in the table's order at the end.
+shot_jobs=${ORVIN_SHOT_JOBS:-4}
+shot_pids=()
+mkdir -p "$work/reports"
+running_shots() {
+  local pid running=0
+  for pid in "${shot_pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+  echo $running
+}
+shot() {
+  while [ "$(running_shots)" -ge "$shot_jobs" ]; do sleep 0.2; done
+  local report
+  report="$work/reports/$(printf '%03d' $((${#shot_pids[@]} + 1)))"
+  (if take_shot "$@" >"$report.out" 2>&1; then echo 0 >"$report.status"; else echo 1 >"$report.status"; fi) &
+  shot_pids+=($!)
+}
+report_shots() {
+  # The stand-in runs in the background too: wait for the shots only.
+  local pid
+  for pid in "${shot_pids[@]}"; do wait "$pid" || true; done
+  local status=0 report
+  for report in "$work"/reports/*.out; do
+    [ -f "$report" ] || continue
+    cat "$report"
+    [ "$(cat "${report%.out}.status" 2>/dev/null)" = 0 ] || status=1
+  done
+  return $status
 }
 
 shot dashboard trusted wait:3000
@@ -139,4 +169,6 @@ shot settings trusted wait:3000 click:settingsButton wait:1000
 SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
 SHOT_SIZE=900x800 shot export-900 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
 SHOT_SIZE=600x800 shot export-600 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
+status=0
+report_shots || status=1
 exit $status
