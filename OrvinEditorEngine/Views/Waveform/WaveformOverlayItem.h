@@ -91,6 +91,8 @@ class WaveformOverlayItem : public QQuickItem {
 
   const FrameSummary& lastFrame() const { return lastFrame_; }
   const WaveformTileCache* tileCache() const { return tileCache_.get(); }
+  // How many warm-up runs have started, for tests of the quiet period.
+  std::int64_t warmupStartCount() const { return warmupStarts_; }
 
  protected:
   void updatePolish() override;
@@ -105,7 +107,7 @@ class WaveformOverlayItem : public QQuickItem {
   void scheduleWarmupStart(bool rolling);
   void startWarmup(std::int64_t generation);
   void runWarmupTurn(std::shared_ptr<Warmup> warmup, std::size_t from);
-  void recordFrame(double start, double build, double tiles);
+  void recordFrame(double start, double build, double tiles, std::int64_t waves);
   double seconds() const;
 
   MainLoop& mainLoop_;
@@ -125,6 +127,8 @@ class WaveformOverlayItem : public QQuickItem {
   FrameSummary lastFrame_;
   std::int64_t warmupGeneration_ = 0;
   bool warmupScheduled_ = false;
+  std::int64_t warmupStarts_ = 0;
+  bool coldFallback_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   struct Perf;
   std::unique_ptr<Perf> perf_;
