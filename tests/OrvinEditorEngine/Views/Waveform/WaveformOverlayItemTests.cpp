@@ -139,16 +139,21 @@ TEST_F(WaveformOverlayItemTests, warmupBuildsOffscreenRowsNearestFirstFourPerTur
   std::vector<ClipRenderSnapshot> snapshots = {clip(100, 1)};  // visible: never warmed
   for (std::uint8_t i = 0; i < 10; ++i) snapshots.push_back(clip(i + 1, 4 + i));
   item_->setSnapshots(snapshots);
-  render();
+  settle();  // the visible clip's own tile lands first
+  const std::size_t visibleTiles = item_->tileCache()->entryCount();
+  // A queued warm-up build is pending until its tile lands, then an entry.
+  const auto queued = [&] {
+    return item_->tileCache()->pendingBuildCount(true) + item_->tileCache()->entryCount() - visibleTiles;
+  };
   loop_.advance(399ms);
-  EXPECT_EQ(item_->tileCache()->pendingBuildCount(true), 0U);
+  EXPECT_EQ(queued(), 0U);
   clock_.advance(1ms);
   loop_.runPending();  // the start, with the first turn inside it
-  EXPECT_EQ(item_->tileCache()->pendingBuildCount(true), 4U);
+  EXPECT_EQ(queued(), 4U);
   loop_.runPending();
-  EXPECT_EQ(item_->tileCache()->pendingBuildCount(true), 8U);
+  EXPECT_EQ(queued(), 8U);
   loop_.runPending();
-  EXPECT_EQ(item_->tileCache()->pendingBuildCount(true), 10U);
+  EXPECT_EQ(queued(), 10U);
   EXPECT_THAT(capture.messages().back(), HasSubstr("warmup: 10 tiles in"));
 }
 
