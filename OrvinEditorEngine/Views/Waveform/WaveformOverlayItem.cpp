@@ -75,7 +75,7 @@ WaveformFloat4 cardFill(bool dark) {
           static_cast<float>(surface.blue) * a, a};
 }
 
-bool differs(double a, double b) { return !(a == b); }
+bool changedFrom(double a, double b) { return !(a == b); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void WaveformOverlayItem::invalidateWarmup(bool cancelBuilds) {
 }
 
 void WaveformOverlayItem::setContentOffsetX(double x) {
-  if (!differs(x, contentOffsetX_)) return;
+  if (!changedFrom(x, contentOffsetX_)) return;
   contentOffsetX_ = x;
   invalidateWarmup(true);
   scheduleWarmupStart(false);
@@ -116,7 +116,7 @@ void WaveformOverlayItem::setContentOffsetX(double x) {
 }
 
 void WaveformOverlayItem::setContentOffsetY(double y) {
-  if (!differs(y, contentOffsetY_)) return;
+  if (!changedFrom(y, contentOffsetY_)) return;
   contentOffsetY_ = y;
   invalidateWarmup(true);
   scheduleWarmupStart(false);
@@ -132,7 +132,7 @@ void WaveformOverlayItem::setPointsPerSecond(double pointsPerSecond) {
 }
 
 void WaveformOverlayItem::setRowHeight(double rowHeight) {
-  if (!differs(rowHeight, rowHeight_)) return;
+  if (!changedFrom(rowHeight, rowHeight_)) return;
   rowHeight_ = rowHeight;
   polish();
 }
@@ -144,7 +144,7 @@ void WaveformOverlayItem::setRenderMode(WaveformRenderMode mode) {
 }
 
 void WaveformOverlayItem::setDisplayScale(float scale) {
-  if (!differs(scale, displayScale_)) return;
+  if (!changedFrom(scale, displayScale_)) return;
   displayScale_ = scale;
   polish();
 }
