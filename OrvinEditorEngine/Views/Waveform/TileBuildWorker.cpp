@@ -8,8 +8,9 @@ namespace orvin::editor {
 
 TileBuildWorker::TileBuildWorker(std::string name) : name_(std::move(name)) {
   thread_ = std::thread([this] { runLoop(); });
-  // Thread names are limited to 15 characters; the end of the name is the distinguishing part.
-  const std::string shortName = name_.size() > 15 ? name_.substr(name_.size() - 15) : name_;
+  // Thread names are limited to 15 characters; what follows the last '-' tells the workers apart.
+  std::string shortName = name_.substr(name_.find_last_of('-') == std::string::npos ? 0 : name_.find_last_of('-') + 1);
+  shortName.resize(std::min<std::size_t>(shortName.size(), 15));
   pthread_setname_np(thread_.native_handle(), shortName.c_str());
 }
 

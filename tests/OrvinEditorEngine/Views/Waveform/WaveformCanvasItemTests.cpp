@@ -91,6 +91,24 @@ TEST_F(WaveformCanvasItemTests, onlyTheVisibleColumnsAndTheirMarginAreDrawnAndSc
   EXPECT_FALSE(canvas_->renderedRange());
 }
 
+TEST_F(WaveformCanvasItemTests, theVisiblePartFollowsAScrollingClippedAncestor) {
+  // A 400-point clipping viewport over a content item that scrolls, as a flickable's would.
+  auto* viewport = new QQuickItem(window_.contentItem());
+  viewport->setClip(true);
+  viewport->setSize(QSizeF(400, 100));
+  auto* content = new QQuickItem(viewport);
+  canvas_->setParentItem(content);
+  canvas_->setSize(QSizeF(5000, 100));
+  canvas_->setPyramids({flatPyramid(5000, 0.5F, 441)});
+  render();
+  const auto margin = static_cast<std::int64_t>(std::floor(canvas_->marginFactor() * 400));
+  EXPECT_EQ(*canvas_->renderedRange(), (std::pair<std::int64_t, std::int64_t>{0, 400 + margin}));
+  content->setX(-2000);
+  canvas_->recull();
+  render();
+  EXPECT_EQ(*canvas_->renderedRange(), (std::pair<std::int64_t, std::int64_t>{2000 - margin, 2400 + margin}));
+}
+
 TEST_F(WaveformCanvasItemTests, aTenHourClipAtHighZoomDrawsNoMoreThanTheViewAndItsMargins) {
   canvas_->setSamplesPerPixel(48000.0 / 20000);
   canvas_->setSize(QSizeF(36000.0 * 20000, 100));
