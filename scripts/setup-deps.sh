@@ -50,6 +50,9 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # the glow and sweep effects on a GPU scene graph (conic gradients, blur, masks)
   qml6-module-qt5compat-graphicaleffects
+  # the timeline's waveform overlay: its shaders are baked at build time; Mesa's software GL runs
+  # them in the GPU tests
+  qt6-shadertools-dev qt6-shader-baker libgl1-mesa-dri
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).
