@@ -15,9 +15,9 @@ bool allowsMoveAlongDominantAxis(double dx, double dy, Permissions permissions) 
   return std::fabs(dx) > std::fabs(dy) ? permissions.allowsHorizontalMove : permissions.allowsLaneMove;
 }
 
-std::optional<Mode> decide(double dx, double dy, EventModifiers modifiers, Permissions permissions) {
+std::optional<Mode> decide(double dx, double dy, platform::EventFlags modifiers, Permissions permissions) {
   if (!hasTravelled(dx, dy)) return std::nullopt;
-  if (modifiers.contains(EventModifiers::control)) return Mode::select;
+  if ((modifiers & platform::ModifierFlag::control) != 0) return Mode::select;
   return allowsMoveAlongDominantAxis(dx, dy, permissions) ? Mode::move : Mode::select;
 }
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "OrvinEditorEngine/Models/KeyShortcut.h"
+#include "Platform/Events/EventFlags.h"
 
 namespace orvin::editor {
 
@@ -33,7 +33,7 @@ bool allowsMoveAlongDominantAxis(double dx, double dy, Permissions permissions);
 
 // The mode decided at a change of translation (dx, dy) with `modifiers` held now; none while the
 // travel is still below the decision distance.
-std::optional<Mode> decide(double dx, double dy, EventModifiers modifiers, Permissions permissions);
+std::optional<Mode> decide(double dx, double dy, platform::EventFlags modifiers, Permissions permissions);
 
 }  // namespace ClipBodyDrag
 

@@ -17,14 +17,14 @@ namespace orvin::editor {
 namespace {
 
 using Mode = ClipBodyDrag::Mode;
-constexpr auto kNone = EventModifiers{};
-constexpr auto kControl = EventModifiers{EventModifiers::control};
+constexpr platform::EventFlags kNone = platform::ModifierFlag::none;
+constexpr platform::EventFlags kControl = platform::ModifierFlag::control;
 
 TEST(ClipBodyDragDecision, DecidesOnceTravelReachesSixPointsByAxisPermissionAndControl) {
   struct Case {
     const char* name;
     double dx, dy;
-    EventModifiers modifiers;
+    platform::EventFlags modifiers;
     bool horizontal, lane;
     std::optional<Mode> expected;
   };
