@@ -150,6 +150,7 @@ void ClipCardItem::mouseReleaseEvent(QMouseEvent* event) {
     controller_->trimReleased(press == Press::leadingTrim, travel.x());
   }
   emit cardChanged();
+  emit gestureFinished();
 }
 
 void ClipCardItem::mouseUngrabEvent() { cancelGesture(); }
@@ -163,6 +164,7 @@ void ClipCardItem::cancelGesture() {
     controller_->trimCancelled();
   }
   emit cardChanged();
+  emit gestureFinished();
 }
 
 void ClipCardItem::hoverMoveEvent(QHoverEvent* event) {

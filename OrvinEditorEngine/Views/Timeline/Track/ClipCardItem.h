@@ -81,6 +81,8 @@ class ClipCardItem : public QQuickItem {
 
  signals:
   void cardChanged();
+  // A body or trim gesture has just ended (released or cancelled).
+  void gestureFinished();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
