@@ -168,7 +168,50 @@ TrackHeaderItem {
         radius: 6
         color: Qt.rgba(0, 0.48, 1, 0.1)
         border.width: 2
-        border.color: Qt.rgb(0, 0.48, 1)
+        border.color: Qt.rgba(0, 0.48, 1, 1)
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: header.openMenu()
+    }
+
+    // The context menu is rebuilt from TrackHeaderItem.menuEntries() each time it opens.
+    function openMenu() {
+        while (trackMenu.count > 0) {
+            const old = trackMenu.takeItem(0)
+            if (old) old.destroy()
+        }
+        const entries = header.menuEntries()
+        for (let i = 0; i < entries.length; ++i) {
+            const entry = entries[i]
+            if (entry.kind === "separator") {
+                trackMenu.addItem(separatorItem.createObject(trackMenu))
+            } else if (entry.kind === "submenu") {
+                const submenu = submenuItem.createObject(trackMenu, { title: entry.title })
+                for (let j = 0; j < entry.items.length; ++j) {
+                    submenu.addItem(menuItem.createObject(submenu, { text: entry.items[j].title, checkable: true,
+                        checked: entry.items[j].checked, entryIndex: i, subIndex: j }))
+                }
+                trackMenu.addMenu(submenu)
+            } else {
+                trackMenu.addItem(menuItem.createObject(trackMenu, { text: entry.title, enabled: entry.enabled,
+                    entryIndex: i, subIndex: -1 }))
+            }
+        }
+        trackMenu.popup()
+    }
+
+    Menu { id: trackMenu; objectName: "trackMenu" }
+    Component { id: separatorItem; MenuSeparator {} }
+    Component { id: submenuItem; Menu {} }
+    Component {
+        id: menuItem
+        MenuItem {
+            property int entryIndex: -1
+            property int subIndex: -1
+            onTriggered: header.triggerMenu(entryIndex, subIndex)
+        }
     }
 
     Connections {

@@ -164,5 +164,16 @@ TEST_F(GutterView, ATypedLevelIsCommittedAndAFaderDragSurvivesADataChange) {
   EXPECT_LT(h.engine.faderDB(h.engine.tracks()[1].id), -3.0F);
 }
 
+TEST_F(GutterView, TheContextMenuOpensOnARightClickAndRemovesTheTrack) {
+  TrackHeaderItem* header = headerAt(2);
+  QTest::mouseClick(&window_, Qt::RightButton, Qt::NoModifier, header->mapToScene({40, 10}).toPoint());
+  auto* menu = inHeader<QObject>(header, "trackMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->property("visible").toBool());
+  EXPECT_EQ(menu->property("count").toInt(), 8);  // rename, reset, move up and down, remove, three breaks
+  header->triggerMenu(7);                         // "Remove Track"
+  EXPECT_EQ(order(), (std::vector<std::string>{"t0", "t1", "t3", "t4"}));
+}
+
 }  // namespace
 }  // namespace orvin::editor
