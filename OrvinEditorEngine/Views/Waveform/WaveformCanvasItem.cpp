@@ -1,0 +1,239 @@
+#include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Views/EditorInk.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformColumnFill.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformOverlayFrameBuilder.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformPath.h"
+
+namespace orvin::editor {
+
+// The painted child: the channels' paths over the drawn columns only.
+class WaveformCanvasPainter : public QQuickPaintedItem {
+ public:
+  struct Channel {
+    QRectF lane;  // in the painter's coordinates
+    QPainterPath body;
+    QPainterPath core;  // empty when no RMS is drawn
+  };
+
+  explicit WaveformCanvasPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+  void setChannels(std::vector<Channel> channels, const QColor& color) {
+    channels_ = std::move(channels);
+    color_ = color;
+    update();
+  }
+
+  void paint(QPainter* painter) override {
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QColor body = color_;
+    body.setAlphaF(EditorInk::waveBodyAlpha);
+    QColor core = color_;
+    core.setAlphaF(EditorInk::waveCoreAlpha);
+    QColor edge = color_;
+    edge.setAlphaF(EditorInk::waveEdgeAlpha);
+    QPen outline(edge, WaveformOverlayFrameBuilder::kEdgeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (const Channel& channel : channels_) {
+      painter->save();
+      painter->translate(channel.lane.topLeft());
+      painter->fillPath(channel.body, body);
+      if (!channel.core.isEmpty()) painter->fillPath(channel.core, core);
+      painter->strokePath(channel.body, outline);
+      painter->restore();
+    }
+  }
+
+ private:
+  std::vector<Channel> channels_;
+  QColor color_;
+};
+
+namespace {
+
+QPainterPath pathOf(const std::vector<WaveformPath::Point>& points) {
+  QPainterPath path;
+  if (points.empty()) return path;
+  path.moveTo(points.front().x, points.front().y);
+  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
+  path.closeSubpath();
+  return path;
+}
+
+bool sameList(const WaveformCanvasItem::Pyramids& a, const WaveformCanvasItem::Pyramids& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// "Differs", with a NaN on either side counting as a change.
+bool differs(double a, double b) { return !(a == b); }
+
+}  // namespace
+
+WaveformCanvasItem::WaveformCanvasItem(QQuickItem* parent) : QQuickItem(parent) {
+  painter_ = new WaveformCanvasPainter(this);
+  painter_->setVisible(false);
+}
+
+WaveformCanvasItem::~WaveformCanvasItem() = default;
+
+double WaveformCanvasItem::marginFactor() const { return WaveformOverlayFrameBuilder::marginFraction(clipID_); }
+
+void WaveformCanvasItem::invalidate() {
+  renderedRange_.reset();
+  polish();
+}
+
+void WaveformCanvasItem::recull() { polish(); }
+
+void WaveformCanvasItem::setPyramids(Pyramids pyramids) {
+  if (sameList(pyramids, pyramids_)) return;
+  pyramids_ = std::move(pyramids);
+  invalidate();
+}
+
+void WaveformCanvasItem::setSamplesPerPixel(double samplesPerPixel) {
+  if (!differs(samplesPerPixel, samplesPerPixel_)) return;
+  samplesPerPixel_ = samplesPerPixel;
+  invalidate();
+}
+
+void WaveformCanvasItem::setSampleOffset(qint64 offset) {
+  if (offset == sampleOffset_) return;
+  sampleOffset_ = offset;
+  invalidate();
+}
+
+void WaveformCanvasItem::setSampleCount(qint64 count) {
+  if (count == sampleCount_) return;
+  sampleCount_ = count;
+  invalidate();
+}
+
+void WaveformCanvasItem::setRenderMode(WaveformRenderMode mode) {
+  if (mode == renderMode_) return;
+  renderMode_ = mode;
+  invalidate();
+}
+
+void WaveformCanvasItem::setDisplayScale(double scale) {
+  if (!differs(scale, displayScale_)) return;
+  displayScale_ = scale;
+  invalidate();
+}
+
+void WaveformCanvasItem::setLaneSpacing(double spacing) {
+  if (!differs(spacing, laneSpacing_)) return;
+  laneSpacing_ = spacing;
+  invalidate();
+}
+
+void WaveformCanvasItem::setWaveformColor(const QColor& color) {
+  if (color == waveformColor_) return;
+  waveformColor_ = color;
+  invalidate();
+}
+
+void WaveformCanvasItem::setVisibleRect(const QRectF& rect) {
+  if (rect == visibleRect_) return;
+  visibleRect_ = rect;
+  polish();
+}
+
+void WaveformCanvasItem::setClipID(const platform::Uuid& clipID) {
+  if (clipID == clipID_) return;
+  clipID_ = clipID;
+  invalidate();
+}
+
+void WaveformCanvasItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  polish();
+}
+
+void WaveformCanvasItem::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickItem::itemChange(change, value);
+  if (change == ItemSceneChange || change == ItemParentHasChanged) invalidate();
+}
+
+QRectF WaveformCanvasItem::visibleWindow() const {
+  QRectF window = boundingRect();
+  if (visibleRect_.isValid()) return window.intersected(visibleRect_);
+  for (const QQuickItem* ancestor = parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
+    if (ancestor->clip()) {
+      window = window.intersected(mapRectFromItem(ancestor, ancestor->boundingRect()));
+    }
+  }
+  if (const QQuickWindow* w = this->window()) {
+    window = window.intersected(mapRectFromScene(QRectF(0, 0, w->width(), w->height())));
+  }
+  return window;
+}
+
+void WaveformCanvasItem::clearPaths() {
+  painter_->setChannels({}, waveformColor_);
+  painter_->setVisible(false);
+  renderedRange_.reset();
+}
+
+void WaveformCanvasItem::updatePolish() {
+  const QRectF v = visibleWindow();
+  if (v.width() < 1 || height() < 1 || pyramids_.empty() || !(samplesPerPixel_ > 0)) {
+    clearPaths();
+    return;
+  }
+  if (size() != renderedSize_) renderedRange_.reset();
+  const auto visLo = std::max<std::int64_t>(0, checkedTruncation(v.left()).value_or(0));
+  const auto visHi = checkedTruncation(std::ceil(v.right())).value_or(0);
+  if (renderedRange_ && renderedRange_->first <= visLo && renderedRange_->second >= visHi) return;
+
+  const std::int64_t margin = std::max<std::int64_t>(1, checkedTruncation(std::floor(marginFactor() * v.width())).value_or(1));
+  const std::int64_t lo = std::max<std::int64_t>(0, visLo - margin);
+  // Kept inside the card: columns beyond its end would never be seen.
+  const std::int64_t hi = std::min(visHi + margin, checkedTruncation(std::ceil(width())).value_or(visHi));
+  if (hi <= lo) {
+    clearPaths();
+    return;
+  }
+  const std::int64_t w = hi - lo;
+  const auto offsetColumns = checkedTruncation(static_cast<double>(sampleOffset_) / samplesPerPixel_).value_or(0);
+  const std::int64_t firstSourceColumn = lo + offsetColumns;
+
+  const auto channels = static_cast<std::int64_t>(pyramids_.size());
+  const auto [gap, laneHeight] = WaveformPath::laneGapAndHeight(height(), channels, laneSpacing_);
+  std::vector<WaveformCanvasPainter::Channel> drawn;
+  drawn.reserve(pyramids_.size());
+  for (std::int64_t k = 0; k < channels; ++k) {
+    const PeakPyramid* pyramid = pyramids_[static_cast<std::size_t>(k)].get();
+    WaveformCanvasPainter::Channel channel;
+    channel.lane = QRectF(0, static_cast<double>(k) * (laneHeight + gap), static_cast<double>(w), laneHeight);
+    if (pyramid != nullptr && laneHeight > 0) {
+      const float peak = sampleCount_ >= 1 ? WaveformPath::peakAmplitude(*pyramid, sampleOffset_, sampleCount_)
+                                           : WaveformPath::peakAmplitude(*pyramid);
+      const double gain = WaveformPath::normalisingGain(peak, displayScale_);
+      const auto columns = WaveformPath::columns(*pyramid, samplesPerPixel_, firstSourceColumn, w);
+      channel.body = pathOf(WaveformPath::outline(columns, 0, laneHeight, gain));
+      if (renderMode_ == WaveformRenderMode::full && pyramid->hasRMS()) {
+        channel.core = pathOf(
+            WaveformPath::outline(WaveformPath::rmsBand(*pyramid, samplesPerPixel_, firstSourceColumn, w), 0, laneHeight, gain));
+      }
+    }
+    drawn.push_back(std::move(channel));
+  }
+  painter_->setPosition(QPointF(static_cast<double>(lo), 0));
+  painter_->setSize(QSizeF(static_cast<double>(w), height()));
+  painter_->setChannels(std::move(drawn), waveformColor_);
+  painter_->setVisible(true);
+  renderedRange_ = std::pair{lo, hi};
+  renderedSize_ = size();
+  ++rebuildCount_;
+}
+
+}  // namespace orvin::editor

@@ -1,0 +1,111 @@
+// WaveformCanvasItem: a clip card's own waveform, drawn with a painter when the GPU overlay is not
+// in use (the shape-layer backend, and the software renderer). The card sizes it over its
+// waveform band; it draws each channel in its own lane as a translucent min/max body, an opaque
+// RMS core (full render mode, when the pyramid carries RMS) and a 0.75-point outline with round
+// joins, normalised so that the channel's peak reaches 92 % of the lane's half height.
+//
+// Only the columns around the visible part are drawn: the painted child spans [lo, hi), the
+// visible columns plus a margin of 25-45 % of the visible width on each side (fixed per clip from
+// the clip identifier, so screenshots repeat). Scrolling within that margin costs a comparison;
+// leaving it rebuilds around the new visible part. The visible part is `visibleRect` (in the
+// item's coordinates) when the owner sets it, otherwise the item's bounds clipped by every
+// clipping ancestor and the window; call recull() after scrolling an ancestor that does not move
+// the item's own geometry.
+//
+// Column 0 is the source sample `sampleOffset`; `sampleCount` samples from there give the
+// normalising peak (the whole file when 0 or less). GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QQuickItem>
+#include <QRectF>
+
+#include "OrvinEditorEngine/Models/WaveformRenderMode.h"
+#include "Platform/Uuid/Uuid.h"
+
+namespace orvin::editor {
+
+class PeakPyramid;
+class WaveformCanvasPainter;
+
+class WaveformCanvasItem : public QQuickItem {
+  Q_OBJECT
+  Q_PROPERTY(double samplesPerPixel READ samplesPerPixel WRITE setSamplesPerPixel)
+  Q_PROPERTY(qint64 sampleOffset READ sampleOffset WRITE setSampleOffset)
+  Q_PROPERTY(qint64 sampleCount READ sampleCount WRITE setSampleCount)
+  Q_PROPERTY(double displayScale READ displayScale WRITE setDisplayScale)
+  Q_PROPERTY(double laneSpacing READ laneSpacing WRITE setLaneSpacing)
+  Q_PROPERTY(QColor waveformColor READ waveformColor WRITE setWaveformColor)
+  Q_PROPERTY(QRectF visibleRect READ visibleRect WRITE setVisibleRect)
+
+ public:
+  explicit WaveformCanvasItem(QQuickItem* parent = nullptr);
+  ~WaveformCanvasItem() override;
+
+  using Pyramids = std::vector<std::shared_ptr<const PeakPyramid>>;
+
+  const Pyramids& pyramids() const { return pyramids_; }
+  double samplesPerPixel() const { return samplesPerPixel_; }
+  qint64 sampleOffset() const { return sampleOffset_; }
+  qint64 sampleCount() const { return sampleCount_; }
+  WaveformRenderMode renderMode() const { return renderMode_; }
+  double displayScale() const { return displayScale_; }
+  double laneSpacing() const { return laneSpacing_; }
+  QColor waveformColor() const { return waveformColor_; }
+  QRectF visibleRect() const { return visibleRect_; }
+  const platform::Uuid& clipID() const { return clipID_; }
+
+  // A list that is not the very same as the stored one (element by element identity) redraws.
+  void setPyramids(Pyramids pyramids);
+  void setSamplesPerPixel(double samplesPerPixel);
+  void setSampleOffset(qint64 offset);
+  void setSampleCount(qint64 count);
+  void setRenderMode(WaveformRenderMode mode);
+  void setDisplayScale(double scale);
+  void setLaneSpacing(double spacing);
+  void setWaveformColor(const QColor& color);
+  void setVisibleRect(const QRectF& rect);
+  // The clip whose identifier fixes the margin.
+  void setClipID(const platform::Uuid& clipID);
+
+  Q_INVOKABLE void recull();
+
+  // The drawn columns [lo, hi) in the item's coordinates, when something is drawn.
+  std::optional<std::pair<std::int64_t, std::int64_t>> renderedRange() const { return renderedRange_; }
+  // How often the paths were built, for tests of the culling.
+  std::int64_t rebuildCount() const { return rebuildCount_; }
+  // The share of the visible width drawn beyond each visible edge.
+  double marginFactor() const;
+
+ protected:
+  void updatePolish() override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+ private:
+  QRectF visibleWindow() const;
+  void invalidate();
+  void clearPaths();
+
+  Pyramids pyramids_;
+  double samplesPerPixel_ = 441;
+  qint64 sampleOffset_ = 0;
+  qint64 sampleCount_ = 0;
+  WaveformRenderMode renderMode_ = WaveformRenderMode::full;
+  double displayScale_ = 1;
+  double laneSpacing_ = 6;
+  QColor waveformColor_ = QColor(10, 132, 255);
+  QRectF visibleRect_;
+  platform::Uuid clipID_;
+  std::optional<std::pair<std::int64_t, std::int64_t>> renderedRange_;
+  QSizeF renderedSize_;
+  std::int64_t rebuildCount_ = 0;
+  WaveformCanvasPainter* painter_ = nullptr;  // child item, owned by the item tree
+};
+
+}  // namespace orvin::editor

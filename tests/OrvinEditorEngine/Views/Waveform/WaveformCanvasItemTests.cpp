@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cmath>
+
+#include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformPath.h"
+#include "WaveformTestPyramids.h"
+
+namespace orvin::editor {
+namespace {
+
+using waveformtest::clipID;
+using waveformtest::flatPyramid;
+using waveformtest::rampPyramid;
+
+TEST(WaveformPathTests, columnsReadTheLevelOfTheZoomAndEndWithTheAudio) {
+  const auto pyramid = rampPyramid(1000, 4);  // 4,000 samples
+  // At or below the base bin size: level 0, one bin per column at 4 samples per column.
+  const auto fine = WaveformPath::columns(*pyramid, 4, 10, 3);
+  ASSERT_EQ(fine.size(), 3U);
+  EXPECT_FLOAT_EQ(fine[0].max, 0.10F);
+  EXPECT_FLOAT_EQ(fine[2].min, -0.06F);
+  // Four times the base: level 2, bins of 16 samples (4 base bins each).
+  const auto coarse = WaveformPath::columns(*pyramid, 16, 1, 1);
+  EXPECT_FLOAT_EQ(coarse[0].max, 0.07F);
+  EXPECT_EQ(WaveformPath::columns(*pyramid, 4, 995, 10).size(), 5U);  // the audio ends inside
+  EXPECT_TRUE(WaveformPath::columns(*pyramid, 4, 0, 0).empty());
+  EXPECT_TRUE(WaveformPath::columns(PeakPyramid(), 4, 0, 10).empty());
+  EXPECT_TRUE(WaveformPath::rmsBand(*rampPyramid(100, 1, false), 1, 0, 10).empty());
+  const auto band = WaveformPath::rmsBand(*pyramid, 4, 10, 1);
+  EXPECT_EQ(band[0], (WaveformPeak{-0.025F, 0.025F}));
+}
+
+TEST(WaveformPathTests, outlineGainsAndLanes) {
+  const std::vector<WaveformPeak> columns = {{-0.5F, 0.5F}, {-2, 2}};
+  const std::vector<WaveformPath::Point> expected = {{10, 25}, {11, 0}, {11, 100}, {10, 75}};
+  EXPECT_EQ(WaveformPath::outline(columns, 10, 100, 1), expected);  // clamped past full scale
+  EXPECT_TRUE(WaveformPath::outline({}, 0, 100, 1).empty());
+
+  for (const auto& [peak, gain] : {std::pair{0.46F, 2.0}, {0.05F, 10.0}, {1.0F, 1.0}, {0.0F, 1.0}}) {
+    EXPECT_NEAR(WaveformPath::normalisingGain(peak, 1), gain, 1e-6) << peak;
+  }
+  EXPECT_FLOAT_EQ(WaveformPath::peakAmplitude(*flatPyramid(100, 0.3F)), 0.3F);
+  EXPECT_FLOAT_EQ(WaveformPath::peakAmplitude(*flatPyramid(100, 0.3F), 0, 0), 0);
+
+  EXPECT_EQ(WaveformPath::laneGapAndHeight(100, 1, 6), (std::pair{0.0, 100.0}));
+  EXPECT_EQ(WaveformPath::laneGapAndHeight(100, 2, 6), (std::pair{6.0, 47.0}));
+  EXPECT_EQ(WaveformPath::laneGapAndHeight(100, 2, 30), (std::pair{20.0, 40.0}));
+}
+
+// A canvas in an offscreen window, drawn by the software renderer.
+class WaveformCanvasItemTests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_.resize(1000, 200);
+    canvas_ = new WaveformCanvasItem(window_.contentItem());
+    canvas_->setClipID(clipID(7));
+    canvas_->setWaveformColor(QColor(0, 0, 255));
+  }
+  QImage render() { return window_.grabWindow(); }
+
+  QQuickWindow window_;
+  WaveformCanvasItem* canvas_ = nullptr;
+};
+
+TEST_F(WaveformCanvasItemTests, onlyTheVisibleColumnsAndTheirMarginAreDrawnAndScrollingWithinItCostsNothing) {
+  canvas_->setSize(QSizeF(5000, 100));
+  canvas_->setPyramids({flatPyramid(5000, 0.5F, 441)});
+  canvas_->setVisibleRect(QRectF(1000, 0, 400, 100));
+  render();
+  const auto margin = static_cast<std::int64_t>(std::floor(canvas_->marginFactor() * 400));
+  EXPECT_GE(margin, 100);
+  EXPECT_LE(margin, 180);
+  ASSERT_TRUE(canvas_->renderedRange());
+  EXPECT_EQ(*canvas_->renderedRange(), (std::pair<std::int64_t, std::int64_t>{1000 - margin, 1400 + margin}));
+  EXPECT_EQ(canvas_->rebuildCount(), 1);
+
+  canvas_->setVisibleRect(QRectF(1000 + static_cast<double>(margin) - 1, 0, 400, 100));
+  render();
+  EXPECT_EQ(canvas_->rebuildCount(), 1);
+  canvas_->setVisibleRect(QRectF(1000 + static_cast<double>(margin) + 1, 0, 400, 100));
+  render();
+  EXPECT_EQ(canvas_->rebuildCount(), 2);
+
+  canvas_->setPyramids({});
+  render();
+  EXPECT_FALSE(canvas_->renderedRange());
+}
+
+TEST_F(WaveformCanvasItemTests, aTenHourClipAtHighZoomDrawsNoMoreThanTheViewAndItsMargins) {
+  canvas_->setSamplesPerPixel(48000.0 / 20000);
+  canvas_->setSize(QSizeF(36000.0 * 20000, 100));
+  canvas_->setPyramids({flatPyramid(1000, 0.5F, 64)});
+  canvas_->setVisibleRect(QRectF(5e8, 0, 1000, 100));
+  render();
+  ASSERT_TRUE(canvas_->renderedRange());
+  const auto [lo, hi] = *canvas_->renderedRange();
+  EXPECT_LE(hi - lo, 1000 + 2 * 450);
+}
+
+TEST_F(WaveformCanvasItemTests, theWaveformIsPaintedNormalisedWithItsCore) {
+  // Peak 0.46 (gain 2): the body spans y 4...73 of a 100-point lane, the RMS core 38.5...61.5.
+  canvas_->setSize(QSizeF(400, 100));
+  canvas_->setSamplesPerPixel(64);
+  canvas_->setPyramids({flatPyramid(1000, 0.46F, 64)});
+  const QImage image = render();
+  const QColor background = image.pixelColor(500, 150);
+  EXPECT_EQ(image.pixelColor(200, 50), QColor(0, 0, 255));  // the opaque core
+  const QColor body = image.pixelColor(200, 20);
+  EXPECT_NE(body, background);
+  EXPECT_NE(body, QColor(0, 0, 255));  // translucent
+  EXPECT_EQ(image.pixelColor(200, 1), background);
+  EXPECT_EQ(image.pixelColor(200, 90), background);
+
+  canvas_->setRenderMode(WaveformRenderMode::minMax);  // no core: the centre is body only
+  EXPECT_EQ(render().pixelColor(200, 50), body);
+}
+
+}  // namespace
+}  // namespace orvin::editor
