@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "OrvinEditorEngine/Views/EditorInk.h"
+#include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationWindow.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
 #include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
@@ -97,11 +98,8 @@ void LanesItem::setWaveformBackend(ResolvedWaveformBackend backend) {
   }
 }
 
-void LanesItem::setOverrideHooks(std::function<void(const ClipPreview&)> update, std::function<void()> ended,
-                                 std::function<void()> cancelled) {
-  overrideUpdate_ = std::move(update);
-  overrideEnded_ = std::move(ended);
-  overrideCancelled_ = std::move(cancelled);
+void LanesItem::setClipOverrides(std::shared_ptr<ClipRenderOverrideStore> store) {
+  clipOverrides_ = std::move(store);
   syncCards();
 }
 
@@ -159,14 +157,26 @@ void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t la
   reports.onSelectChanged = [lanes](double a, double b) { lanes->sweepChanged(a, b); };
   reports.onSelectEnded = [lanes](double a, double b) { lanes->sweepEnded(a, b); };
   reports.onSelectReset = [lanes] { lanes->sweepReset(); };
-  reports.onOverride = overrideUpdate_;
-  reports.onOverrideEnded = overrideEnded_;
-  reports.onOverrideCancelled = overrideCancelled_;
+  if (clipOverrides_) {
+    std::weak_ptr<ClipRenderOverrideStore> store = clipOverrides_;
+    reports.onOverride = [store](const ClipPreview& p) {
+      if (auto s = store.lock()) {
+        s->update({p.clipID, p.previewStartTime, p.previewDuration, p.previewSourceStart, p.offsetX, p.offsetY});
+      }
+    };
+    reports.onOverrideEnded = [store] {
+      if (auto s = store.lock()) s->gestureEnded();
+    };
+    reports.onOverrideCancelled = [store] {
+      if (auto s = store.lock()) s->gestureCancelled();
+    };
+  }
   card.setReports(std::move(reports));
   card.setClip(*controller_->engine(), {clip, inputs.pointsPerSecond, inputs.selectedClipID == clip.id,
                                         inputs.allowsClipHorizontalMove, inputs.allowsClipLaneMove});
   card.setCategoryRGB(track.category.color);
   card.setWaveformBackend(backend_);
+  card.setWaveformStyle(inputs.renderMode, inputs.waveformDisplayScale);
   card.setDark(dark_);
   card.setPosition({clip.startTime * inputs.pointsPerSecond, static_cast<double>(lane) * inputs.cardHeight + cardInset});
   card.setHeight(std::max(0.0, inputs.cardHeight - 2 * cardInset));

@@ -29,6 +29,7 @@ class QQmlComponent;
 namespace orvin::editor {
 
 class ClipCardItem;
+class ClipRenderOverrideStore;
 struct ClipPreview;
 class ColumnVirtualizationWindow;
 class RowVirtualizationWindow;
@@ -52,9 +53,8 @@ class LanesItem : public QQuickItem {
   void setInputs(LanesInputs inputs);
   void setWindows(RowVirtualizationWindow* rows, ColumnVirtualizationWindow* columns);
   void setWaveformBackend(ResolvedWaveformBackend backend);
-  // Every card's override hooks (the waveform overlay's store).
-  void setOverrideHooks(std::function<void(const ClipPreview&)> update, std::function<void()> ended,
-                        std::function<void()> cancelled);
+  // Where every card publishes its live move and trim previews for the waveform overlay.
+  void setClipOverrides(std::shared_ptr<ClipRenderOverrideStore> store);
 
   LanesController& controller() { return *controller_; }
   bool dark() const { return dark_; }
@@ -84,9 +84,7 @@ class LanesItem : public QQuickItem {
   QPointer<RowVirtualizationWindow> rowWindow_;
   QPointer<ColumnVirtualizationWindow> columnWindow_;
   ResolvedWaveformBackend backend_ = ResolvedWaveformBackend::shapeLayers;
-  std::function<void(const ClipPreview&)> overrideUpdate_;
-  std::function<void()> overrideEnded_;
-  std::function<void()> overrideCancelled_;
+  std::shared_ptr<ClipRenderOverrideStore> clipOverrides_;
   std::unique_ptr<QQmlComponent> cardComponent_;
   std::unordered_map<platform::Uuid, QPointer<ClipCardItem>> cards_;
   bool dark_ = false;

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "OrvinEditorEngine/Models/TrackModel.h"
 #include "OrvinEditorEngine/Views/EditorInk.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
 #include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
 
 namespace orvin::editor {
@@ -37,6 +39,49 @@ ClipCardItem::ClipCardItem(QQuickItem* parent) : QQuickItem(parent) {
 }
 
 ClipCardItem::~ClipCardItem() = default;
+
+void ClipCardItem::componentComplete() {
+  QQuickItem::componentComplete();
+  waveformArea_ = findChild<QQuickItem*>(QStringLiteral("waveformArea"));
+  if (waveformArea_) {
+    connect(waveformArea_, &QQuickItem::widthChanged, this, &ClipCardItem::syncWaveform);
+    connect(waveformArea_, &QQuickItem::heightChanged, this, &ClipCardItem::syncWaveform);
+  }
+  connect(this, &ClipCardItem::cardChanged, this, &ClipCardItem::syncWaveform);
+  syncWaveform();
+}
+
+void ClipCardItem::setWaveformStyle(WaveformRenderMode mode, float displayScale) {
+  if (mode == renderMode_ && displayScale == displayScale_) return;
+  renderMode_ = mode;
+  displayScale_ = displayScale;
+  syncWaveform();
+}
+
+// The card paints its own waveform only for the painted backend (or the debug comparison), and
+// only for a clip it can place; with the GPU overlay its waveform band stays empty.
+void ClipCardItem::syncWaveform() {
+  const auto window = controller_ ? controller_->sampleWindow() : std::nullopt;
+  const bool paints = paintsOwnFill() && waveformArea_ && window && controller_->previewClip().model;
+  if (!paints) {
+    delete std::exchange(waveform_, nullptr);
+    return;
+  }
+  if (waveform_ == nullptr) {
+    waveform_ = new WaveformCanvasItem(waveformArea_);
+    waveform_->setClipID(controller_->inputs().clip.id);
+  }
+  const TrackClip preview = controller_->previewClip();
+  waveform_->setSize(waveformArea_->size());
+  waveform_->setPyramids(preview.model->pyramids());
+  waveform_->setSamplesPerPixel(window->samplesPerPixel);
+  waveform_->setSampleOffset(window->offset);
+  waveform_->setSampleCount(window->count);
+  waveform_->setRenderMode(renderMode_);
+  waveform_->setDisplayScale(displayScale_);
+  waveform_->setWaveformColor(inkColor());
+  waveform_->setOpacity(contentOpacity());
+}
 
 void ClipCardItem::setClip(MultiTrackEngine& engine, ClipCardController::Inputs inputs) {
   if (controller_) {

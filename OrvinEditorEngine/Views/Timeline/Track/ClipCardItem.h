@@ -23,10 +23,13 @@
 #include <memory>
 #include <optional>
 
+#include "OrvinEditorEngine/Models/WaveformRenderMode.h"
 #include "OrvinEditorEngine/Models/WaveformRenderingBackend.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardController.h"
 
 namespace orvin::editor {
+
+class WaveformCanvasItem;
 
 class ClipCardItem : public QQuickItem {
   Q_OBJECT
@@ -78,6 +81,9 @@ class ClipCardItem : public QQuickItem {
   void setDark(bool dark);
   bool reduceMotion() const { return reduceMotion_; }
   void setReduceMotion(bool reduce);
+  void setWaveformStyle(WaveformRenderMode mode, float displayScale);
+  // The card's own waveform, while it paints one.
+  WaveformCanvasItem* waveform() const { return waveform_; }
 
  signals:
   void cardChanged();
@@ -85,6 +91,7 @@ class ClipCardItem : public QQuickItem {
   void gestureFinished();
 
  protected:
+  void componentComplete() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -99,6 +106,7 @@ class ClipCardItem : public QQuickItem {
   double timelineX(QPointF scenePosition) const;
   void setTrimExpanding(bool expanding);
   void cancelGesture();
+  void syncWaveform();
 
   std::unique_ptr<ClipCardController> controller_;
   ClipCardReports reports_;
@@ -111,6 +119,11 @@ class ClipCardItem : public QQuickItem {
   Press press_ = Press::none;
   bool trimStarted_ = false;
   QPointF pressScene_;
+  WaveformRenderMode renderMode_ = WaveformRenderMode::full;
+  float displayScale_ = 1.0F;
+  // The waveform band of TrackCard.qml, and the painted waveform in it.
+  QPointer<QQuickItem> waveformArea_;
+  WaveformCanvasItem* waveform_ = nullptr;
 };
 
 // Whether cards paint their own fill and waveform under the GPU overlay, for comparison: the

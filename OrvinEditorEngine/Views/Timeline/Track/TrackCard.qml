@@ -47,6 +47,14 @@ ClipCardItem {
             color: card.dark ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.5)
         }
 
+        Item {
+            // The waveform band: ClipCardItem paints the clip's waveform here when it draws its own.
+            objectName: "waveformArea"
+            y: 22 + 4
+            width: parent.width
+            height: Math.max(0, parent.height - 22 - 8)
+        }
+
         Rectangle {
             y: 21
             width: parent.width

@@ -13,6 +13,8 @@
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesController.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
+#include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
 
 namespace orvin::editor {
@@ -211,6 +213,35 @@ TEST_F(LanesView, ACardDraggedHalfALaneDownShowsTheTargetAndMovesOnRelease) {
   EXPECT_FALSE(item->controller().clipDrag().has_value());
   ASSERT_EQ(h.engine.tracks().size(), 1U);  // the emptied track is gone
   EXPECT_EQ(h.engine.tracks()[0].clips[0].id, clipID);
+}
+
+TEST_F(LanesView, CardsPaintTheirOwnWaveformOnlyWithoutTheGpuOverlay) {
+  rows.setVisibleRows(RowRange{0, 1});
+  columns.setVisiblePoints(PointRange{0, 4000});
+  ClipCardItem* card = item->card(h.engine.tracks()[0].clips[0].id);
+  ASSERT_NE(card->waveform(), nullptr);
+  EXPECT_EQ(card->waveform()->width(), 200);
+  EXPECT_EQ(card->waveform()->sampleCount(), 2000);
+  item->setWaveformBackend(ResolvedWaveformBackend::metal);
+  EXPECT_EQ(card->waveform(), nullptr);
+  EXPECT_FALSE(card->paintsOwnFill());
+}
+
+TEST_F(LanesView, ADecidedDragBackWithinSixPointsKeepsTheCardAndTheOverrideTogether) {
+  auto store = ClipRenderOverrideStore::make(h.loop);
+  item->setClipOverrides(store);
+  rows.setVisibleRows(RowRange{0, 1});
+  columns.setVisiblePoints(PointRange{0, 4000});
+  ClipCardItem* card = item->card(h.engine.tracks()[0].clips[0].id);
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
+  QTest::mouseMove(&window_, QPoint(330, 50));
+  QTest::mouseMove(&window_, QPoint(303, 52));
+  ASSERT_TRUE(store->currentOverride().has_value());
+  EXPECT_EQ(store->currentOverride()->offsetX, card->offsetX());
+  EXPECT_EQ(store->currentOverride()->offsetY, card->offsetY());
+  EXPECT_EQ(card->offsetX(), 3);
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(303, 52));
+  EXPECT_EQ(store->phase().kind, ClipRenderOverrideStore::PhaseKind::pendingCommit);
 }
 
 }  // namespace
