@@ -14,6 +14,7 @@
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationWindow.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterController.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
 
@@ -173,6 +174,32 @@ TEST_F(GutterView, TheContextMenuOpensOnARightClickAndRemovesTheTrack) {
   EXPECT_EQ(menu->property("count").toInt(), 8);  // rename, reset, move up and down, remove, three breaks
   header->triggerMenu(7);                         // "Remove Track"
   EXPECT_EQ(order(), (std::vector<std::string>{"t0", "t1", "t3", "t4"}));
+}
+
+TEST_F(GutterView, TheTrackListHeaderCountsNamesItsRemoveItemAndAddsThroughItsButton) {
+  auto* title = make<TrackListHeaderItem>("import OrvinEditor.Timeline\nTrackListHeader { width: 200; height: 28 }");
+  struct Case {
+    std::int64_t tracks, selected;
+    const char* label;
+    const char* remove;
+    bool canRemove;
+  };
+  for (const auto& c : std::vector<Case>{{0, 0, "Track list, 0 tracks", "Remove Selected Track", false},
+                                         {1, 1, "Track list, 1 track", "Remove Selected Track", true},
+                                         {5, 2, "Track list, 5 tracks", "Remove Selected Tracks", true}}) {
+    title->setContent({c.tracks, c.selected, false, false, {}, {}, {}, {}});
+    EXPECT_EQ(title->accessibleTitle().toStdString(), c.label);
+    EXPECT_EQ(title->removeTitle().toStdString(), c.remove);
+    EXPECT_EQ(title->canRemove(), c.canRemove);
+  }
+  auto* add = title->findChild<QQuickItem*>(QStringLiteral("addButton"));
+  ASSERT_NE(add, nullptr);
+  EXPECT_FALSE(add->isVisible());  // no add action, no button
+  int added = 0;
+  title->setContent({5, 0, false, false, [&] { ++added; }, {}, {}, {}});
+  QTest::qWait(20);
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, add->mapToScene({11, 11}).toPoint());
+  EXPECT_EQ(added, 1);
 }
 
 }  // namespace
