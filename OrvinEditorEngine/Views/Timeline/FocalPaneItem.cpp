@@ -1,12 +1,22 @@
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 
 #include <QNativeGestureEvent>
+#include <QWheelEvent>
 
 #include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
 
 namespace orvin::editor {
 
 FocalPaneItem::FocalPaneItem(QQuickItem* parent) : QQuickItem(parent) { setClip(true); }
+
+void FocalPaneItem::wheelEvent(QWheelEvent* event) {
+  if (!onWheel) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  onWheel(*event);
+}
 
 bool FocalPaneItem::event(QEvent* event) {
   if (event->type() != QEvent::NativeGesture) return QQuickItem::event(event);

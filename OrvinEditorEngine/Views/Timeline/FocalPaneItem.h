@@ -23,9 +23,12 @@ class FocalPaneItem : public QQuickItem {
   // Called with the pinch's incremental scale change (0: none) and its point in scene coordinates.
   std::function<void(double magnification, QPointF scenePosition)> onMagnify;
   std::function<void(double magnification, QPointF scenePosition)> onVerticalMagnify;
+  // Every wheel or touchpad scroll over the body (and those the ruler and gutter hand on).
+  std::function<void(QWheelEvent& event)> onWheel;
 
  protected:
   bool event(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   PinchAxisLatch pinchAxis_;

@@ -1,0 +1,442 @@
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
+
+#include <QCursor>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRectangleNode>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/EditorInk.h"
+#include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Grid/GridlineItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
+#include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
+#include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+
+namespace orvin::editor {
+
+namespace {
+
+double clamp0(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
+
+// A solid rectangle: the selection highlight.
+class FillItem : public QQuickItem {
+ public:
+  explicit FillItem(QQuickItem* parent, QColor color) : QQuickItem(parent), color_(color) {
+    setFlag(ItemHasContents, true);
+  }
+
+ protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+    auto* node = static_cast<QSGRectangleNode*>(old);
+    if (node == nullptr) node = window()->createRectangleNode();
+    node->setRect(boundingRect());
+    node->setColor(color_);
+    return node;
+  }
+
+ private:
+  QColor color_;
+};
+
+template <typename T>
+T* adopt(T* item, QQuickItem& host) {
+  QQmlEngine::setContextForObject(item, qmlContext(&host));
+  return item;
+}
+
+}  // namespace
+
+MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(parent) {
+  setClip(true);
+  dragScrollTimer_.setInterval(1000 / 60);
+  connect(&dragScrollTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::dragAutoScrollTick);
+  quietRowTimer_.setSingleShot(true);
+  quietRowTimer_.setInterval(120);
+  connect(&quietRowTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::updateVirtualization);
+}
+
+MultiTrackLayoutItem::~MultiTrackLayoutItem() {
+  subscription_ = {};
+  if (clipOverrides_) clipOverrides_->onChange = nullptr;
+}
+
+void MultiTrackLayoutItem::componentComplete() {
+  QQuickItem::componentComplete();
+  makePanes();
+  wirePanes();
+  layoutPanes();
+}
+
+void MultiTrackLayoutItem::makePanes() {
+  // Back to front.
+  backdrop_ = new GridlineItem(this);
+  backdrop_->setRole(GridlineItem::Role::backdrop);
+  body_ = new FocalPaneItem(this);
+  lanes_ = adopt(new LanesItem(body_), *this);
+  selection_ = new FillItem(lanes_, QColor(0, 122, 255, 46));
+  selection_->setVisible(false);
+  frontGrid_ = new GridlineItem(this);
+  frontGrid_->setRole(GridlineItem::Role::gridOverClips);
+  gutterPane_ = new SyncedPaneItem(this);
+  gutter_ = adopt(new GutterItem(gutterPane_), *this);
+  rulerPane_ = new SyncedPaneItem(this);
+  ruler_ = new TimeRulerItem(rulerPane_);
+  QQmlEngine* qml = qmlEngine(this);
+  if (qml != nullptr) {
+    QQmlComponent component(qml);
+    component.setData("import OrvinEditor.Timeline\nTrackListHeader {}", QUrl());
+    corner_ = qobject_cast<TrackListHeaderItem*>(component.create(qmlContext(this)));
+    if (corner_ != nullptr) {
+      corner_->setParent(this);
+      corner_->setParentItem(this);
+    }
+  }
+  playheadClip_ = new PlayheadClipItem(this);
+  playhead_ = new PlayheadItem(playheadClip_);
+  playhead_->setVisible(false);
+}
+
+void MultiTrackLayoutItem::wirePanes() {
+  rulerPane_->setWheelTarget(body_);
+  gutterPane_->setWheelTarget(body_);
+  body_->onWheel = [this](QWheelEvent& event) { wheel(event); };
+  lanes_->setShared(&edgeScroller_, &rangeSelection_);
+  lanes_->setWindows(&rowWindow_, &columnWindow_);
+  gutter_->setEdgeScroller(&edgeScroller_);
+  gutter_->setRowWindow(&gutterRowWindow_);
+
+  rangeSelection_.onPreview = [this](double a, double b) { previewSelection(a, b); };
+  rangeSelection_.onCommit = [this](double a, double b) {
+    if (engine_ != nullptr) engine_->selectRange(a, b);
+    endSelectionPreview();
+  };
+  rangeSelection_.onClear = [this] { endSelectionPreview(); };
+  edgeScroller_.onBegin = [this] { dragScrollTimer_.start(); };
+  edgeScroller_.onEnd = [this] { dragScrollTimer_.stop(); };
+
+  auto& ruler = ruler_->controller();
+  ruler.onSelectRangePreview = [this](double a, double b) { previewSelection(a, b); };
+  ruler.onSelectRange = [this](double a, double b) {
+    if (engine_ != nullptr) engine_->selectRange(a, b);
+    endSelectionPreview();
+  };
+  ruler.onSeek = [this](double t) {
+    if (engine_ == nullptr) return;
+    // A click on the ruler while a range is selected clears the range instead of seeking.
+    if (engine_->selection()) {
+      engine_->clearSelection();
+    } else {
+      engine_->seek(t);
+    }
+  };
+  playhead_->onScrubEnded = [this](double centerX) {
+    if (engine_ == nullptr || !(pointsPerSecond_ > 0)) return;
+    engine_->seek(std::max(0.0, (contentX_ + centerX) / pointsPerSecond_));
+    placePlayhead();
+  };
+}
+
+void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoop) {
+  subscription_ = {};
+  engine_ = engine;
+  mainLoop_ = mainLoop;
+  lastLanesSignature_.reset();
+  lastGutterSignature_.reset();
+  lastTrackListHeaderSignature_.reset();
+  if (clipOverrides_) clipOverrides_->onChange = nullptr;
+  clipOverrides_ = mainLoop ? ClipRenderOverrideStore::make(*mainLoop) : nullptr;
+  if (lanes_) {
+    lanes_->setEngine(engine);
+    lanes_->setClipOverrides(clipOverrides_);
+  }
+  if (gutter_) gutter_->setEngine(engine);
+  if (engine != nullptr) subscription_ = engine->subscribe([this](EngineProperty) { scheduleRefresh(); });
+  refresh();
+}
+
+void MultiTrackLayoutItem::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshPending_ = false;
+        refresh();
+      },
+      Qt::QueuedConnection);
+}
+
+void MultiTrackLayoutItem::setPointsPerSecond(double pointsPerSecond) {
+  if (!(pointsPerSecond > 0) || !std::isfinite(pointsPerSecond)) return;  // refused at the view's boundary
+  if (pointsPerSecond == pointsPerSecond_) return;
+  pointsPerSecond_ = pointsPerSecond;
+  refresh();
+}
+
+void MultiTrackLayoutItem::setCardHeight(double height) {
+  if (!(height > 0) || !std::isfinite(height) || height == cardHeight_) return;
+  cardHeight_ = height;
+  refresh();
+}
+
+void MultiTrackLayoutItem::setGutterWidth(double width) {
+  const double clamped = std::clamp(std::isfinite(width) ? width : TimelineHeaderMetrics::trackPanelDefaultWidth,
+                                    TimelineHeaderMetrics::trackPanelMinimumWidth,
+                                    TimelineHeaderMetrics::trackPanelMaximumWidth);
+  if (clamped == gutterWidth_) return;
+  gutterWidth_ = clamped;
+  layoutPanes();
+}
+
+void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {
+  backend_ = backend;
+  if (lanes_) lanes_->setWaveformBackend(backend);
+}
+
+void MultiTrackLayoutItem::setTrackMenuActions(std::vector<TrackMenuAction> actions) {
+  menuActions_ = std::move(actions);
+  lastGutterSignature_.reset();
+  refresh();
+}
+
+void MultiTrackLayoutItem::setDark(bool dark) {
+  dark_ = dark;
+  if (!lanes_) return;
+  lanes_->setDark(dark);
+  gutter_->setDark(dark);
+  ruler_->setDark(dark);
+  backdrop_->setDark(dark);
+  frontGrid_->setDark(dark);
+  if (corner_) corner_->setDark(dark);
+}
+
+double MultiTrackLayoutItem::contentWidth() const {
+  const double duration = engine_ ? engine_->timelineDuration() : 0;
+  return clamp0(duration * pointsPerSecond_);
+}
+
+double MultiTrackLayoutItem::lanesHeight() const {
+  const double rows = engine_ ? static_cast<double>(engine_->tracks().size()) : 0;
+  return clamp0(rows * cardHeight_);
+}
+
+void MultiTrackLayoutItem::refresh() {
+  if (!lanes_) return;
+  if (engine_ != nullptr) {
+    LanesInputs lanes;
+    lanes.tracks = engine_->tracks();
+    lanes.timelineWidth = std::max(contentWidth(), clamp0(width() - gutterWidth_));
+    lanes.pointsPerSecond = pointsPerSecond_;
+    lanes.waveformDisplayScale = engine_->waveformDisplayScale();
+    lanes.selectedClipID = engine_->selectedClipID();
+    lanes.selectedTrackIDs = engine_->selectedTrackIDs();
+    lanes.cardHeight = cardHeight_;
+    lanes.allowsClipHorizontalMove = true;
+    lanes.allowsClipLaneMove = true;
+    lanes.orderVersion = engine_->orderVersion();
+    const std::size_t lanesSignature = lanesContentSignature(lanes);
+    if (lastLanesSignature_ != lanesSignature) {
+      lastLanesSignature_ = lanesSignature;
+      ++lanesRehosts_;
+      lanes_->setInputs(std::move(lanes));
+    }
+    GutterInputs gutter;
+    gutter.tracks = engine_->tracks();
+    gutter.selectedTrackIDs = engine_->selectedTrackIDs();
+    gutter.mutedTrackIDs = engine_->mutedTrackIDs();
+    gutter.soloedTrackIDs = engine_->soloedTrackIDs();
+    gutter.faderDB = {engine_->faderDB().begin(), engine_->faderDB().end()};
+    for (const auto& action : menuActions_) gutter.trackMenuActionTitles.push_back(action.title);
+    gutter.cardHeight = cardHeight_;
+    gutter.orderVersion = engine_->orderVersion();
+    const std::size_t gutterSignature = gutterContentSignature(gutter);
+    if (lastGutterSignature_ != gutterSignature) {
+      lastGutterSignature_ = gutterSignature;
+      ++gutterRehosts_;
+      gutter_->setInputs(std::move(gutter), menuActions_);
+    }
+    ruler_->setPointsPerSecond(pointsPerSecond_);
+    ruler_->setTotalDuration(engine_->timelineDuration());
+    ruler_->setSelection(engine_->selection());
+    ruler_->setMarkers(engine_->markers());
+    ruler_->setGridMode(engine_->gridMode());
+    ruler_->setTempo(engine_->tempo());
+    backdrop_->setRowHeight(cardHeight_);
+    for (GridlineItem* grid : {backdrop_, frontGrid_}) grid->setPointsPerSecond(pointsPerSecond_);
+    frontGrid_->setSnapInterval(engine_->effectiveSnapInterval());
+    frontGrid_->setGridMode(engine_->gridMode());
+    frontGrid_->setTempo(engine_->tempo());
+    frontGrid_->setGridDivision(engine_->gridDivision());
+    refreshTrackListHeader();
+  }
+  layoutPanes();
+}
+
+void MultiTrackLayoutItem::refreshTrackListHeader() {
+  if (engine_ == nullptr || corner_ == nullptr) return;
+  std::size_t signature = engine_->tracks().size();
+  signature = signature * 1000003 + engine_->selectedTrackIDs().size();
+  signature = signature * 4 + (engine_->hasAnyMute() ? 2 : 0) + (engine_->hasAnySolo() ? 1 : 0);
+  if (lastTrackListHeaderSignature_ == signature) return;
+  lastTrackListHeaderSignature_ = signature;
+  QPointer<MultiTrackLayoutItem> self(this);
+  corner_->setContent({static_cast<std::int64_t>(engine_->tracks().size()),
+                       static_cast<std::int64_t>(engine_->selectedTrackIDs().size()), engine_->hasAnyMute(),
+                       engine_->hasAnySolo(), {},
+                       [self] {
+                         if (!self || self->engine_ == nullptr) return;
+                         const auto selected = self->engine_->selectedTrackIDs();
+                         for (const auto& id : selected) self->engine_->removeTrack(id);
+                       },
+                       [self] {
+                         if (self && self->engine_) self->engine_->clearAllMutes();
+                       },
+                       [self] {
+                         if (self && self->engine_) self->engine_->clearAllSolos();
+                       }});
+}
+
+void MultiTrackLayoutItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) refresh();
+}
+
+void MultiTrackLayoutItem::layoutPanes() {
+  if (!body_) return;
+  const double w = width(), h = height(), gw = gutterWidth_, rh = rulerHeight_;
+  const QRectF bodyFrame(gw, rh, clamp0(w - gw), clamp0(h - rh));
+  if (corner_) corner_->setSize({gw, rh});
+  rulerPane_->setPosition({gw, 0});
+  rulerPane_->setSize({clamp0(w - gw), rh});
+  ruler_->setSize(rulerPane_->size());
+  gutterPane_->setPosition({0, rh});
+  gutterPane_->setSize({gw, clamp0(h - rh)});
+  gutter_->setWidth(gw);
+  body_->setPosition(bodyFrame.topLeft());
+  body_->setSize(bodyFrame.size());
+  for (GridlineItem* grid : {backdrop_, frontGrid_}) {
+    grid->setPosition(bodyFrame.topLeft());
+    grid->setSize(bodyFrame.size());
+  }
+  playheadClip_->setPosition({gw, 0});
+  playheadClip_->setSize({clamp0(w - gw), h});
+  playhead_->setHeight(h);
+  scrollTo(contentX_, contentY_);
+  positionSelection();
+  placePlayhead();
+}
+
+void MultiTrackLayoutItem::scrollTo(double x, double y) {
+  if (!body_) return;
+  const double maxX = clamp0(std::max(contentWidth(), lanes_->width()) - body_->width());
+  const double maxY = clamp0(lanesHeight() - body_->height());
+  const double newX = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, maxX);
+  const double newY = std::clamp(std::isfinite(y) ? y : 0.0, 0.0, maxY);
+  const bool moved = newX != contentX_ || newY != contentY_;
+  contentX_ = newX;
+  contentY_ = newY;
+  applyScroll();
+  if (moved) emit scrolled();
+}
+
+void MultiTrackLayoutItem::applyScroll() {
+  lanes_->setPosition({-contentX_, -contentY_});
+  gutter_->setPosition({0, -contentY_});
+  ruler_->setContentX(contentX_);
+  backdrop_->setContentOffset(contentX_, contentY_);
+  frontGrid_->setContentOffset(contentX_, 0);
+  placePlayhead();
+  updateVirtualization();
+}
+
+void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
+  QPointF delta = event.pixelDelta();
+  if (delta.isNull()) delta = QPointF(event.angleDelta()) / 120.0 * wheelNotch;
+  // Shift turns a vertical wheel sideways.
+  if ((event.modifiers() & Qt::ShiftModifier) && delta.x() == 0) delta = QPointF(delta.y(), 0);
+  scrollTo(contentX_ - delta.x(), contentY_ - delta.y());
+}
+
+void MultiTrackLayoutItem::updateVirtualization() {
+  if (!body_) return;
+  const bool gpu = backend_ == ResolvedWaveformBackend::metal;
+  const auto rows = planner_.updateRows(contentY_, contentY_ + body_->height(), cardHeight_, gpu, now());
+  if (rows == VirtualizationPlanner::RowDecision::held) quietRowTimer_.start();
+  const bool columns = planner_.updateColumns(contentX_, contentX_ + body_->width());
+  if (rows == VirtualizationPlanner::RowDecision::changed || columns) publishSoon();
+}
+
+void MultiTrackLayoutItem::publishSoon() {
+  if (publishPending_) return;
+  publishPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        publishPending_ = false;
+        if (planner_.rows()) {
+          rowWindow_.setVisibleRows(planner_.rows());
+          gutterRowWindow_.setVisibleRows(planner_.rows());
+        }
+        if (planner_.columns()) columnWindow_.setVisiblePoints(planner_.columns());
+      },
+      Qt::QueuedConnection);
+}
+
+double MultiTrackLayoutItem::now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void MultiTrackLayoutItem::previewSelection(double from, double to) {
+  if (!(pointsPerSecond_ > 0)) return;
+  const TimeRange range = TimeRange::from(from, to);
+  ruler_->setSelection(range);
+  selection_->setPosition({range.start * pointsPerSecond_, 0});
+  selection_->setSize({(range.end - range.start) * pointsPerSecond_, lanesHeight()});
+  selection_->setVisible(true);
+}
+
+void MultiTrackLayoutItem::endSelectionPreview() {
+  ruler_->setSelection(engine_ ? engine_->selection() : std::nullopt);
+  positionSelection();
+}
+
+void MultiTrackLayoutItem::positionSelection() {
+  const auto selection = engine_ ? engine_->selection() : std::nullopt;
+  if (!selection || !(selection->end - selection->start > 0) || !(pointsPerSecond_ > 0)) {
+    selection_->setVisible(false);
+    return;
+  }
+  selection_->setPosition({selection->start * pointsPerSecond_, 0});
+  selection_->setSize({(selection->end - selection->start) * pointsPerSecond_, lanesHeight()});
+  selection_->setVisible(true);
+}
+
+void MultiTrackLayoutItem::placePlayhead() {
+  if (!playhead_ || engine_ == nullptr || !(pointsPerSecond_ > 0)) return;
+  const double x = engine_->currentTime() * pointsPerSecond_ - contentX_;
+  if (!std::isfinite(x)) return;
+  playhead_->setSize({12, height()});
+  playhead_->setX(x - 6);
+  playhead_->setVisible(true);
+}
+
+void MultiTrackLayoutItem::dragAutoScrollTick() {
+  if (window() == nullptr || !body_) return;
+  const QPointF pointer = mapFromGlobal(QCursor::pos());
+  const double step = VirtualizationPlanner::autoScrollStepAt(pointer.y(), body_->y(), body_->y() + body_->height());
+  if (step != 0) scrollTo(contentX_, contentY_ + step);
+}
+
+}  // namespace orvin::editor

@@ -1,0 +1,122 @@
+// The timeline host on a window with a real engine: the panes' geometry, one scroll position for
+// body, ruler and headers, wheels over the ruler scrolling the body, clicks reaching the engine
+// through the lanes, windows following the scroll, and panes rebuilt only on a content change.
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <QWheelEvent>
+
+#include <string>
+#include <vector>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
+#include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
+#include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
+
+namespace orvin::editor {
+namespace {
+
+using testing::makeClip;
+using testing::makeModel;
+using testing::makeTrack;
+
+struct LayoutHost : testing::TimelineViewTest {
+  LayoutHost() {
+    std::vector<Track> tracks;
+    for (int i = 0; i < 40; ++i) {
+      tracks.push_back(makeTrack("t" + std::to_string(i), {makeClip(i % 5, 20, makeModel(30))}, i));
+    }
+    h.engine.replaceTracks(tracks);
+    h.engine.setSnapEnabled(false);
+    h.settle();
+    host = make<MultiTrackLayoutItem>("import OrvinEditor.Timeline\nMultiTrackLayoutItem { width: 1000; height: 600 }");
+    host->setEngine(&h.engine, &h.loop);
+    settle();
+  }
+  // Lets the host's queued publishes and refreshes run.
+  void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  void wheelAt(QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent event(at, window_.mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window_, &event);
+    settle();
+  }
+  MultiTrackLayoutItem* host = nullptr;
+};
+
+TEST_F(LayoutHost, LaysOutThePanesAndClampsThemToNothingWhenTooSmall) {
+  EXPECT_EQ(host->body()->position(), QPointF(200, 24));
+  EXPECT_EQ(host->body()->size(), QSizeF(800, 576));
+  EXPECT_EQ(host->ruler()->size(), QSizeF(800, 24));
+  EXPECT_EQ(host->lanes()->height(), 40 * 96);
+  host->setSize({150, 20});
+  EXPECT_EQ(host->body()->size(), QSizeF(0, 0));
+  EXPECT_EQ(host->rulerPane()->width(), 0);
+}
+
+TEST_F(LayoutHost, AWheelOverTheRulerScrollsTheBodyAndEveryPaneFollows) {
+  wheelAt(QPoint(500, 12), QPoint(0, -240));  // over the ruler: two notches down
+  EXPECT_EQ(host->contentY(), 96);
+  EXPECT_EQ(host->lanes()->y(), -96);
+  EXPECT_EQ(host->gutter()->y(), -96);
+  wheelAt(QPoint(500, 300), QPoint(0, -240), Qt::ShiftModifier);  // Shift: sideways
+  EXPECT_EQ(host->contentX(), 96);
+  EXPECT_EQ(host->ruler()->contentX(), 96);
+  wheelAt(QPoint(100, 300), QPoint(0, 1200000));  // over the headers, far up: clamped at 0
+  EXPECT_EQ(host->contentY(), 0);
+}
+
+TEST_F(LayoutHost, WindowsFollowTheScrollAndOnlyVisibleRowsAreBuilt) {
+  EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));  // 576 pt of body, three rows of overscan
+  EXPECT_NE(host->gutter()->header(h.engine.tracks()[9].id), nullptr);
+  EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
+  host->scrollTo(0, 960);  // a jump this fast holds the painted rows back until the scrolling is quiet
+  settle();
+  EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));
+  QTest::qWait(200);
+  settle();
+  EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{7, 19}));
+  EXPECT_NE(host->gutter()->header(h.engine.tracks()[19].id), nullptr);
+  EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
+  EXPECT_EQ(host->lanes()->card(h.engine.tracks()[2].clips[0].id), nullptr);
+}
+
+TEST_F(LayoutHost, AnEmptyLaneClickSelectsThenSeeksAndPlaybackRebuildsNothing) {
+  const int lanesBefore = host->lanesRehosts();
+  const int gutterBefore = host->gutterRehosts();
+  h.engine.seek(3);
+  h.engine.play();
+  settle();
+  EXPECT_EQ(host->lanesRehosts(), lanesBefore);
+  EXPECT_EQ(host->gutterRehosts(), gutterBefore);
+  h.engine.pause();
+  // Row 1's clip starts at 1 s (80 pt): click left of it, at 0.5 s.
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 40, 24 + 96 + 50));
+  settle();
+  EXPECT_EQ(h.engine.selectedTrackIDs(), MultiTrackEngine::IDSet{h.engine.tracks()[1].id});
+  EXPECT_DOUBLE_EQ(h.player->seeks.back(), 0.5);
+  EXPECT_EQ(host->gutterRehosts(), gutterBefore + 1);  // the selection is drawn by the headers
+}
+
+TEST_F(LayoutHost, ARangeSweptOnTheRulerShowsAndLandsInTheEngine) {
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 80, 12));
+  QTest::mouseMove(&window_, QPoint(200 + 160, 12));
+  EXPECT_TRUE(host->selectionHighlight()->isVisible());
+  EXPECT_EQ(host->selectionHighlight()->width(), 80);
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 240, 12));
+  settle();
+  ASSERT_TRUE(h.engine.selection().has_value());
+  EXPECT_DOUBLE_EQ(h.engine.selection()->start, 1);
+  EXPECT_DOUBLE_EQ(h.engine.selection()->end, 3);  // 80 pt a second
+  EXPECT_EQ(host->selectionHighlight()->width(), 160);
+}
+
+}  // namespace
+}  // namespace orvin::editor
