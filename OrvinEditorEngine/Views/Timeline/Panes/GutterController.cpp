@@ -15,12 +15,12 @@ namespace {
 using valuehash::combine;
 using valuehash::ofDouble;
 
-std::size_t ofID(const platform::Uuid& id) { return std::hash<platform::Uuid>{}(id); }
+std::size_t gutterIdHash(const platform::Uuid& id) { return std::hash<platform::Uuid>{}(id); }
 
 // Sets have no order: members are summed so that equal sets hash alike.
-std::size_t ofSet(const std::unordered_set<platform::Uuid>& ids) {
+std::size_t gutterSetHash(const std::unordered_set<platform::Uuid>& ids) {
   std::size_t sum = ids.size();
-  for (const auto& id : ids) sum += ofID(id) * 0x9E3779B1ULL;
+  for (const auto& id : ids) sum += gutterIdHash(id) * 0x9E3779B1ULL;
   return sum;
 }
 
@@ -40,11 +40,11 @@ std::size_t gutterContentSignature(const GutterInputs& inputs) {
   std::size_t seed = 0;
   combine(seed, std::hash<std::int64_t>{}(inputs.orderVersion));
   combine(seed, ofDouble(inputs.cardHeight));
-  combine(seed, ofSet(inputs.selectedTrackIDs));
-  combine(seed, ofSet(inputs.mutedTrackIDs));
-  combine(seed, ofSet(inputs.soloedTrackIDs));
+  combine(seed, gutterSetHash(inputs.selectedTrackIDs));
+  combine(seed, gutterSetHash(inputs.mutedTrackIDs));
+  combine(seed, gutterSetHash(inputs.soloedTrackIDs));
   std::size_t levels = inputs.faderDB.size();
-  for (const auto& [id, level] : inputs.faderDB) levels += ofID(id) ^ (ofDouble(level) * 31);
+  for (const auto& [id, level] : inputs.faderDB) levels += gutterIdHash(id) ^ (ofDouble(level) * 31);
   combine(seed, levels);
   combine(seed, inputs.trackCategories.size());
   for (const TrackCategory& category : inputs.trackCategories) {
@@ -54,7 +54,7 @@ std::size_t gutterContentSignature(const GutterInputs& inputs) {
   combine(seed, inputs.trackMenuActionTitles.size());
   for (const std::string& title : inputs.trackMenuActionTitles) combine(seed, std::hash<std::string>{}(title));
   for (const Track& track : inputs.tracks) {
-    combine(seed, ofID(track.id));
+    combine(seed, gutterIdHash(track.id));
     combine(seed, std::hash<std::string>{}(track.name));
     combine(seed, std::hash<std::int64_t>{}(track.index));
     combine(seed, std::hash<std::string>{}(track.category.name));

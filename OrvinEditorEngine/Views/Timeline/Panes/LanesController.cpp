@@ -18,7 +18,7 @@ namespace {
 using valuehash::combine;
 using valuehash::ofDouble;
 
-std::size_t ofID(const platform::Uuid& id) { return std::hash<platform::Uuid>{}(id); }
+std::size_t laneIdHash(const platform::Uuid& id) { return std::hash<platform::Uuid>{}(id); }
 
 bool usable(double value) { return std::isfinite(value) && value > 0; }
 
@@ -32,23 +32,23 @@ std::size_t lanesContentSignature(const LanesInputs& inputs) {
   combine(seed, static_cast<std::size_t>(inputs.renderMode));
   combine(seed, ofDouble(inputs.waveformDisplayScale));
   combine(seed, inputs.selectedClipID ? 1 : 0);
-  if (inputs.selectedClipID) combine(seed, ofID(*inputs.selectedClipID));
+  if (inputs.selectedClipID) combine(seed, laneIdHash(*inputs.selectedClipID));
   // A set has no order: its members are summed so that equal sets hash alike.
   std::size_t selected = 0;
-  for (const auto& id : inputs.selectedTrackIDs) selected += ofID(id) * 0x9E3779B1ULL;
+  for (const auto& id : inputs.selectedTrackIDs) selected += laneIdHash(id) * 0x9E3779B1ULL;
   combine(seed, selected);
   combine(seed, inputs.selectedTrackIDs.size());
   combine(seed, ofDouble(inputs.cardHeight));
   combine(seed, inputs.allowsClipHorizontalMove ? 1 : 0);
   combine(seed, inputs.allowsClipLaneMove ? 1 : 0);
   for (const Track& track : inputs.tracks) {
-    combine(seed, ofID(track.id));
+    combine(seed, laneIdHash(track.id));
     combine(seed, std::hash<std::string>{}(track.name));
     combine(seed, std::hash<std::int64_t>{}(track.index));
     combine(seed, std::hash<std::string>{}(track.category.name));
     combine(seed, track.category.color);
     for (const TrackClip& clip : track.clips) {
-      combine(seed, ofID(clip.id));
+      combine(seed, laneIdHash(clip.id));
       combine(seed, ofDouble(clip.startTime));
       combine(seed, ofDouble(clip.duration));
       combine(seed, ofDouble(clip.sourceStart));

@@ -21,7 +21,7 @@ namespace {
 constexpr double kTrimStartDistance = 1.0;
 constexpr double kDebugOverlayOpacity = 0.5;
 
-QColor packedColor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor cardColor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 }  // namespace
 
@@ -141,7 +141,7 @@ double ClipCardItem::contentOpacity() const {
 }
 
 QColor ClipCardItem::inkColor() const {
-  return packedColor(EditorInk::legible(categoryRGB_, dark_, EditorInk::ContrastTarget::graphic));
+  return cardColor(EditorInk::legible(categoryRGB_, dark_, EditorInk::ContrastTarget::graphic));
 }
 QColor ClipCardItem::surfaceColor() const { return toQColor(EditorInk::surface(dark_)); }
 QColor ClipCardItem::hairlineColor() const { return toQColor(EditorInk::hairline(dark_)); }

@@ -10,7 +10,7 @@ namespace orvin::editor {
 
 namespace {
 
-QColor packedColor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor headerColor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 MuteSoloPickerState::Selection selectionOf(const TrackHeaderController::Inputs& inputs) {
   if (inputs.isMuted) return MuteSoloPickerState::Selection::mute;
@@ -95,11 +95,11 @@ double TrackHeaderItem::faderPosition() const { return fader_ ? fader_->sliderPo
 
 QColor TrackHeaderItem::inkChrome() const {
   const std::uint32_t color = header_ ? header_->inputs().track.category.color : 0x808080;
-  return packedColor(EditorInk::legible(color, dark_, EditorInk::ContrastTarget::graphic));
+  return headerColor(EditorInk::legible(color, dark_, EditorInk::ContrastTarget::graphic));
 }
 QColor TrackHeaderItem::textInk() const {
   const std::uint32_t color = header_ ? header_->inputs().track.category.color : 0x808080;
-  return packedColor(EditorInk::legible(color, dark_, EditorInk::ContrastTarget::text));
+  return headerColor(EditorInk::legible(color, dark_, EditorInk::ContrastTarget::text));
 }
 QColor TrackHeaderItem::surfaceColor() const { return toQColor(EditorInk::surface(dark_)); }
 QColor TrackHeaderItem::hairlineColor() const { return toQColor(EditorInk::hairline(dark_)); }

@@ -13,7 +13,7 @@
 namespace orvin::editor {
 namespace {
 
-using Mode = MultiTrackEngine::GridMode;
+using GridMode = MultiTrackEngine::GridMode;
 
 // Lines counted by alpha, and the x of the first few.
 struct LineSet {
@@ -61,7 +61,7 @@ TEST(GridLayoutLines, SecondsLinesFollowTheSnapAndMeetTheRulersStep) {
 
 TEST(GridLayoutLines, MusicalLinesNeverStackAndThinOutWithTheDivision) {
   TimeGridInputs in;
-  in.gridMode = Mode::musical;
+  in.gridMode = GridMode::musical;
   in.gridDivision = GridDivision::note(16);
   auto set = linesOf(in, 1000);  // 50 pt a quarter, 200 pt a bar
   EXPECT_EQ(set.byAlpha, (std::map<double, int>{{0.03, 60}, {0.055, 15}, {0.11, 6}}));
