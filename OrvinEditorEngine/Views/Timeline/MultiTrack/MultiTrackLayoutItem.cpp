@@ -1,6 +1,7 @@
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -13,6 +14,9 @@
 #include <cmath>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Models/KeyEventData.h"
+#include "OrvinEditorEngine/Models/TimelineKeyBindings.h"
+#include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
 #include "OrvinEditorEngine/Views/EditorInk.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Grid/GridlineItem.h"
@@ -60,6 +64,7 @@ T* adopt(T* item, QQuickItem& host) {
 
 MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(parent) {
   setClip(true);
+  reverseBindings_ = TimelineKeyBindings::defaults().reverseMap();
   dragScrollTimer_.setInterval(1000 / 60);
   connect(&dragScrollTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::dragAutoScrollTick);
   quietRowTimer_.setSingleShot(true);
@@ -68,6 +73,8 @@ MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(pare
 }
 
 MultiTrackLayoutItem::~MultiTrackLayoutItem() {
+  stopZoom();
+  if (keyWindow_) keyWindow_->removeEventFilter(this);
   subscription_ = {};
   if (clipOverrides_) clipOverrides_->onChange = nullptr;
 }
@@ -112,6 +119,16 @@ void MultiTrackLayoutItem::wirePanes() {
   rulerPane_->setWheelTarget(body_);
   gutterPane_->setWheelTarget(body_);
   body_->onWheel = [this](QWheelEvent& event) { wheel(event); };
+  body_->onMagnify = [this](double m, QPointF scene) {
+    if (!(pointsPerSecond_ > 0)) return;
+    stopZoom();
+    const double docX = body_->mapFromScene(scene).x() + contentX_;
+    applyZoom((m + 1) * pointsPerSecond_, docX / pointsPerSecond_, docX - contentX_);
+  };
+  body_->onVerticalMagnify = [this](double m, QPointF scene) {
+    const double docY = body_->mapFromScene(scene).y() + contentY_;
+    applyVerticalZoom((m + 1) * verticalZoom_, docY, docY - contentY_);
+  };
   lanes_->setShared(&edgeScroller_, &rangeSelection_);
   lanes_->setWindows(&rowWindow_, &columnWindow_);
   gutter_->setEdgeScroller(&edgeScroller_);
@@ -149,6 +166,7 @@ void MultiTrackLayoutItem::wirePanes() {
 }
 
 void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoop) {
+  stopZoom();
   subscription_ = {};
   engine_ = engine;
   mainLoop_ = mainLoop;
@@ -364,9 +382,166 @@ void MultiTrackLayoutItem::applyScroll() {
 void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
   QPointF delta = event.pixelDelta();
   if (delta.isNull()) delta = QPointF(event.angleDelta()) / 120.0 * wheelNotch;
+  if (event.modifiers() & Qt::ControlModifier) {
+    // Ctrl zooms about the pointer (with Shift, the row height), a notch at a time.
+    const double notches = event.angleDelta().y() / 120.0;
+    const QPointF at = body_->mapFromScene(event.scenePosition());
+    if (event.modifiers() & Qt::ShiftModifier) {
+      applyVerticalZoom(verticalZoom_ * std::pow(1.25, notches), at.y() + contentY_, at.y());
+    } else if (pointsPerSecond_ > 0) {
+      stopZoom();
+      applyZoom(pointsPerSecond_ * std::pow(1.5, notches), (at.x() + contentX_) / pointsPerSecond_, at.x());
+    }
+    return;
+  }
   // Shift turns a vertical wheel sideways.
   if ((event.modifiers() & Qt::ShiftModifier) && delta.x() == 0) delta = QPointF(delta.y(), 0);
   scrollTo(contentX_ - delta.x(), contentY_ - delta.y());
+}
+
+void MultiTrackLayoutItem::applyZoom(double pointsPerSecond, double focalTime, double viewportX) {
+  if (!std::isfinite(pointsPerSecond) || !std::isfinite(focalTime) || !std::isfinite(viewportX)) return;
+  pointsPerSecond_ = std::clamp(pointsPerSecond, minimumPointsPerSecond, maximumPointsPerSecond);
+  refresh();
+  scrollTo(focalTime * pointsPerSecond_ - viewportX, contentY_);
+}
+
+void MultiTrackLayoutItem::animateZoom(double pointsPerSecond, double focalTime, double viewportX) {
+  if (!std::isfinite(pointsPerSecond)) return;  // a zoom of NaN or infinity is refused here
+  const double target = std::clamp(pointsPerSecond, minimumPointsPerSecond, maximumPointsPerSecond);
+  if (std::fabs(target - pointsPerSecond_) <= 0.5 || mainLoop_ == nullptr) {
+    stopZoom();
+    applyZoom(target, focalTime, viewportX);
+    return;
+  }
+  stopZoom();
+  zoomStartPPS_ = pointsPerSecond_;
+  zoomTargetPPS_ = target;
+  zoomFocalTime_ = focalTime;
+  zoomViewportX_ = viewportX;
+  zoomTicks_ = 0;
+  zoomStep();
+}
+
+// One step of 1/60 s on the main loop's clock.
+void MultiTrackLayoutItem::zoomStep() {
+  QPointer<MultiTrackLayoutItem> self(this);
+  zoomTick_ = mainLoop_->postDelayed(std::chrono::microseconds(16667), [self] {
+    if (!self) return;
+    ++self->zoomTicks_;
+    const double u = std::min(1.0, self->zoomTicks_ / 60.0 / zoomDuration);
+    const double eased = 1 - std::pow(1 - u, 3);
+    const double pps = self->zoomStartPPS_ + (self->zoomTargetPPS_ - self->zoomStartPPS_) * eased;
+    if (u >= 1) {
+      self->zoomTick_ = {};
+      self->applyZoom(self->zoomTargetPPS_, self->zoomFocalTime_, self->zoomViewportX_);
+      return;
+    }
+    self->applyZoom(pps, self->zoomFocalTime_, self->zoomViewportX_);
+    self->zoomStep();
+  });
+}
+
+void MultiTrackLayoutItem::stopZoom() {
+  zoomTick_.cancel();
+  zoomTick_ = {};
+}
+
+void MultiTrackLayoutItem::animatedZoom(double factor) {
+  const double w = body_ ? body_->width() : 0;
+  if (!(pointsPerSecond_ > 0) || !(w > 1) || !(engine_ && engine_->timelineDuration() > 0)) return;
+  const double v = w * 0.5;
+  animateZoom(factor * pointsPerSecond_, (contentX_ + v) / pointsPerSecond_, v);
+}
+
+void MultiTrackLayoutItem::zoomToSelection() {
+  const auto selection = engine_ ? engine_->selection() : std::nullopt;
+  const double w = body_ ? body_->width() : 0;
+  if (!selection || !(selection->end - selection->start > 0) || !(w > 1) || !(engine_->timelineDuration() > 0)) return;
+  animateZoom(w / (selection->end - selection->start), selection->start, 0);
+}
+
+void MultiTrackLayoutItem::zoomToFit() {
+  const double duration = engine_ ? engine_->timelineDuration() : 0;
+  const double w = body_ ? body_->width() : 0;
+  if (!(duration > 0) || !(w > 1)) return;
+  animateZoom(w / (duration * 1.02), 0, 0);
+}
+
+void MultiTrackLayoutItem::applyVerticalZoom(double factor, double focalDocY, double viewportY) {
+  const double old = verticalZoom_;
+  if (!(old > 0) || !std::isfinite(factor)) return;
+  const double zoom = std::clamp(factor, 1.0, 4.0);
+  if (zoom == old) return;
+  const double ratio = zoom / old;
+  verticalZoom_ = zoom;
+  cardHeight_ *= ratio;
+  refresh();
+  scrollTo(contentX_, focalDocY * ratio - viewportY);
+}
+
+void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickItem::itemChange(change, value);
+  if (change != ItemSceneChange) return;
+  if (keyWindow_) keyWindow_->removeEventFilter(this);
+  keyWindow_ = value.window;
+  if (keyWindow_) {
+    keyWindow_->installEventFilter(this);
+  } else {
+    stopZoom();
+    dragScrollTimer_.stop();
+  }
+}
+
+bool MultiTrackLayoutItem::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == keyWindow_ && event->type() == QEvent::KeyPress) return handleKey(*static_cast<QKeyEvent*>(event));
+  return QQuickItem::eventFilter(watched, event);
+}
+
+bool MultiTrackLayoutItem::handleKey(QKeyEvent& event) {
+  if (keyWindow_ == nullptr) return false;
+  // A focused text field gets its keys; so does any control outside the timeline.
+  QQuickItem* focus = keyWindow_->activeFocusItem();
+  if (focus != nullptr) {
+    if (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")) return false;
+    const bool related = focus == this || isAncestorOf(focus) || focus->isAncestorOf(this) ||
+                         focus == keyWindow_->contentItem();
+    if (!related) return false;
+  }
+  const auto shortcut = KeyShortcut::from(timelineKeyEventData(event));
+  if (!shortcut) return false;
+  const auto found = reverseBindings_.find(*shortcut);
+  if (found == reverseBindings_.end()) return false;
+  dispatch(found->second);
+  return true;
+}
+
+void MultiTrackLayoutItem::dispatch(TimelineShortcut action) {
+  const double h = body_ ? body_->height() : 0;
+  switch (action) {
+    case TimelineShortcut::zoomIn:
+      animatedZoom(1.5);
+      return;
+    case TimelineShortcut::zoomOut:
+      animatedZoom(2.0 / 3.0);
+      return;
+    case TimelineShortcut::zoomToSelection:
+      zoomToSelection();
+      return;
+    case TimelineShortcut::verticalZoomIn:
+      applyVerticalZoom(verticalZoom_ * 1.25, contentY_ + h * 0.5, h * 0.5);
+      return;
+    case TimelineShortcut::verticalZoomOut:
+      applyVerticalZoom(verticalZoom_ * 0.8, contentY_ + h * 0.5, h * 0.5);
+      return;
+    case TimelineShortcut::clearSelection:
+      if (engine_ != nullptr) engine_->clearSelection();
+      return;
+    default:
+      if (engine_ != nullptr) engine_->perform(action, nudgeInterval_);
+      placePlayhead();
+      return;
+  }
 }
 
 void MultiTrackLayoutItem::updateVirtualization() {

@@ -21,8 +21,12 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "OrvinEditorEngine/Core/EngineObservers.h"
+#include "OrvinEditorEngine/Core/MainLoop.h"
+#include "OrvinEditorEngine/Models/KeyShortcut.h"
+#include "OrvinEditorEngine/Models/TimelineShortcut.h"
 #include "OrvinEditorEngine/Models/TimeRange.h"
 #include "OrvinEditorEngine/Models/WaveformRenderingBackend.h"
 #include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
@@ -31,6 +35,8 @@
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationWindow.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackMenuAction.h"
 
+class QKeyEvent;
+class QQuickWindow;
 class QWheelEvent;
 
 namespace orvin::editor {
@@ -91,6 +97,28 @@ class MultiTrackLayoutItem : public QQuickItem {
   // Pulls the engine's state into the panes now.
   void refresh();
 
+  // Zoom. Horizontal scales are clamped to 10 … 20,000 points per second and keep the focal time
+  // at x `viewportX` of the visible body; the animated form eases out over 0.18 s on the main
+  // loop's clock (changes of 0.5 pt/s or less apply at once). Vertical factors are clamped to
+  // 1 … 4 and keep the focal document row at `viewportY`.
+  static constexpr double minimumPointsPerSecond = 10;
+  static constexpr double maximumPointsPerSecond = 20000;
+  static constexpr double zoomDuration = 0.18;
+  void applyZoom(double pointsPerSecond, double focalTime, double viewportX);
+  void animateZoom(double pointsPerSecond, double focalTime, double viewportX);
+  void animatedZoom(double factor);
+  void zoomToSelection();
+  void zoomToFit();
+  void applyVerticalZoom(double factor, double focalDocY, double viewportY);
+  double verticalZoom() const { return verticalZoom_; }
+  bool isZooming() const { return static_cast<bool>(zoomTick_); }
+
+  // Keys: while the host is in a window, a key press that no text field is taking is looked up in
+  // the reverse of the key bindings and runs its action. True when the key was taken.
+  bool handleKey(QKeyEvent& event);
+  void dispatch(TimelineShortcut action);
+  void setNudgeInterval(double seconds) { nudgeInterval_ = seconds; }
+
   // A range being dragged out (times in either order), and its end.
   void previewSelection(double from, double to);
   void endSelectionPreview();
@@ -116,6 +144,8 @@ class MultiTrackLayoutItem : public QQuickItem {
 
  protected:
   void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
  private:
@@ -132,6 +162,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   void scheduleRefresh();
   void dragAutoScrollTick();
   double now() const;
+  void zoomStep();
+  void stopZoom();
 
   MultiTrackEngine* engine_ = nullptr;
   MainLoop* mainLoop_ = nullptr;
@@ -140,6 +172,16 @@ class MultiTrackLayoutItem : public QQuickItem {
 
   double pointsPerSecond_ = 80;
   double cardHeight_ = 96;
+  double verticalZoom_ = 1;
+  double nudgeInterval_ = 1;
+  std::unordered_map<KeyShortcut, TimelineShortcut> reverseBindings_;
+  QPointer<QQuickWindow> keyWindow_;
+  DelayedPost zoomTick_;
+  double zoomStartPPS_ = 0;
+  double zoomTargetPPS_ = 0;
+  double zoomFocalTime_ = 0;
+  double zoomViewportX_ = 0;
+  int zoomTicks_ = 0;
   double gutterWidth_ = TimelineHeaderMetrics::trackPanelDefaultWidth;
   double rulerHeight_ = TimelineHeaderMetrics::height;
   ResolvedWaveformBackend backend_ = ResolvedWaveformBackend::shapeLayers;

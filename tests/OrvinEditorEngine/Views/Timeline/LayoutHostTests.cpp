@@ -5,6 +5,8 @@
 
 #include <QWheelEvent>
 
+#include <chrono>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,55 @@ TEST_F(LayoutHost, ARangeSweptOnTheRulerShowsAndLandsInTheEngine) {
   EXPECT_DOUBLE_EQ(h.engine.selection()->start, 1);
   EXPECT_DOUBLE_EQ(h.engine.selection()->end, 3);  // 80 pt a second
   EXPECT_EQ(host->selectionHighlight()->width(), 160);
+}
+
+TEST_F(LayoutHost, CtrlEqualsZoomsFrom80To120AboutTheCentreOnTheLoopsClock) {
+  host->scrollTo(400, 0);
+  QTest::keyClick(&window_, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_TRUE(host->isZooming());
+  h.loop.advance(std::chrono::milliseconds(90));
+  EXPECT_GT(host->pointsPerSecond(), 100);  // eased out: most of the way at half time
+  EXPECT_LT(host->pointsPerSecond(), 120);
+  h.loop.advance(std::chrono::milliseconds(200));
+  EXPECT_FALSE(host->isZooming());
+  EXPECT_EQ(host->pointsPerSecond(), 120);
+  EXPECT_DOUBLE_EQ(host->contentX(), (400 + 400) / 80.0 * 120 - 400);  // the centre time stays centred
+
+  host->animateZoom(std::numeric_limits<double>::quiet_NaN(), 0, 0);  // refused
+  host->animateZoom(0, 0, 0);                                          // clamped to the range
+  EXPECT_EQ(host->pointsPerSecond(), 120);
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_EQ(host->pointsPerSecond(), 10);
+  host->zoomToFit();  // 24 s of material in 800 pt, with a 2 % margin
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->pointsPerSecond(), 800 / (24 * 1.02), 1e-9);
+  EXPECT_EQ(host->contentX(), 0);
+}
+
+TEST_F(LayoutHost, SpacePlaysButTypesIntoAFocusedRenameField) {
+  TrackHeaderItem* header = host->gutter()->header(h.engine.tracks()[0].id);
+  ASSERT_NE(header, nullptr);
+  header->beginRename();
+  settle();
+  QTest::keyClick(&window_, Qt::Key_End);
+  QTest::keyClick(&window_, Qt::Key_Space);
+  EXPECT_FALSE(h.engine.isPlaying());
+  EXPECT_EQ(header->draftName(), "t0 ");
+  QTest::keyClick(&window_, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(h.engine.tracks()[0].name, "t0");  // trimmed: the same name, nothing renamed
+  host->forceActiveFocus();
+  QTest::keyClick(&window_, Qt::Key_Space);
+  EXPECT_TRUE(h.engine.isPlaying());
+}
+
+TEST_F(LayoutHost, CtrlWheelZoomsAboutThePointerAndCtrlShiftWheelTheRowHeight) {
+  wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier);  // at 2 s
+  EXPECT_EQ(host->pointsPerSecond(), 120);
+  EXPECT_DOUBLE_EQ(host->contentX(), 2 * 120 - 160);
+  wheelAt(QPoint(200 + 160, 24 + 288), QPoint(0, 120), Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(host->verticalZoom(), 1.25);
+  EXPECT_EQ(host->lanes()->height(), 40 * 120);
 }
 
 }  // namespace
