@@ -23,6 +23,8 @@
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
+#include "OrvinEditorEngine/Core/PlayheadDriving.h"
+#include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadDrivers.h"
 #include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
@@ -73,6 +75,7 @@ MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(pare
 }
 
 MultiTrackLayoutItem::~MultiTrackLayoutItem() {
+  if (driver_) driver_->stop();
   stopZoom();
   if (keyWindow_) keyWindow_->removeEventFilter(this);
   subscription_ = {};
@@ -158,15 +161,30 @@ void MultiTrackLayoutItem::wirePanes() {
       engine_->seek(t);
     }
   };
-  playhead_->onScrubEnded = [this](double centerX) {
-    if (engine_ == nullptr || !(pointsPerSecond_ > 0)) return;
+  playhead_->onScrubBegan = [this] { scrubbing_ = true; };
+  playhead_->onScrubMoved = [this](double centerX) {
+    // The player follows the handle, unless a range is selected (the release then clears it).
+    if (!scrubbing_ || engine_ == nullptr || !(pointsPerSecond_ > 0) || engine_->selection()) return;
     engine_->seek(std::max(0.0, (contentX_ + centerX) / pointsPerSecond_));
+  };
+  playhead_->onScrubEnded = [this](double centerX) {
+    scrubbing_ = false;
+    if (engine_ == nullptr || !(pointsPerSecond_ > 0)) return;
+    const double time = std::max(0.0, (contentX_ + centerX) / pointsPerSecond_);
+    if (engine_->selection()) {
+      engine_->clearSelection();
+    } else {
+      engine_->seek(time);
+    }
     placePlayhead();
   };
 }
 
 void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoop) {
   stopZoom();
+  if (driver_) driver_->stop();
+  driver_.reset();
+  playing_ = false;
   subscription_ = {};
   engine_ = engine;
   mainLoop_ = mainLoop;
@@ -298,8 +316,81 @@ void MultiTrackLayoutItem::refresh() {
     frontGrid_->setTempo(engine_->tempo());
     frontGrid_->setGridDivision(engine_->gridDivision());
     refreshTrackListHeader();
+    following_ = engine_->isFollowingPlayhead();
+    syncPlayback();
   }
   layoutPanes();
+}
+
+void MultiTrackLayoutItem::syncPlayback() {
+  const bool playing = engine_ != nullptr && engine_->isPlaying();
+  if (playing == playing_) return;
+  playing_ = playing;
+  if (!playing) {
+    if (driver_) driver_->stop();
+    placePlayhead();
+    return;
+  }
+  if (!driver_) {
+    if (mainLoop_ == nullptr) return;
+    driver_ = makePlayheadDriver(*body_, *mainLoop_, 0);
+  }
+  smoothedTime_ = engine_->currentTime();
+  reachedEnd_ = false;
+  lastTickTime_ = now();
+  QPointer<MultiTrackLayoutItem> self(this);
+  driver_->onTick = [self] {
+    if (!self) return;
+    const double at = self->now();
+    const double elapsed = at - self->lastTickTime_;
+    self->lastTickTime_ = at;
+    self->tick(elapsed);
+  };
+  driver_->start();
+}
+
+void MultiTrackLayoutItem::tick(double elapsed) {
+  if (engine_ == nullptr) return;
+  const double dt = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, 0.1);
+  const double playerTime = engine_->currentTime();
+  smoothedTime_ += dt;
+  if (std::fabs(playerTime - smoothedTime_) > 0.25) {
+    smoothedTime_ = playerTime;  // a jump too large to smooth away lands at once
+  } else {
+    smoothedTime_ += (playerTime - smoothedTime_) * 0.15;
+  }
+  placeAt(smoothedTime_);
+  followPlayhead(smoothedTime_);
+  const double duration = engine_->timelineDuration();
+  if (duration > 0 && !engine_->loopRange()) {
+    if (playerTime >= duration) {
+      if (!reachedEnd_) {
+        reachedEnd_ = true;
+        engine_->stop();
+      }
+    } else {
+      reachedEnd_ = false;
+    }
+  }
+}
+
+void MultiTrackLayoutItem::followPlayhead(double time) {
+  if (!following_ || scrubbing_ || autoScrolling_ || !(pointsPerSecond_ > 0) || !body_) return;
+  const double w = body_->width();
+  const double documentWidth = std::max(contentWidth(), lanes_->width());
+  if (!(w > 0) || !(documentWidth > 0)) return;
+  const auto target =
+      FollowScroll::targetOrigin(time * pointsPerSecond_, contentX_, w, documentWidth, followConfiguration_);
+  if (!target || *target == contentX_) return;
+  autoScrolling_ = true;
+  scrollTo(*target, contentY_);
+  autoScrolling_ = false;
+}
+
+void MultiTrackLayoutItem::setFollowing(bool following) {
+  if (following == following_) return;
+  following_ = following;
+  if (engine_ != nullptr) engine_->setFollowingPlayhead(following);
 }
 
 void MultiTrackLayoutItem::refreshTrackListHeader() {
@@ -380,6 +471,8 @@ void MultiTrackLayoutItem::applyScroll() {
 }
 
 void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
+  // The user scrolling during playback takes over from following.
+  if (playing_ && following_ && !autoScrolling_ && !(event.modifiers() & Qt::ControlModifier)) setFollowing(false);
   QPointF delta = event.pixelDelta();
   if (delta.isNull()) delta = QPointF(event.angleDelta()) / 120.0 * wheelNotch;
   if (event.modifiers() & Qt::ControlModifier) {
@@ -599,8 +692,13 @@ void MultiTrackLayoutItem::positionSelection() {
 }
 
 void MultiTrackLayoutItem::placePlayhead() {
-  if (!playhead_ || engine_ == nullptr || !(pointsPerSecond_ > 0)) return;
-  const double x = engine_->currentTime() * pointsPerSecond_ - contentX_;
+  if (engine_ == nullptr) return;
+  placeAt(playing_ ? smoothedTime_ : engine_->currentTime());
+}
+
+void MultiTrackLayoutItem::placeAt(double time) {
+  if (!playhead_ || scrubbing_ || !(pointsPerSecond_ > 0)) return;
+  const double x = time * pointsPerSecond_ - contentX_;
   if (!std::isfinite(x)) return;
   playhead_->setSize({12, height()});
   playhead_->setX(x - 6);

@@ -25,6 +25,7 @@
 
 #include "OrvinEditorEngine/Core/EngineObservers.h"
 #include "OrvinEditorEngine/Core/MainLoop.h"
+#include "OrvinEditorEngine/Models/FollowScroll.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
 #include "OrvinEditorEngine/Models/TimelineShortcut.h"
 #include "OrvinEditorEngine/Models/TimeRange.h"
@@ -49,6 +50,7 @@ class LanesItem;
 class MainLoop;
 class MultiTrackEngine;
 class PlayheadClipItem;
+class PlayheadDriving;
 class PlayheadItem;
 class SyncedPaneItem;
 class TimeRulerItem;
@@ -119,6 +121,16 @@ class MultiTrackLayoutItem : public QQuickItem {
   void dispatch(TimelineShortcut action);
   void setNudgeInterval(double seconds) { nudgeInterval_ = seconds; }
 
+  // Playback: while the engine plays, a display-refresh driver moves the playhead on a smoothed time
+  // pulled toward the player's, and, while following, the lanes turn a page when the playhead leaves
+  // the band the follow configuration sets. A scroll by the user during playback stops following.
+  void tick(double elapsed);
+  void followPlayhead(double time);
+  void setFollowing(bool following);
+  bool isFollowing() const { return following_; }
+  double smoothedTime() const { return smoothedTime_; }
+  void setFollowConfiguration(const PlayheadFollowConfiguration& configuration) { followConfiguration_ = configuration; }
+
   // A range being dragged out (times in either order), and its end.
   void previewSelection(double from, double to);
   void endSelectionPreview();
@@ -164,6 +176,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   double now() const;
   void zoomStep();
   void stopZoom();
+  void syncPlayback();
+  void placeAt(double time);
 
   MultiTrackEngine* engine_ = nullptr;
   MainLoop* mainLoop_ = nullptr;
@@ -173,6 +187,15 @@ class MultiTrackLayoutItem : public QQuickItem {
   double pointsPerSecond_ = 80;
   double cardHeight_ = 96;
   double verticalZoom_ = 1;
+  bool following_ = true;
+  bool playing_ = false;
+  bool scrubbing_ = false;
+  bool autoScrolling_ = false;
+  bool reachedEnd_ = false;
+  double smoothedTime_ = 0;
+  double lastTickTime_ = 0;
+  PlayheadFollowConfiguration followConfiguration_;
+  std::unique_ptr<PlayheadDriving> driver_;
   double nudgeInterval_ = 1;
   std::unordered_map<KeyShortcut, TimelineShortcut> reverseBindings_;
   QPointer<QQuickWindow> keyWindow_;

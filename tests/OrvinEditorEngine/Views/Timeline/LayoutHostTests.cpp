@@ -15,6 +15,7 @@
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
@@ -167,6 +168,35 @@ TEST_F(LayoutHost, CtrlWheelZoomsAboutThePointerAndCtrlShiftWheelTheRowHeight) {
   wheelAt(QPoint(200 + 160, 24 + 288), QPoint(0, 120), Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(host->verticalZoom(), 1.25);
   EXPECT_EQ(host->lanes()->height(), 40 * 120);
+}
+
+TEST_F(LayoutHost, FollowingTurnsAPageAt82PercentAndAUserScrollDuringPlaybackStopsIt) {
+  host->setSize({1200, 600});  // a 1000-point body
+  host->setPointsPerSecond(250);  // 24 s: 6000 points of lanes
+  settle();
+  host->followPlayhead(820 / 250.0);
+  EXPECT_EQ(host->contentX(), 0);
+  host->followPlayhead(821 / 250.0);
+  EXPECT_DOUBLE_EQ(host->contentX(), 521);
+
+  h.engine.play();
+  settle();
+  h.player->time = 10;  // the player jumps: the playhead lands at once and the page turns
+  host->tick(1.0 / 60);
+  EXPECT_DOUBLE_EQ(host->smoothedTime(), 10);
+  EXPECT_DOUBLE_EQ(host->contentX(), 2500 - 300);
+  EXPECT_DOUBLE_EQ(host->playhead()->x(), 2500 - 2200 - 6);
+  h.player->time = 10.02;
+  host->tick(1.0 / 60);  // small gaps are smoothed, not jumped
+  EXPECT_GT(host->smoothedTime(), 10);
+  EXPECT_LT(host->smoothedTime(), 10.02);
+
+  wheelAt(QPoint(700, 300), QPoint(0, -120));
+  EXPECT_FALSE(host->isFollowing());
+  EXPECT_FALSE(h.engine.isFollowingPlayhead());
+  h.player->time = 20;
+  host->tick(1.0 / 60);
+  EXPECT_DOUBLE_EQ(host->contentX(), 2200);  // no page turn any more
 }
 
 }  // namespace
