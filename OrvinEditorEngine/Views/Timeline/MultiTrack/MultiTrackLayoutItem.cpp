@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
+#include <QSGRendererInterface>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+#include "Platform/Logging/Logger.h"
 
 namespace orvin::editor {
 
@@ -239,6 +241,52 @@ void MultiTrackLayoutItem::setGutterWidth(double width) {
 void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {
   backend_ = backend;
   if (lanes_) lanes_->setWaveformBackend(backend);
+}
+
+ResolvedWaveformBackend MultiTrackLayoutItem::chooseWaveformBackend(
+    WaveformRenderingBackend requested, bool gpuAvailable, const std::map<std::string, std::string>& environment) {
+  if (backendChosen_) return backend_;
+  backendChosen_ = true;
+  const ResolvedWaveformBackend resolved = WaveformRenderingBackends::resolve(requested, gpuAvailable, environment);
+  setWaveformBackend(resolved);
+  const auto variable = environment.find(std::string(WaveformRenderingBackends::kEnvironmentVariable));
+  static const platform::Logger log("OrvinEditorEngine", "waveform-backend");
+  log.info("waveform backend resolved: {} (requested: {}, env: {}, metalAvailable: {})",
+           WaveformRenderingBackends::name(resolved), WaveformRenderingBackends::name(requested),
+           variable == environment.end() ? std::string("unset") : variable->second, gpuAvailable);
+  return resolved;
+}
+
+bool MultiTrackLayoutItem::isGpuAvailable() const {
+  const QQuickWindow* shown = window();
+  return shown != nullptr && shown->rendererInterface() != nullptr &&
+         QSGRendererInterface::isApiRhiBased(shown->rendererInterface()->graphicsApi());
+}
+
+void MultiTrackLayoutItem::requestZoomToSelection(std::int64_t tick) {
+  if (tick == lastZoomTick_) return;
+  lastZoomTick_ = tick;
+  if (std::exchange(zoomToSelectionPending_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        zoomToSelectionPending_ = false;
+        zoomToSelection();
+      },
+      Qt::QueuedConnection);
+}
+
+void MultiTrackLayoutItem::requestZoomToFit(std::int64_t tick) {
+  if (tick == lastFitTick_) return;
+  lastFitTick_ = tick;
+  if (std::exchange(zoomToFitPending_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        zoomToFitPending_ = false;
+        zoomToFit();
+      },
+      Qt::QueuedConnection);
 }
 
 void MultiTrackLayoutItem::setTrackMenuActions(std::vector<TrackMenuAction> actions) {

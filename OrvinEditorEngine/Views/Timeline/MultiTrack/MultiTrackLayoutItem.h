@@ -20,7 +20,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <map>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "OrvinEditorEngine/Core/EngineObservers.h"
@@ -85,6 +87,16 @@ class MultiTrackLayoutItem : public QQuickItem {
   void setCardHeight(double height);
   void setGutterWidth(double width);
   void setWaveformBackend(ResolvedWaveformBackend backend);
+  // Chooses the waveform backend once for this timeline (later calls change nothing) from the
+  // request, whether the window renders through a GPU API, and the environment's override, and
+  // logs the choice. Returns the backend in force.
+  ResolvedWaveformBackend chooseWaveformBackend(WaveformRenderingBackend requested, bool gpuAvailable,
+                                                const std::map<std::string, std::string>& environment);
+  // Whether this item's window draws through a GPU API (not the software renderer).
+  bool isGpuAvailable() const;
+  // Zoom requests by counter: each new value asks once, at the next turn of the event loop.
+  void requestZoomToSelection(std::int64_t tick);
+  void requestZoomToFit(std::int64_t tick);
   void setTrackMenuActions(std::vector<TrackMenuAction> actions);
   void setDark(bool dark);
 
@@ -188,6 +200,11 @@ class MultiTrackLayoutItem : public QQuickItem {
   double cardHeight_ = 96;
   double verticalZoom_ = 1;
   bool following_ = true;
+  bool backendChosen_ = false;
+  std::int64_t lastZoomTick_ = 0;
+  std::int64_t lastFitTick_ = 0;
+  bool zoomToSelectionPending_ = false;
+  bool zoomToFitPending_ = false;
   bool playing_ = false;
   bool scrubbing_ = false;
   bool autoScrolling_ = false;

@@ -20,6 +20,7 @@
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
+#include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
 
 namespace orvin::editor {
@@ -197,6 +198,34 @@ TEST_F(LayoutHost, FollowingTurnsAPageAt82PercentAndAUserScrollDuringPlaybackSto
   h.player->time = 20;
   host->tick(1.0 / 60);
   EXPECT_DOUBLE_EQ(host->contentX(), 2200);  // no page turn any more
+}
+
+TEST_F(LayoutHost, ChoosesTheWaveformBackendOnceAndLogsTheChoice) {
+  platform::LogCapture capture({.subsystem = "OrvinEditorEngine", .category = "waveform-backend"});
+  EXPECT_FALSE(host->isGpuAvailable());  // the software renderer
+  EXPECT_EQ(host->chooseWaveformBackend(WaveformRenderingBackend::automatic, host->isGpuAvailable(), {}),
+            ResolvedWaveformBackend::shapeLayers);
+  EXPECT_EQ(host->chooseWaveformBackend(WaveformRenderingBackend::metal, true, {}),
+            ResolvedWaveformBackend::shapeLayers);  // chosen once
+  EXPECT_EQ(capture.messages(), std::vector<std::string>{"waveform backend resolved: shapeLayers (requested: "
+                                                         "automatic, env: unset, metalAvailable: false)"});
+  MultiTrackLayoutItem other;
+  other.chooseWaveformBackend(WaveformRenderingBackend::automatic, true, {{"ORVINEDITOR_WAVEFORM_BACKEND", "METAL"}});
+  EXPECT_EQ(capture.messages().back(),
+            "waveform backend resolved: metal (requested: automatic, env: METAL, metalAvailable: true)");
+}
+
+TEST_F(LayoutHost, ZoomRequestsByCounterRunOnceAtTheNextTurn) {
+  host->requestZoomToFit(1);
+  host->requestZoomToFit(1);
+  EXPECT_EQ(host->pointsPerSecond(), 80);
+  settle();
+  EXPECT_TRUE(host->isZooming());
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->pointsPerSecond(), 800 / (24 * 1.02), 1e-9);
+  host->requestZoomToFit(1);  // the same tick asks for nothing
+  settle();
+  EXPECT_FALSE(host->isZooming());
 }
 
 }  // namespace
