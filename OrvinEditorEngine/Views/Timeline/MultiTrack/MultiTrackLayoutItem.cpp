@@ -236,6 +236,25 @@ void MultiTrackLayoutItem::setGutterWidth(double width) {
   if (clamped == gutterWidth_) return;
   gutterWidth_ = clamped;
   layoutPanes();
+  emit trackPanelWidthChanged();
+}
+
+void MultiTrackLayoutItem::beginPanelResize() {
+  resizeStartWidth_ = gutterWidth_;
+  resizing_ = false;
+}
+
+void MultiTrackLayoutItem::resizePanel(double translationX) {
+  if (!resizeStartWidth_ || !std::isfinite(translationX)) return;
+  if (!resizing_ && std::fabs(translationX) < 1) return;
+  resizing_ = true;
+  setGutterWidth(*resizeStartWidth_ + translationX);
+  emit trackPanelWidthEdited(gutterWidth_);
+}
+
+void MultiTrackLayoutItem::endPanelResize() {
+  resizeStartWidth_.reset();
+  resizing_ = false;
 }
 
 void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {

@@ -72,6 +72,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   QML_ELEMENT
   Q_PROPERTY(double contentX READ contentX NOTIFY scrolled)
   Q_PROPERTY(double contentY READ contentY NOTIFY scrolled)
+  Q_PROPERTY(double trackPanelWidth READ trackPanelWidth NOTIFY trackPanelWidthChanged)
 
  public:
   // Wheel travel of one notch without pixel deltas, in points.
@@ -163,8 +164,18 @@ class MultiTrackLayoutItem : public QQuickItem {
   int lanesRehosts() const { return lanesRehosts_; }
   int gutterRehosts() const { return gutterRehosts_; }
 
+  // The track panel's resize handle: a drag from the width at its start, recognised after 1 pt,
+  // kept within 160 … 400 points; every change is also announced for the owner's stored setting.
+  double trackPanelWidth() const { return gutterWidth_; }
+  Q_INVOKABLE void beginPanelResize();
+  Q_INVOKABLE void resizePanel(double translationX);
+  Q_INVOKABLE void endPanelResize();
+
  signals:
   void scrolled();
+  void trackPanelWidthChanged();
+  // The user dragged the panel to `width`; the owner stores it.
+  void trackPanelWidthEdited(double width);
 
  protected:
   void componentComplete() override;
@@ -200,6 +211,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   double cardHeight_ = 96;
   double verticalZoom_ = 1;
   bool following_ = true;
+  std::optional<double> resizeStartWidth_;
+  bool resizing_ = false;
   bool backendChosen_ = false;
   std::int64_t lastZoomTick_ = 0;
   std::int64_t lastFitTick_ = 0;

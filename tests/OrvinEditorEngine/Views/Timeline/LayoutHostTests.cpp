@@ -228,5 +228,29 @@ TEST_F(LayoutHost, ZoomRequestsByCounterRunOnceAtTheNextTurn) {
   EXPECT_FALSE(host->isZooming());
 }
 
+TEST_F(LayoutHost, TheTrackPanelResizesWithinItsRangeAndItsHandleKeepsNoCursorBehind) {
+  auto* view = make<QQuickItem>("import OrvinEditor.Timeline\nMultiTrackView { width: 1000; height: 600 }");
+  auto* timeline = view->property("host").value<MultiTrackLayoutItem*>();
+  ASSERT_NE(timeline, nullptr);
+  timeline->setEngine(&h.engine, &h.loop);
+  host->setVisible(false);
+  settle();
+  std::vector<double> edited;
+  QObject::connect(timeline, &MultiTrackLayoutItem::trackPanelWidthEdited, [&](double w) { edited.push_back(w); });
+  auto* handle = view->findChild<QQuickItem*>(QStringLiteral("panelResizeHandle"));
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->cursor().shape(), Qt::SizeHorCursor);
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200, 300));
+  QTest::mouseMove(&window_, QPoint(260, 300));
+  QTest::mouseMove(&window_, QPoint(200 + 400, 300));
+  QTest::mouseMove(&window_, QPoint(20, 300));
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(20, 300));
+  EXPECT_EQ(edited, (std::vector<double>{260, 400, 160}));
+  EXPECT_EQ(timeline->trackPanelWidth(), 160);
+  EXPECT_EQ(timeline->body()->x(), 160);
+  EXPECT_EQ(handle->x(), 156);
+  timeline->setEngine(nullptr, nullptr);
+}
+
 }  // namespace
 }  // namespace orvin::editor
