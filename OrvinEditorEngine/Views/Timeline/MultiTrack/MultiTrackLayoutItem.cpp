@@ -99,6 +99,7 @@ void MultiTrackLayoutItem::makePanes() {
   lanes_ = adopt(new LanesItem(body_), *this);
   selection_ = new FillItem(lanes_, QColor(0, 122, 255, 46));
   selection_->setVisible(false);
+  selection_->setZ(2);  // over the cards, a dragged one included
   frontGrid_ = new GridlineItem(this);
   frontGrid_->setRole(GridlineItem::Role::gridOverClips);
   gutterPane_ = new SyncedPaneItem(this);
