@@ -73,10 +73,16 @@ KeyEventData timelineKeyEventData(const QKeyEvent& event) {
   KeyEventData data;
   data.keyCode = keyCodeOf(event);
   data.text = event.text().toStdString();
-  for (const auto& [qtModifier, flag] : kModifiers) {
-    if (event.modifiers().testFlag(qtModifier)) data.modifiers |= flag;
-  }
+  data.modifiers = timelineModifierFlags(event.modifiers());
   return data;
+}
+
+platform::EventFlags timelineModifierFlags(Qt::KeyboardModifiers modifiers) {
+  platform::EventFlags flags = platform::ModifierFlag::none;
+  for (const auto& [qtModifier, flag] : kModifiers) {
+    if (modifiers.testFlag(qtModifier)) flags |= flag;
+  }
+  return flags;
 }
 
 }  // namespace orvin::editor

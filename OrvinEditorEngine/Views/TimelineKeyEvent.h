@@ -12,6 +12,8 @@
 // Pure; any thread.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include "OrvinEditorEngine/Models/KeyEventData.h"
 
 class QKeyEvent;
@@ -19,5 +21,9 @@ class QKeyEvent;
 namespace orvin::editor {
 
 KeyEventData timelineKeyEventData(const QKeyEvent& event);
+
+// The modifier flags of a pointer or key event, named as above; what the timeline's gestures read
+// at the moment they decide.
+platform::EventFlags timelineModifierFlags(Qt::KeyboardModifiers modifiers);
 
 }  // namespace orvin::editor

@@ -1,0 +1,783 @@
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRectangleNode>
+#include <QSGRendererInterface>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Models/KeyEventData.h"
+#include "OrvinEditorEngine/Models/TimelineKeyBindings.h"
+#include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
+#include "OrvinEditorEngine/Views/EditorInk.h"
+#include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Grid/GridlineItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
+#include "OrvinEditorEngine/Core/PlayheadDriving.h"
+#include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadDrivers.h"
+#include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
+#include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
+#include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+#include "Platform/Logging/Logger.h"
+
+namespace orvin::editor {
+
+namespace {
+
+double clamp0(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
+
+// A solid rectangle: the selection highlight.
+class FillItem : public QQuickItem {
+ public:
+  explicit FillItem(QQuickItem* parent, QColor color) : QQuickItem(parent), color_(color) {
+    setFlag(ItemHasContents, true);
+  }
+
+ protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+    auto* node = static_cast<QSGRectangleNode*>(old);
+    if (node == nullptr) node = window()->createRectangleNode();
+    node->setRect(boundingRect());
+    node->setColor(color_);
+    return node;
+  }
+
+ private:
+  QColor color_;
+};
+
+template <typename T>
+T* adopt(T* item, QQuickItem& host) {
+  QQmlEngine::setContextForObject(item, qmlContext(&host));
+  return item;
+}
+
+}  // namespace
+
+MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(parent) {
+  setClip(true);
+  reverseBindings_ = TimelineKeyBindings::defaults().reverseMap();
+  dragScrollTimer_.setInterval(1000 / 60);
+  connect(&dragScrollTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::dragAutoScrollTick);
+  quietRowTimer_.setSingleShot(true);
+  quietRowTimer_.setInterval(120);
+  connect(&quietRowTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::updateVirtualization);
+}
+
+MultiTrackLayoutItem::~MultiTrackLayoutItem() {
+  if (driver_) driver_->stop();
+  stopZoom();
+  if (keyWindow_) keyWindow_->removeEventFilter(this);
+  subscription_ = {};
+  if (clipOverrides_) clipOverrides_->onChange = nullptr;
+}
+
+void MultiTrackLayoutItem::componentComplete() {
+  QQuickItem::componentComplete();
+  makePanes();
+  wirePanes();
+  layoutPanes();
+}
+
+void MultiTrackLayoutItem::makePanes() {
+  // Back to front.
+  backdrop_ = new GridlineItem(this);
+  backdrop_->setRole(GridlineItem::Role::backdrop);
+  body_ = new FocalPaneItem(this);
+  lanes_ = adopt(new LanesItem(body_), *this);
+  selection_ = new FillItem(lanes_, QColor(0, 122, 255, 46));
+  selection_->setVisible(false);
+  selection_->setZ(2);  // over the cards, a dragged one included
+  frontGrid_ = new GridlineItem(this);
+  frontGrid_->setRole(GridlineItem::Role::gridOverClips);
+  gutterPane_ = new SyncedPaneItem(this);
+  gutter_ = adopt(new GutterItem(gutterPane_), *this);
+  rulerPane_ = new SyncedPaneItem(this);
+  ruler_ = new TimeRulerItem(rulerPane_);
+  QQmlEngine* qml = qmlEngine(this);
+  if (qml != nullptr) {
+    QQmlComponent component(qml);
+    component.setData("import OrvinEditor.Timeline\nTrackListHeader {}", QUrl());
+    corner_ = qobject_cast<TrackListHeaderItem*>(component.create(qmlContext(this)));
+    if (corner_ != nullptr) {
+      corner_->setParent(this);
+      corner_->setParentItem(this);
+    }
+  }
+  playheadClip_ = new PlayheadClipItem(this);
+  playhead_ = new PlayheadItem(playheadClip_);
+  playhead_->setVisible(false);
+}
+
+void MultiTrackLayoutItem::wirePanes() {
+  rulerPane_->setWheelTarget(body_);
+  gutterPane_->setWheelTarget(body_);
+  body_->onWheel = [this](QWheelEvent& event) { wheel(event); };
+  body_->onMagnify = [this](double m, QPointF scene) {
+    if (!(pointsPerSecond_ > 0)) return;
+    stopZoom();
+    const double docX = body_->mapFromScene(scene).x() + contentX_;
+    applyZoom((m + 1) * pointsPerSecond_, docX / pointsPerSecond_, docX - contentX_);
+  };
+  body_->onVerticalMagnify = [this](double m, QPointF scene) {
+    const double docY = body_->mapFromScene(scene).y() + contentY_;
+    applyVerticalZoom((m + 1) * verticalZoom_, docY, docY - contentY_);
+  };
+  lanes_->setShared(&edgeScroller_, &rangeSelection_);
+  lanes_->setWindows(&rowWindow_, &columnWindow_);
+  gutter_->setEdgeScroller(&edgeScroller_);
+  gutter_->setRowWindow(&gutterRowWindow_);
+
+  rangeSelection_.onPreview = [this](double a, double b) { previewSelection(a, b); };
+  rangeSelection_.onCommit = [this](double a, double b) {
+    if (engine_ != nullptr) engine_->selectRange(a, b);
+    endSelectionPreview();
+  };
+  rangeSelection_.onClear = [this] { endSelectionPreview(); };
+  edgeScroller_.onBegin = [this] { dragScrollTimer_.start(); };
+  edgeScroller_.onEnd = [this] { dragScrollTimer_.stop(); };
+
+  auto& ruler = ruler_->controller();
+  ruler.onSelectRangePreview = [this](double a, double b) { previewSelection(a, b); };
+  ruler.onSelectRange = [this](double a, double b) {
+    if (engine_ != nullptr) engine_->selectRange(a, b);
+    endSelectionPreview();
+  };
+  ruler.onSeek = [this](double t) {
+    if (engine_ == nullptr) return;
+    // A click on the ruler while a range is selected clears the range instead of seeking.
+    if (engine_->selection()) {
+      engine_->clearSelection();
+    } else {
+      engine_->seek(t);
+    }
+  };
+  playhead_->onScrubBegan = [this] { scrubbing_ = true; };
+  playhead_->onScrubMoved = [this](double centerX) {
+    // The player follows the handle, unless a range is selected (the release then clears it).
+    if (!scrubbing_ || engine_ == nullptr || !(pointsPerSecond_ > 0) || engine_->selection()) return;
+    engine_->seek(std::max(0.0, (contentX_ + centerX) / pointsPerSecond_));
+  };
+  playhead_->onScrubEnded = [this](double centerX) {
+    scrubbing_ = false;
+    if (engine_ == nullptr || !(pointsPerSecond_ > 0)) return;
+    const double time = std::max(0.0, (contentX_ + centerX) / pointsPerSecond_);
+    if (engine_->selection()) {
+      engine_->clearSelection();
+    } else {
+      engine_->seek(time);
+    }
+    placePlayhead();
+  };
+}
+
+void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoop) {
+  stopZoom();
+  if (driver_) driver_->stop();
+  driver_.reset();
+  playing_ = false;
+  subscription_ = {};
+  engine_ = engine;
+  mainLoop_ = mainLoop;
+  lastLanesSignature_.reset();
+  lastGutterSignature_.reset();
+  lastTrackListHeaderSignature_.reset();
+  if (clipOverrides_) clipOverrides_->onChange = nullptr;
+  clipOverrides_ = mainLoop ? ClipRenderOverrideStore::make(*mainLoop) : nullptr;
+  if (lanes_) {
+    lanes_->setEngine(engine);
+    lanes_->setClipOverrides(clipOverrides_);
+  }
+  if (gutter_) gutter_->setEngine(engine);
+  if (engine != nullptr) subscription_ = engine->subscribe([this](EngineProperty) { scheduleRefresh(); });
+  refresh();
+}
+
+void MultiTrackLayoutItem::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshPending_ = false;
+        refresh();
+      },
+      Qt::QueuedConnection);
+}
+
+void MultiTrackLayoutItem::setPointsPerSecond(double pointsPerSecond) {
+  if (!(pointsPerSecond > 0) || !std::isfinite(pointsPerSecond)) return;  // refused at the view's boundary
+  if (pointsPerSecond == pointsPerSecond_) return;
+  pointsPerSecond_ = pointsPerSecond;
+  refresh();
+}
+
+void MultiTrackLayoutItem::setCardHeight(double height) {
+  if (!(height > 0) || !std::isfinite(height) || height == cardHeight_) return;
+  cardHeight_ = height;
+  refresh();
+}
+
+void MultiTrackLayoutItem::setGutterWidth(double width) {
+  const double clamped = std::clamp(std::isfinite(width) ? width : TimelineHeaderMetrics::trackPanelDefaultWidth,
+                                    TimelineHeaderMetrics::trackPanelMinimumWidth,
+                                    TimelineHeaderMetrics::trackPanelMaximumWidth);
+  if (clamped == gutterWidth_) return;
+  gutterWidth_ = clamped;
+  layoutPanes();
+  emit trackPanelWidthChanged();
+}
+
+void MultiTrackLayoutItem::beginPanelResize() {
+  resizeStartWidth_ = gutterWidth_;
+  resizing_ = false;
+}
+
+void MultiTrackLayoutItem::resizePanel(double translationX) {
+  if (!resizeStartWidth_ || !std::isfinite(translationX)) return;
+  if (!resizing_ && std::fabs(translationX) < 1) return;
+  resizing_ = true;
+  setGutterWidth(*resizeStartWidth_ + translationX);
+  emit trackPanelWidthEdited(gutterWidth_);
+}
+
+void MultiTrackLayoutItem::endPanelResize() {
+  resizeStartWidth_.reset();
+  resizing_ = false;
+}
+
+void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {
+  backend_ = backend;
+  if (lanes_) lanes_->setWaveformBackend(backend);
+}
+
+ResolvedWaveformBackend MultiTrackLayoutItem::chooseWaveformBackend(
+    WaveformRenderingBackend requested, bool gpuAvailable, const std::map<std::string, std::string>& environment) {
+  if (backendChosen_) return backend_;
+  backendChosen_ = true;
+  const ResolvedWaveformBackend resolved = WaveformRenderingBackends::resolve(requested, gpuAvailable, environment);
+  setWaveformBackend(resolved);
+  const auto variable = environment.find(std::string(WaveformRenderingBackends::kEnvironmentVariable));
+  static const platform::Logger log("OrvinEditorEngine", "waveform-backend");
+  log.info("waveform backend resolved: {} (requested: {}, env: {}, metalAvailable: {})",
+           WaveformRenderingBackends::name(resolved), WaveformRenderingBackends::name(requested),
+           variable == environment.end() ? std::string("unset") : variable->second, gpuAvailable);
+  return resolved;
+}
+
+bool MultiTrackLayoutItem::isGpuAvailable() const {
+  const QQuickWindow* shown = window();
+  return shown != nullptr && shown->rendererInterface() != nullptr &&
+         QSGRendererInterface::isApiRhiBased(shown->rendererInterface()->graphicsApi());
+}
+
+void MultiTrackLayoutItem::requestZoomToSelection(std::int64_t tick) {
+  if (tick == lastZoomTick_) return;
+  lastZoomTick_ = tick;
+  if (std::exchange(zoomToSelectionPending_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        zoomToSelectionPending_ = false;
+        zoomToSelection();
+      },
+      Qt::QueuedConnection);
+}
+
+void MultiTrackLayoutItem::requestZoomToFit(std::int64_t tick) {
+  if (tick == lastFitTick_) return;
+  lastFitTick_ = tick;
+  if (std::exchange(zoomToFitPending_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        zoomToFitPending_ = false;
+        zoomToFit();
+      },
+      Qt::QueuedConnection);
+}
+
+void MultiTrackLayoutItem::setTrackMenuActions(std::vector<TrackMenuAction> actions) {
+  menuActions_ = std::move(actions);
+  lastGutterSignature_.reset();
+  refresh();
+}
+
+void MultiTrackLayoutItem::setDark(bool dark) {
+  dark_ = dark;
+  if (!lanes_) return;
+  lanes_->setDark(dark);
+  gutter_->setDark(dark);
+  ruler_->setDark(dark);
+  backdrop_->setDark(dark);
+  frontGrid_->setDark(dark);
+  if (corner_) corner_->setDark(dark);
+}
+
+double MultiTrackLayoutItem::contentWidth() const {
+  const double duration = engine_ ? engine_->timelineDuration() : 0;
+  return clamp0(duration * pointsPerSecond_);
+}
+
+double MultiTrackLayoutItem::lanesHeight() const {
+  const double rows = engine_ ? static_cast<double>(engine_->tracks().size()) : 0;
+  return clamp0(rows * cardHeight_);
+}
+
+void MultiTrackLayoutItem::refresh() {
+  if (!lanes_) return;
+  if (engine_ != nullptr) {
+    LanesInputs lanes;
+    lanes.tracks = engine_->tracks();
+    lanes.timelineWidth = std::max(contentWidth(), clamp0(width() - gutterWidth_));
+    lanes.pointsPerSecond = pointsPerSecond_;
+    lanes.waveformDisplayScale = engine_->waveformDisplayScale();
+    lanes.selectedClipID = engine_->selectedClipID();
+    lanes.selectedTrackIDs = engine_->selectedTrackIDs();
+    lanes.cardHeight = cardHeight_;
+    lanes.allowsClipHorizontalMove = true;
+    lanes.allowsClipLaneMove = true;
+    lanes.orderVersion = engine_->orderVersion();
+    const std::size_t lanesSignature = lanesContentSignature(lanes);
+    if (lastLanesSignature_ != lanesSignature) {
+      lastLanesSignature_ = lanesSignature;
+      ++lanesRehosts_;
+      lanes_->setInputs(std::move(lanes));
+    }
+    GutterInputs gutter;
+    gutter.tracks = engine_->tracks();
+    gutter.selectedTrackIDs = engine_->selectedTrackIDs();
+    gutter.mutedTrackIDs = engine_->mutedTrackIDs();
+    gutter.soloedTrackIDs = engine_->soloedTrackIDs();
+    gutter.faderDB = {engine_->faderDB().begin(), engine_->faderDB().end()};
+    for (const auto& action : menuActions_) gutter.trackMenuActionTitles.push_back(action.title);
+    gutter.cardHeight = cardHeight_;
+    gutter.orderVersion = engine_->orderVersion();
+    const std::size_t gutterSignature = gutterContentSignature(gutter);
+    if (lastGutterSignature_ != gutterSignature) {
+      lastGutterSignature_ = gutterSignature;
+      ++gutterRehosts_;
+      gutter_->setInputs(std::move(gutter), menuActions_);
+    }
+    ruler_->setPointsPerSecond(pointsPerSecond_);
+    ruler_->setTotalDuration(engine_->timelineDuration());
+    ruler_->setSelection(engine_->selection());
+    ruler_->setMarkers(engine_->markers());
+    ruler_->setGridMode(engine_->gridMode());
+    ruler_->setTempo(engine_->tempo());
+    backdrop_->setRowHeight(cardHeight_);
+    for (GridlineItem* grid : {backdrop_, frontGrid_}) grid->setPointsPerSecond(pointsPerSecond_);
+    frontGrid_->setSnapInterval(engine_->effectiveSnapInterval());
+    frontGrid_->setGridMode(engine_->gridMode());
+    frontGrid_->setTempo(engine_->tempo());
+    frontGrid_->setGridDivision(engine_->gridDivision());
+    refreshTrackListHeader();
+    following_ = engine_->isFollowingPlayhead();
+    syncPlayback();
+  }
+  layoutPanes();
+}
+
+void MultiTrackLayoutItem::syncPlayback() {
+  const bool playing = engine_ != nullptr && engine_->isPlaying();
+  if (playing == playing_) return;
+  playing_ = playing;
+  if (!playing) {
+    if (driver_) driver_->stop();
+    placePlayhead();
+    return;
+  }
+  if (!driver_) {
+    if (mainLoop_ == nullptr) return;
+    driver_ = makePlayheadDriver(*body_, *mainLoop_, 0);
+  }
+  smoothedTime_ = engine_->currentTime();
+  reachedEnd_ = false;
+  lastTickTime_ = now();
+  QPointer<MultiTrackLayoutItem> self(this);
+  driver_->onTick = [self] {
+    if (!self) return;
+    const double at = self->now();
+    const double elapsed = at - self->lastTickTime_;
+    self->lastTickTime_ = at;
+    self->tick(elapsed);
+  };
+  driver_->start();
+}
+
+void MultiTrackLayoutItem::tick(double elapsed) {
+  if (engine_ == nullptr) return;
+  const double dt = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, 0.1);
+  const double playerTime = engine_->currentTime();
+  smoothedTime_ += dt;
+  if (std::fabs(playerTime - smoothedTime_) > 0.25) {
+    smoothedTime_ = playerTime;  // a jump too large to smooth away lands at once
+  } else {
+    smoothedTime_ += (playerTime - smoothedTime_) * 0.15;
+  }
+  placeAt(smoothedTime_);
+  followPlayhead(smoothedTime_);
+  const double duration = engine_->timelineDuration();
+  if (duration > 0 && !engine_->loopRange()) {
+    if (playerTime >= duration) {
+      if (!reachedEnd_) {
+        reachedEnd_ = true;
+        engine_->stop();
+      }
+    } else {
+      reachedEnd_ = false;
+    }
+  }
+}
+
+void MultiTrackLayoutItem::followPlayhead(double time) {
+  if (!following_ || scrubbing_ || autoScrolling_ || !(pointsPerSecond_ > 0) || !body_) return;
+  const double w = body_->width();
+  const double documentWidth = std::max(contentWidth(), lanes_->width());
+  if (!(w > 0) || !(documentWidth > 0)) return;
+  const auto target =
+      FollowScroll::targetOrigin(time * pointsPerSecond_, contentX_, w, documentWidth, followConfiguration_);
+  if (!target || *target == contentX_) return;
+  autoScrolling_ = true;
+  scrollTo(*target, contentY_);
+  autoScrolling_ = false;
+}
+
+void MultiTrackLayoutItem::setFollowing(bool following) {
+  if (following == following_) return;
+  following_ = following;
+  if (engine_ != nullptr) engine_->setFollowingPlayhead(following);
+}
+
+void MultiTrackLayoutItem::refreshTrackListHeader() {
+  if (engine_ == nullptr || corner_ == nullptr) return;
+  std::size_t signature = engine_->tracks().size();
+  signature = signature * 1000003 + engine_->selectedTrackIDs().size();
+  signature = signature * 4 + (engine_->hasAnyMute() ? 2 : 0) + (engine_->hasAnySolo() ? 1 : 0);
+  if (lastTrackListHeaderSignature_ == signature) return;
+  lastTrackListHeaderSignature_ = signature;
+  QPointer<MultiTrackLayoutItem> self(this);
+  corner_->setContent({static_cast<std::int64_t>(engine_->tracks().size()),
+                       static_cast<std::int64_t>(engine_->selectedTrackIDs().size()), engine_->hasAnyMute(),
+                       engine_->hasAnySolo(), {},
+                       [self] {
+                         if (!self || self->engine_ == nullptr) return;
+                         const auto selected = self->engine_->selectedTrackIDs();
+                         for (const auto& id : selected) self->engine_->removeTrack(id);
+                       },
+                       [self] {
+                         if (self && self->engine_) self->engine_->clearAllMutes();
+                       },
+                       [self] {
+                         if (self && self->engine_) self->engine_->clearAllSolos();
+                       }});
+}
+
+void MultiTrackLayoutItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) refresh();
+}
+
+void MultiTrackLayoutItem::layoutPanes() {
+  if (!body_) return;
+  const double w = width(), h = height(), gw = gutterWidth_, rh = rulerHeight_;
+  const QRectF bodyFrame(gw, rh, clamp0(w - gw), clamp0(h - rh));
+  if (corner_) corner_->setSize({gw, rh});
+  rulerPane_->setPosition({gw, 0});
+  rulerPane_->setSize({clamp0(w - gw), rh});
+  ruler_->setSize(rulerPane_->size());
+  gutterPane_->setPosition({0, rh});
+  gutterPane_->setSize({gw, clamp0(h - rh)});
+  gutter_->setWidth(gw);
+  body_->setPosition(bodyFrame.topLeft());
+  body_->setSize(bodyFrame.size());
+  for (GridlineItem* grid : {backdrop_, frontGrid_}) {
+    grid->setPosition(bodyFrame.topLeft());
+    grid->setSize(bodyFrame.size());
+  }
+  playheadClip_->setPosition({gw, 0});
+  playheadClip_->setSize({clamp0(w - gw), h});
+  playhead_->setHeight(h);
+  scrollTo(contentX_, contentY_);
+  positionSelection();
+  placePlayhead();
+}
+
+void MultiTrackLayoutItem::scrollTo(double x, double y) {
+  if (!body_) return;
+  const double maxX = clamp0(std::max(contentWidth(), lanes_->width()) - body_->width());
+  const double maxY = clamp0(lanesHeight() - body_->height());
+  const double newX = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, maxX);
+  const double newY = std::clamp(std::isfinite(y) ? y : 0.0, 0.0, maxY);
+  const bool moved = newX != contentX_ || newY != contentY_;
+  contentX_ = newX;
+  contentY_ = newY;
+  applyScroll();
+  if (moved) emit scrolled();
+}
+
+void MultiTrackLayoutItem::applyScroll() {
+  lanes_->setPosition({-contentX_, -contentY_});
+  gutter_->setPosition({0, -contentY_});
+  ruler_->setContentX(contentX_);
+  backdrop_->setContentOffset(contentX_, contentY_);
+  frontGrid_->setContentOffset(contentX_, 0);
+  placePlayhead();
+  updateVirtualization();
+}
+
+void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
+  // The user scrolling during playback takes over from following.
+  if (playing_ && following_ && !autoScrolling_ && !(event.modifiers() & Qt::ControlModifier)) setFollowing(false);
+  QPointF delta = event.pixelDelta();
+  if (delta.isNull()) delta = QPointF(event.angleDelta()) / 120.0 * wheelNotch;
+  if (event.modifiers() & Qt::ControlModifier) {
+    // Ctrl zooms about the pointer (with Shift, the row height), a notch at a time.
+    const double notches = event.angleDelta().y() / 120.0;
+    const QPointF at = body_->mapFromScene(event.scenePosition());
+    if (event.modifiers() & Qt::ShiftModifier) {
+      applyVerticalZoom(verticalZoom_ * std::pow(1.25, notches), at.y() + contentY_, at.y());
+    } else if (pointsPerSecond_ > 0) {
+      stopZoom();
+      applyZoom(pointsPerSecond_ * std::pow(1.5, notches), (at.x() + contentX_) / pointsPerSecond_, at.x());
+    }
+    return;
+  }
+  // Shift turns a vertical wheel sideways.
+  if ((event.modifiers() & Qt::ShiftModifier) && delta.x() == 0) delta = QPointF(delta.y(), 0);
+  scrollTo(contentX_ - delta.x(), contentY_ - delta.y());
+}
+
+void MultiTrackLayoutItem::applyZoom(double pointsPerSecond, double focalTime, double viewportX) {
+  if (!std::isfinite(pointsPerSecond) || !std::isfinite(focalTime) || !std::isfinite(viewportX)) return;
+  pointsPerSecond_ = std::clamp(pointsPerSecond, minimumPointsPerSecond, maximumPointsPerSecond);
+  refresh();
+  scrollTo(focalTime * pointsPerSecond_ - viewportX, contentY_);
+}
+
+void MultiTrackLayoutItem::animateZoom(double pointsPerSecond, double focalTime, double viewportX) {
+  if (!std::isfinite(pointsPerSecond)) return;  // a zoom of NaN or infinity is refused here
+  const double target = std::clamp(pointsPerSecond, minimumPointsPerSecond, maximumPointsPerSecond);
+  if (std::fabs(target - pointsPerSecond_) <= 0.5 || mainLoop_ == nullptr) {
+    stopZoom();
+    applyZoom(target, focalTime, viewportX);
+    return;
+  }
+  stopZoom();
+  zoomStartPPS_ = pointsPerSecond_;
+  zoomTargetPPS_ = target;
+  zoomFocalTime_ = focalTime;
+  zoomViewportX_ = viewportX;
+  zoomTicks_ = 0;
+  zoomStep();
+}
+
+// One step of 1/60 s on the main loop's clock.
+void MultiTrackLayoutItem::zoomStep() {
+  QPointer<MultiTrackLayoutItem> self(this);
+  zoomTick_ = mainLoop_->postDelayed(std::chrono::microseconds(16667), [self] {
+    if (!self) return;
+    ++self->zoomTicks_;
+    const double u = std::min(1.0, self->zoomTicks_ / 60.0 / zoomDuration);
+    const double eased = 1 - std::pow(1 - u, 3);
+    const double pps = self->zoomStartPPS_ + (self->zoomTargetPPS_ - self->zoomStartPPS_) * eased;
+    if (u >= 1) {
+      self->zoomTick_ = {};
+      self->applyZoom(self->zoomTargetPPS_, self->zoomFocalTime_, self->zoomViewportX_);
+      return;
+    }
+    self->applyZoom(pps, self->zoomFocalTime_, self->zoomViewportX_);
+    self->zoomStep();
+  });
+}
+
+void MultiTrackLayoutItem::stopZoom() {
+  zoomTick_.cancel();
+  zoomTick_ = {};
+}
+
+void MultiTrackLayoutItem::animatedZoom(double factor) {
+  const double w = body_ ? body_->width() : 0;
+  if (!(pointsPerSecond_ > 0) || !(w > 1) || !(engine_ && engine_->timelineDuration() > 0)) return;
+  const double v = w * 0.5;
+  animateZoom(factor * pointsPerSecond_, (contentX_ + v) / pointsPerSecond_, v);
+}
+
+void MultiTrackLayoutItem::zoomToSelection() {
+  const auto selection = engine_ ? engine_->selection() : std::nullopt;
+  const double w = body_ ? body_->width() : 0;
+  if (!selection || !(selection->end - selection->start > 0) || !(w > 1) || !(engine_->timelineDuration() > 0)) return;
+  animateZoom(w / (selection->end - selection->start), selection->start, 0);
+}
+
+void MultiTrackLayoutItem::zoomToFit() {
+  const double duration = engine_ ? engine_->timelineDuration() : 0;
+  const double w = body_ ? body_->width() : 0;
+  if (!(duration > 0) || !(w > 1)) return;
+  animateZoom(w / (duration * 1.02), 0, 0);
+}
+
+void MultiTrackLayoutItem::applyVerticalZoom(double factor, double focalDocY, double viewportY) {
+  const double old = verticalZoom_;
+  if (!(old > 0) || !std::isfinite(factor)) return;
+  const double zoom = std::clamp(factor, 1.0, 4.0);
+  if (zoom == old) return;
+  const double ratio = zoom / old;
+  verticalZoom_ = zoom;
+  cardHeight_ *= ratio;
+  refresh();
+  scrollTo(contentX_, focalDocY * ratio - viewportY);
+}
+
+void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickItem::itemChange(change, value);
+  if (change != ItemSceneChange) return;
+  if (keyWindow_) keyWindow_->removeEventFilter(this);
+  keyWindow_ = value.window;
+  if (keyWindow_) {
+    keyWindow_->installEventFilter(this);
+  } else {
+    stopZoom();
+    dragScrollTimer_.stop();
+  }
+}
+
+bool MultiTrackLayoutItem::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == keyWindow_ && event->type() == QEvent::KeyPress) return handleKey(*static_cast<QKeyEvent*>(event));
+  return QQuickItem::eventFilter(watched, event);
+}
+
+bool MultiTrackLayoutItem::handleKey(QKeyEvent& event) {
+  if (keyWindow_ == nullptr) return false;
+  // A focused text field gets its keys; so does any control outside the timeline.
+  QQuickItem* focus = keyWindow_->activeFocusItem();
+  if (focus != nullptr) {
+    if (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")) return false;
+    const bool related = focus == this || isAncestorOf(focus) || focus->isAncestorOf(this) ||
+                         focus == keyWindow_->contentItem();
+    if (!related) return false;
+  }
+  const auto shortcut = KeyShortcut::from(timelineKeyEventData(event));
+  if (!shortcut) return false;
+  const auto found = reverseBindings_.find(*shortcut);
+  if (found == reverseBindings_.end()) return false;
+  dispatch(found->second);
+  return true;
+}
+
+void MultiTrackLayoutItem::dispatch(TimelineShortcut action) {
+  const double h = body_ ? body_->height() : 0;
+  switch (action) {
+    case TimelineShortcut::zoomIn:
+      animatedZoom(1.5);
+      return;
+    case TimelineShortcut::zoomOut:
+      animatedZoom(2.0 / 3.0);
+      return;
+    case TimelineShortcut::zoomToSelection:
+      zoomToSelection();
+      return;
+    case TimelineShortcut::verticalZoomIn:
+      applyVerticalZoom(verticalZoom_ * 1.25, contentY_ + h * 0.5, h * 0.5);
+      return;
+    case TimelineShortcut::verticalZoomOut:
+      applyVerticalZoom(verticalZoom_ * 0.8, contentY_ + h * 0.5, h * 0.5);
+      return;
+    case TimelineShortcut::clearSelection:
+      if (engine_ != nullptr) engine_->clearSelection();
+      return;
+    default:
+      if (engine_ != nullptr) engine_->perform(action, nudgeInterval_);
+      placePlayhead();
+      return;
+  }
+}
+
+void MultiTrackLayoutItem::updateVirtualization() {
+  if (!body_) return;
+  const bool gpu = backend_ == ResolvedWaveformBackend::metal;
+  const auto rows = planner_.updateRows(contentY_, contentY_ + body_->height(), cardHeight_, gpu, now());
+  if (rows == VirtualizationPlanner::RowDecision::held) quietRowTimer_.start();
+  const bool columns = planner_.updateColumns(contentX_, contentX_ + body_->width());
+  if (rows == VirtualizationPlanner::RowDecision::changed || columns) publishSoon();
+}
+
+void MultiTrackLayoutItem::publishSoon() {
+  if (publishPending_) return;
+  publishPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        publishPending_ = false;
+        if (planner_.rows()) {
+          rowWindow_.setVisibleRows(planner_.rows());
+          gutterRowWindow_.setVisibleRows(planner_.rows());
+        }
+        if (planner_.columns()) columnWindow_.setVisiblePoints(planner_.columns());
+      },
+      Qt::QueuedConnection);
+}
+
+double MultiTrackLayoutItem::now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void MultiTrackLayoutItem::previewSelection(double from, double to) {
+  if (!(pointsPerSecond_ > 0)) return;
+  const TimeRange range = TimeRange::from(from, to);
+  ruler_->setSelection(range);
+  selection_->setPosition({range.start * pointsPerSecond_, 0});
+  selection_->setSize({(range.end - range.start) * pointsPerSecond_, lanesHeight()});
+  selection_->setVisible(true);
+}
+
+void MultiTrackLayoutItem::endSelectionPreview() {
+  ruler_->setSelection(engine_ ? engine_->selection() : std::nullopt);
+  positionSelection();
+}
+
+void MultiTrackLayoutItem::positionSelection() {
+  const auto selection = engine_ ? engine_->selection() : std::nullopt;
+  if (!selection || !(selection->end - selection->start > 0) || !(pointsPerSecond_ > 0)) {
+    selection_->setVisible(false);
+    return;
+  }
+  selection_->setPosition({selection->start * pointsPerSecond_, 0});
+  selection_->setSize({(selection->end - selection->start) * pointsPerSecond_, lanesHeight()});
+  selection_->setVisible(true);
+}
+
+void MultiTrackLayoutItem::placePlayhead() {
+  if (engine_ == nullptr) return;
+  placeAt(playing_ ? smoothedTime_ : engine_->currentTime());
+}
+
+void MultiTrackLayoutItem::placeAt(double time) {
+  if (!playhead_ || scrubbing_ || !(pointsPerSecond_ > 0)) return;
+  const double x = time * pointsPerSecond_ - contentX_;
+  if (!std::isfinite(x)) return;
+  playhead_->setSize({12, height()});
+  playhead_->setX(x - 6);
+  playhead_->setVisible(true);
+}
+
+void MultiTrackLayoutItem::dragAutoScrollTick() {
+  if (window() == nullptr || !body_) return;
+  const QPointF pointer = mapFromGlobal(QCursor::pos());
+  const double step = VirtualizationPlanner::autoScrollStepAt(pointer.y(), body_->y(), body_->y() + body_->height());
+  if (step != 0) scrollTo(contentX_, contentY_ + step);
+}
+
+}  // namespace orvin::editor

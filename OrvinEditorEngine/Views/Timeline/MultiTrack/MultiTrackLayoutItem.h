@@ -1,0 +1,277 @@
+// MultiTrackLayoutItem: the one item that composes the editor timeline. It holds the single scroll
+// position (contentX, contentY) of the body and lays out, back to front: the backdrop grid, the
+// body pane of lanes (with the selection highlight), the grid over the cards, the header pane, the
+// ruler pane, the track list header in the corner and the playhead. The ruler and header panes
+// never scroll on their own; every wheel over them reaches the body, and all three follow the one
+// position. Rows and clip cards are built only inside the row and column windows, which are
+// recomputed on every scroll and published once per turn of the event loop.
+//
+// Bound to an engine, the item pulls the engine's published state into its panes on every change
+// (coalesced to one refresh per turn), rebuilding the lanes or the headers only when their content
+// signature changed; every edit a pane makes is one engine call. Zoom stays with the item.
+//
+// Create it from QML (it makes its panes in the same QML context). GUI thread only.
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+#include <memory>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "OrvinEditorEngine/Core/EngineObservers.h"
+#include "OrvinEditorEngine/Core/MainLoop.h"
+#include "OrvinEditorEngine/Models/FollowScroll.h"
+#include "OrvinEditorEngine/Models/KeyShortcut.h"
+#include "OrvinEditorEngine/Models/TimelineShortcut.h"
+#include "OrvinEditorEngine/Models/TimeRange.h"
+#include "OrvinEditorEngine/Models/WaveformRenderingBackend.h"
+#include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
+#include "OrvinEditorEngine/Views/Timeline/Interaction/RangeSelectionController.h"
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationPlanner.h"
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationWindow.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/TrackMenuAction.h"
+
+class QKeyEvent;
+class QQuickWindow;
+class QWheelEvent;
+
+namespace orvin::editor {
+
+class ClipRenderOverrideStore;
+class FocalPaneItem;
+class GridlineItem;
+class GutterItem;
+class LanesItem;
+class MainLoop;
+class MultiTrackEngine;
+class PlayheadClipItem;
+class PlayheadDriving;
+class PlayheadItem;
+class SyncedPaneItem;
+class TimeRulerItem;
+class TrackListHeaderItem;
+
+// The timeline's fixed header metrics, in points.
+namespace TimelineHeaderMetrics {
+inline constexpr double height = 24;
+inline constexpr double trackPanelDefaultWidth = 200;
+inline constexpr double trackPanelMinimumWidth = 160;
+inline constexpr double trackPanelMaximumWidth = 400;
+inline constexpr double trackPanelResizeHandleWidth = 8;
+}  // namespace TimelineHeaderMetrics
+
+class MultiTrackLayoutItem : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(double contentX READ contentX NOTIFY scrolled)
+  Q_PROPERTY(double contentY READ contentY NOTIFY scrolled)
+  Q_PROPERTY(double trackPanelWidth READ trackPanelWidth NOTIFY trackPanelWidthChanged)
+
+ public:
+  // Wheel travel of one notch without pixel deltas, in points.
+  static constexpr double wheelNotch = 48;
+
+  explicit MultiTrackLayoutItem(QQuickItem* parent = nullptr);
+  ~MultiTrackLayoutItem() override;
+
+  // Binds the timeline to an engine (not owned; it must outlive the binding or be unbound first)
+  // and to the main loop the live-preview store defers on. nullptr unbinds.
+  void setEngine(MultiTrackEngine* engine, MainLoop* mainLoop);
+  void setPointsPerSecond(double pointsPerSecond);
+  void setCardHeight(double height);
+  void setGutterWidth(double width);
+  void setWaveformBackend(ResolvedWaveformBackend backend);
+  // Chooses the waveform backend once for this timeline (later calls change nothing) from the
+  // request, whether the window renders through a GPU API, and the environment's override, and
+  // logs the choice. Returns the backend in force.
+  ResolvedWaveformBackend chooseWaveformBackend(WaveformRenderingBackend requested, bool gpuAvailable,
+                                                const std::map<std::string, std::string>& environment);
+  // Whether this item's window draws through a GPU API (not the software renderer).
+  bool isGpuAvailable() const;
+  // Zoom requests by counter: each new value asks once, at the next turn of the event loop.
+  void requestZoomToSelection(std::int64_t tick);
+  void requestZoomToFit(std::int64_t tick);
+  void setTrackMenuActions(std::vector<TrackMenuAction> actions);
+  void setDark(bool dark);
+
+  double pointsPerSecond() const { return pointsPerSecond_; }
+  double contentX() const { return contentX_; }
+  double contentY() const { return contentY_; }
+  double contentWidth() const;
+  double lanesHeight() const;
+  // Scrolls the body (and with it the ruler and headers), clamped to the content.
+  void scrollTo(double x, double y);
+
+  // Pulls the engine's state into the panes now.
+  void refresh();
+
+  // Zoom. Horizontal scales are clamped to 10 … 20,000 points per second and keep the focal time
+  // at x `viewportX` of the visible body; the animated form eases out over 0.18 s on the main
+  // loop's clock (changes of 0.5 pt/s or less apply at once). Vertical factors are clamped to
+  // 1 … 4 and keep the focal document row at `viewportY`.
+  static constexpr double minimumPointsPerSecond = 10;
+  static constexpr double maximumPointsPerSecond = 20000;
+  static constexpr double zoomDuration = 0.18;
+  void applyZoom(double pointsPerSecond, double focalTime, double viewportX);
+  void animateZoom(double pointsPerSecond, double focalTime, double viewportX);
+  void animatedZoom(double factor);
+  void zoomToSelection();
+  void zoomToFit();
+  void applyVerticalZoom(double factor, double focalDocY, double viewportY);
+  double verticalZoom() const { return verticalZoom_; }
+  bool isZooming() const { return static_cast<bool>(zoomTick_); }
+
+  // Keys: while the host is in a window, a key press that no text field is taking is looked up in
+  // the reverse of the key bindings and runs its action. True when the key was taken.
+  bool handleKey(QKeyEvent& event);
+  void dispatch(TimelineShortcut action);
+  void setNudgeInterval(double seconds) { nudgeInterval_ = seconds; }
+
+  // Playback: while the engine plays, a display-refresh driver moves the playhead on a smoothed time
+  // pulled toward the player's, and, while following, the lanes turn a page when the playhead leaves
+  // the band the follow configuration sets. A scroll by the user during playback stops following.
+  void tick(double elapsed);
+  void followPlayhead(double time);
+  void setFollowing(bool following);
+  bool isFollowing() const { return following_; }
+  double smoothedTime() const { return smoothedTime_; }
+  void setFollowConfiguration(const PlayheadFollowConfiguration& configuration) { followConfiguration_ = configuration; }
+
+  // A range being dragged out (times in either order), and its end.
+  void previewSelection(double from, double to);
+  void endSelectionPreview();
+
+  LanesItem* lanes() const { return lanes_; }
+  GutterItem* gutter() const { return gutter_; }
+  TimeRulerItem* ruler() const { return ruler_; }
+  FocalPaneItem* body() const { return body_; }
+  SyncedPaneItem* rulerPane() const { return rulerPane_; }
+  PlayheadItem* playhead() const { return playhead_; }
+  QQuickItem* selectionHighlight() const { return selection_; }
+  RowVirtualizationWindow& rowWindow() { return rowWindow_; }
+  ColumnVirtualizationWindow& columnWindow() { return columnWindow_; }
+  EdgeAutoScroller& edgeScroller() { return edgeScroller_; }
+  RangeSelectionController& rangeSelection() { return rangeSelection_; }
+  const std::shared_ptr<ClipRenderOverrideStore>& clipOverrides() const { return clipOverrides_; }
+  // How often the lanes and the headers were rebuilt, for tests of the signatures.
+  int lanesRehosts() const { return lanesRehosts_; }
+  int gutterRehosts() const { return gutterRehosts_; }
+
+  // The track panel's resize handle: a drag from the width at its start, recognised after 1 pt,
+  // kept within 160 … 400 points; every change is also announced for the owner's stored setting.
+  double trackPanelWidth() const { return gutterWidth_; }
+  Q_INVOKABLE void beginPanelResize();
+  Q_INVOKABLE void resizePanel(double translationX);
+  Q_INVOKABLE void endPanelResize();
+
+ signals:
+  void scrolled();
+  void trackPanelWidthChanged();
+  // The user dragged the panel to `width`; the owner stores it.
+  void trackPanelWidthEdited(double width);
+
+ protected:
+  void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+ private:
+  void makePanes();
+  void wirePanes();
+  void layoutPanes();
+  void applyScroll();
+  void wheel(QWheelEvent& event);
+  void positionSelection();
+  void placePlayhead();
+  void refreshTrackListHeader();
+  void updateVirtualization();
+  void publishSoon();
+  void scheduleRefresh();
+  void dragAutoScrollTick();
+  double now() const;
+  void zoomStep();
+  void stopZoom();
+  void syncPlayback();
+  void placeAt(double time);
+
+  MultiTrackEngine* engine_ = nullptr;
+  MainLoop* mainLoop_ = nullptr;
+  EngineSubscription subscription_;
+  bool refreshPending_ = false;
+
+  double pointsPerSecond_ = 80;
+  double cardHeight_ = 96;
+  double verticalZoom_ = 1;
+  bool following_ = true;
+  std::optional<double> resizeStartWidth_;
+  bool resizing_ = false;
+  bool backendChosen_ = false;
+  std::int64_t lastZoomTick_ = 0;
+  std::int64_t lastFitTick_ = 0;
+  bool zoomToSelectionPending_ = false;
+  bool zoomToFitPending_ = false;
+  bool playing_ = false;
+  bool scrubbing_ = false;
+  bool autoScrolling_ = false;
+  bool reachedEnd_ = false;
+  double smoothedTime_ = 0;
+  double lastTickTime_ = 0;
+  PlayheadFollowConfiguration followConfiguration_;
+  std::unique_ptr<PlayheadDriving> driver_;
+  double nudgeInterval_ = 1;
+  std::unordered_map<KeyShortcut, TimelineShortcut> reverseBindings_;
+  QPointer<QQuickWindow> keyWindow_;
+  DelayedPost zoomTick_;
+  double zoomStartPPS_ = 0;
+  double zoomTargetPPS_ = 0;
+  double zoomFocalTime_ = 0;
+  double zoomViewportX_ = 0;
+  int zoomTicks_ = 0;
+  double gutterWidth_ = TimelineHeaderMetrics::trackPanelDefaultWidth;
+  double rulerHeight_ = TimelineHeaderMetrics::height;
+  ResolvedWaveformBackend backend_ = ResolvedWaveformBackend::shapeLayers;
+  std::vector<TrackMenuAction> menuActions_;
+  bool dark_ = false;
+  double contentX_ = 0;
+  double contentY_ = 0;
+
+  std::optional<std::size_t> lastLanesSignature_;
+  std::optional<std::size_t> lastGutterSignature_;
+  std::optional<std::size_t> lastTrackListHeaderSignature_;
+  int lanesRehosts_ = 0;
+  int gutterRehosts_ = 0;
+
+  EdgeAutoScroller edgeScroller_;
+  RangeSelectionController rangeSelection_;
+  std::shared_ptr<ClipRenderOverrideStore> clipOverrides_;
+  RowVirtualizationWindow rowWindow_;
+  RowVirtualizationWindow gutterRowWindow_;
+  ColumnVirtualizationWindow columnWindow_;
+  VirtualizationPlanner planner_;
+  bool publishPending_ = false;
+  QTimer dragScrollTimer_;
+  QTimer quietRowTimer_;
+
+  GridlineItem* backdrop_ = nullptr;
+  FocalPaneItem* body_ = nullptr;
+  LanesItem* lanes_ = nullptr;
+  QQuickItem* selection_ = nullptr;
+  GridlineItem* frontGrid_ = nullptr;
+  SyncedPaneItem* gutterPane_ = nullptr;
+  GutterItem* gutter_ = nullptr;
+  SyncedPaneItem* rulerPane_ = nullptr;
+  TimeRulerItem* ruler_ = nullptr;
+  TrackListHeaderItem* corner_ = nullptr;
+  PlayheadClipItem* playheadClip_ = nullptr;
+  PlayheadItem* playhead_ = nullptr;
+};
+
+}  // namespace orvin::editor

@@ -1,0 +1,70 @@
+// GutterItem: the header pane's content: one TrackHeader.qml per track, each one row high and
+// lined up with its lane, built only while its row lies in the gutter's row window (rows outside
+// take their height and no clicks). Headers are kept by track id and updated in place; a header
+// with a drag, a rename or a typed level in progress is kept even outside the window. The item
+// relays reorder drags to GutterController, which marks the drop target row.
+//
+// GUI thread only.
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterController.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/TrackMenuAction.h"
+
+class QQmlComponent;
+
+namespace orvin::editor {
+
+class MultiTrackEngine;
+class RowVirtualizationWindow;
+class TrackHeaderItem;
+
+class GutterItem : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY appearanceChanged)
+
+ public:
+  explicit GutterItem(QQuickItem* parent = nullptr);
+  ~GutterItem() override;
+
+  void setEdgeScroller(EdgeAutoScroller* scroller);
+  void setEngine(MultiTrackEngine* engine);
+  void setInputs(GutterInputs inputs, std::vector<TrackMenuAction> menuActions);
+  void setRowWindow(RowVirtualizationWindow* window);
+
+  GutterController& controller() { return *controller_; }
+  TrackHeaderItem* header(const platform::Uuid& trackID) const;
+  bool dark() const { return dark_; }
+  void setDark(bool dark);
+
+ signals:
+  void appearanceChanged();
+
+ protected:
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+ private:
+  void syncHeaders();
+  void updateDropTargets();
+  TrackHeaderItem* makeHeader();
+
+  EdgeAutoScroller ownScroller_;
+  std::unique_ptr<GutterController> controller_;
+  MultiTrackEngine* engine_ = nullptr;
+  GutterInputs inputs_;
+  std::vector<TrackMenuAction> menuActions_;
+  QPointer<RowVirtualizationWindow> rowWindow_;
+  std::unique_ptr<QQmlComponent> headerComponent_;
+  std::unordered_map<platform::Uuid, QPointer<TrackHeaderItem>> headers_;
+  bool dark_ = false;
+};
+
+}  // namespace orvin::editor

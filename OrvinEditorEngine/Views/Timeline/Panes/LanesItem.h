@@ -1,0 +1,95 @@
+// LanesItem: the lanes pane's content: one lane per track, each one row high, as wide as the
+// timeline; the selected tracks' tint and the drop highlight of a clip dragged across lanes are
+// drawn by the item itself, and clip cards (TrackCard.qml) are its children, built only while
+// their lane lies in the row window and their span meets the column window. Cards are kept by
+// clip id and updated in place, so an update never rebuilds a card under the pointer; a card whose
+// gesture still runs is kept even when it leaves the windows.
+//
+// Presses on empty lane space select and seek (LanesController); the host scrolls the item.
+//
+// GUI thread only.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "OrvinEditorEngine/Models/WaveformRenderingBackend.h"
+#include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
+#include "OrvinEditorEngine/Views/Timeline/Interaction/RangeSelectionController.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/LanesController.h"
+
+class QQmlComponent;
+
+namespace orvin::editor {
+
+class ClipCardItem;
+class ClipRenderOverrideStore;
+struct ClipPreview;
+class ColumnVirtualizationWindow;
+class RowVirtualizationWindow;
+
+class LanesItem : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY appearanceChanged)
+
+ public:
+  // Vertical padding of a card inside its lane, at the top and at the bottom.
+  static constexpr double cardInset = 5.0;
+
+  explicit LanesItem(QQuickItem* parent = nullptr);
+  ~LanesItem() override;
+
+  // The shared objects of one multitrack view; by default the item's own.
+  void setShared(EdgeAutoScroller* edgeScroller, RangeSelectionController* rangeSelection);
+  void setEngine(MultiTrackEngine* engine);
+  // Replaces what the lanes show; sizes the item to the timeline width and all rows.
+  void setInputs(LanesInputs inputs);
+  void setWindows(RowVirtualizationWindow* rows, ColumnVirtualizationWindow* columns);
+  void setWaveformBackend(ResolvedWaveformBackend backend);
+  // Where every card publishes its live move and trim previews for the waveform overlay.
+  void setClipOverrides(std::shared_ptr<ClipRenderOverrideStore> store);
+
+  LanesController& controller() { return *controller_; }
+  bool dark() const { return dark_; }
+  void setDark(bool dark);
+  // The card of a clip, when it is built.
+  ClipCardItem* card(const platform::Uuid& clipID) const;
+
+ signals:
+  void appearanceChanged();
+
+ protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void syncCards();
+  ClipCardItem* makeCard();
+  void bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip);
+  bool materializes(std::int64_t lane, const TrackClip& clip) const;
+
+  EdgeAutoScroller ownScroller_;
+  RangeSelectionController ownRangeSelection_;
+  std::unique_ptr<LanesController> controller_;
+  EdgeAutoScroller* edgeScroller_ = &ownScroller_;
+  RangeSelectionController* rangeSelection_ = &ownRangeSelection_;
+  QPointer<RowVirtualizationWindow> rowWindow_;
+  QPointer<ColumnVirtualizationWindow> columnWindow_;
+  ResolvedWaveformBackend backend_ = ResolvedWaveformBackend::shapeLayers;
+  std::shared_ptr<ClipRenderOverrideStore> clipOverrides_;
+  std::unique_ptr<QQmlComponent> cardComponent_;
+  std::unordered_map<platform::Uuid, QPointer<ClipCardItem>> cards_;
+  bool dark_ = false;
+  QPointF pressPosition_;
+  bool pressed_ = false;
+};
+
+}  // namespace orvin::editor

@@ -1,0 +1,222 @@
+// The control strip at the left of one track row; everything it shows and does comes from
+// TrackHeaderItem.
+import QtQuick
+import QtQuick.Controls
+import OrvinEditor.Timeline
+
+TrackHeaderItem {
+    id: header
+
+    transform: Translate { y: header.dragOffset }
+
+    Rectangle { anchors.fill: parent; color: header.surfaceColor }
+    Rectangle {
+        anchors.fill: parent
+        visible: header.selected
+        color: header.inkChrome
+        opacity: 0.1
+    }
+
+    Rectangle {
+        // The colour strip.
+        x: 6
+        y: header.stripInset
+        width: 3
+        height: Math.max(0, parent.height - 2 * header.stripInset)
+        radius: 1.5
+        color: header.inkChrome
+    }
+
+    Column {
+        id: content
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(0, parent.width - 16 - 8)
+        spacing: header.columnSpacing
+
+        Row {
+            width: parent.width
+            spacing: 6
+
+            Column {
+                width: Math.max(0, parent.width - picker.width - 6)
+                clip: true
+                Text {
+                    objectName: "nameText"
+                    visible: !header.editingName
+                    width: parent.width
+                    text: header.name
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: header.dark ? "white" : "black"
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.NoButton
+                        hoverEnabled: true
+                        ToolTip.visible: containsMouse && header.name.length > 0
+                        ToolTip.text: header.name
+                        ToolTip.delay: 800
+                    }
+                    TapHandler {
+                        acceptedButtons: Qt.LeftButton
+                        onDoubleTapped: header.beginRename()
+                    }
+                }
+                TextField {
+                    id: nameField
+                    objectName: "nameField"
+                    visible: header.editingName
+                    width: parent.width
+                    padding: 0
+                    background: null
+                    placeholderText: "Track name"
+                    text: header.draftName
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    onTextEdited: header.editDraftName(text)
+                    onAccepted: header.commitRename()
+                    onActiveFocusChanged: if (!activeFocus) header.commitRename()
+                    Keys.onEscapePressed: { header.cancelRename(); focus = false }
+                }
+                Row {
+                    visible: header.showsCategoryLine
+                    spacing: 4
+                    Text {
+                        text: header.categoryName
+                        font.pixelSize: 10
+                        color: header.textInk
+                    }
+                    ChannelCountBadge {
+                        visible: header.hasChannelBadge
+                        isStereo: header.isStereo
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+
+            MuteSoloPicker {
+                id: picker
+                objectName: "muteSoloPicker"
+                selection: header.pickerSelection
+                column: header.pickerColumn
+                onMute: header.toggleMute()
+                onSolo: header.toggleSolo()
+            }
+        }
+
+        Row {
+            visible: header.showsFaderRow
+            spacing: 4
+            Slider {
+                id: fader
+                objectName: "fader"
+                width: Math.max(40, content.width - 34 - 20 - 8)
+                height: 16
+                from: 0
+                to: 1
+                value: header.faderPosition
+                onMoved: header.sliderMoved(value)
+                onPressedChanged: header.sliderPressedChanged(pressed)
+            }
+            TextField {
+                id: dbField
+                objectName: "dbField"
+                width: 34
+                padding: 0
+                background: null
+                horizontalAlignment: TextInput.AlignRight
+                font.pixelSize: 10
+                text: header.faderDraft
+                onTextEdited: header.faderTextEdited(text)
+                onAccepted: header.faderReturnPressed()
+                onActiveFocusChanged: header.faderFieldFocusChanged(activeFocus)
+                Keys.onEscapePressed: header.faderEscapePressed()
+            }
+            Text {
+                text: "dB"
+                font.pixelSize: 10
+                color: Qt.rgba(0.5, 0.5, 0.5, 0.7)
+                anchors.verticalCenter: parent.verticalCenter
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onDoubleClicked: header.resetFader()
+                    ToolTip.visible: containsMouse
+                    ToolTip.text: "Double-click to reset this fader to 0 dB"
+                    ToolTip.delay: 800
+                }
+            }
+        }
+    }
+
+    Rectangle { x: parent.width - 1; width: 1; height: parent.height; color: header.hairlineColor }
+    Rectangle { y: parent.height - 1; width: parent.width; height: 1; color: header.hairlineColor }
+    Rectangle {
+        anchors.fill: parent
+        visible: header.selected
+        color: "transparent"
+        border.width: 2
+        border.color: header.inkChrome
+    }
+    Rectangle {
+        objectName: "dropMark"
+        anchors.fill: parent
+        anchors.margins: 2
+        visible: header.dropTarget
+        radius: 6
+        color: Qt.rgba(0, 0.48, 1, 0.1)
+        border.width: 2
+        border.color: Qt.rgba(0, 0.48, 1, 1)
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: header.openMenu()
+    }
+
+    // The context menu is rebuilt from TrackHeaderItem.menuEntries() each time it opens.
+    function openMenu() {
+        while (trackMenu.count > 0) {
+            const old = trackMenu.takeItem(0)
+            if (old) old.destroy()
+        }
+        const entries = header.menuEntries()
+        for (let i = 0; i < entries.length; ++i) {
+            const entry = entries[i]
+            if (entry.kind === "separator") {
+                trackMenu.addItem(separatorItem.createObject(trackMenu))
+            } else if (entry.kind === "submenu") {
+                const submenu = submenuItem.createObject(trackMenu, { title: entry.title })
+                for (let j = 0; j < entry.items.length; ++j) {
+                    submenu.addItem(menuItem.createObject(submenu, { text: entry.items[j].title, checkable: true,
+                        checked: entry.items[j].checked, entryIndex: i, subIndex: j }))
+                }
+                trackMenu.addMenu(submenu)
+            } else {
+                trackMenu.addItem(menuItem.createObject(trackMenu, { text: entry.title, enabled: entry.enabled,
+                    entryIndex: i, subIndex: -1 }))
+            }
+        }
+        trackMenu.popup()
+    }
+
+    Menu { id: trackMenu; objectName: "trackMenu" }
+    Component { id: separatorItem; MenuSeparator {} }
+    Component { id: submenuItem; Menu {} }
+    Component {
+        id: menuItem
+        MenuItem {
+            property int entryIndex: -1
+            property int subIndex: -1
+            onTriggered: header.triggerMenu(entryIndex, subIndex)
+        }
+    }
+
+    Connections {
+        target: header
+        function onFaderFocusReleased() { dbField.focus = false }
+        function onRenameBegan() { nameField.forceActiveFocus() }
+    }
+}

@@ -1,0 +1,134 @@
+// TrackHeaderItem: the control strip at the left of one track row. TrackHeader.qml lays out the
+// colour strip, the name (or its rename field), the category line with the channel badge, the mute
+// and solo picker and, in tall rows, the fader row, all bound to this item's properties; the item
+// takes the drag over the whole header itself (click selection, reorder) and hands every edit to
+// TrackHeaderController and FaderFieldController with the modifier flags of the event.
+//
+// The gutter keeps one item per track id and updates it in place on every engine change, so a
+// drag, a rename or a fader drag in progress survives the change.
+//
+// GUI thread only.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "OrvinEditorEngine/Views/Timeline/Components/MuteSoloPickerState.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/FaderFieldController.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderController.h"
+
+namespace orvin::editor {
+
+class TrackHeaderItem : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString name READ name NOTIFY headerChanged)
+  Q_PROPERTY(QString categoryName READ categoryName NOTIFY headerChanged)
+  Q_PROPERTY(bool hasChannelBadge READ hasChannelBadge NOTIFY headerChanged)
+  Q_PROPERTY(bool isStereo READ isStereo NOTIFY headerChanged)
+  Q_PROPERTY(bool selected READ selected NOTIFY headerChanged)
+  Q_PROPERTY(int pickerSelection READ pickerSelection NOTIFY headerChanged)
+  Q_PROPERTY(int pickerColumn READ pickerColumn NOTIFY headerChanged)
+  Q_PROPERTY(bool dropTarget READ dropTarget NOTIFY headerChanged)
+  Q_PROPERTY(bool showsCategoryLine READ showsCategoryLine NOTIFY headerChanged)
+  Q_PROPERTY(bool showsFaderRow READ showsFaderRow NOTIFY headerChanged)
+  Q_PROPERTY(double columnSpacing READ columnSpacing NOTIFY headerChanged)
+  Q_PROPERTY(double stripInset READ stripInset NOTIFY headerChanged)
+  Q_PROPERTY(double dragOffset READ dragOffset NOTIFY headerChanged)
+  Q_PROPERTY(QString reorderHelp READ reorderHelp NOTIFY headerChanged)
+  Q_PROPERTY(bool editingName READ editingName NOTIFY headerChanged)
+  Q_PROPERTY(QString draftName READ draftName NOTIFY headerChanged)
+  Q_PROPERTY(QString faderDraft READ faderDraft NOTIFY headerChanged)
+  Q_PROPERTY(double faderPosition READ faderPosition NOTIFY headerChanged)
+  Q_PROPERTY(QColor inkChrome READ inkChrome NOTIFY headerChanged)
+  Q_PROPERTY(QColor textInk READ textInk NOTIFY headerChanged)
+  Q_PROPERTY(QColor surfaceColor READ surfaceColor NOTIFY headerChanged)
+  Q_PROPERTY(QColor hairlineColor READ hairlineColor NOTIFY headerChanged)
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY headerChanged)
+
+ public:
+  explicit TrackHeaderItem(QQuickItem* parent = nullptr);
+  ~TrackHeaderItem() override;
+
+  // Binds the header to its engine and track; later calls update the same controllers in place.
+  void setTrack(MultiTrackEngine& engine, TrackHeaderController::Inputs inputs);
+  void setDropTarget(bool target);
+  TrackHeaderController* controller() { return header_.get(); }
+  FaderFieldController* faderField() { return fader_.get(); }
+  // A drag, a rename or a typed level is in progress: the gutter keeps the item.
+  bool isBusy() const;
+
+  QString name() const;
+  QString categoryName() const;
+  bool hasChannelBadge() const;
+  bool isStereo() const;
+  bool selected() const;
+  int pickerSelection() const;
+  int pickerColumn() const { return picker_.column(); }
+  bool dropTarget() const { return dropTarget_; }
+  bool showsCategoryLine() const;
+  bool showsFaderRow() const;
+  double columnSpacing() const;
+  double stripInset() const;
+  double dragOffset() const;
+  QString reorderHelp() const;
+  bool editingName() const;
+  QString draftName() const;
+  QString faderDraft() const;
+  double faderPosition() const;
+  QColor inkChrome() const;
+  QColor textInk() const;
+  QColor surfaceColor() const;
+  QColor hairlineColor() const;
+  bool dark() const { return dark_; }
+  void setDark(bool dark);
+
+  Q_INVOKABLE void toggleMute();
+  Q_INVOKABLE void toggleSolo();
+  Q_INVOKABLE void beginRename();
+  Q_INVOKABLE void editDraftName(const QString& text);
+  Q_INVOKABLE void commitRename();
+  Q_INVOKABLE void cancelRename();
+  Q_INVOKABLE void faderFieldFocusChanged(bool focused);
+  Q_INVOKABLE void faderTextEdited(const QString& text);
+  Q_INVOKABLE void faderReturnPressed();
+  Q_INVOKABLE void faderEscapePressed();
+  Q_INVOKABLE void sliderMoved(double position);
+  Q_INVOKABLE void sliderPressedChanged(bool pressed);
+  Q_INVOKABLE void resetFader();
+  // The context menu: entries of {kind ("item", "submenu", "separator"), title, enabled, checked,
+  // destructive, items}; triggerMenu runs entry `index` (and `subIndex` of a submenu).
+  Q_INVOKABLE QVariantList menuEntries();
+  Q_INVOKABLE void triggerMenu(int index, int subIndex = -1);
+
+ signals:
+  void headerChanged();
+  // The view should take keyboard focus from the dB field.
+  void faderFocusReleased();
+  // The rename field should take keyboard focus.
+  void renameBegan();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseUngrabEvent() override;
+
+ private:
+  std::unique_ptr<TrackHeaderController> header_;
+  std::unique_ptr<FaderFieldController> fader_;
+  std::vector<TrackMenuItem> menu_;
+  MuteSoloPickerState picker_{MuteSoloPickerState::Selection::none};
+  bool dropTarget_ = false;
+  bool dark_ = false;
+  bool pressed_ = false;
+  QPointF pressPosition_;
+};
+
+}  // namespace orvin::editor

@@ -1,0 +1,206 @@
+// The header pane: a reorder drag marks the row it would land on and the header commits the move;
+// headers are built only inside the row window and kept through engine changes, so a typed level or
+// a fader drag survives them.
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <QQuickItem>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationWindow.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterController.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
+#include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
+
+namespace orvin::editor {
+namespace {
+
+using testing::makeClip;
+using testing::makeTrack;
+
+TEST(GutterReorder, MarksTheRowHalfARowAwayAndRunsTheAutoScrollerOncePerDrag) {
+  EdgeAutoScroller scroller;
+  int begins = 0, ends = 0;
+  scroller.onBegin = [&] { ++begins; };
+  scroller.onEnd = [&] { ++ends; };
+  GutterController gutter(scroller);
+  gutter.setRowCount(5);
+  gutter.setRowHeight(96);
+  struct Case {
+    std::int64_t source;
+    double dy;
+    std::optional<std::int64_t> marked;
+  };
+  for (const auto& c : std::vector<Case>{{2, 47, std::nullopt}, {2, 48, 3}, {2, -48, 1}, {0, -5000, std::nullopt},
+                                         {1, 5000, 4}}) {
+    gutter.reorderChanged(c.source, c.dy);
+    std::optional<std::int64_t> marked;
+    for (std::int64_t row = 0; row < 5; ++row) {
+      if (gutter.isDropTarget(row)) marked = row;
+    }
+    EXPECT_EQ(marked, c.marked) << c.source << " " << c.dy;
+    gutter.reorderEnded();
+  }
+  EXPECT_EQ(begins, 5);
+  EXPECT_EQ(ends, 5);
+
+  gutter.reorderChanged(2, 100);
+  gutter.reorderChanged(3, 0);  // the source stays the first reported one
+  EXPECT_EQ(gutter.reorderDrag(), (ReorderDrag{2, 3}));
+  gutter.reorderChanged(2, std::nan(""));  // ignored
+  EXPECT_EQ(gutter.reorderDrag(), (ReorderDrag{2, 3}));
+  EXPECT_EQ(begins, 6);
+  gutter.reorderEnded();
+  gutter.reorderEnded();
+  EXPECT_EQ(ends, 6);
+  EXPECT_FALSE(gutter.reorderDrag().has_value());
+}
+
+TEST(GutterSignature, FollowsWhatTheHeadersDrawNotWhereClipsSit) {
+  GutterInputs base;
+  base.tracks = {makeTrack("a", {}, 0), makeTrack("b", {makeClip(0, 2)}, 1)};
+  const auto signature = gutterContentSignature(base);
+  auto changed = [&](auto&& change) {
+    GutterInputs copy = base;
+    change(copy);
+    return gutterContentSignature(copy) != signature;
+  };
+  EXPECT_TRUE(changed([](GutterInputs& i) { i.faderDB[i.tracks[0].id] = -3; }));
+  EXPECT_TRUE(changed([](GutterInputs& i) { i.mutedTrackIDs.insert(i.tracks[0].id); }));
+  EXPECT_TRUE(changed([](GutterInputs& i) { i.soloedTrackIDs.insert(i.tracks[1].id); }));
+  EXPECT_TRUE(changed([](GutterInputs& i) { i.tracks[0].category.color = 0x123456; }));
+  EXPECT_TRUE(changed([](GutterInputs& i) { i.tracks[0].clips.push_back(makeClip(0, 1)); }));  // a channel count
+  EXPECT_TRUE(changed([](GutterInputs& i) { i.orderVersion = 1; }));
+  EXPECT_FALSE(changed([](GutterInputs& i) { i.tracks[1].clips[0].startTime = 5; }));
+  EXPECT_EQ(base.faderLevel(base.tracks[0].id), 0);
+}
+
+struct GutterView : testing::TimelineViewTest {
+  GutterView() {
+    std::vector<Track> tracks;
+    for (int i = 0; i < 5; ++i) tracks.push_back(makeTrack("t" + std::to_string(i), {makeClip(0, 2)}, i));
+    h.engine.replaceTracks(tracks);
+    h.settle();
+    gutter = make<GutterItem>("import OrvinEditor.Timeline\nGutterItem { width: 200 }");
+    gutter->setEngine(&h.engine);
+    gutter->setRowWindow(&rows);
+    rows.setVisibleRows(RowRange{0, 3});
+    refresh();
+  }
+  void refresh() {
+    GutterInputs inputs;
+    inputs.tracks = h.engine.tracks();
+    inputs.selectedTrackIDs = h.engine.selectedTrackIDs();
+    inputs.mutedTrackIDs = h.engine.mutedTrackIDs();
+    inputs.soloedTrackIDs = h.engine.soloedTrackIDs();
+    inputs.faderDB = {h.engine.faderDB().begin(), h.engine.faderDB().end()};
+    inputs.orderVersion = h.engine.orderVersion();
+    gutter->setInputs(inputs, {});
+  }
+  std::vector<std::string> order() const {
+    std::vector<std::string> names;
+    for (const Track& t : h.engine.tracks()) names.push_back(t.name);
+    return names;
+  }
+  TrackHeaderItem* headerAt(int row) const { return gutter->header(h.engine.tracks()[static_cast<std::size_t>(row)].id); }
+  template <typename T>
+  T* inHeader(TrackHeaderItem* header, const char* name) const {
+    return header->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  RowVirtualizationWindow rows;
+  GutterItem* gutter = nullptr;
+};
+
+TEST_F(GutterView, BuildsHeadersOnlyInsideTheRowWindow) {
+  EXPECT_NE(headerAt(3), nullptr);
+  EXPECT_EQ(headerAt(4), nullptr);
+  EXPECT_EQ(gutter->height(), 480);
+  EXPECT_EQ(headerAt(2)->position(), QPointF(0, 192));
+  EXPECT_EQ(headerAt(2)->width(), 200);
+}
+
+TEST_F(GutterView, AHeaderDraggedByOneAndAHalfRowsMovesItsTrackTwoRows) {
+  const QPoint start(40, 96 + 10);  // row 1, away from the controls
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(&window_, start + QPoint(0, 20));
+  QTest::mouseMove(&window_, start + QPoint(0, 144));
+  EXPECT_TRUE(headerAt(3)->dropTarget());
+  EXPECT_EQ(headerAt(1)->dragOffset(), 144);
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 144));
+  EXPECT_EQ(order(), (std::vector<std::string>{"t0", "t2", "t3", "t1", "t4"}));
+  refresh();
+  EXPECT_FALSE(headerAt(3)->dropTarget());
+  EXPECT_EQ(headerAt(3)->position(), QPointF(0, 288));
+}
+
+TEST_F(GutterView, ATypedLevelIsCommittedAndAFaderDragSurvivesADataChange) {
+  TrackHeaderItem* header = headerAt(0);
+  auto* field = inHeader<QQuickItem>(header, "dbField");
+  ASSERT_NE(field, nullptr);
+  field->forceActiveFocus();
+  QMetaObject::invokeMethod(field, "selectAll");
+  for (const char c : std::string("+3,5 dB")) QTest::keyClick(&window_, c);
+  QTest::keyClick(&window_, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(h.engine.faderDB(h.engine.tracks()[0].id), 3.5F);
+  EXPECT_EQ(header->faderDraft(), "+3.5");
+
+  auto* slider = inHeader<QQuickItem>(headerAt(1), "fader");
+  ASSERT_NE(slider, nullptr);
+  const QPoint grip = slider->mapToScene({slider->width() * 0.72, slider->height() / 2}).toPoint();
+  TrackHeaderItem* before = headerAt(1);
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, grip);
+  QTest::mouseMove(&window_, grip + QPoint(-10, 0));
+  h.engine.renameTrack(h.engine.tracks()[4].id, "renamed");  // the engine publishes in the middle of the drag
+  refresh();
+  QTest::mouseMove(&window_, grip + QPoint(-30, 0));
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-30, 0));
+  EXPECT_EQ(headerAt(1), before);
+  EXPECT_LT(h.engine.faderDB(h.engine.tracks()[1].id), -3.0F);
+}
+
+TEST_F(GutterView, TheContextMenuOpensOnARightClickAndRemovesTheTrack) {
+  TrackHeaderItem* header = headerAt(2);
+  QTest::mouseClick(&window_, Qt::RightButton, Qt::NoModifier, header->mapToScene({40, 10}).toPoint());
+  auto* menu = inHeader<QObject>(header, "trackMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->property("visible").toBool());
+  EXPECT_EQ(menu->property("count").toInt(), 8);  // rename, reset, move up and down, remove, three breaks
+  header->triggerMenu(7);                         // "Remove Track"
+  EXPECT_EQ(order(), (std::vector<std::string>{"t0", "t1", "t3", "t4"}));
+}
+
+TEST_F(GutterView, TheTrackListHeaderCountsNamesItsRemoveItemAndAddsThroughItsButton) {
+  auto* title = make<TrackListHeaderItem>("import OrvinEditor.Timeline\nTrackListHeader { width: 200; height: 28 }");
+  struct Case {
+    std::int64_t tracks, selected;
+    const char* label;
+    const char* remove;
+    bool canRemove;
+  };
+  for (const auto& c : std::vector<Case>{{0, 0, "Track list, 0 tracks", "Remove Selected Track", false},
+                                         {1, 1, "Track list, 1 track", "Remove Selected Track", true},
+                                         {5, 2, "Track list, 5 tracks", "Remove Selected Tracks", true}}) {
+    title->setContent({c.tracks, c.selected, false, false, {}, {}, {}, {}});
+    EXPECT_EQ(title->accessibleTitle().toStdString(), c.label);
+    EXPECT_EQ(title->removeTitle().toStdString(), c.remove);
+    EXPECT_EQ(title->canRemove(), c.canRemove);
+  }
+  auto* add = title->findChild<QQuickItem*>(QStringLiteral("addButton"));
+  ASSERT_NE(add, nullptr);
+  EXPECT_FALSE(add->isVisible());  // no add action, no button
+  int added = 0;
+  title->setContent({5, 0, false, false, [&] { ++added; }, {}, {}, {}});
+  QTest::qWait(20);
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, add->mapToScene({11, 11}).toPoint());
+  EXPECT_EQ(added, 1);
+}
+
+}  // namespace
+}  // namespace orvin::editor

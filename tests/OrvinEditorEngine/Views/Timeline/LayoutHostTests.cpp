@@ -1,0 +1,256 @@
+// The timeline host on a window with a real engine: the panes' geometry, one scroll position for
+// body, ruler and headers, wheels over the ruler scrolling the body, clicks reaching the engine
+// through the lanes, windows following the scroll, and panes rebuilt only on a content change.
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <QWheelEvent>
+
+#include <chrono>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
+#include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
+#include "Platform/Logging/LogCapture.h"
+#include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
+
+namespace orvin::editor {
+namespace {
+
+using testing::makeClip;
+using testing::makeModel;
+using testing::makeTrack;
+
+struct LayoutHost : testing::TimelineViewTest {
+  LayoutHost() {
+    std::vector<Track> tracks;
+    for (int i = 0; i < 40; ++i) {
+      tracks.push_back(makeTrack("t" + std::to_string(i), {makeClip(i % 5, 20, makeModel(30))}, i));
+    }
+    h.engine.replaceTracks(tracks);
+    h.engine.setSnapEnabled(false);
+    h.settle();
+    host = make<MultiTrackLayoutItem>("import OrvinEditor.Timeline\nMultiTrackLayoutItem { width: 1000; height: 600 }");
+    host->setEngine(&h.engine, &h.loop);
+    settle();
+  }
+  // Lets the host's queued publishes and refreshes run.
+  void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  void wheelAt(QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent event(at, window_.mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window_, &event);
+    settle();
+  }
+  MultiTrackLayoutItem* host = nullptr;
+};
+
+TEST_F(LayoutHost, LaysOutThePanesAndClampsThemToNothingWhenTooSmall) {
+  EXPECT_EQ(host->body()->position(), QPointF(200, 24));
+  EXPECT_EQ(host->body()->size(), QSizeF(800, 576));
+  EXPECT_EQ(host->ruler()->size(), QSizeF(800, 24));
+  EXPECT_EQ(host->lanes()->height(), 40 * 96);
+  host->setSize({150, 20});
+  EXPECT_EQ(host->body()->size(), QSizeF(0, 0));
+  EXPECT_EQ(host->rulerPane()->width(), 0);
+}
+
+TEST_F(LayoutHost, AWheelOverTheRulerScrollsTheBodyAndEveryPaneFollows) {
+  wheelAt(QPoint(500, 12), QPoint(0, -240));  // over the ruler: two notches down
+  EXPECT_EQ(host->contentY(), 96);
+  EXPECT_EQ(host->lanes()->y(), -96);
+  EXPECT_EQ(host->gutter()->y(), -96);
+  wheelAt(QPoint(500, 300), QPoint(0, -240), Qt::ShiftModifier);  // Shift: sideways
+  EXPECT_EQ(host->contentX(), 96);
+  EXPECT_EQ(host->ruler()->contentX(), 96);
+  wheelAt(QPoint(100, 300), QPoint(0, 1200000));  // over the headers, far up: clamped at 0
+  EXPECT_EQ(host->contentY(), 0);
+}
+
+TEST_F(LayoutHost, WindowsFollowTheScrollAndOnlyVisibleRowsAreBuilt) {
+  EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));  // 576 pt of body, three rows of overscan
+  EXPECT_NE(host->gutter()->header(h.engine.tracks()[9].id), nullptr);
+  EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
+  host->scrollTo(0, 960);  // a jump this fast holds the painted rows back until the scrolling is quiet
+  settle();
+  EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));
+  QTest::qWait(200);
+  settle();
+  EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{7, 19}));
+  EXPECT_NE(host->gutter()->header(h.engine.tracks()[19].id), nullptr);
+  EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
+  EXPECT_EQ(host->lanes()->card(h.engine.tracks()[2].clips[0].id), nullptr);
+}
+
+TEST_F(LayoutHost, AnEmptyLaneClickSelectsThenSeeksAndPlaybackRebuildsNothing) {
+  const int lanesBefore = host->lanesRehosts();
+  const int gutterBefore = host->gutterRehosts();
+  h.engine.seek(3);
+  h.engine.play();
+  settle();
+  EXPECT_EQ(host->lanesRehosts(), lanesBefore);
+  EXPECT_EQ(host->gutterRehosts(), gutterBefore);
+  h.engine.pause();
+  // Row 1's clip starts at 1 s (80 pt): click left of it, at 0.5 s.
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 40, 24 + 96 + 50));
+  settle();
+  EXPECT_EQ(h.engine.selectedTrackIDs(), MultiTrackEngine::IDSet{h.engine.tracks()[1].id});
+  EXPECT_DOUBLE_EQ(h.player->seeks.back(), 0.5);
+  EXPECT_EQ(host->gutterRehosts(), gutterBefore + 1);  // the selection is drawn by the headers
+}
+
+TEST_F(LayoutHost, ARangeSweptOnTheRulerShowsAndLandsInTheEngine) {
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 80, 12));
+  QTest::mouseMove(&window_, QPoint(200 + 160, 12));
+  EXPECT_TRUE(host->selectionHighlight()->isVisible());
+  EXPECT_EQ(host->selectionHighlight()->width(), 80);
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 240, 12));
+  settle();
+  ASSERT_TRUE(h.engine.selection().has_value());
+  EXPECT_DOUBLE_EQ(h.engine.selection()->start, 1);
+  EXPECT_DOUBLE_EQ(h.engine.selection()->end, 3);  // 80 pt a second
+  EXPECT_EQ(host->selectionHighlight()->width(), 160);
+}
+
+TEST_F(LayoutHost, CtrlEqualsZoomsFrom80To120AboutTheCentreOnTheLoopsClock) {
+  host->scrollTo(400, 0);
+  QTest::keyClick(&window_, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_TRUE(host->isZooming());
+  h.loop.advance(std::chrono::milliseconds(90));
+  EXPECT_GT(host->pointsPerSecond(), 100);  // eased out: most of the way at half time
+  EXPECT_LT(host->pointsPerSecond(), 120);
+  h.loop.advance(std::chrono::milliseconds(200));
+  EXPECT_FALSE(host->isZooming());
+  EXPECT_EQ(host->pointsPerSecond(), 120);
+  EXPECT_DOUBLE_EQ(host->contentX(), (400 + 400) / 80.0 * 120 - 400);  // the centre time stays centred
+
+  host->animateZoom(std::numeric_limits<double>::quiet_NaN(), 0, 0);  // refused
+  host->animateZoom(0, 0, 0);                                          // clamped to the range
+  EXPECT_EQ(host->pointsPerSecond(), 120);
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_EQ(host->pointsPerSecond(), 10);
+  host->zoomToFit();  // 24 s of material in 800 pt, with a 2 % margin
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->pointsPerSecond(), 800 / (24 * 1.02), 1e-9);
+  EXPECT_EQ(host->contentX(), 0);
+}
+
+TEST_F(LayoutHost, SpacePlaysButTypesIntoAFocusedRenameField) {
+  TrackHeaderItem* header = host->gutter()->header(h.engine.tracks()[0].id);
+  ASSERT_NE(header, nullptr);
+  header->beginRename();
+  settle();
+  QTest::keyClick(&window_, Qt::Key_End);
+  QTest::keyClick(&window_, Qt::Key_Space);
+  EXPECT_FALSE(h.engine.isPlaying());
+  EXPECT_EQ(header->draftName(), "t0 ");
+  QTest::keyClick(&window_, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(h.engine.tracks()[0].name, "t0");  // trimmed: the same name, nothing renamed
+  host->forceActiveFocus();
+  QTest::keyClick(&window_, Qt::Key_Space);
+  EXPECT_TRUE(h.engine.isPlaying());
+}
+
+TEST_F(LayoutHost, CtrlWheelZoomsAboutThePointerAndCtrlShiftWheelTheRowHeight) {
+  wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier);  // at 2 s
+  EXPECT_EQ(host->pointsPerSecond(), 120);
+  EXPECT_DOUBLE_EQ(host->contentX(), 2 * 120 - 160);
+  wheelAt(QPoint(200 + 160, 24 + 288), QPoint(0, 120), Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(host->verticalZoom(), 1.25);
+  EXPECT_EQ(host->lanes()->height(), 40 * 120);
+}
+
+TEST_F(LayoutHost, FollowingTurnsAPageAt82PercentAndAUserScrollDuringPlaybackStopsIt) {
+  host->setSize({1200, 600});  // a 1000-point body
+  host->setPointsPerSecond(250);  // 24 s: 6000 points of lanes
+  settle();
+  host->followPlayhead(820 / 250.0);
+  EXPECT_EQ(host->contentX(), 0);
+  host->followPlayhead(821 / 250.0);
+  EXPECT_DOUBLE_EQ(host->contentX(), 521);
+
+  h.engine.play();
+  settle();
+  h.player->time = 10;  // the player jumps: the playhead lands at once and the page turns
+  host->tick(1.0 / 60);
+  EXPECT_DOUBLE_EQ(host->smoothedTime(), 10);
+  EXPECT_DOUBLE_EQ(host->contentX(), 2500 - 300);
+  EXPECT_DOUBLE_EQ(host->playhead()->x(), 2500 - 2200 - 6);
+  h.player->time = 10.02;
+  host->tick(1.0 / 60);  // small gaps are smoothed, not jumped
+  EXPECT_GT(host->smoothedTime(), 10);
+  EXPECT_LT(host->smoothedTime(), 10.02);
+
+  wheelAt(QPoint(700, 300), QPoint(0, -120));
+  EXPECT_FALSE(host->isFollowing());
+  EXPECT_FALSE(h.engine.isFollowingPlayhead());
+  h.player->time = 20;
+  host->tick(1.0 / 60);
+  EXPECT_DOUBLE_EQ(host->contentX(), 2200);  // no page turn any more
+}
+
+TEST_F(LayoutHost, ChoosesTheWaveformBackendOnceAndLogsTheChoice) {
+  platform::LogCapture capture({.subsystem = "OrvinEditorEngine", .category = "waveform-backend"});
+  EXPECT_FALSE(host->isGpuAvailable());  // the software renderer
+  EXPECT_EQ(host->chooseWaveformBackend(WaveformRenderingBackend::automatic, host->isGpuAvailable(), {}),
+            ResolvedWaveformBackend::shapeLayers);
+  EXPECT_EQ(host->chooseWaveformBackend(WaveformRenderingBackend::metal, true, {}),
+            ResolvedWaveformBackend::shapeLayers);  // chosen once
+  EXPECT_EQ(capture.messages(), std::vector<std::string>{"waveform backend resolved: shapeLayers (requested: "
+                                                         "automatic, env: unset, metalAvailable: false)"});
+  MultiTrackLayoutItem other;
+  other.chooseWaveformBackend(WaveformRenderingBackend::automatic, true, {{"ORVINEDITOR_WAVEFORM_BACKEND", "METAL"}});
+  EXPECT_EQ(capture.messages().back(),
+            "waveform backend resolved: metal (requested: automatic, env: METAL, metalAvailable: true)");
+}
+
+TEST_F(LayoutHost, ZoomRequestsByCounterRunOnceAtTheNextTurn) {
+  host->requestZoomToFit(1);
+  host->requestZoomToFit(1);
+  EXPECT_EQ(host->pointsPerSecond(), 80);
+  settle();
+  EXPECT_TRUE(host->isZooming());
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->pointsPerSecond(), 800 / (24 * 1.02), 1e-9);
+  host->requestZoomToFit(1);  // the same tick asks for nothing
+  settle();
+  EXPECT_FALSE(host->isZooming());
+}
+
+TEST_F(LayoutHost, TheTrackPanelResizesWithinItsRangeAndItsHandleKeepsNoCursorBehind) {
+  auto* view = make<QQuickItem>("import OrvinEditor.Timeline\nMultiTrackView { width: 1000; height: 600 }");
+  auto* timeline = view->property("host").value<MultiTrackLayoutItem*>();
+  ASSERT_NE(timeline, nullptr);
+  timeline->setEngine(&h.engine, &h.loop);
+  host->setVisible(false);
+  settle();
+  std::vector<double> edited;
+  QObject::connect(timeline, &MultiTrackLayoutItem::trackPanelWidthEdited, [&](double w) { edited.push_back(w); });
+  auto* handle = view->findChild<QQuickItem*>(QStringLiteral("panelResizeHandle"));
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->cursor().shape(), Qt::SizeHorCursor);
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200, 300));
+  QTest::mouseMove(&window_, QPoint(260, 300));
+  QTest::mouseMove(&window_, QPoint(200 + 400, 300));
+  QTest::mouseMove(&window_, QPoint(20, 300));
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(20, 300));
+  EXPECT_EQ(edited, (std::vector<double>{260, 400, 160}));
+  EXPECT_EQ(timeline->trackPanelWidth(), 160);
+  EXPECT_EQ(timeline->body()->x(), 160);
+  EXPECT_EQ(handle->x(), 156);
+  timeline->setEngine(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace orvin::editor
