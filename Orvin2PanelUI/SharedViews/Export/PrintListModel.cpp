@@ -53,7 +53,13 @@ const std::vector<RoleEntry>& roleTable() {
       PRINT_ROLE(DeleteMenuLabelRole, "deleteMenuLabel", deleteMenuLabel),
       PRINT_ROLE(DeleteTitleRole, "deleteTitle", deleteTitle),
       PRINT_ROLE(DeleteConfirmLabelRole, "deleteConfirmLabel", deleteConfirmLabel),
-      PRINT_ROLE(TrackNamesRole, "trackNames", trackNames),
+      PRINT_ROLE(TrackGroupsRole, "trackGroups", trackGroups),
+      PRINT_ROLE(ChipCandidatesRole, "chipCandidates", chipCandidates),
+      PRINT_ROLE(ChipHelpRole, "chipHelp", chipHelp),
+      PRINT_ROLE(MiniSettingsRole, "miniSettings", miniSettings),
+      PRINT_ROLE(MiniBadgeHelpRole, "miniBadgeHelp", miniBadgeHelp),
+      PRINT_ROLE(MiniLayoutHelpRole, "miniLayoutHelp", miniLayoutHelp),
+      PRINT_ROLE(MiniLayoutLabelRole, "miniLayoutLabel", miniLayoutLabel),
   };
   return table;
 }
