@@ -170,6 +170,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void handlePrintClick(const platform::Uuid& id, bool isRange);
   void removePrints(const PrintIDSet& ids);
   void replaceInBuckets(const Print& old, const Print& changed);
+  void retireRenamedTemplateMix(const Print& old);
 
   // --- Print draft ---
   void beginCreate();
