@@ -145,6 +145,7 @@ Item {
 
             // Selection box.
             Item {
+                objectName: "select:" + row.name
                 width: row.isMini ? 16 : 22
                 height: parent.height
                 ToolTip.visible: row.isMini && selectionHover.hovered
