@@ -114,6 +114,7 @@ void PrintListModel::apply(std::vector<PrintListRow> next) {
       std::rotate(rows_.begin() + i, rows_.begin() + at, rows_.begin() + at + 1);
       endMoveRows();
     }
+    if (rows_[i] == wanted) continue;
     const QList<int> roles = changedRoles(rows_[i], wanted);
     if (roles.isEmpty()) continue;
     rows_[i] = std::move(wanted);

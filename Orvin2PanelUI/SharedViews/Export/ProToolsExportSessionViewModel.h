@@ -308,7 +308,9 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
 
   void rebuildPrints();
   bool isSameLoad(const QPointer<ProToolsExportSessionViewModel>& self, std::uint64_t generation) const;
-  WarningInputs warningInputs() const;
+  // `withPrints` false leaves the list of prints out: one print's warnings read nothing of the
+  // others, and the prints list asks for them once per row.
+  WarningInputs warningInputs(bool withPrints = true) const;
   std::vector<ExportCategory> liveCategories() const;
   ExportCategorySourceMode categorySourceMode() const;
   std::set<std::string> liveCategoryIDs() const;
