@@ -54,6 +54,7 @@ stop_helpers_from() {
 cleanup() {
   stop_helpers_from "$work"
   if [ -n "$standin_pid" ]; then kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; fi
+  if [ -f "$work/switching-standin.pid" ]; then kill "$(cat "$work/switching-standin.pid")" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -81,7 +82,9 @@ trust_installed_helper() {
 }
 
 # take_shot <name> <setup: untrusted|trusted|helperless> <steps...>; SHOT_SIZE (default 342x765)
-# sizes the panel. Prints what it found and fails when a shot differs or is missing.
+# sizes the panel; SHOT_ENV adds "NAME=value" words to the host's environment; SHOT_ALONGSIDE names
+# a function run in the background while the host runs (it changes what the workstation shows
+# mid-shot). Prints what it found and fails when a shot differs or is missing.
 take_shot() {
   local name=$1 setup=$2 status=0
   shift 2
@@ -90,9 +93,11 @@ take_shot() {
   chmod 700 "$home/runtime"
   local steps=()
   for step in "$@"; do steps+=(--step "$step"); done
+  local extra_env=()
+  if [ -n "${SHOT_ENV:-}" ]; then read -r -a extra_env <<<"$SHOT_ENV"; fi
   local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
               QSG_RENDER_LOOP=basic XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
-              XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+              XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}"
               "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
   case $setup in
     helperless) use_bundle=$helperless ;;
@@ -104,9 +109,13 @@ take_shot() {
       ;;
   esac
   rm -f "$shots/$name.png" "$shots/$name"-*.png
+  local alongside=""
+  if [ -n "${SHOT_ALONGSIDE:-}" ]; then "$SHOT_ALONGSIDE" & alongside=$!; fi
   if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
+    if [ -n "$alongside" ]; then wait "$alongside" || true; fi
     echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; return 1
   fi
+  if [ -n "$alongside" ]; then wait "$alongside" || true; fi
   # The panel's window, then every other window it opened (sheets), each "<name>-<window title>".
   local taken base
   for taken in "$shots/$name.png" "$shots/$name"-*.png; do
@@ -169,6 +178,40 @@ shot settings trusted wait:3000 click:settingsButton wait:1000
 SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
 SHOT_SIZE=900x800 shot export-900 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
 SHOT_SIZE=600x800 shot export-600 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500
+# Print with two jobs already waiting (queued at start through the panel's screenshot variable) asks
+# "Run this print?"; Delete with a print selected asks before deleting it.
+SHOT_SIZE=900x800 SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2 shot run-this-print trusted wait:3000 \
+  click:chooseExport wait-for:PrintsListView wait:2500 click:selectionGlyph wait:800 click:barPrimary wait:800 \
+  click:barPrimary wait:1000
+SHOT_SIZE=900x800 shot delete-prints trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500 \
+  click:selectionGlyph wait:800 key:Delete wait:1000
+# A session opens in Pro Tools while the export screen shows none: its own workstation stand-in,
+# started without a session, is replaced mid-shot by one with the session "Song" open, and the
+# banner offers "Reload".
+switching_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+# The stand-ins register in the shot's own runtime folder, so the panel sees Pro Tools quit and start.
+mkdir -p "$work/switching-session" "$work/session-change/runtime"
+chmod 700 "$work/session-change/runtime"
+XDG_RUNTIME_DIR="$work/session-change/runtime" "$build/StandIns/ProTools/protools-standin" --port "$switching_port" \
+  >"$work/switching-standin.log" 2>&1 &
+echo $! >"$work/switching-standin.pid"
+open_song_mid_shot() {
+  local tries old
+  # Once the export screen shows (the shot's own log says so; `home` is the running shot's folder).
+  for ((tries = 0; tries < 600; tries++)); do
+    grep -q "wait-for:PrintsListView: done" "$home/open.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 2
+  old=$(cat "$work/switching-standin.pid")
+  kill "$old" 2>/dev/null || true
+  for ((tries = 0; tries < 100; tries++)); do kill -0 "$old" 2>/dev/null || break; sleep 0.1; done
+  XDG_RUNTIME_DIR="$work/session-change/runtime" "$build/StandIns/ProTools/protools-standin" --port "$switching_port" \
+    --session "$work/switching-session/Song" >>"$work/switching-standin.log" 2>&1 &
+  echo $! >"$work/switching-standin.pid"
+}
+SHOT_SIZE=900x800 SHOT_ENV=PTSL_PORT=$switching_port SHOT_ALONGSIDE=open_song_mid_shot shot session-change trusted \
+  wait:3000 click:chooseExport wait-for:PrintsListView wait-for:sessionChangeBanner wait:1500
 status=0
 report_shots || status=1
 exit $status

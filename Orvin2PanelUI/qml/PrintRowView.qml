@@ -4,10 +4,12 @@ import Orvin2.Panel
 
 // One print of the prints table. The wide line: the selection box, the name over its tracks chip,
 // the mode badge, the file layout, the audio formats and the range (as the list's columns allow),
-// the mix source and the actions menu; in the compact form (`isMini`) the name, chip, badge and
-// menu only. Below the line the print's tracks fold open from the chip. Every change goes to the
-// prints list (PrintsListScreen) by the print's id; the row keeps only its display states
-// (hover, rename in progress, open track list, delete question).
+// the mix source and the actions menu; below it the print's tracks, grouped by category, fold open
+// from the chip. The compact line (`isMini`): the selection box, the name over a summary chip that
+// says as much as the list's width allows, the small mode badge and layout button, and the menu;
+// the chip folds open the print's settings (tracks, audio format, mix source, range), each opening
+// the print in the editor. Every change goes to the prints list (PrintsListScreen) by the print's
+// id; the row keeps only its display states (hover, rename in progress, open lists, delete question).
 Item {
     id: row
     objectName: "printRow:" + name
@@ -15,6 +17,8 @@ Item {
     property QtObject screen
     property bool isMini: false
     property bool striped: false
+    // The compact form draws a divider above every row but a group's first.
+    property bool showsDivider: false
 
     required property int index
     required property string printId
@@ -47,12 +51,19 @@ Item {
     required property string deleteMenuLabel
     required property string deleteTitle
     required property string deleteConfirmLabel
-    required property var trackNames
+    required property var trackGroups
+    required property var chipCandidates
+    required property string chipHelp
+    required property var miniSettings
+    required property string miniBadgeHelp
+    required property string miniLayoutHelp
+    required property string miniLayoutLabel
 
     property bool isHover: false
     property bool isEditingName: false
     property string draftName
     property bool isTracksExpanded: false
+    property bool isSettingsExpanded: false
     property bool isConfirmingDelete: false
 
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
@@ -60,6 +71,9 @@ Item {
     readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
     readonly property bool formatWords: !isMini && screen && screen.showsFormatWords
     readonly property bool wideSource: !isMini && screen && screen.showsSourceMenu
+    readonly property bool chipActive: isMini ? isSettingsExpanded : isTracksExpanded
+    readonly property real miniNameWidth: screen && screen.nameColumnWidth >= 0 ? screen.nameColumnWidth : -1
+    readonly property string miniChipTitle: isMini && screen ? screen.chipTitle(chipCandidates, screen.chipTitleWidth) : ""
 
     // Ends a rename and hands the typed name over, once: Return and the focus leaving both end up here.
     function commitRename() {
@@ -86,6 +100,14 @@ Item {
     Accessible.name: name + ", " + trackSummary
     Accessible.checked: selected
 
+    Rectangle {
+        objectName: "miniDivider"
+        visible: row.showsDivider
+        x: 38
+        width: parent.width - 38
+        height: 1
+        color: row.theme ? row.theme.divider : Qt.rgba(1, 1, 1, 0.1)
+    }
     Rectangle {
         anchors.fill: parent
         radius: row.isMini ? 0 : 6
@@ -118,13 +140,18 @@ Item {
         spacing: 0
         Row {
             id: line
-            spacing: 3
+            spacing: row.isMini ? 10 : 3
             height: Math.max(nameColumn.height, 30)
 
             // Selection box.
             Item {
-                width: 22
+                objectName: "select:" + row.name
+                width: row.isMini ? 16 : 22
                 height: parent.height
+                ToolTip.visible: row.isMini && selectionHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Select this print. \u21E7-click selects a range."
+                HoverHandler { id: selectionHover; enabled: row.isMini }
                 Rectangle {
                     objectName: "selectionGlyph"
                     width: 14
@@ -149,8 +176,9 @@ Item {
             Column {
                 id: nameColumn
                 spacing: 2
-                width: row.isMini ? Math.max(row.width - 24 - 22 - 3 * 4 - 44 - 24 - 30, 80)
+                width: row.isMini ? (row.miniNameWidth >= 0 ? row.miniNameWidth : Math.max(nameTitle.implicitWidth, chipBox.width))
                      : (row.screen && row.screen.pinsName ? 190 : 120)
+                clip: row.isMini
                 anchors.verticalCenter: parent.verticalCenter
                 Item {
                     width: parent.width
@@ -224,15 +252,15 @@ Item {
                         }
                     }
                 }
-                // Tracks chip.
+                // Tracks chip; in the compact form the summary chip that opens the settings list.
                 Rectangle {
+                    id: chipBox
                     objectName: "tracksChip"
-                    visible: !row.isMini || true
                     width: chipRow.implicitWidth + 14
                     height: chipRow.implicitHeight + 4
                     radius: height / 2
-                    opacity: row.hasTracks ? 1 : 0.6
-                    color: row.isTracksExpanded ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.15)
+                    opacity: row.hasTracks || row.isMini ? 1 : 0.6
+                    color: row.chipActive ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.15)
                          : chipArea.containsMouse ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.1)
                          : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
                     Row {
@@ -240,28 +268,38 @@ Item {
                         anchors.centerIn: parent
                         spacing: 4
                         PanelLabel {
+                            objectName: "chipTitle"
                             theme: row.theme
                             wrapMode: Text.NoWrap
+                            elide: Text.ElideRight
+                            width: row.isMini && row.screen && row.screen.chipTitleWidth >= 0
+                                   ? Math.min(implicitWidth, row.screen.chipTitleWidth) : implicitWidth
                             font.pixelSize: 11
-                            text: row.trackSummary
-                            color: row.isTracksExpanded ? row.accent : chipArea.containsMouse ? row.primaryColor : row.secondaryColor
+                            text: row.isMini ? row.miniChipTitle : row.trackSummary
+                            color: row.chipActive ? row.accent : chipArea.containsMouse && !row.isMini ? row.primaryColor : row.secondaryColor
                         }
                         PanelLabel {
-                            visible: row.hasTracks
+                            visible: row.hasTracks || row.isMini
                             theme: row.theme
                             font.pixelSize: 10
                             font.weight: Font.DemiBold
                             text: "\u203A"
-                            rotation: row.isTracksExpanded ? 90 : 0
-                            color: row.isTracksExpanded ? row.accent : row.secondaryColor
+                            rotation: row.chipActive ? 90 : 0
+                            color: row.chipActive ? row.accent : row.secondaryColor
                         }
                     }
+                    ToolTip.visible: row.isMini && chipArea.containsMouse
+                    ToolTip.delay: 600
+                    ToolTip.text: row.chipHelp
                     MouseArea {
                         id: chipArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        enabled: row.hasTracks
-                        onClicked: row.isTracksExpanded = !row.isTracksExpanded
+                        enabled: row.hasTracks || row.isMini
+                        onClicked: {
+                            if (row.isMini) row.isSettingsExpanded = !row.isSettingsExpanded
+                            else row.isTracksExpanded = !row.isTracksExpanded
+                        }
                     }
                 }
             }
@@ -277,15 +315,18 @@ Item {
                 spacing: 12
                 anchors.verticalCenter: parent.verticalCenter
                 Item {
-                    width: 44
+                    width: row.isMini ? 16 : 44
                     height: 22
                     Rectangle {
                         objectName: "modeBadge"
-                        width: 22
-                        height: 22
-                        radius: 6
-                        color: row.wholeMix ? Qt.rgba(1, 1, 1, 0.85) : row.mute ? "#ff9f0a" : "#ffd60a"
-                        border.width: modeArea.containsMouse && !row.wholeMix ? 1.5 : 0
+                        width: row.isMini ? 16 : 22
+                        height: width
+                        radius: row.isMini ? 4 : 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: row.wholeMix ? Qt.rgba(1, 1, 1, 0.85)
+                             : row.isMini ? (row.mute ? Qt.rgba(0.95, 0.58, 0.27, 1) : Qt.rgba(0.98, 0.82, 0.2, 1))
+                             : row.mute ? "#ff9f0a" : "#ffd60a"
+                        border.width: modeArea.containsMouse && !row.wholeMix && !row.isMini ? 1.5 : 0
                         border.color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.55)
                         Accessible.role: Accessible.Button
                         Accessible.name: row.badgeLabel
@@ -295,13 +336,13 @@ Item {
                             anchors.centerIn: parent
                             text: row.badgeLetter
                             font.family: row.theme ? row.theme.fontFamily : "DejaVu Sans"
-                            font.pixelSize: 12
-                            font.weight: Font.Black
-                            color: Qt.rgba(0, 0, 0, 0.82)
+                            font.pixelSize: row.isMini ? 10 : 12
+                            font.weight: row.isMini ? Font.Bold : Font.Black
+                            color: Qt.rgba(0, 0, 0, row.isMini ? 0.85 : 0.82)
                         }
                         ToolTip.visible: modeArea.containsMouse
                         ToolTip.delay: 600
-                        ToolTip.text: row.badgeHelp
+                        ToolTip.text: row.isMini ? row.miniBadgeHelp : row.badgeHelp
                         MouseArea {
                             id: modeArea
                             anchors.fill: parent
@@ -312,20 +353,20 @@ Item {
                     }
                 }
                 Item {
-                    visible: !row.isMini
-                    width: row.formatWords ? 184 : 30
+                    width: row.isMini ? 16 : row.formatWords ? 184 : 30
                     height: 22
                     Rectangle {
                         objectName: "formatControl"
-                        width: formatRow.implicitWidth + 14
-                        height: formatRow.implicitHeight + 4
+                        width: row.isMini ? 16 : formatRow.implicitWidth + 14
+                        height: row.isMini ? 16 : formatRow.implicitHeight + 4
                         radius: height / 2
                         anchors.verticalCenter: parent.verticalCenter
-                        opacity: row.mute ? 0.45 : 1
+                        opacity: row.mute ? (row.isMini ? 0.4 : 0.45) : 1
                         readonly property bool active: !row.mute && formatArea.containsMouse
-                        color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
+                        color: row.isMini ? "transparent"
+                             : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
                         Accessible.role: Accessible.Button
-                        Accessible.name: row.individualTracks ? "Individual files" : "Single file"
+                        Accessible.name: row.isMini ? row.miniLayoutLabel : row.individualTracks ? "Individual files" : "Single file"
                         Row {
                             id: formatRow
                             anchors.centerIn: parent
@@ -372,11 +413,14 @@ Item {
                         }
                         ToolTip.visible: formatArea.containsMouse
                         ToolTip.delay: 600
-                        ToolTip.text: row.formatWords ? row.formatHelpWords : row.formatHelpGlyph
+                        ToolTip.text: row.isMini ? row.miniLayoutHelp : row.formatWords ? row.formatHelpWords : row.formatHelpGlyph
                         MouseArea {
                             id: formatArea
+                            objectName: "formatArea"
                             anchors.fill: parent
                             hoverEnabled: true
+                            // A mute print always renders one summed file: the compact button says so and does nothing.
+                            enabled: !(row.isMini && row.mute)
                             onClicked: row.screen.toggleIndividualTracks(row.printId)
                         }
                     }
@@ -529,22 +573,134 @@ Item {
                 }
             }
         }
-        // The print's tracks, folded open from the chip.
+        // The print's tracks by category, folded open from the chip.
         Collapsible {
+            objectName: "trackList"
             width: content.width
-            expanded: row.isTracksExpanded
+            expanded: row.isTracksExpanded && !row.isMini
             Column {
                 x: 25
+                width: content.width - 25
                 topPadding: 12
                 bottomPadding: 6
-                spacing: 8
+                spacing: 14
                 Repeater {
-                    model: row.isTracksExpanded ? row.trackNames : []
-                    delegate: Row {
-                        required property string modelData
-                        spacing: 11
-                        Rectangle { width: 10; height: 10; radius: 5; color: row.secondaryColor; anchors.verticalCenter: parent.verticalCenter }
-                        PanelLabel { theme: row.theme; text: modelData; wrapMode: Text.NoWrap; elide: Text.ElideMiddle }
+                    model: row.isTracksExpanded && !row.isMini ? row.trackGroups : []
+                    delegate: Column {
+                        required property var modelData
+                        objectName: "trackGroup:" + modelData.name
+                        width: parent.width
+                        spacing: 8
+                        Row {
+                            spacing: 5
+                            PanelLabel {
+                                theme: row.theme
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                                text: modelData.name
+                                color: modelData.color
+                            }
+                            PanelLabel {
+                                theme: row.theme
+                                secondary: true
+                                font.pixelSize: 11
+                                text: "\u00B7 " + modelData.count
+                            }
+                        }
+                        Repeater {
+                            model: modelData.tracks
+                            delegate: Row {
+                                required property var modelData
+                                spacing: 11
+                                Rectangle {
+                                    width: 10
+                                    height: 10
+                                    radius: 5
+                                    color: modelData.color
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                PanelLabel {
+                                    theme: row.theme
+                                    width: Math.min(implicitWidth, content.width - 60)
+                                    text: modelData.name
+                                    wrapMode: Text.NoWrap
+                                    elide: Text.ElideMiddle
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        // The compact line's settings, folded open from its chip; each opens the print in the editor.
+        Collapsible {
+            objectName: "miniSettings"
+            width: content.width
+            expanded: row.isSettingsExpanded && row.isMini
+            Column {
+                x: 26
+                width: content.width - 26
+                topPadding: 4
+                Repeater {
+                    model: row.isSettingsExpanded && row.isMini ? row.miniSettings : []
+                    delegate: Item {
+                        required property var modelData
+                        required property int index
+                        objectName: "miniSetting:" + modelData.label
+                        width: parent.width
+                        height: 28
+                        Row {
+                            width: parent.width
+                            height: 27
+                            spacing: 8
+                            PanelLabel {
+                                id: settingLabel
+                                anchors.verticalCenter: parent.verticalCenter
+                                theme: row.theme
+                                font.pixelSize: 11
+                                wrapMode: Text.NoWrap
+                                text: modelData.label
+                            }
+                            Row {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - settingLabel.width - 8
+                                layoutDirection: Qt.RightToLeft
+                                spacing: 4
+                                PanelLabel {
+                                    theme: row.theme
+                                    secondary: true
+                                    font.pixelSize: 10
+                                    text: "\u203A"
+                                }
+                                PanelLabel {
+                                    objectName: "settingValue"
+                                    theme: row.theme
+                                    width: Math.min(implicitWidth, parent.width - 12)
+                                    font.pixelSize: 11
+                                    wrapMode: Text.NoWrap
+                                    elide: Text.ElideMiddle
+                                    horizontalAlignment: Text.AlignRight
+                                    text: modelData.value
+                                    color: modelData.isCustom ? row.primaryColor : row.secondaryColor
+                                }
+                            }
+                        }
+                        Rectangle {
+                            visible: index < row.miniSettings.length - 1
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 1
+                            color: row.theme ? row.theme.divider : Qt.rgba(1, 1, 1, 0.1)
+                        }
+                        ToolTip.visible: settingArea.containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: modelData.help
+                        MouseArea {
+                            id: settingArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: row.screen.edit(row.printId)
+                        }
                     }
                 }
             }

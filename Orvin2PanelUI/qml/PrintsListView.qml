@@ -84,9 +84,11 @@ Item {
                     Collapsible {
                         width: column.width
                         expanded: list.viewModel ? list.viewModel.isFavoritesExpanded : true
-                        Column {
+                        MiniPrintsGroup {
+                            objectName: "favoritesRows"
                             width: column.width
-                            topPadding: list.isMini ? 6 : 0
+                            isOn: list.isMini
+                            theme: list.theme
                             Repeater {
                                 model: list.favorites
                                 delegate: PrintRowView {
@@ -95,6 +97,7 @@ Item {
                                     screen: list.screen
                                     isMini: list.isMini
                                     striped: !list.isMini && index % 2 === 1
+                                    showsDivider: list.isMini && index > 0
                                 }
                             }
                         }
@@ -119,15 +122,22 @@ Item {
                         expanded: list.viewModel ? list.viewModel.isCustomExpanded : true
                         Column {
                             width: column.width
-                            topPadding: list.isMini && list.customCount > 0 ? 6 : 0
-                            Repeater {
-                                model: list.customs
-                                delegate: PrintRowView {
-                                    width: column.width
-                                    theme: list.theme
-                                    screen: list.screen
-                                    isMini: list.isMini
-                                    striped: !list.isMini && index % 2 === 1
+                            MiniPrintsGroup {
+                                objectName: "customRows"
+                                visible: list.customCount > 0
+                                width: column.width
+                                isOn: list.isMini
+                                theme: list.theme
+                                Repeater {
+                                    model: list.customs
+                                    delegate: PrintRowView {
+                                        width: column.width
+                                        theme: list.theme
+                                        screen: list.screen
+                                        isMini: list.isMini
+                                        striped: !list.isMini && index % 2 === 1
+                                        showsDivider: list.isMini && index > 0
+                                    }
                                 }
                             }
                             Item { width: 1; height: list.customCount === 0 ? 7 : (list.isMini ? 10 : 0) }

@@ -43,6 +43,7 @@ QtObject {
 // Made once and never destroyed: Qt's own globals go before the program's statics at exit, and an
 // application object destroyed after them crashes.
 QGuiApplication& application() {
+  if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return *existing;
   static int argc = 1;
   static char name[] = "Orvin2PanelUIBench";
   static char* argv[] = {name, nullptr};

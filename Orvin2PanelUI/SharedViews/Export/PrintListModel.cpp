@@ -53,7 +53,13 @@ const std::vector<RoleEntry>& roleTable() {
       PRINT_ROLE(DeleteMenuLabelRole, "deleteMenuLabel", deleteMenuLabel),
       PRINT_ROLE(DeleteTitleRole, "deleteTitle", deleteTitle),
       PRINT_ROLE(DeleteConfirmLabelRole, "deleteConfirmLabel", deleteConfirmLabel),
-      PRINT_ROLE(TrackNamesRole, "trackNames", trackNames),
+      PRINT_ROLE(TrackGroupsRole, "trackGroups", trackGroups),
+      PRINT_ROLE(ChipCandidatesRole, "chipCandidates", chipCandidates),
+      PRINT_ROLE(ChipHelpRole, "chipHelp", chipHelp),
+      PRINT_ROLE(MiniSettingsRole, "miniSettings", miniSettings),
+      PRINT_ROLE(MiniBadgeHelpRole, "miniBadgeHelp", miniBadgeHelp),
+      PRINT_ROLE(MiniLayoutHelpRole, "miniLayoutHelp", miniLayoutHelp),
+      PRINT_ROLE(MiniLayoutLabelRole, "miniLayoutLabel", miniLayoutLabel),
   };
   return table;
 }
@@ -108,6 +114,7 @@ void PrintListModel::apply(std::vector<PrintListRow> next) {
       std::rotate(rows_.begin() + i, rows_.begin() + at, rows_.begin() + at + 1);
       endMoveRows();
     }
+    if (rows_[i] == wanted) continue;
     const QList<int> roles = changedRoles(rows_[i], wanted);
     if (roles.isEmpty()) continue;
     rows_[i] = std::move(wanted);

@@ -13,6 +13,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -55,7 +56,16 @@ struct PrintListRow {
   QString deleteMenuLabel;
   QString deleteTitle;
   QString deleteConfirmLabel;
-  QVariantList trackNames;
+  // The track list: [{name, color, count, tracks: [{name, color}]}], one entry per category.
+  QVariantList trackGroups;
+  // The compact line: the chip's titles longest first, its help, the settings list under it
+  // ([{label, value, isCustom, help}]) and the compact badge and layout button's texts.
+  QStringList chipCandidates;
+  QString chipHelp;
+  QVariantList miniSettings;
+  QString miniBadgeHelp;
+  QString miniLayoutHelp;
+  QString miniLayoutLabel;
 
   friend bool operator==(const PrintListRow&, const PrintListRow&) = default;
 };
@@ -98,7 +108,13 @@ class PrintListModel : public QAbstractListModel {
     DeleteMenuLabelRole,
     DeleteTitleRole,
     DeleteConfirmLabelRole,
-    TrackNamesRole,
+    TrackGroupsRole,
+    ChipCandidatesRole,
+    ChipHelpRole,
+    MiniSettingsRole,
+    MiniBadgeHelpRole,
+    MiniLayoutHelpRole,
+    MiniLayoutLabelRole,
   };
 
   explicit PrintListModel(QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "Orvin2PanelUI/SharedViews/Export/PrintsListScreen.h"
 
+#include <QColor>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
@@ -7,7 +8,9 @@
 
 #include "Orvin2PanelUI/Components/PrintsTable/PrintCompactLine.h"
 #include "Orvin2PanelUI/Components/PrintsTable/PrintRowTexts.h"
+#include "Orvin2PanelUI/Components/PrintsTable/ChipTextMeasure.h"
 #include "Orvin2PanelUI/Components/PrintsTable/PrintSourceOptions.h"
+#include "Orvin2PanelUI/Components/PrintsTable/PrintTrackGroups.h"
 #include "Orvin2PanelUI/Models/Export/PrintDeletionPrompt.h"
 #include "Orvin2PanelUI/SharedViews/Export/PrintSectionProxy.h"
 #include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
@@ -17,6 +20,50 @@ namespace orvin2 {
 namespace {
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QColor rgbColour(std::uint32_t rgb) { return QColor::fromRgb(rgb | 0xFF000000u); }
+
+// The track list's groups as the row view reads them.
+QVariantList trackGroupsOf(const Print& print) {
+  QVariantList groups;
+  for (const auto& group : PrintTrackGroups::groups(print.tracks)) {
+    QVariantList tracks;
+    for (const auto& track : group.tracks) {
+      tracks.push_back(QVariantMap{{"name", QString::fromStdString(track.name)}, {"color", rgbColour(track.rgb)}});
+    }
+    groups.push_back(QVariantMap{{"name", QString::fromStdString(group.name)},
+                                 {"color", rgbColour(group.rgb)},
+                                 {"count", static_cast<int>(group.tracks.size())},
+                                 {"tracks", tracks}});
+  }
+  return groups;
+}
+
+// The compact line's chip, settings list, badge and layout button.
+void fillCompactLine(PrintListRow& row, const Print& print, std::optional<long long> heardCount,
+                     const std::string& trackSummary, const std::string& projectFormat,
+                     const std::optional<RouteOutput>& projectSource) {
+  const auto changes = PrintCompactLine::changes(print);
+  std::vector<std::string> texts;
+  for (const auto& change : changes) texts.push_back(change.text);
+  const long long count = heardCount.value_or(static_cast<long long>(print.tracks.size()));
+  for (const auto& candidate : PrintCompactLine::chipCandidates(count, row.wholeMix, texts)) {
+    row.chipCandidates.push_back(QString::fromStdString(candidate));
+  }
+  row.chipHelp = changes.empty() ? QStringLiteral("Show this print's tracks, audio format, mix source and range")
+                                 : QString::fromStdString(PrintCompactLine::changesHelp(changes));
+  for (const auto& setting : PrintCompactLine::settingRows(print, trackSummary, projectFormat, projectSource)) {
+    row.miniSettings.push_back(QVariantMap{{"label", QString::fromStdString(setting.label)},
+                                           {"value", QString::fromStdString(setting.value)},
+                                           {"isCustom", setting.isCustom},
+                                           {"help", QString::fromStdString(setting.helpText())}});
+  }
+  const auto badge = PrintCompactLine::badgeTexts(PrintCompactLine::badge(print));
+  row.miniBadgeHelp = qt(badge.help);
+  const auto layout = PrintCompactLine::layoutButtonTexts(row.mute, row.individualTracks);
+  row.miniLayoutHelp = qt(layout.help);
+  row.miniLayoutLabel = qt(layout.accessibilityLabel);
+}
 
 bool isRanged(const Print& print) {
   return print.markerRange.has_value() || !print.startTime.empty() || !print.stopTime.empty();
@@ -54,8 +101,9 @@ PrintListRow rowOf(const ProToolsExportSessionViewModel& model, const Print& pri
   row.formatSummary = QString::fromStdString(PrintRowTexts::formatSummary(print));
   row.formatHelpWords = QString::fromStdString(PrintRowTexts::formatHelp(print, true));
   row.formatHelpGlyph = QString::fromStdString(PrintRowTexts::formatHelp(print, false));
-  row.trackSummary = QString::fromStdString(PrintRowTexts::trackSummary(
-      print, heard ? std::optional<long long>(static_cast<long long>(heard->size())) : std::nullopt));
+  const auto heardCount = heard ? std::optional<long long>(static_cast<long long>(heard->size())) : std::nullopt;
+  const std::string trackSummary = PrintRowTexts::trackSummary(print, heardCount);
+  row.trackSummary = QString::fromStdString(trackSummary);
   row.audioFormat = QString::fromStdString(PrintRowTexts::audioFormatText(print, projectFormat));
   row.audioFormatHelp = qt(PrintRowTexts::audioFormatHelp(print));
   row.rangeText = QString::fromStdString(range.text);
@@ -68,7 +116,8 @@ PrintListRow rowOf(const ProToolsExportSessionViewModel& model, const Print& pri
   const long long deleted = PrintRowTexts::deletionCount(row.selected, selectedCount);
   row.deleteTitle = QString::fromStdString(PrintDeletionPrompt::title(deleted, print.effectiveName()));
   row.deleteConfirmLabel = QString::fromStdString(PrintDeletionPrompt::confirmLabel(deleted));
-  for (const auto& track : print.tracks) row.trackNames.push_back(QString::fromStdString(track.name));
+  row.trackGroups = trackGroupsOf(print);
+  fillCompactLine(row, print, heardCount, trackSummary, projectFormat, projectSource);
   return row;
 }
 
@@ -115,8 +164,25 @@ void PrintsListScreen::refreshRows() {
 
 void PrintsListScreen::measureWidth(double width) {
   if (width <= 0) return;
+  const bool changed = width != lastMeasuredWidth_;
   lastMeasuredWidth_ = width;
   replan();
+  if (changed) emit listWidthChanged();
+}
+
+double PrintsListScreen::chipTitleWidth() const {
+  return lastMeasuredWidth_ > 0 ? PrintCompactLine::chipTitleWidth(lastMeasuredWidth_) : -1;
+}
+
+double PrintsListScreen::nameColumnWidth() const {
+  return lastMeasuredWidth_ > 0 ? PrintCompactLine::nameColumnWidth(lastMeasuredWidth_) : -1;
+}
+
+QString PrintsListScreen::chipTitle(const QStringList& candidates, double availableWidth) const {
+  std::vector<std::string> titles;
+  for (const QString& candidate : candidates) titles.push_back(candidate.toStdString());
+  const auto width = availableWidth >= 0 ? std::optional<double>(availableWidth) : std::nullopt;
+  return QString::fromStdString(PrintCompactLine::chipTitle(titles, width, &ChipTextMeasure::width));
 }
 
 void PrintsListScreen::replan() {

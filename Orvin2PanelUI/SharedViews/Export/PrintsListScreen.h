@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <vector>
@@ -35,6 +36,9 @@ class PrintsListScreen : public QObject {
   Q_PROPERTY(bool showsRangeAlways READ showsRangeAlways NOTIFY columnsChanged)
   Q_PROPERTY(bool pinsName READ pinsName NOTIFY columnsChanged)
   Q_PROPERTY(bool showsAudioFormat READ showsAudioFormat NOTIFY columnsChanged)
+  // The compact line's widths at the measured list width; -1 before the first measurement.
+  Q_PROPERTY(double nameColumnWidth READ nameColumnWidth NOTIFY listWidthChanged)
+  Q_PROPERTY(double chipTitleWidth READ chipTitleWidth NOTIFY listWidthChanged)
   Q_PROPERTY(bool catchesDelete READ catchesDelete NOTIFY selectionChanged)
   Q_PROPERTY(QString keyboardDeleteTitle READ keyboardDeleteTitle NOTIFY selectionChanged)
   Q_PROPERTY(QString keyboardDeleteConfirmLabel READ keyboardDeleteConfirmLabel NOTIFY selectionChanged)
@@ -59,6 +63,10 @@ class PrintsListScreen : public QObject {
 
   // The list measured itself `width` points wide; a width of 0 or less is ignored.
   Q_INVOKABLE void measureWidth(double width);
+
+  // The compact chip's title: the first of `candidates` (longest first) that fits `availableWidth`
+  // in the panel's font, else the last; the first when the width is unknown (below 0).
+  Q_INVOKABLE QString chipTitle(const QStringList& candidates, double availableWidth) const;
 
   // Row actions, by print id.
   Q_INVOKABLE void select(const QString& id, bool isRange);
@@ -85,12 +93,15 @@ class PrintsListScreen : public QObject {
   bool pinsName() const { return columns_.pinsName; }
   bool showsAudioFormat() const { return columns_.showsAudioFormat; }
   // Delete asks to remove the selection while some print is selected and the editor is closed.
+  double nameColumnWidth() const;
+  double chipTitleWidth() const;
   bool catchesDelete() const;
   QString keyboardDeleteTitle() const;
   QString keyboardDeleteConfirmLabel() const;
 
  signals:
   void columnsChanged();
+  void listWidthChanged();
   void selectionChanged();
 
  private:

@@ -170,6 +170,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void handlePrintClick(const platform::Uuid& id, bool isRange);
   void removePrints(const PrintIDSet& ids);
   void replaceInBuckets(const Print& old, const Print& changed);
+  void retireRenamedTemplateMix(const Print& old);
 
   // --- Print draft ---
   void beginCreate();
@@ -307,7 +308,9 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
 
   void rebuildPrints();
   bool isSameLoad(const QPointer<ProToolsExportSessionViewModel>& self, std::uint64_t generation) const;
-  WarningInputs warningInputs() const;
+  // `withPrints` false leaves the list of prints out: one print's warnings read nothing of the
+  // others, and the prints list asks for them once per row.
+  WarningInputs warningInputs(bool withPrints = true) const;
   std::vector<ExportCategory> liveCategories() const;
   ExportCategorySourceMode categorySourceMode() const;
   std::set<std::string> liveCategoryIDs() const;

@@ -3,9 +3,9 @@
 
 namespace orvin2 {
 
-WarningInputs ProToolsExportSessionViewModel::warningInputs() const {
+WarningInputs ProToolsExportSessionViewModel::warningInputs(bool withPrints) const {
   WarningInputs inputs;
-  inputs.prints = prints_;
+  if (withPrints) inputs.prints = prints_;
   inputs.selected = selectedPrintIDs_;
   inputs.routes = routes_;
   inputs.routesLoading = routesLoading_;
@@ -20,11 +20,11 @@ WarningInputs ProToolsExportSessionViewModel::warningInputs() const {
 }
 
 std::optional<std::string> ProToolsExportSessionViewModel::printabilityWarning(const Print& print) const {
-  return orvin2::printabilityWarning(print, warningInputs());
+  return orvin2::printabilityWarning(print, warningInputs(false));
 }
 
 std::optional<std::string> ProToolsExportSessionViewModel::mixSourceWarning(const Print& print) const {
-  return orvin2::mixSourceWarning(print, warningInputs());
+  return orvin2::mixSourceWarning(print, warningInputs(false));
 }
 
 std::optional<std::string> ProToolsExportSessionViewModel::projectMixSourceWarning() const {

@@ -10,6 +10,7 @@
 
 #include "Orvin2PanelUI/Components/PrintsTable/ChipTextMeasure.h"
 #include "Orvin2PanelUI/Components/PrintsTable/PrintCompactLine.h"
+#include "Orvin2PanelUI/Components/PrintsTable/PrintTrackGroups.h"
 #include "Orvin2PanelUI/Components/PrintsTable/PrintsTableLayout.h"
 #include "Orvin2PanelUI/Components/PrintsTable/TrackLayoutGlyph.h"
 #include "Orvin2Shared/Models/Export/Print.h"
@@ -173,6 +174,30 @@ TEST(PrintCompactLineTest, BadgeAndLayoutButtonTexts) {
   EXPECT_EQ(PrintCompactLine::layoutButtonTexts(true, true).accessibilityLabel, "Individual files");
   EXPECT_EQ(PrintCompactLine::layoutButtonTexts(false, false).help,
             "Grouped — one summed file. Click for one file per track.");
+}
+
+// The track list groups by category in order of first appearance, never sorted; an empty category
+// is "Unclassified" in its grey; a key the colour table does not know (letter case counts) is dark.
+TEST(PrintTrackGroupsTest, GroupsByCategoryInOrderOfFirstAppearance) {
+  using varda::protools::Track;
+  using Group = PrintTrackGroups::Group;
+  const std::vector<Track> tracks{
+      Track{.name = "Kick", .category = "drums", .color = 0xFF112233},
+      Track{.name = "Sub", .category = "bass", .color = 0x80445566},
+      Track{.name = "Snare", .category = "drums"},
+      Track{.name = "Room", .category = ""},
+      Track{.name = "Lead", .category = "Vocal"},
+      Track{.name = "Foley", .category = "room tone"},
+  };
+  EXPECT_THAT(PrintTrackGroups::groups(tracks),
+              ElementsAre(Group{"Drums", 0xFF9500, {{"Kick", 0x112233}, {"Snare", 0x000000}}},
+                          Group{"Bass", 0xAF52DE, {{"Sub", 0x445566}}},
+                          Group{"Unclassified", 0x8E8E93, {{"Room", 0x000000}}},
+                          Group{"Vocals", 0x2A2A2A, {{"Lead", 0x000000}}},
+                          Group{"Room Tone", 0x2A2A2A, {{"Foley", 0x000000}}}));
+  EXPECT_TRUE(PrintTrackGroups::groups({}).empty());
+  EXPECT_EQ(PrintTrackGroups::categoryRgb("woodwinds"), 0xA2845Eu);
+  EXPECT_EQ(PrintTrackGroups::categoryRgb("synth"), 0x30B0C7u);
 }
 
 TEST(TrackLayoutGlyphTest, SizesAndStroke) {

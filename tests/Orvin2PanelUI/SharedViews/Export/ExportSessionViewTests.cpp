@@ -189,6 +189,43 @@ TEST_F(ExportSessionViewTest, DeleteWithOnePrintSelectedAsksDeleteOnePrint) {
   EXPECT_EQ(row("Instrumental"), nullptr) << "confirming removed the selected print";
 }
 
+// The narrow panel: compact lines in rounded blocks, divided after a group's first row; the chip
+// says as much as the width allows and opens the print's settings, each of which opens the editor.
+TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSettings) {
+  view->setProperty("layoutWidth", 2);
+  window.resize(600, 900);
+  view->setSize(QSizeF(600, 900));
+  QQuickItem* background = find(item("favoritesRows"), "miniGroupBackground");
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(background->isVisible());
+  EXPECT_FALSE(inRow("Accappella", "miniDivider")->isVisible()) << "a group's first row";
+  EXPECT_TRUE(inRow("Instrumental", "miniDivider")->isVisible());
+  EXPECT_EQ(inRow("Full Mix", "chipTitle")->property("text").toString(), "All tracks");
+
+  click(inRow("Full Mix", "tracksChip"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inRow("Full Mix", "miniSetting:Range") != nullptr; }, kWait));
+  for (const char* label : {"miniSetting:Tracks", "miniSetting:Audio format", "miniSetting:Mix source"}) {
+    EXPECT_NE(inRow("Full Mix", label), nullptr) << label;
+  }
+  QQuickItem* range = inRow("Full Mix", "miniSetting:Range");
+  EXPECT_EQ(find(range, "settingValue")->property("text").toString(), "Whole session");
+  EXPECT_TRUE(selectedNames().empty()) << "the chip only opens the settings";
+  EXPECT_FALSE(rig.model.isEditorPresented());
+  click(range);
+  EXPECT_TRUE(rig.model.isEditorPresented()) << "a setting opens the print in the editor";
+
+  // A mute print's layout button says it always renders one file and does nothing.
+  rig.model.toggleMode(rig.model.prints().front().id);
+  const std::string muted = rig.model.prints().front().effectiveName();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inRow(muted.c_str(), "modeBadgeLetter")->property("text") == "M"; }, kWait));
+  EXPECT_FALSE(inRow(muted.c_str(), "formatArea")->property("enabled").toBool());
+
+  // No room for the chip's title: the shortest is shown all the same.
+  window.resize(230, 900);
+  view->setSize(QSizeF(230, 900));
+  EXPECT_EQ(inRow("Full Mix", "chipTitle")->property("text").toString(), "All");
+}
+
 TEST_F(ExportSessionViewTest, PrintCommitsAtOnceWithAnEmptyQueueAndAsksWithJobsWaiting) {
   clickRow("Accappella");
   view->setProperty("subScreen", "printSettings");

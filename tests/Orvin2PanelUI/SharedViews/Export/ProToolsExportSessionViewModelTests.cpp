@@ -238,6 +238,32 @@ TEST(ExportModelList, RenameSelectionRemovalAndToggles) {
   EXPECT_EQ(rig.model.prints()[1].id, one.id);
 }
 
+// Renaming an automatic favourite stores it under its new name and retires the mix it came from:
+// the list shows one print with its id, now and after the next load, never the mix again beside it.
+TEST(ExportModelList, RenamingAnAutomaticFavouriteListsItOnceUnderItsNewName) {
+  Rig rig;
+  rig.sessions->publish(session("A"));
+  rig.settings->importSettings.templateName = std::string(kDefaultTemplateName);
+  rig.settings->categories = {category("c3", "LV BUSS"), category("c4", "LV FX")};
+  rig.attachAndLoad();
+  ASSERT_THAT(names(rig.model.prints()), ElementsAre("TV Mix", "Full Mix"));
+  const Print tv = rig.model.prints().front();
+
+  rig.model.renamePrint(tv.id, "Broadcast");
+  EXPECT_THAT(names(rig.model.prints()), ElementsAre("Broadcast", "Full Mix"));
+  EXPECT_EQ(rig.model.prints().front().id, tv.id);
+  EXPECT_EQ(rig.model.prints().front().mode, Mode::mute);
+  EXPECT_TRUE(rig.library->dismissed.contains("template-mix:TV Mix"));
+  rig.load();
+  EXPECT_THAT(names(rig.model.prints()), ElementsAre("Broadcast", "Full Mix"));
+
+  // A toggle keeps the name: the mix stays listed, once, as the saved favourite.
+  const Print full = rig.model.prints().back();
+  rig.model.toggleIndividualTracks(full.id);
+  EXPECT_THAT(names(rig.model.prints()), ElementsAre("Broadcast", "Full Mix"));
+  EXPECT_FALSE(rig.library->dismissed.contains("template-mix:Full Mix"));
+}
+
 TEST(ExportModelDraft, CreatingSavesAUniqueNameAndSelectsTheNewPrint) {
   Rig rig;
   rig.sessions->publish(session("A"));

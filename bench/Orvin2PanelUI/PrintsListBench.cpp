@@ -1,0 +1,113 @@
+// The export screen's prints list with 1,000 prints: the rebuild after one print is renamed (the
+// model's list, every row's words and flags, and the keyed list model brought to them without a
+// reset), and scrolling the real prints list view (PrintsListView.qml) one screen at a time, each
+// step drawn by the software Qt Quick backend on the offscreen platform as the plug-in host draws it.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/SharedViews/Export/PrintsListScreen.h"
+#include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
+
+// The panel's QML module is imported once for the program, beside the dashboard's benchmark.
+
+namespace {
+
+// Made once and never destroyed: Qt's own globals go before the program's statics at exit. The
+// first of this program's Qt benchmarks to run makes it; the others find it.
+QGuiApplication& printsListApplication() {
+  if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return *existing;
+  static int argc = 1;
+  static char name[] = "Orvin2PanelUIBench";
+  static char* argv[] = {name, nullptr};
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::setenv("QT_QUICK_BACKEND", "software", 0);
+  ::setenv("QSG_RENDER_LOOP", "basic", 0);
+  static auto* app = new QGuiApplication(argc, argv);
+  return *app;
+}
+
+// Under CTest the list is short, so the smoke run stays quick.
+int printCount() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr ? 50 : 1000; }
+
+// The session's own prints, each soloing three tracks of its own, every third with a marker-free
+// time range.
+orvin2::ExportData manyPrints(int count) {
+  orvin2::ExportData data;
+  for (int i = 0; i < count; ++i) {
+    orvin2::Print print;
+    print.index = i;
+    print.name = "Print " + std::to_string(i + 1);
+    for (const char* part : {" Kick", " Bass", " Vox"}) {
+      print.tracks.push_back(varda::protools::Track{.name = "Track " + std::to_string(i + 1) + part, .category = "drums"});
+    }
+    if (i % 3 == 0) {
+      print.startTime = "00:00:10:00";
+      print.stopTime = "00:01:10:00";
+    }
+    data.prints.push_back(std::move(print));
+  }
+  return data;
+}
+
+void BM_PrintsListRebuildAfterRename(benchmark::State& state) {
+  printsListApplication();
+  orvin2::ProToolsExportSessionViewModel model;
+  model.restore(manyPrints(printCount()));
+  orvin2::PrintsListScreen screen(model);
+  long long round = 0;
+  for (auto _ : state) {
+    const auto id = model.prints()[static_cast<std::size_t>(round % 10)].id;
+    model.renamePrint(id, "Renamed " + std::to_string(++round));
+    benchmark::DoNotOptimize(screen.printList().count());
+  }
+  state.counters["prints"] = static_cast<double>(model.prints().size());
+}
+BENCHMARK(BM_PrintsListRebuildAfterRename)->Unit(benchmark::kMillisecond);
+
+void BM_PrintsListScrollOneScreen(benchmark::State& state) {
+  printsListApplication();
+  orvin2::ProToolsExportSessionViewModel model;
+  model.restore(manyPrints(printCount()));
+  orvin2::PrintsListScreen screen(model);
+  orvin2::PanelTheme theme;
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData("import Orvin2.Panel\nPrintsListView {}\n", QUrl());
+  std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
+  if (view == nullptr) {
+    state.SkipWithError("the prints list did not load");
+    return;
+  }
+  view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+  view->setProperty("screen", QVariant::fromValue<QObject*>(&screen));
+  QQuickWindow window;
+  window.resize(900, 800);
+  view->setSize(QSizeF(900, 800));
+  view->setParentItem(window.contentItem());
+  window.grabWindow();
+  auto* flick = view->findChild<QQuickItem*>(QString(), Qt::FindDirectChildrenOnly);
+  const double range = flick->property("contentHeight").toDouble() - flick->height();
+  double y = 0;
+  for (auto _ : state) {
+    y += 800;
+    if (y > range) y = 0;
+    flick->setProperty("contentY", y);
+    const QImage frame = window.grabWindow();
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+  state.counters["contentHeight"] = flick->property("contentHeight").toDouble();
+}
+BENCHMARK(BM_PrintsListScrollOneScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
