@@ -7,6 +7,7 @@
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingListTexts.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingRowRules.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/SessionSettingsNotices.h"
+#include "VardaProToolsKit/Models/TrackType.h"
 
 namespace orvin2 {
 
@@ -96,6 +97,23 @@ double ImportScreensKit::categoryColor(int colourStyle, double ownArgb) const {
 QString ImportScreensKit::substitutionHelp(const QString& requested, const QVariant& resolved) const {
   const auto route = routevalues::fromVariant(resolved).value_or(RouteOutput{});
   return QString::fromStdString(RoutingListTexts::substitutionHelp(requested.toStdString(), route));
+}
+
+QString ImportScreensKit::importAtLabel(int importType) const {
+  static const char* const labels[] = {"Session Start", "Selection", "Marker", "Spot"};
+  return importType >= 0 && importType < 4 ? QString::fromUtf8(labels[importType]) : QString();
+}
+
+QString ImportScreensKit::placeTracksLabel(int placeTracksType) const {
+  static const char* const labels[] = {"Top of Session", "Bottom of Session", "In Routing Folder", "Below a Track"};
+  return placeTracksType >= 0 && placeTracksType < 4 ? QString::fromUtf8(labels[placeTracksType]) : QString();
+}
+
+QString ImportScreensKit::anchorTitle(const QString& name, int kind) const {
+  using varda::protools::TrackType;
+  const auto type = caseAt(kind, TrackType::compLane);
+  if (type == TrackType::audio) return name;
+  return name + QStringLiteral("  \u2013  ") + text(varda::protools::label(type));
 }
 
 QVariantMap ImportScreensKit::sampleRateNotice(const QVariantMap& facts) const {

@@ -41,6 +41,14 @@ class ImportScreensKit : public QObject {
   Q_INVOKABLE double categoryColor(int colourStyle, double ownArgb) const;
   Q_INVOKABLE QString substitutionHelp(const QString& requested, const QVariant& resolved) const;
 
+  // The placement card's own labels: "Session Start", "Selection", "Marker", "Spot" by
+  // ImportationType index; "Top of Session", ..., "Below a Track" by PlaceTracksType index.
+  Q_INVOKABLE QString importAtLabel(int importType) const;
+  Q_INVOKABLE QString placeTracksLabel(int placeTracksType) const;
+  // An anchor as the "Below a Track" picker lists it: an audio track by its name alone, any other
+  // kind (TrackType index) as "FX Return  –  Aux".
+  Q_INVOKABLE QString anchorTitle(const QString& name, int kind) const;
+
   // The sample-rate notice for {"sessionSampleRate", "divergentRates", "divergentFileCount",
   // "operation"}: {"text", "warns"} (warns: shown as a warning rather than plain text).
   Q_INVOKABLE QVariantMap sampleRateNotice(const QVariantMap& facts) const;
