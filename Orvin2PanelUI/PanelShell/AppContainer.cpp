@@ -32,6 +32,7 @@
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
 #include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
 #include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
+#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -101,6 +102,7 @@ AppContainer::~AppContainer() {
   // The export screen holds a subscription to the manager's notices, which go before the manager.
   exportScreen_.reset();
   exportModel_.reset();
+  importModel_.reset();
   sessionObservers_.reset();
   // The manager's threads read the watcher and the repository: they stop first.
   sessionManager_.reset();
@@ -186,8 +188,11 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   if (process_.workers().makeEngine) engine_ = process_.workers().makeEngine();
   navigation_ = std::make_unique<PanelNavigation>();
   exportModel_ = std::make_unique<ProToolsExportSessionViewModel>();
+  importModel_ = std::make_unique<ProToolsImportSessionViewModel>(
+      varda::panelkit::PanelAppDefaults::open(varda::panelkit::PanelAppDefaults::standardDomain()).defaults);
   PanelNavigator::Services services;
   services.exportModel = exportModel_.get();
+  services.workspace = importModel_.get();
   services.engine = engine_.get();
   services.queue = queue_.get();
   services.resetRecognition = [recognition = recognition_.get()] { recognition->reset(); };

@@ -25,13 +25,15 @@
 //   7. The navigation state and its navigator over the queue, the editor engine (PanelWorkers), the
 //      recognition and stereo resets and the editor's start defaults, read from the views'
 //      settings domain (PanelAppDefaults); the theme; the workflow sheet's width class.
-//   8. The export screen: its model (one per graph, kept across visits, handed to the navigator),
+//   8. The import and organize screens' model (the template-tracks flag read from the process's
+//      standard domain), handed to the navigator, which resets it for each new workspace.
+//   9. The export screen: its model (one per graph, kept across visits, handed to the navigator),
 //      and the screen object the export view reads, which attaches the model at each appearance to
 //      the session manager (through the shared SessionManagerObservers, which hold the manager's
 //      one observer for every user), the settings, the process's print library, the route
 //      discovery, the scripting client, the naming and the stored destination folder, and
 //      commits to the queue.
-//   9. Session watching starts, as the very last step, so it begins with every service in place.
+//  10. Session watching starts, as the very last step, so it begins with every service in place.
 // The recents and the print library are the process's (PanelWorkers), not built here.
 //
 // Without a workspace (PanelProcessServices) there is no detection, watcher or session manager:
@@ -78,6 +80,7 @@ class PanelSettingsStore;
 class PanelTheme;
 class ExportSessionScreen;
 class ProToolsExportSessionViewModel;
+class ProToolsImportSessionViewModel;
 class SessionManagerObservers;
 class ProToolsTemplateCatalog;
 class ProToolsTemplateStaging;
@@ -154,6 +157,9 @@ class AppContainer {
   // The export screen's model and what its view reads.
   ProToolsExportSessionViewModel& exportModel() const { return *exportModel_; }
   ExportSessionScreen& exportScreen() const { return *exportScreen_; }
+  // The import and organize screens' model (one per graph, kept across visits, reset by the
+  // navigator when a workspace is entered from another screen).
+  ProToolsImportSessionViewModel& importModel() const { return *importModel_; }
 
  private:
   void buildHelperLink(Dependencies& dependencies);
@@ -198,6 +204,7 @@ class AppContainer {
   std::unique_ptr<PanelTheme> theme_;
   std::unique_ptr<PanelLayoutWidth> workflowLayoutWidth_;
 
+  std::unique_ptr<ProToolsImportSessionViewModel> importModel_;
   std::unique_ptr<ProToolsExportSessionViewModel> exportModel_;
   std::unique_ptr<ExportSessionScreen> exportScreen_;
   std::unique_ptr<SessionManagerObservers> sessionObservers_;

@@ -9,6 +9,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
@@ -128,6 +129,8 @@ QObject* Orvin2PanelGraph::themeObject() const { return &container_->theme(); }
 QObject* Orvin2PanelGraph::workflowLayoutWidthObject() const { return &container_->workflowLayoutWidth(); }
 
 QObject* Orvin2PanelGraph::exportScreenObject() const { return &container_->exportScreen(); }
+
+QObject* Orvin2PanelGraph::importModelObject() const { return &container_->importModel(); }
 
 }  // namespace orvin2
 

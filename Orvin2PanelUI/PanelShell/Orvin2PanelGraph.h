@@ -61,6 +61,8 @@ class Orvin2PanelGraph final : public QObject,
   Q_PROPERTY(QObject* printLibrary READ printLibraryObject CONSTANT)
   // The export screen around its pages and its prints list (ExportSessionScreen).
   Q_PROPERTY(QObject* exportScreen READ exportScreenObject CONSTANT)
+  // The import and organize screens' model (ProToolsImportSessionViewModel).
+  Q_PROPERTY(QObject* importModel READ importModelObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -124,6 +126,7 @@ class Orvin2PanelGraph final : public QObject,
   QObject* recentsObject() const { return container_->recentsManager(); }
   QObject* printLibraryObject() const { return container_->printLibraryManager(); }
   QObject* exportScreenObject() const;
+  QObject* importModelObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
+#include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Paths/Paths.h"
@@ -33,6 +34,8 @@ PanelProcessServices& PanelProcessServices::shared() {
     // One library per process: panels of one Pro Tools process share it rather than each writing
     // its own copy over the others'.
     sources.workers.printLibraryManager = PrintLibraryManager::makeShared();
+    // Likewise one recents list per process: the recents file is the user's, not the panel's.
+    sources.workers.recentsManager = RecentsManager::makeShared();
     return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
   }();
   return *services;

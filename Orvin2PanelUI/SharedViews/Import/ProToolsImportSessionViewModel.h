@@ -48,6 +48,7 @@
 #include "Orvin2PanelUI/Models/Import/PlacementAnchor.h"
 #include "Orvin2PanelUI/Models/Settings/Enums/ImportDestinationKind.h"
 #include "Orvin2PanelUI/Models/Settings/Enums/ImportSource.h"
+#include "Orvin2PanelUI/PanelCore/WorkspaceModelControl.h"
 #include "Orvin2PanelUI/SharedViews/Import/ImportPayloadBuilding.h"
 #include "Orvin2PanelUI/SharedViews/Import/ImportRouteRules.h"
 #include "Orvin2PanelUI/SharedViews/Import/ImportScreenTypes.h"
@@ -70,7 +71,7 @@ namespace orvin2 {
 class DAWRouteDiscovery;
 struct RoutingCatalogue;
 
-class ProToolsImportSessionViewModel : public QObject {
+class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelControl {
   Q_OBJECT
   // Route catalogue.
   Q_PROPERTY(QVariantList availableRoutes READ availableRoutesList NOTIFY availableRoutesChanged)
@@ -148,7 +149,7 @@ class ProToolsImportSessionViewModel : public QObject {
   ~ProToolsImportSessionViewModel() override;
 
   // --- The model, reset and adoption ---
-  Q_INVOKABLE void resetForNewSession();
+  Q_INVOKABLE void resetForNewSession() override;
   void adoptImportSource(const std::optional<std::string>& liveSessionName);
   void adoptImportAudioMode(ImportAudioMode mode);
   void adoptEditorTempo(const orvin::editor::Tempo& tempo);

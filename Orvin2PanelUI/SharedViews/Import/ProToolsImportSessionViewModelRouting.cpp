@@ -29,13 +29,18 @@ void ProToolsImportSessionViewModel::publishRoutingSelection(std::set<platform::
 }
 
 void ProToolsImportSessionViewModel::setSelectedRoute(const platform::Uuid& trackID, const std::optional<RouteOutput>& route) {
-  auto changed = selectedRoutes_;
+  // Changed in place: a pick in a list of a thousand tracks costs one entry, not a copy of the map.
+  const auto current = selectedRoutes_.find(trackID);
   if (route) {
-    changed[trackID] = *route;
+    if (current != selectedRoutes_.end() && current->second == *route && current->second.mappedOutput == route->mappedOutput) {
+      return;
+    }
+    selectedRoutes_.insert_or_assign(trackID, *route);
   } else {
-    changed.erase(trackID);
+    if (current == selectedRoutes_.end()) return;
+    selectedRoutes_.erase(current);
   }
-  publishSelectedRoutes(std::move(changed));
+  emit selectedRoutesChanged();
 }
 
 void ProToolsImportSessionViewModel::setRouteFor(const QString& trackID, const QVariantMap& route) {

@@ -48,9 +48,10 @@ void ProToolsImportSessionViewModel::setTrackPresets(std::vector<ProToolsTrackPr
 }
 
 void ProToolsImportSessionViewModel::setTemplateTrack(const platform::Uuid& trackID, const std::string& name) {
-  auto changed = templateTrackByTrack_;
-  changed[trackID] = name;
-  assign(templateTrackByTrack_, std::move(changed), &ProToolsImportSessionViewModel::templateTrackByTrackChanged);
+  const auto current = templateTrackByTrack_.find(trackID);
+  if (current != templateTrackByTrack_.end() && current->second == name) return;
+  templateTrackByTrack_.insert_or_assign(trackID, name);
+  emit templateTrackByTrackChanged();
 }
 
 void ProToolsImportSessionViewModel::setTemplateTrackFor(const QString& trackID, const QString& name) {

@@ -21,6 +21,7 @@
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
 #include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
@@ -270,6 +271,15 @@ TEST_F(PanelGraphTest, TheExportScreenSharesTheSessionManagersNoticesWithEveryOt
   EXPECT_EQ(exported, 1);
   EXPECT_EQ(dropped, 0) << "a dropped subscription hears nothing more";
   EXPECT_EQ(exportSide.currentSession(), std::nullopt) << "no Pro Tools answers here";
+}
+
+TEST_F(PanelGraphTest, TheImportModelIsTheGraphsAndStartsFreshForEachWorkspace) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  EXPECT_EQ(graph->property("importModel").value<QObject*>(), &container.importModel());
+  container.importModel().setSessionFileName("Earlier");
+  container.navigator().chooseFromHomeScreen(AppState::import);
+  EXPECT_EQ(container.importModel().sessionFileName(), "");
 }
 
 }  // namespace
