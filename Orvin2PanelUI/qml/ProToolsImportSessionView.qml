@@ -523,7 +523,7 @@ Item {
         }
         Column {
             x: leftColumn.width + 24
-            width: Math.max(0, sideBySideColumns.usable * 0.55 - 24) + 24
+            width: Math.max(0, sideBySideColumns.usable * 0.55 - 24)
             height: parent.height
             spacing: 18
             Loader { id: rightHeader; width: parent.width; active: settings.sideBySide; sourceComponent: routeTracksHeader }

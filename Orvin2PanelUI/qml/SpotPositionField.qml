@@ -46,6 +46,15 @@ FocusScope {
         placeholderText: ""
         font.family: field.theme ? field.theme.fontFamily : "DejaVu Sans"
         font.pixelSize: 13
+        color: field.theme ? field.theme.primaryText : "white"
+        padding: 3
+        background: Rectangle {
+            radius: 5
+            readonly property color primary: field.theme ? field.theme.primaryText : "white"
+            color: Qt.rgba(primary.r, primary.g, primary.b, 0.06)
+            border.width: 1
+            border.color: box.activeFocus ? (field.theme ? field.theme.accent : "#ff6b3d") : Qt.rgba(primary.r, primary.g, primary.b, 0.2)
+        }
         Accessible.name: spec.label || ""
         ToolTip.text: spec.label || ""
         ToolTip.visible: hovered

@@ -33,14 +33,14 @@ class FixedRoutes final : public DAWRouteDiscovery {
   RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
 };
 
-orvin::editor::Track track(const char* name, double sampleRate, const char* file) {
+orvin::editor::Track settingsTrack(const char* name, double sampleRate, const char* file) {
   auto model = std::make_shared<orvin::editor::TrackModel>(sampleRate, 48000, 1, std::vector<std::shared_ptr<const orvin::editor::PeakPyramid>>{});
   std::vector<orvin::editor::TrackClip> clips;
   clips.emplace_back(platform::Uuid::random(), name, 0.0, file, model);
   return orvin::editor::Track(platform::Uuid::random(), name, std::move(clips), 0, {"Drums", 0xFFCC3300u});
 }
 
-const char* kHost = R"(
+const char* kSettingsHost = R"(
 import QtQuick
 import Orvin2.Panel
 Item {
@@ -66,8 +66,8 @@ class SessionSettingsViewTest : public ImportViewFixture {
     defaults = std::make_shared<platform::Defaults>("com.varda.tests.import", folder.path());
     model = std::make_unique<ProToolsImportSessionViewModel>(defaults);
     if (withSession) session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
-    tracks = {track("Kick", 44100, "/tmp/kick.wav"), track("Snare", 44100, "/tmp/snare.wav"),
-              track("Hat", 48000, "/tmp/hat.wav")};
+    tracks = {settingsTrack("Kick", 44100, "/tmp/kick.wav"), settingsTrack("Snare", 44100, "/tmp/snare.wav"),
+              settingsTrack("Hat", 48000, "/tmp/hat.wav")};
     stored.proTools.importAudio = ImportAudioMode::copy;
     ImportSessionSettingsScreen::Dependencies dependencies{*model};
     dependencies.importDefaults = [this] { return stored; };
@@ -78,7 +78,7 @@ class SessionSettingsViewTest : public ImportViewFixture {
     dependencies.leaveWithoutSource = [this] { ++leaves; };
     dependencies.openProTools = [this] { ++launches; };
     screen = std::make_unique<ImportSessionSettingsScreen>(std::move(dependencies));
-    load(kHost, QSize(1300, 760));
+    load(kSettingsHost, QSize(1300, 760));
     root->setProperty("screen", QVariant::fromValue<QObject*>(screen.get()));
     settle();
   }

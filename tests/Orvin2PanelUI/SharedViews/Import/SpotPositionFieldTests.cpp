@@ -11,7 +11,7 @@
 namespace orvin2 {
 namespace {
 
-QVariantList values(const SpotPositionFieldModel& model) { return model.values(); }
+QVariantList shownValues(const SpotPositionFieldModel& model) { return model.values(); }
 
 TEST(SpotPositionFieldModel, InfersTheFormatUntilOneIsPickedAndConvertsOnAPick) {
   SpotPositionFieldModel model;
@@ -21,11 +21,11 @@ TEST(SpotPositionFieldModel, InfersTheFormatUntilOneIsPickedAndConvertsOnAPick) 
   model.setNoteValue(4);
   model.setPosition("3|2|120");
   EXPECT_EQ(model.format(), 0);  // bars and beats not offered: minutes and seconds, unreadable → zeros
-  EXPECT_EQ(values(model), (QVariantList{0, 0, 0}));
+  EXPECT_EQ(shownValues(model), (QVariantList{0, 0, 0}));
   model.setOffersBarsBeats(true);
   EXPECT_EQ(model.format(), 1);
   EXPECT_EQ(model.formatLabel(), "Bars|Beats");
-  EXPECT_EQ(values(model), (QVariantList{3, 2, 120}));
+  EXPECT_EQ(shownValues(model), (QVariantList{3, 2, 120}));
   EXPECT_EQ(written.count(), 0);
 
   model.pickFormat(1);  // the format in force: nothing happens

@@ -20,7 +20,7 @@
 namespace orvin2 {
 namespace {
 
-const char* kHost = R"(
+const char* kWorkspaceHost = R"(
 import QtQuick
 import Orvin2.Panel
 Item {
@@ -78,7 +78,7 @@ class WorkspaceViewTest : public ImportViewFixture {
     screens.editorTracks = [this] { return tracks; };
     settings = std::make_unique<ImportSessionSettingsScreen>(std::move(screens));
 
-    load(kHost, QSize(1280, 700));
+    load(kWorkspaceHost, QSize(1280, 700));
     root->setProperty("navigation", QVariant::fromValue<QObject*>(&navigation));
     root->setProperty("run", QVariant::fromValue<QObject*>(run.get()));
     root->setProperty("settingsScreen", QVariant::fromValue<QObject*>(settings.get()));
