@@ -356,9 +356,16 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: title.verticalCenter
                     width: 16; height: 16
-                    enabled: settings.viewModel ? !settings.viewModel.isDiscoveringRoutes : false
+                    enabled: settings.viewModel && settings.screen
+                             ? !settings.viewModel.isDiscoveringRoutes && !settings.screen.routesComeFromTemplate : false
                     opacity: enabled ? 1 : 0.4
+                    readonly property string help: settings.screen ? settings.screen.refreshHelp : ""
                     Accessible.name: "Refresh I/O from Pro Tools"
+                    Accessible.description: help
+                    HoverHandler { id: refreshHover }
+                    ToolTip.visible: refreshHover.hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: help
                     PanelIcon { anchors.centerIn: parent; symbol: "arrow.clockwise"; size: 14 }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: settings.screen.refreshRoutes() }
                 }

@@ -73,7 +73,9 @@ ImportSessionSettingsScreen::ImportSessionSettingsScreen(Dependencies dependenci
                       &ProToolsImportSessionViewModel::placementModeChanged,
                       &ProToolsImportSessionViewModel::trackPresetsChanged,
                       &ProToolsImportSessionViewModel::offerableTemplateTracksChanged,
-                      &ProToolsImportSessionViewModel::importAudioModeChanged}) {
+                      &ProToolsImportSessionViewModel::importAudioModeChanged,
+                      &ProToolsImportSessionViewModel::templateSourceChanged,
+                      &ProToolsImportSessionViewModel::plannedSessionRoutesChanged}) {
     connect(&model, signal, this, reshow);
   }
   connect(&model, &ProToolsImportSessionViewModel::routeDestinationsChanged, this, [this] {
@@ -420,6 +422,13 @@ QString ImportSessionSettingsScreen::prefillFallbackMessage() const {
   if (fallbacks.empty()) return {};
   return QString::fromStdString(SessionSettingsNotices::prefillFallbackMessage(
       fallbacks.size(), fallbacks.front().requested, fallbacks.front().resolved));
+}
+
+bool ImportSessionSettingsScreen::routesComeFromTemplate() const { return model_.templateIsTheWholeCatalogue(); }
+
+QString ImportSessionSettingsScreen::refreshHelp() const {
+  const auto help = routesComeFromTemplate() ? RoutingListTexts::kRefreshHelpFromTemplate : RoutingListTexts::kRefreshHelp;
+  return QString::fromUtf8(help.data(), static_cast<qsizetype>(help.size()));
 }
 
 int ImportSessionSettingsScreen::trackCount() const { return static_cast<int>(tracks().size()); }

@@ -63,6 +63,9 @@ class ImportSessionSettingsScreen : public QObject {
   Q_PROPERTY(bool routingStatusDone READ routingStatusDone NOTIFY shownChanged)
   Q_PROPERTY(QString prefillFallbackMessage READ prefillFallbackMessage NOTIFY shownChanged)
   Q_PROPERTY(int trackCount READ trackCount NOTIFY shownChanged)
+  // The routes come from the template and Pro Tools is not read: the refresh button is disabled.
+  Q_PROPERTY(bool routesComeFromTemplate READ routesComeFromTemplate NOTIFY shownChanged)
+  Q_PROPERTY(QString refreshHelp READ refreshHelp NOTIFY shownChanged)
 
  public:
   static constexpr std::string_view kNoSourceTitle = "Open a Pro Tools session";
@@ -144,6 +147,8 @@ class ImportSessionSettingsScreen : public QObject {
   bool routingStatusDone() const;
   QString prefillFallbackMessage() const;
   int trackCount() const;
+  bool routesComeFromTemplate() const;
+  QString refreshHelp() const;
 
  signals:
   void noSourceAlertChanged();
