@@ -392,10 +392,10 @@ Item {
         }
     }
     Component {
-        id: routeTracksList
+        id: routeTracksListHeader
         Column {
             objectName: "routeTracksList"
-            width: parent ? parent.width : 0
+            width: parent ? parent.width : (ListView.view ? ListView.view.width : 0)
             spacing: 8
             Column {
                 width: parent.width
@@ -440,73 +440,75 @@ Item {
                 }
             }
             Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
-            Repeater {
-                model: settings.screen ? settings.screen.rows : null
-                delegate: Rectangle {
-                    id: line
-                    required property int index
-                    required property string trackId
-                    required property string trackName
-                    required property string categoryName
-                    required property real categoryColor
-                    required property int verdict
-                    required property int stereoAction
-                    required property var selectedRoute
-                    required property string templateSelection
-                    required property bool isSelected
-                    required property string fallbackHelp
-                    width: parent ? parent.width : 0
-                    height: rowView.implicitHeight
-                    color: index % 2 === 1 && settings.theme ? Qt.rgba(settings.theme.primaryText.r, settings.theme.primaryText.g, settings.theme.primaryText.b, 0.025) : "transparent"
-                    RoutingMapView {
-                        id: rowView
-                        width: parent.width - 22
-                        theme: settings.theme
-                        layoutWidth: settings.layoutWidth
-                        trackId: line.trackId
-                        trackName: line.trackName
-                        categoryName: line.categoryName
-                        categoryColor: line.categoryColor
-                        f2mVerdict: line.verdict
-                        f2mAction: line.stereoAction
-                        routes: settings.viewModel ? settings.viewModel.routeDestinations : []
-                        isLoadingRoutes: settings.viewModel ? settings.viewModel.isDiscoveringRoutes : false
-                        selectedRoute: line.selectedRoute
-                        showsCategoryColor: settings.viewModel ? settings.viewModel.destinationKind !== 2 : true
-                        templateKind: !settings.viewModel || settings.viewModel.destinationKind === 0 ? ""
-                                      : settings.viewModel.destinationKind === 2 ? "trackPresets" : "templateTracks"
-                        templateOptions: !settings.viewModel ? []
-                                         : settings.viewModel.destinationKind === 2 ? settings.viewModel.trackPresets
-                                         : settings.viewModel.offerableTemplateTracks
-                        templateSelection: line.templateSelection
-                        isSelected: line.isSelected
-                        categoryOptions: settings.screen ? settings.screen.categoryOptions : []
-                        changesCategory: true
-                        onRoutePicked: (route) => settings.screen.pickRoute(line.trackId, route)
-                        onTemplateNamePicked: (name) => settings.screen.pickTemplateName(line.trackId, name)
-                        onSelectClicked: (kind) => settings.screen.clickRow(line.trackId, kind)
-                        onCategoryChosen: (category) => settings.screen.changeCategory(line.trackId, category)
-                    }
-                    PanelIcon {
-                        objectName: "substitutedRouteGlyph"
-                        visible: settings.picksRoutes && line.fallbackHelp.length > 0
-                        anchors.right: parent.right
-                        anchors.rightMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "exclamationmark.triangle.fill"
-                        size: 11
-                        Accessible.name: "Warning. " + line.fallbackHelp
-                        HoverHandler { id: glyphHover }
-                        ToolTip.visible: glyphHover.hovered
-                        ToolTip.delay: 600
-                        ToolTip.text: line.fallbackHelp
-                    }
-                }
+        }
+    }
+
+    Component {
+        id: routeRowDelegate
+        Rectangle {
+            id: line
+            required property int index
+            required property string trackId
+            required property string trackName
+            required property string categoryName
+            required property real categoryColor
+            required property int verdict
+            required property int stereoAction
+            required property var selectedRoute
+            required property string templateSelection
+            required property bool isSelected
+            required property string fallbackHelp
+            width: ListView.view ? ListView.view.width : 0
+            height: rowView.implicitHeight
+            color: index % 2 === 1 && settings.theme ? Qt.rgba(settings.theme.primaryText.r, settings.theme.primaryText.g, settings.theme.primaryText.b, 0.025) : "transparent"
+            RoutingMapView {
+                id: rowView
+                width: parent.width - 22
+                theme: settings.theme
+                layoutWidth: settings.layoutWidth
+                trackId: line.trackId
+                trackName: line.trackName
+                categoryName: line.categoryName
+                categoryColor: line.categoryColor
+                f2mVerdict: line.verdict
+                f2mAction: line.stereoAction
+                routes: settings.viewModel ? settings.viewModel.routeDestinations : []
+                isLoadingRoutes: settings.viewModel ? settings.viewModel.isDiscoveringRoutes : false
+                selectedRoute: line.selectedRoute
+                showsCategoryColor: settings.viewModel ? settings.viewModel.destinationKind !== 2 : true
+                templateKind: !settings.viewModel || settings.viewModel.destinationKind === 0 ? ""
+                              : settings.viewModel.destinationKind === 2 ? "trackPresets" : "templateTracks"
+                templateOptions: !settings.viewModel ? []
+                                 : settings.viewModel.destinationKind === 2 ? settings.viewModel.trackPresets
+                                 : settings.viewModel.offerableTemplateTracks
+                templateSelection: line.templateSelection
+                isSelected: line.isSelected
+                categoryOptions: settings.screen ? settings.screen.categoryOptions : []
+                changesCategory: true
+                onRoutePicked: (route) => settings.screen.pickRoute(line.trackId, route)
+                onTemplateNamePicked: (name) => settings.screen.pickTemplateName(line.trackId, name)
+                onSelectClicked: (kind) => settings.screen.clickRow(line.trackId, kind)
+                onCategoryChosen: (category) => settings.screen.changeCategory(line.trackId, category)
+            }
+            PanelIcon {
+                objectName: "substitutedRouteGlyph"
+                visible: settings.picksRoutes && line.fallbackHelp.length > 0
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "exclamationmark.triangle.fill"
+                size: 11
+                Accessible.name: "Warning. " + line.fallbackHelp
+                HoverHandler { id: glyphHover }
+                ToolTip.visible: glyphHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: line.fallbackHelp
             }
         }
     }
 
     // ---- The two layouts -------------------------------------------------------------------
+    // The rows are a list view, so only the rows in sight are made, however many tracks there are.
     Item {
         id: sideBySideColumns
         objectName: "sideBySideColumns"
@@ -534,37 +536,40 @@ Item {
             height: parent.height
             spacing: 18
             Loader { id: rightHeader; width: parent.width; active: settings.sideBySide; sourceComponent: routeTracksHeader }
-            Flickable {
+            ListView {
                 id: routeTracksCard
                 objectName: "routeTracksCard"
                 width: parent.width
                 height: parent.height - rightHeader.height - 18
-                contentHeight: rightList.height + settings.bottomInset + 10
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                Loader { id: rightList; width: parent.width; active: settings.sideBySide; sourceComponent: routeTracksList }
+                model: settings.sideBySide && settings.screen ? settings.screen.rows : null
+                header: routeTracksListHeader
+                delegate: routeRowDelegate
+                footer: Item { width: 1; height: settings.bottomInset + 10 }
             }
         }
     }
-    Flickable {
+    ListView {
         id: stackedColumns
         objectName: "stackedColumns"
         anchors.fill: parent
+        anchors.rightMargin: 12
         visible: !settings.sideBySide
-        contentHeight: stack.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
-        Column {
-            id: stack
-            width: stackedColumns.width - 12
+        model: !settings.sideBySide && settings.screen ? settings.screen.rows : null
+        header: Column {
+            width: stackedColumns.width
             spacing: 18
             Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: importSessionData }
             Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksHeader }
-            Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksList }
-            Item { width: 1; height: settings.bottomInset }
+            Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksListHeader }
         }
+        delegate: routeRowDelegate
+        footer: Item { width: 1; height: settings.bottomInset }
     }
 
     OrvinDialogCard {

@@ -208,43 +208,57 @@ Item {
                 onClicked: row.openRoutePicker()
             }
         }
-        TemplateTrackPicker {
-            visible: row.templateKind === "templateTracks"
+        // Made only in the modes that pick template tracks or presets, so a long list of routed rows
+        // stays light.
+        Loader {
             anchors.fill: parent
-            theme: row.theme
-            tracks: visible ? row.templateOptions : []
-            chosenName: row.templateSelection
-            onNamePicked: (name) => row.templateNamePicked(name)
+            active: row.templateKind === "templateTracks"
+            sourceComponent: TemplateTrackPicker {
+                theme: row.theme
+                tracks: row.templateOptions
+                chosenName: row.templateSelection
+                onNamePicked: (name) => row.templateNamePicked(name)
+            }
         }
-        TrackPresetPicker {
-            visible: row.templateKind === "trackPresets"
+        Loader {
             anchors.fill: parent
-            theme: row.theme
-            presets: visible ? row.templateOptions : []
-            chosenName: row.templateSelection
-            onNamePicked: (name) => row.templateNamePicked(name)
+            active: row.templateKind === "trackPresets"
+            sourceComponent: TrackPresetPicker {
+                theme: row.theme
+                presets: row.templateOptions
+                chosenName: row.templateSelection
+                onNamePicked: (name) => row.templateNamePicked(name)
+            }
         }
     }
 
-    Menu {
+    // Made on the first secondary click.
+    Loader {
         id: categoryMenu
-        objectName: "routingRowCategoryMenu"
-        Menu {
-            id: categorySubmenu
-            objectName: "changeCategoryMenu"
-            title: "Change Category"
-            Instantiator {
-                model: row.categoryOptions
-                delegate: MenuItem {
-                    required property var modelData
-                    objectName: "category:" + modelData.name
-                    text: modelData.name
-                    checkable: true
-                    checked: modelData.name === row.categoryName && modelData.color === row.categoryColor
-                    onTriggered: row.categoryChosen(modelData)
+        active: false
+        function popup() {
+            active = true
+            item.popup()
+        }
+        sourceComponent: Menu {
+            objectName: "routingRowCategoryMenu"
+            Menu {
+                id: categorySubmenu
+                objectName: "changeCategoryMenu"
+                title: "Change Category"
+                Instantiator {
+                    model: row.categoryOptions
+                    delegate: MenuItem {
+                        required property var modelData
+                        objectName: "category:" + modelData.name
+                        text: modelData.name
+                        checkable: true
+                        checked: modelData.name === row.categoryName && modelData.color === row.categoryColor
+                        onTriggered: row.categoryChosen(modelData)
+                    }
+                    onObjectAdded: (index, item) => categorySubmenu.insertItem(index, item)
+                    onObjectRemoved: (index, item) => categorySubmenu.removeItem(item)
                 }
-                onObjectAdded: (index, item) => categorySubmenu.insertItem(index, item)
-                onObjectRemoved: (index, item) => categorySubmenu.removeItem(item)
             }
         }
     }
