@@ -273,6 +273,22 @@ TEST(ImportModelTest, ACancelledAnchorReadStopsLoading) {
   EXPECT_TRUE(model.beginPlacementAnchorRead("/s/A.ptx", true));
 }
 
+TEST(ImportModelTest, BelowATrackIsOfferedOnlyWithASession) {
+  ModelRig rig;
+  Model& model = rig.model;
+  EXPECT_THAT(Model::placeTracksOptions(ImportMode::matchTemplate, false, false),
+              ElementsAre(PlaceTracksType::topOfSession, PlaceTracksType::bottomOfSession, PlaceTracksType::inRoutingFolder));
+  EXPECT_EQ(Model::placeTracksOptions(ImportMode::routing, true, true).back(), PlaceTracksType::belowATrack);
+  model.setPlaceTracksType(PlaceTracksType::belowATrack);
+  model.repairPlaceTracksSelection();
+  EXPECT_EQ(model.placeTracksType(), PlaceTracksType::topOfSession);
+  model.setPlaceTracksType(PlaceTracksType::bottomOfSession);
+  model.forgetPlacementAnchors();
+  EXPECT_EQ(model.placeTracksType(), PlaceTracksType::bottomOfSession);
+  ASSERT_TRUE(model.beginPlacementAnchorRead("/s/A.ptx", false));
+  EXPECT_EQ(model.placeTracksOptionsList().size(), 4);
+}
+
 TEST(ImportModelTest, RouteReadsLandOnlyWhileCurrent) {
   ModelRig rig;
   Model& model = rig.model;
