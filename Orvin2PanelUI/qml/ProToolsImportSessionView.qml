@@ -37,11 +37,29 @@ Item {
     onSideBySideChanged: {
         if (!screen) return
         rowToRestore = screen.rowToKeepInView()
-        const remembered = settings.rememberedFocus
-        if (remembered) Qt.callLater(() => { if (remembered.visible) remembered.forceActiveFocus() })
+        // The new layout's items exist on the next turn: bring back the focus and the row then.
+        Qt.callLater(settings.restoreAfterFlip)
     }
-    // The field that last held the keyboard focus, given it back after a layout flip.
-    property Item rememberedFocus: null
+    // The entry that last held the keyboard focus ("spotPosition"), kept when the focus leaves.
+    property string rememberedFocus
+    function visibleNamed(from, name) {
+        const pending = [from]
+        while (pending.length > 0) {
+            const each = pending.pop()
+            if (each.objectName === name && each.visible) return each
+            for (let index = 0; index < each.children.length; ++index) pending.push(each.children[index])
+        }
+        return null
+    }
+    function restoreAfterFlip() {
+        if (settings.rememberedFocus === "spotPosition") {
+            const field = settings.visibleNamed(settings, "spotPositionField")
+            if (field) field.forceActiveFocus()
+        }
+        const list = settings.sideBySide ? routeTracksCard : stackedColumns
+        const index = settings.screen && settings.rowToRestore.length > 0 ? settings.screen.rowIndex(settings.rowToRestore) : -1
+        if (index >= 0) list.positionViewAtIndex(index, ListView.Beginning)
+    }
 
     // ---- The "Import Session Data" column --------------------------------------------------
     Component {
@@ -200,7 +218,7 @@ Item {
                                 noteValue: settings.viewModel ? settings.viewModel.editorNoteValue : 4
                                 offersBarsBeats: settings.gridMusical
                                 onPositionWritten: (text) => { if (settings.viewModel) settings.viewModel.spotPosition = text }
-                                onActiveFocusChanged: if (activeFocus) settings.rememberedFocus = this
+                                onActiveFocusChanged: if (activeFocus) settings.rememberedFocus = "spotPosition"
                             }
                         }
                     }

@@ -366,6 +366,14 @@ QString ImportSessionSettingsScreen::rowToKeepInView() const {
   return row ? QString::fromStdString(row->text()) : QString();
 }
 
+int ImportSessionSettingsScreen::rowIndex(const QString& trackID) const {
+  const auto& rows = rows_->rows();
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (rows[index].trackId == trackID) return static_cast<int>(index);
+  }
+  return -1;
+}
+
 QString ImportSessionSettingsScreen::sessionName() const {
   const auto session = currentSession();
   return session ? QString::fromStdString(session->name) : QString();

@@ -125,6 +125,8 @@ class ImportSessionSettingsScreen : public QObject {
   Q_INVOKABLE void changeCategory(const QString& trackID, const QVariantMap& category);
   // The row to bring back into view after the layout flipped (empty when none).
   Q_INVOKABLE QString rowToKeepInView() const;
+  // Where the row of that track stands in the list; -1 when it is not there.
+  Q_INVOKABLE int rowIndex(const QString& trackID) const;
 
   // Change notices from the host.
   void sessionChanged();

@@ -170,5 +170,20 @@ TEST_F(SessionSettingsViewTest, APickOnARowOfASelectionRoutesTheWholeSelection) 
   EXPECT_NE(item(QStringLiteral("routingRow:") + id(0)), nullptr);
 }
 
+TEST_F(SessionSettingsViewTest, TheSpotFieldKeepsTheFocusWhenTheLayoutFlips) {
+  start(true);
+  waitForRoutes();
+  model->setImportTypeIndex(3);  // Spot
+  settle();
+  clickOn(item("spotDigit:Seconds"), Qt::NoModifier);
+  ASSERT_TRUE(item("spotDigit:Seconds")->hasActiveFocus());
+  root->setProperty("layoutWidth", "compact");
+  settle();
+  ASSERT_NE(item("stackedColumns"), nullptr);
+  QQuickItem* field = item("spotPositionField");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->hasActiveFocus());  // the new layout's entry has it again
+}
+
 }  // namespace
 }  // namespace orvin2
