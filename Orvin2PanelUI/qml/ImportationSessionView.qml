@@ -21,6 +21,8 @@ Item {
 
     property real pointsPerSecond: 25
     property real verticalZoom: 1.0
+    // The zoom sliders' ticks so far: there is no haptic device here, so they are only counted.
+    property int zoomTicks: 0
     readonly property real minimumZoom: 2
     readonly property real maximumZoom: 750
     readonly property real minimumVerticalZoom: 0.5
@@ -121,7 +123,10 @@ Item {
                         from: workspace.minimumZoom
                         to: workspace.maximumZoom
                         value: workspace.pointsPerSecond
-                        onMoved: workspace.pointsPerSecond = value
+                        onMoved: {
+                            workspace.zoomTicks += ImportScreensKit.zoomTicks(false, from, to, workspace.pointsPerSecond, value)
+                            workspace.pointsPerSecond = value
+                        }
                     }
                     PanelIcon { symbol: "arrow.up.and.down"; size: 12; opacity: 0.7; anchors.verticalCenter: parent.verticalCenter }
                     Slider {
@@ -131,7 +136,10 @@ Item {
                         from: workspace.minimumVerticalZoom
                         to: workspace.maximumVerticalZoom
                         value: workspace.verticalZoom
-                        onMoved: workspace.verticalZoom = value
+                        onMoved: {
+                            workspace.zoomTicks += ImportScreensKit.zoomTicks(true, from, to, workspace.verticalZoom, value)
+                            workspace.verticalZoom = value
+                        }
                     }
                 }
             }

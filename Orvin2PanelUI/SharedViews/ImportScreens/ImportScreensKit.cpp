@@ -7,6 +7,7 @@
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingListTexts.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingRowRules.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/SessionSettingsNotices.h"
+#include "Orvin2PanelUI/SharedViews/ImportScreens/ZoomPanelRules.h"
 #include "VardaProToolsKit/Models/TrackType.h"
 
 namespace orvin2 {
@@ -114,6 +115,11 @@ QString ImportScreensKit::anchorTitle(const QString& name, int kind) const {
   const auto type = caseAt(kind, TrackType::compLane);
   if (type == TrackType::audio) return name;
   return name + QStringLiteral("  \u2013  ") + text(varda::protools::label(type));
+}
+
+int ImportScreensKit::zoomTicks(bool vertical, double lower, double upper, double previous, double value) const {
+  return vertical ? ZoomPanelRules::verticalTicks(lower, upper, previous, value)
+                  : ZoomPanelRules::horizontalTicks(lower, upper, previous, value);
 }
 
 QVariantMap ImportScreensKit::sampleRateNotice(const QVariantMap& facts) const {

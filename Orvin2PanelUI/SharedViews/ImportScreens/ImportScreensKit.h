@@ -49,6 +49,9 @@ class ImportScreensKit : public QObject {
   // kind (TrackType index) as "FX Return  –  Aux".
   Q_INVOKABLE QString anchorTitle(const QString& name, int kind) const;
 
+  // The zoom sliders' ticks for a change from `previous` to `value` (ZoomPanelRules).
+  Q_INVOKABLE int zoomTicks(bool vertical, double lower, double upper, double previous, double value) const;
+
   // The sample-rate notice for {"sessionSampleRate", "divergentRates", "divergentFileCount",
   // "operation"}: {"text", "warns"} (warns: shown as a warning rather than plain text).
   Q_INVOKABLE QVariantMap sampleRateNotice(const QVariantMap& facts) const;

@@ -9,6 +9,7 @@
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingRowRules.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/SessionSettingsNotices.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/SpotPositionFieldRules.h"
+#include "Orvin2PanelUI/SharedViews/ImportScreens/ZoomPanelRules.h"
 
 namespace orvin2 {
 namespace {
@@ -153,6 +154,26 @@ TEST(RoutingRowRules, ReadsClicksAndFillsTheRow) {
   EXPECT_EQ(RoutingRowRules::routeTitle(std::nullopt), "None");
   EXPECT_EQ(RoutingRowRules::routeHelp(std::nullopt), "Pick an output or bus for this track");
   EXPECT_EQ(RoutingRowRules::routeTitle(RouteOutput{"Bus 1 Inactive.", RouteOutputType::bus, std::nullopt}), "Bus 1");
+}
+
+TEST(ZoomPanelRules, TheVerticalZoomTicksOnceAtEachArrivalAtNaturalSize) {
+  struct Case { double from; double to; int ticks; };
+  for (const auto& row : {
+           Case{0.8, 1.2, 1},   // dragged across 1.0
+           Case{1.2, 0.9, 1},
+           Case{0.9, 1.0, 1},   // landing on 1.0 from below...
+           Case{1.1, 1.0, 1},   // ...or from above
+           Case{1.0, 1.1, 0},   // leaving it does not
+           Case{1.0, 0.9, 0},
+           Case{1.5, 1.8, 0},
+           Case{3.5, 4.0, 1},   // the upper end
+           Case{0.9, 0.5, 1},   // the lower end
+           Case{0.5, 0.5, 0},
+       }) {
+    EXPECT_EQ(ZoomPanelRules::verticalTicks(0.5, 4, row.from, row.to), row.ticks) << row.from << " → " << row.to;
+  }
+  EXPECT_EQ(ZoomPanelRules::horizontalTicks(2, 750, 700, 750), 1);
+  EXPECT_EQ(ZoomPanelRules::horizontalTicks(2, 750, 0.9, 1.2), 0);  // only the vertical zoom knows 1.0
 }
 
 }  // namespace
