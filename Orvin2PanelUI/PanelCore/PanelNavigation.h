@@ -44,6 +44,10 @@ class PanelNavigation final : public QObject {
 
   void setCurrentState(AppState state);
   void setImportSubScreen(ImportScreens page);
+  // The workspace's bar picks a page by its name ("sessionSettings"; any other name is the editor).
+  Q_INVOKABLE void showImportSubScreen(const QString& page) {
+    setImportSubScreen(page == QLatin1String("sessionSettings") ? ImportScreens::sessionSettings : ImportScreens::editor);
+  }
   void setExportSubScreen(ExportScreens page);
   void setPresentingSettings(bool presenting);
   void setPresentingImportWizard(bool presenting);

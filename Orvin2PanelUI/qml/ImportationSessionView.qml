@@ -1,14 +1,41 @@
 import QtQuick
+import QtQuick.Controls
 import Orvin2.Panel
 
-// The import and organize screen inside the workspace window (its editor and session settings come
-// with their own work).
+// The import and organize workspace: the editor step and the session settings step, moved between
+// with the bottom bar (whose last step's button reads "Import" or "Organize", disabled with the reason
+// as its status while the run cannot start), the editor's zoom controls floating above the bar, and
+// the confirmation card before a run. It holds no import state: the run (`run`, ImportRun) decides
+// when a run may start and runs it, the session settings screen (`settingsScreen`) keeps the model in
+// step, and the navigation holds the step shown.
 Item {
-    id: session
+    id: workspace
     objectName: "ImportationSessionView"
     property QtObject theme
     property QtObject navigation
-    property string layoutWidth
+    property string layoutWidth: "regular"
+    property QtObject run: null
+    property QtObject settingsScreen: null
+    // The editor engine (its `tracks`, `gridMode` and `stop()`), when there is one.
+    property QtObject engine: null
+
+    property real pointsPerSecond: 25
+    property real verticalZoom: 1.0
+    // The zoom sliders' ticks so far: there is no haptic device here, so they are only counted.
+    property int zoomTicks: 0
+    readonly property real minimumZoom: 2
+    readonly property real maximumZoom: 750
+    readonly property real minimumVerticalZoom: 0.5
+    readonly property real maximumVerticalZoom: 4
+
+    readonly property string subScreen: navigation ? navigation.importSubScreen : "editor"
+    readonly property string currentState: navigation ? navigation.currentState : "import"
+    readonly property bool onSettings: subScreen === "sessionSettings"
+    readonly property string modeLabel: currentState === "import" ? "Import" : "Organize"
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    readonly property int trackCount: engine && engine.tracks ? engine.tracks.length : 0
+    // The bottom space the steps keep free for the bar (never below 0).
+    readonly property real reservedBottomInset: Math.max(0, bottomStack.height)
 
     StoredSetting {
         id: linkedBPM
@@ -18,14 +45,139 @@ Item {
         defaultValue: true
     }
 
-    PlaceholderInputs {
+    function showStep(page) {
+        if (workspace.engine && workspace.engine.stop) workspace.engine.stop()
+        if (workspace.navigation) workspace.navigation.showImportSubScreen(page === 1 ? "sessionSettings" : "editor")
+    }
+
+    // The editor step. The editor screen itself is placed by the shell.
+    Item {
+        id: editorPage
+        objectName: "editorStep"
         anchors.fill: parent
-        anchors.margins: 24
-        theme: session.theme
-        viewName: "ImportationSessionView"
-        inputs: [["commit", "runNow"], ["viewModel", "importViewModel"],
-                 ["currentSubScreen", session.navigation ? session.navigation.importSubScreen : ""],
-                 ["currentState", session.navigation ? session.navigation.currentState : ""],
-                 ["linkedBPM", linkedBPM.value], ["layoutWidth", session.layoutWidth]]
+        visible: !workspace.onSettings
+        opacity: visible ? 1 : 0
+        Behavior on opacity { enabled: !workspace.reduceMotion; NumberAnimation { duration: 200 } }
+        PlaceholderInputs {
+            anchors.fill: parent
+            anchors.margins: 24
+            anchors.bottomMargin: workspace.reservedBottomInset + 24
+            theme: workspace.theme
+            viewName: "EditSessionView"
+            inputs: [["pointsPerSecond", workspace.pointsPerSecond], ["verticalZoom", workspace.verticalZoom],
+                     ["bottomInset", workspace.reservedBottomInset], ["hudBottomInset", bar.height + 20],
+                     ["linkedBPM", linkedBPM.value]]
+        }
+    }
+    // The session settings step.
+    Loader {
+        id: settingsPage
+        objectName: "sessionSettingsStep"
+        anchors.fill: parent
+        anchors.leftMargin: 26
+        anchors.rightMargin: 26
+        anchors.topMargin: 18
+        active: workspace.onSettings
+        visible: active
+        sourceComponent: ProToolsImportSessionView {
+            theme: workspace.theme
+            screen: workspace.settingsScreen
+            typeScreen: workspace.currentState === "organize" ? "organize" : "import"
+            bottomInset: workspace.reservedBottomInset
+            layoutWidth: workspace.layoutWidth
+            gridMusical: workspace.engine ? workspace.engine.gridMode === "musical" : false
+        }
+    }
+
+    Column {
+        id: bottomStack
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        spacing: 0
+        // The zoom controls, on the editor step only.
+        Item {
+            width: parent.width
+            height: zoomPanel.visible ? zoomPanel.height + 8 : 0
+            Rectangle {
+                id: zoomPanel
+                objectName: "zoomPanel"
+                visible: !workspace.onSettings
+                anchors.right: parent.right
+                anchors.rightMargin: 15
+                width: zoomRow.width + 18
+                height: 22 + 8
+                radius: 12
+                color: workspace.theme ? Qt.rgba(workspace.theme.settingsSurface.r, workspace.theme.settingsSurface.g,
+                                                 workspace.theme.settingsSurface.b, 0.92) : "#e01f1f1f"
+                Row {
+                    id: zoomRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    height: 22
+                    PanelIcon { symbol: "arrow.left.and.right"; size: 12; opacity: 0.7; anchors.verticalCenter: parent.verticalCenter }
+                    Slider {
+                        objectName: "horizontalZoom"
+                        width: 150
+                        anchors.verticalCenter: parent.verticalCenter
+                        from: workspace.minimumZoom
+                        to: workspace.maximumZoom
+                        value: workspace.pointsPerSecond
+                        onMoved: {
+                            workspace.zoomTicks += ImportScreensKit.zoomTicks(false, from, to, workspace.pointsPerSecond, value)
+                            workspace.pointsPerSecond = value
+                        }
+                    }
+                    PanelIcon { symbol: "arrow.up.and.down"; size: 12; opacity: 0.7; anchors.verticalCenter: parent.verticalCenter }
+                    Slider {
+                        objectName: "verticalZoom"
+                        width: 90
+                        anchors.verticalCenter: parent.verticalCenter
+                        from: workspace.minimumVerticalZoom
+                        to: workspace.maximumVerticalZoom
+                        value: workspace.verticalZoom
+                        onMoved: {
+                            workspace.zoomTicks += ImportScreensKit.zoomTicks(true, from, to, workspace.verticalZoom, value)
+                            workspace.verticalZoom = value
+                        }
+                    }
+                }
+            }
+        }
+        BottomNavigationBarView {
+            id: bar
+            objectName: "importBar"
+            width: parent.width
+            theme: workspace.theme
+            maxPages: 2
+            currentPage: workspace.onSettings ? 1 : 0
+            finalActionLabel: workspace.modeLabel
+            hasFinalAction: true
+            isFinalActionDisabled: workspace.trackCount === 0 || !workspace.run || !workspace.run.canRun
+            statusText: workspace.onSettings && workspace.run ? workspace.run.commitBlockReason : ""
+            showsPageIndicator: true
+            showsNavigationButton: true
+            onClicked: (page) => workspace.showStep(page)
+            onFinalAction: if (workspace.run) workspace.run.requestRun()
+        }
+    }
+
+    // The confirmation before a run, over the workspace.
+    Item {
+        objectName: "importConfirmationLayer"
+        anchors.fill: parent
+        visible: workspace.run !== null && workspace.run.isConfirmingImport
+        Rectangle { anchors.fill: parent; color: "#80000000" }
+        MouseArea { anchors.fill: parent }
+        PanelImportConfirmation {
+            anchors.centerIn: parent
+            width: Math.min(420, parent.width - 40)
+            theme: workspace.theme
+            title: workspace.run ? workspace.run.confirmationTitle : ""
+            message: workspace.run ? workspace.run.confirmationMessage : ""
+            primaryTitle: workspace.run ? workspace.run.confirmationPrimaryTitle : ""
+            onConfirmed: workspace.run.confirm()
+            onCancelled: workspace.run.cancel()
+        }
     }
 }

@@ -15,6 +15,10 @@ FocusScope {
     property var optionTags: ({})
     // "route", "templateTrack" or "trackPreset".
     property string subject: "route"
+    // "destinationField" or "routingRow": a routing row's list shows only "Loading routes…" while
+    // `loading`, and only "No routes available" when there are no options.
+    property string presentation: "destinationField"
+    property bool loading: false
     readonly property alias query: search.query
     signal selectionPicked(var route)
     signal pickDone()
@@ -29,6 +33,8 @@ FocusScope {
         optionTags: list.optionTags
         subject: list.subject
         query: search.query
+        presentation: list.presentation
+        loading: list.loading
     }
     PanelPopoverSearchFocus {
         anchors.fill: parent

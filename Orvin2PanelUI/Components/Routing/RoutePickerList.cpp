@@ -6,6 +6,11 @@ namespace orvin2 {
 
 std::vector<RoutePickerLine> RoutePickerList::lines() const {
   std::vector<RoutePickerLine> result;
+  if (presentation == Presentation::routingRow && (loading || options.empty())) {
+    const std::string_view text = loading ? kLoadingText : kNoRoutesText;
+    result.push_back({RoutePickerLine::Kind::emptyText, "empty", std::string(text), {}, false, std::nullopt});
+    return result;
+  }
   result.push_back({RoutePickerLine::Kind::none, "none", std::string(RouteDestinationPicker::kNoneTitle), {},
                     !selection.has_value(), std::nullopt});
   result.push_back({RoutePickerLine::Kind::divider, "divider", {}, {}, false, std::nullopt});

@@ -33,13 +33,23 @@ struct RoutePickerLine {
 };
 
 struct RoutePickerList {
+  // Where the list is shown. A destination field always offers "None" and says why there is nothing
+  // else. A routing row of the import screen shows "Loading routes…" alone while its routes are read
+  // and "No routes available" alone when there are none: with nothing to pick, its "None" is left out.
+  enum class Presentation { destinationField, routingRow };
+
   std::optional<RouteOutput> selection;
   std::vector<RouteOutput> options;
   RouteOptionTags optionTags;
   RoutePickerSubject subject = RoutePickerSubject::route;
   std::string query;
+  Presentation presentation = Presentation::destinationField;
+  // The routes are being read (routing rows only; a destination field ignores it).
+  bool loading = false;
 
   static constexpr std::string_view kNoMatchesText = "No matches";
+  static constexpr std::string_view kLoadingText = "Loading routes…";
+  static constexpr std::string_view kNoRoutesText = "No routes available";
 
   // Options are checked by equal raw name and type, titled and tagged by their cleaned name.
   std::vector<RoutePickerLine> lines() const;

@@ -101,9 +101,22 @@ void RoutePickerListModel::setQuery(const QString& query) {
   recompute();
 }
 
+void RoutePickerListModel::setPresentation(const QString& presentation) {
+  presentation_ = presentation;
+  recompute();
+}
+
+void RoutePickerListModel::setLoading(bool loading) {
+  loading_ = loading;
+  recompute();
+}
+
 void RoutePickerListModel::recompute() {
+  const auto presentation = presentation_ == QLatin1String("routingRow") ? RoutePickerList::Presentation::routingRow
+                                                                         : RoutePickerList::Presentation::destinationField;
   const RoutePickerList list{routevalues::fromVariant(selection_), routevalues::fromList(options_),
-                             routevalues::toTextMap(optionTags_), subjectNamed(subject_), query_.toStdString()};
+                             routevalues::toTextMap(optionTags_), subjectNamed(subject_), query_.toStdString(),
+                             presentation, loading_};
   std::vector<RoutePickerLine> next = list.lines();
   if (sharedIdsInOrder(lines_, next)) {
     applyKeyed(std::move(next));

@@ -26,6 +26,10 @@ class RoutePickerListModel : public QAbstractListModel {
   // "route", "templateTrack" or "trackPreset".
   Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY inputsChanged)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY inputsChanged)
+  // "destinationField" or "routingRow" (RoutePickerList::Presentation).
+  Q_PROPERTY(QString presentation READ presentation WRITE setPresentation NOTIFY inputsChanged)
+  // The routes are being read; a routing row's list then only says so.
+  Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY inputsChanged)
 
  public:
   enum Role { KindRole = Qt::UserRole + 1, LineIdRole, TitleRole, TagRole, CheckedRole, RouteRole };
@@ -46,6 +50,10 @@ class RoutePickerListModel : public QAbstractListModel {
   void setSubject(const QString& subject);
   QString query() const { return query_; }
   void setQuery(const QString& query);
+  QString presentation() const { return presentation_; }
+  void setPresentation(const QString& presentation);
+  bool loading() const { return loading_; }
+  void setLoading(bool loading);
 
   const std::vector<RoutePickerLine>& lines() const { return lines_; }
 
@@ -65,6 +73,8 @@ class RoutePickerListModel : public QAbstractListModel {
   QVariant optionTags_;
   QString subject_ = QStringLiteral("route");
   QString query_;
+  QString presentation_ = QStringLiteral("destinationField");
+  bool loading_ = false;
   std::vector<RoutePickerLine> lines_;
 };
 

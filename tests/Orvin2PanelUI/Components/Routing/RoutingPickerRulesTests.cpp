@@ -115,6 +115,26 @@ TEST(RoutePickerList, SaysWhyThereIsNothingToPick) {
   }
 }
 
+TEST(RoutePickerList, ARoutingRowOffersNoneOnlyWhenThereAreRoutesToPick) {
+  using P = RoutePickerList::Presentation;
+  const std::vector<RouteOutput> options{route("Bus 1", Type::bus), route("Out 1-2", Type::output)};
+  struct Case { std::vector<RouteOutput> options; bool loading; const char* query; std::vector<std::string> expected; };
+  for (const auto& row : {
+           Case{options, true, "", {"Loading routes…"}},         // loading wins over the routes it replaces
+           Case{{}, true, "", {"Loading routes…"}},
+           Case{{}, false, "bus", {"No routes available"}},       // nothing to pick: no "None" either
+           Case{options, false, "zzz", {"None", "", "No matches"}},  // "None" stays whatever the query
+           Case{options, false, "bus", {"None", "", "Buses", "Bus 1"}},
+       }) {
+    const RoutePickerList list{route("Bus 1", Type::bus), row.options, {}, RoutePickerSubject::route, row.query,
+                               P::routingRow, row.loading};
+    EXPECT_THAT(titles(list.lines()), ElementsAreArray(row.expected)) << row.query << " loading " << row.loading;
+  }
+  // A destination field ignores the loading flag and always offers "None".
+  const RoutePickerList field{std::nullopt, {}, {}, RoutePickerSubject::route, "", P::destinationField, true};
+  EXPECT_THAT(titles(field.lines()), ElementsAre("None", "", "No outputs or buses available"));
+}
+
 TEST(RoutePickerList, ChecksByRawNameAndTypeAndTagsByLowerCasedCleanedName) {
   const std::vector<RouteOutput> options{route("Bus 1"), route("Bus 1 Active.", Type::bus), route("AUX 1 Inactive.", Type::bus)};
   const RoutePickerList list{route("Bus 1", Type::bus), options, {{"aux 1", "Aux"}}, RoutePickerSubject::route, ""};

@@ -1,0 +1,610 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvin2.Panel
+
+// The session settings step of the import and organize workspace: the "Import Session Data" column
+// (template tracks, placement, destination on import, sample rate when files differ) beside the
+// routing list in the regular width class, above it otherwise. What it does while shown lives in
+// `screen` (ImportSessionSettingsScreen): appear() on showing, disappear() on leaving; every choice
+// lives in the import model (`screen.viewModel`). Without a screen it shows nothing.
+Item {
+    id: settings
+    objectName: "ProToolsImportSessionView"
+    property QtObject theme
+    property QtObject screen
+    // "import" or "organize".
+    property string typeScreen: "import"
+    property real bottomInset: 0
+    // "regular", "compact" or "narrow".
+    property string layoutWidth: "regular"
+    // The editor's grid is musical: the spot position may be typed in bars and beats.
+    property bool gridMusical: false
+
+    readonly property QtObject viewModel: screen ? screen.viewModel : null
+    readonly property bool sideBySide: layoutWidth === "regular"
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    readonly property var words: ImportScreensKit.routingWords(viewModel ? viewModel.destinationKind : 0)
+    readonly property bool picksRoutes: viewModel ? viewModel.destinationKind === 0 : true
+    // The row to bring back into view when the layout flips.
+    property string rowToRestore
+
+    function appearIfShown() { if (screen && visible) screen.appear() }
+    Component.onCompleted: appearIfShown()
+    onScreenChanged: appearIfShown()
+    Component.onDestruction: if (screen) screen.disappear()
+    onVisibleChanged: visible ? appearIfShown() : (screen ? screen.disappear() : undefined)
+    onSideBySideChanged: {
+        if (!screen) return
+        rowToRestore = screen.rowToKeepInView()
+        // The new layout's items exist on the next turn: bring back the focus and the row then.
+        Qt.callLater(settings.restoreAfterFlip)
+    }
+    // The entry that last held the keyboard focus ("spotPosition"), kept when the focus leaves.
+    property string rememberedFocus
+    function visibleNamed(from, name) {
+        const pending = [from]
+        while (pending.length > 0) {
+            const each = pending.pop()
+            if (each.objectName === name && each.visible) return each
+            for (let index = 0; index < each.children.length; ++index) pending.push(each.children[index])
+        }
+        return null
+    }
+    function restoreAfterFlip() {
+        if (settings.rememberedFocus === "spotPosition") {
+            const field = settings.visibleNamed(settings, "spotPositionField")
+            if (field) field.forceActiveFocus()
+        }
+        const list = settings.sideBySide ? routeTracksCard : stackedColumns
+        const index = settings.screen && settings.rowToRestore.length > 0 ? settings.screen.rowIndex(settings.rowToRestore) : -1
+        if (index >= 0) list.positionViewAtIndex(index, ListView.Beginning)
+    }
+
+    // ---- The "Import Session Data" column --------------------------------------------------
+    Component {
+        id: importSessionData
+        Column {
+            spacing: 18
+            width: parent ? parent.width : 0
+            Column {
+                width: parent.width
+                spacing: 4
+                PanelLabel { theme: settings.theme; font.pixelSize: 20; font.weight: Font.DemiBold; text: "Import Session Data" }
+                PanelLabel {
+                    theme: settings.theme; secondary: true; width: parent.width; font.pixelSize: 12
+                    text: "Where it lands in time and in the track layout, plus processing."
+                }
+            }
+            CardSessionView {
+                objectName: "templateTracksCard"
+                theme: settings.theme
+                width: parent.width
+                title: "Template Tracks"
+                Column {
+                    width: parent.width
+                    spacing: 8
+                    Item {
+                        width: parent.width
+                        height: templateSwitch.height
+                        PanelLabel {
+                            theme: settings.theme; anchors.verticalCenter: parent.verticalCenter
+                            font.pixelSize: 12; font.weight: Font.Medium; text: "Import Template Tracks"
+                        }
+                        Switch {
+                            id: templateSwitch
+                            objectName: "importTemplateTracksSwitch"
+                            anchors.right: parent.right
+                            scale: 0.8
+                            enabled: settings.screen ? settings.screen.templateIsSet : false
+                            checked: enabled && settings.viewModel ? settings.viewModel.importsTemplateTracks : false
+                            Accessible.name: "Import template tracks"
+                            onToggled: if (settings.viewModel) settings.viewModel.importsTemplateTracks = checked
+                        }
+                    }
+                    PanelLabel {
+                        theme: settings.theme; secondary: true; width: parent.width; font.pixelSize: 12
+                        text: settings.screen && settings.screen.templateIsSet
+                              ? "Bring the template’s tracks into the session first. Only the ones it lacks are added. Set the template in Settings."
+                              : "No template set. Choose one in Settings."
+                    }
+                }
+            }
+            CardSessionView {
+                objectName: "placementCard"
+                theme: settings.theme
+                width: parent.width
+                title: "Placement"
+                Column {
+                    width: parent.width
+                    spacing: 10
+                    readonly property QtObject vm: settings.viewModel
+                    readonly property int importType: vm ? vm.importType : 0
+                    readonly property int placeTracks: vm ? vm.placeTracksType : 0
+                    readonly property bool canPlaceBelow: vm ? vm.placeTracksOptions.length > 3 : false
+
+                    OrvinPicker {
+                        objectName: "importAtPicker"
+                        width: parent.width
+                        theme: settings.theme
+                        layoutWidth: settings.layoutWidth
+                        title: "Import At"
+                        items: [0, 1, 2, 3]
+                        itemTitle: function(value) { return ImportScreensKit.importAtLabel(value) }
+                        selectedItem: parent.importType
+                        onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.importType) parent.vm.importType = selectedItem
+                    }
+                    // Selection
+                    Column {
+                        visible: parent.importType === 1
+                        width: parent.width
+                        spacing: 10
+                        Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        InlineWarningLabel {
+                            x: 15; width: parent.width - 15
+                            theme: settings.theme
+                            visible: settings.viewModel && settings.viewModel.didTimelineSelectionReadFail
+                            message: "Couldn't read the Pro Tools selection — open the session you want to import into, or pick another placement."
+                        }
+                        Item {
+                            x: 15; width: parent.width - 15; height: 20
+                            visible: settings.viewModel && !settings.viewModel.didTimelineSelectionReadFail && settings.viewModel.timelineSelection.length > 0
+                            PanelLabel { theme: settings.theme; text: "Selection"; anchors.verticalCenter: parent.verticalCenter }
+                            PanelLabel {
+                                objectName: "selectionRange"
+                                theme: settings.theme; secondary: true; anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter; wrapMode: Text.NoWrap
+                                text: settings.viewModel ? settings.viewModel.timelineSelection : ""
+                            }
+                        }
+                        InlineWarningLabel {
+                            x: 15; width: parent.width - 15
+                            theme: settings.theme
+                            visible: settings.viewModel && !settings.viewModel.didTimelineSelectionReadFail && settings.viewModel.timelineSelection.length === 0
+                            message: "No range selected in Pro Tools — the import lands at the edit cursor."
+                        }
+                    }
+                    // Marker
+                    Column {
+                        visible: parent.importType === 2
+                        width: parent.width
+                        spacing: 10
+                        readonly property var markers: settings.viewModel ? settings.viewModel.markers : []
+                        Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        InlineWarningLabel {
+                            x: 15; width: parent.width - 15
+                            theme: settings.theme
+                            visible: parent.markers.length === 0
+                            message: "This session has no markers — nothing to spot to."
+                        }
+                        OrvinPicker {
+                            objectName: "markerPicker"
+                            x: 15; width: parent.width - 15
+                            visible: parent.markers.length > 0
+                            theme: settings.theme
+                            layoutWidth: settings.layoutWidth
+                            title: "Marker"
+                            items: parent.markers.map(marker => marker.number)
+                            itemTitle: function(number) {
+                                const marker = parent.markers.find(each => each.number === number)
+                                return marker ? marker.displayName : "No marker"
+                            }
+                            selectedItem: settings.viewModel ? settings.viewModel.selectedMarkerNumber : -1
+                            onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedMarkerNumber) settings.viewModel.selectedMarkerNumber = selectedItem
+                        }
+                        InlineWarningLabel {
+                            x: 15; width: parent.width - 15
+                            theme: settings.theme
+                            visible: parent.markers.length > 0 && settings.viewModel && settings.viewModel.restoredPositionWithoutMarker.length > 0
+                            message: "No marker at " + (settings.viewModel ? settings.viewModel.restoredPositionWithoutMarker : "")
+                                     + " in this session — the import will land at " + "that position. Pick a marker to change it."
+                        }
+                    }
+                    // Spot
+                    Column {
+                        visible: parent.importType === 3
+                        width: parent.width
+                        spacing: 10
+                        Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        Loader {
+                            x: 15; width: parent.width - 15
+                            // A new entry each time the section shows, so its format is inferred again.
+                            active: parent.visible
+                            sourceComponent: SpotPositionField {
+                                theme: settings.theme
+                                position: settings.viewModel ? settings.viewModel.spotPosition : ""
+                                bpm: settings.viewModel ? settings.viewModel.editorTempoBPM : 120
+                                beatsPerBar: settings.viewModel ? settings.viewModel.editorBeatsPerBar : 4
+                                noteValue: settings.viewModel ? settings.viewModel.editorNoteValue : 4
+                                offersBarsBeats: settings.gridMusical
+                                onPositionWritten: (text) => { if (settings.viewModel) settings.viewModel.spotPosition = text }
+                                onActiveFocusChanged: if (activeFocus) settings.rememberedFocus = "spotPosition"
+                            }
+                        }
+                    }
+                    Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                    OrvinPicker {
+                        objectName: "placeTracksPicker"
+                        width: parent.width
+                        theme: settings.theme
+                        layoutWidth: settings.layoutWidth
+                        title: "Place Tracks"
+                        items: settings.viewModel ? settings.viewModel.placeTracksOptions.map(option => option.value) : [0, 1, 2]
+                        itemTitle: function(value) { return ImportScreensKit.placeTracksLabel(value) }
+                        selectedItem: parent.placeTracks
+                        onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.placeTracksType) parent.vm.placeTracksType = selectedItem
+                    }
+                    PanelLabel {
+                        objectName: "belowATrackNote"
+                        x: 15; width: parent.width - 15
+                        visible: !parent.canPlaceBelow
+                        theme: settings.theme; secondary: true; font.pixelSize: 11
+                        text: "“Below a Track” needs an open Pro Tools session to read its tracks from."
+                    }
+                    // Below a Track
+                    Column {
+                        visible: parent.placeTracks === 3
+                        width: parent.width
+                        spacing: 10
+                        readonly property var anchors_: settings.viewModel ? settings.viewModel.sessionPlacementAnchors : []
+                        readonly property bool loading: settings.viewModel ? settings.viewModel.isLoadingPlacementAnchors : false
+                        readonly property string failure: settings.viewModel ? settings.viewModel.placementAnchorError : ""
+                        Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        Row {
+                            x: 15; width: parent.width - 15
+                            spacing: 8
+                            visible: parent.anchors_.length > 0
+                            OrvinPicker {
+                                objectName: "anchorPicker"
+                                width: parent.width - (spinner.visible ? spinner.width + 8 : 0)
+                                theme: settings.theme
+                                layoutWidth: settings.layoutWidth
+                                title: "Tracks"
+                                items: parent.parent.anchors_.map(anchor => anchor.name)
+                                itemTitle: function(name) {
+                                    const anchor = parent.parent.anchors_.find(each => each.name === name)
+                                    return anchor ? ImportScreensKit.anchorTitle(anchor.name, anchor.kind) : "No track"
+                                }
+                                selectedItem: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : ""
+                                onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedPlacementAnchor) settings.viewModel.selectedPlacementAnchor = selectedItem
+                            }
+                            BusyIndicator {
+                                id: spinner
+                                visible: parent.parent.loading
+                                running: visible
+                                width: 16; height: 16
+                                ToolTip.text: "Re-reading this session’s tracks — the list below it is the last one read."
+                            }
+                        }
+                        PanelLabel {
+                            x: 15; width: parent.width - 15
+                            visible: parent.anchors_.length === 0 && parent.loading
+                            theme: settings.theme; secondary: true; font.pixelSize: 12
+                            text: "Reading this session’s tracks…"
+                        }
+                        InlineWarningLabel {
+                            x: 15; width: parent.width - 15
+                            theme: settings.theme
+                            visible: parent.anchors_.length === 0 && !parent.loading
+                            message: parent.failure.length > 0 ? parent.failure
+                                                               : "This session has no tracks to place under — pick another placement."
+                        }
+                    }
+                }
+            }
+            CardSessionView {
+                objectName: "destinationCard"
+                visible: settings.typeScreen === "import"
+                theme: settings.theme
+                width: parent.width
+                title: "Destination"
+                Column {
+                    width: parent.width
+                    spacing: 12
+                    PanelLabel { theme: settings.theme; font.pixelSize: 12; font.weight: Font.DemiBold; text: "Current Session" }
+                    PanelLabel {
+                        objectName: "destinationPrompt"
+                        visible: !(settings.screen && settings.screen.hasSession)
+                        theme: settings.theme; secondary: true; font.pixelSize: 12
+                        text: "Open a session in Pro Tools to import audio."
+                    }
+                    Row {
+                        visible: settings.screen !== null && settings.screen.hasSession
+                        width: parent.width
+                        spacing: 6
+                        PanelIcon { symbol: "checkmark.circle"; size: 12; opacity: 0.7; anchors.verticalCenter: parent.verticalCenter }
+                        PanelLabel {
+                            objectName: "destinationLine"
+                            theme: settings.theme; secondary: true; font.pixelSize: 12
+                            width: parent.width - 18
+                            wrapMode: Text.NoWrap
+                            elide: Text.ElideMiddle
+                            text: "Importing into “" + (settings.screen ? settings.screen.sessionName : "") + "” session"
+                        }
+                    }
+                }
+            }
+            CardSessionView {
+                id: rateCard
+                objectName: "sampleRateCard"
+                readonly property var notice: settings.screen ? settings.screen.sampleRateNotice : ({})
+                visible: notice.text !== undefined
+                theme: settings.theme
+                width: parent.width
+                title: "Sample Rate"
+                Item {
+                    width: parent.width
+                    height: rateCard.notice.warns ? hazard.implicitHeight : conversion.implicitHeight
+                    InlineWarningLabel {
+                        id: hazard
+                        width: parent.width
+                        visible: rateCard.notice.warns === true
+                        theme: settings.theme
+                        message: rateCard.notice.text || ""
+                    }
+                    PanelLabel {
+                        id: conversion
+                        width: parent.width
+                        visible: rateCard.notice.warns === false
+                        theme: settings.theme; secondary: true; font.pixelSize: 12
+                        text: rateCard.notice.text || ""
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- The routing column ------------------------------------------------------------------
+    Component {
+        id: routeTracksHeader
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 4
+            Item {
+                width: parent.width
+                height: Math.max(title.implicitHeight, 16)
+                PanelLabel {
+                    id: title
+                    theme: settings.theme; font.pixelSize: 20; font.weight: Font.DemiBold
+                    text: settings.words.title
+                }
+                Item {
+                    objectName: "refreshRoutesButton"
+                    visible: settings.picksRoutes
+                    anchors.right: parent.right
+                    anchors.verticalCenter: title.verticalCenter
+                    width: 16; height: 16
+                    enabled: settings.viewModel && settings.screen
+                             ? !settings.viewModel.isDiscoveringRoutes && !settings.screen.routesComeFromTemplate : false
+                    opacity: enabled ? 1 : 0.4
+                    readonly property string help: settings.screen ? settings.screen.refreshHelp : ""
+                    Accessible.name: "Refresh I/O from Pro Tools"
+                    Accessible.description: help
+                    HoverHandler { id: refreshHover }
+                    ToolTip.visible: refreshHover.hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: help
+                    PanelIcon { anchors.centerIn: parent; symbol: "arrow.clockwise"; size: 14 }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: settings.screen.refreshRoutes() }
+                }
+            }
+            PanelLabel { theme: settings.theme; secondary: true; font.pixelSize: 12; width: parent.width; text: settings.words.instructions }
+            InlineWarningLabel {
+                objectName: "rescanNotice"
+                visible: settings.screen && settings.screen.rescanNotice.length > 0
+                width: parent.width
+                theme: settings.theme
+                message: settings.screen ? settings.screen.rescanNotice : ""
+            }
+            PanelLabel {
+                objectName: "routingStatus"
+                theme: settings.theme
+                font.pixelSize: 12
+                width: parent.width
+                secondary: true
+                opacity: settings.viewModel && !settings.viewModel.isDiscoveringRoutes && settings.screen.routingStatusDone ? 0.6 : 1
+                visible: text.length > 0
+                text: settings.viewModel && settings.viewModel.isDiscoveringRoutes ? "Reading routing from Pro Tools…"
+                                                                                   : (settings.screen ? settings.screen.routingStatus : "")
+            }
+        }
+    }
+    Component {
+        id: routeTracksListHeader
+        Column {
+            objectName: "routeTracksList"
+            width: parent ? parent.width : (ListView.view ? ListView.view.width : 0)
+            spacing: 8
+            Column {
+                width: parent.width
+                spacing: 2
+                visible: settings.picksRoutes && settings.viewModel
+                         && (settings.viewModel.fellBackRoutes.length > 0 || settings.viewModel.unmatchedCategories.length > 0)
+                InlineWarningLabel {
+                    objectName: "prefillFallbackNotice"
+                    width: parent.width
+                    visible: settings.viewModel && settings.viewModel.fellBackRoutes.length > 0
+                    theme: settings.theme
+                    message: settings.screen ? settings.screen.prefillFallbackMessage : ""
+                }
+                Row {
+                    objectName: "unmatchedCategoriesNotice"
+                    visible: settings.viewModel && settings.viewModel.unmatchedCategories.length > 0
+                    spacing: 6
+                    width: parent.width
+                    PanelLabel { id: unmatchedLabel; theme: settings.theme; secondary: true; font.pixelSize: 12; wrapMode: Text.NoWrap; text: "No Import category for:" }
+                    PanelLabel {
+                        theme: settings.theme; font.pixelSize: 12; opacity: 0.6; wrapMode: Text.NoWrap; elide: Text.ElideRight
+                        width: parent.width - unmatchedLabel.width - 14
+                        text: settings.viewModel ? settings.viewModel.unmatchedCategories.join(", ") : ""
+                    }
+                }
+            }
+            PanelLabel {
+                objectName: "templateTrackSummary"
+                visible: !settings.picksRoutes
+                theme: settings.theme; font.pixelSize: 11; opacity: 0.6; wrapMode: Text.NoWrap; elide: Text.ElideRight
+                width: parent.width
+                text: settings.screen ? settings.screen.templateTrackSummary : ""
+            }
+            Item {
+                width: parent.width
+                height: 18
+                PanelLabel { x: 5; theme: settings.theme; font.pixelSize: 11; opacity: 0.6; text: "Track"; anchors.verticalCenter: parent.verticalCenter }
+                PanelLabel {
+                    x: parent.width - 190 - 5 - 22; width: 190
+                    theme: settings.theme; font.pixelSize: 11; opacity: 0.6; text: settings.words.columnHeading
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+        }
+    }
+
+    Component {
+        id: routeRowDelegate
+        Rectangle {
+            id: line
+            required property int index
+            required property string trackId
+            required property string trackName
+            required property string categoryName
+            required property real categoryColor
+            required property int verdict
+            required property int stereoAction
+            required property var selectedRoute
+            required property string templateSelection
+            required property bool isSelected
+            required property string fallbackHelp
+            width: ListView.view ? ListView.view.width : 0
+            height: rowView.implicitHeight
+            color: index % 2 === 1 && settings.theme ? Qt.rgba(settings.theme.primaryText.r, settings.theme.primaryText.g, settings.theme.primaryText.b, 0.025) : "transparent"
+            RoutingMapView {
+                id: rowView
+                width: parent.width - 22
+                theme: settings.theme
+                layoutWidth: settings.layoutWidth
+                trackId: line.trackId
+                trackName: line.trackName
+                categoryName: line.categoryName
+                categoryColor: line.categoryColor
+                f2mVerdict: line.verdict
+                f2mAction: line.stereoAction
+                routes: settings.viewModel ? settings.viewModel.routeDestinations : []
+                isLoadingRoutes: settings.viewModel ? settings.viewModel.isDiscoveringRoutes : false
+                selectedRoute: line.selectedRoute
+                showsCategoryColor: settings.viewModel ? settings.viewModel.destinationKind !== 2 : true
+                templateKind: !settings.viewModel || settings.viewModel.destinationKind === 0 ? ""
+                              : settings.viewModel.destinationKind === 2 ? "trackPresets" : "templateTracks"
+                templateOptions: !settings.viewModel ? []
+                                 : settings.viewModel.destinationKind === 2 ? settings.viewModel.trackPresets
+                                 : settings.viewModel.offerableTemplateTracks
+                templateSelection: line.templateSelection
+                isSelected: line.isSelected
+                categoryOptions: settings.screen ? settings.screen.categoryOptions : []
+                changesCategory: true
+                onRoutePicked: (route) => settings.screen.pickRoute(line.trackId, route)
+                onTemplateNamePicked: (name) => settings.screen.pickTemplateName(line.trackId, name)
+                onSelectClicked: (kind) => settings.screen.clickRow(line.trackId, kind)
+                onCategoryChosen: (category) => settings.screen.changeCategory(line.trackId, category)
+            }
+            PanelIcon {
+                objectName: "substitutedRouteGlyph"
+                visible: settings.picksRoutes && line.fallbackHelp.length > 0
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "exclamationmark.triangle.fill"
+                size: 11
+                Accessible.name: "Warning. " + line.fallbackHelp
+                HoverHandler { id: glyphHover }
+                ToolTip.visible: glyphHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: line.fallbackHelp
+            }
+        }
+    }
+
+    // ---- The two layouts -------------------------------------------------------------------
+    // The rows are a list view, so only the rows in sight are made, however many tracks there are.
+    Item {
+        id: sideBySideColumns
+        objectName: "sideBySideColumns"
+        anchors.fill: parent
+        visible: settings.sideBySide
+        readonly property real usable: Math.max(0, width - 24)
+        Flickable {
+            id: leftColumn
+            width: sideBySideColumns.usable * 0.45
+            height: parent.height
+            contentHeight: leftLoader.height + settings.bottomInset
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Loader { id: leftLoader; width: parent.width; active: settings.sideBySide; sourceComponent: importSessionData }
+        }
+        Rectangle {
+            x: leftColumn.width + 12
+            width: 1
+            height: parent.height
+            color: settings.theme ? settings.theme.divider : "#33ffffff"
+        }
+        Column {
+            x: leftColumn.width + 24
+            width: Math.max(0, sideBySideColumns.usable * 0.55 - 24)
+            height: parent.height
+            spacing: 18
+            Loader { id: rightHeader; width: parent.width; active: settings.sideBySide; sourceComponent: routeTracksHeader }
+            ListView {
+                id: routeTracksCard
+                objectName: "routeTracksCard"
+                width: parent.width
+                height: parent.height - rightHeader.height - 18
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                model: settings.sideBySide && settings.screen ? settings.screen.rows : null
+                header: routeTracksListHeader
+                delegate: routeRowDelegate
+                footer: Item { width: 1; height: settings.bottomInset + 10 }
+            }
+        }
+    }
+    ListView {
+        id: stackedColumns
+        objectName: "stackedColumns"
+        anchors.fill: parent
+        anchors.rightMargin: 12
+        visible: !settings.sideBySide
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        model: !settings.sideBySide && settings.screen ? settings.screen.rows : null
+        header: Column {
+            width: stackedColumns.width
+            spacing: 18
+            Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: importSessionData }
+            Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksHeader }
+            Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksListHeader }
+        }
+        delegate: routeRowDelegate
+        footer: Item { width: 1; height: settings.bottomInset }
+    }
+
+    OrvinDialogCard {
+        id: noSourceDialog
+        objectName: "noSourceDialog"
+        theme: settings.theme
+        title: "Open a Pro Tools session"
+        message: "Open a session in Pro Tools or load a template in Settings before importing."
+        buttons: [
+            {label: "Open Pro Tools", role: "standard", isDefault: false, action: function() { settings.screen.openProTools() }},
+            {label: "Cancel", role: "cancel", isDefault: false, action: function() { settings.screen.cancelNoSource() }}
+        ]
+    }
+    // Shown exactly while the screen asks; the card's own closing after a button is the same answer.
+    Binding {
+        target: noSourceDialog
+        property: "isPresented"
+        value: settings.screen ? settings.screen.isShowingNoSourceAlert : false
+    }
+}
