@@ -3,7 +3,7 @@
 // now, and where a load's failure and its loaded tracks are recorded.
 //
 // The panel graph implements it over its SessionManager; tests fake it. openSession and
-// sessionArrangement block and run on a worker thread, they throw on failure (CancellationError
+// sessionArrangement (and refreshSession) block and run on a worker thread, they throw on failure (CancellationError
 // once `stop` is requested); the other members are called on the GUI thread and never throw.
 #pragma once
 
@@ -28,6 +28,9 @@ class HomeSessionSource {
   virtual void openSession(const std::filesystem::path& sessionFile, std::stop_token stop) = 0;
   // The open session's tracks with their clips, in the session's order.
   virtual std::vector<varda::protools::SessionTrackImport> sessionArrangement(std::stop_token stop) = 0;
+
+  // Reads again which session Pro Tools has open (blocks; never throws).
+  virtual void refreshSession(std::stop_token stop) = 0;
 
   virtual std::optional<varda::protools::SessionInfo> currentSession() const = 0;
   // Publishes the failure of the panel's own load (a cancellation is ignored).

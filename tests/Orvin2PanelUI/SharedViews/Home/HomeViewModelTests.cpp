@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeSessionSource.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -42,12 +43,14 @@ class FakeSession final : public HomeSessionSource {
     if (!sessions_.contains(file)) throw CoreError::invalidState("no such session");
     open_ = file;
   }
+  void refreshSession(std::stop_token) override {}
   std::vector<SessionTrackImport> sessionArrangement(std::stop_token) override {
     std::lock_guard lock(mutex_);
     return sessions_.at(*open_);
   }
   std::optional<SessionInfo> currentSession() const override {
     std::lock_guard lock(mutex_);
+    if (fixedCurrent) return fixedCurrent;
     if (!open_ || !hasCurrent) return std::nullopt;
     SessionInfo info;
     info.name = open_->stem().string();
@@ -60,6 +63,8 @@ class FakeSession final : public HomeSessionSource {
   }
 
   bool hasCurrent = true;
+  // When set, the session open whatever was opened.
+  std::optional<SessionInfo> fixedCurrent;
   std::vector<std::exception_ptr> failures;
   std::vector<std::vector<std::string>> baselines;
 
@@ -247,6 +252,76 @@ TEST_F(HomeViewModelTest, ANewLoadStartsOnlyOnceTheSupersededLoadHasEnded) {
   EXPECT_EQ(recents[0], (std::pair<std::string, std::uint64_t>{"A", 1}));
   EXPECT_EQ(recents[1], (std::pair<std::string, std::uint64_t>{"B", 1}));
   EXPECT_EQ(raises, 1);  // the superseded load skips raising the window
+}
+
+class HomeScreenModelTest : public HomeViewModelTest {
+ protected:
+  HomeScreenModelTest()
+      : screen({model.get(), &session, [this] { return proToolsRunning; },
+                [this](AppState state) { chosen.push_back(state); }}) {}
+
+  bool proToolsRunning = false;
+  std::vector<AppState> chosen;
+  HomeScreenModel screen;
+};
+
+TEST_F(HomeScreenModelTest, CardsAndReceiptFollowWhatIsKnownOfProTools) {
+  EXPECT_EQ(screen.organizeCard()["title"].toString(), "Pro Tools Not Connected");
+  screen.refreshStatus();
+  testsupport::driveQtEventLoop(clock, [&] { return !screen.isRefreshing(); });
+  EXPECT_EQ(screen.receiptText(), "Pro Tools isn’t open. Launch it, then check again.");
+
+  SessionInfo unsaved;
+  unsaved.name = "Untitled";
+  unsaved.sampleRate = 44100;
+  unsaved.bitDepth = 16;
+  session.fixedCurrent = unsaved;
+  screen.refreshStatus();
+  testsupport::driveQtEventLoop(clock, [&] { return !screen.isRefreshing(); });
+  EXPECT_EQ(screen.connectionProbe(), 2);
+  EXPECT_EQ(screen.receiptText(), "Reading “Untitled”.");
+  EXPECT_TRUE(screen.isLive());
+  // A session never saved cannot be organized, but can be exported.
+  EXPECT_EQ(screen.organizeCard()["subtitle"].toString(), "Save the session in Pro Tools first");
+  EXPECT_FALSE(screen.organizeCard()["isLive"].toBool());
+  EXPECT_EQ(screen.exportCard()["subtitle"].toString(), "44.1 kHz · 16-bit");
+  EXPECT_TRUE(screen.exportCard()["isLive"].toBool());
+  screen.useCurrentSessionForOrganize();
+  EXPECT_TRUE(chosen.empty());
+  screen.clearReceipt();
+  EXPECT_FALSE(screen.hasReceipt());
+}
+
+TEST_F(HomeScreenModelTest, RecentSessionsNeedingProToolsAskFirst) {
+  session.add("/sessions/Song.ptx", {});
+  screen.openRecent("organize", "/sessions/Song.ptx", "Song");
+  EXPECT_EQ(screen.proToolsDialogMessage(),
+            "Organize works on the session Pro Tools has open. Orvin will launch Pro Tools and open “Song” to continue.");
+  screen.dismissRecent();
+  EXPECT_TRUE(screen.proToolsDialogMessage().isEmpty());
+  EXPECT_TRUE(chosen.empty());
+
+  screen.openRecent("import", "/sessions/Song.ptx", "Song");  // an import goes ahead
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::import});
+  screen.openRecent("organize", "/sessions/Song.ptx", "Song");
+  screen.confirmRecent();
+  EXPECT_EQ(chosen.back(), AppState::organize);
+  settle();
+  EXPECT_EQ(recents.back().first, "Song");
+}
+
+TEST_F(HomeScreenModelTest, ExportOpensSwitchOnlyOnSuccessAndFailuresShowTheError) {
+  session.add("/sessions/Mix.ptx", {});
+  screen.exportSessionPicked(QUrl::fromLocalFile("/sessions/Nope.ptx"));
+  settle();
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(screen.sessionPickerError().contains("no such session"));
+  screen.dismissSessionPickerError();
+  EXPECT_TRUE(screen.sessionPickerError().isEmpty());
+
+  screen.exportSessionPicked(QUrl::fromLocalFile("/sessions/Mix.ptx"));
+  settle();
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::exportScreen});
 }
 
 }  // namespace
