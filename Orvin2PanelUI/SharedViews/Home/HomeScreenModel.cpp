@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const platform::Logger& generalLog() {
+const platform::Logger& screenLog() {
   static const platform::Logger logger("com.varda.Orvin2", "general");
   return logger;
 }
@@ -164,7 +164,7 @@ void HomeScreenModel::openForExport(const fs::path& file) {
     if (!failure.empty()) {
       // A superseded open is not the user's concern.
       if (stop.stop_requested()) co_return;
-      generalLog().error("Export: openSession failed: {}", failure);
+      screenLog().error("Export: openSession failed: {}", failure);
       self->sessionPickerError_ = QString::fromStdString(failure);
       emit self->dialogsChanged();
       co_return;
@@ -177,7 +177,7 @@ void HomeScreenModel::openForExport(const fs::path& file) {
 void HomeScreenModel::useCurrentSessionForOrganize() {
   const auto current = services_.session ? services_.session->currentSession() : std::nullopt;
   if (!current || !current->path) {
-    generalLog().error("Organize: no open session to load — staying on Home.");
+    screenLog().error("Organize: no open session to load — staying on Home.");
     return;
   }
   enterEditor(*current->path, AppState::organize);
@@ -185,7 +185,7 @@ void HomeScreenModel::useCurrentSessionForOrganize() {
 
 void HomeScreenModel::useCurrentSessionForExport() {
   if (!services_.session || !services_.session->currentSession()) {
-    generalLog().error("Export: no open session — staying on Home.");
+    screenLog().error("Export: no open session — staying on Home.");
     return;
   }
   if (services_.choose) services_.choose(AppState::exportScreen);
@@ -205,7 +205,7 @@ void HomeScreenModel::organizeSessionPicked(const QUrl& file) { enterEditor(loca
 void HomeScreenModel::exportSessionPicked(const QUrl& file) { openForExport(localPath(file)); }
 
 void HomeScreenModel::sessionPickerFailed(bool forExport, const QString& message) {
-  generalLog().error("{}: session picker failed: {}", forExport ? "Export" : "Organize", message.toStdString());
+  screenLog().error("{}: session picker failed: {}", forExport ? "Export" : "Organize", message.toStdString());
   sessionPickerError_ = message;
   emit dialogsChanged();
 }
