@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTemplateCatalog.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
@@ -29,6 +32,11 @@
 #include "Orvin2PanelUI/Navigation/DefaultDestinationFolder.h"
 #include "Orvin2PanelUI/PanelShell/ExportPrintLibrary.h"
 #include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
+#include "Orvin2PanelUI/PanelShell/HomeSessionManagerSource.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
+#include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
 #include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
@@ -116,6 +124,7 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildSettings();
   buildNavigation(dependencies.preferencesDomain);
   buildExportScreen();
+  buildHomeScreen();
   // Last: watching begins with every service in place.
   if (sessionManager_) sessionManager_->startWatching();
 }
@@ -123,6 +132,11 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
 AppContainer::~AppContainer() {
   // The export screen holds a subscription to the manager's notices, which go before the manager.
   exportScreen_.reset();
+  homeSessionWatch_.reset();
+  homeScreen_.reset();
+  if (homeLoader_) homeLoader_->cancelLoad();
+  homeLoader_.reset();
+  homeTimers_.reset();
   exportModel_.reset();
   importModel_.reset();
   sessionObservers_.reset();
@@ -218,6 +232,8 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   services.workspace = importModel_.get();
   services.engine = engine_.get();
   services.queue = queue_.get();
+  buildHomeLoader();
+  services.sessionLoader = homeLoader_.get();
   services.resetRecognition = [recognition = recognition_.get()] { recognition->reset(); };
   services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
   services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
@@ -253,6 +269,56 @@ void AppContainer::buildExportScreen() {
     navigation->setExportSubScreen(page == 1 ? ExportScreens::printSettings : ExportScreens::prints);
   };
   exportScreen_ = std::make_unique<ExportSessionScreen>(std::move(screen));
+}
+
+void AppContainer::buildHomeLoader() {
+  if (sessionManager_) homeSession_ = std::make_unique<HomeSessionManagerSource>(*sessionManager_, *repository_);
+  HomeLoadServices services;
+  // The editor's engine joins here once the graph builds one; until then loads stop before the
+  // editor and drops only switch the screen.
+  services.session = homeSession_.get();
+  services.importDefaults = [manager = settingsManager_] { return manager->importDefaults(); };
+  services.resolveStereo = [stereo = stereoContent_.get()](std::vector<std::filesystem::path> files) {
+    return stereo->resolve(std::move(files));
+  };
+  services.recognize = [recognition = recognition_.get()](std::vector<std::filesystem::path> files) {
+    return recognition->recognize(std::move(files));
+  };
+  services.classification = [recognition = recognition_.get()](const std::filesystem::path& file) {
+    return recognition->classification(file);
+  };
+  services.markInterleaved = [stereo = stereoContent_.get()](const std::filesystem::path& file) {
+    stereo->interleaved.insert(file);
+  };
+  services.trackNames = [naming = naming_](const std::vector<std::string>& files, RenameMode rename,
+                                           NamingStyle style) { return naming->trackNames(files, rename, style); };
+  if (auto recents = std::dynamic_pointer_cast<RecentsManager>(process_.workers().recentsManager)) {
+    services.recordRecent = [recents](const varda::protools::SessionInfo& session, AppState operation,
+                                      std::uint64_t tracks) { recents->record(session, operation, tracks); };
+  }
+  homeTimers_ = std::make_unique<varda::panelkit::PanelClockTimers>(clock_, *queue_);
+  services.wait = [timers = homeTimers_.get()](std::chrono::milliseconds delay) -> QCoro::Task<void> {
+    varda::panelkit::PanelClientPromise<bool> woken;
+    timers->startAfter(delay, [woken]() mutable { woken.resolve(true); });
+    auto waking = woken.wait();
+    co_await waking;
+  };
+  homeLoader_ = std::make_unique<HomeViewModel>(std::move(services));
+}
+
+void AppContainer::buildHomeScreen() {
+  HomeScreenModel::Services services;
+  services.loader = homeLoader_.get();
+  services.session = homeSession_.get();
+  services.isProToolsRunning = [detection = detection_] { return detection && detection->isProToolsRunning(); };
+  services.choose = [navigator = navigator_.get()](AppState state) { navigator->chooseFromHomeScreen(state); };
+  homeScreen_ = std::make_unique<HomeScreenModel>(std::move(services));
+  if (sessionObservers_) {
+    homeSessionWatch_ = sessionObservers_->subscribe([screen = QPointer<HomeScreenModel>(homeScreen_.get())] {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [screen] { if (screen) screen->sessionChanged(); }, Qt::QueuedConnection);
+    });
+  }
 }
 
 }  // namespace orvin2

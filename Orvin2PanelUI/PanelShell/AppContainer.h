@@ -63,6 +63,10 @@ class PTSLSessionInfoRepository;
 class PTSLSessionWatcher;
 }  // namespace varda::protools
 
+namespace varda::panelkit {
+class PanelClockTimers;
+}
+
 namespace orvin2 {
 
 class DAWDetectionService;
@@ -70,6 +74,9 @@ class DaemonAudioAnalysis;
 class DaemonRouteDiscovery;
 class DaemonTemplateReader;
 class EditorEngineControl;
+class HomeScreenModel;
+class HomeSessionSource;
+class HomeViewModel;
 class PanelDaemonPublisher;
 class PanelLayoutWidth;
 class PanelNavigation;
@@ -160,6 +167,9 @@ class AppContainer {
   // The import and organize screens' model (one per graph, kept across visits, reset by the
   // navigator when a workspace is entered from another screen).
   ProToolsImportSessionViewModel& importModel() const { return *importModel_; }
+  // The home screen and the panel's one load slot behind it.
+  HomeScreenModel& homeScreen() const { return *homeScreen_; }
+  HomeViewModel& homeLoader() const { return *homeLoader_; }
 
  private:
   void buildHelperLink(Dependencies& dependencies);
@@ -167,6 +177,8 @@ class AppContainer {
   void buildSettings();
   void buildNavigation(const std::string& preferencesDomain);
   void buildExportScreen();
+  void buildHomeLoader();
+  void buildHomeScreen();
 
   const PanelProcessServices& process_;
   platform::Sleeper& clock_;
@@ -207,6 +219,12 @@ class AppContainer {
   std::unique_ptr<ProToolsImportSessionViewModel> importModel_;
   std::unique_ptr<ProToolsExportSessionViewModel> exportModel_;
   std::unique_ptr<ExportSessionScreen> exportScreen_;
+  std::unique_ptr<HomeSessionSource> homeSession_;
+  std::unique_ptr<HomeViewModel> homeLoader_;
+  std::unique_ptr<HomeScreenModel> homeScreen_;
+  std::shared_ptr<void> homeSessionWatch_;
+  // The drop zone's short wait, on the container's clock.
+  std::unique_ptr<varda::panelkit::PanelClockTimers> homeTimers_;
   std::unique_ptr<SessionManagerObservers> sessionObservers_;
 
   // Last, so its threads stop before anything they read goes away.

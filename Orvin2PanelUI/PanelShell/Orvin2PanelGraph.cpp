@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
 
+#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -131,6 +133,8 @@ QObject* Orvin2PanelGraph::workflowLayoutWidthObject() const { return &container
 QObject* Orvin2PanelGraph::exportScreenObject() const { return &container_->exportScreen(); }
 
 QObject* Orvin2PanelGraph::importModelObject() const { return &container_->importModel(); }
+
+QObject* Orvin2PanelGraph::homeObject() const { return &container_->homeScreen(); }
 
 }  // namespace orvin2
 

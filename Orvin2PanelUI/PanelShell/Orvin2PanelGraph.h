@@ -63,6 +63,8 @@ class Orvin2PanelGraph final : public QObject,
   Q_PROPERTY(QObject* exportScreen READ exportScreenObject CONSTANT)
   // The import and organize screens' model (ProToolsImportSessionViewModel).
   Q_PROPERTY(QObject* importModel READ importModelObject CONSTANT)
+  // The home screen (HomeScreenModel).
+  Q_PROPERTY(QObject* home READ homeObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -127,6 +129,7 @@ class Orvin2PanelGraph final : public QObject,
   QObject* printLibraryObject() const { return container_->printLibraryManager(); }
   QObject* exportScreenObject() const;
   QObject* importModelObject() const;
+  QObject* homeObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();

@@ -16,6 +16,8 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
+#include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
 #include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
@@ -33,6 +35,7 @@
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
+#include "tests/Support/QtEventLoopDriver.h"
 // After the link fixture, whose helpers name the global test support.
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
 
@@ -280,6 +283,18 @@ TEST_F(PanelGraphTest, TheImportModelIsTheGraphsAndStartsFreshForEachWorkspace) 
   container.importModel().setSessionFileName("Earlier");
   container.navigator().chooseFromHomeScreen(AppState::import);
   EXPECT_EQ(container.importModel().sessionFileName(), "");
+}
+
+TEST_F(PanelGraphTest, HomeDropsSwitchToTheImportScreenAndLeavingCancelsTheLoad) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  auto* home = qobject_cast<HomeScreenModel*>(graph->property("home").value<QObject*>());
+  ASSERT_EQ(home, &container.homeScreen());
+  home->takeFiles({QUrl::fromLocalFile("/nowhere/kick.wav")});
+  EXPECT_EQ(container.navigation().currentState(), AppState::import);
+  EXPECT_TRUE(container.homeLoader().isLoading());
+  container.navigator().goHomeNow();  // leaving stops the load at its next check
+  ::testsupport::driveQtEventLoop(clock_, [&] { return !container.homeLoader().isLoading(); }, std::chrono::seconds(1));
 }
 
 }  // namespace
