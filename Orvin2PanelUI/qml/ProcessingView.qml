@@ -22,7 +22,13 @@ Item {
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     property bool hasAppeared: false
 
-    Component.onCompleted: hasAppeared = true
+    // Set once the first frame is up, so the title, the cards and the empty state make their
+    // entrance; cards added later find it set and enter with the list's transition alone.
+    Timer {
+        interval: 16
+        running: true
+        onTriggered: processing.hasAppeared = true
+    }
 
     ProcessingScreen {
         id: screenObject
@@ -41,8 +47,12 @@ Item {
             id: header
             width: parent.width
             spacing: 14
-            opacity: processing.hasAppeared ? 1 : 0
-            Behavior on opacity { enabled: !processing.reduceMotion; NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
+            StaggeredEntrance {
+                target: header
+                titleOnly: true
+                shown: processing.hasAppeared
+                reduceMotion: processing.reduceMotion
+            }
 
             Column {
                 spacing: 3
@@ -149,8 +159,12 @@ Item {
                     clock: processing.clock
                     card: model
                     isMini: processing.isMiniView
-                    opacity: processing.hasAppeared ? 1 : 0
-                    transform: Translate { y: processing.hasAppeared || processing.reduceMotion ? 0 : 8 }
+                    StaggeredEntrance {
+                        target: card
+                        index: card.index + 1
+                        shown: processing.hasAppeared
+                        reduceMotion: processing.reduceMotion
+                    }
                     onCommand: (action) => processing.perform(model.jobId, action)
                 }
                 add: Transition {
@@ -170,8 +184,15 @@ Item {
             }
 
             Column {
+                id: emptyState
                 objectName: "emptyState"
                 visible: screenObject.jobCount === 0
+                StaggeredEntrance {
+                    target: emptyState
+                    index: 1
+                    shown: processing.hasAppeared
+                    reduceMotion: processing.reduceMotion
+                }
                 anchors.centerIn: parent
                 spacing: 18
                 Rectangle {
