@@ -167,17 +167,39 @@ Item {
                     id: trailing
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    Button {
+                    Item {
                         objectName: "reopenButton"
                         visible: row.card ? row.card.canResume : false
-                        flat: true
-                        text: "Reopen"
-                        icon.source: "icons/arrow.uturn.backward.circle.fill.svg"
-                        icon.color: "transparent"
-                        font.pixelSize: 12
+                        width: reopenRow.implicitWidth
+                        height: 22
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Reopen"
+                        Accessible.description: "Reopen this job where you left off"
+                        Row {
+                            id: reopenRow
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 5
+                            PanelIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: "arrow.uturn.backward.circle.fill"
+                                size: 16
+                            }
+                            PanelLabel {
+                                anchors.verticalCenter: parent.verticalCenter
+                                theme: row.theme
+                                wrapMode: Text.NoWrap
+                                color: row.accent
+                                text: "Reopen"
+                            }
+                        }
+                        HoverHandler { id: reopenHover }
                         ToolTip.text: "Reopen this job where you left off"
-                        ToolTip.visible: hovered
-                        onClicked: row.command("resume")
+                        ToolTip.visible: reopenHover.hovered
+                        TapHandler {
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            cursorShape: Qt.PointingHandCursor
+                            onTapped: row.command("resume")
+                        }
                     }
                     IconButton {
                         objectName: "revealButton"
