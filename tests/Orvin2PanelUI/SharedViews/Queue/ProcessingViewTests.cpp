@@ -240,5 +240,25 @@ TEST_F(ProcessingViewTest, NarrowPanelUsesCompactCards) {
   EXPECT_NE(inCard("Waiting", "compactAction:reopen"), nullptr);
 }
 
+TEST_F(ProcessingViewTest, ARunningCardExpandsOncePerRunAndNeverCollapsesItself) {
+  add(importJob("Drums", {"Kick", "Snare"}));
+  open();
+  ASSERT_TRUE(waitForCard("Drums"));
+  QQuickItem* card = item("jobCard:Drums");
+  const platform::Uuid id = queue.jobList[0].id;
+  EXPECT_FALSE(card->property("isExpanded").toBool());
+  queue.set(id, running(0.1));
+  EXPECT_TRUE(card->property("isExpanded").toBool());
+  // Collapsed by the user, it stays so for the rest of the run.
+  click(inCard("Drums", "cardTitle"));
+  EXPECT_FALSE(card->property("isExpanded").toBool());
+  queue.set(id, running(0.6));
+  EXPECT_FALSE(card->property("isExpanded").toBool());
+  // Queued again, its next run expands it again.
+  queue.set(id, QueueJobStatus::queued());
+  queue.set(id, running(0.2));
+  EXPECT_TRUE(card->property("isExpanded").toBool());
+}
+
 }  // namespace
 }  // namespace orvin2
