@@ -260,5 +260,30 @@ TEST_F(ProcessingViewTest, ARunningCardExpandsOncePerRunAndNeverCollapsesItself)
   EXPECT_TRUE(card->property("isExpanded").toBool());
 }
 
+TEST_F(ProcessingViewTest, TheContextMenuOffersTheCardsCommandsInOrder) {
+  add(importJob("A"));
+  add(importJob("B"));
+  open();
+  ASSERT_TRUE(waitForCard("B"));
+  QQuickItem* header = inCard("B", "cardHeader");
+  QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier, header->mapToScene(QPointF(200, 10)).toPoint());
+  QQuickItem* moveUp = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::function<QQuickItem*(QQuickItem*)> byText = [&](QQuickItem* from) -> QQuickItem* {
+          if (from->property("text").toString() == "Move Up" && from->isVisible() && from->width() > 0) return from;
+          for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = byText(child)) return found;
+          }
+          return nullptr;
+        };
+        moveUp = byText(window.contentItem());
+        return moveUp != nullptr;
+      },
+      kWait));
+  click(moveUp);
+  EXPECT_THAT(queue.titles(), ElementsAre("B", "A"));
+}
+
 }  // namespace
 }  // namespace orvin2
