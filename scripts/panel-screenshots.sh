@@ -164,8 +164,8 @@ report_shots() {
 }
 
 shot dashboard trusted wait:3000
-shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:200
-shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:200
+shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
+shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the
 # column offers it again ("Import Audio"); Escape in it asks "Leave the editor?"; the settings
 # window (880x620).

@@ -32,8 +32,10 @@ bool DaemonPermissions::hasAccessibilityPermission() const {
   const auto client = client_.lock();
   if (!client) return false;
   if (client->status().isConnected()) {
-    // Started now and not awaited: the next read finds the refreshed value.
-    if (client->isConnected()) client->readState();
+    // Started now and not awaited: the next read finds the refreshed value. A read still waiting
+    // is left to finish rather than joined by another, so a slow helper never has more than one of
+    // these in flight however often the gate asks.
+    if (client->isConnected() && !client->isReadingState()) client->readState();
     return client->axTrusted();
   }
   client->ensureRunning();

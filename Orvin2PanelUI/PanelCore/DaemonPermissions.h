@@ -2,7 +2,8 @@
 // Accessibility gate asks it, answered from what the daemon client last published.
 //
 // hasAccessibilityPermission() never waits: connected, it answers the client's last `axTrusted`
-// and starts a state read that brings the next answer up to date; in any other link state it
+// and starts a state read that brings the next answer up to date (unless one is still waiting for
+// its answer: at most one is in flight); in any other link state it
 // answers false and starts the helper (the client publishes why, should that fail). The gate reads
 // it every 500 ms, so each read both answers and refreshes. openAccessibilitySettings() asks the
 // opener it was given to show the system's Accessibility privacy settings.

@@ -496,8 +496,11 @@ QCoro::Task<void> PanelDaemonClient::readState() {
   const auto alive = alive_;
   if (!isConnected()) co_return;
   const Frame frame = PanelCodec::frame(Orvin2Wire::opcode(Orvin2Command::readState), takeRequestId());
+  ++stateReadsInFlight_;
   const Answer answer = co_await exchange(frame, kStateReadTimeout, std::nullopt);
-  if (!*alive || !answer || isErrorAnswer(*answer)) co_return;
+  if (!*alive) co_return;
+  --stateReadsInFlight_;
+  if (!answer || isErrorAnswer(*answer)) co_return;
   try {
     apply(PanelCodec::decode<PanelDaemonState>(answer->payload));
   } catch (const std::exception&) {

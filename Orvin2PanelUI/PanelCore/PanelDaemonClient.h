@@ -188,6 +188,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   QCoro::Task<bool> connectAndHandshake();
   // Asks the helper for its state (waiting at most 3 s) and publishes it; unchanged without answer.
   QCoro::Task<void> readState();
+  // A state read is waiting for its answer (or its time-out).
+  bool isReadingState() const { return stateReadsInFlight_ > 0; }
   // Fails everything waiting, ends the run, closes the socket. Harmless when repeated.
   void disconnect();
   // Asks a connected helper to stop when idle (a non-forced shutdown) and disconnects; nothing
@@ -302,6 +304,8 @@ class PanelDaemonClient final : public PanelJobRunning {
 
   // Set once the helper answered the hello on the open socket; cleared when it closes.
   bool handshakeDone_ = false;
+  // State reads sent and not yet answered or timed out.
+  int stateReadsInFlight_ = 0;
   // The handshake in progress, which later callers join.
   std::optional<varda::panelkit::PanelClientPromise<bool>> handshake_;
   std::optional<varda::panelkit::PanelClientPromise<bool>> startupTask_;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 
 // Shown instead of the screens while the helper cannot be had or lacks the Accessibility
 // permission: why it is needed, the three steps that grant it, the button to the settings, and a
@@ -12,13 +13,28 @@ Item {
     property QtObject permissions
     property string subject
     property string unavailableMessage
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    // Set once shown; drives the entrance of the header, the steps and the waiting line.
+    property bool hasAppeared: false
+    // A poll of this gate saw the permission; polling has stopped.
+    property bool sawGrant: false
+    // Told once, when one of the gate's own polls sees the permission while it is shown.
+    signal granted()
+
+    onVisibleChanged: if (visible) hasAppeared = true
+    Component.onCompleted: if (visible) hasAppeared = true
 
     Timer {
+        objectName: "permissionPoll"
         interval: 500
         repeat: true
-        running: gate.visible && gate.permissions !== null
+        running: gate.visible && gate.permissions !== null && !gate.sawGrant
         triggeredOnStart: true
-        onTriggered: gate.permissions.hasAccessibilityPermission()
+        onTriggered: {
+            if (!gate.permissions.hasAccessibilityPermission() || !gate.visible) return
+            gate.sawGrant = true
+            gate.granted()
+        }
     }
 
     Column {
@@ -26,36 +42,54 @@ Item {
         width: Math.min(gate.width, 340) - 46
         spacing: 20
 
-        Rectangle {
-            width: 47
-            height: 47
-            radius: 10
-            color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
-            PanelIcon {
-                anchors.centerIn: parent
-                symbol: "accessibility"
-                size: 25
-            }
-        }
         Column {
+            id: gateHeader
             width: parent.width
-            spacing: 4
-            PanelLabel {
-                objectName: "gateTitle"
-                width: parent.width
-                theme: gate.theme
-                text: "Allow Accessibility"
-                font.pixelSize: 26
-                font.bold: true
+            spacing: 12
+            StaggeredEntrance {
+                target: gateHeader
+                index: 0
+                shown: gate.hasAppeared
+                reduceMotion: gate.reduceMotion
             }
-            PanelLabel {
+            Rectangle {
+                width: 47
+                height: 47
+                radius: 10
+                color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
+                PanelIcon {
+                    anchors.centerIn: parent
+                    symbol: "accessibility"
+                    size: 25
+                }
+            }
+            Column {
                 width: parent.width
-                theme: gate.theme
-                secondary: true
-                text: "Orvin drives Pro Tools' interface for you. macOS asks for your permission once."
+                spacing: 4
+                PanelLabel {
+                    objectName: "gateTitle"
+                    width: parent.width
+                    theme: gate.theme
+                    text: "Allow Accessibility"
+                    font.pixelSize: 26
+                    font.bold: true
+                }
+                PanelLabel {
+                    width: parent.width
+                    theme: gate.theme
+                    secondary: true
+                    text: "Orvin drives Pro Tools' interface for you. macOS asks for your permission once."
+                }
             }
         }
         Rectangle {
+            id: stepsCard
+            StaggeredEntrance {
+                target: stepsCard
+                index: 1
+                shown: gate.hasAppeared
+                reduceMotion: gate.reduceMotion
+            }
             width: parent.width
             height: card.implicitHeight + 40
             radius: 20
@@ -120,9 +154,24 @@ Item {
             text: gate.unavailableMessage
         }
         Row {
+            id: waitingLine
+            objectName: "waitingLine"
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
+            StaggeredEntrance {
+                target: waitingLine
+                index: 2
+                shown: gate.hasAppeared
+                reduceMotion: gate.reduceMotion
+            }
+            BusyIndicator {
+                width: 16
+                height: 16
+                running: gate.visible
+                anchors.verticalCenter: parent.verticalCenter
+            }
             PanelLabel {
+                anchors.verticalCenter: parent.verticalCenter
                 theme: gate.theme
                 secondary: true
                 font.pixelSize: 11

@@ -127,6 +127,10 @@ Rectangle {
                 sourceComponent: ProcessingView {
                     theme: root.theme
                     currentState: rootModel.currentState
+                    queue: root.graph ? root.graph.queue : null
+                    navigator: rootSheets.host.navigator
+                    clock: rootSheets.host.controlClock
+                    layoutWidth: rootModel.layoutWidth.layoutWidth
                 }
             }
         }

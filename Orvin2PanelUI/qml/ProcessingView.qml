@@ -1,17 +1,276 @@
 import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
 
-// The queue screen (its rows and progress come with their own work).
+// The processing screen: "Processing" with the queue's headline, the overall progress while a run
+// goes on, the summary of the last run once it has ended, one card per job (or the empty state),
+// and the bar's "Stop" / "Start new". The screen object (ProcessingScreen) decides what each card
+// is offered and carries the cards' commands out on the queue; stopping a running import or
+// organize asks first. Narrow panels use the compact cards.
 Item {
     id: processing
     objectName: "ProcessingView"
     property QtObject theme
     property string currentState
+    property QtObject queue
+    property QtObject navigator
+    property QtObject clock
+    // The panel's width class (PanelLayoutWidth.Class: 0 regular, 1 compact, 2 narrow).
+    property int layoutWidth: 0
+    readonly property alias screen: screenObject
+    readonly property bool isMiniView: layoutWidth === 2
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    property bool hasAppeared: false
 
-    PlaceholderInputs {
-        anchors.fill: parent
-        anchors.margins: 20
+    // Set once the first frame is up, so the title, the cards and the empty state make their
+    // entrance; cards added later find it set and enter with the list's transition alone.
+    Timer {
+        interval: 16
+        running: true
+        onTriggered: processing.hasAppeared = true
+    }
+
+    ProcessingScreen {
+        id: screenObject
+        queue: processing.queue
+        navigator: processing.navigator
+    }
+
+    Column {
+        id: page
+        x: processing.isMiniView ? 26 : 30
+        y: 30
+        width: processing.width - 2 * x
+        height: processing.height - 60
+
+        Column {
+            id: header
+            width: parent.width
+            spacing: 14
+            StaggeredEntrance {
+                target: header
+                titleOnly: true
+                shown: processing.hasAppeared
+                reduceMotion: processing.reduceMotion
+            }
+
+            Column {
+                spacing: 3
+                width: parent.width
+                PanelLabel {
+                    objectName: "processingTitle"
+                    theme: processing.theme
+                    text: "Processing"
+                    font.pixelSize: 26
+                    font.bold: true
+                }
+                PanelLabel {
+                    objectName: "processingHeadline"
+                    width: parent.width
+                    theme: processing.theme
+                    secondary: true
+                    text: screenObject.headline
+                }
+            }
+            Row {
+                objectName: "progressRow"
+                visible: screenObject.isProcessing
+                width: parent.width
+                spacing: 12
+                EmberProgressBar {
+                    width: parent.width - percentLabel.width - parent.spacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: processing.theme
+                    value: screenObject.overallProgress
+                }
+                PanelLabel {
+                    id: percentLabel
+                    objectName: "progressPercent"
+                    theme: processing.theme
+                    secondary: true
+                    wrapMode: Text.NoWrap
+                    text: screenObject.percentText
+                }
+            }
+            Item {
+                objectName: "completionBanner"
+                visible: screenObject.showsSummary
+                width: parent.width
+                height: visible ? 40 : 0
+                SurfaceShapeItem {
+                    anchors.fill: parent
+                    cornerRadius: 12
+                    color: Qt.rgba(1, 1, 1, 0.06)
+                }
+                Row {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 28
+                    spacing: 10
+                    PanelIcon { symbol: "checkmark.seal"; size: 16; anchors.verticalCenter: parent.verticalCenter }
+                    PanelLabel {
+                        objectName: "completionSummary"
+                        theme: processing.theme
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
+                        width: parent.width - 16 - 22 - 3 * parent.spacing
+                        text: screenObject.completionSummary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Item {
+                        objectName: "dismissSummary"
+                        width: 22
+                        height: 22
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Dismiss summary"
+                        PanelIcon { anchors.centerIn: parent; symbol: "xmark"; size: 14 }
+                        TapHandler { onTapped: screenObject.acknowledgeSummary() }
+                    }
+                }
+            }
+            Item { width: 1; height: 8 }
+        }
+
+        Item {
+            id: content
+            width: parent.width
+            height: parent.height - header.height
+
+            ListView {
+                id: jobList
+                objectName: "jobList"
+                anchors.fill: parent
+                visible: screenObject.jobCount > 0
+                clip: true
+                spacing: 10
+                topMargin: 2
+                bottomMargin: 96
+                model: screenObject.jobs
+                reuseItems: false
+                ScrollBar.vertical: ScrollBar {}
+                delegate: QueueJobRowView {
+                    id: card
+                    required property var model
+                    required property int index
+                    objectName: "jobCard:" + model.title
+                    width: jobList.width
+                    theme: processing.theme
+                    clock: processing.clock
+                    card: model
+                    isMini: processing.isMiniView
+                    StaggeredEntrance {
+                        target: card
+                        index: card.index + 1
+                        shown: processing.hasAppeared
+                        reduceMotion: processing.reduceMotion
+                    }
+                    onCommand: (action) => processing.perform(model.jobId, action)
+                }
+                add: Transition {
+                    enabled: !processing.reduceMotion
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 }
+                    NumberAnimation { property: "scale"; from: 0.97; to: 1; duration: 250 }
+                }
+                remove: Transition {
+                    enabled: !processing.reduceMotion
+                    NumberAnimation { property: "opacity"; to: 0; duration: 200 }
+                }
+                displaced: Transition {
+                    enabled: !processing.reduceMotion
+                    SpringAnimation { property: "y"; spring: 3.5; damping: 0.72; epsilon: 0.5 }
+                }
+                move: displaced
+            }
+
+            Column {
+                id: emptyState
+                objectName: "emptyState"
+                visible: screenObject.jobCount === 0
+                StaggeredEntrance {
+                    target: emptyState
+                    index: 1
+                    shown: processing.hasAppeared
+                    reduceMotion: processing.reduceMotion
+                }
+                anchors.centerIn: parent
+                spacing: 18
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 68
+                    height: 68
+                    radius: 18
+                    color: processing.theme ? processing.theme.tertiaryFill : "#2effffff"
+                    PanelIcon { anchors.centerIn: parent; symbol: "tray"; size: 30 }
+                }
+                Column {
+                    spacing: 6
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    PanelLabel {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        theme: processing.theme
+                        text: "Your queue is empty"
+                        font.pixelSize: 17
+                        font.weight: Font.DemiBold
+                    }
+                    PanelLabel {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(360, content.width)
+                        horizontalAlignment: Text.AlignHCenter
+                        theme: processing.theme
+                        secondary: true
+                        text: "Exports and imports you add to the queue line up here, ready to run in one click."
+                    }
+                }
+                OrvinChromeButton {
+                    objectName: "backToHome"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    theme: processing.theme
+                    text: "Back to Home"
+                    symbol: "house"
+                    onClicked: screenObject.goHome()
+                }
+            }
+        }
+    }
+
+    BottomNavigationBarView {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         theme: processing.theme
-        viewName: "ProcessingView"
-        inputs: [["queue", "queueManager"], ["currentState", processing.currentState], ["onResumeJob", "resume"]]
+        maxPages: 1
+        finalActionLabel: screenObject.finalActionLabel
+        hasFinalAction: true
+        onFinalAction: screenObject.pressFinalAction()
+    }
+
+    OrvinDialogCard {
+        id: stopDialog
+        objectName: "stopDialog"
+        theme: processing.theme
+        title: screenObject.stopTitle
+        message: screenObject.stopMessage
+        buttons: [{ label: "Keep Running", role: "cancel", isDefault: true, action: () => screenObject.keepRunning() },
+                  { label: "Stop", role: "destructive", isDefault: false, action: () => screenObject.confirmStop() }]
+        onIsPresentedChanged: if (!isPresented) screenObject.dismissStop()
+    }
+    Connections {
+        target: screenObject
+        function onStopPendingChanged() { stopDialog.isPresented = screenObject.isStopPending }
+    }
+
+    function perform(id, action) {
+        switch (action) {
+        case "stop": screenObject.stopJob(id); break
+        case "remove": screenObject.removeJob(id); break
+        case "resume": screenObject.resumeJob(id); break
+        case "moveUp": screenObject.moveUp(id); break
+        case "moveDown": screenObject.moveDown(id); break
+        case "reveal": screenObject.reveal(id); break
+        case "retryRouting": screenObject.retryRouting(id); break
+        case "toggleSelection": screenObject.toggleSelection(id); break
+        case "removeSelected": screenObject.removeSelected(); break
+        }
     }
 }

@@ -217,6 +217,25 @@ TEST_F(DaemonAdapterTest, ThePermissionAnswersFalseAndStartsTheHelperUntilConnec
   client_.reset();
 }
 
+TEST_F(DaemonAdapterTest, ASlowHelperHasAtMostOnePermissionReadInFlight) {
+  // The helper never answers a state read: each one waits for its time-out.
+  ScriptedHelper helper(socket(), "0.8.0", [](const PanelFrame&) { return std::vector<PanelFrame>{}; });
+  makeClient();
+  connect();
+  const PanelOpcode readState = Orvin2Wire::opcode(Orvin2Command::readState);
+  const DaemonPermissions permissions(client_);
+  for (int poll = 0; poll < 6; ++poll) {
+    EXPECT_FALSE(permissions.hasAccessibilityPermission());
+    settle();
+  }
+  EXPECT_EQ(helper.receivedWith(readState).size(), 1u);
+  // Once that read has timed out, the next poll asks again.
+  drive([&] { return !client_->isReadingState(); }, 5s);
+  EXPECT_FALSE(permissions.hasAccessibilityPermission());
+  drive([&] { return helper.receivedWith(readState).size() == 2u; });
+  client_.reset();
+}
+
 TEST_F(DaemonAdapterTest, OpeningTheSettingsLogsWhereTheTrustListIsUnlessGivenAnOpener) {
   makeClient();
   platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "permissions"});
