@@ -18,6 +18,7 @@ Item {
     property QtObject settingsWindow
     property var paneSources: ({
         "visualizer": "VisualizerSettingsPane.qml",
+        "shortcuts": "ShortcutsSettingsPane.qml",
         "general": "GeneralSettingsPane.qml",
         "onboarding": "OnboardingSettingsPane.qml",
         "account": "AccountSettingsPane.qml"

@@ -8,6 +8,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
 #include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
+#include "Orvin2PanelUI/SharedViews/Settings/ShortcutsPaneModel.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Defaults/Defaults.h"
 
@@ -45,10 +46,9 @@ SettingsWindowModel::~SettingsWindowModel() {
 void SettingsWindowModel::registerPaneService(PaneService service) { paneServices_.push_back(std::move(service)); }
 
 void SettingsWindowModel::open() {
-  section_ = dependencies_.openingSection.value_or(SettingsSection::imports);
-  builtSections_.insert(section_);
-  buildServicesFor(section_);
-  emit sectionChanged();
+  const SettingsSection opening = dependencies_.openingSection.value_or(SettingsSection::imports);
+  show(opening);
+  buildServicesFor(opening);
 }
 
 QVariantList SettingsWindowModel::sidebarRows() const {
@@ -84,6 +84,13 @@ void SettingsWindowModel::selectSection(const QString& id) {
 }
 
 void SettingsWindowModel::show(SettingsSection section) {
+  // The Shortcuts pane starts fresh each time it shows; leaving it ends its recording.
+  if (shortcuts_) {
+    shortcuts_->stopRecording();
+    shortcuts_->deleteLater();
+    shortcuts_.clear();
+  }
+  if (section == SettingsSection::shortcuts) shortcuts_ = new ShortcutsPaneModel(dependencies_.suite, this);
   section_ = section;
   builtSections_.insert(section);
   emit sectionChanged();
@@ -183,5 +190,7 @@ void SettingsWindowModel::windowClosed() { store_->flushPendingChanges(); }
 
 QObject* SettingsWindowModel::storeObject() const { return store_.get(); }
 QObject* SettingsWindowModel::presetBarObject() const { return presetBar_.get(); }
+QObject* SettingsWindowModel::shortcutsObject() const { return shortcuts_.data(); }
+ShortcutsPaneModel* SettingsWindowModel::shortcuts() const { return shortcuts_.data(); }
 
 }  // namespace orvin2

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -43,6 +44,7 @@ class PanelPresetLibrary;
 class PresetBarModel;
 class SettingsManaging;
 class SettingsStoreObject;
+class ShortcutsPaneModel;
 
 class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_OBJECT
@@ -62,6 +64,9 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_PROPERTY(QString versionDetail READ versionDetail CONSTANT)
   Q_PROPERTY(QObject* store READ storeObject CONSTANT)
   Q_PROPERTY(QObject* presetBar READ presetBarObject CONSTANT)
+  // The Shortcuts pane's model while that section shows (a new one each time; leaving the section
+  // ends its recording); null otherwise.
+  Q_PROPERTY(QObject* shortcuts READ shortcutsObject NOTIFY sectionChanged)
   // Changes whenever a pane service is built.
   Q_PROPERTY(int paneServicesRevision READ paneServicesRevision NOTIFY paneServicesChanged)
 
@@ -125,6 +130,8 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   SettingsStoreObject& store() { return *store_; }
   PanelPresetLibrary& presets() { return *presets_; }
   PresetBarModel& presetBar() { return *presetBar_; }
+  // Null unless the Shortcuts section shows.
+  ShortcutsPaneModel* shortcuts() const;
 
   // A sidebar row was clicked.
   Q_INVOKABLE void selectSection(const QString& id);
@@ -160,6 +167,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
  private:
   QObject* storeObject() const;
   QObject* presetBarObject() const;
+  QObject* shortcutsObject() const;
   void show(SettingsSection section);
   void buildServicesFor(SettingsSection section);
   void close();
@@ -169,6 +177,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   std::unique_ptr<SettingsStoreObject> store_;
   std::unique_ptr<PanelPresetLibrary> presets_;
   std::unique_ptr<PresetBarModel> presetBar_;
+  QPointer<ShortcutsPaneModel> shortcuts_;
   SettingsSection section_ = SettingsSection::imports;
   std::set<SettingsSection> builtSections_;
   std::vector<PaneService> paneServices_;

@@ -23,6 +23,9 @@
 #include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
+#include "Orvin2PanelUI/SharedViews/Settings/ShortcutsPaneModel.h"
+#include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
+#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -227,6 +230,69 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
   EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: "));
   bar().importFromFile(QString::fromStdString((folder.path() / "Session.PTXT").string()));
   EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
+}
+
+class ShortcutsPaneViewTest : public SettingsWindowViewTest {
+ protected:
+  ShortcutsPaneViewTest() {
+    click(item("sidebarRow_shortcuts"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("editorCap_zoomIn") != nullptr; }, kWait));
+  }
+  QString cap(const QString& name) { return item(name)->property("label").toString(); }
+  // Scrolls the pane so that the key cap is in view, then clicks it.
+  void clickCap(const QString& name) {
+    QQuickItem* pane = item("ShortcutsSettingsPane");
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr);
+    auto* content = pane->property("contentItem").value<QQuickItem*>();
+    const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+    pane->setProperty("contentY", std::max<qreal>(0, y - 40));
+    QTest::qWait(20);
+    click(target);
+  }
+  ShortcutsPaneModel& shortcuts() { return *model->shortcuts(); }
+};
+
+TEST_F(ShortcutsPaneViewTest, AnEditorRowRecordsTheNextChordAndEscapeOnlyEndsTheRecording) {
+  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+  clickCap("editorCap_zoomIn");
+  EXPECT_EQ(cap("editorCap_zoomIn"), "Press keys…");
+  escape();
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_EQ(closed, 0) << "a recording takes Escape before the window";
+  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+
+  // Ctrl plays Command, Alt Option.
+  clickCap("editorCap_zoomIn");
+  QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌥⇧⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  const auto overrides = EditorKeyBindingsSetting(suite).overrides();
+  ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌥⇧⌘K");
+  EXPECT_TRUE(item("resetAllEditorShortcuts")->isVisible());
+}
+
+TEST_F(ShortcutsPaneViewTest, APrintRowRefusesAChordWithoutCommandOptionOrControlAndKeepsRecording) {
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_F, Qt::ShiftModifier);
+  EXPECT_TRUE(shortcuts().isRecording());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("globalMessage_fullMix") && item("globalMessage_fullMix")->isVisible(); }, kWait));
+  EXPECT_EQ(item("globalMessage_fullMix")->property("text").toString().toStdString(),
+            std::string(PrintShortcutBindings::kNeedsCommandOptionOrControl));
+  EXPECT_TRUE(suite.string(PrintShortcutBindings::kDefaultsKey).value_or("").empty()) << "nothing stored";
+
+  // Meta plays Control: Control + Option + G.
+  QTest::keyClick(&window, Qt::Key_G, Qt::MetaModifier | Qt::AltModifier);
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌃⌥G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_FALSE(item("globalMessage_fullMix")->isVisible());
+
+  clickCap("globalCap_muteSelection");
+  QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier | Qt::ControlModifier);
+  EXPECT_EQ(shortcuts().globalRows()[1].toMap().value("message").toString(), "⌥⌘C is already used by “Print selection (solo)”.");
+  QTest::keyClick(&window, Qt::Key_Delete);
+  EXPECT_EQ(cap("globalCap_muteSelection"), "None");
 }
 
 }  // namespace
