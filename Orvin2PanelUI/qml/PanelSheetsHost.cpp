@@ -7,7 +7,9 @@
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
+#include "Orvin2PanelUI/PanelCore/DiagnosticsCollector.h"
 #include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
+#include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
@@ -19,8 +21,36 @@
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/qml/ControlClock.h"
+#include "Platform/Bundle/Bundle.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
 
 namespace orvin2 {
+namespace {
+
+// Owns the clock timers the diagnostics export's time limit runs on; made a child of the export so
+// that it goes after the export's own members.
+class DiagnosticsTimers final : public QObject {
+ public:
+  explicit DiagnosticsTimers(platform::Sleeper& clock) : timers(clock, *this) {}
+  varda::panelkit::PanelClockTimers timers;
+};
+
+// The General pane's "Export Debug Logs…": the collector among the plug-in bundle's resources.
+std::unique_ptr<QObject> makeDiagnosticsExport(AppContainer& container, const platform::Workspace& workspace) {
+  std::optional<std::filesystem::path> script;
+  if (const std::optional<platform::Bundle> bundle = varda::panelkit::PanelBundleContext::pluginBundle()) {
+    script = bundle->resourcesFolder() /
+             (std::string(DiagnosticsCollector::kScriptName) + "." + std::string(DiagnosticsCollector::kScriptExtension));
+  }
+  auto* timers = new DiagnosticsTimers(container.clock());
+  auto exporter = std::make_unique<PanelDiagnosticsExport>(
+      PanelDiagnosticsExport::Services{container.settingsDefaults(), workspace, std::move(script), timers->timers});
+  timers->setParent(exporter.get());
+  return exporter;
+}
+
+}  // namespace
 
 PanelSheetsHost::PanelSheetsHost(QObject* parent) : QObject(parent) {}
 
@@ -153,7 +183,15 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
               });
             },
     };
-    return std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    if (const auto& workspace = container.process().workspace()) {
+      window->registerPaneService({.name = "diagnostics",
+                                   .builtFor = {SettingsSection::general},
+                                   .make = [&container, workspace = *workspace] {
+                                     return makeDiagnosticsExport(container, workspace);
+                                   }});
+    }
+    return window;
   };
   settings_ = std::make_unique<PanelSettingsSheet>(navigation, std::move(settingsServices));
   importWorkspace_ = std::make_unique<PanelImportWorkspace>(container.queue(), *navigator_, *sheets_);

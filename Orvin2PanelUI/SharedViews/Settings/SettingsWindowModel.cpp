@@ -47,8 +47,8 @@ void SettingsWindowModel::registerPaneService(PaneService service) { paneService
 
 void SettingsWindowModel::open() {
   const SettingsSection opening = dependencies_.openingSection.value_or(SettingsSection::imports);
-  show(opening);
   buildServicesFor(opening);
+  show(opening);
 }
 
 QVariantList SettingsWindowModel::sidebarRows() const {
@@ -78,9 +78,10 @@ bool SettingsWindowModel::showsPresetBar() const { return SettingsSections::isRe
 void SettingsWindowModel::selectSection(const QString& id) {
   const std::optional<SettingsSection> chosen = SettingsSections::fromId(id.toStdString());
   if (!chosen) return;
+  // What the pane needs exists before the pane shows.
+  buildServicesFor(*chosen);
   show(*chosen);
   if (dependencies_.userSelectedSection) dependencies_.userSelectedSection(*chosen);
-  buildServicesFor(*chosen);
 }
 
 void SettingsWindowModel::show(SettingsSection section) {
@@ -120,6 +121,28 @@ QObject* SettingsWindowModel::paneService(const QString& name) const {
 
 void SettingsWindowModel::openManual() {
   if (!manualAddress_.isEmpty() && dependencies_.openInBrowser) dependencies_.openInBrowser(manualAddress_);
+}
+
+void SettingsWindowModel::requestTemplateRead(const QString& path) {
+  if (path.isEmpty() || path == templateAwaitingConfirmation_) return;
+  templateAwaitingConfirmation_ = path;
+  emit templateAwaitingConfirmationChanged();
+}
+
+void SettingsWindowModel::reportTemplatePickFailure(const QString& reason) {
+  if (templatePickFailed_) templatePickFailed_(reason.toStdString());
+}
+
+void SettingsWindowModel::confirmTemplateRead() {
+  const QString path = templateAwaitingConfirmation_;
+  cancelTemplateRead();
+  if (!path.isEmpty() && readTemplate_) readTemplate_(path.toStdString());
+}
+
+void SettingsWindowModel::cancelTemplateRead() {
+  if (templateAwaitingConfirmation_.isEmpty()) return;
+  templateAwaitingConfirmation_.clear();
+  emit templateAwaitingConfirmationChanged();
 }
 
 QString SettingsWindowModel::savePresetTitle() const {

@@ -87,6 +87,19 @@ class SettingsWindowViewTest : public testing::Test {
         .onDone = [this] { ++closed; },
     };
     model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    // A template loader that only holds its question and counts its answers.
+    model->registerPaneService({.name = "templateLoader",
+                                .builtFor = {SettingsSection::imports, SettingsSection::exportSection},
+                                .make = [this] {
+                                  QQmlComponent fake(&engine);
+                                  fake.setData("import QtQml\nQtObject { property var categoryDecision: null; "
+                                               "property int applied: 0; property int kept: 0\n"
+                                               "function applyGeneratedCategories() { if (categoryDecision) { applied++; categoryDecision = null } }\n"
+                                               "function keepCurrentCategories() { if (categoryDecision) { kept++; categoryDecision = null } } }",
+                                               QUrl());
+                                  return std::unique_ptr<QObject>(fake.create());
+                                }});
+    model->setTemplateReader([this](const std::string& path) { templatesRead.push_back(path); }, {});
     model->open();
 
     QQmlComponent component(&engine);
@@ -137,6 +150,7 @@ class SettingsWindowViewTest : public testing::Test {
   std::unique_ptr<SettingsWindowModel> model;
   std::unique_ptr<QQuickItem> view;
   int closed = 0;
+  std::vector<std::string> templatesRead;
 };
 
 TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWithTheirPanes) {
@@ -155,6 +169,35 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   click(item("sidebarRow_export"));
   EXPECT_TRUE(item("presetBar")->isVisible());
   EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
+}
+
+TEST_F(SettingsWindowViewTest, APickedTemplateIsReadOnlyOnceConfirmedAndTheCategoryQuestionIsAnsweredOnce) {
+  model->requestTemplateRead("");
+  EXPECT_FALSE(presented("templateReadDialog")) << "an empty pick asks nothing";
+  model->requestTemplateRead("/sessions/Mix Template.ptxt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("templateReadDialog"); }, kWait));
+  EXPECT_TRUE(templatesRead.empty());
+  EXPECT_EQ(closed, 0) << "Escape in the dialog is the dialog's";
+
+  model->requestTemplateRead("/sessions/Mix Template.ptxt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(templatesRead, std::vector<std::string>{"/sessions/Mix Template.ptxt"});
+
+  QObject* loader = model->paneService("templateLoader");
+  ASSERT_NE(loader, nullptr);
+  loader->setProperty("categoryDecision", QVariantMap{{"templateName", "T"}, {"categoryCount", 5}, {"replacedCount", 12}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateDecisionDialog"); }, kWait));
+  EXPECT_EQ(dialog("templateDecisionDialog")->property("title").toString(), "Generate categories from “T”?");
+  const QVariantList buttons = dialog("templateDecisionDialog")->property("buttons").toList();
+  EXPECT_EQ(buttons[0].toMap().value("label").toString(), "Generate 5 Categories");
+  EXPECT_EQ(buttons[1].toMap().value("label").toString(), "Keep My 12 Categories");
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("templateDecisionDialog"); }, kWait));
+  EXPECT_EQ(loader->property("kept").toInt(), 1);
+  EXPECT_EQ(loader->property("applied").toInt(), 0);
 }
 
 TEST_F(SettingsWindowViewTest, EscapeAsksToUpdateTheChangedActivePresetAndSaveClosesWithAFlush) {
