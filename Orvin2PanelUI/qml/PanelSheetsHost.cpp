@@ -173,6 +173,8 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
           return ImportDefaults::factoryDefaults(process.defaultTemplate().content());
         },
         .manualAddress = SystemAddresses::manual(),
+        .bugReportFormAddress = SystemAddresses::bugReportForm(),
+        .featureRequestFormAddress = SystemAddresses::featureRequestForm(),
         .versionDetail = PanelVersion::detail(),
         .onDone = std::move(onDone),
         .openInBrowser =

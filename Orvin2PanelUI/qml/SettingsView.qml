@@ -21,7 +21,9 @@ Item {
         "shortcuts": "ShortcutsSettingsPane.qml",
         "general": "GeneralSettingsPane.qml",
         "onboarding": "OnboardingSettingsPane.qml",
-        "account": "AccountSettingsPane.qml"
+        "account": "AccountSettingsPane.qml",
+        "reportBug": "HostedFormSettingsPane.qml",
+        "requestFeature": "HostedFormSettingsPane.qml"
     })
     readonly property var retainedSections: ["imports", "export"]
     readonly property string shownSection: settingsWindow ? settingsWindow.section : "imports"

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
+#include "Orvin2PanelUI/SharedViews/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ShortcutsPaneModel.h"
@@ -92,6 +93,18 @@ void SettingsWindowModel::show(SettingsSection section) {
     shortcuts_.clear();
   }
   if (section == SettingsSection::shortcuts) shortcuts_ = new ShortcutsPaneModel(dependencies_.suite, this);
+  if (form_) {
+    form_->deleteLater();
+    form_.clear();
+  }
+  if (section == SettingsSection::reportBug) {
+    form_ = new EmbeddedFormModel(EmbeddedFormModel::Form::bugReport,
+                                  QString::fromStdString(dependencies_.bugReportFormAddress), dependencies_.openInBrowser, this);
+  } else if (section == SettingsSection::requestFeature) {
+    form_ = new EmbeddedFormModel(EmbeddedFormModel::Form::featureRequest,
+                                  QString::fromStdString(dependencies_.featureRequestFormAddress), dependencies_.openInBrowser,
+                                  this);
+  }
   section_ = section;
   builtSections_.insert(section);
   emit sectionChanged();
@@ -215,5 +228,6 @@ QObject* SettingsWindowModel::storeObject() const { return store_.get(); }
 QObject* SettingsWindowModel::presetBarObject() const { return presetBar_.get(); }
 QObject* SettingsWindowModel::shortcutsObject() const { return shortcuts_.data(); }
 ShortcutsPaneModel* SettingsWindowModel::shortcuts() const { return shortcuts_.data(); }
+QObject* SettingsWindowModel::formObject() const { return form_.data(); }
 
 }  // namespace orvin2

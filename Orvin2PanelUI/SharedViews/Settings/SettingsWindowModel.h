@@ -45,6 +45,7 @@ class PresetBarModel;
 class SettingsManaging;
 class SettingsStoreObject;
 class ShortcutsPaneModel;
+class EmbeddedFormModel;
 
 class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_OBJECT
@@ -67,6 +68,9 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   // The Shortcuts pane's model while that section shows (a new one each time; leaving the section
   // ends its recording); null otherwise.
   Q_PROPERTY(QObject* shortcuts READ shortcutsObject NOTIFY sectionChanged)
+  // The hosted form's model while Report a bug or Request a feature shows (new each time); null
+  // otherwise.
+  Q_PROPERTY(QObject* form READ formObject NOTIFY sectionChanged)
   // The template file a pane picked, waiting for "Read this template in Pro Tools?"; empty otherwise.
   Q_PROPERTY(QString templateAwaitingConfirmation READ templateAwaitingConfirmation NOTIFY templateAwaitingConfirmationChanged)
   // Changes whenever a pane service is built.
@@ -81,6 +85,9 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
     std::function<ImportDefaults()> factoryDefaults;
     // The documentation site; an address that is not a valid web address removes the manual row.
     std::string manualAddress;
+    // The hosted forms' addresses.
+    std::string bugReportFormAddress;
+    std::string featureRequestFormAddress;
     // The product's version as the General pane shows it.
     std::string versionDetail;
     // Closes the window; none: no Done button and no Escape.
@@ -184,6 +191,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   QObject* storeObject() const;
   QObject* presetBarObject() const;
   QObject* shortcutsObject() const;
+  QObject* formObject() const;
   void show(SettingsSection section);
   void buildServicesFor(SettingsSection section);
   void close();
@@ -194,6 +202,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   std::unique_ptr<PanelPresetLibrary> presets_;
   std::unique_ptr<PresetBarModel> presetBar_;
   QPointer<ShortcutsPaneModel> shortcuts_;
+  QPointer<EmbeddedFormModel> form_;
   SettingsSection section_ = SettingsSection::imports;
   std::set<SettingsSection> builtSections_;
   std::vector<PaneService> paneServices_;
