@@ -15,15 +15,17 @@ WebEngineView {
         storageName: "OrvinForms"
         offTheRecord: false
     }
-    userScripts.collection: [{
-        name: "orvin-background",
-        injectionPoint: WebEngineScript.DocumentCreation,
-        worldId: WebEngineScript.MainWorld,
-        runsOnSubFrames: false,
-        sourceCode: "(function(){var s=document.createElement('style');s.textContent='html,body{background:"
-                    + (form ? form.backgroundHex : "#1e1e1e") + " !important;color-scheme:dark}';"
-                    + "(document.head||document.documentElement).appendChild(s);})();"
-    }]
+    function restyle() {
+        userScripts.collection = [{
+            name: "orvin-background",
+            injectionPoint: WebEngineScript.DocumentCreation,
+            worldId: WebEngineScript.MainWorld,
+            runsOnSubFrames: false,
+            sourceCode: "(function(){var s=document.createElement('style');s.textContent='html,body{background:"
+                        + (form ? form.backgroundHex : "#1e1e1e") + " !important;color-scheme:dark}';"
+                        + "(document.head||document.documentElement).appendChild(s);})();"
+        }]
+    }
 
     function loadForm() {
         if (!form) return
@@ -32,7 +34,8 @@ WebEngineView {
         url = ""
         url = form.url
     }
-    Component.onCompleted: loadForm()
+    Component.onCompleted: { restyle(); loadForm() }
+    onFormChanged: if (servedToken < 0 && form) loadForm()
     Connections {
         target: webView.form
         function onChanged() { if (webView.form.reloadToken !== webView.servedToken) webView.loadForm() }
