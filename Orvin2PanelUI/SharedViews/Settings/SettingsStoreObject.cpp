@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 
+#include <QCoreApplication>
+
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 
 namespace orvin2 {
@@ -21,6 +23,10 @@ SettingsStoreObject::SettingsStoreObject(SettingsManaging& settings, platform::S
     : QObject(parent),
       timers_(std::make_unique<ClockTimers>(clock, *this)),
       store_(std::make_unique<SettingsStore>(settings, *timers_, std::move(factoryDefaults))) {
+  // Settings still waiting for their write-back are written when the application quits.
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    connect(application, &QCoreApplication::aboutToQuit, this, [this] { store_->flushPendingChanges(); });
+  }
   store_->addObserver([this](SettingsStore::Field field) {
     switch (field) {
       case SettingsStore::Field::importDefaults:

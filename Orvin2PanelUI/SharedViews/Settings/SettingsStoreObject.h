@@ -1,6 +1,7 @@
 // SettingsStoreObject: the settings window's SettingsStore as the views see it: it owns the store,
-// waits the store's write-back on the panel's clock (PanelClockTimers), and publishes the store's
-// changes as signals the panes bind to. Panes call into store() from C++ for their table edits.
+// waits the store's write-back on the panel's clock (PanelClockTimers), writes what still waits when
+// the application quits, and publishes the store's changes as signals the panes bind to. Panes call
+// into store() from C++ for their table edits.
 //
 // GUI thread only; made by the settings window for its lifetime.
 #pragma once

@@ -19,7 +19,7 @@ using orvin::editor::KeyShortcut;
 using orvin::editor::TimelineShortcut;
 using orvin::editor::TimelineShortcutCategory;
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+QString qText(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 constexpr platform::KeyCode kDeleteKeyCode = 51;
 constexpr platform::KeyCode kEscapeKeyCode = 53;
@@ -82,13 +82,13 @@ QVariantList ShortcutsPaneModel::editorGroups() const {
     for (const auto& entry : documented) {
       if (entry.category != group) continue;
       const bool recording = recording_ == entry.action;
-      rows << QVariantMap{{"action", text(platform::rawValue(entry.action))},
+      rows << QVariantMap{{"action", qText(platform::rawValue(entry.action))},
                           {"title", QString::fromStdString(entry.title)},
                           {"cap", recording ? QStringLiteral("Press keys…") : QString::fromStdString(entry.displayString)},
                           {"isOverridden", overrides.contains(entry.action)},
                           {"isRecording", recording}};
     }
-    groups << QVariantMap{{"title", text(platform::label(group))}, {"rows", rows}};
+    groups << QVariantMap{{"title", qText(platform::label(group))}, {"rows", rows}};
   }
   return groups;
 }
@@ -105,12 +105,12 @@ QVariantList ShortcutsPaneModel::globalRows() const {
   QVariantList rows;
   for (const auto& [action, combination] : bindings.ordered()) {
     const bool recording = recordingGlobal_ == action;
-    const QString title = text(orvin2::title(action));
+    const QString title = qText(orvin2::title(action));
     const QString display = combination ? QString::fromStdString(combination->displayText()) : QString();
     rows << QVariantMap{
-        {"action", text(platform::rawValue(action))},
+        {"action", qText(platform::rawValue(action))},
         {"title", title},
-        {"explanation", text(explanation(action))},
+        {"explanation", qText(explanation(action))},
         {"cap", recording ? QStringLiteral("Press keys…") : (combination ? display : QStringLiteral("None"))},
         {"accessibilityLabel", combination ? title + ", " + display + ". Activate to change it."
                                            : title + ", no shortcut. Activate to record one."},

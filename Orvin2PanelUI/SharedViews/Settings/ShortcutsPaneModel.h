@@ -35,7 +35,7 @@ class Defaults;
 
 namespace orvin2 {
 
-class PrintShortcutBindings;
+struct PrintShortcutBindings;
 
 class ShortcutsPaneModel final : public QObject {
   Q_OBJECT

@@ -30,7 +30,7 @@ const bool kEngineReady = [] {
   return true;
 }();
 
-constexpr int kWait = 30000;
+constexpr int kEngineWait = 30000;
 
 // Answers every request with one small page that asks for two new windows.
 class LoopbackPage final : public QObject {
@@ -88,19 +88,19 @@ class HostedFormWebEngineTest : public testing::Test {
 TEST_F(HostedFormWebEngineTest, AServedFormLoadsAndItsWindowsGoToTheBrowserOnlyOverHttps) {
   LoopbackPage page;
   ASSERT_NE(show(page.address()), nullptr) << "the web view could not be made";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form->hasLoaded(); }, kWait)) << form->failure().toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !browser.isEmpty(); }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->hasLoaded(); }, kEngineWait)) << form->failure().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !browser.isEmpty(); }, kEngineWait));
   EXPECT_EQ(browser, QStringList{"https://example.org/next"});
 }
 
 TEST_F(HostedFormWebEngineTest, AClosedPortShowsTheFailureAndTryAgainLoadsAnew) {
   const std::uint16_t closed = testsupport::freeLoopbackPort();
   ASSERT_NE(show(QStringLiteral("http://127.0.0.1:%1/embed/form").arg(closed)), nullptr);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->failure().isEmpty(); }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->failure().isEmpty(); }, kEngineWait));
   EXPECT_FALSE(form->hasLoaded());
   form->retry();
   EXPECT_TRUE(form->failure().isEmpty());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->failure().isEmpty(); }, kWait)) << "loaded again, and failed again";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->failure().isEmpty(); }, kEngineWait)) << "loaded again, and failed again";
 }
 
 }  // namespace
