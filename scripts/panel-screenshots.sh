@@ -96,7 +96,8 @@ take_shot() {
   local extra_env=()
   if [ -n "${SHOT_ENV:-}" ]; then read -r -a extra_env <<<"$SHOT_ENV"; fi
   local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
-              QSG_RENDER_LOOP=basic XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+              QSG_RENDER_LOOP=basic QTWEBENGINE_DISABLE_SANDBOX=1 ORVIN2_BUG_FORM_ADDRESS=http://127.0.0.1:9/embed/bug
+              XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
               XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}"
               "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
   case $setup in
@@ -173,6 +174,11 @@ shot workspace trusted wait:3000 click:chooseImport wait:1000
 shot reopener trusted wait:3000 click:chooseImport wait:1000 key:Ctrl+W wait:1000
 shot leave-editor trusted wait:3000 click:chooseImport wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000
+# The settings window's own panes, chosen in its sidebar; the hosted form against a closed loopback
+# port, so that it shows its card whatever the network.
+for pane in visualizer shortcuts general onboarding reportBug; do
+  shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
+done
 # The export screen at a wide, a medium and a narrow width: the prints table with its columns, then
 # the compact lines.
 SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500

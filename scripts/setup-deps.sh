@@ -53,6 +53,8 @@ PACKAGES=(
   # the timeline's waveform overlay: its shaders are baked at build time; Mesa's software GL runs
   # them in the GPU tests
   qt6-shadertools-dev qt6-shader-baker libgl1-mesa-dri
+  # the hosted forms of the settings window (a web view in the panel)
+  qt6-webengine-dev qml6-module-qtwebengine
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).
