@@ -1,5 +1,5 @@
-# The Import & Organize and Export panes' rules without Qt: the template loader's and the route
-# catalogue's state rules, the category rows both tables share, the normalise target field, the
+# The Import & Organize and Export panes' models and rules without Qt: the template loader and the
+# route catalogue with their state rules, the category rows both tables share, the normalise target field, the
 # instrument word filters, and what each pane shows (Orvin2PanelUI::SettingsPaneRules).
 orvin_add_library(Orvin2PanelUISettingsPaneRules ALIAS Orvin2PanelUI::SettingsPaneRules
   SOURCES
@@ -8,11 +8,14 @@ orvin_add_library(Orvin2PanelUISettingsPaneRules ALIAS Orvin2PanelUI::SettingsPa
     InstrumentWordFilters.cpp
     NormalizeTargetField.cpp
     RouteCatalogueState.cpp
+    SessionRouteCatalogue.cpp
     SettingsCategoryRows.cpp
+    TemplateLoader.cpp
     TemplateLoading.cpp
   PUBLIC_DEPS
     Orvin2PanelUI::Settings
     Orvin2Shared::Models
+    Platform::Concurrency
   PRIVATE_DEPS
     Orvin2PanelUI::CoreDAWProTools
     Orvin2PanelUI::ManagerRules
