@@ -12,12 +12,13 @@ orvin_add_library(Orvin2PanelUISettingsPaneRules ALIAS Orvin2PanelUI::SettingsPa
     SettingsCategoryRows.cpp
     TemplateLoader.cpp
     TemplateLoading.cpp
+    TrackPresetScanner.cpp
   PUBLIC_DEPS
+    Orvin2PanelUI::CoreDAWProTools
     Orvin2PanelUI::Settings
     Orvin2Shared::Models
     Platform::Concurrency
   PRIVATE_DEPS
-    Orvin2PanelUI::CoreDAWProTools
     Orvin2PanelUI::ManagerRules
     Orvin2PanelUI::Template
     Platform::Logging

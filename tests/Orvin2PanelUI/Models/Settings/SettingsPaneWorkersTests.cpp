@@ -1,12 +1,13 @@
-// The template loader and the route catalogue with real read threads: reads hand their phases and
-// results back to the main thread, the newest route read wins, a template read suspends the
-// catalogue, and a read outlives the settings window that started it.
+// The settings panes' workers with real threads: the template loader, the route catalogue and the
+// track preset scanner hand their results back to the main thread, the newest read or scan wins, a
+// template read suspends the catalogue, and a read outlives the settings window that started it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -15,9 +16,11 @@
 #include "Orvin2PanelUI/SharedViews/Settings/SessionRouteCatalogue.h"
 #include "Orvin2PanelUI/SharedViews/Settings/TemplateLoader.h"
 #include "Orvin2PanelUI/SharedViews/Settings/TemplateSettingsTarget.h"
+#include "Orvin2PanelUI/SharedViews/Settings/TrackPresetScanner.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReading.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
 namespace {
@@ -242,6 +245,35 @@ TEST(TemplateLoaderTest, AFailedReadSaysWhyAndTheLoaderEndsARunningRead) {
   second->load(std::nullopt, TemplateCachePolicy::fresh);
   second.reset();
   EXPECT_EQ(target.flushes, 0);
+}
+
+TEST(TrackPresetScannerTest, ScansOnAWorkerAndTheNewestScanPublishes) {
+  testsupport::TemporaryFolder folder("preset-scanner");
+  const fs::path mine = folder.path() / "Mine";
+  const fs::path big = folder.path() / "Big";
+  fs::create_directories(mine / "Drums");
+  fs::create_directories(big);
+  std::ofstream(mine / "Vox Chain.ptxp") << "x";
+  std::ofstream(mine / "Drums" / "Kick.PTXP") << "x";
+  for (int i = 0; i < 50; ++i) std::ofstream(big / ("P" + std::to_string(i) + ".ptxp")) << "x";
+
+  MainQueue main;
+  TrackPresetScanner scanner(main.poster(), 20);
+  int publications = 0;
+  scanner.setObserver([&] { ++publications; });
+  scanner.scan(big.string(), true);
+  scanner.scan(mine.string(), true);
+  ASSERT_TRUE(main.runUntil([&] { return scanner.presets().size() == 2; }));
+  EXPECT_TRUE(scanner.isComplete());
+  scanner.scan(mine.string(), true);  // unchanged: nothing starts
+  scanner.scan(mine.string(), false);
+  EXPECT_TRUE(scanner.presets().empty()) << "leaving the track-preset mode empties the list at once";
+  scanner.scan(big.string(), true);
+  ASSERT_TRUE(main.runUntil([&] { return !scanner.presets().empty(); }));
+  EXPECT_FALSE(scanner.isComplete()) << "the walk stops at its limit";
+  EXPECT_EQ(scanner.presets().size(), 20u);
+  main.runUntil([] { return true; });
+  EXPECT_LE(publications, 3) << "the scan overtaken by a newer one never published";
 }
 
 }  // namespace
