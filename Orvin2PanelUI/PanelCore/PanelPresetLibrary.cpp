@@ -137,6 +137,13 @@ void PanelPresetLibrary::deletePreset(std::string_view name) {
   }
 }
 
+void PanelPresetLibrary::clearActiveName() {
+  defaults_.remove(kActiveNameKey);
+  if (!activeName_) return;
+  activeName_.reset();
+  notify();
+}
+
 bool PanelPresetLibrary::hasUnsavedChanges(PresetSettingsStore& store) const {
   if (!activeName_) return false;
   const Preset* active = presetNamed(*activeName_);

@@ -92,6 +92,11 @@ class PanelPresetLibrary {
   // the active name when it was that preset. Passes on the failures of the defaults.
   void deletePreset(std::string_view name);
 
+  // Forgets the active preset, in memory and in the defaults (after settings that came from
+  // elsewhere: a preset file, a restore of every setting). Passes on the failures of the defaults;
+  // the active name then stays.
+  void clearActiveName();
+
   // Whether the store's current settings differ from the active preset's, compared as decoded
   // contents (never as bytes). False without an active preset; true when exactly one of the two
   // cannot be read. Never fails.

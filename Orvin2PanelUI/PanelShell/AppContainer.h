@@ -111,6 +111,7 @@ class AppContainer {
 
   // The clock the session's waits run on (the steady clock in the product).
   platform::Sleeper& clock() const { return clock_; }
+  const PanelProcessServices& process() const { return process_; }
 
   // The helper link.
   const std::shared_ptr<PanelDaemonClient>& daemonClient() const { return daemonClient_; }

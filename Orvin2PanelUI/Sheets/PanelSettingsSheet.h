@@ -13,17 +13,22 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvin2 {
 
 class PanelNavigation;
+class SettingsWindowModel;
 
 class PanelSettingsSheet final : public QObject {
   Q_OBJECT
   Q_PROPERTY(int width READ width CONSTANT)
   Q_PROPERTY(int height READ height CONSTANT)
   Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
+  // The settings window's model while the window is up (a new one each time it opens; the old one
+  // writes its pending settings as it goes); null otherwise or without a window factory.
+  Q_PROPERTY(QObject* window READ windowObject NOTIFY windowChanged)
 
  public:
   static constexpr int kWidth = 880;
@@ -39,13 +44,17 @@ class PanelSettingsSheet final : public QObject {
     // None while no step is current.
     std::function<std::optional<OnboardingStep>()> currentOnboardingStep;
     std::function<void()> dismissOnboarding;
+    // Makes the settings window's model; `onDone` closes the window. None: no model.
+    std::function<std::unique_ptr<SettingsWindowModel>(std::function<void()> onDone)> makeWindow;
   };
 
   PanelSettingsSheet(PanelNavigation& navigation, Services services, QObject* parent = nullptr);
+  ~PanelSettingsSheet() override;
 
   int width() const { return kWidth; }
   int height() const { return kHeight; }
   bool isPresented() const;
+  SettingsWindowModel* window() const { return window_.get(); }
 
   // The settings view is done.
   Q_INVOKABLE void done();
@@ -54,10 +63,15 @@ class PanelSettingsSheet final : public QObject {
 
  signals:
   void isPresentedChanged();
+  void windowChanged();
 
  private:
+  QObject* windowObject() const;
+  void followPresentation();
+
   PanelNavigation& navigation_;
   Services services_;
+  std::unique_ptr<SettingsWindowModel> window_;
 };
 
 }  // namespace orvin2

@@ -20,11 +20,15 @@ Window {
     minimumHeight: height
     maximumHeight: height
     color: theme ? theme.settingsSurface : "#1f1f1f"
-    onClosing: if (settings) settings.dismiss()
+    onClosing: {
+        if (settings && settings.window) settings.window.windowClosed()
+        if (settings) settings.dismiss()
+    }
 
     SettingsView {
         anchors.fill: parent
         theme: sheet.theme
+        settingsWindow: sheet.settings ? sheet.settings.window : null
         onDone: if (sheet.settings) sheet.settings.done()
     }
 }

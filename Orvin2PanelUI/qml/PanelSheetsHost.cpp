@@ -1,13 +1,20 @@
 #include "Orvin2PanelUI/qml/PanelSheetsHost.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+#include "Orvin2PanelUI/PanelShell/PanelVersion.h"
 #include "Orvin2PanelUI/Sheets/PanelImportWorkspace.h"
+#include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
+#include "Orvin2PanelUI/SharedViews/Settings/SystemAddresses.h"
 #include "Orvin2PanelUI/Sheets/PanelSettingsSheet.h"
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
@@ -126,7 +133,29 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
   };
   workflow_ = std::make_unique<PanelWorkflowSheet>(navigation, std::move(workflowServices),
                                                    [navigator = navigator_] { navigator->leaveToHome(); });
-  settings_ = std::make_unique<PanelSettingsSheet>(navigation, PanelSettingsSheet::Services{});
+  PanelSettingsSheet::Services settingsServices;
+  settingsServices.makeWindow = [&container](std::function<void()> onDone) {
+    SettingsWindowModel::Dependencies dependencies{
+        .settings = container.settingsManager(),
+        .suite = container.settingsDefaults(),
+        .clock = container.clock(),
+        .factoryDefaults = [&process = container.process()] {
+          return ImportDefaults::factoryDefaults(process.defaultTemplate().content());
+        },
+        .manualAddress = SystemAddresses::manual(),
+        .versionDetail = PanelVersion::detail(),
+        .onDone = std::move(onDone),
+        .openInBrowser =
+            [](const QString& address) {
+              PanelLinks::open(address.toStdString(), [](std::string_view link) {
+                QDesktopServices::openUrl(QUrl(QString::fromUtf8(link.data(), static_cast<qsizetype>(link.size())),
+                                               QUrl::StrictMode));
+              });
+            },
+    };
+    return std::make_unique<SettingsWindowModel>(std::move(dependencies));
+  };
+  settings_ = std::make_unique<PanelSettingsSheet>(navigation, std::move(settingsServices));
   importWorkspace_ = std::make_unique<PanelImportWorkspace>(container.queue(), *navigator_, *sheets_);
 }
 

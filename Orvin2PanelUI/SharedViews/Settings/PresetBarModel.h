@@ -1,0 +1,74 @@
+// PresetBarModel: the preset bar under the Import & Organize and Export panes: the menu's label
+// ("Mix Stems *" while the settings differ from the active preset), the named presets, saving,
+// loading and deleting them, exporting the settings to a preset file and importing one, and the one
+// message the bar shows (a success or a failure, until an action replaces or clears it).
+//
+// Every failure leaves the settings as they were and shows "Couldn’t <verb> the preset: " and the
+// reason. A file chosen for import that is a Pro Tools session template is refused by name. File
+// dialogs are the view's; this model reads and writes the chosen paths.
+//
+// GUI thread only; made by the settings window over its store and preset library, which outlive it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace orvin2 {
+
+class PanelPresetLibrary;
+class SettingsStoreObject;
+
+class PresetBarModel final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString label READ label NOTIFY changed)
+  Q_PROPERTY(QStringList presetNames READ presetNames NOTIFY changed)
+  Q_PROPERTY(QString activeName READ activeName NOTIFY changed)
+  Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+  Q_PROPERTY(bool messageIsFailure READ messageIsFailure NOTIFY messageChanged)
+
+ public:
+  static constexpr const char* kProposedFileName = "Orvin Preset";
+  static constexpr const char* kTemplateRefusal =
+      "That’s a Pro Tools template, not an OrvinPreset — load it from the “Pro Tools session template” row in "
+      "Import & Organize.";
+
+  PresetBarModel(SettingsStoreObject& store, PanelPresetLibrary& presets, QObject* parent = nullptr);
+
+  QString label() const;
+  QStringList presetNames() const;
+  QString activeName() const;
+  QString message() const { return message_; }
+  bool messageIsFailure() const { return messageIsFailure_; }
+
+  Q_INVOKABLE void loadNamed(const QString& name);
+  // True when saved (the naming sheet then closes); false keeps the sheet open with the message.
+  Q_INVOKABLE bool saveNamed(const QString& name);
+  Q_INVOKABLE void deleteNamed(const QString& name);
+  // Writes the settings as a preset file at `path`.
+  Q_INVOKABLE void exportToFile(const QString& path);
+  // Reads the preset file at `path` into the settings.
+  Q_INVOKABLE void importFromFile(const QString& path);
+  // The file dialog itself failed.
+  Q_INVOKABLE void reportImportDialogFailure(const QString& reason);
+
+  // Shows a failure from outside the bar (the save asked for when the window closes).
+  void showFailure(const QString& text);
+
+ signals:
+  void changed();
+  void messageChanged();
+
+ private:
+  void setMessage(const QString& text, bool failure);
+  void clearMessage() { setMessage(QString(), false); }
+
+  SettingsStoreObject& store_;
+  PanelPresetLibrary& presets_;
+  QString message_;
+  bool messageIsFailure_ = false;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Orvin2.Panel
+
+// The General pane: the version, the default folder of new imported sessions and custom export
+// folders, the diagnostics export, and the restore of every setting behind a confirmation.
+Flickable {
+    id: generalPane
+    objectName: "GeneralSettingsPane"
+    property QtObject theme
+    property QtObject settingsWindow
+    property string section
+    contentHeight: column.implicitHeight + 40
+    clip: true
+
+    StoredSetting {
+        id: defaultFolder
+        suite: generalPane.settingsWindow ? generalPane.settingsWindow.settingsDomain : ""
+        key: "Orvin2.settings.defaultDestinationFolder"
+        defaultValue: ""
+    }
+    readonly property string folderPath: String(defaultFolder.value)
+
+    Column {
+        id: column
+        x: 20; y: 12
+        width: generalPane.width - 40
+        spacing: 6
+
+        SettingsRow {
+            theme: generalPane.theme
+            title: "Version"
+            TextEdit {
+                objectName: "versionText"
+                readOnly: true
+                selectByMouse: true
+                text: generalPane.settingsWindow ? generalPane.settingsWindow.versionDetail : ""
+                color: generalPane.theme ? generalPane.theme.secondaryText : "#9a9ca0"
+                font.pixelSize: 13
+            }
+        }
+
+        SettingsSectionHeader { theme: generalPane.theme; text: "Files" }
+        SettingsRow {
+            theme: generalPane.theme
+            title: "Default folder"
+            Row {
+                spacing: 8
+                Text {
+                    objectName: "defaultFolderLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: generalPane.folderPath.length > 0 ? generalPane.folderPath.replace(/\/+$/, "").split("/").pop() : "Not set"
+                    color: generalPane.folderPath.length > 0 ? (generalPane.theme ? generalPane.theme.primaryText : "#e6e7e9")
+                                                             : (generalPane.theme ? generalPane.theme.secondaryText : "#9a9ca0")
+                    font.pixelSize: 13
+                    ToolTip.visible: folderHover.hovered
+                    ToolTip.text: generalPane.folderPath.length > 0 ? generalPane.folderPath : "No default folder set"
+                    HoverHandler { id: folderHover }
+                }
+                OrvinChromeButton { theme: generalPane.theme; text: "Choose\u2026"; onClicked: folderDialog.open() }
+                OrvinChromeButton {
+                    objectName: "clearDefaultFolder"
+                    visible: generalPane.folderPath.length > 0
+                    theme: generalPane.theme
+                    text: "Clear"
+                    onClicked: defaultFolder.value = ""
+                }
+            }
+        }
+        SettingsFootnote { theme: generalPane.theme; note: "Pre-filled for new imported sessions and for custom export folders." }
+
+        SettingsSectionHeader { theme: generalPane.theme; text: "Diagnostics" }
+        OrvinChromeButton {
+            objectName: "exportDiagnosticsButton"
+            theme: generalPane.theme
+            text: "Export Debug Logs\u2026"
+            enabled: generalPane.settingsWindow !== null && generalPane.settingsWindow.paneService("diagnostics") !== null
+            onClicked: diagnosticsDialog.open()
+        }
+        Text {
+            objectName: "diagnosticsError"
+            readonly property QtObject exporter: generalPane.settingsWindow ? generalPane.settingsWindow.paneService("diagnostics") : null
+            visible: exporter !== null && exporter.errorMessage.length > 0
+            text: exporter ? exporter.errorMessage : ""
+            color: "#ff453a"
+            font.pixelSize: 11
+        }
+        SettingsFootnote { theme: generalPane.theme; note: "A record of what Orvin did. Export it as one .zip when you report a problem." }
+
+        SettingsSectionHeader { theme: generalPane.theme; text: "Reset" }
+        OrvinChromeButton {
+            objectName: "restoreAllButton"
+            theme: generalPane.theme
+            text: "Restore All Settings\u2026"
+            onClicked: restoreDialog.isPresented = true
+        }
+        SettingsFootnote { theme: generalPane.theme; note: "Restores every preference and category. Your account, onboarding progress and project files are kept." }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        acceptLabel: "Choose"
+        currentFolder: generalPane.folderPath.length > 0 ? "file://" + generalPane.folderPath : ""
+        onAccepted: defaultFolder.value = decodeURIComponent(selectedFolder.toString().replace(/^file:\/\//, ""))
+    }
+    FolderDialog {
+        id: diagnosticsDialog
+        onAccepted: generalPane.settingsWindow.paneService("diagnostics").exportTo(selectedFolder)
+    }
+    OrvinDialogCard {
+        id: restoreDialog
+        objectName: "restoreDialog"
+        theme: generalPane.theme
+        title: "Restore all settings?"
+        message: "Import and export settings, categories, templates, Visualizer options, shortcuts and startup preferences return to their defaults. Your account and onboarding progress are not changed."
+        buttons: [{ label: "Cancel", role: "cancel", isDefault: true },
+                  { label: "Restore All Settings", role: "destructive", isDefault: false, action: () => generalPane.settingsWindow.restoreAllSettings() }]
+    }
+}

@@ -1,0 +1,299 @@
+// The settings window's real view (SettingsView.qml, its preset bar and light panes) in an offscreen
+// window over the real window model, store and preset library, with the settings held in memory:
+// the sidebar, Escape's question about the active preset, the restore of every setting, and preset
+// files out and back in.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
+#include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
+#include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
+#include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
+#include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
+#include "Orvin2PanelUI/SharedViews/Settings/ShortcutsPaneModel.h"
+#include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
+#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Support/TemporaryFolder.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+constexpr int kWait = 5000;
+
+// Settings in memory; a restore removes what the real one removes (the stored active preset too).
+class MemorySettings final : public SettingsManaging {
+ public:
+  explicit MemorySettings(platform::Defaults& suite) : suite_(suite) {}
+  ExportData defaultExportData() const override { return {}; }
+  void setDefaultExportData(const ExportData&) override {}
+  ImportDefaults importDefaults() const override { return importDefaults_; }
+  void setImportDefaults(const ImportDefaults& value) override {
+    importDefaults_ = value;
+    ++writes;
+  }
+  std::vector<ExportCategory> exportCategories() const override { return exportCategories_; }
+  void setExportCategories(const std::vector<ExportCategory>& value) override {
+    exportCategories_ = value;
+    ++writes;
+  }
+  ExportCategorySourceMode exportCategorySourceMode() const override { return mode_; }
+  void setExportCategorySourceMode(ExportCategorySourceMode mode) override {
+    mode_ = mode;
+    ++writes;
+  }
+  void restoreDefaults() override {
+    importDefaults_ = ImportDefaults{};
+    exportCategories_.clear();
+    mode_ = ExportCategorySourceMode::routing;
+    suite_.remove(PanelPresetLibrary::kActiveNameKey);
+  }
+  bool consumeShippedFavoritesRestore() override { return false; }
+
+  ImportDefaults importDefaults_;
+  std::vector<ExportCategory> exportCategories_;
+  ExportCategorySourceMode mode_ = ExportCategorySourceMode::routing;
+  int writes = 0;
+
+ private:
+  platform::Defaults& suite_;
+};
+
+class SettingsWindowViewTest : public testing::Test {
+ protected:
+  SettingsWindowViewTest() {
+    SettingsWindowModel::Dependencies dependencies{
+        .settings = settings,
+        .suite = suite,
+        .clock = clock,
+        .factoryDefaults = [] { return ImportDefaults{}; },
+        .manualAddress = "https://docs.example.com/manual",
+        .onDone = [this] { ++closed; },
+    };
+    model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    model->open();
+
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nSettingsView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    EXPECT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("settingsWindow", QVariant::fromValue<QObject*>(model.get()));
+    window.resize(880, 620);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(880, 620));
+    window.show();
+    window.requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  static QQuickItem* find(QQuickItem* from, const QString& name) {
+    if (from == nullptr) return nullptr;
+    if (from->objectName() == name) return from;
+    for (QQuickItem* child : from->childItems()) {
+      if (QQuickItem* found = find(child, name)) return found;
+    }
+    return nullptr;
+  }
+  QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
+  QObject* dialog(const char* name) const { return view->findChild<QObject*>(name); }
+  bool presented(const char* name) const { return dialog(name)->property("isPresented").toBool(); }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
+  void renameFirstCategory(const std::string& name) {
+    ImportDefaults next = model->store().store().importDefaults();
+    next.categories.front().name = name;
+    model->store().store().setImportDefaults(next);
+  }
+  PresetBarModel& bar() { return model->presetBar(); }
+
+  testsupport::TemporaryFolder folder;
+  platform::Defaults suite{"orvin2.settings-window-test"};
+  platform::VirtualClock clock;
+  MemorySettings settings{suite};
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<SettingsWindowModel> model;
+  std::unique_ptr<QQuickItem> view;
+  int closed = 0;
+};
+
+TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWithTheirPanes) {
+  const QStringList expected{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General",
+                             "Account", "Onboarding", "Manual", "Report a bug", "Request a feature"};
+  QStringList titles;
+  for (const QVariant& row : model->sidebarRows()) titles << row.toMap().value("title").toString();
+  EXPECT_EQ(titles, expected);
+  EXPECT_EQ(model->section(), "imports");
+  EXPECT_TRUE(item("presetBar")->isVisible());
+
+  click(item("sidebarRow_general"));
+  EXPECT_EQ(item("settingsHeading")->property("text").toString(), "General");
+  EXPECT_FALSE(item("presetBar")->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kWait));
+  click(item("sidebarRow_export"));
+  EXPECT_TRUE(item("presetBar")->isVisible());
+  EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
+}
+
+TEST_F(SettingsWindowViewTest, EscapeAsksToUpdateTheChangedActivePresetAndSaveClosesWithAFlush) {
+  EXPECT_TRUE(bar().saveNamed("Mix Stems"));
+  EXPECT_EQ(bar().label(), "Mix Stems");
+  renameFirstCategory("Edited");
+  EXPECT_EQ(bar().label(), "Mix Stems *");
+
+  escape();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("savePresetDialog"); }, kWait));
+  EXPECT_EQ(model->savePresetTitle(), "Save changes to the preset “Mix Stems”?");
+  QTest::keyClick(&window, Qt::Key_Return);  // the default button: Save
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, kWait));
+  EXPECT_EQ(settings.importDefaults_.categories.front().name, "Edited") << "flushed as the window closed";
+  EXPECT_FALSE(model->presets().hasUnsavedChanges(model->store().store())) << "the preset took the edit";
+}
+
+// The restore removes the stored active name; the library must forget it too, or Escape would offer
+// to overwrite the preset with the factory settings.
+TEST_F(SettingsWindowViewTest, AfterARestoreEscapeClosesWithoutAskingAndThePresetIsKept) {
+  EXPECT_TRUE(bar().saveNamed("Mix Stems"));
+  renameFirstCategory("Edited");
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  const auto savedBytes = model->presets().presets().front().data;
+
+  model->restoreAllSettings();
+  EXPECT_EQ(bar().label(), "Presets");
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, kWait));
+  EXPECT_FALSE(presented("savePresetDialog"));
+  EXPECT_EQ(model->presets().presets().front().data, savedBytes);
+}
+
+TEST_F(SettingsWindowViewTest, AFailedSaveOnEscapeSaysWhyAndKeepsTheWindowOpen) {
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  ImportDefaults unwritable = model->store().store().importDefaults();
+  unwritable.categories.front().stripParams.thresholdDBFS = std::numeric_limits<float>::quiet_NaN();
+  model->store().store().setImportDefaults(unwritable);
+  model->escapePressed();
+  ASSERT_TRUE(model->isAskingToSavePreset());
+  model->saveAskedPreset();
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(bar().messageIsFailure());
+  EXPECT_TRUE(bar().message().startsWith("Couldn’t save the preset: ")) << bar().message().toStdString();
+}
+
+TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused) {
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  const QString file = QString::fromStdString((folder.path() / "Orvin Preset.orvinbus").string());
+  bar().exportToFile(file);
+  EXPECT_TRUE(bar().message().isEmpty());
+  renameFirstCategory("Changed since");
+
+  bar().importFromFile(file);
+  const int count = static_cast<int>(model->store().store().importDefaults().categories.size());
+  EXPECT_EQ(bar().message(), QStringLiteral("Loaded “Orvin Preset” — %1 import, 0 export categories.").arg(count));
+  EXPECT_FALSE(bar().messageIsFailure());
+  EXPECT_EQ(bar().label(), "Presets") << "a file's settings belong to no named preset";
+  EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("presetMessageText") && item("presetMessageText")->isVisible(); }, kWait));
+
+  const ImportDefaults before = model->store().store().importDefaults();
+  for (const char* name : {"Session.PTXT", "not-a-preset.json"}) {
+    const QString path = QString::fromStdString((folder.path() / name).string());
+    QFile junk(path);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("{\"nothing\": true}");
+    junk.close();
+    bar().importFromFile(path);
+    EXPECT_TRUE(bar().messageIsFailure());
+    EXPECT_EQ(model->store().store().importDefaults(), before);
+  }
+  EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: "));
+  bar().importFromFile(QString::fromStdString((folder.path() / "Session.PTXT").string()));
+  EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
+}
+
+class ShortcutsPaneViewTest : public SettingsWindowViewTest {
+ protected:
+  ShortcutsPaneViewTest() {
+    click(item("sidebarRow_shortcuts"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("editorCap_zoomIn") != nullptr; }, kWait));
+  }
+  QString cap(const QString& name) { return item(name)->property("label").toString(); }
+  // Scrolls the pane so that the key cap is in view, then clicks it.
+  void clickCap(const QString& name) {
+    QQuickItem* pane = item("ShortcutsSettingsPane");
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr);
+    auto* content = pane->property("contentItem").value<QQuickItem*>();
+    const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+    pane->setProperty("contentY", std::max<qreal>(0, y - 40));
+    QTest::qWait(20);
+    click(target);
+  }
+  ShortcutsPaneModel& shortcuts() { return *model->shortcuts(); }
+};
+
+TEST_F(ShortcutsPaneViewTest, AnEditorRowRecordsTheNextChordAndEscapeOnlyEndsTheRecording) {
+  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+  clickCap("editorCap_zoomIn");
+  EXPECT_EQ(cap("editorCap_zoomIn"), "Press keys…");
+  escape();
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_EQ(closed, 0) << "a recording takes Escape before the window";
+  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+
+  // Ctrl plays Command, Alt Option.
+  clickCap("editorCap_zoomIn");
+  QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌥⇧⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  const auto overrides = EditorKeyBindingsSetting(suite).overrides();
+  ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌥⇧⌘K");
+  EXPECT_TRUE(item("resetAllEditorShortcuts")->isVisible());
+}
+
+TEST_F(ShortcutsPaneViewTest, APrintRowRefusesAChordWithoutCommandOptionOrControlAndKeepsRecording) {
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_F, Qt::ShiftModifier);
+  EXPECT_TRUE(shortcuts().isRecording());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("globalMessage_fullMix") && item("globalMessage_fullMix")->isVisible(); }, kWait));
+  EXPECT_EQ(item("globalMessage_fullMix")->property("text").toString().toStdString(),
+            std::string(PrintShortcutBindings::kNeedsCommandOptionOrControl));
+  EXPECT_TRUE(suite.string(PrintShortcutBindings::kDefaultsKey).value_or("").empty()) << "nothing stored";
+
+  // Meta plays Control: Control + Option + G.
+  QTest::keyClick(&window, Qt::Key_G, Qt::MetaModifier | Qt::AltModifier);
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌃⌥G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_FALSE(item("globalMessage_fullMix")->isVisible());
+
+  clickCap("globalCap_muteSelection");
+  QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier | Qt::ControlModifier);
+  EXPECT_EQ(shortcuts().globalRows()[1].toMap().value("message").toString(), "⌥⌘C is already used by “Print selection (solo)”.");
+  QTest::keyClick(&window, Qt::Key_Delete);
+  EXPECT_EQ(cap("globalCap_muteSelection"), "None");
+}
+
+}  // namespace
+}  // namespace orvin2
