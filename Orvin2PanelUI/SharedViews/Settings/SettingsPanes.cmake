@@ -4,6 +4,7 @@
 orvin_add_library(Orvin2PanelUISettingsPaneRules ALIAS Orvin2PanelUI::SettingsPaneRules
   SOURCES
     ExportPaneRules.cpp
+    ImportPaneOptions.cpp
     ImportPaneRules.cpp
     InstrumentWordFilters.cpp
     NormalizeTargetField.cpp

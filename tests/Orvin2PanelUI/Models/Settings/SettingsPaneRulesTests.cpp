@@ -11,6 +11,7 @@
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ExportPaneRules.h"
+#include "Orvin2PanelUI/SharedViews/Settings/ImportPaneOptions.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ImportPaneRules.h"
 #include "Orvin2PanelUI/SharedViews/Settings/InstrumentWordFilters.h"
 #include "Orvin2PanelUI/SharedViews/Settings/NormalizeTargetField.h"
@@ -254,6 +255,24 @@ TEST(ExportPaneRulesTest, FolderOptionsAreMergedOnceAndListedInFileBrowserOrder)
   EXPECT_TRUE(ExportPaneRules::offersRebuild(ImportDefaults{}, true, false));
   EXPECT_FALSE(ExportPaneRules::offersRebuild(ImportDefaults{}, true, true));
   EXPECT_EQ(ExportPaneRules::presetRouteCount({{.routeOutput = RouteOutput{"Bus", {}, {}}}, {.folders = {"Drums"}}}), 1u);
+}
+
+TEST(ImportPaneOptionsTest, StereoRowsOfferTheirOwnListsAndAStoredValueOutsideItStillShows) {
+  ImportDefaults defaults;
+  defaults.stereoContent.hardLeft = StereoContentAction::monoSum;
+  const auto options = ImportPaneOptions::all(defaults);
+  ASSERT_EQ(options.size(), 11u);
+  const auto& hardLeft = options[8];
+  EXPECT_EQ(hardLeft.title, "Stereo file, hard-panned L");
+  EXPECT_EQ(hardLeft.labels, (std::vector<std::string>{"Convert (Mono Left)", "No Conversion", "Convert (Split Stereo)"}));
+  EXPECT_EQ(hardLeft.chosen, -1);
+  EXPECT_EQ(hardLeft.currentLabel, "Convert (Mono Sum)");
+  EXPECT_EQ(options[10].labels, (std::vector<std::string>{"Convert (Interleaved Stereo)", "No Conversion"}));
+
+  EXPECT_EQ(ImportPaneOptions::choosing(defaults, "trackHeight", 3).proTools.trackHeight, TrackHeight::jumbo);
+  EXPECT_EQ(ImportPaneOptions::choosing(defaults, "hardLeft", 2).stereoContent.hardLeft, StereoContentAction::splitStereo);
+  EXPECT_EQ(ImportPaneOptions::choosing(defaults, "hardLeft", 3), defaults);
+  EXPECT_EQ(ImportPaneOptions::choosing(defaults, "nothing", 0), defaults);
 }
 
 }  // namespace
