@@ -24,3 +24,21 @@ orvin_add_library(Orvin2PanelUISettingsPaneRules ALIAS Orvin2PanelUI::SettingsPa
     Orvin2PanelUI::Template
     Platform::Logging
     Platform::Text)
+
+# The panes' objects on the GUI thread (Orvin2PanelUI::SettingsPanes): the panel's host of the
+# template loader and the window's pane service the two panes' views bind to.
+orvin_add_library(Orvin2PanelUISettingsPanes ALIAS Orvin2PanelUI::SettingsPanes
+  SOURCES
+    SettingsPanesHost.cpp
+    SettingsPanesHost.h
+    SettingsPanesModel.cpp
+    SettingsPanesModel.h
+  PUBLIC_DEPS
+    Orvin2PanelUI::SettingsPaneRules
+    Orvin2PanelUI::SettingsWindow
+    Qt6::Core
+  PRIVATE_DEPS
+    Orvin2PanelUI::ManagerRules
+    Orvin2PanelUI::Template
+    Orvin2Shared::ProTools)
+set_target_properties(Orvin2PanelUISettingsPanes PROPERTIES AUTOMOC ON)

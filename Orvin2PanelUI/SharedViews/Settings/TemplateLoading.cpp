@@ -129,6 +129,20 @@ void TemplateLoading::downloadDefaultTemplate(const DefaultSessionTemplate* defa
   }
 }
 
+std::string TemplateLoading::statusText(const State& state) {
+  if (state.kind != State::Kind::reading) return state.text;
+  switch (state.phase) {
+    case SessionTemplateReadPhase::readingCache: return "Reading the template…";
+    case SessionTemplateReadPhase::waitingForProTools: return "Waiting for Pro Tools…";
+    case SessionTemplateReadPhase::closingSession: return "Closing your session…";
+    case SessionTemplateReadPhase::creatingSession: return "Creating a session from the template…";
+    case SessionTemplateReadPhase::readingTracks: return "Reading the template's tracks…";
+    case SessionTemplateReadPhase::readingRouting: return "Reading the template's routing…";
+    case SessionTemplateReadPhase::restoringSession: return "Restoring your session…";
+  }
+  return {};
+}
+
 bool TemplateLoading::isDefaultTemplate(const ImportDefaults& defaults,
                                         const std::optional<ProToolsTemplateContent>& defaultContent) {
   if (!defaultContent) return !defaults.templatePath.has_value();

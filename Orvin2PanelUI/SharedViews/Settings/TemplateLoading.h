@@ -87,6 +87,10 @@ class TemplateLoading {
   void downloadDefaultTemplate(const DefaultSessionTemplate* defaultTemplate,
                                const std::optional<std::filesystem::path>& folder = std::nullopt);
 
+  // The status line under the template row: the phase's text while reading, the message when
+  // failed or warned, nothing when idle.
+  static std::string statusText(const State& state);
+
   // Whether `defaults` have the default session template attached (`defaultContent` being that
   // template's content, none when the panel has none).
   static bool isDefaultTemplate(const ImportDefaults& defaults,
