@@ -125,16 +125,14 @@ Flickable {
                             itemTitle: (i) => exportPane.panes.exportRouteOptions[i]
                             onSelectionChanged: if (selection !== undefined) exportPane.panes.setExportRoute(exportRow.index, selection)
                         }
-                        PanelLabel {
-                            objectName: "foldersLabel"
+                        RoutingFolderPicker {
+                            objectName: "folderPicker"
                             visible: exportPane.foldersMode
                             width: 200
-                            anchors.verticalCenter: parent.verticalCenter
                             theme: exportPane.theme
-                            secondary: exportRow.modelData.folders.length === 0
-                            text: exportRow.modelData.folders.length === 0 ? "None"
-                                  : exportRow.modelData.folders.length === 1 ? exportRow.modelData.folders[0]
-                                  : exportRow.modelData.folders.length + " folders"
+                            options: exportPane.panes ? exportPane.panes.exportFolderOptions : []
+                            selection: exportRow.modelData.folders
+                            onSelectionPicked: (names) => exportPane.panes.setExportFolders(exportRow.index, names)
                         }
                     }
                 }

@@ -226,13 +226,23 @@ Flickable {
                             items: (importPane.revision, importPane.panes ? importPane.panes.importRouteOptions(importRow.index) : [])
                             onSelectionChanged: if (selection !== undefined && selection !== importRow.modelData.route) importPane.panes.setImportRoute(importRow.index, selection)
                         }
-                        PanelLabel {
-                            visible: importPane.panes !== null && importPane.panes.mode !== 0
+                        TemplateTrackPicker {
+                            objectName: "templateTrackPicker"
+                            visible: importPane.panes !== null && importPane.panes.mode === 2
                             width: 180
                             theme: importPane.theme
-                            secondary: importRow.modelData.destination.length === 0
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: importRow.modelData.destination.length > 0 ? importRow.modelData.destination : "None"
+                            tracks: importPane.panes ? importPane.panes.templateTrackOptions : []
+                            chosenName: importRow.modelData.destination
+                            onNamePicked: (name) => importPane.panes.setImportTemplateTrack(importRow.index, name)
+                        }
+                        TrackPresetPicker {
+                            objectName: "trackPresetPicker"
+                            visible: importPane.panes !== null && importPane.panes.mode === 1
+                            width: 180
+                            theme: importPane.theme
+                            presets: importPane.panes ? importPane.panes.trackPresetOptions : []
+                            chosenName: importRow.modelData.destination
+                            onNamePicked: (name) => importPane.panes.setImportTrackPreset(importRow.index, name)
                         }
                         Switch {
                             objectName: "stripSwitch"

@@ -353,6 +353,37 @@ void SettingsPanesModel::setImportRoute(int row, const QString& route) {
   store().setImportDefaults(std::move(defaults));
 }
 
+QVariantList SettingsPanesModel::templateTrackOptions() const {
+  QVariantList tracks;
+  for (const auto& track : store().importDefaults().templateAudioTracks()) {
+    tracks << QVariantMap{{"name", QString::fromStdString(track.name)}, {"kind", QStringLiteral("audio")}};
+  }
+  return tracks;
+}
+
+QVariantList SettingsPanesModel::trackPresetOptions() const {
+  QVariantList presets;
+  for (const auto& preset : scanner_->presets()) {
+    presets << QVariantMap{{"name", QString::fromStdString(preset.name)},
+                           {"folder", preset.folder ? QString::fromStdString(*preset.folder) : QString()}};
+  }
+  return presets;
+}
+
+void SettingsPanesModel::setImportTemplateTrack(int row, const QString& name) {
+  ImportDefaults defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  defaults.categories[static_cast<std::size_t>(row)].templateTrack = name.toStdString();
+  store().setImportDefaults(std::move(defaults));
+}
+
+void SettingsPanesModel::setImportTrackPreset(int row, const QString& name) {
+  ImportDefaults defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  defaults.categories[static_cast<std::size_t>(row)].trackPreset = name.toStdString();
+  store().setImportDefaults(std::move(defaults));
+}
+
 void SettingsPanesModel::setImportStripSilence(int row, bool on, const QVariantList& selectedRows) {
   ImportDefaults defaults = store().importDefaults();
   if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;

@@ -64,6 +64,10 @@ class SettingsPanesModel final : public QObject {
   Q_PROPERTY(bool showsRecallWarning READ showsRecallWarning NOTIFY changed)
   Q_PROPERTY(QStringList presetNames READ presetNames NOTIFY changed)
   Q_PROPERTY(QVariantList importRows READ importRows NOTIFY changed)
+  // The template's audio tracks ({"name", "kind"}) and the presets found ({"name", "folder"}) the
+  // table offers in the match-template and track-preset modes.
+  Q_PROPERTY(QVariantList templateTrackOptions READ templateTrackOptions NOTIFY changed)
+  Q_PROPERTY(QVariantList trackPresetOptions READ trackPresetOptions NOTIFY changed)
   // Export.
   Q_PROPERTY(QString exportModeTitle READ exportModeTitle NOTIFY changed)
   Q_PROPERTY(QString exportModeFootnote READ exportModeFootnote NOTIFY changed)
@@ -139,6 +143,11 @@ class SettingsPanesModel final : public QObject {
   Q_INVOKABLE QStringList importRouteOptions(int row) const;
   Q_INVOKABLE void setImportName(int row, const QString& name);
   Q_INVOKABLE void setImportRoute(int row, const QString& route);
+  QVariantList templateTrackOptions() const;
+  QVariantList trackPresetOptions() const;
+  // An empty name clears the choice.
+  Q_INVOKABLE void setImportTemplateTrack(int row, const QString& name);
+  Q_INVOKABLE void setImportTrackPreset(int row, const QString& name);
   // `selectedRows`: the table's selection; a switch inside a selection of several flips them all.
   Q_INVOKABLE void setImportStripSilence(int row, bool on, const QVariantList& selectedRows);
   Q_INVOKABLE void addImportCategory();

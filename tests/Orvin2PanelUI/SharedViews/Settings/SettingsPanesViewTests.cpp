@@ -191,6 +191,8 @@ TEST_F(SettingsPanesViewTest, TheImportPaneWritesItsControlsIntoTheStore) {
   store().setImportDefaults(defaults);
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("trackPresetsSection"); }, kPaneWait));
   EXPECT_FALSE(shown("moveIntoFoldersRow"));
+  EXPECT_TRUE(shown("trackPresetPicker")) << "the table offers presets in this mode";
+  EXPECT_FALSE(shown("routePopUp"));
 
   QQuickItem* target = item("targetField");
   ASSERT_NE(target, nullptr);
@@ -222,6 +224,29 @@ TEST_F(SettingsPanesViewTest, RemovingOneOfTwoRowsThatShareAnIdLeavesTheOther) {
   ASSERT_EQ(store().importDefaults().categories.size(), 1u);
   EXPECT_EQ(store().importDefaults().categories[0].name, "Keep");
   EXPECT_FALSE(item("removeImportCategory")->isEnabled()) << "the last category never goes";
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+TEST_F(SettingsPanesViewTest, TheExportPaneFollowsTheSourceMode) {
+  openWindow();
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums", .folders = {"Drums"}},
+                               ExportCategory{.id = "b", .categoryName = "Bass"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
+  EXPECT_EQ(item("exportCategoriesFootnote")->property("note").toString(), QStringLiteral("One bus per category."));
+  EXPECT_TRUE(shown("sourcePopUp"));
+  model->store().setExportCategorySourceMode("folders");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("folderPicker"); }, kPaneWait));
+  EXPECT_EQ(text("referenceColumnTitle"), QStringLiteral("Folders"));
+  EXPECT_EQ(item("exportCategoriesFootnote")->property("note").toString(),
+            QStringLiteral("One or more routing folders per category."));
+  EXPECT_EQ(store().exportCategories()[0].folders, std::vector<std::string>{"Drums"}) << "switching keeps the folders";
 }
 
 }  // namespace
