@@ -250,6 +250,25 @@ Flickable {
                             Binding on checked { value: importRow.modelData.stripSilence }
                             onToggled: importPane.panes.setImportStripSilence(importRow.index, checked, importPane.selectedRows)
                         }
+                        OrvinChromeButton {
+                            objectName: "stripSettingsButton"
+                            visible: importRow.modelData.stripSilence
+                            theme: importPane.theme
+                            text: "≡"
+                            Accessible.name: "Strip-silence settings"
+                            ToolTip.text: "Strip-silence settings"
+                            ToolTip.visible: stripHover.hovered
+                            HoverHandler { id: stripHover }
+                            onClicked: stripEditor.open()
+                            CategoryStripSilenceEditor {
+                                id: stripEditor
+                                y: parent.height
+                                theme: importPane.theme
+                                panes: importPane.panes
+                                row: importRow.index
+                                selectedRows: importPane.selectedRows
+                            }
+                        }
                     }
                 }
             }

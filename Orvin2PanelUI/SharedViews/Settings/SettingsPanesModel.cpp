@@ -395,6 +395,50 @@ void SettingsPanesModel::setImportStripSilence(int row, bool on, const QVariantL
   store().setImportDefaults(std::move(defaults));
 }
 
+QVariantMap SettingsPanesModel::stripParams(int row) const {
+  const ImportDefaults& defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return {};
+  const StripSilenceParams& params = defaults.categories[static_cast<std::size_t>(row)].stripParams;
+  return {{"threshold", StripSilenceFields::shown(params.thresholdDBFS)},
+          {"minimumMs", StripSilenceFields::shown(params.minDurationSeconds * 1000)},
+          {"startPadMs", StripSilenceFields::shown(params.startPadMs)},
+          {"endPadMs", StripSilenceFields::shown(params.endPadMs)}};
+}
+
+void SettingsPanesModel::setStripParam(int row, const QString& field, double value) {
+  ImportDefaults defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  StripSilenceParams& params = defaults.categories[static_cast<std::size_t>(row)].stripParams;
+  const auto clamped = [value](double lo, double hi) { return std::clamp(value, lo, hi); };
+  if (field == QLatin1String("threshold")) {
+    params.thresholdDBFS = static_cast<float>(clamped(StripSilenceFields::kThresholdMin, StripSilenceFields::kThresholdMax));
+  } else if (field == QLatin1String("minimumMs")) {
+    params.minDurationSeconds = clamped(0, StripSilenceFields::kMillisecondsMax) / 1000.0;
+  } else if (field == QLatin1String("startPadMs")) {
+    params.startPadMs = clamped(0, StripSilenceFields::kMillisecondsMax);
+  } else if (field == QLatin1String("endPadMs")) {
+    params.endPadMs = clamped(0, StripSilenceFields::kMillisecondsMax);
+  } else {
+    return;
+  }
+  store().setImportDefaults(std::move(defaults));
+}
+
+void SettingsPanesModel::applyStripParams(int row, const QVariantList& selectedRows) {
+  ImportDefaults defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  const StripSilenceParams params = defaults.categories[static_cast<std::size_t>(row)].stripParams;
+  const std::set<std::size_t> targets = positionsOf(selectedRows);
+  for (std::size_t i = 0; i < defaults.categories.size(); ++i) {
+    if (targets.empty() || targets.count(i) != 0) defaults.categories[i].stripParams = params;
+  }
+  store().setImportDefaults(std::move(defaults));
+}
+
+QString SettingsPanesModel::stripApplyLabel(int selectedCount) {
+  return QString::fromStdString(StripSilenceFields::applyLabel(static_cast<std::size_t>(std::max(selectedCount, 0))));
+}
+
 void SettingsPanesModel::addImportCategory() { store().addImportCategory(); }
 
 bool SettingsPanesModel::canRemoveImportRows(const QVariantList& rows) const {

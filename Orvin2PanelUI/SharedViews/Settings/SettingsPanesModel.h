@@ -150,6 +150,15 @@ class SettingsPanesModel final : public QObject {
   Q_INVOKABLE void setImportTrackPreset(int row, const QString& name);
   // `selectedRows`: the table's selection; a switch inside a selection of several flips them all.
   Q_INVOKABLE void setImportStripSilence(int row, bool on, const QVariantList& selectedRows);
+  // The Strip Silence values of row `row` as its editor shows them: {"threshold" (dBFS), "minimumMs",
+  // "startPadMs", "endPadMs"}, each a whole number.
+  Q_INVOKABLE QVariantMap stripParams(int row) const;
+  // Writes one value ("threshold", "minimumMs", "startPadMs", "endPadMs"), clamped to its slider's range.
+  Q_INVOKABLE void setStripParam(int row, const QString& field, double value);
+  // Copies row `row`'s four values onto the selected rows, or onto every row with none selected;
+  // the on/off switches stay.
+  Q_INVOKABLE void applyStripParams(int row, const QVariantList& selectedRows);
+  Q_INVOKABLE static QString stripApplyLabel(int selectedCount);
   Q_INVOKABLE void addImportCategory();
   Q_INVOKABLE bool canRemoveImportRows(const QVariantList& rows) const;
   Q_INVOKABLE void removeImportRows(const QVariantList& rows);

@@ -35,8 +35,8 @@ void TemplateLoader::load(const std::optional<std::filesystem::path>& source, Te
   const std::shared_ptr<SessionTemplateReading> reader = dependencies_.reader;
   const bool started = reads_.spawn([this, alive, post, reader, source, policy](std::stop_token stop) {
     // Posted back only while the loader lives; it checks again when the post runs.
-    const auto onMain = [this, alive, post](std::function<void()> work) {
-      post([this, alive, work = std::move(work)] {
+    const auto onMain = [alive, post](std::function<void()> work) {
+      post([alive, work = std::move(work)] {
         const auto living = alive.lock();
         if (living && *living) work();
       });

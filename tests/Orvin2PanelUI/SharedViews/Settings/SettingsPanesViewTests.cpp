@@ -16,6 +16,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsPanesHost.h"
+#include "Orvin2PanelUI/SharedViews/Settings/SettingsPanesModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/TemplateLoader.h"
@@ -247,6 +248,44 @@ TEST_F(SettingsPanesViewTest, TheExportPaneFollowsTheSourceMode) {
   EXPECT_EQ(item("exportCategoriesFootnote")->property("note").toString(),
             QStringLiteral("One or more routing folders per category."));
   EXPECT_EQ(store().exportCategories()[0].folders, std::vector<std::string>{"Drums"}) << "switching keeps the folders";
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+TEST_F(SettingsPanesViewTest, StripSilenceValuesAreClampedAndCopiedWithoutTheSwitches) {
+  openWindow();
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(3);
+  defaults.categories[0].stripSilence = true;
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("stripSettingsButton"); }, kPaneWait));
+
+  const struct {
+    const char* field;
+    double typed;
+    const char* shownKey;
+    int shownValue;
+  } cases[] = {{"threshold", -100, "threshold", -90}, {"threshold", -5, "threshold", -20},
+               {"minimumMs", 250, "minimumMs", 250}, {"startPadMs", 5000, "startPadMs", 4000},
+               {"endPadMs", -10, "endPadMs", 0}};
+  for (const auto& c : cases) {
+    panes->setStripParam(0, c.field, c.typed);
+    EXPECT_EQ(panes->stripParams(0).value(c.shownKey).toInt(), c.shownValue) << c.field << " " << c.typed;
+  }
+  EXPECT_DOUBLE_EQ(store().importDefaults().categories[0].stripParams.minDurationSeconds, 0.25);
+
+  EXPECT_EQ(SettingsPanesModel::stripApplyLabel(0), QStringLiteral("Apply to All"));
+  panes->applyStripParams(0, {});
+  for (const auto& category : store().importDefaults().categories) {
+    EXPECT_EQ(category.stripParams, store().importDefaults().categories[0].stripParams);
+  }
+  EXPECT_FALSE(store().importDefaults().categories[1].stripSilence) << "the switches are not touched";
 }
 
 }  // namespace
