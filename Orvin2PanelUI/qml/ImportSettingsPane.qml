@@ -214,8 +214,27 @@ Flickable {
                                 onTextEdited: importPane.panes.setImportName(importRow.index, text)
                             }
                         }
-                        PanelLabel { width: 60; theme: importPane.theme; anchors.verticalCenter: parent.verticalCenter
-                                     text: String(importRow.modelData.elementCount) }
+                        AbstractButton {
+                            objectName: "elementsCell"
+                            width: 60
+                            height: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.name: importRow.modelData.elementCount + " elements"
+                            ToolTip.text: importRow.modelData.elementCount > 0 ? "The musical elements this category claims — click to edit"
+                                          : "This category claims no elements, so no track lands in it and it prints nothing — click to add some"
+                            ToolTip.visible: hovered
+                            onClicked: wordsEditor.open()
+                            PanelLabel { theme: importPane.theme; anchors.verticalCenter: parent.verticalCenter
+                                         text: String(importRow.modelData.elementCount) + "  ˅" }
+                            CategoryInstrumentsEditor {
+                                id: wordsEditor
+                                y: parent.height
+                                theme: importPane.theme
+                                panes: importPane.panes
+                                row: importRow.index
+                                categoryName: importRow.modelData.name
+                            }
+                        }
                         PanelPopUp {
                             objectName: "routePopUp"
                             visible: importPane.panes !== null && importPane.panes.mode === 0

@@ -10,6 +10,8 @@
 #include "Orvin2PanelUI/SharedViews/Settings/ExportPaneRules.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ImportPaneOptions.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ImportPaneRules.h"
+#include "Orvin2PanelUI/SharedViews/Settings/InstrumentWordFilters.h"
+#include "Orvin2PanelUI/Models/Settings/ImportVocabularyDistribution.h"
 #include "Orvin2PanelUI/SharedViews/Settings/NormalizeTargetField.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SessionRouteCatalogue.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsCategoryRows.h"
@@ -437,6 +439,80 @@ void SettingsPanesModel::applyStripParams(int row, const QVariantList& selectedR
 
 QString SettingsPanesModel::stripApplyLabel(int selectedCount) {
   return QString::fromStdString(StripSilenceFields::applyLabel(static_cast<std::size_t>(std::max(selectedCount, 0))));
+}
+
+QVariantList SettingsPanesModel::claimedWords(int row, const QString& query) const {
+  const ImportDefaults& defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return {};
+  QVariantList words;
+  for (const InstrumentType& word :
+       InstrumentWordFilters::claimed(defaults.categories[static_cast<std::size_t>(row)].instruments, query.toStdString())) {
+    words << QVariantMap{{"id", QString::fromStdString(word.id)},
+                         {"name", QString::fromStdString(word.name)},
+                         {"isCustom", word.isCustom}};
+  }
+  return words;
+}
+
+int SettingsPanesModel::claimedCount(int row) const {
+  const ImportDefaults& defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return 0;
+  return static_cast<int>(defaults.categories[static_cast<std::size_t>(row)].instruments.size());
+}
+
+QVariantList SettingsPanesModel::libraryFamilies(int row, const QString& query) const {
+  const ImportDefaults& defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return {};
+  const ImportCategoryDefault& category = defaults.categories[static_cast<std::size_t>(row)];
+  QVariantList families;
+  for (const auto& family : InstrumentWordFilters::library(category.instruments, query.toStdString())) {
+    QVariantList words;
+    for (const std::string& canonical : family.canonicals) {
+      const std::string display = InstrumentWordFilters::displayForm(canonical);
+      const auto owner = store().importCategoryClaiming(InstrumentType{canonical, display, false}, category.id);
+      words << QVariantMap{{"word", QString::fromStdString(canonical)},
+                           {"display", QString::fromStdString(display)},
+                           {"owner", QString::fromStdString(owner.value_or(std::string()))}};
+    }
+    families << QVariantMap{{"name", QString::fromStdString(family.name)}, {"words", words}};
+  }
+  return families;
+}
+
+bool SettingsPanesModel::canFillFromName(int row) const {
+  const ImportDefaults& defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return false;
+  return !ImportVocabularyDistribution::vocabulary(defaults.categories[static_cast<std::size_t>(row)].name, {}).empty();
+}
+
+void SettingsPanesModel::fillFromName(int row) {
+  const ImportDefaults& defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  store().fillImportCategoryInstruments(defaults.categories[static_cast<std::size_t>(row)].id);
+}
+
+void SettingsPanesModel::stopClaiming(int row, const QString& id) {
+  ImportDefaults defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  auto& words = defaults.categories[static_cast<std::size_t>(row)].instruments;
+  const std::string key = id.toStdString();
+  words.erase(std::remove_if(words.begin(), words.end(), [&](const InstrumentType& w) { return w.id == key; }), words.end());
+  store().setImportDefaults(std::move(defaults));
+}
+
+void SettingsPanesModel::claimLibraryWord(int row, const QString& word) {
+  const ImportDefaults& defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  const std::string canonical = word.toStdString();
+  store().claimImportInstrument(InstrumentType{canonical, InstrumentWordFilters::displayForm(canonical), false},
+                                defaults.categories[static_cast<std::size_t>(row)].id);
+}
+
+void SettingsPanesModel::claimOwnWord(int row, const QString& text) {
+  const ImportDefaults& defaults = store().importDefaults();
+  const std::string trimmed = text.trimmed().toStdString();
+  if (trimmed.empty() || row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  store().claimImportInstrument(InstrumentType{trimmed, trimmed, true}, defaults.categories[static_cast<std::size_t>(row)].id);
 }
 
 void SettingsPanesModel::addImportCategory() { store().addImportCategory(); }

@@ -159,6 +159,18 @@ class SettingsPanesModel final : public QObject {
   // the on/off switches stay.
   Q_INVOKABLE void applyStripParams(int row, const QVariantList& selectedRows);
   Q_INVOKABLE static QString stripApplyLabel(int selectedCount);
+  // The instrument words of row `row`: its claimed words passing `query` ({"id", "name", "isCustom"}),
+  // the library families it may still claim ({"name", "words": [{"word", "display", "owner"}]}),
+  // and the edits: stop claiming, claim a library or own word, fill from the category's name.
+  Q_INVOKABLE QVariantList claimedWords(int row, const QString& query) const;
+  Q_INVOKABLE int claimedCount(int row) const;
+  Q_INVOKABLE QVariantList libraryFamilies(int row, const QString& query) const;
+  Q_INVOKABLE bool canFillFromName(int row) const;
+  Q_INVOKABLE void fillFromName(int row);
+  Q_INVOKABLE void stopClaiming(int row, const QString& id);
+  Q_INVOKABLE void claimLibraryWord(int row, const QString& word);
+  // Trimmed; a blank word claims nothing.
+  Q_INVOKABLE void claimOwnWord(int row, const QString& text);
   Q_INVOKABLE void addImportCategory();
   Q_INVOKABLE bool canRemoveImportRows(const QVariantList& rows) const;
   Q_INVOKABLE void removeImportRows(const QVariantList& rows);

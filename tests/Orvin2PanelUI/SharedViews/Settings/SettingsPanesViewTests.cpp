@@ -290,3 +290,44 @@ TEST_F(SettingsPanesViewTest, StripSilenceValuesAreClampedAndCopiedWithoutTheSwi
 
 }  // namespace
 }  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+TEST_F(SettingsPanesViewTest, AWordClaimedHereLeavesTheCategoryThatHeldIt) {
+  openWindow();
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(2);
+  defaults.categories[0].name = "Drums";
+  defaults.categories[0].instruments = {InstrumentType{"kick", "Kick", false}};
+  defaults.categories[1].name = "Percussion";
+  defaults.categories[1].instruments = {};
+  store().setImportDefaults(defaults);
+
+  EXPECT_TRUE(panes->claimedWords(0, "KICK").size() == 1);
+  EXPECT_TRUE(panes->claimedWords(0, "kicks").isEmpty());
+  bool offered = false;
+  for (const QVariant& family : panes->libraryFamilies(1, "kick")) {
+    for (const QVariant& word : family.toMap().value("words").toList()) {
+      if (word.toMap().value("word") == QStringLiteral("kick")) {
+        offered = true;
+        EXPECT_EQ(word.toMap().value("owner").toString(), QStringLiteral("Drums"));
+      }
+    }
+  }
+  EXPECT_TRUE(offered);
+  panes->claimLibraryWord(1, "kick");
+  EXPECT_EQ(panes->claimedCount(0), 0);
+  EXPECT_EQ(panes->claimedCount(1), 1);
+  panes->claimOwnWord(1, "   ");
+  EXPECT_EQ(panes->claimedCount(1), 1) << "a blank word claims nothing";
+  panes->claimOwnWord(1, " Shaker Loop ");
+  EXPECT_EQ(panes->claimedWords(1, "").last().toMap().value("name").toString(), QStringLiteral("Shaker Loop"));
+  panes->stopClaiming(1, "kick");
+  EXPECT_EQ(panes->claimedCount(1), 1);
+}
+
+}  // namespace
+}  // namespace orvin2
