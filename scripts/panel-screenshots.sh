@@ -134,6 +134,10 @@ shot workspace trusted wait:3000 click:chooseImport wait:1000
 shot reopener trusted wait:3000 click:chooseImport wait:1000 key:Ctrl+W wait:1000
 shot leave-editor trusted wait:3000 click:chooseImport wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000
+# Each pane of the settings window, chosen in its sidebar.
+for pane in export visualizer shortcuts general account onboarding reportBug requestFeature; do
+  shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:800
+done
 # The export screen at a wide, a medium and a narrow width: the prints table with its columns, then
 # the compact lines.
 SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500

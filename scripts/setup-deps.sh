@@ -50,6 +50,8 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # the glow and sweep effects on a GPU scene graph (conic gradients, blur, masks)
   qml6-module-qt5compat-graphicaleffects
+  # the hosted forms of the settings window (a web view in the panel)
+  qt6-webengine-dev qml6-module-qtwebengine
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -122,7 +122,7 @@ Flickable {
                             title: "Source"
                             current: exportRow.modelData.route.length > 0 ? exportRow.modelData.route : "None"
                             items: exportPane.panes ? [...Array(exportPane.panes.exportRouteOptions.length).keys()] : []
-                            itemTitle: (i) => exportPane.panes.exportRouteOptions[i]
+                            itemTitle: (i) => (exportPane.panes ? exportPane.panes.exportRouteOptions[i] : "") || ""
                             onSelectionChanged: if (selection !== undefined) exportPane.panes.setExportRoute(exportRow.index, selection)
                         }
                         RoutingFolderPicker {
@@ -170,15 +170,4 @@ Flickable {
                      width: parent.width; text: exportPane.panes ? exportPane.panes.exportCaption : "" }
     }
 
-    OrvinDialogCard {
-        objectName: "categoryDecisionDialog"
-        theme: exportPane.theme
-        Binding on isPresented { value: exportPane.panes !== null && exportPane.panes.hasDecision && exportPane.visible }
-        title: exportPane.panes ? exportPane.panes.decisionTitle : ""
-        message: "The template is loaded either way \u2014 its routing sources and its tracks stay available. This is only about the category table."
-        buttons: [{ label: exportPane.panes ? exportPane.panes.generateTitle : "", role: "standard", isDefault: true,
-                    action: () => exportPane.panes.generateCategories() },
-                  { label: exportPane.panes ? exportPane.panes.keepTitle : "", role: "cancel", isDefault: false,
-                    action: () => exportPane.panes.keepCategories() }]
-    }
 }

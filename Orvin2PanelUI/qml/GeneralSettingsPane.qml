@@ -21,6 +21,9 @@ Flickable {
         defaultValue: ""
     }
     readonly property string folderPath: String(defaultFolder.value)
+    // The diagnostics export, once the window built it.
+    readonly property QtObject diagnostics: settingsWindow && settingsWindow.paneServicesRevision >= 0
+                                            ? settingsWindow.paneService("diagnostics") : null
 
     Column {
         id: column
@@ -75,14 +78,13 @@ Flickable {
             objectName: "exportDiagnosticsButton"
             theme: generalPane.theme
             text: "Export Debug Logs\u2026"
-            enabled: generalPane.settingsWindow !== null && generalPane.settingsWindow.paneService("diagnostics") !== null
+            enabled: generalPane.diagnostics !== null && !generalPane.diagnostics.exporting
             onClicked: diagnosticsDialog.open()
         }
         Text {
             objectName: "diagnosticsError"
-            readonly property QtObject exporter: generalPane.settingsWindow ? generalPane.settingsWindow.paneService("diagnostics") : null
-            visible: exporter !== null && exporter.errorMessage.length > 0
-            text: exporter ? exporter.errorMessage : ""
+            visible: generalPane.diagnostics !== null && generalPane.diagnostics.errorMessage.length > 0
+            text: generalPane.diagnostics ? "Couldn’t export debug logs: " + generalPane.diagnostics.errorMessage : ""
             color: "#ff453a"
             font.pixelSize: 11
         }
@@ -106,7 +108,7 @@ Flickable {
     }
     FolderDialog {
         id: diagnosticsDialog
-        onAccepted: generalPane.settingsWindow.paneService("diagnostics").exportTo(selectedFolder)
+        onAccepted: generalPane.diagnostics.exportTo(selectedFolder)
     }
     OrvinDialogCard {
         id: restoreDialog

@@ -48,7 +48,7 @@ Flickable {
                 theme: importPane.theme
                 title: "Placement mode"
                 items: [0, 1, 2]
-                itemTitle: (i) => ["Routing", "Track preset", "Match template"][i]
+                itemTitle: (i) => ["Routing", "Track preset", "Match template"][i] || ""
                 Binding on selection { value: importPane.panes ? importPane.panes.mode : 0 }
                 onSelectionChanged: if (importPane.panes && selection !== importPane.panes.mode) importPane.panes.mode = selection
             }
@@ -381,18 +381,6 @@ Flickable {
         SettingsFootnote { theme: importPane.theme; note: "Always on: set a row to \u201cNo Conversion\u201d to leave that case alone. True stereo and mono are never touched." }
     }
 
-    // The category question of the last template read.
-    OrvinDialogCard {
-        objectName: "categoryDecisionDialog"
-        theme: importPane.theme
-        Binding on isPresented { value: importPane.panes !== null && importPane.panes.hasDecision && importPane.visible }
-        title: importPane.panes ? importPane.panes.decisionTitle : ""
-        message: "The template is loaded either way \u2014 its routing sources and its tracks stay available. This is only about the category table."
-        buttons: [{ label: importPane.panes ? importPane.panes.generateTitle : "", role: "standard", isDefault: true,
-                    action: () => importPane.panes.generateCategories() },
-                  { label: importPane.panes ? importPane.panes.keepTitle : "", role: "cancel", isDefault: false,
-                    action: () => importPane.panes.keepCategories() }]
-    }
 
     component OptionRow: SettingsRow {
         id: optionRow
@@ -406,7 +394,7 @@ Flickable {
             title: optionRow.option.title
             current: optionRow.option.current
             items: importPane.panes ? [...Array(optionRow.option.labels.length).keys()] : []
-            itemTitle: (i) => optionRow.option.labels[i]
+            itemTitle: (i) => optionRow.option.labels[i] || ""
             Binding on selection { value: optionRow.option.chosen }
             onSelectionChanged: if (importPane.panes && selection !== optionRow.option.chosen && selection >= 0) importPane.panes.chooseOption(optionRow.modelData, selection)
         }

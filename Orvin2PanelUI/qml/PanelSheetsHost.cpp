@@ -9,7 +9,9 @@
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
+#include "Orvin2PanelUI/PanelCore/DiagnosticsCollector.h"
 #include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
+#include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
@@ -24,8 +26,36 @@
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/qml/ControlClock.h"
+#include "Platform/Bundle/Bundle.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
 
 namespace orvin2 {
+namespace {
+
+// Owns the clock timers the diagnostics export's time limit runs on; made a child of the export so
+// that it goes after the export's own members.
+class DiagnosticsTimers final : public QObject {
+ public:
+  explicit DiagnosticsTimers(platform::Sleeper& clock) : timers(clock, *this) {}
+  varda::panelkit::PanelClockTimers timers;
+};
+
+// The General pane's "Export Debug Logs…": the collector among the plug-in bundle's resources.
+std::unique_ptr<QObject> makeDiagnosticsExport(AppContainer& container, const platform::Workspace& workspace) {
+  std::optional<std::filesystem::path> script;
+  if (const std::optional<platform::Bundle> bundle = varda::panelkit::PanelBundleContext::pluginBundle()) {
+    script = bundle->resourcesFolder() /
+             (std::string(DiagnosticsCollector::kScriptName) + "." + std::string(DiagnosticsCollector::kScriptExtension));
+  }
+  auto* timers = new DiagnosticsTimers(container.clock());
+  auto exporter = std::make_unique<PanelDiagnosticsExport>(
+      PanelDiagnosticsExport::Services{container.settingsDefaults(), workspace, std::move(script), timers->timers});
+  timers->setParent(exporter.get());
+  return exporter;
+}
+
+}  // namespace
 
 PanelSheetsHost::PanelSheetsHost(QObject* parent) : QObject(parent) {}
 
@@ -169,6 +199,8 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
           return ImportDefaults::factoryDefaults(process.defaultTemplate().content());
         },
         .manualAddress = SystemAddresses::manual(),
+        .bugReportFormAddress = SystemAddresses::bugReportForm(),
+        .featureRequestFormAddress = SystemAddresses::featureRequestForm(),
         .versionDetail = PanelVersion::detail(),
         .onDone = std::move(onDone),
         .openInBrowser =
@@ -181,6 +213,13 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
     };
     auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     panes->attach(*window);
+    if (const auto& workspace = container.process().workspace()) {
+      window->registerPaneService({.name = "diagnostics",
+                                   .builtFor = {SettingsSection::general},
+                                   .make = [&container, workspace = *workspace] {
+                                     return makeDiagnosticsExport(container, workspace);
+                                   }});
+    }
     return window;
   };
   settings_ = std::make_unique<PanelSettingsSheet>(navigation, std::move(settingsServices));

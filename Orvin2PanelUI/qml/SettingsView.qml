@@ -23,7 +23,9 @@ Item {
         "shortcuts": "ShortcutsSettingsPane.qml",
         "general": "GeneralSettingsPane.qml",
         "onboarding": "OnboardingSettingsPane.qml",
-        "account": "AccountSettingsPane.qml"
+        "account": "AccountSettingsPane.qml",
+        "reportBug": "HostedFormSettingsPane.qml",
+        "requestFeature": "HostedFormSettingsPane.qml"
     })
     readonly property var retainedSections: ["imports", "export"]
     readonly property string shownSection: settingsWindow ? settingsWindow.section : "imports"
@@ -190,8 +192,25 @@ Item {
                   { label: "Cancel", role: "cancel", isDefault: false, action: () => settingsView.settingsWindow.cancelAskedPreset() }]
         onIsPresentedChanged: if (!isPresented && settingsView.settingsWindow && settingsView.settingsWindow.isAskingToSavePreset) settingsView.settingsWindow.cancelAskedPreset()
     }
+    OrvinDialogCard {
+        id: templateReadDialog
+        objectName: "templateReadDialog"
+        theme: settingsView.theme
+        title: "Read this template in Pro Tools?"
+        message: "Your open session closes and reopens."
+        buttons: [{ label: "Read template", role: "standard", isDefault: false, action: () => settingsView.settingsWindow.confirmTemplateRead() },
+                  { label: "Cancel", role: "cancel", isDefault: false, action: () => settingsView.settingsWindow.cancelTemplateRead() }]
+        onIsPresentedChanged: if (!isPresented && settingsView.settingsWindow) settingsView.settingsWindow.cancelTemplateRead()
+    }
+    // The template loader's category question, whichever pane started the read.
+    TemplateCategoryDecisionPresenter {
+        theme: settingsView.theme
+        loader: settingsView.settingsWindow && settingsView.settingsWindow.paneServicesRevision >= 0
+                ? settingsView.settingsWindow.paneService("templateLoader") : null
+    }
     Connections {
         target: settingsView.settingsWindow
+        function onTemplateAwaitingConfirmationChanged() { templateReadDialog.isPresented = settingsView.settingsWindow.templateAwaitingConfirmation.length > 0 }
         function onIsAskingToSavePresetChanged() { savePresetDialog.isPresented = settingsView.settingsWindow.isAskingToSavePreset }
     }
 }

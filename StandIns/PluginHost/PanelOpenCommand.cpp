@@ -4,6 +4,9 @@
 #include <QKeySequence>
 #include <QTest>
 #include <QVariant>
+#ifdef ORVIN_PLUGIN_HOST_WEB_ENGINE
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#endif
 
 #include <algorithm>
 #include <set>
@@ -128,6 +131,9 @@ std::unique_ptr<QGuiApplication> MakePanelHostApplication() {
   static int argc = 1;
   static char name[] = "plugin-host";
   static char* argv[] = {name, nullptr};
+#ifdef ORVIN_PLUGIN_HOST_WEB_ENGINE
+  QtWebEngineQuick::initialize();
+#endif
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 

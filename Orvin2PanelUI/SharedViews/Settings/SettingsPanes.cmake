@@ -33,6 +33,8 @@ orvin_add_library(Orvin2PanelUISettingsPanes ALIAS Orvin2PanelUI::SettingsPanes
     SettingsPanesHost.h
     SettingsPanesModel.cpp
     SettingsPanesModel.h
+    TemplateQuestionObject.cpp
+    TemplateQuestionObject.h
   PUBLIC_DEPS
     Orvin2PanelUI::SettingsPaneRules
     Orvin2PanelUI::SettingsWindow

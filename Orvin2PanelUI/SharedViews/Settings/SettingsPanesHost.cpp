@@ -6,6 +6,7 @@
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/TemplateLoader.h"
+#include "Orvin2PanelUI/SharedViews/Settings/TemplateQuestionObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/TemplateSettingsTarget.h"
 
 namespace orvin2 {
@@ -52,7 +53,16 @@ void SettingsPanesHost::attach(SettingsWindowModel& window) {
   };
   service.refresh = [](QObject& object) { static_cast<SettingsPanesModel&>(object).shown(); };
   window.registerPaneService(std::move(service));
+  SettingsWindowModel::PaneService question;
+  question.name = "templateLoader";
+  question.builtFor = {SettingsSection::imports, SettingsSection::exportSection};
+  question.make = [this]() -> std::unique_ptr<QObject> { return std::make_unique<TemplateQuestionObject>(*loader_); };
+  window.registerPaneService(std::move(question));
   window.setBusyTest([this] { return loader_->state().isReading(); });
+  // A template file picked in a pane is read once the user confirmed it.
+  window.setTemplateReader(
+      [this](const std::string& path) { loader_->load(std::filesystem::path(path), TemplateCachePolicy::fresh); },
+      [this](const std::string& reason) { loader_->reportFileSelectionFailure(reason); });
 }
 
 void SettingsPanesHost::sessionPublished() {

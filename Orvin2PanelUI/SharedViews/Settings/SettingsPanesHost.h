@@ -1,7 +1,8 @@
 // SettingsPanesHost: what the Import & Organize and Export panes need beyond a settings window,
 // kept with the panel: the one template loader (so that a template read, its phases and its
-// category question outlive the window that started it), and the window's pane service
-// ("settingsPanes", a SettingsPanesModel) registered on every new settings window.
+// category question outlive the window that started it), and the window's pane services
+// ("settingsPanes", a SettingsPanesModel; "templateLoader", its question as a
+// TemplateQuestionObject) with the window's confirmed template file reads, on every new window.
 //
 // While a window is open its store is where the loader commits; with none open, a commit goes
 // through a store made for the moment over the persisted settings and flushed at once.

@@ -117,28 +117,8 @@ QString SettingsPanesModel::downloadMessage() const {
   return QString::fromStdString(host_.loader().templateDownloadMessage().value_or(std::string()));
 }
 
-bool SettingsPanesModel::hasDecision() const { return host_.loader().categoryDecision().has_value(); }
-
-QString SettingsPanesModel::decisionTitle() const {
-  const auto& decision = host_.loader().categoryDecision();
-  return decision ? QStringLiteral("Generate categories from “%1”?").arg(QString::fromStdString(decision->templateName))
-                  : QString();
-}
-
-QString SettingsPanesModel::generateTitle() const {
-  const auto& decision = host_.loader().categoryDecision();
-  return decision ? QStringLiteral("Generate %1 Categories").arg(decision->categoryCount) : QString();
-}
-
-QString SettingsPanesModel::keepTitle() const {
-  const auto& decision = host_.loader().categoryDecision();
-  return decision ? QStringLiteral("Keep My %1 Categories").arg(decision->replacedCount) : QString();
-}
-
 void SettingsPanesModel::useCurrentSession() { host_.loader().load(std::nullopt, TemplateCachePolicy::fresh); }
 void SettingsPanesModel::downloadDefaultTemplate() { host_.loader().downloadDefaultTemplate(); }
-void SettingsPanesModel::generateCategories() { host_.loader().applyGeneratedCategories(); }
-void SettingsPanesModel::keepCategories() { host_.loader().keepCurrentCategories(); }
 
 // ---- Import & Organize ----
 

@@ -1,5 +1,5 @@
 // SettingsPanesModel: what the Import & Organize and Export panes (ImportSettingsPane.qml,
-// ExportSettingsPane.qml) read and call: the template row and its status, the category question,
+// ExportSettingsPane.qml) read and call: the template row and its status,
 // the import settings' mode, options, normalising and Track Presets folder, both category tables
 // and the route caption. One per settings window (its pane service), built when either pane is
 // first shown; it keeps no copy of the settings: every read goes to the window's store and every
@@ -41,10 +41,6 @@ class SettingsPanesModel final : public QObject {
   Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
   Q_PROPERTY(bool statusIsWarning READ statusIsWarning NOTIFY changed)
   Q_PROPERTY(QString downloadMessage READ downloadMessage NOTIFY changed)
-  Q_PROPERTY(bool hasDecision READ hasDecision NOTIFY changed)
-  Q_PROPERTY(QString decisionTitle READ decisionTitle NOTIFY changed)
-  Q_PROPERTY(QString generateTitle READ generateTitle NOTIFY changed)
-  Q_PROPERTY(QString keepTitle READ keepTitle NOTIFY changed)
   // Import & Organize.
   Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY changed)
   Q_PROPERTY(QString modeFootnote READ modeFootnote NOTIFY changed)
@@ -96,14 +92,8 @@ class SettingsPanesModel final : public QObject {
   QString statusText() const;
   bool statusIsWarning() const;
   QString downloadMessage() const;
-  bool hasDecision() const;
-  QString decisionTitle() const;
-  QString generateTitle() const;
-  QString keepTitle() const;
   Q_INVOKABLE void useCurrentSession();
   Q_INVOKABLE void downloadDefaultTemplate();
-  Q_INVOKABLE void generateCategories();
-  Q_INVOKABLE void keepCategories();
 
   int mode() const;
   void setMode(int mode);

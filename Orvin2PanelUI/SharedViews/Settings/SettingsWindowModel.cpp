@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
+#include "Orvin2PanelUI/SharedViews/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ShortcutsPaneModel.h"
@@ -47,8 +48,8 @@ void SettingsWindowModel::registerPaneService(PaneService service) { paneService
 
 void SettingsWindowModel::open() {
   const SettingsSection opening = dependencies_.openingSection.value_or(SettingsSection::imports);
-  show(opening);
   buildServicesFor(opening);
+  show(opening);
 }
 
 QVariantList SettingsWindowModel::sidebarRows() const {
@@ -78,9 +79,10 @@ bool SettingsWindowModel::showsPresetBar() const { return SettingsSections::isRe
 void SettingsWindowModel::selectSection(const QString& id) {
   const std::optional<SettingsSection> chosen = SettingsSections::fromId(id.toStdString());
   if (!chosen) return;
+  // What the pane needs exists before the pane shows.
+  buildServicesFor(*chosen);
   show(*chosen);
   if (dependencies_.userSelectedSection) dependencies_.userSelectedSection(*chosen);
-  buildServicesFor(*chosen);
 }
 
 void SettingsWindowModel::show(SettingsSection section) {
@@ -91,6 +93,18 @@ void SettingsWindowModel::show(SettingsSection section) {
     shortcuts_.clear();
   }
   if (section == SettingsSection::shortcuts) shortcuts_ = new ShortcutsPaneModel(dependencies_.suite, this);
+  if (form_) {
+    form_->deleteLater();
+    form_.clear();
+  }
+  if (section == SettingsSection::reportBug) {
+    form_ = new EmbeddedFormModel(EmbeddedFormModel::Form::bugReport,
+                                  QString::fromStdString(dependencies_.bugReportFormAddress), dependencies_.openInBrowser, this);
+  } else if (section == SettingsSection::requestFeature) {
+    form_ = new EmbeddedFormModel(EmbeddedFormModel::Form::featureRequest,
+                                  QString::fromStdString(dependencies_.featureRequestFormAddress), dependencies_.openInBrowser,
+                                  this);
+  }
   section_ = section;
   builtSections_.insert(section);
   emit sectionChanged();
@@ -120,6 +134,28 @@ QObject* SettingsWindowModel::paneService(const QString& name) const {
 
 void SettingsWindowModel::openManual() {
   if (!manualAddress_.isEmpty() && dependencies_.openInBrowser) dependencies_.openInBrowser(manualAddress_);
+}
+
+void SettingsWindowModel::requestTemplateRead(const QString& path) {
+  if (path.isEmpty() || path == templateAwaitingConfirmation_) return;
+  templateAwaitingConfirmation_ = path;
+  emit templateAwaitingConfirmationChanged();
+}
+
+void SettingsWindowModel::reportTemplatePickFailure(const QString& reason) {
+  if (templatePickFailed_) templatePickFailed_(reason.toStdString());
+}
+
+void SettingsWindowModel::confirmTemplateRead() {
+  const QString path = templateAwaitingConfirmation_;
+  cancelTemplateRead();
+  if (!path.isEmpty() && readTemplate_) readTemplate_(path.toStdString());
+}
+
+void SettingsWindowModel::cancelTemplateRead() {
+  if (templateAwaitingConfirmation_.isEmpty()) return;
+  templateAwaitingConfirmation_.clear();
+  emit templateAwaitingConfirmationChanged();
 }
 
 QString SettingsWindowModel::savePresetTitle() const {
@@ -192,5 +228,6 @@ QObject* SettingsWindowModel::storeObject() const { return store_.get(); }
 QObject* SettingsWindowModel::presetBarObject() const { return presetBar_.get(); }
 QObject* SettingsWindowModel::shortcutsObject() const { return shortcuts_.data(); }
 ShortcutsPaneModel* SettingsWindowModel::shortcuts() const { return shortcuts_.data(); }
+QObject* SettingsWindowModel::formObject() const { return form_.data(); }
 
 }  // namespace orvin2

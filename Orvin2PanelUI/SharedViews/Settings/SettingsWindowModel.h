@@ -45,6 +45,7 @@ class PresetBarModel;
 class SettingsManaging;
 class SettingsStoreObject;
 class ShortcutsPaneModel;
+class EmbeddedFormModel;
 
 class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_OBJECT
@@ -67,6 +68,11 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   // The Shortcuts pane's model while that section shows (a new one each time; leaving the section
   // ends its recording); null otherwise.
   Q_PROPERTY(QObject* shortcuts READ shortcutsObject NOTIFY sectionChanged)
+  // The hosted form's model while Report a bug or Request a feature shows (new each time); null
+  // otherwise.
+  Q_PROPERTY(QObject* form READ formObject NOTIFY sectionChanged)
+  // The template file a pane picked, waiting for "Read this template in Pro Tools?"; empty otherwise.
+  Q_PROPERTY(QString templateAwaitingConfirmation READ templateAwaitingConfirmation NOTIFY templateAwaitingConfirmationChanged)
   // Changes whenever a pane service is built.
   Q_PROPERTY(int paneServicesRevision READ paneServicesRevision NOTIFY paneServicesChanged)
 
@@ -79,6 +85,9 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
     std::function<ImportDefaults()> factoryDefaults;
     // The documentation site; an address that is not a valid web address removes the manual row.
     std::string manualAddress;
+    // The hosted forms' addresses.
+    std::string bugReportFormAddress;
+    std::string featureRequestFormAddress;
     // The product's version as the General pane shows it.
     std::string versionDetail;
     // Closes the window; none: no Done button and no Escape.
@@ -111,6 +120,12 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   void registerPaneService(PaneService service);
   // Whether Escape must be ignored now (a template read in flight).
   void setBusyTest(std::function<bool()> isBusy) { isBusy_ = std::move(isBusy); }
+  // Reads a confirmed template file afresh (the template loader's read), and shows a failed pick.
+  void setTemplateReader(std::function<void(const std::string& path)> read,
+                         std::function<void(const std::string& reason)> pickFailed) {
+    readTemplate_ = std::move(read);
+    templatePickFailed_ = std::move(pickFailed);
+  }
   // Shows the opening section and builds what it needs (first appearance).
   void open();
 
@@ -138,6 +153,13 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   // Null until built.
   Q_INVOKABLE QObject* paneService(const QString& name) const;
   Q_INVOKABLE void openManual();
+  // A pane's template file picker chose `path` (empty: nothing chosen, no question) or failed.
+  Q_INVOKABLE void requestTemplateRead(const QString& path);
+  Q_INVOKABLE void reportTemplatePickFailure(const QString& reason);
+  // The answers to "Read this template in Pro Tools?".
+  Q_INVOKABLE void confirmTemplateRead();
+  Q_INVOKABLE void cancelTemplateRead();
+  QString templateAwaitingConfirmation() const { return templateAwaitingConfirmation_; }
   Q_INVOKABLE void done();
   // Escape in the window (not in a text field, no dialog up).
   Q_INVOKABLE void escapePressed();
@@ -163,11 +185,13 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   void sectionChanged();
   void isAskingToSavePresetChanged();
   void paneServicesChanged();
+  void templateAwaitingConfirmationChanged();
 
  private:
   QObject* storeObject() const;
   QObject* presetBarObject() const;
   QObject* shortcutsObject() const;
+  QObject* formObject() const;
   void show(SettingsSection section);
   void buildServicesFor(SettingsSection section);
   void close();
@@ -178,11 +202,15 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   std::unique_ptr<PanelPresetLibrary> presets_;
   std::unique_ptr<PresetBarModel> presetBar_;
   QPointer<ShortcutsPaneModel> shortcuts_;
+  QPointer<EmbeddedFormModel> form_;
   SettingsSection section_ = SettingsSection::imports;
   std::set<SettingsSection> builtSections_;
   std::vector<PaneService> paneServices_;
   std::map<std::string, std::unique_ptr<QObject>> builtServices_;
   std::function<bool()> isBusy_;
+  std::function<void(const std::string&)> readTemplate_;
+  std::function<void(const std::string&)> templatePickFailed_;
+  QString templateAwaitingConfirmation_;
   bool isAskingToSavePreset_ = false;
   QString manualAddress_;
   int paneServicesRevision_ = 0;

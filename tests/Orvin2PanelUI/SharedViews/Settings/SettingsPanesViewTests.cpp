@@ -168,10 +168,11 @@ TEST_F(SettingsPanesViewTest, AReadOutlivesItsWindowAndItsAnswerCommitsInTheNext
   EXPECT_EQ(text("templatePhase"), QStringLiteral("Reading the template's tracks…")) << "the reopened window shows the read";
 
   reader->gate.open();
-  QObject* question = item("ImportSettingsPane")->findChild<QObject*>("categoryDecisionDialog");
+  QObject* question = view->findChild<QObject*>("templateDecisionDialog");
   ASSERT_NE(question, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("isPresented").toBool(); }, kPaneWait));
-  EXPECT_EQ(host->loader().categoryDecision()->templateName, "Band");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("isPresented").toBool(); }, kPaneWait))
+      << "the reopened window asks the question";
+  EXPECT_EQ(question->property("title").toString(), QStringLiteral("Generate categories from “Band”?"));
   host->loader().applyGeneratedCategories();
   ASSERT_EQ(store().importDefaults().categories.size(), 1u);
   EXPECT_EQ(store().importDefaults().categories[0].name, "Drums");

@@ -20,6 +20,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
+#include "Orvin2PanelUI/SharedViews/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
@@ -84,9 +85,25 @@ class SettingsWindowViewTest : public testing::Test {
         .clock = clock,
         .factoryDefaults = [] { return ImportDefaults{}; },
         .manualAddress = "https://docs.example.com/manual",
+        .bugReportFormAddress = "not a web address",
+        .featureRequestFormAddress = "",
         .onDone = [this] { ++closed; },
+        .openInBrowser = [this](const QString& address) { opened << address; },
     };
     model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    // A template loader that only holds its question and counts its answers.
+    model->registerPaneService({.name = "templateLoader",
+                                .builtFor = {SettingsSection::imports, SettingsSection::exportSection},
+                                .make = [this] {
+                                  QQmlComponent fake(&engine);
+                                  fake.setData("import QtQml\nQtObject { property var categoryDecision: null; "
+                                               "property int applied: 0; property int kept: 0\n"
+                                               "function applyGeneratedCategories() { if (categoryDecision) { applied++; categoryDecision = null } }\n"
+                                               "function keepCurrentCategories() { if (categoryDecision) { kept++; categoryDecision = null } } }",
+                                               QUrl());
+                                  return std::unique_ptr<QObject>(fake.create());
+                                }});
+    model->setTemplateReader([this](const std::string& path) { templatesRead.push_back(path); }, {});
     model->open();
 
     QQmlComponent component(&engine);
@@ -137,6 +154,8 @@ class SettingsWindowViewTest : public testing::Test {
   std::unique_ptr<SettingsWindowModel> model;
   std::unique_ptr<QQuickItem> view;
   int closed = 0;
+  std::vector<std::string> templatesRead;
+  QStringList opened;
 };
 
 TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWithTheirPanes) {
@@ -155,6 +174,35 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   click(item("sidebarRow_export"));
   EXPECT_TRUE(item("presetBar")->isVisible());
   EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
+}
+
+TEST_F(SettingsWindowViewTest, APickedTemplateIsReadOnlyOnceConfirmedAndTheCategoryQuestionIsAnsweredOnce) {
+  model->requestTemplateRead("");
+  EXPECT_FALSE(presented("templateReadDialog")) << "an empty pick asks nothing";
+  model->requestTemplateRead("/sessions/Mix Template.ptxt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("templateReadDialog"); }, kWait));
+  EXPECT_TRUE(templatesRead.empty());
+  EXPECT_EQ(closed, 0) << "Escape in the dialog is the dialog's";
+
+  model->requestTemplateRead("/sessions/Mix Template.ptxt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(templatesRead, std::vector<std::string>{"/sessions/Mix Template.ptxt"});
+
+  QObject* loader = model->paneService("templateLoader");
+  ASSERT_NE(loader, nullptr);
+  loader->setProperty("categoryDecision", QVariantMap{{"templateName", "T"}, {"categoryCount", 5}, {"replacedCount", 12}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateDecisionDialog"); }, kWait));
+  EXPECT_EQ(dialog("templateDecisionDialog")->property("title").toString(), "Generate categories from “T”?");
+  const QVariantList buttons = dialog("templateDecisionDialog")->property("buttons").toList();
+  EXPECT_EQ(buttons[0].toMap().value("label").toString(), "Generate 5 Categories");
+  EXPECT_EQ(buttons[1].toMap().value("label").toString(), "Keep My 12 Categories");
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("templateDecisionDialog"); }, kWait));
+  EXPECT_EQ(loader->property("kept").toInt(), 1);
+  EXPECT_EQ(loader->property("applied").toInt(), 0);
 }
 
 TEST_F(SettingsWindowViewTest, EscapeAsksToUpdateTheChangedActivePresetAndSaveClosesWithAFlush) {
@@ -230,6 +278,42 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
   EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: "));
   bar().importFromFile(QString::fromStdString((folder.path() / "Session.PTXT").string()));
   EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
+}
+
+// An address that is no web address keeps its card through "Try again"; the feature-request form
+// names itself when it fails; new windows reach the browser only as https addresses.
+TEST_F(SettingsWindowViewTest, HostedFormsShowTheirCardAndOpenOnlyHttpsWindows) {
+  click(item("sidebarRow_reportBug"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("formFailureCard") && item("formFailureCard")->isVisible(); }, kWait));
+  EXPECT_EQ(item("formFailureText")->property("text").toString(), EmbeddedFormModel::kInvalidAddress);
+  EXPECT_EQ(item("formFailureHeadline")->property("text").toString(), "Couldn't load the bug report form.");
+  click(item("formActionButton"));
+  EXPECT_TRUE(item("formFailureCard")->isVisible()) << "Try again cannot load an invalid address";
+
+  click(item("sidebarRow_requestFeature"));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return item("formFailureHeadline") && item("formFailureHeadline")->property("text") == "Couldn't load the feature request form.";
+  }, kWait));
+
+  // A form that loads (its web view's reports played by hand).
+  auto form = std::make_unique<EmbeddedFormModel>(EmbeddedFormModel::Form::featureRequest,
+                                                  "https://forms.example.com/embed/feature?alignLeft=1",
+                                                  [this](const QString& address) { opened << address; });
+  EXPECT_TRUE(form->failure().isEmpty());
+  form->navigationStarted();
+  form->navigationFailed("cancelled by a newer load", true);
+  EXPECT_TRUE(form->failure().isEmpty());
+  form->navigationFailed("Host not found", false);
+  EXPECT_EQ(form->failure(), "Host not found");
+  EXPECT_FALSE(form->isLoading());
+  form->retry();
+  EXPECT_TRUE(form->failure().isEmpty());
+  EXPECT_EQ(form->reloadToken(), 1);
+
+  for (const char* link : {"https://forms.example.com/next", "http://forms.example.com/plain", "file:///etc/passwd"}) {
+    form->newWindowRequested(QUrl(link));
+  }
+  EXPECT_EQ(opened, QStringList{"https://forms.example.com/next"});
 }
 
 class ShortcutsPaneViewTest : public SettingsWindowViewTest {
