@@ -176,7 +176,7 @@ shot leave-editor trusted wait:3000 click:chooseImport wait:1000 key:Escape wait
 shot settings trusted wait:3000 click:settingsButton wait:1000
 # The settings window's own panes, chosen in its sidebar; the hosted form against a closed loopback
 # port, so that it shows its card whatever the network.
-for pane in visualizer shortcuts general onboarding reportBug; do
+for pane in export visualizer shortcuts general onboarding reportBug; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
 # The export screen at a wide, a medium and a narrow width: the prints table with its columns, then

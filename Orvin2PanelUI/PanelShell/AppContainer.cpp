@@ -13,6 +13,7 @@
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTemplateCatalog.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
@@ -267,6 +268,15 @@ void AppContainer::buildExportScreen() {
   screen.showProcessing = [navigator = navigator_.get()] { navigator->chooseFromWorkflow(AppState::processing); };
   screen.showPage = [navigation = navigation_.get()](int page) {
     navigation->setExportSubScreen(page == 1 ? ExportScreens::printSettings : ExportScreens::prints);
+  };
+  screen.rememberPrintFolder = [defaults = settingsDefaults_](const QUrl& folder) {
+    RememberedFolders(*defaults).remember(FilePickerLocation::printFolder, folder.toLocalFile().toStdString());
+  };
+  screen.printFolderStart = [defaults = settingsDefaults_](const QUrl& fallback) {
+    std::optional<std::filesystem::path> given;
+    if (fallback.isLocalFile()) given = fallback.toLocalFile().toStdString();
+    const auto start = RememberedFolders(*defaults).startFolder(FilePickerLocation::printFolder, given);
+    return start ? QUrl::fromLocalFile(QString::fromStdString(start->string())) : QUrl();
   };
   exportScreen_ = std::make_unique<ExportSessionScreen>(std::move(screen));
 }

@@ -43,17 +43,14 @@ Item {
             isMini: exporting.layoutWidth === 2
             Behavior on opacity { enabled: !exporting.reduceMotion; NumberAnimation { duration: 200 } }
         }
-        Item {
-            objectName: "PrintSettingsView"
+        PrintSettingsView {
+            id: settingsPage
             anchors.fill: parent
             visible: exporting.page === 1
-            PlaceholderInputs {
-                anchors.fill: parent
-                anchors.margins: 26
-                theme: exporting.theme
-                viewName: "PrintSettingsView"
-                inputs: [["formats", exporting.viewModel ? exporting.viewModel.overridesSummary : ""]]
-            }
+            theme: exporting.theme
+            page: exporting.screen ? exporting.screen.printSettings : null
+            layoutWidth: exporting.layoutWidth
+            bottomInset: pages.bottomInset + (refusal.visible ? refusal.height + 8 : 0)
         }
     }
 

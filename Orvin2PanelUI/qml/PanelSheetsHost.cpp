@@ -7,14 +7,19 @@
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
+#include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
+#include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
 #include "Orvin2PanelUI/PanelCore/DiagnosticsCollector.h"
 #include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+#include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
 #include "Orvin2PanelUI/Sheets/PanelImportWorkspace.h"
+#include "Orvin2PanelUI/SharedViews/Settings/SettingsPanesHost.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SystemAddresses.h"
 #include "Orvin2PanelUI/Sheets/PanelSettingsSheet.h"
@@ -124,6 +129,8 @@ void PanelSheetsHost::clear() {
   // Dependents first: the commit holds the navigator and the sheets.
   importWorkspace_.reset();
   settings_.reset();
+  sessionSubscription_.reset();
+  settingsPanes_.reset();
   workflow_.reset();
   sheets_.reset();
   navigator_ = nullptr;
@@ -163,8 +170,27 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
   };
   workflow_ = std::make_unique<PanelWorkflowSheet>(navigation, std::move(workflowServices),
                                                    [navigator = navigator_] { navigator->leaveToHome(); });
+  SettingsPanesHost::Dependencies panesDependencies;
+  panesDependencies.reader = container.templateReader();
+  panesDependencies.discovery = container.routeDiscovery();
+  panesDependencies.sessionPath = [manager = container.sessionManager()]() -> std::optional<std::string> {
+    if (manager == nullptr) return std::nullopt;
+    const auto session = manager->currentSession();
+    if (!session) return std::nullopt;
+    return session->path ? session->path->string() : session->name;
+  };
+  panesDependencies.defaultTemplate = &container.process().defaultTemplate();
+  panesDependencies.settings = &container.settingsManager();
+  panesDependencies.clock = &container.clock();
+  panesDependencies.factoryDefaults = [&process = container.process()] {
+    return ImportDefaults::factoryDefaults(process.defaultTemplate().content());
+  };
+  settingsPanes_ = std::make_unique<SettingsPanesHost>(std::move(panesDependencies));
+  if (SessionManagerObservers* observers = container.sessionObservers()) {
+    sessionSubscription_ = observers->subscribe([panes = settingsPanes_.get()] { panes->sessionPublished(); });
+  }
   PanelSettingsSheet::Services settingsServices;
-  settingsServices.makeWindow = [&container](std::function<void()> onDone) {
+  settingsServices.makeWindow = [&container, panes = settingsPanes_.get()](std::function<void()> onDone) {
     SettingsWindowModel::Dependencies dependencies{
         .settings = container.settingsManager(),
         .suite = container.settingsDefaults(),
@@ -186,6 +212,7 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
             },
     };
     auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    panes->attach(*window);
     if (const auto& workspace = container.process().workspace()) {
       window->registerPaneService({.name = "diagnostics",
                                    .builtFor = {SettingsSection::general},

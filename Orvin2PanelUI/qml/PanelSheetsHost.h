@@ -35,6 +35,7 @@ class PanelNavigation;
 class PanelNavigator;
 class PanelQueue;
 class PanelSettingsSheet;
+class SettingsPanesHost;
 class PanelSheets;
 class PanelWorkflowSheet;
 
@@ -104,6 +105,9 @@ class PanelSheetsHost : public QObject {
   std::unique_ptr<PanelSheets> sheets_;
   std::unique_ptr<PanelWorkflowSheet> workflow_;
   std::unique_ptr<PanelSettingsSheet> settings_;
+  // The Import & Organize and Export panes' template loader, kept with the panel, not the window.
+  std::unique_ptr<SettingsPanesHost> settingsPanes_;
+  std::shared_ptr<void> sessionSubscription_;
   std::unique_ptr<PanelImportWorkspace> importWorkspace_;
   platform::Sleeper* clockSleeper_ = nullptr;
   std::unique_ptr<ControlClock> controlClock_;

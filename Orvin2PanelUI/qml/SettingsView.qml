@@ -17,6 +17,8 @@ Item {
     // A SettingsWindowModel, or null (the window then shows its frame only).
     property QtObject settingsWindow
     property var paneSources: ({
+        "imports": "ImportSettingsPane.qml",
+        "export": "ExportSettingsPane.qml",
         "visualizer": "VisualizerSettingsPane.qml",
         "shortcuts": "ShortcutsSettingsPane.qml",
         "general": "GeneralSettingsPane.qml",

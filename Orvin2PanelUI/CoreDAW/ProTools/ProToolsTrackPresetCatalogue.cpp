@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -50,12 +51,23 @@ fs::path ProToolsTrackPresetCatalogue::searchFolder(const std::optional<std::str
 }
 
 std::vector<ProToolsTrackPreset> ProToolsTrackPresetCatalogue::presets(const fs::path& folder) {
+  return scan(folder, std::numeric_limits<std::size_t>::max(), {}).presets;
+}
+
+ProToolsTrackPresetCatalogue::Scan ProToolsTrackPresetCatalogue::scan(const fs::path& folder, std::size_t entryLimit,
+                                                                      std::stop_token stop) {
   std::vector<fs::path> files;
+  bool complete = true;
   if (!folder.empty()) {
     std::error_code error;
     fs::recursive_directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
+    std::size_t met = 0;
     // An entry that cannot be read ends the walk with what was found so far.
     for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
+      if (++met > entryLimit || stop.stop_requested()) {
+        complete = false;
+        break;
+      }
       const fs::path& path = entries->path();
       if (isHidden(path)) {
         entries.disable_recursion_pending();
@@ -64,7 +76,7 @@ std::vector<ProToolsTrackPreset> ProToolsTrackPresetCatalogue::presets(const fs:
       if (hasPresetExtension(path)) files.push_back(path);
     }
   }
-  return presets(files, folder);
+  return Scan{presets(files, folder), complete};
 }
 
 std::vector<ProToolsTrackPreset> ProToolsTrackPresetCatalogue::presets(const std::vector<fs::path>& files,

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ class ProToolsTrackPresetCatalogue final {
 
   // The presets found under `folder`, in display order, each name once.
   static std::vector<ProToolsTrackPreset> presets(const std::filesystem::path& folder);
+
+  // A walk cut short: what `scan` found, and whether it walked the whole folder.
+  struct Scan {
+    std::vector<ProToolsTrackPreset> presets;
+    bool complete = true;
+  };
+  // As presets(folder), but the walk ends after `entryLimit` entries (files and folders met) or once
+  // stop is requested on `stop`, with the presets found until then: a folder such as "/" must not
+  // keep its caller walking the whole disk.
+  static Scan scan(const std::filesystem::path& folder, std::size_t entryLimit, std::stop_token stop);
 
   // The presets of the given files, in display order, each name once: a file's folder relative to
   // `searchedFolder` (absent for a file directly in it or outside it) and its name without

@@ -5,6 +5,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/SharedViews/Export/ExportSessionService.h"
+#include "Orvin2PanelUI/SharedViews/Export/PrintSettingsPage.h"
 #include "Orvin2PanelUI/SharedViews/Export/PrintsListScreen.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 
@@ -18,7 +19,11 @@ ExportSessionScreen::ExportSessionScreen(Dependencies dependencies, QObject* par
       recordRecent_(std::move(dependencies.recordRecent)),
       showProcessing_(std::move(dependencies.showProcessing)),
       showPage_(std::move(dependencies.showPage)),
-      printsList_(new PrintsListScreen(model_, this)) {
+      printsList_(new PrintsListScreen(model_, this)),
+      printSettings_(new PrintSettingsPage(model_,
+                                            {std::move(dependencies.rememberPrintFolder),
+                                             std::move(dependencies.printFolderStart)},
+                                            this)) {
   connect(queue_.data(), &PanelQueue::changed, this, &ExportSessionScreen::queueChanged);
   // A new selection or session answers an earlier refusal.
   connect(&model_, &ProToolsExportSessionViewModel::selectionChanged, this, [this] { setCommitRefusal({}); });
@@ -28,6 +33,8 @@ ExportSessionScreen::ExportSessionScreen(Dependencies dependencies, QObject* par
 ExportSessionScreen::~ExportSessionScreen() = default;
 
 QObject* ExportSessionScreen::printsListObject() const { return printsList_; }
+
+QObject* ExportSessionScreen::printSettingsObject() const { return printSettings_; }
 
 ExportCommitSink ExportSessionScreen::makeSink() {
   ExportCommitSink sink;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -22,12 +23,14 @@
 namespace orvin2 {
 
 class PanelQueue;
+class PrintSettingsPage;
 class PrintsListScreen;
 
 class ExportSessionScreen : public QObject {
   Q_OBJECT
   Q_PROPERTY(QObject* viewModel READ viewModelObject CONSTANT)
   Q_PROPERTY(QObject* printsList READ printsListObject CONSTANT)
+  Q_PROPERTY(QObject* printSettings READ printSettingsObject CONSTANT)
   Q_PROPERTY(int pendingJobCount READ pendingJobCount NOTIFY queueChanged)
   Q_PROPERTY(int processAllCount READ processAllCount NOTIFY queueChanged)
   Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY queueChanged)
@@ -51,6 +54,9 @@ class ExportSessionScreen : public QObject {
     std::function<void()> showProcessing;
     // Shows page 1 (the print settings) or page 0 (the prints list).
     std::function<void(int page)> showPage;
+    // The print folder dialog's remembered folders (PrintSettingsPage::Folders); may be empty.
+    std::function<void(const QUrl& folder)> rememberPrintFolder;
+    std::function<QUrl(const QUrl& fallback)> printFolderStart;
   };
 
   explicit ExportSessionScreen(Dependencies dependencies, QObject* parent = nullptr);
@@ -84,6 +90,7 @@ class ExportSessionScreen : public QObject {
  private:
   QObject* viewModelObject() const { return &model_; }
   QObject* printsListObject() const;
+  QObject* printSettingsObject() const;
   ExportCommitSink makeSink();
   void setCommitRefusal(QString refusal);
 
@@ -94,6 +101,7 @@ class ExportSessionScreen : public QObject {
   std::function<void()> showProcessing_;
   std::function<void(int)> showPage_;
   PrintsListScreen* printsList_;
+  PrintSettingsPage* printSettings_;
   QString commitRefusal_;
   // Set by the sink when a job went to the queue during the current commit.
   bool sent_ = false;

@@ -1,0 +1,402 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Orvin2.Panel
+
+// The Import & Organize pane: placement mode and session template, the Track Presets folder (in
+// the track-preset mode), the category table, the Pro Tools, naming and colour options, audio
+// normalising and the stereo-to-mono rules. Everything is the pane service's (`panes`, a
+// SettingsPanesModel): this file lays out and binds; each edit is written at once.
+Flickable {
+    id: importPane
+    objectName: "ImportSettingsPane"
+    property QtObject theme
+    property QtObject settingsWindow
+    readonly property QtObject panes: settingsWindow ? (settingsWindow.paneServicesRevision, settingsWindow.paneService("settingsPanes")) : null
+    readonly property int revision: panes ? panes.revision : 0
+    property var selectedRows: []
+    contentHeight: column.implicitHeight + 40
+    clip: true
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    function option(key) {
+        importPane.revision
+        const all = panes ? panes.options : []
+        for (let i = 0; i < all.length; ++i) if (all[i].key === key) return all[i]
+        return ({ title: "", labels: [], chosen: -1, current: "" })
+    }
+
+    FolderDialog {
+        id: presetFolderDialog
+        objectName: "presetFolderDialog"
+        onAccepted: importPane.panes.setPresetFolder(selectedFolder)
+    }
+
+    Column {
+        id: column
+        x: 20; y: 12
+        width: importPane.width - 40
+        spacing: 6
+
+        // ---- Mode & template ----
+        SettingsSectionHeader { theme: importPane.theme; text: "Mode & template" }
+        SettingsRow {
+            theme: importPane.theme
+            title: "Placement mode"
+            PanelPopUp {
+                objectName: "placementModePopUp"
+                theme: importPane.theme
+                title: "Placement mode"
+                items: [0, 1, 2]
+                itemTitle: (i) => ["Routing", "Track preset", "Match template"][i] || ""
+                Binding on selection { value: importPane.panes ? importPane.panes.mode : 0 }
+                onSelectionChanged: if (importPane.panes && selection !== importPane.panes.mode) importPane.panes.mode = selection
+            }
+        }
+        SettingsRow {
+            objectName: "moveIntoFoldersRow"
+            visible: importPane.panes !== null && importPane.panes.mode === 0
+            theme: importPane.theme
+            title: "Move into routing folders"
+            Switch {
+                objectName: "moveIntoFoldersSwitch"
+                Binding on checked { value: importPane.panes ? importPane.panes.moveIntoMatchingFolders : true }
+                onToggled: importPane.panes.moveIntoMatchingFolders = checked
+            }
+        }
+        ProToolsTemplateSettingsRow { theme: importPane.theme; panes: importPane.panes }
+        SettingsFootnote { objectName: "modeFootnote"; theme: importPane.theme; note: importPane.panes ? importPane.panes.modeFootnote : "" }
+        InlineWarningLabel {
+            objectName: "missingSourceWarning"
+            visible: importPane.panes !== null && importPane.panes.showsMissingSourceWarning
+            width: parent.width
+            theme: importPane.theme
+            message: "Match template needs reference audio tracks in the current session."
+        }
+        ProToolsTemplateStatusFooter { width: parent.width; theme: importPane.theme; panes: importPane.panes }
+
+        // ---- Track presets ----
+        Column {
+            objectName: "trackPresetsSection"
+            visible: importPane.panes !== null && importPane.panes.mode === 1
+            width: parent.width
+            spacing: 6
+            SettingsSectionHeader { theme: importPane.theme; text: "Track presets" }
+            SettingsRow {
+                theme: importPane.theme
+                title: "Track presets folder"
+                Row {
+                    spacing: 8
+                    OrvinChromeButton {
+                        objectName: "presetFolderButton"
+                        theme: importPane.theme
+                        text: importPane.panes ? importPane.panes.presetFolderLabel : ""
+                        ToolTip.text: importPane.panes ? importPane.panes.presetFolderHelp : ""
+                        ToolTip.visible: presetHover.hovered
+                        HoverHandler { id: presetHover }
+                        onClicked: presetFolderDialog.open()
+                    }
+                    OrvinChromeButton {
+                        objectName: "resetPresetFolder"
+                        visible: importPane.panes !== null && importPane.panes.hasCustomPresetFolder
+                        theme: importPane.theme
+                        symbol: "xmark.circle.fill"
+                        ToolTip.text: "Go back to the folder Pro Tools saves Track Presets into (~/Documents/Pro Tools/Track Presets/Avid)."
+                        ToolTip.visible: resetHover.hovered
+                        HoverHandler { id: resetHover }
+                        onClicked: importPane.panes.resetPresetFolder()
+                    }
+                }
+            }
+            SettingsFootnote {
+                objectName: "presetsFoundNote"
+                visible: importPane.panes !== null && importPane.panes.presetsFoundNote.length > 0
+                theme: importPane.theme
+                note: importPane.panes ? importPane.panes.presetsFoundNote : ""
+            }
+            InlineWarningLabel {
+                objectName: "noPresetsWarning"
+                visible: importPane.panes !== null && importPane.panes.presetsFoundNote.length === 0
+                width: parent.width
+                theme: importPane.theme
+                message: "No Track Presets (.ptxp) found in this folder. Save one in Pro Tools (right-click a track header \u25b8 Save Track Preset\u2026) or pick the folder they are in."
+            }
+            InlineWarningLabel {
+                objectName: "recallWarning"
+                visible: importPane.panes !== null && importPane.panes.showsRecallWarning
+                width: parent.width
+                theme: importPane.theme
+                message: "Pro Tools\u2019 Recall menu only shows presets under ~/Documents/Pro Tools/Track Presets \u2014 presets in this folder may not be recallable."
+            }
+        }
+
+        // ---- Categories ----
+        Item {
+            width: parent.width
+            height: 30
+            SettingsSectionHeader { theme: importPane.theme; text: "Categories"; anchors.left: parent.left; anchors.bottom: parent.bottom }
+            Row {
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                spacing: 8
+                PanelLabel { theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Strip silence for all categories"
+                             anchors.verticalCenter: parent.verticalCenter }
+                Switch {
+                    objectName: "allStripSilenceSwitch"
+                    Accessible.name: "Strip silence for every category"
+                    Binding on checked { value: importPane.panes ? importPane.panes.allStripSilence : false }
+                    onToggled: importPane.panes.allStripSilence = checked
+                }
+            }
+        }
+        Rectangle {
+            objectName: "importCategoryTable"
+            width: parent.width
+            height: Math.max(importPane.panes ? importPane.panes.importRows.length : 0, 4) * 36 + 40
+            radius: 10
+            color: "transparent"
+            border.color: importPane.theme ? importPane.theme.divider : "#3a3b3e"
+            ListView {
+                id: importTable
+                anchors.fill: parent
+                anchors.margins: 4
+                clip: true
+                model: importPane.panes ? importPane.panes.importRows : []
+                header: Row {
+                    spacing: 8
+                    height: 28
+                    PanelLabel { width: 190; theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Category" }
+                    PanelLabel { width: 60; theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Elements" }
+                    PanelLabel { width: 180; theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Destination" }
+                    PanelLabel { width: 92; theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Strip Silence" }
+                }
+                delegate: Rectangle {
+                    id: importRow
+                    required property int index
+                    required property var modelData
+                    readonly property bool selected: importPane.selectedRows.indexOf(index) >= 0
+                    objectName: "importRow:" + modelData.name
+                    width: importTable.width
+                    height: 36
+                    radius: 6
+                    color: selected ? Qt.rgba(1, 0.42, 0.24, 0.18) : "transparent"
+                    TapHandler {
+                        onTapped: (point, button) => {
+                            const rows = importPane.selectedRows.slice()
+                            if (point.modifiers & (Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier)) {
+                                const at = rows.indexOf(importRow.index)
+                                if (at >= 0) rows.splice(at, 1); else rows.push(importRow.index)
+                                importPane.selectedRows = rows
+                            } else {
+                                importPane.selectedRows = [importRow.index]
+                            }
+                        }
+                    }
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Row {
+                            width: 190
+                            spacing: 8
+                            Rectangle {
+                                visible: importPane.panes !== null && importPane.panes.mode !== 1
+                                width: 14; height: 14; radius: 3
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: "#" + (Number(importRow.modelData.colorArgb) & 0xFFFFFF).toString(16).padStart(6, "0")
+                            }
+                            TextField {
+                                objectName: "nameField"
+                                width: 160
+                                placeholderText: "Name"
+                                background: null
+                                color: importPane.theme ? importPane.theme.primaryText : "white"
+                                Binding on text { value: importRow.modelData.name }
+                                onTextEdited: importPane.panes.setImportName(importRow.index, text)
+                            }
+                        }
+                        AbstractButton {
+                            objectName: "elementsCell"
+                            width: 60
+                            height: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.name: importRow.modelData.elementCount + " elements"
+                            ToolTip.text: importRow.modelData.elementCount > 0 ? "The musical elements this category claims — click to edit"
+                                          : "This category claims no elements, so no track lands in it and it prints nothing — click to add some"
+                            ToolTip.visible: hovered
+                            onClicked: wordsEditor.open()
+                            PanelLabel { theme: importPane.theme; anchors.verticalCenter: parent.verticalCenter
+                                         text: String(importRow.modelData.elementCount) + "  ˅" }
+                            CategoryInstrumentsEditor {
+                                id: wordsEditor
+                                y: parent.height
+                                theme: importPane.theme
+                                panes: importPane.panes
+                                row: importRow.index
+                                categoryName: importRow.modelData.name
+                            }
+                        }
+                        PanelPopUp {
+                            objectName: "routePopUp"
+                            visible: importPane.panes !== null && importPane.panes.mode === 0
+                            width: 180
+                            theme: importPane.theme
+                            title: "Destination"
+                            current: importRow.modelData.route.length > 0 ? importRow.modelData.route : "None"
+                            items: (importPane.revision, importPane.panes ? importPane.panes.importRouteOptions(importRow.index) : [])
+                            onSelectionChanged: if (selection !== undefined && selection !== importRow.modelData.route) importPane.panes.setImportRoute(importRow.index, selection)
+                        }
+                        TemplateTrackPicker {
+                            objectName: "templateTrackPicker"
+                            visible: importPane.panes !== null && importPane.panes.mode === 2
+                            width: 180
+                            theme: importPane.theme
+                            tracks: importPane.panes ? importPane.panes.templateTrackOptions : []
+                            chosenName: importRow.modelData.destination
+                            onNamePicked: (name) => importPane.panes.setImportTemplateTrack(importRow.index, name)
+                        }
+                        TrackPresetPicker {
+                            objectName: "trackPresetPicker"
+                            visible: importPane.panes !== null && importPane.panes.mode === 1
+                            width: 180
+                            theme: importPane.theme
+                            presets: importPane.panes ? importPane.panes.trackPresetOptions : []
+                            chosenName: importRow.modelData.destination
+                            onNamePicked: (name) => importPane.panes.setImportTrackPreset(importRow.index, name)
+                        }
+                        Switch {
+                            objectName: "stripSwitch"
+                            Accessible.name: "Strip silence"
+                            Binding on checked { value: importRow.modelData.stripSilence }
+                            onToggled: importPane.panes.setImportStripSilence(importRow.index, checked, importPane.selectedRows)
+                        }
+                        OrvinChromeButton {
+                            objectName: "stripSettingsButton"
+                            visible: importRow.modelData.stripSilence
+                            theme: importPane.theme
+                            text: "≡"
+                            Accessible.name: "Strip-silence settings"
+                            ToolTip.text: "Strip-silence settings"
+                            ToolTip.visible: stripHover.hovered
+                            HoverHandler { id: stripHover }
+                            onClicked: stripEditor.open()
+                            CategoryStripSilenceEditor {
+                                id: stripEditor
+                                y: parent.height
+                                theme: importPane.theme
+                                panes: importPane.panes
+                                row: importRow.index
+                                selectedRows: importPane.selectedRows
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Row {
+            spacing: 6
+            OrvinChromeButton {
+                objectName: "addImportCategory"
+                theme: importPane.theme
+                text: "+"
+                Accessible.name: "Add category"
+                onClicked: importPane.panes.addImportCategory()
+            }
+            OrvinChromeButton {
+                objectName: "removeImportCategory"
+                theme: importPane.theme
+                text: "\u2212"
+                Accessible.name: "Remove category"
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importPane.selectedRows))
+                opacity: enabled ? 1 : 0.4
+                onClicked: { importPane.panes.removeImportRows(importPane.selectedRows); importPane.selectedRows = [] }
+            }
+        }
+        OrvinChromeButton {
+            objectName: "categoriesActionButton"
+            visible: importPane.panes !== null && importPane.panes.categoriesAction.length > 0
+            theme: importPane.theme
+            text: importPane.panes && importPane.panes.categoriesAction === "rebuild" ? "Rebuild categories from current session"
+                                                                                     : "Restore default categories"
+            onClicked: importPane.panes.runCategoriesAction()
+        }
+        SettingsFootnote { theme: importPane.theme; note: "Categories are matched from top to bottom." }
+        PanelLabel { objectName: "importRouteCaption"; theme: importPane.theme; secondary: true; font.pixelSize: 11
+                     width: parent.width; text: importPane.panes ? importPane.panes.importCaption : "" }
+
+        // ---- Options ----
+        SettingsSectionHeader { theme: importPane.theme; text: "Pro Tools" }
+        Repeater { model: ["importAudio", "clipRenaming", "trackHeight"]; delegate: OptionRow {} }
+        SettingsSectionHeader { theme: importPane.theme; text: "Naming & color" }
+        Repeater { model: ["rename", "namingStyle", "colourStyle"]; delegate: OptionRow {} }
+
+        SettingsSectionHeader { theme: importPane.theme; text: "Audio normalization" }
+        SettingsRow {
+            theme: importPane.theme
+            title: "Normalize audio"
+            Switch {
+                objectName: "normalizeSwitch"
+                Binding on checked { value: importPane.panes ? importPane.panes.normalizeEnabled : false }
+                onToggled: importPane.panes.normalizeEnabled = checked
+            }
+        }
+        Column {
+            visible: importPane.panes !== null && importPane.panes.normalizeEnabled
+            width: parent.width
+            spacing: 4
+            SettingsRow {
+                theme: importPane.theme
+                title: "Target level"
+                Row {
+                    spacing: 4
+                    TextField {
+                        objectName: "targetField"
+                        width: 56
+                        horizontalAlignment: TextInput.AlignRight
+                        placeholderText: "0"
+                        Accessible.name: "Target level, dBFS"
+                        Binding on text { value: importPane.panes ? importPane.panes.targetText : "" }
+                        onTextEdited: importPane.panes.targetTyped(text)
+                        onAccepted: importPane.panes.targetSubmitted()
+                        onActiveFocusChanged: if (importPane.panes) importPane.panes.targetFocusChanged(activeFocus)
+                    }
+                    PanelLabel { theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "dBFS"
+                                 anchors.verticalCenter: parent.verticalCenter }
+                }
+            }
+            PanelLabel { theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "The target can be set from \u221260 to +24 dBFS." }
+            OptionRow { modelData: "normalizeMode" }
+            SettingsRow {
+                theme: importPane.theme
+                title: "Show waveform at target level"
+                Switch {
+                    Binding on checked { value: importPane.panes ? importPane.panes.scalesWaveform : true }
+                    onToggled: importPane.panes.scalesWaveform = checked
+                }
+            }
+        }
+        SettingsFootnote { theme: importPane.theme; note: "Peak puts the loudest sample at the target; RMS matches the average level and never clips. Playback previews the peak." }
+
+        SettingsSectionHeader { theme: importPane.theme; text: "Stereo-to-mono" }
+        Repeater { model: ["monoContent", "hardLeft", "hardRight", "splitStereoContent"]; delegate: OptionRow {} }
+        SettingsFootnote { theme: importPane.theme; note: "Always on: set a row to \u201cNo Conversion\u201d to leave that case alone. True stereo and mono are never touched." }
+    }
+
+
+    component OptionRow: SettingsRow {
+        id: optionRow
+        required property string modelData
+        readonly property var option: importPane.option(modelData)
+        objectName: "option:" + modelData
+        theme: importPane.theme
+        title: option.title
+        PanelPopUp {
+            theme: importPane.theme
+            title: optionRow.option.title
+            current: optionRow.option.current
+            items: importPane.panes ? [...Array(optionRow.option.labels.length).keys()] : []
+            itemTitle: (i) => optionRow.option.labels[i] || ""
+            Binding on selection { value: optionRow.option.chosen }
+            onSelectionChanged: if (importPane.panes && selection !== optionRow.option.chosen && selection >= 0) importPane.panes.chooseOption(optionRow.modelData, selection)
+        }
+    }
+}

@@ -1,0 +1,627 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Orvin2.Panel
+
+// The session print settings page of the export screen: naming, bounce, audio formats, delivery and
+// destination of every print, edited live in the export model's draft through `page`
+// (PrintSettingsPage). A narrow panel (`layoutWidth` 2) gets the compact layout of small rows and
+// collapsible format rows; wider panels get the full layout of cards, whose format cells share one
+// line in the regular width class and form a grid in the compact one.
+Item {
+    id: settings
+    objectName: "PrintSettingsView"
+    property QtObject theme
+    property QtObject page
+    // The panel's width class (0 regular, 1 compact, 2 narrow).
+    property int layoutWidth: 0
+    property real bottomInset: 0
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    readonly property bool isCompactLayout: layoutWidth === 2
+    readonly property color accent: Qt.rgba(1.0, 0.42, 0.239, 1)
+    readonly property color primaryText: theme ? theme.primaryText : "white"
+    readonly property color tertiaryText: Qt.rgba(primaryText.r, primaryText.g, primaryText.b, 0.35)
+    // Re-read the formats whenever the draft changes.
+    readonly property int revision: page ? page.revision : 0
+
+    function formatAt(index) { return settings.revision, (page ? page.format(index) : ({ exists: false })) }
+    function indexes(count) { const list = []; for (let i = 0; i < count; ++i) list.push(i); return list }
+
+    FolderDialog {
+        id: folderDialog
+        objectName: "printFolderDialog"
+        onAccepted: if (settings.page) settings.page.chooseFolder(selectedFolder)
+    }
+    function chooseFolder(remembered) {
+        if (remembered && page) {
+            const start = page.folderDialogStart()
+            if (start.toString().length > 0) folderDialog.currentFolder = start
+        }
+        folderDialog.open()
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "printSettingsScroll"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: (settings.isCompactLayout ? mini.implicitHeight : full.implicitHeight) + settings.bottomInset + 10
+        ScrollBar.vertical: ScrollBar {}
+
+        // ---- Full layout ----
+        Column {
+            id: full
+            objectName: "printSettingsFull"
+            visible: !settings.isCompactLayout
+            x: 26
+            y: 8
+            width: Math.max(0, scroller.width - 52)
+            spacing: 18
+
+            Header {}
+
+            CardSessionView {
+                objectName: "exportSettingsNaming"
+                width: parent.width
+                theme: settings.theme
+                title: "Naming"
+                Group {
+                    LabeledField { label: "Base filename"; placeholder: "Song name"; field: "baseFileName" }
+                    Divider {}
+                    LabeledField { label: "Suffix"; placeholder: "e.g. _master"; field: "fileSuffix" }
+                    Divider {}
+                    OrvinPicker {
+                        objectName: "casingPicker"
+                        width: parent.width
+                        theme: settings.theme
+                        title: "Casing"
+                        layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
+                        items: [0, 1, 2, 3, 4]
+                        itemTitle: (i) => settings.page ? settings.page.namingStyleLabels[i] : ""
+                        Binding on selectedItem { value: settings.page ? settings.page.namingStyle : 0 }
+                        onSelectedItemChanged: if (settings.page && selectedItem !== settings.page.namingStyle) settings.page.namingStyle = selectedItem
+                    }
+                }
+            }
+
+            CardSessionView {
+                objectName: "exportSettingsBounce"
+                width: parent.width
+                theme: settings.theme
+                title: "Bounce"
+                Group {
+                    OrvinPicker {
+                        objectName: "mixSourcePicker"
+                        width: parent.width
+                        theme: settings.theme
+                        title: "Mix source"
+                        enabled: settings.page ? !settings.page.routesLoading : false
+                        opacity: enabled ? 1 : 0.5
+                        layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
+                        items: settings.page ? settings.indexes(settings.page.mixSourceLabels.length) : []
+                        itemTitle: (i) => settings.page ? (i >= 0 ? settings.page.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
+                        Binding on selectedItem { value: settings.page ? settings.page.mixSourceIndex : 0 }
+                        onSelectedItemChanged: if (settings.page && selectedItem !== settings.page.mixSourceIndex) settings.page.mixSourceIndex = selectedItem
+                    }
+                    InlineWarningLabel {
+                        objectName: "mixSourceWarning"
+                        visible: settings.page !== null && settings.page.mixSourceWarning.length > 0
+                        width: parent.width
+                        theme: settings.theme
+                        message: settings.page ? settings.page.mixSourceWarning : ""
+                    }
+                    Divider {}
+                    OrvinPicker {
+                        objectName: "methodPicker"
+                        width: parent.width
+                        theme: settings.theme
+                        title: "Method"
+                        layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
+                        items: [0, 1, 2]
+                        itemTitle: (i) => settings.page ? settings.page.methodLabels[i] : ""
+                        Binding on selectedItem { value: settings.page ? settings.page.method : 0 }
+                        onSelectedItemChanged: if (settings.page && selectedItem !== settings.page.method) settings.page.method = selectedItem
+                    }
+                }
+            }
+
+            CardSessionView {
+                objectName: "exportSettingsFormats"
+                width: parent.width
+                theme: settings.theme
+                title: "Audio formats"
+                Group {
+                    Repeater {
+                        model: settings.page ? settings.page.formatCount : 0
+                        delegate: Column {
+                            id: formatRow
+                            required property int index
+                            readonly property var format: settings.formatAt(index)
+                            objectName: "formatRow:" + index
+                            width: parent.width
+                            spacing: 10
+                            Row {
+                                spacing: 8
+                                width: parent.width
+                                FormatCell { objectName: "audioFormatCell"; items: [0, 1, 2]; field: "audioFormat"; at: formatRow.index
+                                             titles: settings.page ? settings.page.audioFormatLabels : [] }
+                                FormatCell { visible: formatRow.format.isMP3; objectName: "qualityCell"; items: [0, 1, 2]; field: "mp3Quality"
+                                             at: formatRow.index; titles: settings.page ? settings.page.mp3QualityLabels : [] }
+                                FormatCell { visible: !formatRow.format.isMP3; objectName: "sampleRateCell"; field: "sampleRate"; at: formatRow.index
+                                             items: settings.page ? settings.page.sampleRates : []; titleOf: (v) => settings.page ? settings.page.rateLabel(v) : "" }
+                                FormatCell { visible: !formatRow.format.isMP3; objectName: "bitDepthCell"; field: "bitDepth"; at: formatRow.index
+                                             items: settings.page ? settings.page.bitDepths : []; titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : "" }
+                                FormatCell { objectName: "fileFormatCell"; items: [0, 1, 2]; field: "fileFormat"; at: formatRow.index
+                                             titles: settings.page ? settings.page.fileFormatLabels : [] }
+                                OrvinChromeButton {
+                                    objectName: "removeFormatButton"
+                                    visible: settings.page ? settings.page.canRemoveFormat : false
+                                    theme: settings.theme
+                                    ToolTip.text: "Remove this format"
+                                    ToolTip.visible: tip1.hovered
+                                    HoverHandler { id: tip1 }
+                                    onClicked: settings.page.removeFormat(formatRow.index)
+                                    symbol: "minus.circle"
+                                }
+                            }
+                            Switch {
+                                objectName: "addToFileNameSwitch"
+                                text: "Add format to filename"
+                                font.family: settings.theme ? settings.theme.fontFamily : "DejaVu Sans"
+                                font.pixelSize: 12
+                                Binding on checked { value: formatRow.format.addToFileName }
+                                onToggled: settings.page.setFormatField(formatRow.index, "addToFileName", checked)
+                            }
+                            Divider { visible: formatRow.index < (settings.page ? settings.page.formatCount - 1 : 0) }
+                        }
+                    }
+                    AddFormatButton {}
+                }
+            }
+
+            Column {
+                objectName: "exportSettingsDelivery"
+                width: parent.width
+                spacing: 6
+                CardSessionView {
+                    width: parent.width
+                    theme: settings.theme
+                    title: "Delivery"
+                    Group {
+                        Switch {
+                            objectName: "addToProjectSwitch"
+                            text: "Add prints to session"
+                            font.family: settings.theme ? settings.theme.fontFamily : "DejaVu Sans"
+                            Binding on checked { value: settings.page ? settings.page.addToProject : false }
+                            onToggled: settings.page.addToProject = checked
+                        }
+                        SlidingSegmentedControl {
+                            objectName: "positionSegments"
+                            visible: settings.page !== null && settings.page.addToProject && settings.layoutWidth === 0
+                            width: 260
+                            height: 26
+                            theme: settings.theme
+                            segments: [{ item: 0, title: "Session Start" }, { item: 1, title: "Selection" }]
+                            Binding on selection { value: settings.page ? settings.page.position : 0 }
+                            onSelectionChanged: if (settings.page && selection !== settings.page.position) settings.page.position = selection
+                        }
+                        PanelPopUp {
+                            objectName: "positionPopUp"
+                            visible: settings.page !== null && settings.page.addToProject && settings.layoutWidth !== 0
+                            theme: settings.theme
+                            title: "Position"
+                            items: [0, 1]
+                            itemTitle: (i) => settings.page ? settings.page.positionLabels[i] : ""
+                            Binding on selection { value: settings.page ? settings.page.position : 0 }
+                            onSelectionChanged: if (settings.page && selection !== settings.page.position) settings.page.position = selection
+                        }
+                    }
+                }
+                Footnote { text: "Imports each rendered file back into the Pro Tools session as a new audio track." }
+            }
+
+            CardSessionView {
+                objectName: "exportSettingsDestination"
+                width: parent.width
+                theme: settings.theme
+                title: "Destination"
+                Group {
+                    Item {
+                        width: parent.width
+                        height: Math.max(saveIn.implicitHeight, folderButton.implicitHeight)
+                        PanelLabel { id: saveIn; theme: settings.theme; secondary: true; font.pixelSize: 14; text: "Save In"
+                                     anchors.verticalCenter: parent.verticalCenter }
+                        PanelLabel {
+                            objectName: "folderPath"
+                            anchors.right: folderButton.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, parent.width - saveIn.implicitWidth - folderButton.width - 24)
+                            theme: settings.theme
+                            wrapMode: Text.NoWrap
+                            elide: Text.ElideMiddle
+                            font.pixelSize: 12
+                            color: settings.page && settings.page.hasCustomFolder ? (settings.theme ? settings.theme.secondaryText : "gray")
+                                                                               : settings.tertiaryText
+                            text: settings.page ? settings.page.folderDisplayPath : ""
+                        }
+                        OrvinChromeButton {
+                            id: folderButton
+                            objectName: "chooseFolderButton"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            theme: settings.theme
+                            Accessible.name: "Choose a folder"
+                            ToolTip.text: "Choose a folder"
+                            ToolTip.visible: tip2.hovered
+                            HoverHandler { id: tip2 }
+                            onClicked: settings.chooseFolder(true)
+                            symbol: "folder"
+                        }
+                    }
+                }
+            }
+        }
+
+        // ---- Compact layout ----
+        Column {
+            id: mini
+            objectName: "printSettingsCompact"
+            visible: settings.isCompactLayout
+            x: 26
+            y: 8
+            width: Math.max(0, scroller.width - 52)
+            spacing: 0
+
+            Header { bottomPadding: 4 }
+
+            MiniSection {
+                objectName: "exportSettingsNaming"
+                title: "Naming"
+                MiniRow { label: "Base filename"; MiniField { placeholder: "Song name"; field: "baseFileName" } }
+                MiniRow { label: "Suffix"; MiniField { placeholder: "e.g. _master"; field: "fileSuffix" } }
+                MiniRow { label: "Casing"; isLast: true
+                          MiniMenu { objectName: "casingMenu"; items: [0, 1, 2, 3, 4]; titles: settings.page ? settings.page.namingStyleLabels : []
+                                     current: settings.page ? settings.page.namingStyle : 0
+                                     onChosen: (v) => settings.page.namingStyle = v } }
+            }
+            MiniSection {
+                objectName: "exportSettingsBounce"
+                title: "Bounce"
+                MiniRow { label: "Mix source"
+                          MiniMenu { objectName: "mixSourceMenu"; enabled: settings.page ? !settings.page.routesLoading : false
+                                     items: settings.page ? settings.indexes(settings.page.mixSourceLabels.length) : []
+                                     titleOf: (i) => settings.page ? (i >= 0 ? settings.page.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
+                                     current: settings.page ? settings.page.mixSourceIndex : 0
+                                     onChosen: (v) => settings.page.mixSourceIndex = v } }
+                MiniRow { label: "Method"; isLast: true
+                          MiniMenu { objectName: "methodMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.methodLabels : []
+                                     current: settings.page ? settings.page.method : 0
+                                     onChosen: (v) => settings.page.method = v } }
+            }
+            InlineWarningLabel {
+                objectName: "mixSourceWarningCompact"
+                visible: settings.page !== null && settings.page.mixSourceWarning.length > 0
+                width: parent.width
+                topPadding: 6
+                theme: settings.theme
+                message: settings.page ? settings.page.mixSourceWarning : ""
+            }
+            MiniSection {
+                objectName: "exportSettingsFormats"
+                title: "Audio formats"
+                Repeater {
+                    model: settings.page ? settings.page.formatCount : 0
+                    delegate: MiniFormat {}
+                }
+                AddFormatButton { topPadding: 8; bottomPadding: 8 }
+            }
+            MiniSection {
+                objectName: "exportSettingsDelivery"
+                title: "Delivery"
+                MiniRow { label: "Add prints to session"; isLast: settings.page ? !settings.page.addToProject : true
+                          Switch { objectName: "addToProjectSwitchCompact"; Binding on checked { value: settings.page ? settings.page.addToProject : false }
+                                   scale: 0.8; onToggled: settings.page.addToProject = checked } }
+                MiniRow { label: "Position"; isLast: true; visible: settings.page ? settings.page.addToProject : false
+                          MiniMenu { objectName: "positionMenu"; items: [0, 1]; titles: settings.page ? settings.page.positionLabels : []
+                                     current: settings.page ? settings.page.position : 0
+                                     onChosen: (v) => settings.page.position = v } }
+            }
+            Footnote { topPadding: 6; text: "Imports each rendered file back into the Pro Tools session as a new audio track." }
+            MiniSection {
+                objectName: "exportSettingsDestination"
+                title: "Destination"
+                Column {
+                    width: parent.width
+                    spacing: 5
+                    topPadding: 7
+                    bottomPadding: 7
+                    Item {
+                        width: parent.width
+                        height: 24
+                        PanelLabel { theme: settings.theme; text: "Save in"; anchors.verticalCenter: parent.verticalCenter }
+                        OrvinChromeButton {
+                            objectName: "chooseFolderButtonCompact"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            theme: settings.theme
+                            ToolTip.text: "Choose a folder"
+                            ToolTip.visible: tip3.hovered
+                            HoverHandler { id: tip3 }
+                            onClicked: settings.chooseFolder(false)
+                            symbol: "folder"
+                        }
+                    }
+                    PanelLabel {
+                        objectName: "folderPathCompact"
+                        width: Math.max(0, scroller.width - 76)
+                        clip: true
+                        theme: settings.theme
+                        secondary: true
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 11
+                        text: settings.page ? settings.page.folderDisplayPath : ""
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- Pieces ----
+
+    component Header: Column {
+        spacing: 3
+        PanelLabel { theme: settings.theme; font.pixelSize: 20; font.weight: Font.DemiBold; text: "Print settings" }
+        PanelLabel { objectName: "overridesSummary"; theme: settings.theme; secondary: true
+                     text: settings.page ? settings.page.overridesSummary : "" }
+    }
+
+    component Group: Column {
+        width: parent ? parent.width : 0
+        spacing: 14
+        padding: 8
+    }
+
+    component Divider: Rectangle {
+        width: parent ? parent.width - 16 : 0
+        height: 1
+        color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    component Footnote: PanelLabel {
+        width: parent ? parent.width : 0
+        theme: settings.theme
+        color: settings.tertiaryText
+        font.pixelSize: 11
+    }
+
+    component LabeledField: Item {
+        id: labeled
+        property string label
+        property string placeholder
+        property string field
+        objectName: "field:" + field
+        width: parent ? parent.width - 16 : 0
+        height: Math.max(caption.implicitHeight, input.implicitHeight)
+        PanelLabel { id: caption; theme: settings.theme; secondary: true; font.pixelSize: 14; text: labeled.label
+                     anchors.verticalCenter: parent.verticalCenter }
+        TextField {
+            id: input
+            objectName: "textField"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(120, Math.min(220, labeled.width - caption.implicitWidth - 12))
+            horizontalAlignment: TextInput.AlignRight
+            placeholderText: labeled.placeholder
+            font.family: settings.theme ? settings.theme.fontFamily : "DejaVu Sans"
+            background: null
+            color: settings.primaryText
+            Binding on text { value: settings.page ? settings.page[labeled.field] : "" }
+            onTextEdited: settings.page[labeled.field] = text
+        }
+    }
+
+    component FormatCell: MenuCellView {
+        property string field
+        property int at
+        property var titles: []
+        property var titleOf: (v) => titles[v]
+        width: 130
+        theme: settings.theme
+        loadingLabel: "Loading…"
+        emptyLabel: "No options"
+        itemTitle: titleOf
+        Binding on selection { value: settings.formatAt(at)[field] }
+        onSelectionChanged: if (selection !== settings.formatAt(at)[field]) settings.page.setFormatField(at, field, selection)
+    }
+
+    component AddFormatButton: AbstractButton {
+        objectName: "addFormatButton"
+        implicitWidth: addLabel.implicitWidth
+        implicitHeight: addLabel.implicitHeight
+        onClicked: settings.page.addFormat()
+        PanelLabel { id: addLabel; theme: settings.theme; color: settings.accent; text: "+  Add format" }
+    }
+
+    component MiniSection: Column {
+        id: section
+        property string title
+        default property alias content: box.data
+        width: parent ? parent.width : 0
+        topPadding: 16
+        spacing: 6
+        PanelLabel { theme: settings.theme; secondary: true; font.weight: Font.DemiBold; leftPadding: 2; text: section.title }
+        Item {
+            width: section.width
+            height: box.implicitHeight
+            Rectangle {
+                anchors.fill: parent
+                radius: 10
+                color: Qt.rgba(settings.primaryText.r, settings.primaryText.g, settings.primaryText.b, 0.04)
+            }
+            Column {
+                id: box
+                x: 12
+                width: parent.width - 24
+            }
+        }
+    }
+
+    component MiniRow: Column {
+        id: miniRow
+        property string label
+        property bool isLast: false
+        default property alias value: control.data
+        objectName: "miniRow:" + label
+        width: parent ? parent.width : 0
+        Item {
+            width: miniRow.width
+            height: Math.max(rowLabel.implicitHeight, control.childrenRect.height) + 14
+            PanelLabel { id: rowLabel; theme: settings.theme; wrapMode: Text.NoWrap; text: miniRow.label
+                         anchors.verticalCenter: parent.verticalCenter }
+            Item {
+                id: control
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: childrenRect.width
+                height: childrenRect.height
+            }
+        }
+        Rectangle {
+            visible: !miniRow.isLast
+            width: miniRow.width
+            height: 1
+            color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1)
+        }
+    }
+
+    component MiniField: TextField {
+        property string field
+        property string placeholder
+        placeholderText: placeholder
+        objectName: "miniField:" + field
+        width: 170
+        horizontalAlignment: TextInput.AlignRight
+        font.family: settings.theme ? settings.theme.fontFamily : "DejaVu Sans"
+        background: null
+        color: settings.theme ? settings.theme.secondaryText : "gray"
+        Binding on text { value: settings.page ? settings.page[field] : "" }
+        onTextEdited: settings.page[field] = text
+    }
+
+    // A pull-down of `items` named by `titleOf`; choosing one reports it through `chosen`.
+    component MiniMenu: AbstractButton {
+        id: miniMenu
+        property var items: []
+        property var titles: []
+        property var titleOf: (v) => titles[v]
+        property var current
+        signal chosen(var value)
+        implicitWidth: menuLabel.implicitWidth
+        implicitHeight: menuLabel.implicitHeight
+        opacity: enabled ? 1 : 0.5
+        onClicked: menu.open()
+        PanelLabel {
+            id: menuLabel
+            objectName: "menuTitle"
+            theme: settings.theme
+            secondary: true
+            wrapMode: Text.NoWrap
+            text: miniMenu.titleOf(miniMenu.current) + "  \u2195"
+        }
+        Menu {
+            id: menu
+            y: miniMenu.height
+            Instantiator {
+                model: miniMenu.items
+                delegate: MenuItem {
+                    required property var modelData
+                    objectName: "miniMenuItem:" + text
+                    text: miniMenu.titleOf(modelData)
+                    onTriggered: miniMenu.chosen(modelData)
+                }
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
+            }
+        }
+    }
+
+    component MiniFormat: Column {
+        id: miniFormat
+        required property int index
+        readonly property var format: settings.formatAt(index)
+        readonly property bool expanded: settings.revision, (settings.page ? settings.page.isExpanded(index) : false)
+        readonly property bool several: settings.page ? settings.page.formatCount >= 2 : false
+        objectName: "miniFormat:" + index
+        width: parent ? parent.width : 0
+
+        AbstractButton {
+            objectName: "formatHeader"
+            width: miniFormat.width
+            height: summary.implicitHeight + 16
+            ToolTip.text: miniFormat.expanded ? "Hide this format's settings" : "Show this format's settings"
+            ToolTip.visible: hovered
+            onClicked: settings.page.toggleExpanded(miniFormat.index)
+            PanelLabel { id: summary; objectName: "formatSummary"; theme: settings.theme; wrapMode: Text.NoWrap
+                         text: miniFormat.format.summary; anchors.verticalCenter: parent.verticalCenter }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                PanelLabel { objectName: "formatFileText"; theme: settings.theme; secondary: true; wrapMode: Text.NoWrap
+                             text: miniFormat.format.fileText }
+                PanelLabel { theme: settings.theme; secondary: true; font.pixelSize: 10; text: "\u203a"
+                             rotation: miniFormat.expanded ? 90 : 0
+                             Behavior on rotation { enabled: !settings.reduceMotion; NumberAnimation { duration: 250 } } }
+            }
+        }
+        Column {
+            objectName: "formatDetails"
+            visible: miniFormat.expanded
+            x: 12
+            width: miniFormat.width - 12
+            Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1) }
+            MiniRow { label: "Format"
+                      MiniMenu { objectName: "formatMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.audioFormatLabels : []
+                                 current: miniFormat.format.audioFormat
+                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "audioFormat", v) } }
+            MiniRow { label: "Quality"; visible: miniFormat.format.isMP3
+                      MiniMenu { objectName: "qualityMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.mp3QualityLabels : []
+                                 current: miniFormat.format.mp3Quality
+                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "mp3Quality", v) } }
+            MiniRow { label: "Sample rate"; visible: !miniFormat.format.isMP3
+                      MiniMenu { objectName: "sampleRateMenu"; items: settings.page ? settings.page.sampleRates : []
+                                 titleOf: (v) => settings.page ? settings.page.rateLabel(v) : ""
+                                 current: miniFormat.format.sampleRate
+                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "sampleRate", v) } }
+            MiniRow { label: "Bit depth"; visible: !miniFormat.format.isMP3
+                      MiniMenu { objectName: "bitDepthMenu"; items: settings.page ? settings.page.bitDepths : []
+                                 titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : ""
+                                 current: miniFormat.format.bitDepth
+                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "bitDepth", v) } }
+            MiniRow { label: "File"
+                      MiniMenu { objectName: "fileMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.fileFormatLabels : []
+                                 current: miniFormat.format.fileFormat
+                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "fileFormat", v) } }
+            MiniRow { label: "Add to filename"; isLast: !miniFormat.format.addToFileName && !miniFormat.several
+                      Switch { objectName: "addToFileNameSwitchCompact"; scale: 0.8; Binding on checked { value: miniFormat.format.addToFileName }
+                               onToggled: settings.page.setFormatField(miniFormat.index, "addToFileName", checked) } }
+            MiniRow { label: "Suffix format"; visible: miniFormat.format.addToFileName; isLast: !miniFormat.several
+                      MiniMenu { objectName: "suffixMenu"; items: [0, 1, 2]; titles: miniFormat.format.suffixLabels || []
+                                 current: miniFormat.format.suffixStyle
+                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "suffixStyle", v) } }
+            AbstractButton {
+                objectName: "removeFormatCompact"
+                visible: miniFormat.several
+                width: parent.width
+                height: removeLabel.implicitHeight + 16
+                onClicked: settings.page.removeFormat(miniFormat.index)
+                PanelLabel { id: removeLabel; theme: settings.theme; color: "#ff453a"; text: "Remove format"
+                             anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+        Rectangle { width: miniFormat.width; height: 1; color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1) }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+
+// The settings row of the session template both category panes show: the supplied template's copy
+// button (or the attached template's name) and "Use current session as template", which reads the
+// session open in Pro Tools; while a read runs, "Reading session…" in its place.
+SettingsRow {
+    id: templateRow
+    objectName: "ProToolsTemplateSettingsRow"
+    // The panes' service (SettingsPanesModel).
+    property QtObject panes
+    title: "Pro Tools session template"
+    Row {
+        spacing: 8
+        OrvinChromeButton {
+            objectName: "downloadTemplateButton"
+            visible: templateRow.panes !== null && templateRow.panes.templateItem === "download"
+            theme: templateRow.theme
+            text: "Orvin_template"
+            symbol: "arrow.down.circle"
+            ToolTip.text: "Copy the supplied Orvin template to Downloads so you can edit it."
+            ToolTip.visible: downloadHover.hovered
+            HoverHandler { id: downloadHover }
+            onClicked: templateRow.panes.downloadDefaultTemplate()
+        }
+        PanelLabel {
+            objectName: "templateName"
+            visible: templateRow.panes !== null && templateRow.panes.templateItem === "name"
+            width: 130
+            anchors.verticalCenter: parent.verticalCenter
+            theme: templateRow.theme
+            secondary: true
+            wrapMode: Text.NoWrap
+            elide: Text.ElideMiddle
+            horizontalAlignment: Text.AlignRight
+            text: templateRow.panes ? templateRow.panes.templateName : ""
+            ToolTip.text: text
+            ToolTip.visible: nameHover.hovered
+            HoverHandler { id: nameHover }
+        }
+        OrvinChromeButton {
+            objectName: "useCurrentSessionButton"
+            visible: templateRow.panes !== null && !templateRow.panes.isReading
+            theme: templateRow.theme
+            text: "Use current session as template"
+            symbol: "waveform"
+            ToolTip.text: "Save the session already open in Pro Tools as the template."
+            ToolTip.visible: useHover.hovered
+            HoverHandler { id: useHover }
+            onClicked: templateRow.panes.useCurrentSession()
+        }
+        Row {
+            objectName: "readingSession"
+            visible: templateRow.panes !== null && templateRow.panes.isReading
+            spacing: 6
+            BusyIndicator { width: 16; height: 16; running: parent.visible }
+            PanelLabel { theme: templateRow.theme; secondary: true; text: "Reading session\u2026"; anchors.verticalCenter: parent.verticalCenter }
+        }
+    }
+}
