@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
@@ -278,6 +279,11 @@ void AppContainer::buildExportScreen() {
     const auto start = RememberedFolders(*defaults).startFolder(FilePickerLocation::printFolder, given);
     return start ? QUrl::fromLocalFile(QString::fromStdString(start->string())) : QUrl();
   };
+  if (auto recents = std::dynamic_pointer_cast<RecentsManager>(process_.workers().recentsManager)) {
+    screen.recordRecent = [recents](const varda::protools::SessionInfo& session, int tracksCount) {
+      recents->record(session, AppState::exportScreen, static_cast<std::uint64_t>(std::max(tracksCount, 0)));
+    };
+  }
   exportScreen_ = std::make_unique<ExportSessionScreen>(std::move(screen));
 }
 

@@ -587,6 +587,9 @@ TEST_F(PanelExportProcessTest, TheFourAutomaticFavouritesAreListedAndPrintingTvM
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:TV Mix: done"));
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done"));
   EXPECT_EQ(run.errorLinesWith("Export: print started").size(), 1u) << run.errors;
+  // A print that went to the queue makes its session a recent one (written in the per-user file).
+  const std::string recents = readFile(base_ / "data" / "com.varda-co.orvin2" / "recents.orvinbin");
+  EXPECT_NE(recents.find("Song"), std::string::npos) << "the printed session is recorded as recent";
 
   // The helper bounced the one print of the job (the bounce takes the print's name, capitalised).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
