@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/Orvin2PanelUI/BenchApplication.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
@@ -40,20 +41,6 @@ QtObject {
 }
 )qml";
 
-// Made once and never destroyed: Qt's own globals go before the program's statics at exit, and an
-// application object destroyed after them crashes.
-QGuiApplication& application() {
-  if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "Orvin2PanelUIBench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("QT_QUICK_BACKEND", "software", 0);
-  ::setenv("QSG_RENDER_LOOP", "basic", 0);
-  static auto* app = new QGuiApplication(argc, argv);
-  return *app;
-}
-
 std::unique_ptr<QObject> make(QQmlEngine& engine, const char* qml) {
   QQmlComponent component(&engine);
   component.setData(qml, QUrl());
@@ -61,7 +48,7 @@ std::unique_ptr<QObject> make(QQmlEngine& engine, const char* qml) {
 }
 
 void BM_DashboardFirstFrame(benchmark::State& state) {
-  application();
+  benchsupport::panelBenchApplication();
   orvin2::PanelNavigation navigation;
   QQuickWindow window;
   window.resize(350, 765);

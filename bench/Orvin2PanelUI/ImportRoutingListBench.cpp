@@ -17,24 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/Orvin2PanelUI/BenchApplication.h"
 #include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
 #include "Platform/Defaults/Defaults.h"
 
 
 namespace {
-
-QGuiApplication& routingApplication() {
-  static int argc = 1;
-  static char name[] = "Orvin2PanelUIBench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("QT_QUICK_BACKEND", "software", 0);
-  ::setenv("QSG_RENDER_LOOP", "basic", 0);
-  static auto* app = QCoreApplication::instance() ? qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                                  : new QGuiApplication(argc, argv);
-  return *app;
-}
 
 struct RoutingRig {
   RoutingRig() {
@@ -69,7 +58,7 @@ struct RoutingRig {
 };
 
 void BM_RoutingListOnePick(benchmark::State& state) {
-  routingApplication();
+  benchsupport::panelBenchApplication();
   RoutingRig rig;
   const QString row = QString::fromStdString(rig.tracks[rig.tracks.size() / 2].id.text());
   const QVariantMap routes[] = {{{"name", "Bus 1"}, {"type", "bus"}}, {{"name", "Bus 2"}, {"type", "bus"}}};
@@ -79,7 +68,7 @@ void BM_RoutingListOnePick(benchmark::State& state) {
 BENCHMARK(BM_RoutingListOnePick)->Unit(benchmark::kMillisecond);
 
 void BM_RoutingListFirstFrame(benchmark::State& state) {
-  routingApplication();
+  benchsupport::panelBenchApplication();
   RoutingRig rig;
   for (auto _ : state) {
     QQmlEngine engine;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Orvin2PanelUI/BenchApplication.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/SharedViews/Export/PrintsListScreen.h"
 #include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
@@ -22,20 +23,6 @@
 // The panel's QML module is imported once for the program, beside the dashboard's benchmark.
 
 namespace {
-
-// Made once and never destroyed: Qt's own globals go before the program's statics at exit. The
-// first of this program's Qt benchmarks to run makes it; the others find it.
-QGuiApplication& printsListApplication() {
-  if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "Orvin2PanelUIBench";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("QT_QUICK_BACKEND", "software", 0);
-  ::setenv("QSG_RENDER_LOOP", "basic", 0);
-  static auto* app = new QGuiApplication(argc, argv);
-  return *app;
-}
 
 // Under CTest the list is short, so the smoke run stays quick.
 int printCount() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr ? 50 : 1000; }
@@ -61,7 +48,7 @@ orvin2::ExportData manyPrints(int count) {
 }
 
 void BM_PrintsListRebuildAfterRename(benchmark::State& state) {
-  printsListApplication();
+  benchsupport::panelBenchApplication();
   orvin2::ProToolsExportSessionViewModel model;
   model.restore(manyPrints(printCount()));
   orvin2::PrintsListScreen screen(model);
@@ -76,7 +63,7 @@ void BM_PrintsListRebuildAfterRename(benchmark::State& state) {
 BENCHMARK(BM_PrintsListRebuildAfterRename)->Unit(benchmark::kMillisecond);
 
 void BM_PrintsListScrollOneScreen(benchmark::State& state) {
-  printsListApplication();
+  benchsupport::panelBenchApplication();
   orvin2::ProToolsExportSessionViewModel model;
   model.restore(manyPrints(printCount()));
   orvin2::PrintsListScreen screen(model);

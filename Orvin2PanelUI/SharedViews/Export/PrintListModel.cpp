@@ -76,52 +76,13 @@ QList<int> changedRoles(const Row& before, const Row& after) {
 
 }  // namespace
 
-PrintListModel::PrintListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-int PrintListModel::indexOf(const platform::Uuid& id) const {
-  const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.id == id; });
-  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
-}
+PrintListModel::PrintListModel(QObject* parent) : KeyedRowsModel(parent) {}
 
 void PrintListModel::apply(std::vector<PrintListRow> next) {
-  const int countBefore = count();
-  // Removals, from the end so the rows still to look at keep their places.
-  for (int i = count() - 1; i >= 0; --i) {
-    const bool kept = std::any_of(next.begin(), next.end(), [&](const Row& row) { return row.id == rows_[i].id; });
-    if (kept) continue;
-    beginRemoveRows(QModelIndex(), i, i);
-    rows_.erase(rows_.begin() + i);
-    endRemoveRows();
-  }
-  // Now every old row is in `next`: walk the new order.
-  for (int i = 0; i < static_cast<int>(next.size()); ++i) {
-    Row& wanted = next[i];
-    int at = -1;
-    for (int j = i; j < count(); ++j) {
-      if (rows_[j].id == wanted.id) {
-        at = j;
-        break;
-      }
-    }
-    if (at < 0) {
-      beginInsertRows(QModelIndex(), i, i);
-      rows_.insert(rows_.begin() + i, std::move(wanted));
-      endInsertRows();
-      continue;
-    }
-    if (at != i) {
-      beginMoveRows(QModelIndex(), at, at, QModelIndex(), i);
-      std::rotate(rows_.begin() + i, rows_.begin() + at, rows_.begin() + at + 1);
-      endMoveRows();
-    }
-    if (rows_[i] == wanted) continue;
-    const QList<int> roles = changedRoles(rows_[i], wanted);
-    if (roles.isEmpty()) continue;
-    rows_[i] = std::move(wanted);
-    const QModelIndex changed = index(i);
-    emit dataChanged(changed, changed, roles);
-  }
-  if (count() != countBefore) emit countChanged();
+  const bool resized = applyKeyed(std::move(next), [](const Row& before, const Row& after) {
+    return before == after ? QList<int>() : changedRoles(before, after);
+  });
+  if (resized) emit countChanged();
 }
 
 int PrintListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }

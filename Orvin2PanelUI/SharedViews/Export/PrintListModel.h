@@ -11,13 +11,13 @@
 // GUI thread only.
 #pragma once
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <vector>
 
+#include "Orvin2PanelUI/ViewHelperKit/KeyedRowsModel.h"
 #include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {
@@ -70,7 +70,7 @@ struct PrintListRow {
   friend bool operator==(const PrintListRow&, const PrintListRow&) = default;
 };
 
-class PrintListModel : public QAbstractListModel {
+class PrintListModel : public KeyedRowsModel<PrintListRow> {
   Q_OBJECT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -123,10 +123,6 @@ class PrintListModel : public QAbstractListModel {
   // then walks the new order inserting new ids, moving known ones into place and announcing
   // the roles that changed on rows that stayed.
   void apply(std::vector<PrintListRow> next);
-  const std::vector<PrintListRow>& rows() const { return rows_; }
-  int count() const { return static_cast<int>(rows_.size()); }
-  // The row of the print with this id; -1 when there is none.
-  int indexOf(const platform::Uuid& id) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -134,9 +130,6 @@ class PrintListModel : public QAbstractListModel {
 
  signals:
   void countChanged();
-
- private:
-  std::vector<PrintListRow> rows_;
 };
 
 }  // namespace orvin2

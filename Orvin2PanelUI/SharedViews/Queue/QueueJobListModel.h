@@ -8,25 +8,27 @@
 // GUI thread only.
 #pragma once
 
-#include <QAbstractListModel>
 #include <QVariantMap>
 
 #include <vector>
 
+#include "Orvin2PanelUI/ViewHelperKit/KeyedRowsModel.h"
 #include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {
 
-class QueueJobListModel : public QAbstractListModel {
+// One card's values, by role name (the names are QueueJobListModel::roleNames()'s).
+struct QueueJobRow {
+  platform::Uuid id;
+  QVariantMap values;
+};
+
+class QueueJobListModel : public KeyedRowsModel<QueueJobRow> {
   Q_OBJECT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
-  // One card's values, by role name (the names are roleNames()'s).
-  struct Row {
-    platform::Uuid id;
-    QVariantMap values;
-  };
+  using Row = QueueJobRow;
 
   explicit QueueJobListModel(QObject* parent = nullptr);
 
@@ -35,10 +37,6 @@ class QueueJobListModel : public QAbstractListModel {
 
   // Brings the list to `next` (ids unique) without a reset.
   void apply(std::vector<Row> next);
-  const std::vector<Row>& rows() const { return rows_; }
-  int count() const { return static_cast<int>(rows_.size()); }
-  // The row of job `id`; -1 when there is none.
-  int indexOf(const platform::Uuid& id) const;
   // A row's value by role name; invalid when out of range.
   Q_INVOKABLE QVariant value(int row, const QString& key) const;
 
@@ -48,9 +46,6 @@ class QueueJobListModel : public QAbstractListModel {
 
  signals:
   void countChanged();
-
- private:
-  std::vector<Row> rows_;
 };
 
 }  // namespace orvin2
