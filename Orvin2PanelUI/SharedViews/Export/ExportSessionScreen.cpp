@@ -62,9 +62,7 @@ void ExportSessionScreen::appear() {
     dependencies.commit = makeSink();
     model_.attach(std::move(dependencies));
   }
-  [](QPointer<ProToolsExportSessionViewModel> model) -> QCoro::Task<void> {
-    if (model) co_await model->loadSession();
-  }(&model_);
+  model_.reload();
 }
 
 QString ExportSessionScreen::statusText(int page) const {

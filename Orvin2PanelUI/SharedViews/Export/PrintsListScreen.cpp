@@ -69,13 +69,15 @@ bool isRanged(const Print& print) {
   return print.markerRange.has_value() || !print.startTime.empty() || !print.stopTime.empty();
 }
 
-// The row of one print, with what the list knows of the screen's state.
-PrintListRow rowOf(const ProToolsExportSessionViewModel& model, const Print& print, const std::string& projectFormat) {
+// The row of one print, with what the list knows of the screen's state; `warnings` is the model's
+// printWarningInputs(), read once for all rows.
+PrintListRow rowOf(const ProToolsExportSessionViewModel& model, const Print& print, const std::string& projectFormat,
+                   const WarningInputs& warnings) {
   const long long selectedCount = static_cast<long long>(model.selectedPrintIDs().size());
   const auto heard = model.heardTrackNames(print);
   const auto projectSource = model.settings().mixSource;
   const auto effective = PrintSourceOptions::effective(print, projectSource);
-  const auto warning = model.mixSourceWarning(print);
+  const auto warning = mixSourceWarning(print, warnings);
   const auto badge = PrintRowTexts::badge(print);
   const auto range = PrintRowTexts::range(print);
 
@@ -143,11 +145,12 @@ PrintsListScreen::~PrintsListScreen() = default;
 
 std::vector<PrintListRow> PrintsListScreen::rows(const ProToolsExportSessionViewModel& model) {
   const std::string projectFormat = PrintRowTexts::projectAudioFormatSummary(model.settings().formats);
+  const WarningInputs warnings = model.printWarningInputs();
   std::vector<PrintListRow> result;
   result.reserve(model.prints().size());
   for (const bool favorites : {true, false}) {
     for (const Print& print : model.prints()) {
-      if (print.favorite == favorites) result.push_back(rowOf(model, print, projectFormat));
+      if (print.favorite == favorites) result.push_back(rowOf(model, print, projectFormat, warnings));
     }
   }
   return result;
@@ -271,9 +274,7 @@ void PrintsListScreen::beginCreate() { model_.beginCreate(); }
 
 void PrintsListScreen::reload() {
   model_.clearSessionPrints();
-  [](QPointer<ProToolsExportSessionViewModel> model) -> QCoro::Task<void> {
-    if (model) co_await model->loadSession();
-  }(&model_);
+  model_.reload();
 }
 
 bool PrintsListScreen::catchesDelete() const {

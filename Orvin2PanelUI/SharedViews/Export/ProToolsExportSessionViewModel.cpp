@@ -94,11 +94,13 @@ void ProToolsExportSessionViewModel::applyOpenSessionMirror() {
   publishOpenSession(deps_->sessionManager->currentSession());
 }
 
-void ProToolsExportSessionViewModel::reload() { [](QPointer<ProToolsExportSessionViewModel> self) -> QCoro::Task<void> {
+void ProToolsExportSessionViewModel::reload() {
+  [](QPointer<ProToolsExportSessionViewModel> self) -> QCoro::Task<void> {
     if (!self) co_return;
     QCoro::Task<void> loading = self->loadSession();
     co_await loading;
-  }(this); }
+  }(this);
+}
 
 bool ProToolsExportSessionViewModel::isSameLoad(const QPointer<ProToolsExportSessionViewModel>& self,
                                                 std::uint64_t generation) const {
@@ -379,7 +381,8 @@ std::set<std::string> ProToolsExportSessionViewModel::liveCategoryIDs() const {
 
 QStringList ProToolsExportSessionViewModel::mixSourceWarningTexts() const {
   QStringList texts;
-  for (const auto& warning : mixSourceWarnings()) texts.push_back(QString::fromStdString(warning));
+  // The warnings refreshDerived() keeps; it announces mixSourceWarningsChanged when they change.
+  for (const auto& warning : lastWarnings_) texts.push_back(QString::fromStdString(warning));
   return texts;
 }
 

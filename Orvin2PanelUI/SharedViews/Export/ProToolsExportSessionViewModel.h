@@ -246,6 +246,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   // --- Warnings ---
   std::optional<std::string> printabilityWarning(const Print& print) const;
   std::optional<std::string> mixSourceWarning(const Print& print) const;
+  // What one print's warnings read (the others' prints left out), for building many rows at once.
+  WarningInputs printWarningInputs() const { return warningInputs(false); }
   std::optional<std::string> projectMixSourceWarning() const;
   std::vector<std::string> mixSourceWarnings() const;
   std::optional<std::string> printDisabledReason() const;

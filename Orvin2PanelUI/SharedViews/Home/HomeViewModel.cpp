@@ -360,7 +360,10 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
     const auto file = firstClipFile(track);
     const auto lane = laneCategories.find(track.name);
     const auto verdict = verdictOf(file);
-    lanes.push_back({{track.name, lane != laneCategories.end() ? lane->second : categoryOf(file),
+    lanes.push_back({{track.name,
+                      lane != laneCategories.end()
+                          ? lane->second
+                          : RecognizedCategory::make(verdict, defaults.categories, defaults.naming.colourStyle),
                       SessionIntakeRules::clipPlacements(track.clips)},
                      verdict ? verdict->instruments : std::vector<std::string>{}});
   }

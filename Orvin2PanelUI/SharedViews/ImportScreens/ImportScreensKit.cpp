@@ -6,7 +6,6 @@
 #include "Orvin2PanelUI/Components/Routing/RouteValues.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingListTexts.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingRowRules.h"
-#include "Orvin2PanelUI/SharedViews/ImportScreens/SessionSettingsNotices.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/ZoomPanelRules.h"
 #include "VardaProToolsKit/Models/TrackType.h"
 
@@ -76,30 +75,6 @@ QVariantMap ImportScreensKit::routingWords(int destinationKind) const {
           {"statusNoun", text(words.statusNoun)}};
 }
 
-QString ImportScreensKit::routingStatus(int destinationKind, int unanswered, int tracks) const {
-  return QString::fromStdString(RoutingListTexts::statusLine(kindAt(destinationKind),
-                                                             static_cast<std::size_t>(std::max(0, unanswered)),
-                                                             static_cast<std::size_t>(std::max(0, tracks))));
-}
-
-QString ImportScreensKit::presetSummary(int presets, const QString& folderName) const {
-  return QString::fromStdString(
-      RoutingListTexts::presetSummary(static_cast<std::size_t>(std::max(0, presets)), folderName.toStdString()));
-}
-
-QString ImportScreensKit::templateSummary(int audioTracks) const {
-  return QString::fromStdString(RoutingListTexts::templateSummary(static_cast<std::size_t>(std::max(0, audioTracks))));
-}
-
-double ImportScreensKit::categoryColor(int colourStyle, double ownArgb) const {
-  return RoutingListTexts::categoryColor(caseAt(colourStyle, ColourStyle::none), static_cast<std::uint32_t>(ownArgb));
-}
-
-QString ImportScreensKit::substitutionHelp(const QString& requested, const QVariant& resolved) const {
-  const auto route = routevalues::fromVariant(resolved).value_or(RouteOutput{});
-  return QString::fromStdString(RoutingListTexts::substitutionHelp(requested.toStdString(), route));
-}
-
 QString ImportScreensKit::importAtLabel(int importType) const {
   static const char* const labels[] = {"Session Start", "Selection", "Marker", "Spot"};
   return importType >= 0 && importType < 4 ? QString::fromUtf8(labels[importType]) : QString();
@@ -120,26 +95,6 @@ QString ImportScreensKit::anchorTitle(const QString& name, int kind) const {
 int ImportScreensKit::zoomTicks(bool vertical, double lower, double upper, double previous, double value) const {
   return vertical ? ZoomPanelRules::verticalTicks(lower, upper, previous, value)
                   : ZoomPanelRules::horizontalTicks(lower, upper, previous, value);
-}
-
-QVariantMap ImportScreensKit::sampleRateNotice(const QVariantMap& facts) const {
-  SessionSettingsNotices::RateFacts rates;
-  rates.sessionSampleRate = facts.value("sessionSampleRate").toLongLong();
-  for (const QVariant& rate : facts.value("divergentRates").toList()) rates.divergentRates.push_back(rate.toLongLong());
-  rates.divergentFileCount = facts.value("divergentFileCount").toLongLong();
-  rates.operation = caseAt(facts.value("operation").toInt(), SessionSettingsNotices::Operation::default_);
-  const bool warns = SessionSettingsNotices::warnsOf(rates);
-  const std::string message =
-      warns ? SessionSettingsNotices::hazardMessage(rates) : SessionSettingsNotices::conversionMessage(rates);
-  return {{"text", QString::fromStdString(message)}, {"warns", warns}};
-}
-
-QString ImportScreensKit::prefillFallbackMessage(const QVariantList& fallbacks) const {
-  if (fallbacks.isEmpty()) return {};
-  const QVariantMap first = fallbacks.front().toMap();
-  const auto resolved = routevalues::fromVariant(first.value("resolved")).value_or(RouteOutput{});
-  return QString::fromStdString(SessionSettingsNotices::prefillFallbackMessage(
-      static_cast<std::size_t>(fallbacks.size()), first.value("requested").toString().toStdString(), resolved));
 }
 
 }  // namespace orvin2

@@ -35,11 +35,6 @@ class ImportScreensKit : public QObject {
 
   // {"title", "instructions", "columnHeading", "statusNoun"} of a destination kind.
   Q_INVOKABLE QVariantMap routingWords(int destinationKind) const;
-  Q_INVOKABLE QString routingStatus(int destinationKind, int unanswered, int tracks) const;
-  Q_INVOKABLE QString presetSummary(int presets, const QString& folderName) const;
-  Q_INVOKABLE QString templateSummary(int audioTracks) const;
-  Q_INVOKABLE double categoryColor(int colourStyle, double ownArgb) const;
-  Q_INVOKABLE QString substitutionHelp(const QString& requested, const QVariant& resolved) const;
 
   // The placement card's own labels: "Session Start", "Selection", "Marker", "Spot" by
   // ImportationType index; "Top of Session", ..., "Below a Track" by PlaceTracksType index.
@@ -51,12 +46,6 @@ class ImportScreensKit : public QObject {
 
   // The zoom sliders' ticks for a change from `previous` to `value` (ZoomPanelRules).
   Q_INVOKABLE int zoomTicks(bool vertical, double lower, double upper, double previous, double value) const;
-
-  // The sample-rate notice for {"sessionSampleRate", "divergentRates", "divergentFileCount",
-  // "operation"}: {"text", "warns"} (warns: shown as a warning rather than plain text).
-  Q_INVOKABLE QVariantMap sampleRateNotice(const QVariantMap& facts) const;
-  // The fallback sentence for a list of {"requested", "resolved": route}; empty for none.
-  Q_INVOKABLE QString prefillFallbackMessage(const QVariantList& fallbacks) const;
 };
 
 }  // namespace orvin2

@@ -63,8 +63,7 @@ ImportSessionSettingsScreen::ImportSessionSettingsScreen(Dependencies dependenci
   auto& model = model_;
   const auto reshow = [this] {
     if (!shown_) return;
-    emit shownChanged();
-    tracksChanged();
+    tracksChanged();  // announces shownChanged once the rows are rebuilt
   };
   for (auto signal : {&ProToolsImportSessionViewModel::selectedRoutesChanged,
                       &ProToolsImportSessionViewModel::routingSelectionChanged,
@@ -136,8 +135,7 @@ void ImportSessionSettingsScreen::appear() {
   runAnchorRead(false);
   if (model_.placeTracksType() == PlaceTracksType::belowATrack) runAnchorRead(true);
   emit sessionShown();
-  emit shownChanged();
-  tracksChanged();
+  tracksChanged();  // announces shownChanged once the rows are rebuilt
 }
 
 void ImportSessionSettingsScreen::disappear() {

@@ -84,6 +84,7 @@ void GridlineItem::setTempo(const Tempo& tempo) {
   }
 }
 void GridlineItem::setGridDivision(const GridDivision& division) {
+  if (division == inputs_.gridDivision) return;
   inputs_.gridDivision = division;
   markDirty(false, true);
 }

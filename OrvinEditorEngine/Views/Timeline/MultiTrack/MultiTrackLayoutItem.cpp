@@ -7,7 +7,6 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
-#include <QSGRendererInterface>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "Platform/Logging/Logger.h"
 
 namespace orvin::editor {
@@ -277,11 +277,7 @@ ResolvedWaveformBackend MultiTrackLayoutItem::chooseWaveformBackend(
   return resolved;
 }
 
-bool MultiTrackLayoutItem::isGpuAvailable() const {
-  const QQuickWindow* shown = window();
-  return shown != nullptr && shown->rendererInterface() != nullptr &&
-         QSGRendererInterface::isApiRhiBased(shown->rendererInterface()->graphicsApi());
-}
+bool MultiTrackLayoutItem::isGpuAvailable() const { return WaveformOverlayItem::isGpuAvailable(window()); }
 
 void MultiTrackLayoutItem::requestZoomToSelection(std::int64_t tick) {
   if (tick == lastZoomTick_) return;

@@ -147,12 +147,14 @@ void TimeRulerItem::paintMusicalTicks(QPainter& painter) {
   const auto ticks = TimeRuler::musicalTicks(contentX_, width(), controller_.pointsPerSecond, tempo_, musicalSpacing);
   const QColor secondary = dark_ ? QColor(255, 255, 255, 140) : QColor(0, 0, 0, 128);
   const QColor tertiary = dark_ ? QColor(255, 255, 255, 64) : QColor(0, 0, 0, 66);
+  const QFont barFont = labelFont(true);
+  const QFont beatFont = labelFont(false);
   QPainterPath bars;
   QPainterPath beats;
   for (const auto& tick : ticks) {
     const double length = tick.isBar ? kBarTickLength : kBeatTickLength;
     (tick.isBar ? bars : beats).addRect(QRectF(tick.x, h - 1 - length, 1, length));
-    painter.setFont(labelFont(tick.isBar));
+    painter.setFont(tick.isBar ? barFont : beatFont);
     painter.setPen(tick.isBar ? secondary : tertiary);
     painter.drawText(QPointF(tick.x + kLabelOffset, kLabelTop + 9), QString::fromStdString(tick.label));
   }
