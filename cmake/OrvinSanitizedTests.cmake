@@ -4,7 +4,10 @@
 # that build runs the programs where memory and threading faults hide: whole processes talking over
 # real sockets, everything that parses outside input, and the concurrent code. Every fuzz target's
 # seed corpus is replayed there too (orvin_add_fuzz_target adds them). The ci build runs every test
-# program; the README names the programs left out here.
+# program; the README names the programs left out here. Nothing here needs the assembled plug-in
+# bundle: it carries the panel library, whose screens are most of a cold build, and the programs
+# that run the bundle (the plug-in host's, the panel probe's, the panel's whole-process runs) drive
+# parts whose sockets, wire and launcher the kit's programs below already run sanitized.
 set(ORVIN_SANITIZED_TEST_PROGRAMS
   # whole processes
   E2EScriptingTests
@@ -14,10 +17,8 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   E2ETemplateReadingProcessTests
   E2EWorkstationAutomationTests
   StandInsProToolsProcessTests
-  PluginHostTests
   AAXPanelTests
   AAXPanelLauncherBundleTests
-  E2EPanelProbeProcessTests
   E2EQueueProcessTests
   E2EExportProcessTests
   # parsing outside input

@@ -17,6 +17,14 @@ namespace orvin2::e2e {
 
 inline const fs::path kStandInBundle = PROTOOLS_STANDIN_BUNDLE;
 
+// The stand-in's switches for an export run: no interface delays, offline bounces at once.
+inline nlohmann::json quickExportSwitches() {
+  return {{"bounce", {{"dialogOpenDelayMs", 0}, {"minimumProgressMs", 0}}},
+          {"ioSetupOpenDelayMs", 0},
+          {"scrollToTrackOpenDelayMs", 0},
+          {"searchOutputsOpenDelayMs", 0}};
+}
+
 class HelperBesideStandInTest : public HelperProcessTest {
  protected:
   void TearDown() override {

@@ -1,0 +1,138 @@
+// The product as a person runs it: the plug-in host opens the panel from the assembled plug-in
+// bundle, whose client installs and starts the real helper beside the real stand-in program.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <thread>
+
+#include "Orvin2Shared/Models/Export/ExportCategory.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
+#include "Platform/Coding/JsonCoding.h"
+#include "Platform/Defaults/Defaults.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "tests/StandIns/PluginHost/PluginHostProcess.h"
+#include "tests/StandIns/ProTools/WavFiles.h"
+#include "tests/Support/ProgramsRunningFrom.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
+
+namespace orvin2::e2e {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr std::int64_t kClipFrames = 2 * kRate;
+
+// The whole system as a person runs it: the plug-in host opens the panel from the plug-in bundle,
+// whose client installs and starts the helper, beside the stand-in with a session of the four
+// folders the default template's automatic favourites name; the settings name the default
+// template (its factory setting) and one export category per folder. The export screen lists the
+// four automatic favourites; "TV Mix" selected and printed makes one export job, shows the
+// processing screen, and the helper delivers the bounce.
+class PanelExportProcessTest : public HelperBesideStandInTest {
+ protected:
+  static constexpr const char* kFolders[] = {"ACCAPPELLA", "INSTRUMENTAL", "LV BUSS", "LV FX"};
+
+  void SetUp() override {
+    HelperBesideStandInTest::SetUp();
+    auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
+    for (const char* folder : kFolders) {
+      const std::string name = folder;
+      song.tracks.push_back(standin::StandInTrack{.id = name, .name = name, .type = "TT_BasicFolder", .format = "TF_Stereo"});
+      const std::string member = name + " Lead";
+      const fs::path file = song.audioFolder() / (member + ".wav");
+      standin::testing::writeWav(file, kRate, 1, kClipFrames, 0.1f);
+      song.tracks.push_back(standin::StandInTrack{.id = member, .name = member, .parent = name});
+      song.files.push_back(standin::StandInAudioFile{.id = member, .path = file, .frames = kClipFrames});
+      song.clips.push_back(standin::StandInClip{
+          .id = member, .name = member, .fileId = member, .track = member, .start = 0, .sourceEnd = kClipFrames});
+    }
+    song.save();
+    startStandIn(base_ / "Song", quickExportSwitches());
+
+    platform::Defaults settings("com.varda-co.orvin2");
+    platform::Array categories;
+    int number = 0;
+    for (const char* folder : kFolders) {
+      ExportCategory category;
+      category.id = "category-" + std::to_string(++number);
+      category.categoryName = folder;
+      category.folders = {folder};
+      categories.push_back(category.encode());
+    }
+    const std::string json = platform::JsonCoding::write(platform::Value(std::move(categories)));
+    settings.set("Orvin2.settings.exportCategories", platform::Value(platform::Data(json.begin(), json.end())));
+    settings.set("Orvin2.settings.exportCategorySourceMode", platform::Value("folders"));
+  }
+
+  void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
+
+  // plugin-host open on the product bundle with these steps.
+  static testsupport::PluginHostRun open(const std::vector<std::string>& steps) {
+    std::vector<std::string> arguments{"open", "--bundle", ORVIN_PRODUCT_BUNDLE, "--size", "900x800"};
+    for (const std::string& step : steps) {
+      arguments.push_back("--step");
+      arguments.push_back(step);
+    }
+    return testsupport::RunPluginHost(arguments);
+  }
+
+  // A first opening installs the helper from the bundle; the user then trusts it.
+  void installAndTrustHelper() {
+    open({"wait-for:AccessibilityGateView"});
+    testsupport::StopProgramsRunningFrom(base_ / "data");
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(base_ / "data", error)) {
+      if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
+        platform::AccessibilityTrust::grant(entry.path());
+        return;
+      }
+    }
+    FAIL() << "the panel installed no helper";
+  }
+
+  // The files of the session folder, recursively, whose lower-cased names contain `text`.
+  std::vector<fs::path> sessionFilesNamed(const std::string& text) const {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(base_ / "Song", error)) {
+      std::string name = entry.path().filename().string();
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (entry.is_regular_file() && name.find(text) != std::string::npos) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+};
+
+TEST_F(PanelExportProcessTest, TheFourAutomaticFavouritesAreListedAndPrintingTvMixSendsOneJob) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Instrumental",
+            "wait-for:printRow:TV Mix", "wait-for:printRow:Full Mix",
+            // The rows show while the session's routes are still being read; the job is built after.
+            "wait:4000", "click:select:TV Mix", "wait:800",
+            "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:TV Mix: done"));
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done"));
+  EXPECT_EQ(run.errorLinesWith("Export: print started").size(), 1u) << run.errors;
+  // A print that went to the queue makes its session a recent one (written in the per-user file).
+  const std::string recents = readFile(base_ / "data" / "com.varda-co.orvin2" / "recents.orvinbin");
+  EXPECT_NE(recents.find("Song"), std::string::npos) << "the printed session is recorded as recent";
+
+  // The helper bounced the one print of the job (the bounce takes the print's name, capitalised).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (sessionFilesNamed("tv mix").empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  std::string helperLog;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(logsFolder(), error)) helperLog += readFile(entry.path());
+  EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog << run.errors;
+}
+
+}  // namespace
+}  // namespace orvin2::e2e
