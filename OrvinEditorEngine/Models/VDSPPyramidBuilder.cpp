@@ -5,18 +5,35 @@
 #include <utility>
 
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/PyramidArrayPool.h"
 
 namespace orvin::editor {
 
-VDSPPyramidBuilder::VDSPPyramidBuilder(std::int64_t baseBinSize, bool computesRMS)
-    : baseBinSize_(baseBinSize), computesRMS_(computesRMS) {}
+VDSPPyramidBuilder::VDSPPyramidBuilder(std::int64_t baseBinSize, bool computesRMS,
+                                       std::shared_ptr<PyramidArrayPool> arrays)
+    : baseBinSize_(baseBinSize), computesRMS_(computesRMS), arrays_(std::move(arrays)) {}
+
+namespace {
+
+// Gives `values` room for `count`, from the pool while it holds nothing yet.
+void makeRoom(std::vector<float>& values, std::size_t count, PyramidArrayPool* arrays) {
+  if (values.capacity() >= count) return;
+  if (arrays != nullptr && values.empty()) {
+    arrays->giveBack(std::move(values));
+    values = arrays->take(count);
+    return;
+  }
+  values.reserve(count);
+}
+
+}  // namespace
 
 void VDSPPyramidBuilder::reserveCapacity(std::int64_t binCount) {
   if (binCount <= 0) return;
   const auto count = static_cast<std::size_t>(binCount);
-  mins_.reserve(count);
-  maxs_.reserve(count);
-  if (computesRMS_) rms_.reserve(count);
+  makeRoom(mins_, count, arrays_.get());
+  makeRoom(maxs_, count, arrays_.get());
+  if (computesRMS_) makeRoom(rms_, count, arrays_.get());
 }
 
 void VDSPPyramidBuilder::append(std::span<const float> samples) {
@@ -153,7 +170,8 @@ std::shared_ptr<const PeakPyramid> VDSPPyramidBuilder::makePyramid() {
     emitBin(remainder_);
     remainder_.clear();
   }
-  return std::make_shared<const PeakPyramid>(std::move(mins_), std::move(maxs_), std::move(rms_), baseBinSize_);
+  return std::make_shared<const PeakPyramid>(std::move(mins_), std::move(maxs_), std::move(rms_), baseBinSize_,
+                                             arrays_);
 }
 
 }  // namespace orvin::editor

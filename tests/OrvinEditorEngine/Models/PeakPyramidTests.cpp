@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/PyramidArrayPool.h"
 #include "OrvinEditorEngine/Models/VDSPPyramidBuilder.h"
 
 namespace orvin::editor {
@@ -160,6 +162,50 @@ TEST(VDSPPyramidBuilderTest, WithoutRmsEveryLevelLeavesItEmpty) {
   const auto nothing = empty.makePyramid();
   ASSERT_EQ(nothing->levelCount(), 1u);
   EXPECT_EQ(nothing->binCount(0), 0u);
+}
+
+TEST(PyramidArrayPoolTest, KeepsRoomWithinItsLimitAndHandsItOutToFittingRequests) {
+  PyramidArrayPool pool(100 * 1024);
+  std::vector<float> large = pool.take(10'000);
+  EXPECT_GE(large.capacity(), 10'000u);
+  large.assign(10'000, 1.0f);
+  const float* room = large.data();
+  pool.giveBack(std::move(large));
+  EXPECT_EQ(pool.bytesKept(), 40'000u);
+
+  EXPECT_NE(pool.take(4'000).data(), room) << "a request under half the room takes a new array";
+  const std::vector<float> again = pool.take(9'000);
+  EXPECT_EQ(again.data(), room);
+  EXPECT_TRUE(again.empty()) << "the old values are gone";
+  EXPECT_EQ(pool.bytesKept(), 0u);
+
+  pool.giveBack(pool.take(20'000));
+  pool.giveBack(pool.take(10'000));  // 80,000 + 40,000 bytes: past the limit, freed
+  pool.giveBack(pool.take(100));     // too small to keep
+  EXPECT_EQ(pool.bytesKept(), 80'000u);
+}
+
+// A pyramid built into a dropped pyramid's arrays holds exactly the bins of one built without a
+// pool: nothing of the old values shows through, on any level.
+TEST(PyramidArrayPoolTest, PyramidsBuiltIntoRecycledArraysEqualFreshOnes) {
+  const auto pool = std::make_shared<PyramidArrayPool>();
+  const auto build = [](std::shared_ptr<PyramidArrayPool> arrays, const std::vector<float>& samples) {
+    VDSPPyramidBuilder builder(8, true, std::move(arrays));
+    builder.reserveCapacity(static_cast<std::int64_t>(samples.size() / 8 + 1));
+    builder.append(samples);
+    return builder.makePyramid();
+  };
+  std::vector<float> loud(80'000, 5.0f);
+  loud[12'345] = -7.0f;
+  auto first = build(pool, loud);
+  const float* firstBase = first->mins(0).data();
+  first.reset();
+  ASSERT_GT(pool->bytesKept(), 0u);
+
+  const std::vector<float> quiet = ramp(70'000);
+  const auto recycled = build(pool, quiet);
+  EXPECT_EQ(recycled->mins(0).data(), firstBase) << "the base bins reuse the dropped pyramid's room";
+  EXPECT_EQ(recycled->levels(), build(nullptr, quiet)->levels());
 }
 
 }  // namespace
