@@ -135,6 +135,26 @@ void VDSPPyramidBuilder::pushBin(float low, float high, float squares, std::size
   if (computesRMS_) rms_.push_back(std::sqrt(squares / static_cast<float>(count)));
 }
 
+// Each channel takes its own pass over a bin, the second reading it from the nearest cache: reducing
+// both channels in one pass needs more vector registers than the processor has, and the running
+// sum that spills to memory then holds every step up; alone, a channel's bin runs as fast as its
+// arithmetic allows.
+template <int channel>
+void VDSPPyramidBuilder::reduceChannelBin(const float* bin, std::size_t binSize, std::size_t whole) {
+  BinReduction reduction(bin[channel]);
+  // Sixteen interleaved samples are eight frames; de-interleaving them in registers gives the
+  // channel the same two vectors the plain path loads from a split copy.
+  for (std::size_t i = 0; i < whole; i += 8) {
+    const float* at = bin + 2 * i;
+    const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
+    reduction.addEight(__builtin_shufflevector(v0, v1, channel, channel + 2, channel + 4, channel + 6),
+                       __builtin_shufflevector(v2, v3, channel, channel + 2, channel + 4, channel + 6));
+  }
+  float low = 0, high = 0, squares = 0;
+  reduction.finish(bin + 2 * whole + channel, binSize - whole, 2, low, high, squares);
+  pushBin(low, high, squares, binSize);
+}
+
 std::size_t VDSPPyramidBuilder::appendStereoBins(VDSPPyramidBuilder& left, VDSPPyramidBuilder& right,
                                                  const float* interleaved, std::size_t frames) {
   if (!left.remainder_.empty() || !right.remainder_.empty() || left.baseBinSize_ != right.baseBinSize_ ||
@@ -146,21 +166,8 @@ std::size_t VDSPPyramidBuilder::appendStereoBins(VDSPPyramidBuilder& left, VDSPP
   std::size_t taken = 0;
   for (; taken + binSize <= frames; taken += binSize) {
     const float* bin = interleaved + 2 * taken;
-    BinReduction leftBin(bin[0]);
-    BinReduction rightBin(bin[1]);
-    // Sixteen interleaved samples are eight frames; de-interleaving them in registers gives each
-    // channel the same two vectors the plain path loads from a split copy.
-    for (std::size_t i = 0; i < whole; i += 8) {
-      const float* at = bin + 2 * i;
-      const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
-      leftBin.addEight(__builtin_shufflevector(v0, v1, 0, 2, 4, 6), __builtin_shufflevector(v2, v3, 0, 2, 4, 6));
-      rightBin.addEight(__builtin_shufflevector(v0, v1, 1, 3, 5, 7), __builtin_shufflevector(v2, v3, 1, 3, 5, 7));
-    }
-    float low = 0, high = 0, squares = 0;
-    leftBin.finish(bin + 2 * whole, binSize - whole, 2, low, high, squares);
-    left.pushBin(low, high, squares, binSize);
-    rightBin.finish(bin + 2 * whole + 1, binSize - whole, 2, low, high, squares);
-    right.pushBin(low, high, squares, binSize);
+    left.reduceChannelBin<0>(bin, binSize, whole);
+    right.reduceChannelBin<1>(bin, binSize, whole);
   }
   return taken;
 }

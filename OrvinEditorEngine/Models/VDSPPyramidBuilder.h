@@ -37,6 +37,9 @@ class VDSPPyramidBuilder final : public PyramidBuilding {
  private:
   void emitBin(std::span<const float> samples);
   void pushBin(float low, float high, float squares, std::size_t count);
+  // One channel's bin out of an interleaved stereo run (`whole`: the bin's samples in groups of eight).
+  template <int channel>
+  void reduceChannelBin(const float* bin, std::size_t binSize, std::size_t whole);
 
   std::int64_t baseBinSize_;
   bool computesRMS_;
