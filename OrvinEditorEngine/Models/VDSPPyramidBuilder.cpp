@@ -117,6 +117,45 @@ struct BinReduction {
   Four squares0 = {0, 0, 0, 0}, squares1 = {0, 0, 0, 0};
 };
 
+#if defined(__x86_64__) || defined(__i386__)
+
+// Processors with eight-wide vectors reduce a stereo bin's channel in half the instructions. Lanes
+// 0-3 hold what the first register of four holds and lanes 4-7 the second, so every lane sees the
+// same samples and operations in the same order, and the bins are bit for bit the four-wide ones.
+using EightWide = float __attribute__((vector_size(32)));
+
+bool hasEightWideVectors() {
+  static const bool supported = __builtin_cpu_supports("avx");
+  return supported;
+}
+
+template <int channel>
+__attribute__((target("avx"))) void addEightWide(const float* bin, std::size_t whole, BinReduction& reduction) {
+  EightWide low = __builtin_shufflevector(reduction.low0, reduction.low1, 0, 1, 2, 3, 4, 5, 6, 7);
+  EightWide high = __builtin_shufflevector(reduction.high0, reduction.high1, 0, 1, 2, 3, 4, 5, 6, 7);
+  EightWide squares = __builtin_shufflevector(reduction.squares0, reduction.squares1, 0, 1, 2, 3, 4, 5, 6, 7);
+  for (std::size_t i = 0; i < whole; i += 8) {
+    const float* at = bin + 2 * i;
+    const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
+    // Frames 0, 1 | 4, 5 and frames 2, 3 | 6, 7; one shuffle within each half then gives the
+    // channel's frames 0-3 | 4-7.
+    const EightWide first = __builtin_shufflevector(v0, v2, 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightWide second = __builtin_shufflevector(v1, v3, 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightWide samples = __builtin_shufflevector(first, second, channel, channel + 2, channel + 8, channel + 10,
+                                                      channel + 4, channel + 6, channel + 12, channel + 14);
+    low = samples < low ? samples : low;
+    high = samples > high ? samples : high;
+    squares += samples * samples;
+  }
+  reduction.low0 = __builtin_shufflevector(low, low, 0, 1, 2, 3);
+  reduction.low1 = __builtin_shufflevector(low, low, 4, 5, 6, 7);
+  reduction.high0 = __builtin_shufflevector(high, high, 0, 1, 2, 3);
+  reduction.high1 = __builtin_shufflevector(high, high, 4, 5, 6, 7);
+  reduction.squares0 = __builtin_shufflevector(squares, squares, 0, 1, 2, 3);
+  reduction.squares1 = __builtin_shufflevector(squares, squares, 4, 5, 6, 7);
+}
+#endif
+
 }  // namespace
 
 void VDSPPyramidBuilder::emitBin(std::span<const float> samples) {
@@ -142,9 +181,16 @@ void VDSPPyramidBuilder::pushBin(float low, float high, float squares, std::size
 template <int channel>
 void VDSPPyramidBuilder::reduceChannelBin(const float* bin, std::size_t binSize, std::size_t whole) {
   BinReduction reduction(bin[channel]);
+  std::size_t done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (hasEightWideVectors()) {
+    addEightWide<channel>(bin, whole, reduction);
+    done = whole;
+  }
+#endif
   // Sixteen interleaved samples are eight frames; de-interleaving them in registers gives the
   // channel the same two vectors the plain path loads from a split copy.
-  for (std::size_t i = 0; i < whole; i += 8) {
+  for (std::size_t i = done; i < whole; i += 8) {
     const float* at = bin + 2 * i;
     const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
     reduction.addEight(__builtin_shufflevector(v0, v1, channel, channel + 2, channel + 4, channel + 6),

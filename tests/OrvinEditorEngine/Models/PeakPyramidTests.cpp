@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -122,33 +124,60 @@ TEST(VDSPPyramidBuilderTest, BinsDependOnlyOnTheSampleSequence) {
   EXPECT_NEAR(a->rms(0, 3), std::sqrt(squares / 232), 1e-5);
 }
 
-// A stereo run reduced in place, interleaved, gives bit for bit the bins of the split channels,
-// for bin sizes with and without whole groups of eight, and with a tail the split path takes.
+// Levels equal bit for bit, NaNs and the signs of zeros included.
+bool sameBits(const std::vector<Level>& a, const std::vector<Level>& b) {
+  const auto same = [](const std::vector<float>& x, const std::vector<float>& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(float)) == 0);
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].binSize != b[i].binSize || !same(a[i].mins, b[i].mins) || !same(a[i].maxs, b[i].maxs) ||
+        !same(a[i].rms, b[i].rms)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A stereo run reduced in place, interleaved (with eight-wide vectors where the processor has
+// them), gives bit for bit the bins of the split channels, for bin sizes with and without whole
+// groups of eight, with a tail the split path takes, and for awkward samples: zeros of both signs
+// (the first of equal extremes stays), infinities and NaNs, also as a bin's first sample.
 TEST(VDSPPyramidBuilderTest, InterleavedStereoBinsEqualTheSplitChannels) {
-  for (const std::int64_t binSize : {256, 20, 13, 8, 3, 1}) {
-    SCOPED_TRACE(binSize);
-    const std::size_t frames = 1000;
-    std::vector<float> interleaved(2 * frames), left(frames), right(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-      left[i] = static_cast<float>(std::sin(0.37 * double(i)) * 0.9);
-      right[i] = static_cast<float>(std::cos(0.11 * double(i)) * (i % 7 == 0 ? -1.3 : 0.4));
-      interleaved[2 * i] = left[i];
-      interleaved[2 * i + 1] = right[i];
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  const float awkward[] = {0.0f, -0.0f, 0.0f, 1.5f, -0.0f, nan, -inf, 0.25f, -0.0f, 0.0f, inf, -2.0f, nan};
+  for (const bool plain : {true, false}) {
+    for (const std::int64_t binSize : {256, 20, 13, 8, 3, 1}) {
+      SCOPED_TRACE(testing::Message() << (plain ? "tones, " : "awkward samples, ") << binSize);
+      const std::size_t frames = 1000;
+      std::vector<float> interleaved(2 * frames), left(frames), right(frames);
+      for (std::size_t i = 0; i < frames; ++i) {
+        if (plain) {
+          left[i] = static_cast<float>(std::sin(0.37 * double(i)) * 0.9);
+          right[i] = static_cast<float>(std::cos(0.11 * double(i)) * (i % 7 == 0 ? -1.3 : 0.4));
+        } else {
+          left[i] = awkward[(i * 7) % std::size(awkward)];
+          right[i] = awkward[(i * 5 + 3) % std::size(awkward)] * (i % 11 == 0 ? -1.0f : 1.0f);
+        }
+        interleaved[2 * i] = left[i];
+        interleaved[2 * i + 1] = right[i];
+      }
+      VDSPPyramidBuilder splitLeft(binSize, true), splitRight(binSize, true);
+      splitLeft.append(left);
+      splitRight.append(right);
+      VDSPPyramidBuilder inPlaceLeft(binSize, true), inPlaceRight(binSize, true);
+      const std::size_t taken =
+          VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames);
+      EXPECT_EQ(taken, frames - frames % static_cast<std::size_t>(binSize));
+      inPlaceLeft.append(std::span(left).subspan(taken));
+      inPlaceRight.append(std::span(right).subspan(taken));
+      if (taken < frames) {
+        EXPECT_EQ(VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames), 0u)
+            << "a builder holding an incomplete bin takes nothing in place";
+      }
+      EXPECT_TRUE(sameBits(splitLeft.makePyramid()->levels(), inPlaceLeft.makePyramid()->levels()));
+      EXPECT_TRUE(sameBits(splitRight.makePyramid()->levels(), inPlaceRight.makePyramid()->levels()));
     }
-    VDSPPyramidBuilder splitLeft(binSize, true), splitRight(binSize, true);
-    splitLeft.append(left);
-    splitRight.append(right);
-    VDSPPyramidBuilder inPlaceLeft(binSize, true), inPlaceRight(binSize, true);
-    const std::size_t taken = VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames);
-    EXPECT_EQ(taken, frames - frames % static_cast<std::size_t>(binSize));
-    inPlaceLeft.append(std::span(left).subspan(taken));
-    inPlaceRight.append(std::span(right).subspan(taken));
-    if (taken < frames) {
-      EXPECT_EQ(VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames), 0u)
-          << "a builder holding an incomplete bin takes nothing in place";
-    }
-    EXPECT_EQ(splitLeft.makePyramid()->levels(), inPlaceLeft.makePyramid()->levels());
-    EXPECT_EQ(splitRight.makePyramid()->levels(), inPlaceRight.makePyramid()->levels());
   }
 }
 
