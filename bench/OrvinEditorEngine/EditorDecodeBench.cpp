@@ -5,8 +5,9 @@
 //
 // The files are generated once per run into a temporary folder: an hour of 48 kHz 16-bit stereo
 // (a tone with a slow tremolo, quiet for a second every minute) as WAV and as FLAC, and that WAV
-// encoded to MP3 by sox, removed at the end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten seconds instead. Each benchmark reports
-// frames per second; the decoder's cost over reading alone is the ratio of the paired rows.
+// encoded to MP3 by sox, removed at the end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten
+// seconds instead. Each benchmark reports frames per second and the page faults of an iteration;
+// the decoder's cost over reading alone is the ratio of the paired rows.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <sys/resource.h>
