@@ -10,6 +10,7 @@
 
 #include "OrvinEditorEngine/Core/AudioFileLoadingError.h"
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/PyramidArrayPool.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "OrvinEditorEngine/Models/VDSPPyramidBuilder.h"
 #include "Platform/AudioFile/AudioFileError.h"
@@ -88,12 +89,31 @@ void splitChunkIntoChannels(const float* interleaved, std::size_t frames, std::s
   }
 }
 
+// The chunk buffer, taken from the pool and given back however the decode ends.
+class ChunkBuffer {
+ public:
+  ChunkBuffer(PyramidArrayPool& arrays, std::size_t count) : arrays_(arrays), values_(arrays.take(count)) {
+    values_.resize(count);
+  }
+  ChunkBuffer(const ChunkBuffer&) = delete;
+  ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+  ~ChunkBuffer() { arrays_.giveBack(std::move(values_)); }
+
+  float* data() { return values_.data(); }
+
+ private:
+  PyramidArrayPool& arrays_;
+  std::vector<float> values_;
+};
+
 // Reads every chunk and hands each channel's samples, de-interleaved, to its builder.
-void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
+void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames, PyramidArrayPool& arrays,
                      std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file) {
   const std::size_t channels = builders.size();
-  std::vector<float> interleaved(chunkFrames * channels);
-  std::vector<float> planes(channels > 1 ? chunkFrames * channels : 0);
+  ChunkBuffer interleaved(arrays, chunkFrames * channels);
+  // Sized on first use: with the standard stereo builders only a chunk's last incomplete bin is
+  // ever split, so the split copy stays small.
+  std::vector<float> planes;
   std::pair<VDSPPyramidBuilder*, VDSPPyramidBuilder*> stereoPair{nullptr, nullptr};
   if (channels == 2) {
     stereoPair = {dynamic_cast<VDSPPyramidBuilder*>(builders[0].get()),
@@ -121,9 +141,10 @@ void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
       frames -= taken;
       if (frames == 0) continue;
     }
-    splitChunkIntoChannels(rest, frames, channels, planes.data(), chunkFrames);
+    if (planes.size() < frames * channels) planes.resize(frames * channels);
+    splitChunkIntoChannels(rest, frames, channels, planes.data(), frames);
     for (std::size_t c = 0; c < channels; ++c) {
-      builders[c]->append(std::span<const float>(planes.data() + c * chunkFrames, frames));
+      builders[c]->append(std::span<const float>(planes.data() + c * frames, frames));
     }
   }
 }
@@ -131,10 +152,12 @@ void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
 }  // namespace
 
 ExtAudioFileLoader::ExtAudioFileLoader(std::int64_t chunkFrames, bool computesRMS, BuilderFactory makeBuilder)
-    : chunkFrames_(std::max<std::int64_t>(chunkFrames, 1)), makeBuilder_(std::move(makeBuilder)) {
+    : chunkFrames_(std::max<std::int64_t>(chunkFrames, 1)),
+      arrays_(std::make_shared<PyramidArrayPool>()),
+      makeBuilder_(std::move(makeBuilder)) {
   if (!makeBuilder_) {
-    makeBuilder_ = [computesRMS](std::int64_t baseBinSize) -> std::unique_ptr<PyramidBuilding> {
-      return std::make_unique<VDSPPyramidBuilder>(baseBinSize, computesRMS);
+    makeBuilder_ = [computesRMS, arrays = arrays_](std::int64_t baseBinSize) -> std::unique_ptr<PyramidBuilding> {
+      return std::make_unique<VDSPPyramidBuilder>(baseBinSize, computesRMS, arrays);
     };
   }
 }
@@ -161,7 +184,7 @@ std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::files
     for (auto& builder : builders) builder->reserveCapacity(bins);
   }
 
-  decodeAllChunks(reader, static_cast<std::size_t>(chunkFrames_), builders, file);
+  decodeAllChunks(reader, static_cast<std::size_t>(chunkFrames_), *arrays_, builders, file);
 
   std::vector<std::shared_ptr<const PeakPyramid>> pyramids;
   pyramids.reserve(builders.size());

@@ -5,7 +5,9 @@
 // The panel makes one with 65,536-frame chunks and RMS on. Holds no state between calls, so any
 // number of threads may decode with one loader at once; the builder factory must allow that too.
 // Memory per decode is one chunk per channel plus the pyramids: a file that declares more frames
-// than its size can hold fails instead of reserving room for them.
+// than its size can hold fails instead of reserving room for them. The loader keeps the arrays of
+// the pyramids it made once they are destroyed (up to a limit, see PyramidArrayPool), so decoding
+// again after tracks were dropped writes into memory the process already holds.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 namespace orvin::editor {
 
+class PyramidArrayPool;
 class PyramidBuilding;
 
 class ExtAudioFileLoader final : public AudioFileLoading {
@@ -34,6 +37,7 @@ class ExtAudioFileLoader final : public AudioFileLoading {
 
  private:
   std::int64_t chunkFrames_;
+  std::shared_ptr<PyramidArrayPool> arrays_;
   BuilderFactory makeBuilder_;
 };
 

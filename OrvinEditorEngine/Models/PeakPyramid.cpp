@@ -5,30 +5,41 @@
 #include <limits>
 #include <utility>
 
+#include "OrvinEditorEngine/Models/PyramidArrayPool.h"
+
 namespace orvin::editor {
 
 namespace {
 
+// Room for `count` values, recycled when there is a pool.
+std::vector<float> newArray(PyramidArrayPool* arrays, std::size_t count) {
+  if (arrays != nullptr) return arrays->take(count);
+  std::vector<float> array;
+  array.reserve(count);
+  return array;
+}
+
 // Pairwise reduction of one level's values into the next: element i of the result combines
 // elements 2i and 2i+1; an odd tail is copied unchanged.
 template <typename Combine>
-std::vector<float> reducePairs(const std::vector<float>& values, Combine combine) {
+std::vector<float> reducePairs(const std::vector<float>& values, PyramidArrayPool* arrays, Combine combine) {
   const std::size_t n = values.size();
-  std::vector<float> reduced((n + 1) / 2);
+  std::vector<float> reduced = newArray(arrays, (n + 1) / 2);
+  reduced.resize((n + 1) / 2);
   const std::size_t pairs = n / 2;
   for (std::size_t i = 0; i < pairs; ++i) reduced[i] = combine(values[2 * i], values[2 * i + 1]);
   if (n % 2 == 1) reduced[pairs] = values[n - 1];
   return reduced;
 }
 
-Level coarserLevel(const Level& finer) {
+Level coarserLevel(const Level& finer, PyramidArrayPool* arrays) {
   Level next;
   next.binSize = finer.binSize * 2;
   // A NaN bin gives way to its neighbour, as it does in range queries over the base level.
-  next.mins = reducePairs(finer.mins, [](float a, float b) { return b < a || a != a ? b : a; });
-  next.maxs = reducePairs(finer.maxs, [](float a, float b) { return b > a || a != a ? b : a; });
+  next.mins = reducePairs(finer.mins, arrays, [](float a, float b) { return b < a || a != a ? b : a; });
+  next.maxs = reducePairs(finer.maxs, arrays, [](float a, float b) { return b > a || a != a ? b : a; });
   if (!finer.rms.empty()) {
-    next.rms = reducePairs(finer.rms, [](float a, float b) { return std::sqrt((a * a + b * b) * 0.5f); });
+    next.rms = reducePairs(finer.rms, arrays, [](float a, float b) { return std::sqrt((a * a + b * b) * 0.5f); });
   }
   return next;
 }
@@ -36,11 +47,25 @@ Level coarserLevel(const Level& finer) {
 }  // namespace
 
 PeakPyramid::PeakPyramid(std::vector<float> baseMins, std::vector<float> baseMaxs, std::vector<float> baseRMS,
-                         std::int64_t baseBinSize) {
+                         std::int64_t baseBinSize)
+    : PeakPyramid(std::move(baseMins), std::move(baseMaxs), std::move(baseRMS), baseBinSize, nullptr) {}
+
+PeakPyramid::PeakPyramid(std::vector<float> baseMins, std::vector<float> baseMaxs, std::vector<float> baseRMS,
+                         std::int64_t baseBinSize, std::shared_ptr<PyramidArrayPool> arrays)
+    : arrays_(std::move(arrays)) {
   levels_.push_back(Level{std::move(baseMins), std::move(baseMaxs), std::move(baseRMS), baseBinSize});
   while (levels_.back().mins.size() >= 2) {
-    Level next = coarserLevel(levels_.back());
+    Level next = coarserLevel(levels_.back(), arrays_.get());
     levels_.push_back(std::move(next));
+  }
+}
+
+PeakPyramid::~PeakPyramid() {
+  if (arrays_ == nullptr) return;
+  for (Level& level : levels_) {
+    arrays_->giveBack(std::move(level.mins));
+    arrays_->giveBack(std::move(level.maxs));
+    arrays_->giveBack(std::move(level.rms));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "OrvinEditorEngine/Models/WaveformPeak.h"
 
 namespace orvin::editor {
+
+class PyramidArrayPool;
 
 // One level of a pyramid: one value per bin in each list; `rms` is empty when the pyramid was built
 // without RMS (and then empty on every level).
@@ -38,6 +41,16 @@ class PeakPyramid {
   // two bins. `baseMins` and `baseMaxs` have one value per bin; `baseRMS` too, or is empty.
   PeakPyramid(std::vector<float> baseMins, std::vector<float> baseMaxs, std::vector<float> baseRMS,
               std::int64_t baseBinSize);
+  // The same, with the coarser levels' arrays taken from `arrays`, and every level's arrays given
+  // back to it when the pyramid is destroyed. A null pool allocates and frees as above.
+  PeakPyramid(std::vector<float> baseMins, std::vector<float> baseMaxs, std::vector<float> baseRMS,
+              std::int64_t baseBinSize, std::shared_ptr<PyramidArrayPool> arrays);
+
+  PeakPyramid(const PeakPyramid&) = default;
+  PeakPyramid(PeakPyramid&&) noexcept = default;
+  PeakPyramid& operator=(const PeakPyramid&) = default;
+  PeakPyramid& operator=(PeakPyramid&&) noexcept = default;
+  ~PeakPyramid();
 
   const std::vector<Level>& levels() const { return levels_; }
   std::size_t levelCount() const { return levels_.size(); }
@@ -73,6 +86,7 @@ class PeakPyramid {
 
  private:
   std::vector<Level> levels_;
+  std::shared_ptr<PyramidArrayPool> arrays_;
 };
 
 }  // namespace orvin::editor

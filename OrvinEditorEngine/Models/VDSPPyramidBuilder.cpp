@@ -5,18 +5,35 @@
 #include <utility>
 
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/PyramidArrayPool.h"
 
 namespace orvin::editor {
 
-VDSPPyramidBuilder::VDSPPyramidBuilder(std::int64_t baseBinSize, bool computesRMS)
-    : baseBinSize_(baseBinSize), computesRMS_(computesRMS) {}
+VDSPPyramidBuilder::VDSPPyramidBuilder(std::int64_t baseBinSize, bool computesRMS,
+                                       std::shared_ptr<PyramidArrayPool> arrays)
+    : baseBinSize_(baseBinSize), computesRMS_(computesRMS), arrays_(std::move(arrays)) {}
+
+namespace {
+
+// Gives `values` room for `count`, from the pool while it holds nothing yet.
+void makeRoom(std::vector<float>& values, std::size_t count, PyramidArrayPool* arrays) {
+  if (values.capacity() >= count) return;
+  if (arrays != nullptr && values.empty()) {
+    arrays->giveBack(std::move(values));
+    values = arrays->take(count);
+    return;
+  }
+  values.reserve(count);
+}
+
+}  // namespace
 
 void VDSPPyramidBuilder::reserveCapacity(std::int64_t binCount) {
   if (binCount <= 0) return;
   const auto count = static_cast<std::size_t>(binCount);
-  mins_.reserve(count);
-  maxs_.reserve(count);
-  if (computesRMS_) rms_.reserve(count);
+  makeRoom(mins_, count, arrays_.get());
+  makeRoom(maxs_, count, arrays_.get());
+  if (computesRMS_) makeRoom(rms_, count, arrays_.get());
 }
 
 void VDSPPyramidBuilder::append(std::span<const float> samples) {
@@ -100,6 +117,45 @@ struct BinReduction {
   Four squares0 = {0, 0, 0, 0}, squares1 = {0, 0, 0, 0};
 };
 
+#if defined(__x86_64__) || defined(__i386__)
+
+// Processors with eight-wide vectors reduce a stereo bin's channel in half the instructions. Lanes
+// 0-3 hold what the first register of four holds and lanes 4-7 the second, so every lane sees the
+// same samples and operations in the same order, and the bins are bit for bit the four-wide ones.
+using EightWide = float __attribute__((vector_size(32)));
+
+bool hasEightWideVectors() {
+  static const bool supported = __builtin_cpu_supports("avx");
+  return supported;
+}
+
+template <int channel>
+__attribute__((target("avx"))) void addEightWide(const float* bin, std::size_t whole, BinReduction& reduction) {
+  EightWide low = __builtin_shufflevector(reduction.low0, reduction.low1, 0, 1, 2, 3, 4, 5, 6, 7);
+  EightWide high = __builtin_shufflevector(reduction.high0, reduction.high1, 0, 1, 2, 3, 4, 5, 6, 7);
+  EightWide squares = __builtin_shufflevector(reduction.squares0, reduction.squares1, 0, 1, 2, 3, 4, 5, 6, 7);
+  for (std::size_t i = 0; i < whole; i += 8) {
+    const float* at = bin + 2 * i;
+    const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
+    // Frames 0, 1 | 4, 5 and frames 2, 3 | 6, 7; one shuffle within each half then gives the
+    // channel's frames 0-3 | 4-7.
+    const EightWide first = __builtin_shufflevector(v0, v2, 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightWide second = __builtin_shufflevector(v1, v3, 0, 1, 2, 3, 4, 5, 6, 7);
+    const EightWide samples = __builtin_shufflevector(first, second, channel, channel + 2, channel + 8, channel + 10,
+                                                      channel + 4, channel + 6, channel + 12, channel + 14);
+    low = samples < low ? samples : low;
+    high = samples > high ? samples : high;
+    squares += samples * samples;
+  }
+  reduction.low0 = __builtin_shufflevector(low, low, 0, 1, 2, 3);
+  reduction.low1 = __builtin_shufflevector(low, low, 4, 5, 6, 7);
+  reduction.high0 = __builtin_shufflevector(high, high, 0, 1, 2, 3);
+  reduction.high1 = __builtin_shufflevector(high, high, 4, 5, 6, 7);
+  reduction.squares0 = __builtin_shufflevector(squares, squares, 0, 1, 2, 3);
+  reduction.squares1 = __builtin_shufflevector(squares, squares, 4, 5, 6, 7);
+}
+#endif
+
 }  // namespace
 
 void VDSPPyramidBuilder::emitBin(std::span<const float> samples) {
@@ -118,6 +174,33 @@ void VDSPPyramidBuilder::pushBin(float low, float high, float squares, std::size
   if (computesRMS_) rms_.push_back(std::sqrt(squares / static_cast<float>(count)));
 }
 
+// Each channel takes its own pass over a bin, the second reading it from the nearest cache: reducing
+// both channels in one pass needs more vector registers than the processor has, and the running
+// sum that spills to memory then holds every step up; alone, a channel's bin runs as fast as its
+// arithmetic allows.
+template <int channel>
+void VDSPPyramidBuilder::reduceChannelBin(const float* bin, std::size_t binSize, std::size_t whole) {
+  BinReduction reduction(bin[channel]);
+  std::size_t done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (hasEightWideVectors()) {
+    addEightWide<channel>(bin, whole, reduction);
+    done = whole;
+  }
+#endif
+  // Sixteen interleaved samples are eight frames; de-interleaving them in registers gives the
+  // channel the same two vectors the plain path loads from a split copy.
+  for (std::size_t i = done; i < whole; i += 8) {
+    const float* at = bin + 2 * i;
+    const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
+    reduction.addEight(__builtin_shufflevector(v0, v1, channel, channel + 2, channel + 4, channel + 6),
+                       __builtin_shufflevector(v2, v3, channel, channel + 2, channel + 4, channel + 6));
+  }
+  float low = 0, high = 0, squares = 0;
+  reduction.finish(bin + 2 * whole + channel, binSize - whole, 2, low, high, squares);
+  pushBin(low, high, squares, binSize);
+}
+
 std::size_t VDSPPyramidBuilder::appendStereoBins(VDSPPyramidBuilder& left, VDSPPyramidBuilder& right,
                                                  const float* interleaved, std::size_t frames) {
   if (!left.remainder_.empty() || !right.remainder_.empty() || left.baseBinSize_ != right.baseBinSize_ ||
@@ -129,21 +212,8 @@ std::size_t VDSPPyramidBuilder::appendStereoBins(VDSPPyramidBuilder& left, VDSPP
   std::size_t taken = 0;
   for (; taken + binSize <= frames; taken += binSize) {
     const float* bin = interleaved + 2 * taken;
-    BinReduction leftBin(bin[0]);
-    BinReduction rightBin(bin[1]);
-    // Sixteen interleaved samples are eight frames; de-interleaving them in registers gives each
-    // channel the same two vectors the plain path loads from a split copy.
-    for (std::size_t i = 0; i < whole; i += 8) {
-      const float* at = bin + 2 * i;
-      const Four v0 = loadFour(at), v1 = loadFour(at + 4), v2 = loadFour(at + 8), v3 = loadFour(at + 12);
-      leftBin.addEight(__builtin_shufflevector(v0, v1, 0, 2, 4, 6), __builtin_shufflevector(v2, v3, 0, 2, 4, 6));
-      rightBin.addEight(__builtin_shufflevector(v0, v1, 1, 3, 5, 7), __builtin_shufflevector(v2, v3, 1, 3, 5, 7));
-    }
-    float low = 0, high = 0, squares = 0;
-    leftBin.finish(bin + 2 * whole, binSize - whole, 2, low, high, squares);
-    left.pushBin(low, high, squares, binSize);
-    rightBin.finish(bin + 2 * whole + 1, binSize - whole, 2, low, high, squares);
-    right.pushBin(low, high, squares, binSize);
+    left.reduceChannelBin<0>(bin, binSize, whole);
+    right.reduceChannelBin<1>(bin, binSize, whole);
   }
   return taken;
 }
@@ -153,7 +223,8 @@ std::shared_ptr<const PeakPyramid> VDSPPyramidBuilder::makePyramid() {
     emitBin(remainder_);
     remainder_.clear();
   }
-  return std::make_shared<const PeakPyramid>(std::move(mins_), std::move(maxs_), std::move(rms_), baseBinSize_);
+  return std::make_shared<const PeakPyramid>(std::move(mins_), std::move(maxs_), std::move(rms_), baseBinSize_,
+                                             arrays_);
 }
 
 }  // namespace orvin::editor

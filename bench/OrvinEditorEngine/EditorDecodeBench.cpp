@@ -5,10 +5,12 @@
 //
 // The files are generated once per run into a temporary folder: an hour of 48 kHz 16-bit stereo
 // (a tone with a slow tremolo, quiet for a second every minute) as WAV and as FLAC, and that WAV
-// encoded to MP3 by sox, removed at the end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten seconds instead. Each benchmark reports
-// frames per second; the decoder's cost over reading alone is the ratio of the paired rows.
+// encoded to MP3 by sox, removed at the end. Under CTest (ORVIN_BENCH_SMOKE set) they last ten
+// seconds instead. Each benchmark reports frames per second and the page faults of an iteration;
+// the decoder's cost over reading alone is the ratio of the paired rows.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -80,16 +82,54 @@ std::filesystem::path mp3File() {
   return file;
 }
 
+// The page faults the process has taken so far: each is the first write to a page of new memory,
+// which costs far more than the write itself (and much more again on a virtual machine).
+double pageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+void countFrames(benchmark::State& state, std::int64_t frames, double faults) {
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+}
+
+// One loader for the whole run, as the panel keeps one: from the second decode on, the bins go into
+// the arrays of the pyramids dropped before.
 void decodeIntoPyramids(benchmark::State& state, const std::filesystem::path& file) {
-  const orvin::editor::ExtAudioFileLoader loader(kChunkFrames, true);
+  static const orvin::editor::ExtAudioFileLoader loader(kChunkFrames, true);
   std::int64_t frames = 0;
+  const double faultsBefore = pageFaults();
   for (auto _ : state) {
     const auto model = loader.loadTrack(file, 256);
     frames = model->frameCount();
     benchmark::DoNotOptimize(model->pyramids().front()->levelCount());
   }
-  state.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+  countFrames(state, frames, pageFaults() - faultsBefore);
+}
+
+// The same with a new loader for every decode, so no dropped pyramid's arrays are at hand and the
+// bins go into fresh memory: what the first decode of a session costs, or one added while every
+// earlier track stays loaded.
+void decodeIntoFreshMemory(benchmark::State& state, const std::filesystem::path& file) {
+  std::int64_t frames = 0;
+  double faults = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto loader = std::make_unique<orvin::editor::ExtAudioFileLoader>(kChunkFrames, true);
+    state.ResumeTiming();
+    const double faultsBefore = pageFaults();
+    auto model = loader->loadTrack(file, 256);
+    frames = model->frameCount();
+    state.PauseTiming();
+    faults += pageFaults() - faultsBefore;
+    model.reset();
+    loader.reset();
+    state.ResumeTiming();
+  }
+  countFrames(state, frames, faults);
 }
 
 // The decoder with builders that drop the samples: what reading and splitting channels cost alone.
@@ -105,15 +145,16 @@ void readAndSplit(benchmark::State& state, const std::filesystem::path& file) {
     return std::make_unique<Dropping>();
   });
   std::int64_t frames = 0;
+  const double faultsBefore = pageFaults();
   for (auto _ : state) frames = loader.loadTrack(file, 256)->frameCount();
-  state.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+  countFrames(state, frames, pageFaults() - faultsBefore);
 }
 
 // The reference: open, read every chunk as interleaved floats, close.
 void plainReadLoop(benchmark::State& state, const std::filesystem::path& file) {
   std::vector<float> buffer(static_cast<std::size_t>(kChunkFrames) * 2);
   std::int64_t frames = 0;
+  const double faultsBefore = pageFaults();
   for (auto _ : state) {
     SF_INFO info{};
     SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
@@ -127,8 +168,7 @@ void plainReadLoop(benchmark::State& state, const std::filesystem::path& file) {
     sf_close(sound);
     benchmark::DoNotOptimize(buffer.data());
   }
-  state.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+  countFrames(state, frames, pageFaults() - faultsBefore);
 }
 
 // The public tool: `sox FILE -n stats` reads the file and prints its levels (peak, RMS, DC offset
@@ -147,6 +187,7 @@ void soxStats(benchmark::State& state, const std::filesystem::path& file) {
 }
 
 void BM_DecodeIntoPyramids_Wav(benchmark::State& state) { decodeIntoPyramids(state, wavFile()); }
+void BM_DecodeIntoFreshMemory_Wav(benchmark::State& state) { decodeIntoFreshMemory(state, wavFile()); }
 void BM_ReadAndSplit_Wav(benchmark::State& state) { readAndSplit(state, wavFile()); }
 void BM_PlainReadLoop_Wav(benchmark::State& state) { plainReadLoop(state, wavFile()); }
 void BM_DecodeIntoPyramids_Flac(benchmark::State& state) { decodeIntoPyramids(state, flacFile()); }
@@ -167,6 +208,7 @@ void BM_PlainReadLoop_Mp3(benchmark::State& state) { withMp3(state, plainReadLoo
 void BM_SoxStats_Mp3(benchmark::State& state) { withMp3(state, soxStats); }
 
 BENCHMARK(BM_DecodeIntoPyramids_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeIntoFreshMemory_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndSplit_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadLoop_Wav)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeIntoPyramids_Flac)->Unit(benchmark::kMillisecond)->UseRealTime();

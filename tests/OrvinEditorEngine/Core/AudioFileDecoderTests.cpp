@@ -221,18 +221,28 @@ TEST_F(AudioFileDecoderTest, BadInputFailsNamingTheFileWithoutReservingForItsCla
   }
 }
 
+// Each thread decodes its file three times, dropping the model before, so the decodes also write
+// into arrays that other threads' dropped pyramids gave back; every result equals a lone decode.
 TEST_F(AudioFileDecoderTest, OneLoaderDecodesOnSeveralThreadsAtOnce) {
   std::vector<fs::path> files;
   for (int i = 0; i < 6; ++i) {
-    files.push_back(writeFile(folder_.path() / ("f" + std::to_string(i) + ".flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
-                              1 + i % 3, 70000 + 1000 * i));
+    const bool flac = i % 2 == 1;
+    files.push_back(writeFile(folder_.path() / ("f" + std::to_string(i) + (flac ? ".flac" : ".wav")),
+                              (flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16, 1 + i % 3,
+                              270000 + 1000 * i));
   }
   std::vector<std::shared_ptr<const TrackModel>> serial, parallel(files.size());
-  for (const auto& file : files) serial.push_back(loader_.loadTrack(file, 256));
+  const ExtAudioFileLoader lone(65536, true);
+  for (const auto& file : files) serial.push_back(lone.loadTrack(file, 256));
   {
     std::vector<std::jthread> threads;
     for (std::size_t i = 0; i < files.size(); ++i) {
-      threads.emplace_back([&, i] { parallel[i] = loader_.loadTrack(files[i], 256); });
+      threads.emplace_back([&, i] {
+        for (int round = 0; round < 3; ++round) {
+          parallel[i].reset();
+          parallel[i] = loader_.loadTrack(files[i], 256);
+        }
+      });
     }
   }
   for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(*parallel[i], *serial[i]) << files[i];

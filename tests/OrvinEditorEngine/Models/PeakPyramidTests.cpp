@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/PyramidArrayPool.h"
 #include "OrvinEditorEngine/Models/VDSPPyramidBuilder.h"
 
 namespace orvin::editor {
@@ -120,33 +124,60 @@ TEST(VDSPPyramidBuilderTest, BinsDependOnlyOnTheSampleSequence) {
   EXPECT_NEAR(a->rms(0, 3), std::sqrt(squares / 232), 1e-5);
 }
 
-// A stereo run reduced in place, interleaved, gives bit for bit the bins of the split channels,
-// for bin sizes with and without whole groups of eight, and with a tail the split path takes.
+// Levels equal bit for bit, NaNs and the signs of zeros included.
+bool sameBits(const std::vector<Level>& a, const std::vector<Level>& b) {
+  const auto same = [](const std::vector<float>& x, const std::vector<float>& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(float)) == 0);
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].binSize != b[i].binSize || !same(a[i].mins, b[i].mins) || !same(a[i].maxs, b[i].maxs) ||
+        !same(a[i].rms, b[i].rms)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A stereo run reduced in place, interleaved (with eight-wide vectors where the processor has
+// them), gives bit for bit the bins of the split channels, for bin sizes with and without whole
+// groups of eight, with a tail the split path takes, and for awkward samples: zeros of both signs
+// (the first of equal extremes stays), infinities and NaNs, also as a bin's first sample.
 TEST(VDSPPyramidBuilderTest, InterleavedStereoBinsEqualTheSplitChannels) {
-  for (const std::int64_t binSize : {256, 20, 13, 8, 3, 1}) {
-    SCOPED_TRACE(binSize);
-    const std::size_t frames = 1000;
-    std::vector<float> interleaved(2 * frames), left(frames), right(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-      left[i] = static_cast<float>(std::sin(0.37 * double(i)) * 0.9);
-      right[i] = static_cast<float>(std::cos(0.11 * double(i)) * (i % 7 == 0 ? -1.3 : 0.4));
-      interleaved[2 * i] = left[i];
-      interleaved[2 * i + 1] = right[i];
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  const float awkward[] = {0.0f, -0.0f, 0.0f, 1.5f, -0.0f, nan, -inf, 0.25f, -0.0f, 0.0f, inf, -2.0f, nan};
+  for (const bool plain : {true, false}) {
+    for (const std::int64_t binSize : {256, 20, 13, 8, 3, 1}) {
+      SCOPED_TRACE(testing::Message() << (plain ? "tones, " : "awkward samples, ") << binSize);
+      const std::size_t frames = 1000;
+      std::vector<float> interleaved(2 * frames), left(frames), right(frames);
+      for (std::size_t i = 0; i < frames; ++i) {
+        if (plain) {
+          left[i] = static_cast<float>(std::sin(0.37 * double(i)) * 0.9);
+          right[i] = static_cast<float>(std::cos(0.11 * double(i)) * (i % 7 == 0 ? -1.3 : 0.4));
+        } else {
+          left[i] = awkward[(i * 7) % std::size(awkward)];
+          right[i] = awkward[(i * 5 + 3) % std::size(awkward)] * (i % 11 == 0 ? -1.0f : 1.0f);
+        }
+        interleaved[2 * i] = left[i];
+        interleaved[2 * i + 1] = right[i];
+      }
+      VDSPPyramidBuilder splitLeft(binSize, true), splitRight(binSize, true);
+      splitLeft.append(left);
+      splitRight.append(right);
+      VDSPPyramidBuilder inPlaceLeft(binSize, true), inPlaceRight(binSize, true);
+      const std::size_t taken =
+          VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames);
+      EXPECT_EQ(taken, frames - frames % static_cast<std::size_t>(binSize));
+      inPlaceLeft.append(std::span(left).subspan(taken));
+      inPlaceRight.append(std::span(right).subspan(taken));
+      if (taken < frames) {
+        EXPECT_EQ(VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames), 0u)
+            << "a builder holding an incomplete bin takes nothing in place";
+      }
+      EXPECT_TRUE(sameBits(splitLeft.makePyramid()->levels(), inPlaceLeft.makePyramid()->levels()));
+      EXPECT_TRUE(sameBits(splitRight.makePyramid()->levels(), inPlaceRight.makePyramid()->levels()));
     }
-    VDSPPyramidBuilder splitLeft(binSize, true), splitRight(binSize, true);
-    splitLeft.append(left);
-    splitRight.append(right);
-    VDSPPyramidBuilder inPlaceLeft(binSize, true), inPlaceRight(binSize, true);
-    const std::size_t taken = VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames);
-    EXPECT_EQ(taken, frames - frames % static_cast<std::size_t>(binSize));
-    inPlaceLeft.append(std::span(left).subspan(taken));
-    inPlaceRight.append(std::span(right).subspan(taken));
-    if (taken < frames) {
-      EXPECT_EQ(VDSPPyramidBuilder::appendStereoBins(inPlaceLeft, inPlaceRight, interleaved.data(), frames), 0u)
-          << "a builder holding an incomplete bin takes nothing in place";
-    }
-    EXPECT_EQ(splitLeft.makePyramid()->levels(), inPlaceLeft.makePyramid()->levels());
-    EXPECT_EQ(splitRight.makePyramid()->levels(), inPlaceRight.makePyramid()->levels());
   }
 }
 
@@ -160,6 +191,50 @@ TEST(VDSPPyramidBuilderTest, WithoutRmsEveryLevelLeavesItEmpty) {
   const auto nothing = empty.makePyramid();
   ASSERT_EQ(nothing->levelCount(), 1u);
   EXPECT_EQ(nothing->binCount(0), 0u);
+}
+
+TEST(PyramidArrayPoolTest, KeepsRoomWithinItsLimitAndHandsItOutToFittingRequests) {
+  PyramidArrayPool pool(100 * 1024);
+  std::vector<float> large = pool.take(10'000);
+  EXPECT_GE(large.capacity(), 10'000u);
+  large.assign(10'000, 1.0f);
+  const float* room = large.data();
+  pool.giveBack(std::move(large));
+  EXPECT_EQ(pool.bytesKept(), 40'000u);
+
+  EXPECT_NE(pool.take(4'000).data(), room) << "a request under half the room takes a new array";
+  const std::vector<float> again = pool.take(9'000);
+  EXPECT_EQ(again.data(), room);
+  EXPECT_TRUE(again.empty()) << "the old values are gone";
+  EXPECT_EQ(pool.bytesKept(), 0u);
+
+  pool.giveBack(pool.take(20'000));
+  pool.giveBack(pool.take(10'000));  // 80,000 + 40,000 bytes: past the limit, freed
+  pool.giveBack(pool.take(100));     // too small to keep
+  EXPECT_EQ(pool.bytesKept(), 80'000u);
+}
+
+// A pyramid built into a dropped pyramid's arrays holds exactly the bins of one built without a
+// pool: nothing of the old values shows through, on any level.
+TEST(PyramidArrayPoolTest, PyramidsBuiltIntoRecycledArraysEqualFreshOnes) {
+  const auto pool = std::make_shared<PyramidArrayPool>();
+  const auto build = [](std::shared_ptr<PyramidArrayPool> arrays, const std::vector<float>& samples) {
+    VDSPPyramidBuilder builder(8, true, std::move(arrays));
+    builder.reserveCapacity(static_cast<std::int64_t>(samples.size() / 8 + 1));
+    builder.append(samples);
+    return builder.makePyramid();
+  };
+  std::vector<float> loud(80'000, 5.0f);
+  loud[12'345] = -7.0f;
+  auto first = build(pool, loud);
+  const float* firstBase = first->mins(0).data();
+  first.reset();
+  ASSERT_GT(pool->bytesKept(), 0u);
+
+  const std::vector<float> quiet = ramp(70'000);
+  const auto recycled = build(pool, quiet);
+  EXPECT_EQ(recycled->mins(0).data(), firstBase) << "the base bins reuse the dropped pyramid's room";
+  EXPECT_EQ(recycled->levels(), build(nullptr, quiet)->levels());
 }
 
 }  // namespace
