@@ -177,5 +177,6 @@ else
   echo "  $build/StandIns/PluginHost/plugin-host open --instances 7,8 --screenshot panels.png"
 fi
 echo
-echo "The panel shows its shell: the toolbar, the Accessibility gate until the helper is trusted, the"
-echo "dashboard, the workspace and settings windows. The screens inside them are placeholders for now."
+echo "The panel shows the toolbar and the Accessibility gate until the helper is trusted, then its screens:"
+echo "home, the import settings, export (the prints and their print settings), processing and the"
+echo "settings window. The editor step of the workspace is still a placeholder."

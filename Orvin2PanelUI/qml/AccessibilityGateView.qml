@@ -164,10 +164,12 @@ Item {
                 shown: gate.hasAppeared
                 reduceMotion: gate.reduceMotion
             }
-            BusyIndicator {
-                width: 16
-                height: 16
+            PanelSpinner {
+                objectName: "waitingSpinner"
+                width: 14
+                height: 14
                 running: gate.visible
+                color: gate.theme ? gate.theme.secondaryText : "gray"
                 anchors.verticalCenter: parent.verticalCenter
             }
             PanelLabel {

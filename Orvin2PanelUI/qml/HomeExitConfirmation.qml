@@ -17,6 +17,8 @@ Popup {
     modal: true
     focus: true
     anchors.centerIn: Overlay.overlay
+    // The window behind is dimmed and its clicks stop at the backdrop.
+    Overlay.modal: DialogScrim {}
     width: 300
     padding: 20
     closePolicy: Popup.CloseOnEscape

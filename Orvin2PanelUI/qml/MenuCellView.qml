@@ -19,6 +19,12 @@ Item {
     property var isDisabled: function(item) { return false }
     readonly property color primaryText: theme ? theme.primaryText : "white"
     readonly property var entries: isLoading ? [] : items
+    // The width at which the longest choice (or the placeholder) reads in full beside the chevron.
+    readonly property real fittingWidth: {
+        let widest = metrics.advanceWidth(isLoading ? loadingLabel : emptyLabel)
+        for (const item of entries) widest = Math.max(widest, metrics.advanceWidth(String(itemTitle(item) ?? "")))
+        return Math.ceil(widest) + 38
+    }
 
     implicitHeight: name.implicitHeight + 18
     implicitWidth: 160
@@ -35,6 +41,10 @@ Item {
         cornerRadius: 8
         color: Qt.rgba(cell.primaryText.r, cell.primaryText.g, cell.primaryText.b, 0.09)
         lineWidth: 1.5
+    }
+    FontMetrics {
+        id: metrics
+        font: name.font
     }
     PanelLabel {
         id: name

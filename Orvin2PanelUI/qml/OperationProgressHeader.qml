@@ -53,12 +53,13 @@ Column {
     Row {
         spacing: 8
         width: parent.width
-        BusyIndicator {
+        PanelSpinner {
             objectName: "progressSpinner"
             visible: !header.hasFraction
             running: visible
             width: 16
             height: 16
+            color: header.theme ? header.theme.secondaryText : "gray"
             anchors.verticalCenter: parent.verticalCenter
         }
         PanelLabel {

@@ -62,9 +62,16 @@ Popup {
     topPadding: 20
     bottomPadding: 16
 
+    // The window behind the card is dimmed, and the dimmed backdrop takes every click meant for it:
+    // nothing behind an open dialog can be pressed.
+    Overlay.modal: DialogScrim {}
+
     background: Rectangle {
         radius: 28
         color: Qt.rgba(18 / 255, 18 / 255, 18 / 255, 1)
+        // The sheet's edge: without it the dark card melts into the dimmed window behind it.
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.14)
     }
     contentItem: Column {
         id: content

@@ -73,7 +73,7 @@ Item {
                     Divider {}
                     OrvinPicker {
                         objectName: "casingPicker"
-                        width: parent.width
+                        width: parent.innerWidth
                         theme: settings.theme
                         title: "Casing"
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
@@ -93,7 +93,7 @@ Item {
                 Group {
                     OrvinPicker {
                         objectName: "mixSourcePicker"
-                        width: parent.width
+                        width: parent.innerWidth
                         theme: settings.theme
                         title: "Mix source"
                         enabled: settings.page ? !settings.page.routesLoading : false
@@ -107,14 +107,14 @@ Item {
                     InlineWarningLabel {
                         objectName: "mixSourceWarning"
                         visible: settings.page !== null && settings.page.mixSourceWarning.length > 0
-                        width: parent.width
+                        width: parent.innerWidth
                         theme: settings.theme
                         message: settings.page ? settings.page.mixSourceWarning : ""
                     }
                     Divider {}
                     OrvinPicker {
                         objectName: "methodPicker"
-                        width: parent.width
+                        width: parent.innerWidth
                         theme: settings.theme
                         title: "Method"
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
@@ -139,21 +139,29 @@ Item {
                             required property int index
                             readonly property var format: settings.formatAt(index)
                             objectName: "formatRow:" + index
-                            width: parent.width
+                            width: parent.innerWidth
                             spacing: 10
+                            // One line of cells in the regular width class; two columns in the compact
+                            // one. Each cell is as wide as its longest choice, so no choice is cut short.
                             Row {
                                 spacing: 8
                                 width: parent.width
-                                FormatCell { objectName: "audioFormatCell"; items: [0, 1, 2]; field: "audioFormat"; at: formatRow.index
-                                             titles: settings.page ? settings.page.audioFormatLabels : [] }
-                                FormatCell { visible: formatRow.format.isMP3; objectName: "qualityCell"; items: [0, 1, 2]; field: "mp3Quality"
-                                             at: formatRow.index; titles: settings.page ? settings.page.mp3QualityLabels : [] }
-                                FormatCell { visible: !formatRow.format.isMP3; objectName: "sampleRateCell"; field: "sampleRate"; at: formatRow.index
-                                             items: settings.page ? settings.page.sampleRates : []; titleOf: (v) => settings.page ? settings.page.rateLabel(v) : "" }
-                                FormatCell { visible: !formatRow.format.isMP3; objectName: "bitDepthCell"; field: "bitDepth"; at: formatRow.index
-                                             items: settings.page ? settings.page.bitDepths : []; titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : "" }
-                                FormatCell { objectName: "fileFormatCell"; items: [0, 1, 2]; field: "fileFormat"; at: formatRow.index
-                                             titles: settings.page ? settings.page.fileFormatLabels : [] }
+                                Grid {
+                                    objectName: "formatCells"
+                                    columns: settings.layoutWidth === 0 ? 4 : 2
+                                    columnSpacing: 8
+                                    rowSpacing: 8
+                                    FormatCell { objectName: "audioFormatCell"; items: [0, 1, 2]; field: "audioFormat"; at: formatRow.index
+                                                 titles: settings.page ? settings.page.audioFormatLabels : [] }
+                                    FormatCell { visible: formatRow.format.isMP3; objectName: "qualityCell"; items: [0, 1, 2]; field: "mp3Quality"
+                                                 at: formatRow.index; titles: settings.page ? settings.page.mp3QualityLabels : [] }
+                                    FormatCell { visible: !formatRow.format.isMP3; objectName: "sampleRateCell"; field: "sampleRate"; at: formatRow.index
+                                                 items: settings.page ? settings.page.sampleRates : []; titleOf: (v) => settings.page ? settings.page.rateLabel(v) : "" }
+                                    FormatCell { visible: !formatRow.format.isMP3; objectName: "bitDepthCell"; field: "bitDepth"; at: formatRow.index
+                                                 items: settings.page ? settings.page.bitDepths : []; titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : "" }
+                                    FormatCell { objectName: "fileFormatCell"; items: [0, 1, 2]; field: "fileFormat"; at: formatRow.index
+                                                 titles: settings.page ? settings.page.fileFormatLabels : [] }
+                                }
                                 OrvinChromeButton {
                                     objectName: "removeFormatButton"
                                     visible: settings.page ? settings.page.canRemoveFormat : false
@@ -165,8 +173,11 @@ Item {
                                     symbol: "minus.circle"
                                 }
                             }
-                            Switch {
+                            PanelSwitch {
                                 objectName: "addToFileNameSwitch"
+                                theme: settings.theme
+                                width: parent.width
+                                secondary: true
                                 text: "Add format to filename"
                                 font.family: settings.theme ? settings.theme.fontFamily : "DejaVu Sans"
                                 font.pixelSize: 12
@@ -189,8 +200,9 @@ Item {
                     theme: settings.theme
                     title: "Delivery"
                     Group {
-                        Switch {
+                        PanelSwitch {
                             objectName: "addToProjectSwitch"
+                            theme: settings.theme
                             text: "Add prints to session"
                             font.family: settings.theme ? settings.theme.fontFamily : "DejaVu Sans"
                             Binding on checked { value: settings.page ? settings.page.addToProject : false }
@@ -228,7 +240,7 @@ Item {
                 title: "Destination"
                 Group {
                     Item {
-                        width: parent.width
+                        width: parent.innerWidth
                         height: Math.max(saveIn.implicitHeight, folderButton.implicitHeight)
                         PanelLabel { id: saveIn; theme: settings.theme; secondary: true; font.pixelSize: 14; text: "Save In"
                                      anchors.verticalCenter: parent.verticalCenter }
@@ -321,8 +333,8 @@ Item {
                 objectName: "exportSettingsDelivery"
                 title: "Delivery"
                 MiniRow { label: "Add prints to session"; isLast: settings.page ? !settings.page.addToProject : true
-                          Switch { objectName: "addToProjectSwitchCompact"; Binding on checked { value: settings.page ? settings.page.addToProject : false }
-                                   scale: 0.8; onToggled: settings.page.addToProject = checked } }
+                          PanelSwitch { objectName: "addToProjectSwitchCompact"; theme: settings.theme; Binding on checked { value: settings.page ? settings.page.addToProject : false }
+                                   onToggled: settings.page.addToProject = checked } }
                 MiniRow { label: "Position"; isLast: true; visible: settings.page ? settings.page.addToProject : false
                           MiniMenu { objectName: "positionMenu"; items: [0, 1]; titles: settings.page ? settings.page.positionLabels : []
                                      current: settings.page ? settings.page.position : 0
@@ -378,7 +390,9 @@ Item {
                      text: settings.page ? settings.page.overridesSummary : "" }
     }
 
+    // A card's rows, inset from its edges; rows take `innerWidth` so they end where the dividers do.
     component Group: Column {
+        readonly property real innerWidth: width - leftPadding - rightPadding
         width: parent ? parent.width : 0
         spacing: 14
         padding: 8
@@ -428,7 +442,7 @@ Item {
         property int at
         property var titles: []
         property var titleOf: (v) => titles[v]
-        width: 130
+        width: Math.max(130, fittingWidth)
         theme: settings.theme
         loadingLabel: "Loading…"
         emptyLabel: "No options"
@@ -606,7 +620,7 @@ Item {
                                  current: miniFormat.format.fileFormat
                                  onChosen: (v) => settings.page.setFormatField(miniFormat.index, "fileFormat", v) } }
             MiniRow { label: "Add to filename"; isLast: !miniFormat.format.addToFileName && !miniFormat.several
-                      Switch { objectName: "addToFileNameSwitchCompact"; scale: 0.8; Binding on checked { value: miniFormat.format.addToFileName }
+                      PanelSwitch { objectName: "addToFileNameSwitchCompact"; theme: settings.theme; Binding on checked { value: miniFormat.format.addToFileName }
                                onToggled: settings.page.setFormatField(miniFormat.index, "addToFileName", checked) } }
             MiniRow { label: "Suffix format"; visible: miniFormat.format.addToFileName; isLast: !miniFormat.several
                       MiniMenu { objectName: "suffixMenu"; items: [0, 1, 2]; titles: miniFormat.format.suffixLabels || []

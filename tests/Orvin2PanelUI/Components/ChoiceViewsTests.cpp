@@ -2,8 +2,11 @@
 // segment and keeps its pill behind the first segment when nothing matches; the pop-up and the
 // menu cell write the picked entry; the menu cell offers only its loading text while loading; the
 // pop-up look around a caller's picker keeps its ideal size and its entries write the caller's
-// selection; a menu without chrome draws nothing and opens only when enabled.
+// selection; a menu without chrome draws nothing and opens only when enabled; the switch draws a
+// round knob on a capsule track that follows its state, and takes no input while disabled.
 #include <gtest/gtest.h>
+
+#include <QColor>
 
 #include "tests/Orvin2PanelUI/Components/ControlViewFixture.h"
 
@@ -149,6 +152,71 @@ PlainMenuChrome {
   clickCentre(window_, view);
   EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }));
   EXPECT_DOUBLE_EQ(menu->property("y").toDouble(), 30) << "just below the label";
+}
+
+// The knob sits at the on or off end of its track, the track is orange only when on, and the knob
+// is round (its bounding box's corners show the track, its centre is white).
+TEST_F(ChoiceViewTest, TheSwitchDrawsAKnobOnATrackThatFollowsItsState) {
+  QQuickItem* control = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+PanelSwitch { x: 20; y: 20; text: "Add format to filename"; property int toggles: 0; onToggled: toggles += 1 }
+)qml");
+  ASSERT_NE(control, nullptr);
+  QQuickItem* track = child<QQuickItem>("switchTrack");
+  QQuickItem* knob = child<QQuickItem>("switchKnob");
+  ASSERT_NE(track, nullptr);
+  ASSERT_NE(knob, nullptr);
+  const auto pixelAt = [&](QQuickItem* item, qreal x, qreal y) {
+    return QColor(grab().pixel(item->mapToScene(QPointF(x, y)).toPoint()));
+  };
+  struct Case {
+    bool checked;
+    bool knobOnTheRight;
+    bool trackIsAccent;
+  };
+  for (const Case& c : {Case{false, false, false}, Case{true, true, true}}) {
+    SCOPED_TRACE(c.checked ? "on" : "off");
+    control->setProperty("checked", c.checked);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const qreal centre = knob->x() + knob->width() / 2;
+      return c.knobOnTheRight ? centre > track->width() * 0.6 : centre < track->width() * 0.4;
+    }));
+    // The far end of the track from the knob, once the colour has settled.
+    const auto trackIsAccent = [&] {
+      const QColor colour = pixelAt(track, c.knobOnTheRight ? 7 : track->width() - 7, track->height() / 2);
+      return colour.red() > 200 && colour.green() < 150;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trackIsAccent() == c.trackIsAccent; }));
+    const QColor middle = pixelAt(knob, knob->width() / 2, knob->height() / 2);
+    EXPECT_GT(middle.lightness(), 220) << "the knob is white";
+    const QColor corner = pixelAt(knob, 0.5, 0.5);
+    EXPECT_LT(corner.lightness(), 200) << "the knob is round: its box's corner shows the track";
+  }
+
+  control->setProperty("checked", false);
+  clickCentre(window_, control);
+  EXPECT_TRUE(control->property("checked").toBool()) << "a click on the label turns it on";
+  EXPECT_EQ(control->property("toggles").toInt(), 1);
+
+  control->setProperty("enabled", false);
+  EXPECT_LT(control->opacity(), 1.0) << "disabled, it is dimmed";
+  clickCentre(window_, track);
+  EXPECT_TRUE(control->property("checked").toBool()) << "disabled, a click changes nothing";
+  EXPECT_EQ(control->property("toggles").toInt(), 1);
+
+  control->setProperty("enabled", true);
+  QQuickItem* ring = child<QQuickItem>("switchFocusRing");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_FALSE(ring->isVisible());
+  window_.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  control->setFocus(false);
+  EXPECT_FALSE(ring->isVisible());
+  control->forceActiveFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(ring->isVisible()) << "keyboard focus shows the ring";
+  QTest::keyClick(&window_, Qt::Key_Space);
+  EXPECT_FALSE(control->property("checked").toBool()) << "Space toggles it";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The dialog card in a window: Return and Escape on every dialog shape run the right action (or
-// none) and close the card; a click runs its button; an empty message takes no room.
+// none) and close the card; a click runs its button; an empty message takes no room; an open card
+// dims the window behind it and keeps its clicks.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QJSValue>
 #include <QQmlContext>
 #include <QVariantList>
@@ -100,6 +102,40 @@ TEST_F(DialogCardViewTest, AClickRunsItsButtonThenCloses) {
   for (const QVariant& label : view_->property("ran").toList()) ran.append(label.toString());
   EXPECT_EQ(ran, QStringList{QStringLiteral("Cancel")});
   EXPECT_FALSE(card()->property("isPresented").toBool());
+}
+
+// Behind an open card the window is dimmed, and a click on the dimmed part reaches nothing behind it
+// and leaves the card open.
+TEST_F(DialogCardViewTest, AnOpenCardDimsTheWindowAndTakesTheClicksBehindIt) {
+  place(R"qml(
+import QtQuick
+import Orvin2.Panel
+Rectangle {
+    width: 400; height: 300
+    color: "white"
+    property int behindClicks: 0
+    property alias card: card
+    MouseArea { anchors.fill: parent; onClicked: parent.behindClicks += 1 }
+    OrvinDialogCard { id: card; title: "Delete 3 prints?"; buttons: [{ label: "Cancel", role: "cancel" }] }
+}
+)qml");
+  const QPoint outside(12, 12);
+  EXPECT_GT(QColor(grab().pixel(outside)).lightness(), 250);
+  card()->setProperty("isPresented", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card()->property("opened").toBool(); }));
+  QQuickItem* scrim = shown("dialogScrim");
+  ASSERT_NE(scrim, nullptr);
+  EXPECT_TRUE(scrim->isVisible());
+  EXPECT_LT(QColor(grab().pixel(outside)).lightness(), 200) << "the window behind is dimmed";
+
+  QTest::mouseClick(&window_, Qt::LeftButton, {}, outside);
+  EXPECT_EQ(view_->property("behindClicks").toInt(), 0) << "the click stops at the backdrop";
+  EXPECT_TRUE(card()->property("isPresented").toBool());
+
+  card()->setProperty("isPresented", false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !card()->property("visible").toBool(); }));
+  QTest::mouseClick(&window_, Qt::LeftButton, {}, outside);
+  EXPECT_EQ(view_->property("behindClicks").toInt(), 1) << "closed, the window takes clicks again";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The operation progress header in a window on the virtual clock: the percentage it shows, and the
 // late explanation that appears once one phase has lasted 8 seconds, not 7.9, and goes at once with
-// the next phase.
+// the next phase; without a share, a spinner that turns while it shows.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,6 +30,32 @@ class ProgressViewTest : public testing::ControlViewTest {
   void advance(platform::Clock::Duration by) {
     virtualTime_.advance(by);
     QTest::qWait(20);
+  }
+
+  // The spinner draws spokes all round its box (not a dot in its middle) and its brightest spoke
+  // moves on while it shows; hidden, it stops.
+  void expectASpinningWheel(QQuickItem* spinner) {
+    ASSERT_NE(spinner, nullptr);
+    const QImage image = grab();
+    const QRectF box = spinner->mapRectToScene(QRectF(0, 0, spinner->width(), spinner->height()));
+    int litQuadrants = 0;
+    for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+      const QRectF quadrant = QRectF(box.center(), corner).normalized();
+      bool lit = false;
+      for (int y = int(quadrant.top()); y < int(quadrant.bottom()) && !lit; ++y) {
+        for (int x = int(quadrant.left()); x < int(quadrant.right()) && !lit; ++x) {
+          lit = QColor(image.pixel(x, y)).lightness() > 60;
+        }
+      }
+      litQuadrants += lit ? 1 : 0;
+    }
+    EXPECT_EQ(litQuadrants, 4) << "spokes in every quarter of the spinner";
+    EXPECT_TRUE(spinner->property("animating").toBool());
+    const int first = spinner->property("step").toInt();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->property("step").toInt() != first; }))
+        << "the brightest spoke moves on";
+    spinner->setVisible(false);
+    EXPECT_FALSE(spinner->property("animating").toBool()) << "hidden, it costs nothing";
   }
 
   platform::VirtualClock virtualTime_;
@@ -70,8 +96,10 @@ import Orvin2.Panel
 OperationProgressHeader { width: 300; phase: "Opening session" }
 )qml");
   ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(child<QQuickItem>("progressSpinner")->isVisible());
+  QQuickItem* spinner = child<QQuickItem>("progressSpinner");
+  EXPECT_TRUE(spinner->isVisible());
   EXPECT_FALSE(view->property("hasFraction").toBool());
+  expectASpinningWheel(spinner);
   advance(8s);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("isTakingLong").toBool(); }));
   EXPECT_FALSE(view->property("showsElaboration").toBool()) << "no explanation, nothing more shows";

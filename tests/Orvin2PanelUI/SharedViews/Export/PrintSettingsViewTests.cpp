@@ -1,7 +1,9 @@
 // The session print settings page: its model (PrintSettingsPage) over the real export model, and
 // its real view (PrintSettingsView.qml) in an offscreen window in both layouts: edits land in the
 // draft one field at a time, the mix source goes through the model, a chosen folder is remembered,
-// and the compact layout's format rows summarise, expand and forget a removed position.
+// the compact layout's format rows summarise, expand and forget a removed position, and every
+// format cell reads its choice in full, in one line when regular and two columns when compact, and
+// every row of a card ends inside it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -151,6 +153,48 @@ TEST_F(PrintSettingsViewTest, TheFullLayoutTypesIntoTheDraftAndSwapsCellsForMP3)
   EXPECT_FALSE(shown(item("positionSegments")));
   page.setAddToProject(true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("positionSegments")); }));
+}
+
+TEST_F(PrintSettingsViewTest, EveryFormatCellReadsInFullAndEveryRowEndsInsideItsCard) {
+  struct Case {
+    int width;
+    int layoutWidth;
+    bool oneLine;
+  };
+  for (const Case& c : {Case{1250, 0, true}, Case{900, 1, false}}) {
+    SCOPED_TRACE(c.width);
+    show(c.width, c.layoutWidth);
+    QQuickItem* row = item("formatRow:0");
+    ASSERT_NE(row, nullptr);
+    for (int fileFormat = 0; fileFormat < PrintSettingsPage::fileFormatLabels().size(); ++fileFormat) {
+      page.setFormatField(0, "fileFormat", fileFormat);
+      QTest::qWait(0);
+      for (const char* cell : {"audioFormatCell", "sampleRateCell", "bitDepthCell", "fileFormatCell"}) {
+        QQuickItem* name = item("menuCellName", item(cell, row));
+        ASSERT_NE(name, nullptr) << cell;
+        EXPECT_FALSE(name->property("truncated").toBool())
+            << cell << " cuts \"" << name->property("text").toString().toStdString() << '"';
+      }
+    }
+    const qreal audioY = item("audioFormatCell", row)->y();
+    EXPECT_EQ(item("fileFormatCell", row)->y() == audioY, c.oneLine);
+    EXPECT_EQ(item("sampleRateCell", row)->y() == audioY, true) << "the sample rate stays beside the format";
+
+    // Every row ends inside its card, where the dividers end.
+    QQuickItem* full = item("printSettingsFull");
+    const qreal cardRight = full->mapToScene(QPointF(full->width(), 0)).x();
+    for (const char* name : {"casingPicker", "mixSourcePicker", "methodPicker", "formatRow:0"}) {
+      QQuickItem* rowItem = item(name);
+      ASSERT_NE(rowItem, nullptr) << name;
+      EXPECT_LE(rowItem->mapToScene(QPointF(rowItem->width(), 0)).x(), cardRight - 8) << name;
+    }
+
+    QQuickItem* toggle = item("addToFileNameSwitch", row);
+    const bool before = page.format(0).value("addToFileName").toBool();
+    click(toggle);
+    EXPECT_NE(page.format(0).value("addToFileName").toBool(), before) << "the switch writes the draft";
+    view.reset();
+  }
 }
 
 TEST_F(PrintSettingsViewTest, TheCompactLayoutSummarisesExpandsAndForgetsARemovedPosition) {
