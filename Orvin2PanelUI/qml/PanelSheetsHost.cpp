@@ -19,6 +19,7 @@
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
 #include "Orvin2PanelUI/Sheets/PanelImportWorkspace.h"
+#include "Orvin2PanelUI/SharedViews/Settings/PreviewOutputChoices.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsPanesHost.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SystemAddresses.h"
@@ -26,6 +27,7 @@
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/qml/ControlClock.h"
+#include "Platform/AudioOutput/AudioDeviceRegistry.h"
 #include "Platform/Bundle/Bundle.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
@@ -213,6 +215,11 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
     };
     auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     panes->attach(*window);
+    window->registerPaneService({.name = "outputDevices",
+                                 .builtFor = {SettingsSection::visualizer},
+                                 .make = [] {
+                                   return std::make_unique<PreviewOutputChoices>(platform::AudioDeviceRegistry::system());
+                                 }});
     if (const auto& workspace = container.process().workspace()) {
       window->registerPaneService({.name = "diagnostics",
                                    .builtFor = {SettingsSection::general},
