@@ -30,6 +30,10 @@
 #include "Platform/AudioOutput/AudioDeviceRegistry.h"
 #include "Platform/Bundle/Bundle.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
+#include "VardaProToolsKit/Envelope/PTSLHeaderVersion.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
 
 namespace orvin2 {
@@ -181,6 +185,16 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
     if (!session) return std::nullopt;
     return session->path ? session->path->string() : session->name;
   };
+  if (container.transport()) {
+    // A client of its own: each folder read connects and closes it, which must not cut the session
+    // reads' client off.
+    panesDependencies.folderClient = std::make_shared<varda::protools::GRPCPTSLClient>(
+        std::string(varda::protools::PTSLEndpoint::host), varda::protools::PTSLEndpoint::portFromEnvironment(),
+        container.transport(), std::string(), varda::protools::PTSLHeaderVersion::current);
+    panesDependencies.currentSession = [manager = container.sessionManager()] {
+      return manager != nullptr ? manager->currentSession() : std::nullopt;
+    };
+  }
   panesDependencies.defaultTemplate = &container.process().defaultTemplate();
   panesDependencies.settings = &container.settingsManager();
   panesDependencies.clock = &container.clock();
