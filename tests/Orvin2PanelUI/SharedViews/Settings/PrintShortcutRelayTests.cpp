@@ -46,12 +46,22 @@ class RelaySender final : public QObject {
   }
 
   void send(const char* member, const QList<QVariant>& arguments) {
+    settle();
     QDBusMessage message = QDBusMessage::createSignal(Relay::kPath, Relay::kInterface, member);
     message.setArguments(arguments);
     bus_.send(message);
   }
   void query(const QString& id, const QString& action) { send(Relay::kQuery, {id, QVariantMap{{"action", action}}}); }
   void commit(const QString& id, const QVariantMap& userInfo = {}) { send(Relay::kCommit, {id, userInfo}); }
+  // The bus applies a connection's match rules in order with its other messages, and they are sent
+  // without waiting: a blocking call on each connection makes sure every rule added so far is in
+  // place before the next signal is sent.
+  void settle() {
+    const QDBusMessage ping = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                             "org.freedesktop.DBus", "GetId");
+    bus_.call(ping);
+    QDBusConnection::sessionBus().call(ping);
+  }
   bool awaitReply(const QString& id) {
     return QTest::qWaitFor([&] { return replies.contains(id); }, 5000);
   }
