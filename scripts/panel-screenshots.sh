@@ -191,6 +191,11 @@ SHOT_SIZE=900x800 SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2 shot run-this-
   click:barPrimary wait:1000
 SHOT_SIZE=900x800 shot delete-prints trusted wait:3000 click:chooseExport wait-for:PrintsListView wait:2500 \
   click:selectionGlyph wait:800 key:Delete wait:1000
+# The print settings page of the selected print, compact at 650 and with its full table at 1250.
+for width in 650 1250; do
+  SHOT_SIZE=${width}x800 shot "print-settings-$width" trusted wait:3000 click:chooseExport wait-for:PrintsListView \
+    wait:2500 click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500
+done
 # A session opens in Pro Tools while the export screen shows none: its own workstation stand-in,
 # started without a session, is replaced mid-shot by one with the session "Song" open, and the
 # banner offers "Reload".

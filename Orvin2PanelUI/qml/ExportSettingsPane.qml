@@ -92,14 +92,20 @@ Flickable {
                         Row {
                             width: 240
                             spacing: 8
-                            Rectangle {
-                                width: 14; height: 14; radius: 3
+                            ProToolsColorSwatchPicker {
+                                objectName: "colorSwatch"
+                                width: 34
                                 anchors.verticalCenter: parent.verticalCenter
-                                color: "#" + (Number(exportRow.modelData.colorArgb) & 0xFFFFFF).toString(16).padStart(6, "0")
+                                theme: exportPane.theme
+                                Binding on argb { value: Number(exportRow.modelData.colorArgb) >>> 0 }
+                                onArgbChanged: {
+                                    if ((argb >>> 0) !== (Number(exportRow.modelData.colorArgb) >>> 0))
+                                        exportPane.panes.setExportColor(exportRow.index, argb)
+                                }
                             }
                             TextField {
                                 objectName: "nameField"
-                                width: 210
+                                width: 198
                                 Accessible.name: "Category name"
                                 background: null
                                 color: exportPane.theme ? exportPane.theme.primaryText : "white"

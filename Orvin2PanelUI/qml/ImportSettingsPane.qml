@@ -198,15 +198,21 @@ Flickable {
                         Row {
                             width: 190
                             spacing: 8
-                            Rectangle {
+                            ProToolsColorSwatchPicker {
+                                objectName: "colorSwatch"
                                 visible: importPane.panes !== null && importPane.panes.mode !== 1
-                                width: 14; height: 14; radius: 3
+                                width: 34
                                 anchors.verticalCenter: parent.verticalCenter
-                                color: "#" + (Number(importRow.modelData.colorArgb) & 0xFFFFFF).toString(16).padStart(6, "0")
+                                theme: importPane.theme
+                                Binding on argb { value: Number(importRow.modelData.colorArgb) >>> 0 }
+                                onArgbChanged: {
+                                    if ((argb >>> 0) !== (Number(importRow.modelData.colorArgb) >>> 0))
+                                        importPane.panes.setImportColor(importRow.index, argb)
+                                }
                             }
                             TextField {
                                 objectName: "nameField"
-                                width: 160
+                                width: 148
                                 placeholderText: "Name"
                                 background: null
                                 color: importPane.theme ? importPane.theme.primaryText : "white"

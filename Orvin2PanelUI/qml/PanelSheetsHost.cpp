@@ -19,6 +19,7 @@
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
 #include "Orvin2PanelUI/Sheets/PanelImportWorkspace.h"
+#include "Orvin2PanelUI/SharedViews/Settings/PreviewOutputChoices.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsPanesHost.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SystemAddresses.h"
@@ -26,8 +27,13 @@
 #include "Orvin2PanelUI/Sheets/PanelSheets.h"
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/qml/ControlClock.h"
+#include "Platform/AudioOutput/AudioDeviceRegistry.h"
 #include "Platform/Bundle/Bundle.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
+#include "VardaProToolsKit/Envelope/PTSLHeaderVersion.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
 
 namespace orvin2 {
@@ -179,6 +185,16 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
     if (!session) return std::nullopt;
     return session->path ? session->path->string() : session->name;
   };
+  if (container.transport()) {
+    // A client of its own: each folder read connects and closes it, which must not cut the session
+    // reads' client off.
+    panesDependencies.folderClient = std::make_shared<varda::protools::GRPCPTSLClient>(
+        std::string(varda::protools::PTSLEndpoint::host), varda::protools::PTSLEndpoint::portFromEnvironment(),
+        container.transport(), std::string(), varda::protools::PTSLHeaderVersion::current);
+    panesDependencies.currentSession = [manager = container.sessionManager()] {
+      return manager != nullptr ? manager->currentSession() : std::nullopt;
+    };
+  }
   panesDependencies.defaultTemplate = &container.process().defaultTemplate();
   panesDependencies.settings = &container.settingsManager();
   panesDependencies.clock = &container.clock();
@@ -213,6 +229,11 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
     };
     auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     panes->attach(*window);
+    window->registerPaneService({.name = "outputDevices",
+                                 .builtFor = {SettingsSection::visualizer},
+                                 .make = [] {
+                                   return std::make_unique<PreviewOutputChoices>(platform::AudioDeviceRegistry::system());
+                                 }});
     if (const auto& workspace = container.process().workspace()) {
       window->registerPaneService({.name = "diagnostics",
                                    .builtFor = {SettingsSection::general},

@@ -36,11 +36,13 @@ Flickable {
         onActivated: index => choice.chosen(choices[index][1])
     }
     readonly property var spacingChoices: [["Off", 0], ["0.1 s", 0.1], ["0.25 s", 0.25], ["0.5 s", 0.5], ["1 s", 1], ["2 s", 2], ["5 s", 5], ["10 s", 10], ["30 s", 30]]
+    // The machine's output devices (PreviewOutputChoices), built when the pane is first shown.
+    readonly property QtObject outputDevices: settingsWindow ? (settingsWindow.paneServicesRevision, settingsWindow.paneService("outputDevices")) : null
     readonly property var outputChoices: {
-        const list = [["System Default", ""]]
         const uid = String(previewOutput.value)
-        if (uid.length > 0) list.push(["Unavailable device", uid])
-        return list
+        if (!outputDevices) return uid.length > 0 ? [["System Default", ""], ["Unavailable device", uid]] : [["System Default", ""]]
+        void outputDevices.revision
+        return outputDevices.choices(uid).map(c => [c.label, c.value])
     }
 
     Column {

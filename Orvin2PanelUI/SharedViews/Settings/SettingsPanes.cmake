@@ -41,6 +41,7 @@ orvin_add_library(Orvin2PanelUISettingsPanes ALIAS Orvin2PanelUI::SettingsPanes
     Qt6::Core
   PRIVATE_DEPS
     Orvin2PanelUI::ManagerRules
+    Orvin2PanelUI::PanelCore
     Orvin2PanelUI::Template
     Orvin2Shared::ProTools)
 set_target_properties(Orvin2PanelUISettingsPanes PROPERTIES AUTOMOC ON)

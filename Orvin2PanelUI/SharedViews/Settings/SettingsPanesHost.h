@@ -19,9 +19,14 @@
 #include <string>
 
 #include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
+#include "VardaProToolsKit/Models/SessionInfo.h"
 
 namespace platform {
 class Sleeper;
+}
+
+namespace varda::protools {
+class PTSLClient;
 }
 
 namespace orvin2 {
@@ -45,6 +50,10 @@ class SettingsPanesHost {
     std::shared_ptr<DAWRouteDiscovery> discovery;
     // The path of the session open in Pro Tools; none without one.
     std::function<std::optional<std::string>()> sessionPath;
+    // A scripting client of the settings' own (each read connects and closes it) and the session
+    // open in Pro Tools, for the open session's folder names; without either none are offered.
+    std::shared_ptr<varda::protools::PTSLClient> folderClient;
+    std::function<std::optional<varda::protools::SessionInfo>()> currentSession;
     const DefaultSessionTemplate* defaultTemplate = nullptr;
     // For commits while no window is open.
     SettingsManaging* settings = nullptr;

@@ -7,6 +7,7 @@
 
 #include "Orvin2PanelUI/CoreManagers/Settings/ExportCategorySeeding.h"
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
+#include "Orvin2PanelUI/PanelCore/SessionFolderCatalogue.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ExportPaneRules.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ImportPaneOptions.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ImportPaneRules.h"
@@ -47,6 +48,12 @@ SettingsPanesModel::SettingsPanesModel(SettingsPanesHost& host, SettingsStoreObj
   catalogue_ = std::make_unique<SessionRouteCatalogue>(SessionRouteCatalogue::Dependencies{
       deps.discovery, [this] { return store().importDefaults().templateRoutes; },
       deps.sessionPath ? deps.sessionPath : [] { return std::optional<std::string>(); }, post});
+  if (deps.folderClient && deps.currentSession) {
+    // Called on the read's thread: only posts.
+    folders_ = std::make_unique<SessionFolderCatalogue>(deps.folderClient, deps.currentSession,
+                                                        [post, this] { post([this] { bump(); }); });
+    folders_->refresh();
+  }
   scanner_ = std::make_unique<TrackPresetScanner>(post);
   target_ = std::make_unique<NormalizeTargetField>(store().importDefaults().audioNormalize.targetDBFS);
   catalogue_->addObserver([this] { bump(); });
@@ -75,7 +82,10 @@ void SettingsPanesModel::shown() {
   if (catalogue_->state().kind == RouteCatalogueState::State::Kind::idle) catalogue_->refresh();
 }
 
-void SettingsPanesModel::sessionPublished() { catalogue_->sessionPublished(); }
+void SettingsPanesModel::sessionPublished() {
+  catalogue_->sessionPublished();
+  if (folders_) folders_->sessionPublished(host_.dependencies().currentSession());
+}
 
 void SettingsPanesModel::bump() {
   ++revision_;
@@ -326,6 +336,16 @@ void SettingsPanesModel::setImportName(int row, const QString& name) {
   store().setImportDefaults(std::move(defaults));
 }
 
+void SettingsPanesModel::setImportColor(int row, qint64 argb) {
+  ImportDefaults defaults = store().importDefaults();
+  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+  auto& category = defaults.categories[static_cast<std::size_t>(row)];
+  const auto colour = static_cast<std::uint32_t>(argb);
+  if (category.colorArgb == colour) return;
+  category.colorArgb = colour;
+  store().setImportDefaults(std::move(defaults));
+}
+
 void SettingsPanesModel::setImportRoute(int row, const QString& route) {
   ImportDefaults defaults = store().importDefaults();
   if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
@@ -569,7 +589,8 @@ QStringList SettingsPanesModel::exportRouteOptions() const {
 
 QStringList SettingsPanesModel::exportFolderOptions() const {
   QStringList names;
-  for (const std::string& name : ExportPaneRules::folderOptions({}, store().importDefaults())) {
+  for (const std::string& name : ExportPaneRules::folderOptions(folders_ ? folders_->folders() : std::vector<std::string>{},
+                                                                 store().importDefaults())) {
     names << QString::fromStdString(name);
   }
   return names;
@@ -579,6 +600,15 @@ void SettingsPanesModel::setExportName(int row, const QString& name) {
   std::vector<ExportCategory> categories = store().exportCategories();
   if (row < 0 || static_cast<std::size_t>(row) >= categories.size()) return;
   categories[static_cast<std::size_t>(row)].categoryName = name.toStdString();
+  store().setExportCategories(std::move(categories));
+}
+
+void SettingsPanesModel::setExportColor(int row, qint64 argb) {
+  std::vector<ExportCategory> categories = store().exportCategories();
+  if (row < 0 || static_cast<std::size_t>(row) >= categories.size()) return;
+  const auto colour = static_cast<std::uint32_t>(argb);
+  if (categories[static_cast<std::size_t>(row)].colorArgb == colour) return;
+  categories[static_cast<std::size_t>(row)].colorArgb = colour;
   store().setExportCategories(std::move(categories));
 }
 

@@ -6,7 +6,9 @@
 // edit is written there at once.
 //
 // It owns the window's route catalogue (refreshed when first shown while still idle, and when the
-// open session's path changes) and the track preset scanner, and attaches the catalogue to the
+// open session's path changes), the catalogue of the open session's folder names the Export pane
+// offers (read when the panes are first shown and when the session's path changes) and the track
+// preset scanner, and attaches the catalogue to the
 // panel's template loader for its life. Table edits address rows by position, so categories that
 // share an id stay separate rows.
 //
@@ -25,6 +27,7 @@
 namespace orvin2 {
 
 class NormalizeTargetField;
+class SessionFolderCatalogue;
 class SessionRouteCatalogue;
 class SettingsPanesHost;
 class SettingsStore;
@@ -132,6 +135,8 @@ class SettingsPanesModel final : public QObject {
   // The destinations row `row` offers (its stored route kept when the session lacks it).
   Q_INVOKABLE QStringList importRouteOptions(int row) const;
   Q_INVOKABLE void setImportName(int row, const QString& name);
+  // A packed ARGB word; an unchanged colour writes nothing.
+  Q_INVOKABLE void setImportColor(int row, qint64 argb);
   Q_INVOKABLE void setImportRoute(int row, const QString& route);
   QVariantList templateTrackOptions() const;
   QVariantList trackPresetOptions() const;
@@ -178,6 +183,7 @@ class SettingsPanesModel final : public QObject {
   QStringList exportRouteOptions() const;
   QStringList exportFolderOptions() const;
   Q_INVOKABLE void setExportName(int row, const QString& name);
+  Q_INVOKABLE void setExportColor(int row, qint64 argb);
   // An index into exportRouteOptions; -1 clears the route.
   Q_INVOKABLE void setExportRoute(int row, int option);
   Q_INVOKABLE void setExportFolders(int row, const QStringList& folders);
@@ -197,6 +203,8 @@ class SettingsPanesModel final : public QObject {
   SettingsPanesHost& host_;
   SettingsStoreObject& storeObject_;
   std::unique_ptr<SessionRouteCatalogue> catalogue_;
+  // None when the panel has no scripting client for it.
+  std::unique_ptr<SessionFolderCatalogue> folders_;
   std::unique_ptr<TrackPresetScanner> scanner_;
   std::unique_ptr<NormalizeTargetField> target_;
   int loaderObserver_ = 0;

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <QWindow>
 
+#include "Orvin2PanelUI/CoreManagers/PanelPrintShortcutRelay.h"
+#include "Orvin2PanelUI/CoreManagers/PrintShortcutRefusals.h"
 #include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
 #include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
@@ -62,11 +64,26 @@ bool isModifierKey(int key) {
   }
 }
 
+// The event flags a key press of `combination` carries.
+platform::EventFlags flagsOf(const KeyCombination& combination) {
+  platform::EventFlags flags = platform::ModifierFlag::none;
+  if (combination.normalizedModifiers & KeyCombination::kCommand) flags |= platform::ModifierFlag::command;
+  if (combination.normalizedModifiers & KeyCombination::kOption) flags |= platform::ModifierFlag::option;
+  if (combination.normalizedModifiers & KeyCombination::kControl) flags |= platform::ModifierFlag::control;
+  if (combination.normalizedModifiers & KeyCombination::kShift) flags |= platform::ModifierFlag::shift;
+  return flags;
+}
+
 }  // namespace
 
-ShortcutsPaneModel::ShortcutsPaneModel(platform::Defaults& suite, QObject* parent) : QObject(parent), suite_(suite) {}
+ShortcutsPaneModel::ShortcutsPaneModel(platform::Defaults& suite, QObject* parent) : QObject(parent), suite_(suite) {
+  relay_ = std::make_unique<PanelPrintShortcutRelay>([this] { return acceptsRelayedAction(); },
+                                                     [this](PrintShortcutAction action) { captureRelayedAction(action); });
+  connect(&PrintShortcutRefusals::shared(), &PrintShortcutRefusals::reasonsChanged, this, &ShortcutsPaneModel::changed);
+}
 
 ShortcutsPaneModel::~ShortcutsPaneModel() {
+  relay_.reset();
   if (filtering_) QCoreApplication::instance()->removeEventFilter(this);
 }
 
@@ -102,6 +119,7 @@ std::string ShortcutsPaneModel::globalText() const {
 QVariantList ShortcutsPaneModel::globalRows() const {
   const PrintShortcutBindings bindings = PrintShortcutBindings::load(globalText());
   const PrintShortcutBindings defaults = PrintShortcutBindings::defaults();
+  const QVariantMap refusals = PrintShortcutRefusals::shared().reasons();
   QVariantList rows;
   for (const auto& [action, combination] : bindings.ordered()) {
     const bool recording = recordingGlobal_ == action;
@@ -116,7 +134,7 @@ QVariantList ShortcutsPaneModel::globalRows() const {
                                            : title + ", no shortcut. Activate to record one."},
         {"canReset", combination != combinationOf(defaults, action)},
         {"isRecording", recording},
-        {"message", recording ? captureMessage_ : QString()},
+        {"message", recording ? captureMessage_ : refusals.value(qText(platform::rawValue(action))).toString()},
         {"messageIsCapture", recording},
     };
   }
@@ -228,6 +246,33 @@ void ShortcutsPaneModel::captureGlobal(const KeyCombination& combination, PrintS
 void ShortcutsPaneModel::storeGlobal(const PrintShortcutBindings& bindings) {
   suite_.set(PrintShortcutBindings::kDefaultsKey, platform::Value(bindings.encoded()));
   emit changed();
+}
+
+// ---- The relay ----
+
+bool ShortcutsPaneModel::acceptsRelayedAction() const {
+  return isRecording() && recordingWindow_ && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+         QGuiApplication::focusWindow() == recordingWindow_.data();
+}
+
+void ShortcutsPaneModel::captureRelayedAction(PrintShortcutAction action) {
+  const std::optional<KeyCombination> combination =
+      combinationOf(PrintShortcutBindings::load(globalText()), action);
+  if (!combination) return;
+  if (recordingGlobal_) {
+    captureGlobal(*combination, *recordingGlobal_);
+    return;
+  }
+  if (!recording_) return;
+  // The press the combination stands for, read as the editor reads a key press.
+  orvin::editor::KeyEventData press;
+  press.keyCode = static_cast<platform::KeyCode>(combination->keyCode);
+  press.text = QString::fromStdString(KeyCombination::keyName(combination->keyCode)).toLower().toStdString();
+  press.modifiers = flagsOf(*combination);
+  if (const std::optional<KeyShortcut> chord = KeyShortcut::from(press)) {
+    EditorKeyBindingsSetting(suite_).record(*recording_, *chord);
+  }
+  stopRecording();
 }
 
 // ---- Resets ----

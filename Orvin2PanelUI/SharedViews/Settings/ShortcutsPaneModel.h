@@ -11,6 +11,12 @@
 // on). Keys are read as the editor reads them: Ctrl plays Command, Alt Option, Meta Control, and
 // the key becomes the US keyboard's key code.
 //
+// While the pane lives it takes part in the relay of print shortcuts between panels: during a
+// recording in the focused window, a print shortcut pressed where a panel would take it reaches the
+// pane instead and is recorded from that print action's combination (a print row then refuses it
+// as taken by another action, unless it is its own). Out of a recording, a print row shows the
+// process's refusal for its action, if any.
+//
 // Both families are stored at once, as JSON text, in the product's defaults suite; nothing is
 // cached, so every read sees what other panels wrote. GUI thread only; the suite outlives it.
 #pragma once
@@ -20,6 +26,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 #include "Orvin2PanelUI/Models/Settings/KeyCombination.h"
@@ -35,6 +42,7 @@ class Defaults;
 
 namespace orvin2 {
 
+class PanelPrintShortcutRelay;
 struct PrintShortcutBindings;
 
 class ShortcutsPaneModel final : public QObject {
@@ -68,6 +76,12 @@ class ShortcutsPaneModel final : public QObject {
   Q_INVOKABLE void resetGlobal(const QString& action);
   Q_INVOKABLE void restoreGlobalDefaults();
 
+  // A print action relayed from outside while this pane accepted it (see above).
+  void captureRelayedAction(PrintShortcutAction action);
+  // Whether the pane takes a relayed print action now: a recording in progress in the focused
+  // window of the active application.
+  bool acceptsRelayedAction() const;
+
  signals:
   void changed();
 
@@ -88,6 +102,7 @@ class ShortcutsPaneModel final : public QObject {
   QPointer<QWindow> recordingWindow_;
   bool filtering_ = false;
   QString captureMessage_;
+  std::unique_ptr<PanelPrintShortcutRelay> relay_;
 };
 
 }  // namespace orvin2

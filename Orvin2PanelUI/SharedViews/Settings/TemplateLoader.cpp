@@ -87,16 +87,26 @@ void TemplateLoader::finished(const std::optional<SessionTemplateReadOutcome>& o
 
 void TemplateLoader::applyGeneratedCategories() {
   if (TemplateSettingsTarget* target = dependencies_.target ? dependencies_.target() : nullptr) {
+    const bool wasAsking = loading_.categoryDecision().has_value();
     loading_.applyGeneratedCategories(*target);
+    if (wasAsking) refreshCatalogue();
     notify();
   }
 }
 
 void TemplateLoader::keepCurrentCategories() {
   if (TemplateSettingsTarget* target = dependencies_.target ? dependencies_.target() : nullptr) {
+    const bool wasAsking = loading_.categoryDecision().has_value();
     loading_.keepCurrentCategories(*target);
+    if (wasAsking) refreshCatalogue();
     notify();
   }
+}
+
+void TemplateLoader::refreshCatalogue() {
+  // An answer attaches the template the read left waiting, whose routes the catalogue then shows in
+  // place of the session's (its refresh at the read's end ran before the template was attached).
+  if (catalogue_ && !loading_.state().isReading()) catalogue_->refresh();
 }
 
 void TemplateLoader::clearMessage() {

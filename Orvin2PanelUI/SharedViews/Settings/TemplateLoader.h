@@ -82,6 +82,7 @@ class TemplateLoader {
   void finished(const std::optional<SessionTemplateReadOutcome>& outcome, const std::string& failure,
                 const std::optional<std::filesystem::path>& source);
   void notify();
+  void refreshCatalogue();
 
   Dependencies dependencies_;
   TemplateLoading loading_;

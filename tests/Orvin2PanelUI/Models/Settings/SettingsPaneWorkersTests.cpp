@@ -219,10 +219,13 @@ TEST(TemplateLoaderTest, AReadSuspendsTheCatalogueReportsPhasesAndAnswersIntoThe
   EXPECT_FALSE(f.catalogue->isSuspended());
   ASSERT_TRUE(f.main.runUntil([&] { return f.catalogue->state().kind == Kind::live; }));
 
+  // The answer attaches the template: the catalogue shows its routes in place of the session's.
+  f.templateRoutes = {bus("Drum Bus")};
   loader.applyGeneratedCategories();
   EXPECT_EQ(secondWindow.defaults.templateName, "Band");
   EXPECT_EQ(secondWindow.flushes, 1);
   EXPECT_EQ(firstWindow.flushes, 0);
+  EXPECT_EQ(f.catalogue->state(), (RouteCatalogueState::State{Kind::usingTemplate, 1}));
 }
 
 TEST(TemplateLoaderTest, AFailedReadSaysWhyAndTheLoaderEndsARunningRead) {

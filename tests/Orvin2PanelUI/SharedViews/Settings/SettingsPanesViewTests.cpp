@@ -25,6 +25,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
 // The QML module is imported once for the program, by the settings window view tests.
 
@@ -85,12 +86,32 @@ class SettingsPanesViewTest : public testing::Test {
     dependencies.settings = &settings;
     dependencies.clock = &clock;
     dependencies.factoryDefaults = [] { return ImportDefaults{}; };
+    // The open session's folder tracks, as Pro Tools lists them.
+    ptsl->onGetTrackList([] {
+      std::vector<varda::protools::Track> tracks(3);
+      tracks[0].name = "Bus 10";
+      tracks[0].type = varda::protools::TrackType::routingFolder;
+      tracks[1].name = "Kick";
+      tracks[1].type = varda::protools::TrackType::audio;
+      tracks[2].name = "bus 2";
+      tracks[2].type = varda::protools::TrackType::basicFolder;
+      return tracks;
+    });
+    dependencies.folderClient = ptsl;
+    dependencies.currentSession = [] {
+      varda::protools::SessionInfo session;
+      session.name = "Song";
+      session.path = std::filesystem::path("/s/Song.ptx");
+      return std::optional(session);
+    };
     host = std::make_unique<SettingsPanesHost>(std::move(dependencies));
   }
   ~SettingsPanesViewTest() override {
     reader->gate.open();
     closeWindow();
   }
+
+  std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
 
   void openWindow() {
     SettingsWindowModel::Dependencies dependencies{
@@ -256,6 +277,40 @@ TEST_F(SettingsPanesViewTest, TheExportPaneFollowsTheSourceMode) {
 
 namespace orvin2 {
 namespace {
+
+// The Export pane offers the open session's folders beside the template's, in file-browser order;
+// each table's colour cell is the palette picker, and a pick is written to that row only.
+TEST_F(SettingsPanesViewTest, TheExportFoldersComeFromTheOpenSessionAndTheSwatchesPickColours) {
+  openWindow();
+  ImportDefaults withTemplate = store().importDefaults();
+  withTemplate.templateFolders = {{.name = "Bus 1"}};
+  store().setImportDefaults(withTemplate);
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panes->exportFolderOptions().size() == 3; }, kPaneWait))
+      << panes->exportFolderOptions().join(", ").toStdString();
+  EXPECT_EQ(panes->exportFolderOptions(), (QStringList{"Bus 1", "bus 2", "Bus 10"}));
+
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums", .colorArgb = 0xff123456},
+                               ExportCategory{.id = "b", .categoryName = "Bass", .colorArgb = 0xff654321}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
+  QQuickItem* swatch = find(item("exportRow:Drums"), "colorSwatch");
+  ASSERT_NE(swatch, nullptr);
+  EXPECT_EQ(static_cast<quint32>(swatch->property("argb").toDouble()), 0xff123456u);
+  click(swatch);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("swatchNone"); }, kPaneWait));
+  QQuickItem* none = item("swatchNone");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, none->mapToScene(QPointF(5, 5)).toPoint());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return store().exportCategories()[0].colorArgb != 0xff123456u; }, kPaneWait));
+  // The rows are drawn anew from the store: the cell shows what was stored.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
+  QQuickItem* redrawn = find(item("exportRow:Drums"), "colorSwatch");
+  ASSERT_NE(redrawn, nullptr);
+  EXPECT_EQ(store().exportCategories()[0].colorArgb, static_cast<quint32>(redrawn->property("argb").toDouble()));
+  EXPECT_EQ(store().exportCategories()[1].colorArgb, 0xff654321u);
+}
 
 TEST_F(SettingsPanesViewTest, StripSilenceValuesAreClampedAndCopiedWithoutTheSwitches) {
   openWindow();

@@ -22,11 +22,13 @@
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
 #include "Orvin2PanelUI/SharedViews/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
+#include "Orvin2PanelUI/SharedViews/Settings/PreviewOutputChoices.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/SharedViews/Settings/SettingsWindowModel.h"
 #include "Orvin2PanelUI/SharedViews/Settings/ShortcutsPaneModel.h"
 #include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
 #include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
+#include "Platform/AudioOutput/NullAudioDeviceRegistry.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -103,6 +105,9 @@ class SettingsWindowViewTest : public testing::Test {
                                                QUrl());
                                   return std::unique_ptr<QObject>(fake.create());
                                 }});
+    model->registerPaneService({.name = "outputDevices",
+                                .builtFor = {SettingsSection::visualizer},
+                                .make = [this] { return std::make_unique<PreviewOutputChoices>(devices); }});
     model->setTemplateReader([this](const std::string& path) { templatesRead.push_back(path); }, {});
     model->open();
 
@@ -145,6 +150,7 @@ class SettingsWindowViewTest : public testing::Test {
   PresetBarModel& bar() { return model->presetBar(); }
 
   testsupport::TemporaryFolder folder;
+  std::shared_ptr<platform::NullAudioDeviceRegistry> devices = std::make_shared<platform::NullAudioDeviceRegistry>();
   platform::Defaults suite{"orvin2.settings-window-test"};
   platform::VirtualClock clock;
   MemorySettings settings{suite};
@@ -314,6 +320,40 @@ TEST_F(SettingsWindowViewTest, HostedFormsShowTheirCardAndOpenOnlyHttpsWindows) 
     form->newWindowRequested(QUrl(link));
   }
   EXPECT_EQ(opened, QStringList{"https://forms.example.com/next"});
+}
+
+// The preview output follows the devices as they come and go; a stored device that is gone keeps
+// its stored uid and shows as unavailable until it returns.
+TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnpluggedChoice) {
+  click(item("sidebarRow_visualizer"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
+  QQuickItem* output = item("previewOutput");
+  const auto entries = [&] { return output->property("model").toStringList(); };
+  const auto shown = [&] { return output->property("displayText").toString(); };
+  EXPECT_EQ(entries(), (QStringList{"System Default", "No Output"}));
+  EXPECT_EQ(shown(), "System Default");
+
+  const platform::AudioOutputDevice interface{.id = 40, .uid = "alsa:usb-interface", .name = "USB Interface",
+                                              .transport = platform::AudioDeviceTransport::usb};
+  devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice(), interface}, .systemDefaultUid = "null"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries().size() == 3; }, kWait));
+  QMetaObject::invokeMethod(output, "activated", Q_ARG(int, 2));
+  EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "alsa:usb-interface");
+  EXPECT_EQ(shown(), "USB Interface");
+
+  // Unplugged: the stored uid stays and the pop-up says so; plugged in again (a new server id).
+  devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice()}, .systemDefaultUid = "null"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == "Unavailable device"; }, kWait)) << shown().toStdString();
+  EXPECT_EQ(entries(), (QStringList{"System Default", "No Output", "Unavailable device"}));
+  EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "alsa:usb-interface");
+  devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice(),
+                                {.id = 77, .uid = "alsa:usb-interface", .name = "USB Interface"}},
+                    .systemDefaultUid = "null"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == "USB Interface"; }, kWait)) << shown().toStdString();
+
+  QMetaObject::invokeMethod(output, "activated", Q_ARG(int, 0));
+  EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "");
+  EXPECT_EQ(entries().size(), 3);
 }
 
 class ShortcutsPaneViewTest : public SettingsWindowViewTest {
