@@ -23,7 +23,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutQuad } }
         onLoaded: item.form = Qt.binding(() => formPane.form)
     }
-    BusyIndicator {
+    PanelSpinner {
         objectName: "formSpinner"
         anchors.centerIn: parent
         width: 24; height: 24

@@ -58,7 +58,7 @@ Flickable {
             visible: importPane.panes !== null && importPane.panes.mode === 0
             theme: importPane.theme
             title: "Move into routing folders"
-            Switch {
+            PanelSwitch {
                 objectName: "moveIntoFoldersSwitch"
                 Binding on checked { value: importPane.panes ? importPane.panes.moveIntoMatchingFolders : true }
                 onToggled: importPane.panes.moveIntoMatchingFolders = checked
@@ -141,7 +141,7 @@ Flickable {
                 spacing: 8
                 PanelLabel { theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Strip silence for all categories"
                              anchors.verticalCenter: parent.verticalCenter }
-                Switch {
+                PanelSwitch {
                     objectName: "allStripSilenceSwitch"
                     Accessible.name: "Strip silence for every category"
                     Binding on checked { value: importPane.panes ? importPane.panes.allStripSilence : false }
@@ -269,7 +269,7 @@ Flickable {
                             chosenName: importRow.modelData.destination
                             onNamePicked: (name) => importPane.panes.setImportTrackPreset(importRow.index, name)
                         }
-                        Switch {
+                        PanelSwitch {
                             objectName: "stripSwitch"
                             Accessible.name: "Strip silence"
                             Binding on checked { value: importRow.modelData.stripSilence }
@@ -339,7 +339,7 @@ Flickable {
         SettingsRow {
             theme: importPane.theme
             title: "Normalize audio"
-            Switch {
+            PanelSwitch {
                 objectName: "normalizeSwitch"
                 Binding on checked { value: importPane.panes ? importPane.panes.normalizeEnabled : false }
                 onToggled: importPane.panes.normalizeEnabled = checked
@@ -374,7 +374,7 @@ Flickable {
             SettingsRow {
                 theme: importPane.theme
                 title: "Show waveform at target level"
-                Switch {
+                PanelSwitch {
                     Binding on checked { value: importPane.panes ? importPane.panes.scalesWaveform : true }
                     onToggled: importPane.panes.scalesWaveform = checked
                 }

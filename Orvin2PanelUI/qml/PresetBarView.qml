@@ -121,6 +121,7 @@ Item {
         id: namingSheet
         objectName: "presetNamingSheet"
         modal: true
+        Overlay.modal: DialogScrim {}
         anchors.centerIn: Overlay.overlay
         width: 320
         padding: 20

@@ -54,7 +54,7 @@ SettingsRow {
             objectName: "readingSession"
             visible: templateRow.panes !== null && templateRow.panes.isReading
             spacing: 6
-            BusyIndicator { width: 16; height: 16; running: parent.visible }
+            PanelSpinner { width: 16; height: 16; running: parent.visible }
             PanelLabel { theme: templateRow.theme; secondary: true; text: "Reading session\u2026"; anchors.verticalCenter: parent.verticalCenter }
         }
     }

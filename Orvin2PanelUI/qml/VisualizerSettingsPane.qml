@@ -30,6 +30,18 @@ Flickable {
         property var stored
         signal chosen(var value)
         implicitWidth: 150
+        // The window's dark colours, for the button and its list alike.
+        palette.button: "#2b2b2b"
+        palette.buttonText: Qt.rgba(1, 1, 1, 0.85)
+        palette.window: "#1e1e1e"
+        palette.windowText: Qt.rgba(1, 1, 1, 0.85)
+        palette.base: "#1e1e1e"
+        palette.text: Qt.rgba(1, 1, 1, 0.85)
+        palette.light: "#3a3a3a"
+        palette.mid: "#3a3a3a"
+        palette.dark: "#5a5a5a"
+        palette.highlight: "#ff6b3d"
+        palette.highlightedText: "white"
         model: choices.map(c => c[0])
         currentIndex: choices.findIndex(c => c[1] === stored)
         displayText: currentIndex >= 0 ? choices[currentIndex][0] : ""
@@ -67,16 +79,16 @@ Flickable {
         }
         SettingsRow {
             theme: visualizerPane.theme; title: "Snap to grid"
-            Switch { objectName: "snapToGrid"; checked: snap.value === true; onToggled: snap.value = checked }
+            PanelSwitch { objectName: "snapToGrid"; checked: snap.value === true; onToggled: snap.value = checked }
         }
         SettingsSectionHeader { theme: visualizerPane.theme; text: "Tempo" }
         SettingsRow {
             theme: visualizerPane.theme; title: "Detect BPM"
-            Switch { objectName: "detectBpm"; checked: detectBpm.value === true; onToggled: detectBpm.value = checked }
+            PanelSwitch { objectName: "detectBpm"; checked: detectBpm.value === true; onToggled: detectBpm.value = checked }
         }
         SettingsRow {
             theme: visualizerPane.theme; title: "Link to session tempo"
-            Switch { objectName: "linkTempo"; checked: linkedBpm.value === true; onToggled: linkedBpm.value = checked }
+            PanelSwitch { objectName: "linkTempo"; checked: linkedBpm.value === true; onToggled: linkedBpm.value = checked }
         }
         SettingsFootnote { theme: visualizerPane.theme; note: "Linked tempo updates the Pro Tools session from the editor, in musical mode only." }
         SettingsSectionHeader { theme: visualizerPane.theme; text: "Audio output" }
