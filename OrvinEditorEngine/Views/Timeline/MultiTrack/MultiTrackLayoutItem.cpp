@@ -29,7 +29,9 @@
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+#include "OrvinEditorEngine/Views/Waveform/ClipRenderSnapshotBuilder.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
+#include "Platform/Concurrency/Clock.h"
 #include "Platform/Logging/Logger.h"
 
 namespace orvin::editor {
@@ -69,16 +71,13 @@ T* adopt(T* item, QQuickItem& host) {
 MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(parent) {
   setClip(true);
   reverseBindings_ = TimelineKeyBindings::defaults().reverseMap();
-  dragScrollTimer_.setInterval(1000 / 60);
-  connect(&dragScrollTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::dragAutoScrollTick);
-  quietRowTimer_.setSingleShot(true);
-  quietRowTimer_.setInterval(120);
-  connect(&quietRowTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::updateVirtualization);
 }
 
 MultiTrackLayoutItem::~MultiTrackLayoutItem() {
   if (driver_) driver_->stop();
   stopZoom();
+  dragScrollTick_.cancel();
+  quietRowTick_.cancel();
   if (keyWindow_) keyWindow_->removeEventFilter(this);
   subscription_ = {};
   if (clipOverrides_) clipOverrides_->onChange = nullptr;
@@ -146,8 +145,11 @@ void MultiTrackLayoutItem::wirePanes() {
     endSelectionPreview();
   };
   rangeSelection_.onClear = [this] { endSelectionPreview(); };
-  edgeScroller_.onBegin = [this] { dragScrollTimer_.start(); };
-  edgeScroller_.onEnd = [this] { dragScrollTimer_.stop(); };
+  edgeScroller_.onBegin = [this] { scheduleDragAutoScroll(); };
+  edgeScroller_.onEnd = [this] {
+    dragScrollTick_.cancel();
+    dragScrollTick_ = {};
+  };
 
   auto& ruler = ruler_->controller();
   ruler.onSelectRangePreview = [this](double a, double b) { previewSelection(a, b); };
@@ -201,6 +203,7 @@ void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoo
     lanes_->setClipOverrides(clipOverrides_);
   }
   if (gutter_) gutter_->setEngine(engine);
+  makeOverlay();
   if (engine != nullptr) subscription_ = engine->subscribe([this](EngineProperty) { scheduleRefresh(); });
   refresh();
 }
@@ -261,6 +264,34 @@ void MultiTrackLayoutItem::endPanelResize() {
 void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {
   backend_ = backend;
   if (lanes_) lanes_->setWaveformBackend(backend);
+  if (overlay_) overlay_->setVisible(backend == ResolvedWaveformBackend::metal);
+}
+
+// The overlay lives on the loop and the clock of the engine it draws, so a new binding makes a new one.
+void MultiTrackLayoutItem::makeOverlay() {
+  delete std::exchange(overlay_, nullptr);
+  lastSnapshotSignature_.reset();
+  if (engine_ == nullptr || mainLoop_ == nullptr || body_ == nullptr) return;
+  overlay_ = new WaveformOverlayItem(*mainLoop_, engine_->clock(), body_);
+  overlay_->setZ(-1);  // under the lanes' cards
+  overlay_->setVisible(backend_ == ResolvedWaveformBackend::metal);
+  overlay_->setOverrides(clipOverrides_);
+  overlay_->setDarkAppearance(dark_);
+}
+
+void MultiTrackLayoutItem::feedOverlay() {
+  if (overlay_ == nullptr || engine_ == nullptr) return;
+  overlay_->setPointsPerSecond(pointsPerSecond_);
+  overlay_->setRowHeight(cardHeight_);
+  overlay_->setDisplayScale(engine_->waveformDisplayScale());
+  overlay_->setDarkAppearance(dark_);
+  const std::vector<Track>& tracks = engine_->tracks();
+  const auto signature = static_cast<std::size_t>(ClipRenderSnapshotBuilder::signature(tracks));
+  if (lastSnapshotSignature_ != signature || lastLanesSignature_ != lastFedLanesSignature_) {
+    lastSnapshotSignature_ = signature;
+    lastFedLanesSignature_ = lastLanesSignature_;
+    overlay_->setSnapshots(ClipRenderSnapshotBuilder::snapshots(tracks, overlay_->snapshots()));
+  }
 }
 
 ResolvedWaveformBackend MultiTrackLayoutItem::chooseWaveformBackend(
@@ -317,6 +348,7 @@ void MultiTrackLayoutItem::setDark(bool dark) {
   lanes_->setDark(dark);
   gutter_->setDark(dark);
   ruler_->setDark(dark);
+  if (overlay_) overlay_->setDarkAppearance(dark);
   backdrop_->setDark(dark);
   frontGrid_->setDark(dark);
   if (corner_) corner_->setDark(dark);
@@ -338,6 +370,7 @@ void MultiTrackLayoutItem::refresh() {
     LanesInputs lanes;
     lanes.tracks = engine_->tracks();
     lanes.timelineWidth = std::max(contentWidth(), clamp0(width() - gutterWidth_));
+    documentWidth_ = lanes.timelineWidth;
     lanes.pointsPerSecond = pointsPerSecond_;
     lanes.waveformDisplayScale = engine_->waveformDisplayScale();
     lanes.selectedClipID = engine_->selectedClipID();
@@ -381,7 +414,10 @@ void MultiTrackLayoutItem::refresh() {
     frontGrid_->setGridDivision(engine_->gridDivision());
     refreshTrackListHeader();
     following_ = engine_->isFollowingPlayhead();
+    feedOverlay();
     syncPlayback();
+  } else {
+    documentWidth_ = 0;
   }
   layoutPanes();
 }
@@ -441,7 +477,7 @@ void MultiTrackLayoutItem::tick(double elapsed) {
 void MultiTrackLayoutItem::followPlayhead(double time) {
   if (!following_ || scrubbing_ || autoScrolling_ || !(pointsPerSecond_ > 0) || !body_) return;
   const double w = body_->width();
-  const double documentWidth = std::max(contentWidth(), lanes_->width());
+  const double documentWidth = std::max(contentWidth(), documentWidth_);
   if (!(w > 0) || !(documentWidth > 0)) return;
   const auto target =
       FollowScroll::targetOrigin(time * pointsPerSecond_, contentX_, w, documentWidth, followConfiguration_);
@@ -503,6 +539,7 @@ void MultiTrackLayoutItem::layoutPanes() {
     grid->setPosition(bodyFrame.topLeft());
     grid->setSize(bodyFrame.size());
   }
+  if (overlay_) overlay_->setSize(bodyFrame.size());
   playheadClip_->setPosition({gw, 0});
   playheadClip_->setSize({clamp0(w - gw), h});
   playhead_->setHeight(h);
@@ -513,7 +550,7 @@ void MultiTrackLayoutItem::layoutPanes() {
 
 void MultiTrackLayoutItem::scrollTo(double x, double y) {
   if (!body_) return;
-  const double maxX = clamp0(std::max(contentWidth(), lanes_->width()) - body_->width());
+  const double maxX = clamp0(std::max(contentWidth(), documentWidth_) - body_->width());
   const double maxY = clamp0(lanesHeight() - body_->height());
   const double newX = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, maxX);
   const double newY = std::clamp(std::isfinite(y) ? y : 0.0, 0.0, maxY);
@@ -524,14 +561,23 @@ void MultiTrackLayoutItem::scrollTo(double x, double y) {
   if (moved) emit scrolled();
 }
 
+// The lanes item spans only the column window around the visible body (the view plus a view's
+// width on each side), never the whole document: at 20,000 pt/s a long timeline is billions of
+// points wide, far past what the scene graph's single-precision geometry can place.
 void MultiTrackLayoutItem::applyScroll() {
-  lanes_->setPosition({-contentX_, -contentY_});
+  updateVirtualization();
+  lanes_->setSpan(planner_.columns().value_or(PointRange{contentX_, contentX_ + body_->width()}));
+  lanes_->setPosition({lanes_->originX() - contentX_, -contentY_});
+  positionSelection();
+  if (overlay_) {
+    overlay_->setContentOffsetX(contentX_);
+    overlay_->setContentOffsetY(contentY_);
+  }
   gutter_->setPosition({0, -contentY_});
   ruler_->setContentX(contentX_);
   backdrop_->setContentOffset(contentX_, contentY_);
   frontGrid_->setContentOffset(contentX_, 0);
   placePlayhead();
-  updateVirtualization();
 }
 
 void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
@@ -577,6 +623,7 @@ void MultiTrackLayoutItem::animateZoom(double pointsPerSecond, double focalTime,
   zoomFocalTime_ = focalTime;
   zoomViewportX_ = viewportX;
   zoomTicks_ = 0;
+  if (overlay_) overlay_->setSynchronousPresentation(false);  // a lighter build budget while zooming
   zoomStep();
 }
 
@@ -590,7 +637,7 @@ void MultiTrackLayoutItem::zoomStep() {
     const double eased = 1 - std::pow(1 - u, 3);
     const double pps = self->zoomStartPPS_ + (self->zoomTargetPPS_ - self->zoomStartPPS_) * eased;
     if (u >= 1) {
-      self->zoomTick_ = {};
+      self->stopZoom();
       self->applyZoom(self->zoomTargetPPS_, self->zoomFocalTime_, self->zoomViewportX_);
       return;
     }
@@ -602,6 +649,7 @@ void MultiTrackLayoutItem::zoomStep() {
 void MultiTrackLayoutItem::stopZoom() {
   zoomTick_.cancel();
   zoomTick_ = {};
+  if (overlay_) overlay_->setSynchronousPresentation(true);
 }
 
 void MultiTrackLayoutItem::animatedZoom(double factor) {
@@ -646,7 +694,8 @@ void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& v
     keyWindow_->installEventFilter(this);
   } else {
     stopZoom();
-    dragScrollTimer_.stop();
+    dragScrollTick_.cancel();
+    dragScrollTick_ = {};
   }
 }
 
@@ -705,7 +754,7 @@ void MultiTrackLayoutItem::updateVirtualization() {
   if (!body_) return;
   const bool gpu = backend_ == ResolvedWaveformBackend::metal;
   const auto rows = planner_.updateRows(contentY_, contentY_ + body_->height(), cardHeight_, gpu, now());
-  if (rows == VirtualizationPlanner::RowDecision::held) quietRowTimer_.start();
+  if (rows == VirtualizationPlanner::RowDecision::held) scheduleQuietRowUpdate();
   const bool columns = planner_.updateColumns(contentX_, contentX_ + body_->width());
   if (rows == VirtualizationPlanner::RowDecision::changed || columns) publishSoon();
 }
@@ -726,32 +775,54 @@ void MultiTrackLayoutItem::publishSoon() {
       Qt::QueuedConnection);
 }
 
+// Seconds on the engine's clock: the views' ticks and velocities follow the injected time.
 double MultiTrackLayoutItem::now() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const auto at = engine_ != nullptr ? engine_->clock().now().time_since_epoch()
+                                     : std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(at).count();
+}
+
+void MultiTrackLayoutItem::scheduleQuietRowUpdate() {
+  if (mainLoop_ == nullptr) return;
+  quietRowTick_.cancel();
+  QPointer<MultiTrackLayoutItem> self(this);
+  quietRowTick_ = mainLoop_->postDelayed(std::chrono::milliseconds(120), [self] {
+    if (!self) return;
+    self->quietRowTick_ = {};
+    self->updateVirtualization();
+  });
 }
 
 void MultiTrackLayoutItem::previewSelection(double from, double to) {
   if (!(pointsPerSecond_ > 0)) return;
   const TimeRange range = TimeRange::from(from, to);
   ruler_->setSelection(range);
-  selection_->setPosition({range.start * pointsPerSecond_, 0});
-  selection_->setSize({(range.end - range.start) * pointsPerSecond_, lanesHeight()});
-  selection_->setVisible(true);
+  previewRange_ = range;
+  placeSelection(range);
 }
 
 void MultiTrackLayoutItem::endSelectionPreview() {
+  previewRange_.reset();
   ruler_->setSelection(engine_ ? engine_->selection() : std::nullopt);
   positionSelection();
 }
 
 void MultiTrackLayoutItem::positionSelection() {
-  const auto selection = engine_ ? engine_->selection() : std::nullopt;
-  if (!selection || !(selection->end - selection->start > 0) || !(pointsPerSecond_ > 0)) {
+  placeSelection(previewRange_ ? previewRange_ : (engine_ ? engine_->selection() : std::nullopt));
+}
+
+// The highlight covers only the part of the range inside the lanes' span.
+void MultiTrackLayoutItem::placeSelection(const std::optional<TimeRange>& range) {
+  if (selection_ == nullptr) return;
+  const double origin = lanes_->originX();
+  const double left = range ? std::max(range->start * pointsPerSecond_, origin) : 0;
+  const double right = range ? std::min(range->end * pointsPerSecond_, origin + lanes_->width()) : 0;
+  if (!range || !(pointsPerSecond_ > 0) || !(right > left)) {
     selection_->setVisible(false);
     return;
   }
-  selection_->setPosition({selection->start * pointsPerSecond_, 0});
-  selection_->setSize({(selection->end - selection->start) * pointsPerSecond_, lanesHeight()});
+  selection_->setPosition({left - origin, 0});
+  selection_->setSize({right - left, lanesHeight()});
   selection_->setVisible(true);
 }
 
@@ -767,6 +838,17 @@ void MultiTrackLayoutItem::placeAt(double time) {
   playhead_->setSize({12, height()});
   playhead_->setX(x - 6);
   playhead_->setVisible(true);
+}
+
+// The auto-scroll ticks 60 times a second on the main loop's clock while a drag asks for it.
+void MultiTrackLayoutItem::scheduleDragAutoScroll() {
+  if (mainLoop_ == nullptr || !edgeScroller_.isActive()) return;
+  QPointer<MultiTrackLayoutItem> self(this);
+  dragScrollTick_ = mainLoop_->postDelayed(std::chrono::microseconds(16667), [self] {
+    if (!self || !self->edgeScroller_.isActive()) return;
+    self->dragAutoScrollTick();
+    self->scheduleDragAutoScroll();
+  });
 }
 
 void MultiTrackLayoutItem::dragAutoScrollTick() {

@@ -15,7 +15,6 @@
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
@@ -57,6 +56,7 @@ class PlayheadItem;
 class SyncedPaneItem;
 class TimeRulerItem;
 class TrackListHeaderItem;
+class WaveformOverlayItem;
 
 // The timeline's fixed header metrics, in points.
 namespace TimelineHeaderMetrics {
@@ -154,6 +154,9 @@ class MultiTrackLayoutItem : public QQuickItem {
   FocalPaneItem* body() const { return body_; }
   SyncedPaneItem* rulerPane() const { return rulerPane_; }
   PlayheadItem* playhead() const { return playhead_; }
+  // The GPU waveform overlay under the lanes, while an engine and a main loop are bound; shown only
+  // with the `metal` backend.
+  WaveformOverlayItem* overlay() const { return overlay_; }
   QQuickItem* selectionHighlight() const { return selection_; }
   RowVirtualizationWindow& rowWindow() { return rowWindow_; }
   ColumnVirtualizationWindow& columnWindow() { return columnWindow_; }
@@ -196,6 +199,11 @@ class MultiTrackLayoutItem : public QQuickItem {
   void publishSoon();
   void scheduleRefresh();
   void dragAutoScrollTick();
+  void scheduleDragAutoScroll();
+  void scheduleQuietRowUpdate();
+  void placeSelection(const std::optional<TimeRange>& range);
+  void makeOverlay();
+  void feedOverlay();
   double now() const;
   void zoomStep();
   void stopZoom();
@@ -257,8 +265,16 @@ class MultiTrackLayoutItem : public QQuickItem {
   ColumnVirtualizationWindow columnWindow_;
   VirtualizationPlanner planner_;
   bool publishPending_ = false;
-  QTimer dragScrollTimer_;
-  QTimer quietRowTimer_;
+  // Both on the main loop's clock: the drag auto-scroll's 60 Hz tick and the held rows' quiet retry.
+  DelayedPost dragScrollTick_;
+  DelayedPost quietRowTick_;
+  // The document width the lanes stand for (at least the body's width) and the range being dragged
+  // out, if any.
+  double documentWidth_ = 0;
+  std::optional<TimeRange> previewRange_;
+  std::optional<std::size_t> lastSnapshotSignature_;
+  std::optional<std::size_t> lastFedLanesSignature_;
+  WaveformOverlayItem* overlay_ = nullptr;
 
   GridlineItem* backdrop_ = nullptr;
   FocalPaneItem* body_ = nullptr;

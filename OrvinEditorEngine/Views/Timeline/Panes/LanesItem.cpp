@@ -9,6 +9,7 @@
 #include <QSGRectangleNode>
 
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "OrvinEditorEngine/Views/EditorInk.h"
@@ -73,11 +74,32 @@ void LanesItem::setEngine(MultiTrackEngine* engine) {
 }
 
 void LanesItem::setInputs(LanesInputs inputs) {
-  const double rows = static_cast<double>(inputs.tracks.size());
-  setWidth(finiteOrZero(inputs.timelineWidth));
-  setHeight(finiteOrZero(rows * inputs.cardHeight));
   controller_->setInputs(std::move(inputs));
+  applyGeometry();
   syncCards();
+  update();
+}
+
+void LanesItem::applyGeometry() {
+  const LanesInputs& inputs = controller_->inputs();
+  const double full = finiteOrZero(inputs.timelineWidth);
+  setWidth(span_ ? std::max(0.0, std::min(span_->upper, full) - span_->lower) : full);
+  setHeight(finiteOrZero(static_cast<double>(inputs.tracks.size()) * inputs.cardHeight));
+}
+
+double LanesItem::spanRight() const {
+  return span_ ? span_->upper : std::numeric_limits<double>::infinity();
+}
+
+void LanesItem::setSpan(std::optional<PointRange> span) {
+  if (span && !(std::isfinite(span->lower) && std::isfinite(span->upper) && span->upper >= span->lower)) return;
+  if (span == span_) return;
+  span_ = span;
+  applyGeometry();
+  // Busy cards move too: they stay where the pointer holds them.
+  for (auto& [id, card] : cards_) {
+    if (card) card->setSpan(originX(), spanRight());
+  }
   update();
 }
 
@@ -178,7 +200,8 @@ void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t la
   card.setWaveformBackend(backend_);
   card.setWaveformStyle(inputs.renderMode, inputs.waveformDisplayScale);
   card.setDark(dark_);
-  card.setPosition({clip.startTime * inputs.pointsPerSecond, static_cast<double>(lane) * inputs.cardHeight + cardInset});
+  card.setY(static_cast<double>(lane) * inputs.cardHeight + cardInset);
+  card.setPlacement(clip.startTime * inputs.pointsPerSecond, originX(), spanRight());
   card.setHeight(std::max(0.0, inputs.cardHeight - 2 * cardInset));
 }
 
@@ -255,7 +278,7 @@ void LanesItem::mouseReleaseEvent(QMouseEvent* event) {
   const double lane = std::floor(pressPosition_.y() / laneHeight);
   if (!(lane >= 0 && lane < static_cast<double>(controller_->inputs().tracks.size()))) return;
   const QPointF travel = event->position() - pressPosition_;
-  controller_->emptyLaneReleased(static_cast<std::int64_t>(lane), travel.x(), travel.y(), event->position().x(),
+  controller_->emptyLaneReleased(static_cast<std::int64_t>(lane), travel.x(), travel.y(), event->position().x() + originX(),
                                  timelineModifierFlags(event->modifiers()));
 }
 

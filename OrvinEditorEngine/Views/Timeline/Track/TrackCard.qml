@@ -6,7 +6,7 @@ import OrvinEditor.Timeline
 ClipCardItem {
     id: card
 
-    width: card.cardWidth
+    width: card.spanWidth
     transform: Translate { x: card.offsetX; y: card.offsetY }
 
     Rectangle {

@@ -3,6 +3,7 @@
 // through the lanes, windows following the scroll, and panes rebuilt only on a content change.
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <QCursor>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -20,6 +21,8 @@
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
 
@@ -81,15 +84,72 @@ TEST_F(LayoutHost, WindowsFollowTheScrollAndOnlyVisibleRowsAreBuilt) {
   EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));  // 576 pt of body, three rows of overscan
   EXPECT_NE(host->gutter()->header(h.engine.tracks()[9].id), nullptr);
   EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
+  h.loop.advance(std::chrono::milliseconds(16));
   host->scrollTo(0, 960);  // a jump this fast holds the painted rows back until the scrolling is quiet
   settle();
   EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));
-  QTest::qWait(200);
+  h.loop.advance(std::chrono::milliseconds(200));  // quiet on the engine's clock, not the wall's
   settle();
   EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{7, 19}));
   EXPECT_NE(host->gutter()->header(h.engine.tracks()[19].id), nullptr);
   EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
   EXPECT_EQ(host->lanes()->card(h.engine.tracks()[2].clips[0].id), nullptr);
+}
+
+TEST_F(LayoutHost, ATenHourClipAtDeepZoomLeavesNoItemWiderThanTheViewAndItsMargins) {
+  h.engine.replaceTracks({makeTrack("long", {makeClip(0, 36000, makeModel(36000))}), makeTrack("empty", {}, 1)});
+  h.settle();
+  host->setPointsPerSecond(20000);
+  host->scrollTo(20000.0 * 18000, 0);  // five hours in: 360 million points
+  settle();
+  const double view = host->body()->width();
+  EXPECT_LE(host->lanes()->width(), 3 * view);
+  ClipCardItem* card = host->lanes()->card(h.engine.tracks()[0].clips[0].id);
+  ASSERT_NE(card, nullptr);
+  EXPECT_LE(card->width(), host->lanes()->width());
+  const QPointF cardInBody = host->body()->mapFromItem(card, QPointF(0, 0));
+  EXPECT_LE(cardInBody.x(), 0);
+  EXPECT_GE(cardInBody.x() + card->width(), view);
+  ASSERT_NE(card->waveform(), nullptr);
+  EXPECT_EQ(card->waveform()->columnOrigin(), card->leadingCut());
+  EXPECT_LE(card->waveform()->width(), card->width());
+
+  // Pointer positions still read as document times: on the card, and on the empty lane below it.
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 400, 24 + 50));
+  ASSERT_FALSE(h.player->seeks.empty());
+  EXPECT_NEAR(h.player->seeks.back(), 18000 + 400 / 20000.0, 1e-6);
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 600, 24 + 96 + 50));
+  EXPECT_NEAR(h.player->seeks.back(), 18000 + 600 / 20000.0, 1e-6);
+}
+
+TEST_F(LayoutHost, TheGpuOverlayDrawsTheEnginesClipsAtTheHostsScrollAndZoom) {
+  WaveformOverlayItem* overlay = host->overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->isVisible());  // the cards paint their own waveforms
+  host->setWaveformBackend(ResolvedWaveformBackend::metal);
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->size(), host->body()->size());
+  EXPECT_EQ(overlay->snapshots().size(), 40U);
+  host->scrollTo(96, 192);
+  EXPECT_EQ(overlay->contentOffsetX(), 96);
+  EXPECT_EQ(overlay->contentOffsetY(), 192);
+  wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier);
+  EXPECT_EQ(overlay->pointsPerSecond(), 120);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->lastFrame().cards > 0; }, 2000));
+  h.engine.removeTrack(h.engine.tracks()[0].id);
+  h.settle();
+  settle();
+  EXPECT_EQ(overlay->snapshots().size(), 39U);
+}
+
+TEST_F(LayoutHost, TheDragAutoScrollTicksOnTheLoopsClock) {
+  QCursor::setPos(window_.mapToGlobal(QPoint(500, 590)));  // in the body's bottom zone
+  host->edgeScroller().begin();
+  h.loop.advance(std::chrono::microseconds(16667 * 3));
+  EXPECT_EQ(host->contentY(), 48);  // three ticks of 16 pt
+  host->edgeScroller().end();
+  h.loop.advance(std::chrono::milliseconds(100));
+  EXPECT_EQ(host->contentY(), 48);
 }
 
 TEST_F(LayoutHost, AnEmptyLaneClickSelectsThenSeeksAndPlaybackRebuildsNothing) {
