@@ -40,6 +40,12 @@ namespace {
 
 double clamp0(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
 
+constexpr auto kGlideStep = std::chrono::microseconds(16667);
+constexpr double kSeekGlide = 0.18;
+constexpr double kLoopBackGlide = 0.2;
+
+double easeOut(double u) { return 1 - std::pow(1 - u, 3); }
+
 // A solid rectangle: the selection highlight.
 class FillItem : public QQuickItem {
  public:
@@ -73,7 +79,18 @@ MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(pare
   reverseBindings_ = TimelineKeyBindings::defaults().reverseMap();
 }
 
+// One eased animation on the main loop's clock: `step` gets the eased progress 60 times a second,
+// `done` runs after the last step.
+struct MultiTrackLayoutItem::Glide {
+  DelayedPost post;
+  int ticks = 0;
+  double duration = 0;
+  std::function<void(double)> step;
+  std::function<void()> done;
+};
+
 MultiTrackLayoutItem::~MultiTrackLayoutItem() {
+  stopGlides();
   if (driver_) driver_->stop();
   stopZoom();
   dragScrollTick_.cancel();
@@ -187,6 +204,7 @@ void MultiTrackLayoutItem::wirePanes() {
 
 void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoop) {
   stopZoom();
+  stopGlides();
   if (driver_) driver_->stop();
   driver_.reset();
   playing_ = false;
@@ -428,6 +446,10 @@ void MultiTrackLayoutItem::syncPlayback() {
   playing_ = playing;
   if (!playing) {
     if (driver_) driver_->stop();
+    if (playheadGlide_) playheadGlide_->post.cancel();
+    playheadGlide_.reset();
+    animatingSeek_ = false;
+    animatingLoopBack_ = false;
     placePlayhead();
     return;
   }
@@ -450,19 +472,32 @@ void MultiTrackLayoutItem::syncPlayback() {
 }
 
 void MultiTrackLayoutItem::tick(double elapsed) {
-  if (engine_ == nullptr) return;
+  if (engine_ == nullptr || animatingSeek_ || animatingLoopBack_) return;
   const double dt = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, 0.1);
   const double playerTime = engine_->currentTime();
   smoothedTime_ += dt;
   if (std::fabs(playerTime - smoothedTime_) > 0.25) {
-    smoothedTime_ = playerTime;  // a jump too large to smooth away lands at once
-  } else {
-    smoothedTime_ += (playerTime - smoothedTime_) * 0.15;
+    animateSeek(playerTime);  // a jump too large to smooth away glides
+    return;
   }
+  smoothedTime_ += (playerTime - smoothedTime_) * 0.15;
   placeAt(smoothedTime_);
   followPlayhead(smoothedTime_);
   const double duration = engine_->timelineDuration();
-  if (duration > 0 && !engine_->loopRange()) {
+  const auto loop = engine_->loopRange();
+  if (loop && loop->start < loop->end) {
+    // The player's time decides, not the smoothed one; one wrap is handled once.
+    if (playerTime >= loop->end) {
+      if (loopFired_) return;
+      loopFired_ = true;
+      engine_->seek(loop->start);
+      animateLoopBack(loop->start, loop->end);
+    } else {
+      loopFired_ = false;
+    }
+    return;
+  }
+  if (duration > 0) {
     if (playerTime >= duration) {
       if (!reachedEnd_) {
         reachedEnd_ = true;
@@ -482,9 +517,113 @@ void MultiTrackLayoutItem::followPlayhead(double time) {
   const auto target =
       FollowScroll::targetOrigin(time * pointsPerSecond_, contentX_, w, documentWidth, followConfiguration_);
   if (!target || *target == contentX_) return;
+  autoScroll(*target);
+}
+
+void MultiTrackLayoutItem::autoScroll(double x) {
+  if (!std::isfinite(x)) return;
   autoScrolling_ = true;
-  scrollTo(*target, contentY_);
+  const double from = contentX_;
+  startGlide(
+      scrollGlide_, followConfiguration_.animationDuration,
+      [this, from, x](double eased) { scrollTo(from + (x - from) * eased, contentY_); },
+      [this] { autoScrolling_ = false; });
+}
+
+void MultiTrackLayoutItem::animateSeek(double time) {
+  if (!(pointsPerSecond_ > 0) || !std::isfinite(time) || !body_) {
+    smoothedTime_ = time;
+    return;
+  }
+  animatingSeek_ = true;
+  // The glide aims where playback will be when it ends, on the page it will then show.
+  const double target = time + kSeekGlide;
+  const double x = pointsPerSecond_ * target;
+  double origin = contentX_;
+  bool pageTurn = false;
+  const double w = body_->width();
+  const double documentWidth = std::max(contentWidth(), documentWidth_);
+  if (following_ && !scrubbing_ && !autoScrolling_ && w > 0 && documentWidth > 0) {
+    const auto turned = FollowScroll::targetOrigin(x, contentX_, w, documentWidth, followConfiguration_);
+    if (turned && *turned != contentX_) {
+      origin = *turned;
+      pageTurn = true;
+    }
+  }
+  glidePlayheadTo(x - origin - 6, kSeekGlide, [this] {
+    animatingSeek_ = false;
+    lastTickTime_ = now();  // the glide's time is not playback's
+  });
+  if (pageTurn) autoScroll(origin);
+  smoothedTime_ = target;
+}
+
+void MultiTrackLayoutItem::animateLoopBack(double loopStart, double loopEnd) {
+  if (!(pointsPerSecond_ > 0)) return;
+  animatingLoopBack_ = true;
+  const double t = std::min(loopEnd, loopStart + kLoopBackGlide);
+  glidePlayheadTo(pointsPerSecond_ * t - contentX_ - 6, kLoopBackGlide, [this] {
+    animatingLoopBack_ = false;
+    loopFired_ = false;
+  });
+}
+
+void MultiTrackLayoutItem::glidePlayheadTo(double x, double duration, std::function<void()> done) {
+  if (!playhead_ || !std::isfinite(x)) {
+    if (done) done();
+    return;
+  }
+  playhead_->setSize({12, height()});
+  playhead_->setVisible(true);
+  const double from = playhead_->x();
+  startGlide(playheadGlide_, duration, [this, from, x](double eased) { playhead_->setX(from + (x - from) * eased); },
+             std::move(done));
+}
+
+void MultiTrackLayoutItem::startGlide(std::unique_ptr<Glide>& slot, double duration, std::function<void(double)> step,
+                                      std::function<void()> done) {
+  if (slot) slot->post.cancel();
+  slot.reset();
+  if (mainLoop_ == nullptr || !(duration > 0)) {
+    step(1);
+    if (done) done();
+    return;
+  }
+  slot = std::make_unique<Glide>();
+  slot->duration = duration;
+  slot->step = std::move(step);
+  slot->done = std::move(done);
+  scheduleGlide(slot);
+}
+
+void MultiTrackLayoutItem::scheduleGlide(std::unique_ptr<Glide>& slot) {
+  QPointer<MultiTrackLayoutItem> self(this);
+  Glide* glide = slot.get();
+  std::unique_ptr<Glide>* where = &slot;
+  // A replaced glide's post is cancelled first, so a running one is always the slot's own.
+  slot->post = mainLoop_->postDelayed(kGlideStep, [self, glide, where] {
+    if (!self || where->get() != glide) return;
+    ++glide->ticks;
+    const double u = std::min(1.0, glide->ticks / 60.0 / glide->duration);
+    glide->step(easeOut(u));
+    if (where->get() != glide) return;
+    if (u < 1) {
+      self->scheduleGlide(*where);
+      return;
+    }
+    const std::unique_ptr<Glide> finished = std::move(*where);
+    if (finished->done) finished->done();
+  });
+}
+
+void MultiTrackLayoutItem::stopGlides() {
+  for (std::unique_ptr<Glide>* slot : {&scrollGlide_, &playheadGlide_}) {
+    if (*slot) (*slot)->post.cancel();
+    slot->reset();
+  }
   autoScrolling_ = false;
+  animatingSeek_ = false;
+  animatingLoopBack_ = false;
 }
 
 void MultiTrackLayoutItem::setFollowing(bool following) {
@@ -827,7 +966,8 @@ void MultiTrackLayoutItem::placeSelection(const std::optional<TimeRange>& range)
 }
 
 void MultiTrackLayoutItem::placePlayhead() {
-  if (engine_ == nullptr) return;
+  // A gliding playhead is not put back by a scroll.
+  if (engine_ == nullptr || animatingSeek_ || animatingLoopBack_) return;
   placeAt(playing_ ? smoothedTime_ : engine_->currentTime());
 }
 

@@ -18,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <map>
 #include <optional>
@@ -135,12 +136,22 @@ class MultiTrackLayoutItem : public QQuickItem {
   void setNudgeInterval(double seconds) { nudgeInterval_ = seconds; }
 
   // Playback: while the engine plays, a display-refresh driver moves the playhead on a smoothed time
-  // pulled toward the player's, and, while following, the lanes turn a page when the playhead leaves
-  // the band the follow configuration sets. A scroll by the user during playback stops following.
+  // pulled toward the player's, and, while following, the lanes turn a page (eased over 0.25 s) when
+  // the playhead leaves the band the follow configuration sets. A jump too large to smooth glides
+  // the playhead over 0.18 s to where playback will then be; a loop wrap glides it back to the loop
+  // start over 0.2 s. Every glide and page turn steps at 60 Hz on the main loop's clock. A scroll by
+  // the user during playback stops following.
   void tick(double elapsed);
   void followPlayhead(double time);
   void setFollowing(bool following);
   bool isFollowing() const { return following_; }
+  bool isAnimatingSeek() const { return animatingSeek_; }
+  bool isAnimatingLoopBack() const { return animatingLoopBack_; }
+  bool isAutoScrolling() const { return autoScrolling_; }
+  void animateSeek(double time);
+  void animateLoopBack(double loopStart, double loopEnd);
+  // Scrolls the body to x, eased over the follow configuration's duration.
+  void autoScroll(double x);
   double smoothedTime() const { return smoothedTime_; }
   void setFollowConfiguration(const PlayheadFollowConfiguration& configuration) { followConfiguration_ = configuration; }
 
@@ -202,6 +213,12 @@ class MultiTrackLayoutItem : public QQuickItem {
   void scheduleDragAutoScroll();
   void scheduleQuietRowUpdate();
   void placeSelection(const std::optional<TimeRange>& range);
+  struct Glide;
+  void startGlide(std::unique_ptr<Glide>& slot, double duration, std::function<void(double)> step,
+                  std::function<void()> done);
+  void scheduleGlide(std::unique_ptr<Glide>& slot);
+  void stopGlides();
+  void glidePlayheadTo(double x, double duration, std::function<void()> done);
   void makeOverlay();
   void feedOverlay();
   double now() const;
@@ -275,6 +292,11 @@ class MultiTrackLayoutItem : public QQuickItem {
   std::optional<std::size_t> lastSnapshotSignature_;
   std::optional<std::size_t> lastFedLanesSignature_;
   WaveformOverlayItem* overlay_ = nullptr;
+  std::unique_ptr<Glide> scrollGlide_;
+  std::unique_ptr<Glide> playheadGlide_;
+  bool animatingSeek_ = false;
+  bool animatingLoopBack_ = false;
+  bool loopFired_ = false;
 
   GridlineItem* backdrop_ = nullptr;
   FocalPaneItem* body_ = nullptr;

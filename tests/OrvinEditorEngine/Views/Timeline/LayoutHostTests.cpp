@@ -238,26 +238,59 @@ TEST_F(LayoutHost, FollowingTurnsAPageAt82PercentAndAUserScrollDuringPlaybackSto
   host->followPlayhead(820 / 250.0);
   EXPECT_EQ(host->contentX(), 0);
   host->followPlayhead(821 / 250.0);
+  EXPECT_TRUE(host->isAutoScrolling());
+  h.loop.advance(std::chrono::milliseconds(120));
+  EXPECT_GT(host->contentX(), 300);  // eased out: most of the way at half time
+  EXPECT_LT(host->contentX(), 521);
+  h.loop.advance(std::chrono::milliseconds(200));
+  EXPECT_FALSE(host->isAutoScrolling());
   EXPECT_DOUBLE_EQ(host->contentX(), 521);
 
   h.engine.play();
   settle();
-  h.player->time = 10;  // the player jumps: the playhead lands at once and the page turns
+  h.player->time = 10;  // the player jumps: the playhead glides to 10.18 s and the page turns with it
   host->tick(1.0 / 60);
-  EXPECT_DOUBLE_EQ(host->smoothedTime(), 10);
-  EXPECT_DOUBLE_EQ(host->contentX(), 2500 - 300);
-  EXPECT_DOUBLE_EQ(host->playhead()->x(), 2500 - 2200 - 6);
-  h.player->time = 10.02;
+  EXPECT_TRUE(host->isAnimatingSeek());
+  const double origin = 250 * (10 + 0.18) - 300;
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_FALSE(host->isAnimatingSeek());
+  EXPECT_NEAR(host->smoothedTime(), 10.18, 1e-9);
+  EXPECT_NEAR(host->contentX(), origin, 1e-6);
+  EXPECT_NEAR(host->playhead()->x(), 300 - 6, 1e-6);
+  h.player->time = 10.2;
   host->tick(1.0 / 60);  // small gaps are smoothed, not jumped
-  EXPECT_GT(host->smoothedTime(), 10);
-  EXPECT_LT(host->smoothedTime(), 10.02);
+  EXPECT_GT(host->smoothedTime(), 10.18);
+  EXPECT_LT(host->smoothedTime(), 10.2);
 
   wheelAt(QPoint(700, 300), QPoint(0, -120));
   EXPECT_FALSE(host->isFollowing());
   EXPECT_FALSE(h.engine.isFollowingPlayhead());
   h.player->time = 20;
   host->tick(1.0 / 60);
-  EXPECT_DOUBLE_EQ(host->contentX(), 2200);  // no page turn any more
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->contentX(), origin, 1e-6);  // no page turn any more
+}
+
+TEST_F(LayoutHost, ALoopWrapSeeksOnceAndGlidesBackToTheLoopStart) {
+  h.engine.selectRange(2, 4);
+  h.engine.toggleLooping();
+  ASSERT_TRUE(h.engine.loopRange().has_value());
+  h.engine.play();
+  settle();
+  h.player->time = 3.9;
+  host->tick(1.0 / 60);  // from wherever play started: a glide
+  h.loop.advance(std::chrono::milliseconds(300));
+  const std::size_t seeks = h.player->seeks.size();
+  h.player->time = 4.05;
+  host->tick(1.0 / 60);
+  ASSERT_EQ(h.player->seeks.size(), seeks + 1);
+  EXPECT_EQ(h.player->seeks.back(), 2);
+  EXPECT_TRUE(host->isAnimatingLoopBack());
+  host->tick(1.0 / 60);  // nothing while it glides: no second seek
+  EXPECT_EQ(h.player->seeks.size(), seeks + 1);
+  h.loop.advance(std::chrono::milliseconds(250));
+  EXPECT_FALSE(host->isAnimatingLoopBack());
+  EXPECT_NEAR(host->playhead()->x(), 80 * 2.2 - 6, 1e-6);  // at the loop start plus 0.2 s
 }
 
 TEST_F(LayoutHost, ChoosesTheWaveformBackendOnceAndLogsTheChoice) {
