@@ -206,7 +206,7 @@ void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoo
   stopZoom();
   stopGlides();
   if (driver_) driver_->stop();
-  driver_.reset();
+  if (mainLoop != mainLoop_) driver_.reset();  // a driver on the old loop's clock goes with it
   playing_ = false;
   subscription_ = {};
   engine_ = engine;
@@ -282,6 +282,7 @@ void MultiTrackLayoutItem::endPanelResize() {
 void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {
   backend_ = backend;
   if (lanes_) lanes_->setWaveformBackend(backend);
+  if (gutter_) gutter_->setWaveformBackend(backend);
   if (overlay_) overlay_->setVisible(backend == ResolvedWaveformBackend::metal);
 }
 
@@ -469,6 +470,15 @@ void MultiTrackLayoutItem::syncPlayback() {
     self->tick(elapsed);
   };
   driver_->start();
+}
+
+void MultiTrackLayoutItem::setPlayheadDriver(std::unique_ptr<PlayheadDriving> driver) {
+  if (driver_) driver_->stop();
+  driver_ = std::move(driver);
+  if (playing_ && driver_) {
+    playing_ = false;  // starts the new driver
+    syncPlayback();
+  }
 }
 
 void MultiTrackLayoutItem::tick(double elapsed) {

@@ -142,6 +142,9 @@ class MultiTrackLayoutItem : public QQuickItem {
   // start over 0.2 s. Every glide and page turn steps at 60 Hz on the main loop's clock. A scroll by
   // the user during playback stops following.
   void tick(double elapsed);
+  // The display-refresh driver playback ticks on; by default one following the window's frames
+  // is made when playback first starts.
+  void setPlayheadDriver(std::unique_ptr<PlayheadDriving> driver);
   void followPlayhead(double time);
   void setFollowing(bool following);
   bool isFollowing() const { return following_; }

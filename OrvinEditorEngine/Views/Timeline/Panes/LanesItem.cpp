@@ -74,9 +74,11 @@ void LanesItem::setEngine(MultiTrackEngine* engine) {
 }
 
 void LanesItem::setInputs(LanesInputs inputs) {
+  reordered_ = inputs.orderVersion != controller_->inputs().orderVersion;
   controller_->setInputs(std::move(inputs));
   applyGeometry();
   syncCards();
+  reordered_ = false;
   update();
 }
 
@@ -167,7 +169,8 @@ ClipCardItem* LanesItem::makeCard() {
   return card;
 }
 
-void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip) {
+void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip,
+                         bool springs) {
   const LanesInputs& inputs = controller_->inputs();
   ClipCardReports reports;
   LanesController* lanes = controller_.get();
@@ -200,7 +203,8 @@ void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t la
   card.setWaveformBackend(backend_);
   card.setWaveformStyle(inputs.renderMode, inputs.waveformDisplayScale);
   card.setDark(dark_);
-  card.setY(static_cast<double>(lane) * inputs.cardHeight + cardInset);
+  card.setReordering(springs);
+  card.moveToRow(static_cast<double>(lane) * inputs.cardHeight + cardInset);
   card.setPlacement(clip.startTime * inputs.pointsPerSecond, originX(), spanRight());
   card.setHeight(std::max(0.0, inputs.cardHeight - 2 * cardInset));
 }
@@ -213,10 +217,15 @@ void LanesItem::syncCards() {
       for (const TrackClip& clip : tracks[lane].clips) {
         if (!materializes(static_cast<std::int64_t>(lane), clip)) continue;
         auto& slot = cards_[clip.id];
-        if (!slot) slot = makeCard();
+        const bool made = !slot;
+        if (made) slot = makeCard();
         if (!slot) continue;
         // A card under the pointer keeps its inputs and reports (one of them may be running now).
-        if (!isBusy(*slot)) bindCard(*slot, tracks[lane], static_cast<std::int64_t>(lane), clip);
+        if (!isBusy(*slot)) bindCard(*slot, tracks[lane], static_cast<std::int64_t>(lane), clip, reordered_ && !made);
+        if (made) {
+          // Cards fade in as they come into the windows, unless the GPU overlay draws them.
+          if (backend_ == ResolvedWaveformBackend::shapeLayers) slot->fadeIn();
+        }
         shown.insert(clip.id);
       }
     }

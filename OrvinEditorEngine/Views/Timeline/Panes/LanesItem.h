@@ -80,7 +80,8 @@ class LanesItem : public QQuickItem {
  private:
   void syncCards();
   ClipCardItem* makeCard();
-  void bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip);
+  // `springs`: a new row position springs into place.
+  void bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip, bool springs);
   bool materializes(std::int64_t lane, const TrackClip& clip) const;
   void applyGeometry();
   double spanRight() const;
@@ -97,6 +98,7 @@ class LanesItem : public QQuickItem {
   std::unique_ptr<QQmlComponent> cardComponent_;
   std::unordered_map<platform::Uuid, QPointer<ClipCardItem>> cards_;
   bool dark_ = false;
+  bool reordered_ = false;
   std::optional<PointRange> span_;
   QPointF pressPosition_;
   bool pressed_ = false;

@@ -52,6 +52,18 @@ void ClipCardItem::setSpan(double spanLeft, double spanRight) {
   place();
 }
 
+void ClipCardItem::setReordering(bool reordering) {
+  if (reordering == reordering_) return;
+  reordering_ = reordering;
+  emit reorderingChanged();
+}
+
+void ClipCardItem::moveToRow(double y) {
+  if (rowTarget_ == y) return;
+  rowTarget_ = y;
+  setProperty("y", y);  // through the property system, where the view's spring intercepts it
+}
+
 double ClipCardItem::spanWidth() const { return placedWidth_; }
 
 void ClipCardItem::place() {

@@ -41,6 +41,7 @@ class ClipCardItem : public QQuickItem {
   Q_PROPERTY(double cardWidth READ cardWidth NOTIFY cardChanged)
   Q_PROPERTY(double offsetX READ offsetX NOTIFY cardChanged)
   Q_PROPERTY(double spanWidth READ spanWidth NOTIFY spanChanged)
+  Q_PROPERTY(bool reordering READ reordering NOTIFY reorderingChanged)
   Q_PROPERTY(double offsetY READ offsetY NOTIFY cardChanged)
   Q_PROPERTY(bool lifted READ lifted NOTIFY cardChanged)
   Q_PROPERTY(bool selected READ selected NOTIFY cardChanged)
@@ -94,6 +95,13 @@ class ClipCardItem : public QQuickItem {
   bool reduceMotion() const { return reduceMotion_; }
   void setReduceMotion(bool reduce);
   void setWaveformStyle(WaveformRenderMode mode, float displayScale);
+  // While set, a new row position springs into place (the track order changed); the lane moves
+  // the card through its property so the view's spring sees it.
+  bool reordering() const { return reordering_; }
+  void setReordering(bool reordering);
+  void moveToRow(double y);
+  // The card has just been made: its view fades it in.
+  void fadeIn() { emit materialized(); }
   // The card's own waveform, while it paints one.
   WaveformCanvasItem* waveform() const { return waveform_; }
 
@@ -102,6 +110,8 @@ class ClipCardItem : public QQuickItem {
   // A body or trim gesture has just ended (released or cancelled).
   void gestureFinished();
   void spanChanged();
+  void reorderingChanged();
+  void materialized();
 
  protected:
   void componentComplete() override;
@@ -131,6 +141,8 @@ class ClipCardItem : public QQuickItem {
   double leadingCut_ = 0;
   double placedWidth_ = 0;
   bool trailingCut_ = false;
+  bool reordering_ = false;
+  std::optional<double> rowTarget_;  // the last row position asked for; a spring may still run to it
 
   std::unique_ptr<ClipCardController> controller_;
   ClipCardReports reports_;

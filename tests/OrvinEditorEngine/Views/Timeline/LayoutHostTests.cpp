@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Core/PlayheadDriving.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
@@ -44,6 +45,9 @@ struct LayoutHost : testing::TimelineViewTest {
     h.settle();
     host = make<MultiTrackLayoutItem>("import OrvinEditor.Timeline\nMultiTrackLayoutItem { width: 1000; height: 600 }");
     host->setEngine(&h.engine, &h.loop);
+    auto driver = std::make_unique<ManualPlayheadDriver>();
+    this->driver = driver.get();
+    host->setPlayheadDriver(std::move(driver));  // playback ticks only when a test says so
     settle();
   }
   // Lets the host's queued publishes and refreshes run.
@@ -56,6 +60,7 @@ struct LayoutHost : testing::TimelineViewTest {
     settle();
   }
   MultiTrackLayoutItem* host = nullptr;
+  ManualPlayheadDriver* driver = nullptr;
 };
 
 TEST_F(LayoutHost, LaysOutThePanesAndClampsThemToNothingWhenTooSmall) {
@@ -140,6 +145,36 @@ TEST_F(LayoutHost, TheGpuOverlayDrawsTheEnginesClipsAtTheHostsScrollAndZoom) {
   h.settle();
   settle();
   EXPECT_EQ(overlay->snapshots().size(), 39U);
+}
+
+TEST_F(LayoutHost, NewCardsAndHeadersFadeInWithPaintedWaveformsAndReorderedRowsSpringIntoPlace) {
+  host->scrollTo(0, 96 * 3);  // rows 10 to 12 come into the window
+  settle();
+  const Track& entering = h.engine.tracks()[12];
+  ClipCardItem* card = host->lanes()->card(entering.clips[0].id);
+  TrackHeaderItem* header = host->gutter()->header(entering.id);
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(header, nullptr);
+  EXPECT_LT(card->opacity(), 1);
+  EXPECT_LT(header->opacity(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1 && header->opacity() == 1; }, 2000));
+
+  host->setWaveformBackend(ResolvedWaveformBackend::metal);  // the overlay draws: nothing fades
+  host->scrollTo(0, 96 * 6);
+  settle();
+  ClipCardItem* drawnByOverlay = host->lanes()->card(h.engine.tracks()[15].clips[0].id);
+  ASSERT_NE(drawnByOverlay, nullptr);
+  EXPECT_EQ(drawnByOverlay->opacity(), 1);
+  EXPECT_EQ(host->gutter()->header(h.engine.tracks()[15].id)->opacity(), 1);
+
+  ClipCardItem* moved = host->lanes()->card(h.engine.tracks()[10].clips[0].id);
+  ASSERT_NE(moved, nullptr);
+  h.engine.moveTrack(h.engine.tracks()[10].id, 2);
+  h.settle();
+  settle();
+  const double target = 12 * 96 + LanesItem::cardInset;
+  EXPECT_LT(moved->y(), target);  // on its way
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(moved->y() - target) < 0.5; }, 3000));
 }
 
 TEST_F(LayoutHost, TheDragAutoScrollTicksOnTheLoopsClock) {
