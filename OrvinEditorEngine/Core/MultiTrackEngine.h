@@ -87,6 +87,9 @@ class MultiTrackEngine {
   MultiTrackEngine(const MultiTrackEngine&) = delete;
   MultiTrackEngine& operator=(const MultiTrackEngine&) = delete;
 
+  // The monotonic clock the engine was given; the views time their animations on it.
+  const platform::Clock& clock() const { return clock_; }
+
   // ---- Published state ------------------------------------------------------------------------
   EngineSubscription subscribe(EngineObservers::Callback callback);
 

@@ -153,6 +153,13 @@ void WaveformCanvasItem::setClipID(const platform::Uuid& clipID) {
   invalidate();
 }
 
+void WaveformCanvasItem::setColumnOrigin(double origin) {
+  const double value = std::isfinite(origin) && origin > 0 ? origin : 0;
+  if (!differs(value, columnOrigin_)) return;
+  columnOrigin_ = value;
+  invalidate();
+}
+
 void WaveformCanvasItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
   polish();
@@ -190,21 +197,24 @@ void WaveformCanvasItem::updatePolish() {
     return;
   }
   if (size() != renderedSize_) renderedRange_.reset();
-  const auto visLo = std::max<std::int64_t>(0, checkedTruncation(v.left()).value_or(0));
-  const auto visHi = checkedTruncation(std::ceil(v.right())).value_or(0);
+  // Columns count from the whole origin; the item's x of column j is j - fraction.
+  const double originColumns = std::floor(columnOrigin_);
+  const double fraction = columnOrigin_ - originColumns;
+  const auto visLo = std::max<std::int64_t>(0, checkedTruncation(v.left() + fraction).value_or(0));
+  const auto visHi = checkedTruncation(std::ceil(v.right() + fraction)).value_or(0);
   if (renderedRange_ && renderedRange_->first <= visLo && renderedRange_->second >= visHi) return;
 
   const std::int64_t margin = std::max<std::int64_t>(1, checkedTruncation(std::floor(marginFactor() * v.width())).value_or(1));
   const std::int64_t lo = std::max<std::int64_t>(0, visLo - margin);
   // Kept inside the card: columns beyond its end would never be seen.
-  const std::int64_t hi = std::min(visHi + margin, checkedTruncation(std::ceil(width())).value_or(visHi));
+  const std::int64_t hi = std::min(visHi + margin, checkedTruncation(std::ceil(width() + fraction)).value_or(visHi));
   if (hi <= lo) {
     clearPaths();
     return;
   }
   const std::int64_t w = hi - lo;
   const auto offsetColumns = checkedTruncation(static_cast<double>(sampleOffset_) / samplesPerPixel_).value_or(0);
-  const std::int64_t firstSourceColumn = lo + offsetColumns;
+  const std::int64_t firstSourceColumn = lo + offsetColumns + checkedTruncation(originColumns).value_or(0);
 
   const auto channels = static_cast<std::int64_t>(pyramids_.size());
   const auto [gap, laneHeight] = WaveformPath::laneGapAndHeight(height(), channels, laneSpacing_);
@@ -227,7 +237,7 @@ void WaveformCanvasItem::updatePolish() {
     }
     drawn.push_back(std::move(channel));
   }
-  painter_->setPosition(QPointF(static_cast<double>(lo), 0));
+  painter_->setPosition(QPointF(static_cast<double>(lo) - fraction, 0));
   painter_->setSize(QSizeF(static_cast<double>(w), height()));
   painter_->setChannels(std::move(drawn), waveformColor_);
   painter_->setVisible(true);

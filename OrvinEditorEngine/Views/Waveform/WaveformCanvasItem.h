@@ -72,6 +72,10 @@ class WaveformCanvasItem : public QQuickItem {
   void setVisibleRect(const QRectF& rect);
   // The clip whose identifier fixes the margin.
   void setClipID(const platform::Uuid& clipID);
+  // The clip column at the item's left edge (points of the card cut off before it); fractional
+  // origins shift the drawing by the fraction.
+  void setColumnOrigin(double origin);
+  double columnOrigin() const { return columnOrigin_; }
 
   Q_INVOKABLE void recull();
 
@@ -99,6 +103,7 @@ class WaveformCanvasItem : public QQuickItem {
   WaveformRenderMode renderMode_ = WaveformRenderMode::full;
   double displayScale_ = 1;
   double laneSpacing_ = 6;
+  double columnOrigin_ = 0;
   QColor waveformColor_ = QColor(10, 132, 255);
   QRectF visibleRect_;
   platform::Uuid clipID_;

@@ -131,6 +131,12 @@ Frame build(const std::vector<ClipRenderSnapshot>& snapshots, const std::optiona
     if (!columnCount || *columnCount <= 0) continue;
     const auto wanted = wantedColumns(cardLeft, left, right, *columnCount, fraction);
     if (!wanted) continue;
+    const auto lowEdge = checkedTruncation(std::floor(left - cardLeft));
+    const auto highEdge = checkedTruncation(std::ceil(right - cardLeft));
+    if (!lowEdge || !highEdge) continue;
+    const std::int64_t visibleFirst = std::max<std::int64_t>(0, *lowEdge - 1);
+    const std::int64_t visibleEnd = std::min(*columnCount, *highEdge + 1);
+    if (visibleFirst >= visibleEnd) continue;
 
     const std::int64_t startSample = ClipRenderSnapshotBuilder::sampleIndex(sourceStart, snapshot.sampleRate);
     const std::int64_t sampleCount = ClipRenderSnapshotBuilder::sampleIndex(duration, snapshot.sampleRate);
@@ -154,6 +160,9 @@ Frame build(const std::vector<ClipRenderSnapshot>& snapshots, const std::optiona
       lane.channel = c;
       lane.descriptor = {snapshot.clipID, c, wanted->first, wanted->second - wanted->first, s};
       lane.clipLeftX = cardLeft;
+      lane.visibleFirst = visibleFirst;
+      lane.visibleEnd = visibleEnd;
+      lane.sourceSampleOffset = startSample;
       lane.laneTopY = cardTop + kBandTop + static_cast<double>(c) * (layout.laneHeight + layout.gap);
       lane.laneHeight = layout.laneHeight;
       lane.cardRect = {cardLeft, cardTop, width, cardHeight};

@@ -46,6 +46,9 @@ struct LaneRequest {
   std::int64_t channel = 0;
   WaveformTileDescriptor descriptor;  // wanted columns, at one column per point
   double clipLeftX = 0;               // where the clip's column 0 begins, drag offset included
+  std::int64_t visibleFirst = 0;      // the columns [visibleFirst, visibleEnd) on screen, one
+  std::int64_t visibleEnd = 0;        // column of slack on each side
+  std::int64_t sourceSampleOffset = 0;  // the source sample of column 0
   double laneTopY = 0;
   double laneHeight = 0;
   WaveformRect cardRect;

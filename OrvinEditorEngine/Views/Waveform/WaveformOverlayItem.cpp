@@ -230,30 +230,13 @@ void WaveformOverlayItem::updatePolish() {
   std::int64_t budget = synchronousPresentation_ ? kSynchronousBudget : kAsynchronousBudget;
   FrameSummary summary;
   const double tilesStart = seconds();
+  // The frame builder has placed every lane and found its visible columns; the lookups use them.
   for (const auto& lane : built.lanes) {
     const ClipRenderSnapshot& snapshot = snapshots_[static_cast<std::size_t>(lane.snapshotIndex)];
     const auto& pyramid = snapshot.pyramids[static_cast<std::size_t>(lane.channel)];
     const double s = lane.descriptor.samplesPerPixel;
-    double duration = snapshot.duration;
-    double sourceStart = snapshot.sourceStart;
-    if (preview && preview->clipID == snapshot.clipID) {
-      duration = preview->previewDuration;
-      sourceStart = preview->previewSourceStart;
-    }
-    const std::int64_t sourceOffset = ClipRenderSnapshotBuilder::sampleIndex(sourceStart, snapshot.sampleRate);
-    const double left = std::max(lane.clipLeftX, contentOffsetX_);
-    if (!(s > 0)) continue;
-    const double right = std::min(contentOffsetX_ + width(), pointsPerSecond_ * duration + lane.clipLeftX);
-    if (!(right > left)) continue;
-    const auto n = checkedTruncation(std::ceil(duration * snapshot.sampleRate / s));
-    const auto low = checkedTruncation(std::floor(left - lane.clipLeftX));
-    const auto high = checkedTruncation(std::ceil(right - lane.clipLeftX));
-    if (!n || *n <= 0 || !low || !high) continue;
-    const std::int64_t first = std::max<std::int64_t>(0, *low - 1);
-    const std::int64_t end = std::min(*n, *high + 1);
-    if (first >= end) continue;
     const auto tile = tileCache_->tile(lane.descriptor, (lane.flags & WaveformWaveInstance::kFullMode) != 0, pyramid,
-                                       first, end, sourceOffset, budget);
+                                       lane.visibleFirst, lane.visibleEnd, lane.sourceSampleOffset, budget);
     if (!tile) continue;
     switch (tile->quality) {
       case WaveformTileCache::Quality::exact: ++summary.exact; break;

@@ -29,7 +29,9 @@
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+#include "OrvinEditorEngine/Views/Waveform/ClipRenderSnapshotBuilder.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
+#include "Platform/Concurrency/Clock.h"
 #include "Platform/Logging/Logger.h"
 
 namespace orvin::editor {
@@ -37,6 +39,12 @@ namespace orvin::editor {
 namespace {
 
 double clamp0(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
+
+constexpr auto kGlideStep = std::chrono::microseconds(16667);
+constexpr double kSeekGlide = 0.18;
+constexpr double kLoopBackGlide = 0.2;
+
+double easeOut(double u) { return 1 - std::pow(1 - u, 3); }
 
 // A solid rectangle: the selection highlight.
 class FillItem : public QQuickItem {
@@ -69,16 +77,24 @@ T* adopt(T* item, QQuickItem& host) {
 MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(parent) {
   setClip(true);
   reverseBindings_ = TimelineKeyBindings::defaults().reverseMap();
-  dragScrollTimer_.setInterval(1000 / 60);
-  connect(&dragScrollTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::dragAutoScrollTick);
-  quietRowTimer_.setSingleShot(true);
-  quietRowTimer_.setInterval(120);
-  connect(&quietRowTimer_, &QTimer::timeout, this, &MultiTrackLayoutItem::updateVirtualization);
 }
 
+// One eased animation on the main loop's clock: `step` gets the eased progress 60 times a second,
+// `done` runs after the last step.
+struct MultiTrackLayoutItem::Glide {
+  DelayedPost post;
+  int ticks = 0;
+  double duration = 0;
+  std::function<void(double)> step;
+  std::function<void()> done;
+};
+
 MultiTrackLayoutItem::~MultiTrackLayoutItem() {
+  stopGlides();
   if (driver_) driver_->stop();
   stopZoom();
+  dragScrollTick_.cancel();
+  quietRowTick_.cancel();
   if (keyWindow_) keyWindow_->removeEventFilter(this);
   subscription_ = {};
   if (clipOverrides_) clipOverrides_->onChange = nullptr;
@@ -146,8 +162,11 @@ void MultiTrackLayoutItem::wirePanes() {
     endSelectionPreview();
   };
   rangeSelection_.onClear = [this] { endSelectionPreview(); };
-  edgeScroller_.onBegin = [this] { dragScrollTimer_.start(); };
-  edgeScroller_.onEnd = [this] { dragScrollTimer_.stop(); };
+  edgeScroller_.onBegin = [this] { scheduleDragAutoScroll(); };
+  edgeScroller_.onEnd = [this] {
+    dragScrollTick_.cancel();
+    dragScrollTick_ = {};
+  };
 
   auto& ruler = ruler_->controller();
   ruler.onSelectRangePreview = [this](double a, double b) { previewSelection(a, b); };
@@ -185,8 +204,9 @@ void MultiTrackLayoutItem::wirePanes() {
 
 void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoop) {
   stopZoom();
+  stopGlides();
   if (driver_) driver_->stop();
-  driver_.reset();
+  if (mainLoop != mainLoop_) driver_.reset();  // a driver on the old loop's clock goes with it
   playing_ = false;
   subscription_ = {};
   engine_ = engine;
@@ -201,6 +221,7 @@ void MultiTrackLayoutItem::setEngine(MultiTrackEngine* engine, MainLoop* mainLoo
     lanes_->setClipOverrides(clipOverrides_);
   }
   if (gutter_) gutter_->setEngine(engine);
+  makeOverlay();
   if (engine != nullptr) subscription_ = engine->subscribe([this](EngineProperty) { scheduleRefresh(); });
   refresh();
 }
@@ -261,6 +282,35 @@ void MultiTrackLayoutItem::endPanelResize() {
 void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {
   backend_ = backend;
   if (lanes_) lanes_->setWaveformBackend(backend);
+  if (gutter_) gutter_->setWaveformBackend(backend);
+  if (overlay_) overlay_->setVisible(backend == ResolvedWaveformBackend::metal);
+}
+
+// The overlay lives on the loop and the clock of the engine it draws, so a new binding makes a new one.
+void MultiTrackLayoutItem::makeOverlay() {
+  delete std::exchange(overlay_, nullptr);
+  lastSnapshotSignature_.reset();
+  if (engine_ == nullptr || mainLoop_ == nullptr || body_ == nullptr) return;
+  overlay_ = new WaveformOverlayItem(*mainLoop_, engine_->clock(), body_);
+  overlay_->setZ(-1);  // under the lanes' cards
+  overlay_->setVisible(backend_ == ResolvedWaveformBackend::metal);
+  overlay_->setOverrides(clipOverrides_);
+  overlay_->setDarkAppearance(dark_);
+}
+
+void MultiTrackLayoutItem::feedOverlay() {
+  if (overlay_ == nullptr || engine_ == nullptr) return;
+  overlay_->setPointsPerSecond(pointsPerSecond_);
+  overlay_->setRowHeight(cardHeight_);
+  overlay_->setDisplayScale(engine_->waveformDisplayScale());
+  overlay_->setDarkAppearance(dark_);
+  const std::vector<Track>& tracks = engine_->tracks();
+  const auto signature = static_cast<std::size_t>(ClipRenderSnapshotBuilder::signature(tracks));
+  if (lastSnapshotSignature_ != signature || lastLanesSignature_ != lastFedLanesSignature_) {
+    lastSnapshotSignature_ = signature;
+    lastFedLanesSignature_ = lastLanesSignature_;
+    overlay_->setSnapshots(ClipRenderSnapshotBuilder::snapshots(tracks, overlay_->snapshots()));
+  }
 }
 
 ResolvedWaveformBackend MultiTrackLayoutItem::chooseWaveformBackend(
@@ -317,6 +367,7 @@ void MultiTrackLayoutItem::setDark(bool dark) {
   lanes_->setDark(dark);
   gutter_->setDark(dark);
   ruler_->setDark(dark);
+  if (overlay_) overlay_->setDarkAppearance(dark);
   backdrop_->setDark(dark);
   frontGrid_->setDark(dark);
   if (corner_) corner_->setDark(dark);
@@ -338,6 +389,7 @@ void MultiTrackLayoutItem::refresh() {
     LanesInputs lanes;
     lanes.tracks = engine_->tracks();
     lanes.timelineWidth = std::max(contentWidth(), clamp0(width() - gutterWidth_));
+    documentWidth_ = lanes.timelineWidth;
     lanes.pointsPerSecond = pointsPerSecond_;
     lanes.waveformDisplayScale = engine_->waveformDisplayScale();
     lanes.selectedClipID = engine_->selectedClipID();
@@ -381,7 +433,10 @@ void MultiTrackLayoutItem::refresh() {
     frontGrid_->setGridDivision(engine_->gridDivision());
     refreshTrackListHeader();
     following_ = engine_->isFollowingPlayhead();
+    feedOverlay();
     syncPlayback();
+  } else {
+    documentWidth_ = 0;
   }
   layoutPanes();
 }
@@ -392,6 +447,10 @@ void MultiTrackLayoutItem::syncPlayback() {
   playing_ = playing;
   if (!playing) {
     if (driver_) driver_->stop();
+    if (playheadGlide_) playheadGlide_->post.cancel();
+    playheadGlide_.reset();
+    animatingSeek_ = false;
+    animatingLoopBack_ = false;
     placePlayhead();
     return;
   }
@@ -413,20 +472,42 @@ void MultiTrackLayoutItem::syncPlayback() {
   driver_->start();
 }
 
+void MultiTrackLayoutItem::setPlayheadDriver(std::unique_ptr<PlayheadDriving> driver) {
+  if (driver_) driver_->stop();
+  driver_ = std::move(driver);
+  if (playing_ && driver_) {
+    playing_ = false;  // starts the new driver
+    syncPlayback();
+  }
+}
+
 void MultiTrackLayoutItem::tick(double elapsed) {
-  if (engine_ == nullptr) return;
+  if (engine_ == nullptr || animatingSeek_ || animatingLoopBack_) return;
   const double dt = std::clamp(std::isfinite(elapsed) ? elapsed : 0.0, 0.0, 0.1);
   const double playerTime = engine_->currentTime();
   smoothedTime_ += dt;
   if (std::fabs(playerTime - smoothedTime_) > 0.25) {
-    smoothedTime_ = playerTime;  // a jump too large to smooth away lands at once
-  } else {
-    smoothedTime_ += (playerTime - smoothedTime_) * 0.15;
+    animateSeek(playerTime);  // a jump too large to smooth away glides
+    return;
   }
+  smoothedTime_ += (playerTime - smoothedTime_) * 0.15;
   placeAt(smoothedTime_);
   followPlayhead(smoothedTime_);
   const double duration = engine_->timelineDuration();
-  if (duration > 0 && !engine_->loopRange()) {
+  const auto loop = engine_->loopRange();
+  if (loop && loop->start < loop->end) {
+    // The player's time decides, not the smoothed one; one wrap is handled once.
+    if (playerTime >= loop->end) {
+      if (loopFired_) return;
+      loopFired_ = true;
+      engine_->seek(loop->start);
+      animateLoopBack(loop->start, loop->end);
+    } else {
+      loopFired_ = false;
+    }
+    return;
+  }
+  if (duration > 0) {
     if (playerTime >= duration) {
       if (!reachedEnd_) {
         reachedEnd_ = true;
@@ -441,14 +522,118 @@ void MultiTrackLayoutItem::tick(double elapsed) {
 void MultiTrackLayoutItem::followPlayhead(double time) {
   if (!following_ || scrubbing_ || autoScrolling_ || !(pointsPerSecond_ > 0) || !body_) return;
   const double w = body_->width();
-  const double documentWidth = std::max(contentWidth(), lanes_->width());
+  const double documentWidth = std::max(contentWidth(), documentWidth_);
   if (!(w > 0) || !(documentWidth > 0)) return;
   const auto target =
       FollowScroll::targetOrigin(time * pointsPerSecond_, contentX_, w, documentWidth, followConfiguration_);
   if (!target || *target == contentX_) return;
+  autoScroll(*target);
+}
+
+void MultiTrackLayoutItem::autoScroll(double x) {
+  if (!std::isfinite(x)) return;
   autoScrolling_ = true;
-  scrollTo(*target, contentY_);
+  const double from = contentX_;
+  startGlide(
+      scrollGlide_, followConfiguration_.animationDuration,
+      [this, from, x](double eased) { scrollTo(from + (x - from) * eased, contentY_); },
+      [this] { autoScrolling_ = false; });
+}
+
+void MultiTrackLayoutItem::animateSeek(double time) {
+  if (!(pointsPerSecond_ > 0) || !std::isfinite(time) || !body_) {
+    smoothedTime_ = time;
+    return;
+  }
+  animatingSeek_ = true;
+  // The glide aims where playback will be when it ends, on the page it will then show.
+  const double target = time + kSeekGlide;
+  const double x = pointsPerSecond_ * target;
+  double origin = contentX_;
+  bool pageTurn = false;
+  const double w = body_->width();
+  const double documentWidth = std::max(contentWidth(), documentWidth_);
+  if (following_ && !scrubbing_ && !autoScrolling_ && w > 0 && documentWidth > 0) {
+    const auto turned = FollowScroll::targetOrigin(x, contentX_, w, documentWidth, followConfiguration_);
+    if (turned && *turned != contentX_) {
+      origin = *turned;
+      pageTurn = true;
+    }
+  }
+  glidePlayheadTo(x - origin - 6, kSeekGlide, [this] {
+    animatingSeek_ = false;
+    lastTickTime_ = now();  // the glide's time is not playback's
+  });
+  if (pageTurn) autoScroll(origin);
+  smoothedTime_ = target;
+}
+
+void MultiTrackLayoutItem::animateLoopBack(double loopStart, double loopEnd) {
+  if (!(pointsPerSecond_ > 0)) return;
+  animatingLoopBack_ = true;
+  const double t = std::min(loopEnd, loopStart + kLoopBackGlide);
+  glidePlayheadTo(pointsPerSecond_ * t - contentX_ - 6, kLoopBackGlide, [this] {
+    animatingLoopBack_ = false;
+    loopFired_ = false;
+  });
+}
+
+void MultiTrackLayoutItem::glidePlayheadTo(double x, double duration, std::function<void()> done) {
+  if (!playhead_ || !std::isfinite(x)) {
+    if (done) done();
+    return;
+  }
+  playhead_->setSize({12, height()});
+  playhead_->setVisible(true);
+  const double from = playhead_->x();
+  startGlide(playheadGlide_, duration, [this, from, x](double eased) { playhead_->setX(from + (x - from) * eased); },
+             std::move(done));
+}
+
+void MultiTrackLayoutItem::startGlide(std::unique_ptr<Glide>& slot, double duration, std::function<void(double)> step,
+                                      std::function<void()> done) {
+  if (slot) slot->post.cancel();
+  slot.reset();
+  if (mainLoop_ == nullptr || !(duration > 0)) {
+    step(1);
+    if (done) done();
+    return;
+  }
+  slot = std::make_unique<Glide>();
+  slot->duration = duration;
+  slot->step = std::move(step);
+  slot->done = std::move(done);
+  scheduleGlide(slot);
+}
+
+void MultiTrackLayoutItem::scheduleGlide(std::unique_ptr<Glide>& slot) {
+  QPointer<MultiTrackLayoutItem> self(this);
+  Glide* glide = slot.get();
+  std::unique_ptr<Glide>* where = &slot;
+  // A replaced glide's post is cancelled first, so a running one is always the slot's own.
+  slot->post = mainLoop_->postDelayed(kGlideStep, [self, glide, where] {
+    if (!self || where->get() != glide) return;
+    ++glide->ticks;
+    const double u = std::min(1.0, glide->ticks / 60.0 / glide->duration);
+    glide->step(easeOut(u));
+    if (where->get() != glide) return;
+    if (u < 1) {
+      self->scheduleGlide(*where);
+      return;
+    }
+    const std::unique_ptr<Glide> finished = std::move(*where);
+    if (finished->done) finished->done();
+  });
+}
+
+void MultiTrackLayoutItem::stopGlides() {
+  for (std::unique_ptr<Glide>* slot : {&scrollGlide_, &playheadGlide_}) {
+    if (*slot) (*slot)->post.cancel();
+    slot->reset();
+  }
   autoScrolling_ = false;
+  animatingSeek_ = false;
+  animatingLoopBack_ = false;
 }
 
 void MultiTrackLayoutItem::setFollowing(bool following) {
@@ -503,6 +688,7 @@ void MultiTrackLayoutItem::layoutPanes() {
     grid->setPosition(bodyFrame.topLeft());
     grid->setSize(bodyFrame.size());
   }
+  if (overlay_) overlay_->setSize(bodyFrame.size());
   playheadClip_->setPosition({gw, 0});
   playheadClip_->setSize({clamp0(w - gw), h});
   playhead_->setHeight(h);
@@ -513,7 +699,7 @@ void MultiTrackLayoutItem::layoutPanes() {
 
 void MultiTrackLayoutItem::scrollTo(double x, double y) {
   if (!body_) return;
-  const double maxX = clamp0(std::max(contentWidth(), lanes_->width()) - body_->width());
+  const double maxX = clamp0(std::max(contentWidth(), documentWidth_) - body_->width());
   const double maxY = clamp0(lanesHeight() - body_->height());
   const double newX = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, maxX);
   const double newY = std::clamp(std::isfinite(y) ? y : 0.0, 0.0, maxY);
@@ -524,14 +710,23 @@ void MultiTrackLayoutItem::scrollTo(double x, double y) {
   if (moved) emit scrolled();
 }
 
+// The lanes item spans only the column window around the visible body (the view plus a view's
+// width on each side), never the whole document: at 20,000 pt/s a long timeline is billions of
+// points wide, far past what the scene graph's single-precision geometry can place.
 void MultiTrackLayoutItem::applyScroll() {
-  lanes_->setPosition({-contentX_, -contentY_});
+  updateVirtualization();
+  lanes_->setSpan(planner_.columns().value_or(PointRange{contentX_, contentX_ + body_->width()}));
+  lanes_->setPosition({lanes_->originX() - contentX_, -contentY_});
+  positionSelection();
+  if (overlay_) {
+    overlay_->setContentOffsetX(contentX_);
+    overlay_->setContentOffsetY(contentY_);
+  }
   gutter_->setPosition({0, -contentY_});
   ruler_->setContentX(contentX_);
   backdrop_->setContentOffset(contentX_, contentY_);
   frontGrid_->setContentOffset(contentX_, 0);
   placePlayhead();
-  updateVirtualization();
 }
 
 void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
@@ -577,6 +772,7 @@ void MultiTrackLayoutItem::animateZoom(double pointsPerSecond, double focalTime,
   zoomFocalTime_ = focalTime;
   zoomViewportX_ = viewportX;
   zoomTicks_ = 0;
+  if (overlay_) overlay_->setSynchronousPresentation(false);  // a lighter build budget while zooming
   zoomStep();
 }
 
@@ -590,7 +786,7 @@ void MultiTrackLayoutItem::zoomStep() {
     const double eased = 1 - std::pow(1 - u, 3);
     const double pps = self->zoomStartPPS_ + (self->zoomTargetPPS_ - self->zoomStartPPS_) * eased;
     if (u >= 1) {
-      self->zoomTick_ = {};
+      self->stopZoom();
       self->applyZoom(self->zoomTargetPPS_, self->zoomFocalTime_, self->zoomViewportX_);
       return;
     }
@@ -602,6 +798,7 @@ void MultiTrackLayoutItem::zoomStep() {
 void MultiTrackLayoutItem::stopZoom() {
   zoomTick_.cancel();
   zoomTick_ = {};
+  if (overlay_) overlay_->setSynchronousPresentation(true);
 }
 
 void MultiTrackLayoutItem::animatedZoom(double factor) {
@@ -646,7 +843,8 @@ void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& v
     keyWindow_->installEventFilter(this);
   } else {
     stopZoom();
-    dragScrollTimer_.stop();
+    dragScrollTick_.cancel();
+    dragScrollTick_ = {};
   }
 }
 
@@ -705,7 +903,7 @@ void MultiTrackLayoutItem::updateVirtualization() {
   if (!body_) return;
   const bool gpu = backend_ == ResolvedWaveformBackend::metal;
   const auto rows = planner_.updateRows(contentY_, contentY_ + body_->height(), cardHeight_, gpu, now());
-  if (rows == VirtualizationPlanner::RowDecision::held) quietRowTimer_.start();
+  if (rows == VirtualizationPlanner::RowDecision::held) scheduleQuietRowUpdate();
   const bool columns = planner_.updateColumns(contentX_, contentX_ + body_->width());
   if (rows == VirtualizationPlanner::RowDecision::changed || columns) publishSoon();
 }
@@ -726,37 +924,60 @@ void MultiTrackLayoutItem::publishSoon() {
       Qt::QueuedConnection);
 }
 
+// Seconds on the engine's clock: the views' ticks and velocities follow the injected time.
 double MultiTrackLayoutItem::now() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const auto at = engine_ != nullptr ? engine_->clock().now().time_since_epoch()
+                                     : std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(at).count();
+}
+
+void MultiTrackLayoutItem::scheduleQuietRowUpdate() {
+  if (mainLoop_ == nullptr) return;
+  quietRowTick_.cancel();
+  QPointer<MultiTrackLayoutItem> self(this);
+  quietRowTick_ = mainLoop_->postDelayed(std::chrono::milliseconds(120), [self] {
+    if (!self) return;
+    self->quietRowTick_ = {};
+    self->updateVirtualization();
+  });
 }
 
 void MultiTrackLayoutItem::previewSelection(double from, double to) {
   if (!(pointsPerSecond_ > 0)) return;
   const TimeRange range = TimeRange::from(from, to);
   ruler_->setSelection(range);
-  selection_->setPosition({range.start * pointsPerSecond_, 0});
-  selection_->setSize({(range.end - range.start) * pointsPerSecond_, lanesHeight()});
-  selection_->setVisible(true);
+  previewRange_ = range;
+  placeSelection(range);
 }
 
 void MultiTrackLayoutItem::endSelectionPreview() {
+  previewRange_.reset();
   ruler_->setSelection(engine_ ? engine_->selection() : std::nullopt);
   positionSelection();
 }
 
 void MultiTrackLayoutItem::positionSelection() {
-  const auto selection = engine_ ? engine_->selection() : std::nullopt;
-  if (!selection || !(selection->end - selection->start > 0) || !(pointsPerSecond_ > 0)) {
+  placeSelection(previewRange_ ? previewRange_ : (engine_ ? engine_->selection() : std::nullopt));
+}
+
+// The highlight covers only the part of the range inside the lanes' span.
+void MultiTrackLayoutItem::placeSelection(const std::optional<TimeRange>& range) {
+  if (selection_ == nullptr) return;
+  const double origin = lanes_->originX();
+  const double left = range ? std::max(range->start * pointsPerSecond_, origin) : 0;
+  const double right = range ? std::min(range->end * pointsPerSecond_, origin + lanes_->width()) : 0;
+  if (!range || !(pointsPerSecond_ > 0) || !(right > left)) {
     selection_->setVisible(false);
     return;
   }
-  selection_->setPosition({selection->start * pointsPerSecond_, 0});
-  selection_->setSize({(selection->end - selection->start) * pointsPerSecond_, lanesHeight()});
+  selection_->setPosition({left - origin, 0});
+  selection_->setSize({right - left, lanesHeight()});
   selection_->setVisible(true);
 }
 
 void MultiTrackLayoutItem::placePlayhead() {
-  if (engine_ == nullptr) return;
+  // A gliding playhead is not put back by a scroll.
+  if (engine_ == nullptr || animatingSeek_ || animatingLoopBack_) return;
   placeAt(playing_ ? smoothedTime_ : engine_->currentTime());
 }
 
@@ -767,6 +988,17 @@ void MultiTrackLayoutItem::placeAt(double time) {
   playhead_->setSize({12, height()});
   playhead_->setX(x - 6);
   playhead_->setVisible(true);
+}
+
+// The auto-scroll ticks 60 times a second on the main loop's clock while a drag asks for it.
+void MultiTrackLayoutItem::scheduleDragAutoScroll() {
+  if (mainLoop_ == nullptr || !edgeScroller_.isActive()) return;
+  QPointer<MultiTrackLayoutItem> self(this);
+  dragScrollTick_ = mainLoop_->postDelayed(std::chrono::microseconds(16667), [self] {
+    if (!self || !self->edgeScroller_.isActive()) return;
+    self->dragAutoScrollTick();
+    self->scheduleDragAutoScroll();
+  });
 }
 
 void MultiTrackLayoutItem::dragAutoScrollTick() {

@@ -15,10 +15,10 @@
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <map>
 #include <optional>
@@ -57,6 +57,7 @@ class PlayheadItem;
 class SyncedPaneItem;
 class TimeRulerItem;
 class TrackListHeaderItem;
+class WaveformOverlayItem;
 
 // The timeline's fixed header metrics, in points.
 namespace TimelineHeaderMetrics {
@@ -135,12 +136,25 @@ class MultiTrackLayoutItem : public QQuickItem {
   void setNudgeInterval(double seconds) { nudgeInterval_ = seconds; }
 
   // Playback: while the engine plays, a display-refresh driver moves the playhead on a smoothed time
-  // pulled toward the player's, and, while following, the lanes turn a page when the playhead leaves
-  // the band the follow configuration sets. A scroll by the user during playback stops following.
+  // pulled toward the player's, and, while following, the lanes turn a page (eased over 0.25 s) when
+  // the playhead leaves the band the follow configuration sets. A jump too large to smooth glides
+  // the playhead over 0.18 s to where playback will then be; a loop wrap glides it back to the loop
+  // start over 0.2 s. Every glide and page turn steps at 60 Hz on the main loop's clock. A scroll by
+  // the user during playback stops following.
   void tick(double elapsed);
+  // The display-refresh driver playback ticks on; by default one following the window's frames
+  // is made when playback first starts.
+  void setPlayheadDriver(std::unique_ptr<PlayheadDriving> driver);
   void followPlayhead(double time);
   void setFollowing(bool following);
   bool isFollowing() const { return following_; }
+  bool isAnimatingSeek() const { return animatingSeek_; }
+  bool isAnimatingLoopBack() const { return animatingLoopBack_; }
+  bool isAutoScrolling() const { return autoScrolling_; }
+  void animateSeek(double time);
+  void animateLoopBack(double loopStart, double loopEnd);
+  // Scrolls the body to x, eased over the follow configuration's duration.
+  void autoScroll(double x);
   double smoothedTime() const { return smoothedTime_; }
   void setFollowConfiguration(const PlayheadFollowConfiguration& configuration) { followConfiguration_ = configuration; }
 
@@ -154,6 +168,9 @@ class MultiTrackLayoutItem : public QQuickItem {
   FocalPaneItem* body() const { return body_; }
   SyncedPaneItem* rulerPane() const { return rulerPane_; }
   PlayheadItem* playhead() const { return playhead_; }
+  // The GPU waveform overlay under the lanes, while an engine and a main loop are bound; shown only
+  // with the `metal` backend.
+  WaveformOverlayItem* overlay() const { return overlay_; }
   QQuickItem* selectionHighlight() const { return selection_; }
   RowVirtualizationWindow& rowWindow() { return rowWindow_; }
   ColumnVirtualizationWindow& columnWindow() { return columnWindow_; }
@@ -196,6 +213,17 @@ class MultiTrackLayoutItem : public QQuickItem {
   void publishSoon();
   void scheduleRefresh();
   void dragAutoScrollTick();
+  void scheduleDragAutoScroll();
+  void scheduleQuietRowUpdate();
+  void placeSelection(const std::optional<TimeRange>& range);
+  struct Glide;
+  void startGlide(std::unique_ptr<Glide>& slot, double duration, std::function<void(double)> step,
+                  std::function<void()> done);
+  void scheduleGlide(std::unique_ptr<Glide>& slot);
+  void stopGlides();
+  void glidePlayheadTo(double x, double duration, std::function<void()> done);
+  void makeOverlay();
+  void feedOverlay();
   double now() const;
   void zoomStep();
   void stopZoom();
@@ -257,8 +285,21 @@ class MultiTrackLayoutItem : public QQuickItem {
   ColumnVirtualizationWindow columnWindow_;
   VirtualizationPlanner planner_;
   bool publishPending_ = false;
-  QTimer dragScrollTimer_;
-  QTimer quietRowTimer_;
+  // Both on the main loop's clock: the drag auto-scroll's 60 Hz tick and the held rows' quiet retry.
+  DelayedPost dragScrollTick_;
+  DelayedPost quietRowTick_;
+  // The document width the lanes stand for (at least the body's width) and the range being dragged
+  // out, if any.
+  double documentWidth_ = 0;
+  std::optional<TimeRange> previewRange_;
+  std::optional<std::size_t> lastSnapshotSignature_;
+  std::optional<std::size_t> lastFedLanesSignature_;
+  WaveformOverlayItem* overlay_ = nullptr;
+  std::unique_ptr<Glide> scrollGlide_;
+  std::unique_ptr<Glide> playheadGlide_;
+  bool animatingSeek_ = false;
+  bool animatingLoopBack_ = false;
+  bool loopFired_ = false;
 
   GridlineItem* backdrop_ = nullptr;
   FocalPaneItem* body_ = nullptr;

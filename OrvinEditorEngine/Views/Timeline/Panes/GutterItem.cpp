@@ -42,6 +42,7 @@ void GutterItem::setEngine(MultiTrackEngine* engine) {
 }
 
 void GutterItem::setInputs(GutterInputs inputs, std::vector<TrackMenuAction> menuActions) {
+  reordered_ = inputs.orderVersion != inputs_.orderVersion;
   inputs_ = std::move(inputs);
   menuActions_ = std::move(menuActions);
   controller_->setRowCount(static_cast<std::int64_t>(inputs_.tracks.size()));
@@ -49,6 +50,7 @@ void GutterItem::setInputs(GutterInputs inputs, std::vector<TrackMenuAction> men
   const double height = static_cast<double>(inputs_.tracks.size()) * inputs_.cardHeight;
   setHeight(std::isfinite(height) && height > 0 ? height : 0);
   syncHeaders();
+  reordered_ = false;
 }
 
 void GutterItem::setRowWindow(RowVirtualizationWindow* window) {
@@ -107,7 +109,8 @@ void GutterItem::syncHeaders() {
       const auto index = static_cast<std::int64_t>(row);
       auto& slot = headers_[track.id];
       if (!rowWindow_->materializes(index) && !(slot && slot->isBusy())) continue;
-      if (!slot) slot = makeHeader();
+      const bool made = !slot;
+      if (made) slot = makeHeader();
       if (!slot) continue;
       TrackHeaderController::Inputs in{track,
                                        inputs_.selectedTrackIDs.contains(track.id),
@@ -121,7 +124,9 @@ void GutterItem::syncHeaders() {
       slot->setTrack(*engine_, std::move(in));
       slot->setDropTarget(controller_->isDropTarget(index));
       slot->setDark(dark_);
-      slot->setPosition({0, static_cast<double>(row) * inputs_.cardHeight});
+      slot->setReordering(reordered_ && !made);
+      slot->moveToRow(static_cast<double>(row) * inputs_.cardHeight);
+      if (made && backend_ == ResolvedWaveformBackend::shapeLayers) slot->fadeIn();
       slot->setSize({width(), inputs_.cardHeight});
       auto* header = slot.data();
       GutterController* gutter = controller_.get();

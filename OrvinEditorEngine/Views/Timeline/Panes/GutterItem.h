@@ -14,6 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "OrvinEditorEngine/Models/WaveformRenderingBackend.h"
 #include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterController.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackMenuAction.h"
@@ -44,6 +45,8 @@ class GutterItem : public QQuickItem {
   TrackHeaderItem* header(const platform::Uuid& trackID) const;
   bool dark() const { return dark_; }
   void setDark(bool dark);
+  // Headers fade in as they come into the row window only with the painted backend.
+  void setWaveformBackend(ResolvedWaveformBackend backend) { backend_ = backend; }
 
  signals:
   void appearanceChanged();
@@ -65,6 +68,8 @@ class GutterItem : public QQuickItem {
   std::unique_ptr<QQmlComponent> headerComponent_;
   std::unordered_map<platform::Uuid, QPointer<TrackHeaderItem>> headers_;
   bool dark_ = false;
+  bool reordered_ = false;
+  ResolvedWaveformBackend backend_ = ResolvedWaveformBackend::shapeLayers;
 };
 
 }  // namespace orvin::editor

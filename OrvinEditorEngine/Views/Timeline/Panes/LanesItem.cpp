@@ -9,6 +9,7 @@
 #include <QSGRectangleNode>
 
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "OrvinEditorEngine/Views/EditorInk.h"
@@ -73,11 +74,34 @@ void LanesItem::setEngine(MultiTrackEngine* engine) {
 }
 
 void LanesItem::setInputs(LanesInputs inputs) {
-  const double rows = static_cast<double>(inputs.tracks.size());
-  setWidth(finiteOrZero(inputs.timelineWidth));
-  setHeight(finiteOrZero(rows * inputs.cardHeight));
+  reordered_ = inputs.orderVersion != controller_->inputs().orderVersion;
   controller_->setInputs(std::move(inputs));
+  applyGeometry();
   syncCards();
+  reordered_ = false;
+  update();
+}
+
+void LanesItem::applyGeometry() {
+  const LanesInputs& inputs = controller_->inputs();
+  const double full = finiteOrZero(inputs.timelineWidth);
+  setWidth(span_ ? std::max(0.0, std::min(span_->upper, full) - span_->lower) : full);
+  setHeight(finiteOrZero(static_cast<double>(inputs.tracks.size()) * inputs.cardHeight));
+}
+
+double LanesItem::spanRight() const {
+  return span_ ? span_->upper : std::numeric_limits<double>::infinity();
+}
+
+void LanesItem::setSpan(std::optional<PointRange> span) {
+  if (span && !(std::isfinite(span->lower) && std::isfinite(span->upper) && span->upper >= span->lower)) return;
+  if (span == span_) return;
+  span_ = span;
+  applyGeometry();
+  // Busy cards move too: they stay where the pointer holds them.
+  for (auto& [id, card] : cards_) {
+    if (card) card->setSpan(originX(), spanRight());
+  }
   update();
 }
 
@@ -145,7 +169,8 @@ ClipCardItem* LanesItem::makeCard() {
   return card;
 }
 
-void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip) {
+void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip,
+                         bool springs) {
   const LanesInputs& inputs = controller_->inputs();
   ClipCardReports reports;
   LanesController* lanes = controller_.get();
@@ -178,7 +203,9 @@ void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t la
   card.setWaveformBackend(backend_);
   card.setWaveformStyle(inputs.renderMode, inputs.waveformDisplayScale);
   card.setDark(dark_);
-  card.setPosition({clip.startTime * inputs.pointsPerSecond, static_cast<double>(lane) * inputs.cardHeight + cardInset});
+  card.setReordering(springs);
+  card.moveToRow(static_cast<double>(lane) * inputs.cardHeight + cardInset);
+  card.setPlacement(clip.startTime * inputs.pointsPerSecond, originX(), spanRight());
   card.setHeight(std::max(0.0, inputs.cardHeight - 2 * cardInset));
 }
 
@@ -190,10 +217,15 @@ void LanesItem::syncCards() {
       for (const TrackClip& clip : tracks[lane].clips) {
         if (!materializes(static_cast<std::int64_t>(lane), clip)) continue;
         auto& slot = cards_[clip.id];
-        if (!slot) slot = makeCard();
+        const bool made = !slot;
+        if (made) slot = makeCard();
         if (!slot) continue;
         // A card under the pointer keeps its inputs and reports (one of them may be running now).
-        if (!isBusy(*slot)) bindCard(*slot, tracks[lane], static_cast<std::int64_t>(lane), clip);
+        if (!isBusy(*slot)) bindCard(*slot, tracks[lane], static_cast<std::int64_t>(lane), clip, reordered_ && !made);
+        if (made) {
+          // Cards fade in as they come into the windows, unless the GPU overlay draws them.
+          if (backend_ == ResolvedWaveformBackend::shapeLayers) slot->fadeIn();
+        }
         shown.insert(clip.id);
       }
     }
@@ -255,7 +287,7 @@ void LanesItem::mouseReleaseEvent(QMouseEvent* event) {
   const double lane = std::floor(pressPosition_.y() / laneHeight);
   if (!(lane >= 0 && lane < static_cast<double>(controller_->inputs().tracks.size()))) return;
   const QPointF travel = event->position() - pressPosition_;
-  controller_->emptyLaneReleased(static_cast<std::int64_t>(lane), travel.x(), travel.y(), event->position().x(),
+  controller_->emptyLaneReleased(static_cast<std::int64_t>(lane), travel.x(), travel.y(), event->position().x() + originX(),
                                  timelineModifierFlags(event->modifiers()));
 }
 

@@ -7,6 +7,10 @@
 //
 // Presses on empty lane space select and seek (LanesController); the host scrolls the item.
 //
+// Given a span, the item covers only that stretch of document x (the host's column window around
+// the visible body): its x = 0 is document x `originX()`, and each card covers only its part
+// inside the span. Without one it is as wide as the timeline.
+//
 // GUI thread only.
 #pragma once
 
@@ -22,6 +26,7 @@
 #include "OrvinEditorEngine/Models/WaveformRenderingBackend.h"
 #include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
 #include "OrvinEditorEngine/Views/Timeline/Interaction/RangeSelectionController.h"
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationWindow.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesController.h"
 
 class QQmlComponent;
@@ -31,8 +36,6 @@ namespace orvin::editor {
 class ClipCardItem;
 class ClipRenderOverrideStore;
 struct ClipPreview;
-class ColumnVirtualizationWindow;
-class RowVirtualizationWindow;
 
 class LanesItem : public QQuickItem {
   Q_OBJECT
@@ -55,6 +58,10 @@ class LanesItem : public QQuickItem {
   void setWaveformBackend(ResolvedWaveformBackend backend);
   // Where every card publishes its live move and trim previews for the waveform overlay.
   void setClipOverrides(std::shared_ptr<ClipRenderOverrideStore> store);
+  void setSpan(std::optional<PointRange> span);
+  const std::optional<PointRange>& span() const { return span_; }
+  // The document x of the item's left edge.
+  double originX() const { return span_ ? span_->lower : 0; }
 
   LanesController& controller() { return *controller_; }
   bool dark() const { return dark_; }
@@ -73,8 +80,11 @@ class LanesItem : public QQuickItem {
  private:
   void syncCards();
   ClipCardItem* makeCard();
-  void bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip);
+  // `springs`: a new row position springs into place.
+  void bindCard(ClipCardItem& card, const Track& track, std::int64_t lane, const TrackClip& clip, bool springs);
   bool materializes(std::int64_t lane, const TrackClip& clip) const;
+  void applyGeometry();
+  double spanRight() const;
 
   EdgeAutoScroller ownScroller_;
   RangeSelectionController ownRangeSelection_;
@@ -88,6 +98,8 @@ class LanesItem : public QQuickItem {
   std::unique_ptr<QQmlComponent> cardComponent_;
   std::unordered_map<platform::Uuid, QPointer<ClipCardItem>> cards_;
   bool dark_ = false;
+  bool reordered_ = false;
+  std::optional<PointRange> span_;
   QPointF pressPosition_;
   bool pressed_ = false;
 };

@@ -36,6 +36,63 @@ bool waveformDebugOverlayEnabled() {
 ClipCardItem::ClipCardItem(QQuickItem* parent) : QQuickItem(parent) {
   setAcceptedMouseButtons(Qt::LeftButton);
   setAcceptHoverEvents(true);
+  // Placed before any binding of the card's view reads the width.
+  connect(this, &ClipCardItem::cardChanged, this, &ClipCardItem::place);
+}
+
+void ClipCardItem::setPlacement(double documentX, double spanLeft, double spanRight) {
+  placement_ = Placement{documentX, spanLeft, spanRight};
+  place();
+}
+
+void ClipCardItem::setSpan(double spanLeft, double spanRight) {
+  if (!placement_) return;
+  placement_->spanLeft = spanLeft;
+  placement_->spanRight = spanRight;
+  place();
+}
+
+void ClipCardItem::setReordering(bool reordering) {
+  if (reordering == reordering_) return;
+  reordering_ = reordering;
+  emit reorderingChanged();
+}
+
+void ClipCardItem::moveToRow(double y) {
+  if (rowTarget_ == y) return;
+  rowTarget_ = y;
+  setProperty("y", y);  // through the property system, where the view's spring intercepts it
+}
+
+double ClipCardItem::spanWidth() const { return placedWidth_; }
+
+void ClipCardItem::place() {
+  if (!placement_) {
+    // The whole card, where its owner put it.
+    const double width = cardWidth();
+    if (width == placedWidth_ && leadingCut_ == 0 && !trailingCut_) return;
+    placedWidth_ = width;
+    leadingCut_ = 0;
+    trailingCut_ = false;
+    emit spanChanged();
+    return;
+  }
+  const double offset = offsetX();
+  const double left = placement_->documentX + offset;
+  const double right = left + cardWidth();
+  const double shownLeft = std::max(left, placement_->spanLeft);
+  const double shownRight = std::min(right, placement_->spanRight);
+  const bool shown = std::isfinite(shownLeft) && std::isfinite(shownRight) && shownRight > shownLeft;
+  const double width = shown ? shownRight - shownLeft : 0;
+  const double cut = shown ? shownLeft - left : 0;
+  const bool trailingCut = shown && right > placement_->spanRight;
+  // The view's translation adds the offset back.
+  setX(shown ? shownLeft - placement_->spanLeft - offset : 0);
+  if (width == placedWidth_ && cut == leadingCut_ && trailingCut == trailingCut_) return;
+  placedWidth_ = width;
+  leadingCut_ = cut;
+  trailingCut_ = trailingCut;
+  emit spanChanged();
 }
 
 ClipCardItem::~ClipCardItem() = default;
@@ -48,6 +105,7 @@ void ClipCardItem::componentComplete() {
     connect(waveformArea_, &QQuickItem::heightChanged, this, &ClipCardItem::syncWaveform);
   }
   connect(this, &ClipCardItem::cardChanged, this, &ClipCardItem::syncWaveform);
+  connect(this, &ClipCardItem::spanChanged, this, &ClipCardItem::syncWaveform);
   syncWaveform();
 }
 
@@ -77,6 +135,7 @@ void ClipCardItem::syncWaveform() {
   waveform_->setSamplesPerPixel(window->samplesPerPixel);
   waveform_->setSampleOffset(window->offset);
   waveform_->setSampleCount(window->count);
+  waveform_->setColumnOrigin(leadingCut_);
   waveform_->setRenderMode(renderMode_);
   waveform_->setDisplayScale(displayScale_);
   waveform_->setWaveformColor(inkColor());
@@ -148,14 +207,15 @@ QColor ClipCardItem::hairlineColor() const { return toQColor(EditorInk::hairline
 
 std::optional<bool> ClipCardItem::trimHandleAt(QPointF position) const {
   if (!selected()) return std::nullopt;
-  if (position.x() >= 0 && position.x() < trimHandleWidth) return true;
-  if (position.x() <= width() && position.x() > width() - trimHandleWidth) return false;
+  if (position.x() >= 0 && position.x() < trimHandleWidth && !(leadingCut_ > 0)) return true;
+  if (position.x() <= width() && position.x() > width() - trimHandleWidth && !trailingCut_) return false;
   return std::nullopt;
 }
 
 double ClipCardItem::timelineX(QPointF scenePosition) const {
   const QQuickItem* space = timelineSpace_ ? timelineSpace_.data() : parentItem();
-  return space ? space->mapFromScene(scenePosition).x() : scenePosition.x();
+  const double origin = placement_ ? placement_->spanLeft : 0;
+  return (space ? space->mapFromScene(scenePosition).x() : scenePosition.x()) + origin;
 }
 
 void ClipCardItem::mousePressEvent(QMouseEvent* event) {

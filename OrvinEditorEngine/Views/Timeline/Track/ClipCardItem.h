@@ -6,8 +6,11 @@
 // cursor is set on the item, never pushed, so re-entering a handle during a drag cannot leave it
 // stuck.
 //
-// The lane positions the item at the committed clip start and sets its inputs and reports; x in the
-// timeline space (`timelineSpace`, the lane content by default: its parent) is time × zoom.
+// The lane places the card at the committed clip start and sets its inputs and reports; x in the
+// timeline space (`timelineSpace`, the lane content by default: its parent) plus the span's left
+// edge is time × zoom. The item covers only the part of the card inside the lane's span, so no
+// card is wider than the lanes, whatever the clip's length and the zoom; a cut edge has no trim
+// handle.
 //
 // GUI thread only.
 #pragma once
@@ -37,6 +40,8 @@ class ClipCardItem : public QQuickItem {
   Q_PROPERTY(QString title READ title NOTIFY cardChanged)
   Q_PROPERTY(double cardWidth READ cardWidth NOTIFY cardChanged)
   Q_PROPERTY(double offsetX READ offsetX NOTIFY cardChanged)
+  Q_PROPERTY(double spanWidth READ spanWidth NOTIFY spanChanged)
+  Q_PROPERTY(bool reordering READ reordering NOTIFY reorderingChanged)
   Q_PROPERTY(double offsetY READ offsetY NOTIFY cardChanged)
   Q_PROPERTY(bool lifted READ lifted NOTIFY cardChanged)
   Q_PROPERTY(bool selected READ selected NOTIFY cardChanged)
@@ -61,6 +66,14 @@ class ClipCardItem : public QQuickItem {
   void setCategoryRGB(std::uint32_t rgb);
   void setWaveformBackend(ResolvedWaveformBackend backend);
   void setTimelineSpace(QQuickItem* space) { timelineSpace_ = space; }
+  // The committed start at document x `documentX` inside the span [spanLeft, spanRight] whose left
+  // edge is x = 0 of the timeline space. Without a placement the item is the whole card.
+  void setPlacement(double documentX, double spanLeft, double spanRight);
+  void setSpan(double spanLeft, double spanRight);
+  // The item's width: the card's part inside the span.
+  double spanWidth() const;
+  // The card's points cut off before the item's left edge.
+  double leadingCut() const { return leadingCut_; }
   // The lane's and the override store's hooks; kept across setClip.
   void setReports(ClipCardReports reports);
   ClipCardController* controller() { return controller_.get(); }
@@ -82,6 +95,13 @@ class ClipCardItem : public QQuickItem {
   bool reduceMotion() const { return reduceMotion_; }
   void setReduceMotion(bool reduce);
   void setWaveformStyle(WaveformRenderMode mode, float displayScale);
+  // While set, a new row position springs into place (the track order changed); the lane moves
+  // the card through its property so the view's spring sees it.
+  bool reordering() const { return reordering_; }
+  void setReordering(bool reordering);
+  void moveToRow(double y);
+  // The card has just been made: its view fades it in.
+  void fadeIn() { emit materialized(); }
   // The card's own waveform, while it paints one.
   WaveformCanvasItem* waveform() const { return waveform_; }
 
@@ -89,6 +109,9 @@ class ClipCardItem : public QQuickItem {
   void cardChanged();
   // A body or trim gesture has just ended (released or cancelled).
   void gestureFinished();
+  void spanChanged();
+  void reorderingChanged();
+  void materialized();
 
  protected:
   void componentComplete() override;
@@ -107,6 +130,19 @@ class ClipCardItem : public QQuickItem {
   void setTrimExpanding(bool expanding);
   void cancelGesture();
   void syncWaveform();
+  void place();
+
+  struct Placement {
+    double documentX = 0;
+    double spanLeft = 0;
+    double spanRight = 0;
+  };
+  std::optional<Placement> placement_;
+  double leadingCut_ = 0;
+  double placedWidth_ = 0;
+  bool trailingCut_ = false;
+  bool reordering_ = false;
+  std::optional<double> rowTarget_;  // the last row position asked for; a spring may still run to it
 
   std::unique_ptr<ClipCardController> controller_;
   ClipCardReports reports_;

@@ -6,8 +6,20 @@ import OrvinEditor.Timeline
 ClipCardItem {
     id: card
 
-    width: card.cardWidth
+    width: card.spanWidth
     transform: Translate { x: card.offsetX; y: card.offsetY }
+
+    // A new card softens in; a reordered lane's card springs to its new row.
+    onMaterialized: materializeFade.start()
+    NumberAnimation on opacity {
+        id: materializeFade
+        running: false
+        from: 0
+        to: 1
+        duration: 220
+        easing.type: Easing.OutCubic
+    }
+    Behavior on y { enabled: card.reordering && !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
 
     Rectangle {
         // The lift's shadow: black at 0.28, 6 pt below.

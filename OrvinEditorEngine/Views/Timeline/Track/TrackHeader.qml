@@ -9,6 +9,18 @@ TrackHeaderItem {
 
     transform: Translate { y: header.dragOffset }
 
+    // A new header softens in; a reordered row springs to its new place.
+    onMaterialized: materializeFade.start()
+    NumberAnimation on opacity {
+        id: materializeFade
+        running: false
+        from: 0
+        to: 1
+        duration: 220
+        easing.type: Easing.OutCubic
+    }
+    Behavior on y { enabled: header.reordering; SpringAnimation { spring: 4; damping: 0.82 } }
+
     Rectangle { anchors.fill: parent; color: header.surfaceColor }
     Rectangle {
         anchors.fill: parent

@@ -64,6 +64,18 @@ void TrackHeaderItem::setDropTarget(bool target) {
   emit headerChanged();
 }
 
+void TrackHeaderItem::setReordering(bool reordering) {
+  if (reordering == reordering_) return;
+  reordering_ = reordering;
+  emit reorderingChanged();
+}
+
+void TrackHeaderItem::moveToRow(double y) {
+  if (rowTarget_ == y) return;
+  rowTarget_ = y;
+  setProperty("y", y);  // through the property system, where the view's spring intercepts it
+}
+
 void TrackHeaderItem::setDark(bool dark) {
   if (dark == dark_) return;
   dark_ = dark;

@@ -18,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 #include "OrvinEditorEngine/Views/Timeline/Components/MuteSoloPickerState.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/FaderFieldController.h"
@@ -51,6 +52,7 @@ class TrackHeaderItem : public QQuickItem {
   Q_PROPERTY(QColor surfaceColor READ surfaceColor NOTIFY headerChanged)
   Q_PROPERTY(QColor hairlineColor READ hairlineColor NOTIFY headerChanged)
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY headerChanged)
+  Q_PROPERTY(bool reordering READ reordering NOTIFY reorderingChanged)
 
  public:
   explicit TrackHeaderItem(QQuickItem* parent = nullptr);
@@ -88,6 +90,13 @@ class TrackHeaderItem : public QQuickItem {
   QColor hairlineColor() const;
   bool dark() const { return dark_; }
   void setDark(bool dark);
+  // While set, a new row position springs into place (the track order changed); the gutter moves
+  // the header through its property so the view's spring sees it.
+  bool reordering() const { return reordering_; }
+  void setReordering(bool reordering);
+  void moveToRow(double y);
+  // The header has just been made: its view fades it in.
+  void fadeIn() { emit materialized(); }
 
   Q_INVOKABLE void toggleMute();
   Q_INVOKABLE void toggleSolo();
@@ -109,6 +118,8 @@ class TrackHeaderItem : public QQuickItem {
 
  signals:
   void headerChanged();
+  void reorderingChanged();
+  void materialized();
   // The view should take keyboard focus from the dB field.
   void faderFocusReleased();
   // The rename field should take keyboard focus.
@@ -127,6 +138,8 @@ class TrackHeaderItem : public QQuickItem {
   MuteSoloPickerState picker_{MuteSoloPickerState::Selection::none};
   bool dropTarget_ = false;
   bool dark_ = false;
+  bool reordering_ = false;
+  std::optional<double> rowTarget_;  // the last row position asked for; a spring may still run to it
   bool pressed_ = false;
   QPointF pressPosition_;
 };

@@ -137,7 +137,7 @@ TEST_F(GutterView, AHeaderDraggedByOneAndAHalfRowsMovesItsTrackTwoRows) {
   EXPECT_EQ(order(), (std::vector<std::string>{"t0", "t2", "t3", "t1", "t4"}));
   refresh();
   EXPECT_FALSE(headerAt(3)->dropTarget());
-  EXPECT_EQ(headerAt(3)->position(), QPointF(0, 288));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return headerAt(3)->position() == QPointF(0, 288); }, 3000));  // sprung into place
 }
 
 TEST_F(GutterView, ATypedLevelIsCommittedAndAFaderDragSurvivesADataChange) {

@@ -3,6 +3,7 @@
 // through the lanes, windows following the scroll, and panes rebuilt only on a content change.
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <QCursor>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Core/PlayheadDriving.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
@@ -20,6 +22,8 @@
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
 
@@ -41,6 +45,9 @@ struct LayoutHost : testing::TimelineViewTest {
     h.settle();
     host = make<MultiTrackLayoutItem>("import OrvinEditor.Timeline\nMultiTrackLayoutItem { width: 1000; height: 600 }");
     host->setEngine(&h.engine, &h.loop);
+    auto driver = std::make_unique<ManualPlayheadDriver>();
+    this->driver = driver.get();
+    host->setPlayheadDriver(std::move(driver));  // playback ticks only when a test says so
     settle();
   }
   // Lets the host's queued publishes and refreshes run.
@@ -53,6 +60,7 @@ struct LayoutHost : testing::TimelineViewTest {
     settle();
   }
   MultiTrackLayoutItem* host = nullptr;
+  ManualPlayheadDriver* driver = nullptr;
 };
 
 TEST_F(LayoutHost, LaysOutThePanesAndClampsThemToNothingWhenTooSmall) {
@@ -81,15 +89,102 @@ TEST_F(LayoutHost, WindowsFollowTheScrollAndOnlyVisibleRowsAreBuilt) {
   EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));  // 576 pt of body, three rows of overscan
   EXPECT_NE(host->gutter()->header(h.engine.tracks()[9].id), nullptr);
   EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
+  h.loop.advance(std::chrono::milliseconds(16));
   host->scrollTo(0, 960);  // a jump this fast holds the painted rows back until the scrolling is quiet
   settle();
   EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{0, 9}));
-  QTest::qWait(200);
+  h.loop.advance(std::chrono::milliseconds(200));  // quiet on the engine's clock, not the wall's
   settle();
   EXPECT_EQ(host->rowWindow().visibleRows(), (RowRange{7, 19}));
   EXPECT_NE(host->gutter()->header(h.engine.tracks()[19].id), nullptr);
   EXPECT_EQ(host->gutter()->header(h.engine.tracks()[20].id), nullptr);
   EXPECT_EQ(host->lanes()->card(h.engine.tracks()[2].clips[0].id), nullptr);
+}
+
+TEST_F(LayoutHost, ATenHourClipAtDeepZoomLeavesNoItemWiderThanTheViewAndItsMargins) {
+  h.engine.replaceTracks({makeTrack("long", {makeClip(0, 36000, makeModel(36000))}), makeTrack("empty", {}, 1)});
+  h.settle();
+  host->setPointsPerSecond(20000);
+  host->scrollTo(20000.0 * 18000, 0);  // five hours in: 360 million points
+  settle();
+  const double view = host->body()->width();
+  EXPECT_LE(host->lanes()->width(), 3 * view);
+  ClipCardItem* card = host->lanes()->card(h.engine.tracks()[0].clips[0].id);
+  ASSERT_NE(card, nullptr);
+  EXPECT_LE(card->width(), host->lanes()->width());
+  const QPointF cardInBody = host->body()->mapFromItem(card, QPointF(0, 0));
+  EXPECT_LE(cardInBody.x(), 0);
+  EXPECT_GE(cardInBody.x() + card->width(), view);
+  ASSERT_NE(card->waveform(), nullptr);
+  EXPECT_EQ(card->waveform()->columnOrigin(), card->leadingCut());
+  EXPECT_LE(card->waveform()->width(), card->width());
+
+  // Pointer positions still read as document times: on the card, and on the empty lane below it.
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 400, 24 + 50));
+  ASSERT_FALSE(h.player->seeks.empty());
+  EXPECT_NEAR(h.player->seeks.back(), 18000 + 400 / 20000.0, 1e-6);
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 600, 24 + 96 + 50));
+  EXPECT_NEAR(h.player->seeks.back(), 18000 + 600 / 20000.0, 1e-6);
+}
+
+TEST_F(LayoutHost, TheGpuOverlayDrawsTheEnginesClipsAtTheHostsScrollAndZoom) {
+  WaveformOverlayItem* overlay = host->overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->isVisible());  // the cards paint their own waveforms
+  host->setWaveformBackend(ResolvedWaveformBackend::metal);
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->size(), host->body()->size());
+  EXPECT_EQ(overlay->snapshots().size(), 40U);
+  host->scrollTo(96, 192);
+  EXPECT_EQ(overlay->contentOffsetX(), 96);
+  EXPECT_EQ(overlay->contentOffsetY(), 192);
+  wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier);
+  EXPECT_EQ(overlay->pointsPerSecond(), 120);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->lastFrame().cards > 0; }, 2000));
+  h.engine.removeTrack(h.engine.tracks()[0].id);
+  h.settle();
+  settle();
+  EXPECT_EQ(overlay->snapshots().size(), 39U);
+}
+
+TEST_F(LayoutHost, NewCardsAndHeadersFadeInWithPaintedWaveformsAndReorderedRowsSpringIntoPlace) {
+  host->scrollTo(0, 96 * 3);  // rows 10 to 12 come into the window
+  settle();
+  const Track& entering = h.engine.tracks()[12];
+  ClipCardItem* card = host->lanes()->card(entering.clips[0].id);
+  TrackHeaderItem* header = host->gutter()->header(entering.id);
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(header, nullptr);
+  EXPECT_LT(card->opacity(), 1);
+  EXPECT_LT(header->opacity(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1 && header->opacity() == 1; }, 2000));
+
+  host->setWaveformBackend(ResolvedWaveformBackend::metal);  // the overlay draws: nothing fades
+  host->scrollTo(0, 96 * 6);
+  settle();
+  ClipCardItem* drawnByOverlay = host->lanes()->card(h.engine.tracks()[15].clips[0].id);
+  ASSERT_NE(drawnByOverlay, nullptr);
+  EXPECT_EQ(drawnByOverlay->opacity(), 1);
+  EXPECT_EQ(host->gutter()->header(h.engine.tracks()[15].id)->opacity(), 1);
+
+  ClipCardItem* moved = host->lanes()->card(h.engine.tracks()[10].clips[0].id);
+  ASSERT_NE(moved, nullptr);
+  h.engine.moveTrack(h.engine.tracks()[10].id, 2);
+  h.settle();
+  settle();
+  const double target = 12 * 96 + LanesItem::cardInset;
+  EXPECT_LT(moved->y(), target);  // on its way
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(moved->y() - target) < 0.5; }, 3000));
+}
+
+TEST_F(LayoutHost, TheDragAutoScrollTicksOnTheLoopsClock) {
+  QCursor::setPos(window_.mapToGlobal(QPoint(500, 590)));  // in the body's bottom zone
+  host->edgeScroller().begin();
+  h.loop.advance(std::chrono::microseconds(16667 * 3));
+  EXPECT_EQ(host->contentY(), 48);  // three ticks of 16 pt
+  host->edgeScroller().end();
+  h.loop.advance(std::chrono::milliseconds(100));
+  EXPECT_EQ(host->contentY(), 48);
 }
 
 TEST_F(LayoutHost, AnEmptyLaneClickSelectsThenSeeksAndPlaybackRebuildsNothing) {
@@ -178,26 +273,59 @@ TEST_F(LayoutHost, FollowingTurnsAPageAt82PercentAndAUserScrollDuringPlaybackSto
   host->followPlayhead(820 / 250.0);
   EXPECT_EQ(host->contentX(), 0);
   host->followPlayhead(821 / 250.0);
+  EXPECT_TRUE(host->isAutoScrolling());
+  h.loop.advance(std::chrono::milliseconds(120));
+  EXPECT_GT(host->contentX(), 300);  // eased out: most of the way at half time
+  EXPECT_LT(host->contentX(), 521);
+  h.loop.advance(std::chrono::milliseconds(200));
+  EXPECT_FALSE(host->isAutoScrolling());
   EXPECT_DOUBLE_EQ(host->contentX(), 521);
 
   h.engine.play();
   settle();
-  h.player->time = 10;  // the player jumps: the playhead lands at once and the page turns
+  h.player->time = 10;  // the player jumps: the playhead glides to 10.18 s and the page turns with it
   host->tick(1.0 / 60);
-  EXPECT_DOUBLE_EQ(host->smoothedTime(), 10);
-  EXPECT_DOUBLE_EQ(host->contentX(), 2500 - 300);
-  EXPECT_DOUBLE_EQ(host->playhead()->x(), 2500 - 2200 - 6);
-  h.player->time = 10.02;
+  EXPECT_TRUE(host->isAnimatingSeek());
+  const double origin = 250 * (10 + 0.18) - 300;
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_FALSE(host->isAnimatingSeek());
+  EXPECT_NEAR(host->smoothedTime(), 10.18, 1e-9);
+  EXPECT_NEAR(host->contentX(), origin, 1e-6);
+  EXPECT_NEAR(host->playhead()->x(), 300 - 6, 1e-6);
+  h.player->time = 10.2;
   host->tick(1.0 / 60);  // small gaps are smoothed, not jumped
-  EXPECT_GT(host->smoothedTime(), 10);
-  EXPECT_LT(host->smoothedTime(), 10.02);
+  EXPECT_GT(host->smoothedTime(), 10.18);
+  EXPECT_LT(host->smoothedTime(), 10.2);
 
   wheelAt(QPoint(700, 300), QPoint(0, -120));
   EXPECT_FALSE(host->isFollowing());
   EXPECT_FALSE(h.engine.isFollowingPlayhead());
   h.player->time = 20;
   host->tick(1.0 / 60);
-  EXPECT_DOUBLE_EQ(host->contentX(), 2200);  // no page turn any more
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->contentX(), origin, 1e-6);  // no page turn any more
+}
+
+TEST_F(LayoutHost, ALoopWrapSeeksOnceAndGlidesBackToTheLoopStart) {
+  h.engine.selectRange(2, 4);
+  h.engine.toggleLooping();
+  ASSERT_TRUE(h.engine.loopRange().has_value());
+  h.engine.play();
+  settle();
+  h.player->time = 3.9;
+  host->tick(1.0 / 60);  // from wherever play started: a glide
+  h.loop.advance(std::chrono::milliseconds(300));
+  const std::size_t seeks = h.player->seeks.size();
+  h.player->time = 4.05;
+  host->tick(1.0 / 60);
+  ASSERT_EQ(h.player->seeks.size(), seeks + 1);
+  EXPECT_EQ(h.player->seeks.back(), 2);
+  EXPECT_TRUE(host->isAnimatingLoopBack());
+  host->tick(1.0 / 60);  // nothing while it glides: no second seek
+  EXPECT_EQ(h.player->seeks.size(), seeks + 1);
+  h.loop.advance(std::chrono::milliseconds(250));
+  EXPECT_FALSE(host->isAnimatingLoopBack());
+  EXPECT_NEAR(host->playhead()->x(), 80 * 2.2 - 6, 1e-6);  // at the loop start plus 0.2 s
 }
 
 TEST_F(LayoutHost, ChoosesTheWaveformBackendOnceAndLogsTheChoice) {
