@@ -328,6 +328,7 @@ void AppContainer::buildHomeScreen() {
   services.session = homeSession_.get();
   services.isProToolsRunning = [detection = detection_] { return detection && detection->isProToolsRunning(); };
   services.choose = [navigator = navigator_.get()](AppState state) { navigator->chooseFromHomeScreen(state); };
+  services.folders = settingsDefaults_.get();
   homeScreen_ = std::make_unique<HomeScreenModel>(std::move(services));
   if (sessionObservers_) {
     homeSessionWatch_ = sessionObservers_->subscribe([screen = QPointer<HomeScreenModel>(homeScreen_.get())] {
