@@ -175,6 +175,12 @@ shot dashboard trusted wait:3000
 for width in 1300 900 600; do
   SHOT_SIZE=${width}x800 shot "home-$width" trusted wait-for:HomeView wait:3000
 done
+# The processing screen with its cards held in every state (running, done, done with issues,
+# failed, waiting), full and compact.
+for width in 1300 600; do
+  SHOT_SIZE=${width}x800 SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=1 shot "processing-$width" trusted \
+    wait-for:ProcessingView wait:3000
+done
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
 shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the

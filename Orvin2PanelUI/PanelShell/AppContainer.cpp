@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -37,6 +38,7 @@
 #include "Orvin2PanelUI/PanelShell/HomeSessionManagerSource.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "Orvin2PanelUI/PanelShell/ScreenshotQueueJobs.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
@@ -240,6 +242,11 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
   services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
+  if (ScreenshotQueueJobs::hold(*queue_)) {
+    QTimer::singleShot(0, navigation_.get(), [navigator = navigator_.get()] {
+      navigator->chooseFromWorkflow(AppState::processing);
+    });
+  }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
 }
