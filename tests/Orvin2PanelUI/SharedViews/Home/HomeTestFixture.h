@@ -77,7 +77,7 @@ class FakeSession final : public HomeSessionSource {
   std::optional<fs::path> open_;
 };
 
-inline AudioClassification verdict(std::string label) {
+inline AudioClassification confidentVerdict(std::string label) {
   AudioClassification classification;
   classification.label = std::move(label);
   classification.isConfident = true;

@@ -18,8 +18,8 @@ TEST_F(HomeViewModelTest, DroppedFolderLandsOneTrackPerAudioFileInCategoryOrder)
   audio("stems/a vox.wav");
   audio("stems/b kick.wav");
   std::ofstream(folder.path() / "stems/notes.txt") << "not audio";
-  verdicts["a vox.wav"] = verdict("vocal");
-  verdicts["b kick.wav"] = verdict("drums");
+  verdicts["a vox.wav"] = confidentVerdict("vocal");
+  verdicts["b kick.wav"] = confidentVerdict("drums");
 
   model->loadFiles({folder.path() / "stems"});
   settle();
@@ -44,8 +44,8 @@ TEST_F(HomeViewModelTest, DropWithoutAudioLeavesTheEditorEmpty) {
 TEST_F(HomeViewModelTest, SessionLoadsRenamedInOneUndoStepWithBaselineAndRecent) {
   const fs::path kick = audio("s/kick.wav");
   const fs::path vox = audio("s/vox.wav");
-  verdicts["kick.wav"] = verdict("drums");
-  verdicts["vox.wav"] = verdict("vocal");
+  verdicts["kick.wav"] = confidentVerdict("drums");
+  verdicts["vox.wav"] = confidentVerdict("vocal");
   session.add("/sessions/Song.ptx", {sessionTrack("Vox", {vox}), sessionTrack("Kick", {kick}),
                                      sessionTrack("Broken", {folder.path() / "missing.wav"})});
 
