@@ -61,8 +61,13 @@ trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 export PTSL_PORT=$port
-"$build/StandIns/ProTools/protools-standin" --port "$port" >"$work/standin.log" 2>&1 &
+# The workstation has the session "Song" open, so that Home's current-session cards lead on.
+mkdir -p "$work/song"
+"$build/StandIns/ProTools/protools-standin" --port "$port" --session "$work/song/Song" >"$work/standin.log" 2>&1 &
 standin_pid=$!
+# Home's drop zone opens its picker in the home folder: an empty folder of stems to choose there
+# opens the import screen with an empty editor.
+mkdir -p "$work/picker-home/Stems"
 
 # The bundle as built, and a copy without its helper: a panel whose helper cannot be had.
 bundle="$build/bundle/Orvin Panel.aaxplugin"
@@ -165,14 +170,26 @@ report_shots() {
 }
 
 shot dashboard trusted wait:3000
+# Home at a wide, a medium and a narrow width: the three workflows side by side with the recents
+# under them, then stacked under the header, then stacked without it.
+for width in 1300 900 600; do
+  SHOT_SIZE=${width}x800 shot "home-$width" trusted wait-for:HomeView wait:3000
+done
+# The processing screen with its cards held in every state (running, done, done with issues,
+# failed, waiting), full and compact.
+for width in 1300 600; do
+  SHOT_SIZE=${width}x800 SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=1 shot "processing-$width" trusted \
+    wait-for:ProcessingView wait:3000
+done
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
 shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the
 # column offers it again ("Import Audio"); Escape in it asks "Leave the editor?"; the settings
 # window (880x620).
-shot workspace trusted wait:3000 click:chooseImport wait:1000
-shot reopener trusted wait:3000 click:chooseImport wait:1000 key:Ctrl+W wait:1000
-shot leave-editor trusted wait:3000 click:chooseImport wait:1000 key:Escape wait:500
+pick_stems=(click:chooseImport wait-for:pickerEntry:Stems click:pickerEntry:Stems click:pickerOpen)
+SHOT_ENV=HOME=$work/picker-home shot workspace trusted wait:3000 "${pick_stems[@]}" wait:1000
+SHOT_ENV=HOME=$work/picker-home shot reopener trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Ctrl+W wait:1000
+SHOT_ENV=HOME=$work/picker-home shot leave-editor trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000
 # The settings window's own panes, chosen in its sidebar; the hosted form against a closed loopback
 # port, so that it shows its card whatever the network.
@@ -196,15 +213,15 @@ for width in 650 1250; do
   SHOT_SIZE=${width}x800 shot "print-settings-$width" trusted wait:3000 click:chooseExport wait-for:PrintsListView \
     wait:2500 click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500
 done
-# A session opens in Pro Tools while the export screen shows none: its own workstation stand-in,
-# started without a session, is replaced mid-shot by one with the session "Song" open, and the
-# banner offers "Reload".
+# Another session opens in Pro Tools while the export screen shows one: its own workstation
+# stand-in, started with the session "First" (which Home's export card leads to), is replaced
+# mid-shot by one with the session "Song" open, and the banner offers "Reload".
 switching_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 # The stand-ins register in the shot's own runtime folder, so the panel sees Pro Tools quit and start.
 mkdir -p "$work/switching-session" "$work/session-change/runtime"
 chmod 700 "$work/session-change/runtime"
 XDG_RUNTIME_DIR="$work/session-change/runtime" "$build/StandIns/ProTools/protools-standin" --port "$switching_port" \
-  >"$work/switching-standin.log" 2>&1 &
+  --session "$work/switching-session/First" >"$work/switching-standin.log" 2>&1 &
 echo $! >"$work/switching-standin.pid"
 open_song_mid_shot() {
   local tries old

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -37,6 +38,7 @@
 #include "Orvin2PanelUI/PanelShell/HomeSessionManagerSource.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "Orvin2PanelUI/PanelShell/ScreenshotQueueJobs.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
@@ -240,6 +242,11 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
   services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
+  if (ScreenshotQueueJobs::hold(*queue_)) {
+    QTimer::singleShot(0, navigation_.get(), [navigator = navigator_.get()] {
+      navigator->chooseFromWorkflow(AppState::processing);
+    });
+  }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
 }
@@ -328,6 +335,7 @@ void AppContainer::buildHomeScreen() {
   services.session = homeSession_.get();
   services.isProToolsRunning = [detection = detection_] { return detection && detection->isProToolsRunning(); };
   services.choose = [navigator = navigator_.get()](AppState state) { navigator->chooseFromHomeScreen(state); };
+  services.folders = settingsDefaults_.get();
   homeScreen_ = std::make_unique<HomeScreenModel>(std::move(services));
   if (sessionObservers_) {
     homeSessionWatch_ = sessionObservers_->subscribe([screen = QPointer<HomeScreenModel>(homeScreen_.get())] {

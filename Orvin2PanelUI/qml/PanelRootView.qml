@@ -94,7 +94,12 @@ Rectangle {
                 sourceComponent: HomeView {
                     theme: root.theme
                     currentState: rootModel.currentState
+                    home: root.graph && root.graph.home !== undefined ? root.graph.home : null
+                    recents: root.graph && root.graph.recents ? root.graph.recents.recents : []
+                    clock: rootSheets.host.controlClock
+                    layoutWidth: rootModel.layoutWidth.layoutWidth
                     onChosen: (state) => rootSheets.host.chooseFromHomeScreen(state)
+                    onRemoveRecent: (id) => root.graph.recents.removeEntry(id)
                 }
             }
             PanelScreenLayer {

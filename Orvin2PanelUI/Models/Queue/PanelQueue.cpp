@@ -88,6 +88,11 @@ bool PanelQueue::contains(const platform::Uuid& id) const {
   return std::ranges::any_of(jobs_, [&](const QueueJob& job) { return job.id == id; });
 }
 
+void PanelQueue::holdStatus(const platform::Uuid& id, QueueJobStatus status) {
+  if (engine_ || std::none_of(jobs_.begin(), jobs_.end(), [&](const QueueJob& job) { return job.id == id; })) return;
+  setStatus(id, std::move(status));
+}
+
 void PanelQueue::setStatus(const platform::Uuid& id, QueueJobStatus status) {
   statuses_.insert_or_assign(id, std::move(status));
   publish();

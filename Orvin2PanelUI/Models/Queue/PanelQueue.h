@@ -89,6 +89,9 @@ class PanelQueue final : public QueueManaging {
   // Removes the completed, failed and cancelled jobs; queued and running ones stay, in order. The
   // completion summary stays.
   void clearFinished();
+  // Shows the job `id` in `status` as it stands, without a run: the screenshots hold cards in fixed
+  // states this way. Nothing for a job the queue does not hold; never call it while the engine runs.
+  void holdStatus(const platform::Uuid& id, QueueJobStatus status);
 
   // The engine waits for the helper before a job.
   bool isStartingHelper() const { return isStartingHelper_; }

@@ -1,11 +1,16 @@
 #include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
 
+#include <QDir>
+#include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include <utility>
 
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
+#include "Orvin2PanelUI/SharedViews/Home/HomeButtons.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeSessionSource.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
 #include "Platform/Coding/RawValueEnumeration.h"
@@ -32,6 +37,15 @@ std::optional<AppState> appStateNamed(const QString& name) {
     if (name == qText(codingKey(state))) return state;
   }
   return std::nullopt;
+}
+
+// The medium date style (no time) of `locale`: its long date without the weekday, months short
+// ("Dec 18, 2026", "18. Dez. 2026").
+QString mediumDate(const QDate& date, const QLocale& locale) {
+  QString format = locale.dateFormat(QLocale::LongFormat);
+  format.remove(QRegularExpression(QStringLiteral("d{4}[^dMy]*")));
+  format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+  return locale.toString(date, format.trimmed());
 }
 
 }  // namespace
@@ -101,6 +115,56 @@ QString HomeScreenModel::proToolsDialogMessage() const {
   if (!recentNeedingProTools_) return {};
   return QString::fromStdString(
       HomeScreenRules::proToolsNotRunningMessage(recentNeedingProTools_->operation, recentNeedingProTools_->name));
+}
+
+QVariantMap HomeScreenModel::entries() const {
+  return {{"dropTitle", qText(HomeButtons::title(ImportButtons::dropAudioFiles))},
+          {"dropSubtitle", qText(HomeButtons::subtitle(ImportButtons::dropAudioFiles, std::nullopt))},
+          {"dropIcon", qText(HomeButtons::icon(ImportButtons::dropAudioFiles))},
+          {"openSessionTitle", qText(HomeButtons::title(OrganizeButtons::openExistingSession))},
+          {"openSessionSubtitle", qText(HomeButtons::subtitle(OrganizeButtons::openExistingSession, std::nullopt))},
+          {"openSessionIcon", qText(HomeButtons::icon(OrganizeButtons::openExistingSession))}};
+}
+
+QVariantMap HomeScreenModel::recentRow(const QVariantMap& entry) const {
+  const QString name = entry.value(QStringLiteral("name")).toString();
+  const auto state = appStateNamed(entry.value(QStringLiteral("operation")).toString());
+  const RecentRowOperation operation = HomeScreenRules::recentOperation(state.value_or(AppState::dashboard));
+  const QDateTime now = services_.now ? services_.now() : QDateTime::currentDateTime();
+  const QDate opened = entry.value(QStringLiteral("openedAt")).toDateTime().toLocalTime().date();
+  const QDate today = now.toLocalTime().date();
+  QString dayPart;
+  if (opened == today) {
+    dayPart = QStringLiteral("Today");
+  } else if (opened == today.addDays(-1)) {
+    dayPart = QStringLiteral("Yesterday");
+  } else {
+    dayPart = mediumDate(opened, QLocale());
+  }
+  const auto tracks = entry.value(QStringLiteral("tracksCount")).toULongLong();
+  const QString subtitle = QString::fromStdString(HomeScreenRules::recentSubtitle(dayPart.toStdString(), tracks));
+  const QString operationName = qText(operation.name);
+  return {{"symbol", qText(operation.symbol)},
+          {"operationName", operationName},
+          {"subtitle", subtitle},
+          {"tooltip", QStringLiteral("Reopen in ") + operationName},
+          {"accessibleLabel", name + QStringLiteral(", opened for ") + operationName + QStringLiteral(". ") + subtitle},
+          {"removeLabel", QStringLiteral("Remove ") + name + QStringLiteral(" from Recents")}};
+}
+
+QUrl HomeScreenModel::homeFolder() const { return QUrl::fromLocalFile(QDir::homePath()); }
+
+QUrl HomeScreenModel::pickerFolder(const QString& purpose) const {
+  const auto location = platform::fromRawValue<FilePickerLocation>(purpose.toStdString());
+  if (!services_.folders || !location) return {};
+  const auto folder = RememberedFolders(*services_.folders).rememberedDirectory(*location);
+  return folder ? QUrl::fromLocalFile(QString::fromStdString(folder->string())) : QUrl();
+}
+
+void HomeScreenModel::rememberPicked(const QString& purpose, const QUrl& picked) {
+  const auto location = platform::fromRawValue<FilePickerLocation>(purpose.toStdString());
+  if (!services_.folders || !location || !picked.isLocalFile()) return;
+  RememberedFolders(*services_.folders).remember(*location, picked.toLocalFile().toStdString());
 }
 
 void HomeScreenModel::refreshStatus() {

@@ -7,6 +7,7 @@
 // Actions never throw: what fails is logged and, where the user must know, shown in a dialog.
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -21,6 +22,10 @@
 #include "Orvin2PanelUI/Navigation/AppState.h"
 #include "Orvin2PanelUI/Navigation/LayoutWidth.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeScreenRules.h"
+
+namespace platform {
+class Defaults;
+}
 
 namespace orvin2 {
 
@@ -44,6 +49,11 @@ class HomeScreenModel final : public QObject {
   Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY refreshingChanged)
   Q_PROPERTY(QString sessionPickerError READ sessionPickerError NOTIFY dialogsChanged)
   Q_PROPERTY(QString proToolsDialogMessage READ proToolsDialogMessage NOTIFY dialogsChanged)
+  // The workflow entries' texts and icons: dropTitle, dropSubtitle, dropIcon, openSessionTitle,
+  // openSessionSubtitle, openSessionIcon.
+  Q_PROPERTY(QVariantMap entries READ entries CONSTANT)
+  // Where a picker with no remembered folder opens: the user's home folder.
+  Q_PROPERTY(QUrl homeFolder READ homeFolder CONSTANT)
 
  public:
   struct Services {
@@ -53,6 +63,11 @@ class HomeScreenModel final : public QObject {
     std::function<bool()> isProToolsRunning;
     // Switches the panel to a screen.
     std::function<void(AppState)> choose;
+    // Where the file and session pickers remember their folders; none: they start wherever the
+    // dialog chooses and remember nothing.
+    platform::Defaults* folders = nullptr;
+    // Today and Yesterday on the recents' cards are reckoned from this; the system clock when empty.
+    std::function<QDateTime()> now;
   };
 
   explicit HomeScreenModel(Services services, QObject* parent = nullptr);
@@ -71,6 +86,18 @@ class HomeScreenModel final : public QObject {
   bool isRefreshing() const { return isRefreshing_; }
   QString sessionPickerError() const { return sessionPickerError_; }
   QString proToolsDialogMessage() const;
+  QVariantMap entries() const;
+  QUrl homeFolder() const;
+
+  // A recent session's card, from an entry of the recents list ({name, operation, tracksCount,
+  // openedAt}): symbol, operationName, subtitle ("Today · 3 tracks"), tooltip, accessibleLabel,
+  // removeLabel.
+  Q_INVOKABLE QVariantMap recentRow(const QVariantMap& entry) const;
+  // The picker of `purpose` ("audioFiles", "organizeSession", "exportSession") starts in its
+  // remembered folder (an empty URL lets the picker choose) and remembers the folder of what was
+  // picked.
+  Q_INVOKABLE QUrl pickerFolder(const QString& purpose) const;
+  Q_INVOKABLE void rememberPicked(const QString& purpose, const QUrl& picked);
 
   // The header's refresh: re-reads the open session, then shows the receipt. A click while a
   // refresh runs does nothing.

@@ -81,6 +81,25 @@ std::string HomeScreenRules::formatLine(double sampleRate, long long bitDepth) {
   return std::string(rate) + " kHz · " + std::to_string(bitDepth) + "-bit";
 }
 
+RecentRowOperation HomeScreenRules::recentOperation(AppState operation) {
+  switch (operation) {
+    case AppState::organize:
+      return {"square.grid.2x2", "Organize"};
+    case AppState::exportScreen:
+      return {"tray.and.arrow.up", "Export"};
+    case AppState::import:
+      return {"tray.and.arrow.down", "Import"};
+    case AppState::dashboard:
+    case AppState::processing:
+      break;
+  }
+  return {"clock", ""};
+}
+
+std::string HomeScreenRules::recentSubtitle(const std::string& dayPart, std::uint64_t tracksCount) {
+  return dayPart + " · " + std::to_string(tracksCount) + (tracksCount == 1 ? " track" : " tracks");
+}
+
 std::string HomeScreenRules::proToolsNotRunningMessage(AppState operation, const std::string& sessionName) {
   const std::string workflow = operation == AppState::exportScreen ? "Export" : "Organize";
   return workflow + " works on the session Pro Tools has open. Orvin will launch Pro Tools and open “" + sessionName +

@@ -6,6 +6,7 @@
 // thread.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,15 @@ struct HomeReceipt {
   friend bool operator==(const HomeReceipt&, const HomeReceipt&) = default;
 };
 
+// How a recent session's card names the workflow it was used for.
+struct RecentRowOperation {
+  std::string_view symbol;
+  // Empty for a screen that is no workflow.
+  std::string_view name;
+
+  friend bool operator==(const RecentRowOperation&, const RecentRowOperation&) = default;
+};
+
 struct CurrentSessionCardContent {
   std::string title;
   std::string subtitle;
@@ -84,6 +94,12 @@ class HomeScreenRules final {
   // "48 kHz · 24-bit": the sample rate in whole kilohertz when within 0.05 of one, else with one
   // decimal, then the bit depth.
   static std::string formatLine(double sampleRate, long long bitDepth);
+
+  // The icon and badge of a recent session reopened in `operation`.
+  static RecentRowOperation recentOperation(AppState operation);
+
+  // "Today · 3 tracks": the day the session was opened, then its track count ("1 track").
+  static std::string recentSubtitle(const std::string& dayPart, std::uint64_t tracksCount);
 
   // The message asking to launch Pro Tools before reopening a recent session of `operation`.
   static std::string proToolsNotRunningMessage(AppState operation, const std::string& sessionName);

@@ -2,6 +2,8 @@
 // intake's decisions, and what the screen shows per layout and Pro Tools state.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -218,6 +220,22 @@ TEST(HomeScreenRulesTest, FormatLineRoundsToWholeKilohertzWhenClose) {
   EXPECT_EQ(HomeScreenRules::proToolsNotRunningMessage(AppState::exportScreen, "Song"),
             "Export works on the session Pro Tools has open. Orvin will launch Pro Tools and open “Song” to continue.");
   EXPECT_EQ(HomeScreenRules::proToolsNotRunningMessage(AppState::organize, "Song").substr(0, 9), "Organize ");
+}
+
+TEST(HomeScreenRulesTest, RecentCardsNameTheirWorkflowAndCountTracks) {
+  const std::vector<std::tuple<AppState, std::string_view, std::string_view>> operations{
+      {AppState::organize, "square.grid.2x2", "Organize"},
+      {AppState::exportScreen, "tray.and.arrow.up", "Export"},
+      {AppState::import, "tray.and.arrow.down", "Import"},
+      {AppState::processing, "clock", ""},
+      {AppState::dashboard, "clock", ""},
+  };
+  for (const auto& [state, symbol, name] : operations) {
+    EXPECT_EQ(HomeScreenRules::recentOperation(state), (RecentRowOperation{symbol, name}));
+  }
+  EXPECT_EQ(HomeScreenRules::recentSubtitle("Today", 0), "Today · 0 tracks");
+  EXPECT_EQ(HomeScreenRules::recentSubtitle("Today", 1), "Today · 1 track");
+  EXPECT_EQ(HomeScreenRules::recentSubtitle("Yesterday", 2), "Yesterday · 2 tracks");
 }
 
 }  // namespace

@@ -3,168 +3,23 @@
 // load start only once the superseded one has ended.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <string>
-#include <vector>
+#include <QLocale>
 
-#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
-#include "Orvin2PanelUI/SharedViews/Home/HomeSessionSource.h"
-#include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
-#include "Orvin2Shared/CoreErrors/CoreError.h"
-#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
-#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
-#include "Platform/Concurrency/VirtualClock.h"
-#include "tests/OrvinEditorEngine/Support/FakeTrackLoader.h"
-#include "tests/OrvinEditorEngine/Support/RecordingPlayer.h"
-#include "tests/Support/QtEventLoopDriver.h"
-#include "tests/Support/TemporaryFolder.h"
+#include <tuple>
+
+#include "tests/Orvin2PanelUI/SharedViews/Home/HomeTestFixture.h"
 
 namespace orvin2 {
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using varda::protools::SessionClipImport;
-using varda::protools::SessionInfo;
-using varda::protools::SessionTrackImport;
-
-// Sessions by file: opening one makes it current and its arrangement the one read.
-class FakeSession final : public HomeSessionSource {
- public:
-  void add(const fs::path& file, std::vector<SessionTrackImport> tracks) {
-    std::lock_guard lock(mutex_);
-    sessions_[file] = std::move(tracks);
-  }
-  void openSession(const fs::path& file, std::stop_token) override {
-    std::lock_guard lock(mutex_);
-    if (!sessions_.contains(file)) throw CoreError::invalidState("no such session");
-    open_ = file;
-  }
-  void refreshSession(std::stop_token) override {}
-  std::vector<SessionTrackImport> sessionArrangement(std::stop_token) override {
-    std::lock_guard lock(mutex_);
-    return sessions_.at(*open_);
-  }
-  std::optional<SessionInfo> currentSession() const override {
-    std::lock_guard lock(mutex_);
-    if (fixedCurrent) return fixedCurrent;
-    if (!open_ || !hasCurrent) return std::nullopt;
-    SessionInfo info;
-    info.name = open_->stem().string();
-    info.path = *open_;
-    return info;
-  }
-  void reportLoadFailure(std::exception_ptr error) override { failures.push_back(error); }
-  void recordLoadedTracks(std::vector<std::string> names, std::vector<StereoTrackPair>) override {
-    baselines.push_back(std::move(names));
-  }
-
-  bool hasCurrent = true;
-  // When set, the session open whatever was opened.
-  std::optional<SessionInfo> fixedCurrent;
-  std::vector<std::exception_ptr> failures;
-  std::vector<std::vector<std::string>> baselines;
-
- private:
-  mutable std::mutex mutex_;
-  std::map<fs::path, std::vector<SessionTrackImport>> sessions_;
-  std::optional<fs::path> open_;
-};
-
-AudioClassification verdict(std::string label) {
-  AudioClassification classification;
-  classification.label = std::move(label);
-  classification.isConfident = true;
-  classification.confidence = 0.9;
-  return classification;
-}
-
-ImportCategoryDefault category(std::string name, std::string word) {
-  ImportCategoryDefault result;
-  result.id = name;
-  result.name = std::move(name);
-  result.colorArgb = 0xFF123456;
-  result.instruments.push_back({word, word, false});
-  return result;
-}
-
-SessionTrackImport sessionTrack(std::string name, std::vector<fs::path> files) {
-  SessionTrackImport track;
-  track.name = std::move(name);
-  for (const auto& file : files) track.clips.push_back(SessionClipImport{file, 0, std::nullopt, 0, "clip"});
-  return track;
-}
-
-class HomeViewModelTest : public ::testing::Test {
- protected:
-  HomeViewModelTest() {
-    defaults.categories = {category("Drums", "drums"), category("Vocals", "vocal")};
-    defaults.stereoContent.splitStereoContent = StereoContentAction::noConversion;
-    HomeLoadServices services;
-    services.editor = &editor;
-    services.session = &session;
-    services.importDefaults = [this] { return defaults; };
-    services.recognize = [](std::vector<fs::path>) -> QCoro::Task<void> { co_return; };
-    services.classification = [this](const fs::path& file) -> std::optional<AudioClassification> {
-      const auto found = verdicts.find(file.filename().string());
-      if (found == verdicts.end()) return std::nullopt;
-      return found->second;
-    };
-    services.trackNames = [](const std::vector<std::string>& files, RenameMode, NamingStyle) {
-      std::vector<std::string> names;
-      for (const auto& file : files) names.push_back("Named " + fs::path(file).stem().string());
-      return names;
-    };
-    services.recordRecent = [this](const SessionInfo& info, AppState, std::uint64_t count) {
-      recents.emplace_back(info.name, count);
-    };
-    model = std::make_unique<HomeViewModel>(std::move(services));
-    model->raiseHost = [this] { ++raises; };
-  }
-
-  void loadSession(const fs::path& file) {
-    model->runExclusively(
-        [this, file](std::stop_token stop) { return model->setSession(file, AppState::organize, stop); });
-  }
-  void settle() {
-    testsupport::driveQtEventLoop(clock, [this] { return !model->isLoading(); }, 50ms);
-  }
-  std::vector<std::string> trackNames() {
-    std::vector<std::string> names;
-    for (const auto& track : editor.engine().tracks()) names.push_back(track.name);
-    return names;
-  }
-  fs::path audio(const std::string& relative) {
-    const fs::path file = folder.path() / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << "x";
-    loader->add(file, orvin::editor::testing::makeModel(2));
-    return file;
-  }
-
-  platform::VirtualClock clock;
-  std::shared_ptr<orvin::editor::testing::FakeTrackLoader> loader =
-      std::make_shared<orvin::editor::testing::FakeTrackLoader>();
-  orvin::editor::MultiTrackEngineModel editor{loader, std::make_shared<orvin::editor::testing::RecordingPlayer>(),
-                                              clock, 100, 3};
-  testsupport::TemporaryFolder folder{"home-model"};
-  FakeSession session;
-  ImportDefaults defaults;
-  std::map<std::string, AudioClassification> verdicts;
-  std::vector<std::pair<std::string, std::uint64_t>> recents;
-  int raises = 0;
-  std::unique_ptr<HomeViewModel> model;
-};
+using namespace hometest;
 
 TEST_F(HomeViewModelTest, DroppedFolderLandsOneTrackPerAudioFileInCategoryOrder) {
   audio("stems/a vox.wav");
   audio("stems/b kick.wav");
   std::ofstream(folder.path() / "stems/notes.txt") << "not audio";
-  verdicts["a vox.wav"] = verdict("vocal");
-  verdicts["b kick.wav"] = verdict("drums");
+  verdicts["a vox.wav"] = confidentVerdict("vocal");
+  verdicts["b kick.wav"] = confidentVerdict("drums");
 
   model->loadFiles({folder.path() / "stems"});
   settle();
@@ -189,8 +44,8 @@ TEST_F(HomeViewModelTest, DropWithoutAudioLeavesTheEditorEmpty) {
 TEST_F(HomeViewModelTest, SessionLoadsRenamedInOneUndoStepWithBaselineAndRecent) {
   const fs::path kick = audio("s/kick.wav");
   const fs::path vox = audio("s/vox.wav");
-  verdicts["kick.wav"] = verdict("drums");
-  verdicts["vox.wav"] = verdict("vocal");
+  verdicts["kick.wav"] = confidentVerdict("drums");
+  verdicts["vox.wav"] = confidentVerdict("vocal");
   session.add("/sessions/Song.ptx", {sessionTrack("Vox", {vox}), sessionTrack("Kick", {kick}),
                                      sessionTrack("Broken", {folder.path() / "missing.wav"})});
 
@@ -254,17 +109,6 @@ TEST_F(HomeViewModelTest, ANewLoadStartsOnlyOnceTheSupersededLoadHasEnded) {
   EXPECT_EQ(raises, 1);  // the superseded load skips raising the window
 }
 
-class HomeScreenModelTest : public HomeViewModelTest {
- protected:
-  HomeScreenModelTest()
-      : screen({model.get(), &session, [this] { return proToolsRunning; },
-                [this](AppState state) { chosen.push_back(state); }}) {}
-
-  bool proToolsRunning = false;
-  std::vector<AppState> chosen;
-  HomeScreenModel screen;
-};
-
 TEST_F(HomeScreenModelTest, CardsAndReceiptFollowWhatIsKnownOfProTools) {
   EXPECT_EQ(screen.organizeCard()["title"].toString(), "Pro Tools Not Connected");
   screen.refreshStatus();
@@ -322,6 +166,25 @@ TEST_F(HomeScreenModelTest, ExportOpensSwitchOnlyOnSuccessAndFailuresShowTheErro
   screen.exportSessionPicked(QUrl::fromLocalFile("/sessions/Mix.ptx"));
   settle();
   EXPECT_EQ(chosen, std::vector<AppState>{AppState::exportScreen});
+}
+
+TEST_F(HomeScreenModelTest, RecentCardsSayTodayYesterdayOrTheMediumDate) {
+  const QLocale previous;
+  const std::vector<std::tuple<QLocale, QDateTime, QString>> cases{
+      {QLocale(QLocale::English, QLocale::UnitedStates), now.addSecs(-14 * 3600), "Today · 3 tracks"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), now.addDays(-1), "Yesterday · 3 tracks"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), now.addDays(-2), "Dec 16, 2026 · 3 tracks"},
+      {QLocale(QLocale::German, QLocale::Germany), now.addDays(-2), "16. Dez. 2026 · 3 tracks"},
+  };
+  for (const auto& [locale, openedAt, subtitle] : cases) {
+    QLocale::setDefault(locale);
+    const QVariantMap row = screen.recentRow({{"name", "Song"}, {"operation", "organize"}, {"tracksCount", 3},
+                                              {"openedAt", openedAt}});
+    EXPECT_EQ(row["subtitle"].toString(), subtitle);
+    EXPECT_EQ(row["accessibleLabel"].toString(), "Song, opened for Organize. " + subtitle);
+  }
+  QLocale::setDefault(previous);
+  EXPECT_EQ(screen.recentRow({{"name", "Old"}, {"operation", "dashboard"}})["tooltip"].toString(), "Reopen in ");
 }
 
 }  // namespace

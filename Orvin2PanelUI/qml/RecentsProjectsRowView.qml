@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+
+// One recent session on the home screen's shelf: a 300 × 60 card with the workflow's icon, the
+// session's name, when it was opened and how many tracks it had, and the workflow's badge. A click
+// reopens it (`open`); hovering shows a small remove button in the corner (`remove`), which is also
+// the card's accessibility action. `row` is the card's presentation (HomeScreenModel.recentRow).
+Item {
+    id: card
+    property QtObject theme
+    property var entry: ({})
+    property var row: ({})
+    readonly property bool isHover: hover.hovered
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    readonly property color accent: theme ? theme.accent : "#ff6b3d"
+    readonly property color primaryText: theme ? theme.primaryText : "white"
+    readonly property color secondaryText: theme ? theme.secondaryText : "#99ffffff"
+    signal open()
+    signal remove()
+
+    objectName: "recentRow:" + (entry.name || "")
+    width: 300
+    height: 60
+    Accessible.role: Accessible.Button
+    Accessible.name: row.accessibleLabel || ""
+    ToolTip.visible: hover.hovered && !removeHover.hovered
+    ToolTip.delay: 800
+    ToolTip.text: row.tooltip || ""
+
+    HoverHandler {
+        id: hover
+    }
+    PressableCard {
+        anchors.fill: parent
+        theme: card.theme
+        onClicked: card.open()
+
+        Rectangle {
+            width: card.width
+            height: card.height
+            radius: 13
+            color: Qt.rgba(card.primaryText.r, card.primaryText.g, card.primaryText.b, 0.06)
+            border.width: 1.5
+            border.color: card.isHover ? card.accent : "transparent"
+        }
+        Row {
+            x: 12
+            y: (card.height - height) / 2
+            width: card.width - 12
+            spacing: 12
+            Rectangle {
+                id: tile
+                anchors.verticalCenter: parent.verticalCenter
+                width: 34
+                height: 34
+                radius: 9
+                color: card.theme ? Qt.rgba(card.theme.tertiaryFill.r, card.theme.tertiaryFill.g,
+                                            card.theme.tertiaryFill.b, 0.18) : Qt.rgba(1, 1, 1, 0.05)
+                PanelIcon {
+                    anchors.centerIn: parent
+                    symbol: card.row.symbol || "clock"
+                    size: 18
+                    scale: card.isHover && !card.reduceMotion ? 1.15 : 1
+                    Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+                }
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: card.width - 12 - tile.width - 12 - 8 - badge.width - 12 - 12
+                spacing: 2
+                PanelLabel {
+                    objectName: "recentName"
+                    width: parent.width
+                    theme: card.theme
+                    text: card.entry.name || ""
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideMiddle
+                }
+                PanelLabel {
+                    objectName: "recentSubtitle"
+                    width: parent.width
+                    theme: card.theme
+                    secondary: true
+                    text: card.row.subtitle || ""
+                    font.pixelSize: 11
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                }
+            }
+            Item {
+                width: 8
+                height: 1
+            }
+            Rectangle {
+                id: badge
+                anchors.verticalCenter: parent.verticalCenter
+                width: 52 + 16
+                height: badgeText.implicitHeight + 6
+                radius: height / 2
+                color: Qt.rgba(card.primaryText.r, card.primaryText.g, card.primaryText.b, 0.07)
+                border.width: 1
+                border.color: card.isHover ? card.accent
+                                           : Qt.rgba(card.secondaryText.r, card.secondaryText.g, card.secondaryText.b, 0.25)
+                PanelLabel {
+                    id: badgeText
+                    objectName: "recentBadge"
+                    anchors.centerIn: parent
+                    width: 52
+                    horizontalAlignment: Text.AlignHCenter
+                    theme: card.theme
+                    secondary: true
+                    text: card.row.operationName || ""
+                    font.pixelSize: 10
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.NoWrap
+                }
+            }
+        }
+    }
+    Rectangle {
+        objectName: "removeRecent"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 5
+        width: 18
+        height: 18
+        radius: 9
+        visible: opacity > 0
+        opacity: card.isHover ? 1 : 0
+        color: Qt.rgba(0.22, 0.22, 0.23, 0.95)
+        border.width: 1
+        border.color: Qt.rgba(card.secondaryText.r, card.secondaryText.g, card.secondaryText.b, 0.25)
+        Accessible.role: Accessible.Button
+        Accessible.name: card.row.removeLabel || ""
+        ToolTip.visible: removeHover.hovered
+        ToolTip.delay: 800
+        ToolTip.text: "Remove from Recents"
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        PanelIcon {
+            anchors.centerIn: parent
+            symbol: "xmark"
+            size: 9
+        }
+        HoverHandler {
+            id: removeHover
+        }
+        // A mouse area takes the press for itself, so that the card beneath does not open too.
+        MouseArea {
+            anchors.fill: parent
+            enabled: parent.visible
+            onClicked: card.remove()
+        }
+    }
+}
