@@ -55,6 +55,9 @@ cleanup() {
   stop_helpers_from "$work"
   if [ -n "$standin_pid" ]; then kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; fi
   if [ -f "$work/switching-standin.pid" ]; then kill "$(cat "$work/switching-standin.pid")" 2>/dev/null || true; fi
+  if [ -f "$work/session-standins.pids" ]; then
+    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/session-standins.pids"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -240,6 +243,41 @@ open_song_mid_shot() {
 }
 SHOT_SIZE=900x800 SHOT_ENV=PTSL_PORT=$switching_port SHOT_ALONGSIDE=open_song_mid_shot shot session-change trusted \
   wait:3000 click:chooseExport wait-for:PrintsListView wait-for:sessionChangeBanner wait:1500
+# The import workspace with four stems in the editor (taken in as dropped through the panel's
+# screenshot variable) beside a workstation showing the session "Song": the session settings step,
+# a track's route picker searched for "bus", and the question before the run. Each shot has its own
+# stand-in, registered in the shot's runtime folder so that the panel sees Pro Tools running.
+mkdir -p "$work/stems"
+python3 - "$work/stems" <<'PY'
+import math, struct, sys, wave
+for name, pitch in [("Kick", 55), ("Snare", 180), ("Bass", 82.4), ("Lead Vocal", 220)]:
+    with wave.open(f"{sys.argv[1]}/{name}.wav", "wb") as out:
+        out.setnchannels(1); out.setsampwidth(2); out.setframerate(48000)
+        out.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * pitch * k / 48000)))
+                                 for k in range(48000 * 2)))
+PY
+# session_standin <shot name>: starts the stand-in with "Song" open for that shot; prints its port.
+session_standin() {
+  local port
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+  mkdir -p "$work/$1/runtime" "$work/$1-session"
+  chmod 700 "$work/$1/runtime"
+  XDG_RUNTIME_DIR="$work/$1/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
+    --session "$work/$1-session/Song" >"$work/$1-standin.log" 2>&1 &
+  echo $! >>"$work/session-standins.pids"
+  echo "$port"
+}
+import_steps=(wait:3000 wait-for:editorStep wait:3000 click:barPrimary wait-for:ProToolsImportSessionView wait:3000)
+dropped=ORVIN2_PANEL_SCREENSHOT_DROPPED_FILES=$work/stems
+SHOT_ENV="PTSL_PORT=$(session_standin import-settings) $dropped" shot import-settings trusted \
+  "${import_steps[@]}"
+SHOT_ENV="PTSL_PORT=$(session_standin import-route-bus) $dropped" shot import-route-bus trusted "${import_steps[@]}" \
+  click:routeButton wait-for:popoverSearchField wait:500 key:B key:U key:S wait:1000
+SHOT_ENV="PTSL_PORT=$(session_standin import-confirmation) $dropped" shot import-confirmation trusted \
+  "${import_steps[@]}" click:barPrimary wait-for:PanelImportConfirmation wait:1000
+# Without a session open, the destination asks for one and "Import" waits, saying why.
+SHOT_ENV="$dropped" shot import-no-session trusted "${import_steps[@]}"
+
 status=0
 report_shots || status=1
 exit $status

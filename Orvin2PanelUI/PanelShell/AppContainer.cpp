@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -36,6 +37,11 @@
 #include "Orvin2PanelUI/PanelShell/ExportPrintLibrary.h"
 #include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
 #include "Orvin2PanelUI/PanelShell/HomeSessionManagerSource.h"
+#include "Orvin2PanelUI/PanelShell/ImportRunWiring.h"
+#include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/PanelShell/PanelResumeTargets.h"
+#include "Orvin2PanelUI/SharedViews/Queue/QueueJobResumer.h"
+#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "Orvin2PanelUI/PanelShell/ScreenshotQueueJobs.h"
@@ -46,6 +52,7 @@
 #include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
 #include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
 #include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -89,6 +96,23 @@ void queueScreenshotJobs(PanelQueue& queue) {
   }
 }
 
+// The screenshots and whole-process runs of the import workspace need tracks in the editor, and the
+// dashboard offers them no drop zone to script. These variables stand in for the user's gesture:
+// the files (and folders) listed, separated by ':', are taken as dropped on the dashboard; set to
+// "1", the organize variable takes the session open in Pro Tools for an organize once it is known.
+constexpr const char* kDroppedFilesVariable = "ORVIN2_PANEL_SCREENSHOT_DROPPED_FILES";
+constexpr const char* kOrganizeVariable = "ORVIN2_PANEL_SCREENSHOT_ORGANIZE";
+
+QList<QUrl> screenshotDroppedFiles() {
+  const char* text = ::getenv(kDroppedFilesVariable);
+  QList<QUrl> urls;
+  if (text == nullptr) return urls;
+  for (const QString& path : QString::fromLocal8Bit(text).split(':', Qt::SkipEmptyParts)) {
+    urls.push_back(QUrl::fromLocalFile(path));
+  }
+  return urls;
+}
+
 // The temporary import folder of the converted stereo copies; without a trusted runtime folder,
 // one under the system's temporary folder.
 ImportTempFiles ContainerImportTempFiles() {
@@ -129,11 +153,19 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildNavigation(dependencies.preferencesDomain);
   buildExportScreen();
   buildHomeScreen();
+  buildImportScreens();
+  seedScreenshotIntake();
   // Last: watching begins with every service in place.
   if (sessionManager_) sessionManager_->startWatching();
 }
 
 AppContainer::~AppContainer() {
+  screenshotSessionWatch_.reset();
+  importSessionWatch_.reset();
+  importSettingsScreen_.reset();
+  importRun_.reset();
+  resumer_.reset();
+  resumeTargets_.reset();
   // The export screen holds a subscription to the manager's notices, which go before the manager.
   exportScreen_.reset();
   homeSessionWatch_.reset();
@@ -226,7 +258,8 @@ void AppContainer::buildSettings() {
 
 void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   viewDefaults_ = varda::panelkit::PanelAppDefaults::open(preferencesDomain).defaults;
-  if (process_.workers().makeEngine) engine_ = process_.workers().makeEngine();
+  if (process_.workers().makeEngine) editor_ = process_.workers().makeEngine(clock_);
+  if (!editor_) editor_ = PanelEditorEngine::silent(clock_);
   navigation_ = std::make_unique<PanelNavigation>();
   exportModel_ = std::make_unique<ProToolsExportSessionViewModel>();
   importModel_ = std::make_unique<ProToolsImportSessionViewModel>(
@@ -234,10 +267,18 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   PanelNavigator::Services services;
   services.exportModel = exportModel_.get();
   services.workspace = importModel_.get();
-  services.engine = engine_.get();
+  services.engine = editor_.get();
   services.queue = queue_.get();
   buildHomeLoader();
   services.sessionLoader = homeLoader_.get();
+  resumeTargets_ = std::make_unique<PanelResumeTargets>(PanelResumeTargets::Dependencies{
+      .editor = *editor_,
+      .importModel = *importModel_,
+      .exportModel = *exportModel_,
+      .loader = *homeLoader_,
+      .sessions = sessionManager_.get()});
+  resumer_ = std::make_unique<QueueJobResumer>(*resumeTargets_);
+  services.restorer = resumer_.get();
   services.resetRecognition = [recognition = recognition_.get()] { recognition->reset(); };
   services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
   services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
@@ -297,8 +338,7 @@ void AppContainer::buildExportScreen() {
 void AppContainer::buildHomeLoader() {
   if (sessionManager_) homeSession_ = std::make_unique<HomeSessionManagerSource>(*sessionManager_, *repository_);
   HomeLoadServices services;
-  // The editor's engine joins here once the graph builds one; until then loads stop before the
-  // editor and drops only switch the screen.
+  services.editor = &editor_->model();
   services.session = homeSession_.get();
   services.importDefaults = [manager = settingsManager_] { return manager->importDefaults(); };
   services.resolveStereo = [stereo = stereoContent_.get()](std::vector<std::filesystem::path> files) {
@@ -327,6 +367,66 @@ void AppContainer::buildHomeLoader() {
     co_await waking;
   };
   homeLoader_ = std::make_unique<HomeViewModel>(std::move(services));
+}
+
+EditorEngineControl* AppContainer::engine() const { return editor_.get(); }
+
+void AppContainer::seedScreenshotIntake() {
+  const QPointer<HomeScreenModel> home(homeScreen_.get());
+  if (const QList<QUrl> files = screenshotDroppedFiles(); !files.isEmpty()) {
+    // Once the views are up, as a drop would come.
+    QMetaObject::invokeMethod(
+        home.data(), [home, files] { if (home) home->takeFiles(files); }, Qt::QueuedConnection);
+  }
+  const char* organize = ::getenv(kOrganizeVariable);
+  if (organize == nullptr || std::string_view(organize) != "1" || !sessionObservers_) return;
+  auto taken = std::make_shared<bool>(false);
+  screenshotSessionWatch_ = sessionObservers_->subscribe([home, taken, manager = sessionManager_.get()] {
+    if (!manager->currentSession()) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [home, taken] {
+          if (!home || *taken) return;
+          *taken = true;
+          home->useCurrentSessionForOrganize();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void AppContainer::buildImportScreens() {
+  importRun_ = std::make_unique<ImportRun>(importRunDependencies(*this));
+  importSettingsScreen_ = std::make_unique<ImportSessionSettingsScreen>(importSettingsScreenDependencies(*this));
+  ImportRun* run = importRun_.get();
+  ImportSessionSettingsScreen* screen = importSettingsScreen_.get();
+  // The run's texts and the screen's values follow the editor, the settings and the session.
+  orvin::editor::MultiTrackEngineModel* editor = &editor_->model();
+  QObject::connect(editor, &orvin::editor::MultiTrackEngineModel::tracksChanged, screen, [run, screen] {
+    screen->tracksChanged();
+    run->refresh();
+  });
+  QObject::connect(editor, &orvin::editor::MultiTrackEngineModel::tempoChanged, screen, [run, screen] {
+    screen->tempoChanged();
+    run->refresh();
+  });
+  QObject::connect(editor, &orvin::editor::MultiTrackEngineModel::gridModeChanged, run, &ImportRun::refresh);
+  QObject::connect(settingsStore_.get(), &PanelSettingsStore::settingsChanged, screen, [run, screen] {
+    screen->settingsChanged();
+    run->refresh();
+  });
+  QObject::connect(navigation_.get(), &PanelNavigation::currentStateChanged, run, &ImportRun::refresh);
+  if (sessionObservers_) {
+    importSessionWatch_ = sessionObservers_->subscribe([run = QPointer<ImportRun>(run),
+                                                        screen = QPointer<ImportSessionSettingsScreen>(screen)] {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [run, screen] {
+            if (screen) screen->sessionChanged();
+            if (run) run->refresh();
+          },
+          Qt::QueuedConnection);
+    });
+  }
 }
 
 void AppContainer::buildHomeScreen() {

@@ -22,11 +22,15 @@
 //      store that publishes them to the views.
 //   6. Track naming, recognition (helper-backed, always with the model), stereo content (its rules
 //      read from the import settings at each resolve, its copies in the temporary import folder).
-//   7. The navigation state and its navigator over the queue, the editor engine (PanelWorkers), the
-//      recognition and stereo resets and the editor's start defaults, read from the views'
-//      settings domain (PanelAppDefaults); the theme; the workflow sheet's width class.
+//   7. The editor engine (PanelWorkers::makeEngine on the container's clock, else a silent one), the
+//      navigation state and its navigator over the queue, the editor, the recognition and stereo
+//      resets, the editor's start defaults, read from the views' settings domain
+//      (PanelAppDefaults), and the resumer that reopens a queued job into the editor and the
+//      screens' models; the theme; the workflow sheet's width class.
 //   8. The import and organize screens' model (the template-tracks flag read from the process's
-//      standard domain), handed to the navigator, which resets it for each new workspace.
+//      standard domain), handed to the navigator, which resets it for each new workspace; the run
+//      that commits it (ImportRun) and the session settings screen (ImportSessionSettingsScreen),
+//      both told when the session, the settings or the editor's tracks and tempo change.
 //   9. The export screen: its model (one per graph, kept across visits, handed to the navigator),
 //      and the screen object the export view reads, which attaches the model at each appearance to
 //      the session manager (through the shared SessionManagerObservers, which hold the manager's
@@ -77,6 +81,11 @@ class EditorEngineControl;
 class HomeScreenModel;
 class HomeSessionSource;
 class HomeViewModel;
+class ImportRun;
+class ImportSessionSettingsScreen;
+class PanelEditorEngine;
+class PanelResumeTargets;
+class QueueJobResumer;
 class PanelDaemonPublisher;
 class PanelLayoutWidth;
 class PanelNavigation;
@@ -157,8 +166,12 @@ class AppContainer {
   PanelNavigator& navigator() const { return *navigator_; }
   PanelTheme& theme() const { return *theme_; }
   PanelLayoutWidth& workflowLayoutWidth() const { return *workflowLayoutWidth_; }
-  // Absent until the editor's work fills the slot.
-  EditorEngineControl* engine() const { return engine_.get(); }
+  // The navigator's controls of the editor.
+  EditorEngineControl* engine() const;
+  // The multitrack editor of this graph; always there.
+  PanelEditorEngine& editor() const { return *editor_; }
+  // Reopens queued jobs into the editor and the screens.
+  QueueJobResumer& resumer() const { return *resumer_; }
   QObject* recentsManager() const { return process_.workers().recentsManager.get(); }
   QObject* printLibraryManager() const { return process_.workers().printLibraryManager.get(); }
 
@@ -168,6 +181,9 @@ class AppContainer {
   // The import and organize screens' model (one per graph, kept across visits, reset by the
   // navigator when a workspace is entered from another screen).
   ProToolsImportSessionViewModel& importModel() const { return *importModel_; }
+  // The workspace's commit and its session settings step, over that model and the editor.
+  ImportRun& importRun() const { return *importRun_; }
+  ImportSessionSettingsScreen& importSettingsScreen() const { return *importSettingsScreen_; }
   // The home screen and the panel's one load slot behind it.
   HomeScreenModel& homeScreen() const { return *homeScreen_; }
   HomeViewModel& homeLoader() const { return *homeLoader_; }
@@ -180,6 +196,9 @@ class AppContainer {
   void buildExportScreen();
   void buildHomeLoader();
   void buildHomeScreen();
+  void buildImportScreens();
+  // What the screenshot harness asks the panel to take in as the user would (see the .cpp).
+  void seedScreenshotIntake();
 
   const PanelProcessServices& process_;
   platform::Sleeper& clock_;
@@ -211,7 +230,7 @@ class AppContainer {
   std::unique_ptr<StereoContentService> stereoContent_;
 
   std::shared_ptr<platform::Defaults> viewDefaults_;
-  std::shared_ptr<EditorEngineControl> engine_;
+  std::unique_ptr<PanelEditorEngine> editor_;
   std::unique_ptr<PanelNavigation> navigation_;
   std::unique_ptr<PanelNavigator> navigator_;
   std::unique_ptr<PanelTheme> theme_;
@@ -226,6 +245,12 @@ class AppContainer {
   std::shared_ptr<void> homeSessionWatch_;
   // The drop zone's short wait, on the container's clock.
   std::unique_ptr<varda::panelkit::PanelClockTimers> homeTimers_;
+  std::unique_ptr<PanelResumeTargets> resumeTargets_;
+  std::unique_ptr<QueueJobResumer> resumer_;
+  std::unique_ptr<ImportRun> importRun_;
+  std::unique_ptr<ImportSessionSettingsScreen> importSettingsScreen_;
+  std::shared_ptr<void> importSessionWatch_;
+  std::shared_ptr<void> screenshotSessionWatch_;
   std::unique_ptr<SessionManagerObservers> sessionObservers_;
 
   // Last, so its threads stop before anything they read goes away.

@@ -1,5 +1,8 @@
 #include "Orvin2PanelUI/PanelShell/ImportRunWiring.h"
 
+#include <QtConcurrent/QtConcurrent>
+
+#include <exception>
 #include <set>
 
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
@@ -7,9 +10,16 @@
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
+#include "Orvin2PanelUI/CoreServices/Detection/DAWDetectionService.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
+#include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Platform/Defaults/Defaults.h"
 
@@ -24,6 +34,10 @@ constexpr std::string_view kLinkedBPMKey = "Orvin2.settings.linkedBPM";
 ImportRun::Dependencies importRunDependencies(const AppContainer& container) {
   ImportRun::Dependencies deps;
   deps.model = &container.importModel();
+  orvin::editor::MultiTrackEngine* engine = &container.editor().engine();
+  deps.tracks = [engine] { return engine->tracks(); };
+  deps.gridIsMusical = [engine] { return engine->gridMode() == orvin::editor::MultiTrackEngine::GridMode::musical; };
+  deps.tempo = [engine] { return engine->tempo(); };
   deps.screen = [navigation = &container.navigation()] { return navigation->currentState(); };
   SessionManager* sessions = container.sessionManager();
   deps.currentSession = [sessions]() -> std::optional<varda::protools::SessionInfo> {
@@ -55,6 +69,50 @@ ImportRun::Dependencies importRunDependencies(const AppContainer& container) {
     queue->startEngine(std::set{job.id});
   };
   deps.showProcessing = [navigator = &container.navigator()] { navigator->chooseFromWorkflow(AppState::processing); };
+  return deps;
+}
+
+ImportSessionSettingsScreen::Dependencies importSettingsScreenDependencies(const AppContainer& container) {
+  ImportSessionSettingsScreen::Dependencies deps{container.importModel()};
+  deps.importDefaults = [settings = &container.settingsManager()] { return settings->importDefaults(); };
+  SessionManager* sessions = container.sessionManager();
+  deps.currentSession = [sessions]() -> std::optional<ImportSessionSettingsScreen::SessionFacts> {
+    const auto session = sessions ? sessions->currentSession() : std::nullopt;
+    if (!session) return std::nullopt;
+    return ImportSessionSettingsScreen::SessionFacts{session->name, session->path, session->sampleRate,
+                                                     session->bitDepth};
+  };
+  orvin::editor::MultiTrackEngine* engine = &container.editor().engine();
+  deps.editorTracks = [engine] { return engine->tracks(); };
+  deps.editorTempo = [engine] { return engine->tempo(); };
+  deps.setTrackCategory = [engine](const platform::Uuid& track, const orvin::editor::TrackCategory& category) {
+    engine->setTrackCategory(track, category);
+  };
+  deps.trackPresets = [](const std::optional<std::string>& folder) {
+    return ProToolsTrackPresetCatalogue::presets(ProToolsTrackPresetCatalogue::searchFolder(folder));
+  };
+  StereoContentService* stereo = &container.stereoContentService();
+  deps.stereoFacts = [stereo](const std::filesystem::path& file) {
+    const auto verdict = stereo->verdicts().find(file);
+    const auto action = stereo->actions().find(file);
+    return std::pair{verdict != stereo->verdicts().end() ? verdict->second : FakeToMono::none,
+                     action != stereo->actions().end() ? action->second : StereoContentAction{}};
+  };
+  deps.routeDiscovery = container.routeDiscovery();
+  deps.ptsl = container.ptslClient();
+  deps.openProTools = [detection = container.dawDetection()] {
+    if (!detection) return;
+    // Launching and activating wait for Pro Tools: never on the GUI thread.
+    (void)QtConcurrent::run([detection] {
+      try {
+        detection->launchProToolsIfNeeded();
+        detection->activateProTools();
+      } catch (const std::exception& error) {
+        Log::ptsl().error("could not bring Pro Tools forward: {}", error.what());
+      }
+    });
+  };
+  deps.leaveWithoutSource = [navigator = &container.navigator()] { navigator->leaveToHome(); };
   return deps;
 }
 

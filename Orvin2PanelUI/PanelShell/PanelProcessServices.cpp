@@ -5,6 +5,7 @@
 
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
+#include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Paths/Paths.h"
@@ -36,6 +37,9 @@ PanelProcessServices& PanelProcessServices::shared() {
     sources.workers.printLibraryManager = PrintLibraryManager::makeShared();
     // Likewise one recents list per process: the recents file is the user's, not the panel's.
     sources.workers.recentsManager = RecentsManager::makeShared();
+    // The editors of the process's panels play through the system's output (a null one when no
+    // sound server answers).
+    sources.workers.makeEngine = [](platform::Sleeper& clock) { return PanelEditorEngine::withSystemOutput(clock); };
     return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
   }();
   return *services;

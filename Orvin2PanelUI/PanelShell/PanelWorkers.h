@@ -1,11 +1,12 @@
 // PanelWorkers: the services of the panel graph that later work builds, as the graph's composition
 // root holds them.
 //
-// Every slot may be empty, and the panel runs without it: the navigator skips the steps of an
-// absent editor engine, and the views find no recents or print library. The editor's audio work
-// fills `makeEngine`; the import and export work fill the recents and the print library, which are
-// one per process and shared by every graph (a recent session or a favourite print added in one
-// panel is there in the next). A test puts its own in the slots.
+// Every slot may be empty, and the panel runs without it: without `makeEngine` each graph makes a
+// silent editor engine (one that never asks for a sound server), and the views find no recents or
+// print library. The process's own services fill `makeEngine` with an engine that plays through
+// the system's output; the recents and the print library are one per process and shared by every
+// graph (a recent session or a favourite print added in one panel is there in the next). A test
+// puts its own in the slots.
 #pragma once
 
 #include <QObject>
@@ -13,13 +14,17 @@
 #include <functional>
 #include <memory>
 
-#include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
+namespace platform {
+class Sleeper;
+}
 
 namespace orvin2 {
 
+class PanelEditorEngine;
+
 struct PanelWorkers {
-  // The multitrack editor's engine of one new graph: stop, clear, grid and snapping.
-  std::function<std::shared_ptr<EditorEngineControl>()> makeEngine;
+  // The multitrack editor of one new graph, on the graph's clock.
+  std::function<std::unique_ptr<PanelEditorEngine>(platform::Sleeper& clock)> makeEngine;
   // The recent sessions, with the screen each was opened for.
   std::shared_ptr<QObject> recentsManager;
   // The favourite and archived prints, presets and dismissed categories.

@@ -44,6 +44,11 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Q_PROPERTY(QString leaveItemNoun READ leaveItemNoun CONSTANT)
   Q_PROPERTY(QString leaveMessage READ leaveMessage CONSTANT)
   Q_PROPERTY(QString leaveButtonTitle READ leaveButtonTitle NOTIFY isAskingHomeChanged)
+  // What the workspace's content binds: the commit (ImportRun), the session settings step
+  // (ImportSessionSettingsScreen) and the editor (MultiTrackEngineModel); null when not given.
+  Q_PROPERTY(QObject* run READ runObject CONSTANT)
+  Q_PROPERTY(QObject* settingsScreen READ settingsScreenObject CONSTANT)
+  Q_PROPERTY(QObject* engine READ engineObject CONSTANT)
 
  public:
   static constexpr int kWidth = 1280;
@@ -64,6 +69,10 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
     std::function<bool()> hasTimeSelection;
     std::function<void()> clearTimeSelection;
     std::function<int()> trackCount;
+    // The workspace's content.
+    QPointer<QObject> run;
+    QPointer<QObject> settingsScreen;
+    QPointer<QObject> engine;
   };
 
   // `onHome` leaves the workflow (the root's way home, which ends an onboarding first).
@@ -86,6 +95,9 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   QString leaveMessage() const { return QString::fromUtf8(kLeaveMessage); }
   // "Leave" with no tracks, else "Clear 3 Tracks and Leave" (no "s" for one).
   QString leaveButtonTitle() const;
+  QObject* runObject() const { return services_.run; }
+  QObject* settingsScreenObject() const { return services_.settingsScreen; }
+  QObject* engineObject() const { return services_.engine; }
 
   // The content area is `width` points wide now.
   Q_INVOKABLE void classify(double width);

@@ -15,6 +15,12 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+#include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/SharedViews/Import/ImportRun.h"
+#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
@@ -174,6 +180,20 @@ void PanelSheetsHost::buildOverGraph(Orvin2PanelGraph& graph) {
   workflowServices.isRecognizing = [&recognition = container.recognitionManager()] {
     return recognition.isRecognizing();
   };
+  workflowServices.isDiscoveringRoutes = [model = &container.importModel()] { return model->isDiscoveringRoutes(); };
+  workflowServices.isLoadingPlacementAnchors = [model = &container.importModel()] {
+    return model->isLoadingPlacementAnchors();
+  };
+  workflowServices.isOpeningSession = [manager = container.sessionManager()] {
+    return manager != nullptr && manager->loadPhase().kind() == LoadPhase::Kind::opening;
+  };
+  orvin::editor::MultiTrackEngine* editor = &container.editor().engine();
+  workflowServices.hasTimeSelection = [editor] { return editor->selection().has_value(); };
+  workflowServices.clearTimeSelection = [editor] { editor->clearSelection(); };
+  workflowServices.trackCount = [editor] { return static_cast<int>(editor->tracks().size()); };
+  workflowServices.run = &container.importRun();
+  workflowServices.settingsScreen = &container.importSettingsScreen();
+  workflowServices.engine = &container.editor().model();
   workflow_ = std::make_unique<PanelWorkflowSheet>(navigation, std::move(workflowServices),
                                                    [navigator = navigator_] { navigator->leaveToHome(); });
   SettingsPanesHost::Dependencies panesDependencies;

@@ -65,6 +65,9 @@ Window {
             anchors.fill: parent
             theme: sheet.theme
             navigation: sheet.navigation
+            run: sheet.workflow ? sheet.workflow.run : null
+            settingsScreen: sheet.workflow ? sheet.workflow.settingsScreen : null
+            engine: sheet.workflow ? sheet.workflow.engine : null
             layoutWidth: ["regular", "compact", "narrow"][sheet.workflow ? sheet.workflow.layoutWidth.layoutWidth : 0]
         }
     }

@@ -1,6 +1,7 @@
 // ProToolsImportSessionViewModel: the fields as the QML views read and write them.
 #include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
 
+#include "Orvin2PanelUI/Components/Routing/RouteValues.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 
 namespace orvin2 {
@@ -8,16 +9,6 @@ namespace orvin2 {
 namespace {
 
 QString qmlText(const std::string& text) { return QString::fromStdString(text); }
-
-QString routeKindText(const std::optional<RouteOutputType>& type) {
-  if (!type) return {};
-  switch (*type) {
-    case RouteOutputType::bus: return QStringLiteral("bus");
-    case RouteOutputType::output: return QStringLiteral("out");
-    case RouteOutputType::routingFolder: return QStringLiteral("folder");
-  }
-  return {};
-}
 
 QVariantList routeList(const std::vector<RouteOutput>& routes) {
   QVariantList list;
@@ -35,23 +26,16 @@ QVariantMap templateTrackMap(const ProToolsTemplateContent::TemplateTrack& track
 }  // namespace
 
 QVariantMap ProToolsImportSessionViewModel::routeMap(const RouteOutput& route) {
-  return QVariantMap{{"name", qmlText(route.name)},
-                     {"type", routeKindText(route.type)},
-                     {"mappedOutput", qmlText(route.mappedOutput.value_or(""))},
-                     {"label", qmlText(RouteOutput::scrubbedName(route.name))}};
+  // The pickers' form, with the name as the rows show it.
+  QVariantMap map = routevalues::toVariant(route).toMap();
+  map.insert("label", qmlText(RouteOutput::scrubbedName(route.name)));
+  return map;
 }
 
 std::optional<RouteOutput> ProToolsImportSessionViewModel::routeFromMap(const QVariantMap& map) {
-  const QString name = map.value("name").toString();
-  if (map.isEmpty() || name.isEmpty()) return std::nullopt;
-  RouteOutput route;
-  route.name = name.toStdString();
-  const QString type = map.value("type").toString();
-  if (type == "bus") route.type = RouteOutputType::bus;
-  if (type == "out") route.type = RouteOutputType::output;
-  if (type == "folder") route.type = RouteOutputType::routingFolder;
-  const QString mapped = map.value("mappedOutput").toString();
-  if (!mapped.isEmpty()) route.mappedOutput = mapped.toStdString();
+  auto route = routevalues::fromVariant(map);
+  // A route without a name is none.
+  if (route && route->name.empty()) return std::nullopt;
   return route;
 }
 

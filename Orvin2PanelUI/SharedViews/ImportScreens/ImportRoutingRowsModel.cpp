@@ -12,7 +12,7 @@ QVariant ImportRoutingRowsModel::data(const QModelIndex& index, int role) const 
   if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
   const Row& row = rows_[static_cast<std::size_t>(index.row())];
   switch (role) {
-    case TrackIdRole: return row.trackId;
+    case TrackIdRole: return row.id;
     case NameRole: return row.name;
     case CategoryNameRole: return row.categoryName;
     case CategoryColorRole: return row.categoryColor;
@@ -40,22 +40,19 @@ QHash<int, QByteArray> ImportRoutingRowsModel::roleNames() const {
 }
 
 void ImportRoutingRowsModel::update(std::vector<Row> rows) {
-  bool sameTracks = rows.size() == rows_.size();
-  for (std::size_t index = 0; sameTracks && index < rows.size(); ++index) {
-    sameTracks = rows[index].trackId == rows_[index].trackId;
-  }
-  if (!sameTracks) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    return;
-  }
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (rows[index] == rows_[index]) continue;
-    rows_[index] = std::move(rows[index]);
-    const QModelIndex changed = this->index(static_cast<int>(index));
-    emit dataChanged(changed, changed);
-  }
+  applyKeyed(std::move(rows), [](const Row& before, const Row& after) {
+    QList<int> roles;
+    if (before.name != after.name) roles.push_back(NameRole);
+    if (before.categoryName != after.categoryName) roles.push_back(CategoryNameRole);
+    if (before.categoryColor != after.categoryColor) roles.push_back(CategoryColorRole);
+    if (before.verdict != after.verdict) roles.push_back(VerdictRole);
+    if (before.action != after.action) roles.push_back(ActionRole);
+    if (before.selectedRoute != after.selectedRoute) roles.push_back(SelectedRouteRole);
+    if (before.templateSelection != after.templateSelection) roles.push_back(TemplateSelectionRole);
+    if (before.isSelected != after.isSelected) roles.push_back(IsSelectedRole);
+    if (before.fallbackHelp != after.fallbackHelp) roles.push_back(FallbackHelpRole);
+    return roles;
+  });
 }
 
 }  // namespace orvin2

@@ -211,7 +211,7 @@ void ImportSessionSettingsScreen::tracksChanged() {
   const bool picksRoutes = model_.destinationKind() == ImportDestinationKind::output;
   for (const auto& track : current) {
     ImportRoutingRowsModel::Row row;
-    row.trackId = QString::fromStdString(track.id.text());
+    row.id = QString::fromStdString(track.id.text());
     row.name = QString::fromStdString(track.name);
     row.categoryName = QString::fromStdString(track.category.name);
     row.categoryColor = track.category.color;
@@ -365,11 +365,7 @@ QString ImportSessionSettingsScreen::rowToKeepInView() const {
 }
 
 int ImportSessionSettingsScreen::rowIndex(const QString& trackID) const {
-  const auto& rows = rows_->rows();
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (rows[index].trackId == trackID) return static_cast<int>(index);
-  }
-  return -1;
+  return rows_->indexOf(trackID);
 }
 
 QString ImportSessionSettingsScreen::sessionName() const {

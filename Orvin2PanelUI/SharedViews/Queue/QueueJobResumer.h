@@ -41,6 +41,11 @@ class QueueJobResumer final : public QueueJobRestoring {
   static constexpr std::string_view kNothingToRestore = "The job has nothing to reopen in that screen.";
 
   explicit QueueJobResumer(QueueJobResumeTargets& targets) : targets_(targets) {}
+  // A restore still waiting (for a session or for tracks to land) then finds itself superseded and
+  // writes nothing more: its targets may be going away with the resumer.
+  ~QueueJobResumer() override { ++*generation_; }
+  QueueJobResumer(const QueueJobResumer&) = delete;
+  QueueJobResumer& operator=(const QueueJobResumer&) = delete;
 
   // Restores `job` as `resumption` describes it and says how that went.
   QCoro::Task<Outcome> restoreWithOutcome(QueueJobResumption resumption, QueueJob job);

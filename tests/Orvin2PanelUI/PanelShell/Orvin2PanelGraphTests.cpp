@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QVariant>
 
+#include <sndfile.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -19,6 +20,13 @@
 #include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
+#include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/SharedViews/Import/ImportRun.h"
+#include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "tests/Support/TemporaryFolder.h"
 #include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
@@ -295,6 +303,90 @@ TEST_F(PanelGraphTest, HomeDropsSwitchToTheImportScreenAndLeavingCancelsTheLoad)
   EXPECT_TRUE(container.homeLoader().isLoading());
   container.navigator().goHomeNow();  // leaving stops the load at its next check
   ::testsupport::driveQtEventLoop(clock_, [&] { return !container.homeLoader().isLoading(); }, std::chrono::seconds(1));
+}
+
+// A one-second mono WAV of a quiet tone.
+fs::path writeTone(const fs::path& file) {
+  platform::AudioFileInfo format;
+  format.sampleRate = 48'000;
+  format.channels = 1;
+  format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  std::vector<float> samples(48'000);
+  for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = 0.25F * static_cast<float>((k / 40) % 2) - 0.125F;
+  platform::AudioFileWriter writer(file, format);
+  writer.write(samples.data(), samples.size());
+  writer.close();
+  return file;
+}
+
+TEST_F(PanelGraphTest, TheGraphsEditorFeedsTheWorkspaceItsRunAndItsSettingsStep) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  orvin::editor::MultiTrackEngine& engine = container.editor().engine();
+  EXPECT_EQ(container.engine(), &container.editor());
+
+  // The workflow window hands the views the graph's run, settings step and editor.
+  PanelSheetsHost host;
+  host.setGraph(graph.get());
+  ASSERT_NE(host.workflow(), nullptr);
+  EXPECT_EQ(host.workflow()->property("run").value<QObject*>(), &container.importRun());
+  EXPECT_EQ(host.workflow()->property("settingsScreen").value<QObject*>(), &container.importSettingsScreen());
+  EXPECT_EQ(host.workflow()->property("engine").value<QObject*>(), &container.editor().model());
+
+  // A new workspace starts the editor on the stored grid (a musical one by default).
+  container.navigator().chooseFromHomeScreen(AppState::import);
+  EXPECT_EQ(engine.gridMode(), orvin::editor::MultiTrackEngine::GridMode::musical);
+
+  // Tracks landing in the editor reach the leave question and the settings step's rows.
+  ::testsupport::TemporaryFolder folder("graph-editor");
+  const fs::path kick = writeTone(folder.path() / "Kick.wav");
+  orvin::editor::ClipPlacement clip;
+  clip.id = platform::Uuid::random();
+  clip.fileURL = kick;
+  std::vector<orvin::editor::TrackPlacement> placements{{"Kick", {"Drums", 0xFFCC3300u}, {clip}}};
+  bool added = false;
+  auto adding = [&]() -> QCoro::Task<void> {
+    auto landing = container.editor().model().addTracks(std::move(placements));
+    co_await std::move(landing);
+    added = true;
+  };
+  auto task = adding();
+  ::testsupport::driveQtEventLoop(clock_, [&] { return added; }, std::chrono::milliseconds(50));
+  ASSERT_EQ(engine.tracks().size(), 1u);
+  EXPECT_EQ(container.importSettingsScreen().trackCount(), 1);
+  host.workflow()->askHomeConfirmation();
+  EXPECT_EQ(host.workflow()->leaveButtonTitle(), "Clear 1 Track and Leave");
+  host.workflow()->confirmLeave();
+  EXPECT_TRUE(engine.tracks().empty()) << "leaving empties the editor";
+}
+
+TEST_F(PanelGraphTest, ReopeningAQueuedImportRebuildsItsTracksAndRoutesThenTakesItOffTheQueue) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  ::testsupport::TemporaryFolder folder("graph-reopen");
+  ImportJobPayload payload;
+  payload.data.name = "Session";
+  Instrument kick;
+  kick.name = "Kick";
+  kick.oldName = "Kick";
+  kick.type = "Drums";
+  kick.filePath = writeTone(folder.path() / "Kick.wav").string();
+  kick.outputRoute = RouteOutput{"Drum Bus", RouteOutputType::bus, std::nullopt};
+  payload.data.tracks.push_back(kick);
+  payload.data.spotLocation = "0:01.000";
+  payload.data.importAt = ImportationType::spot;
+  const QueueJob job = container.queue().enqueue(QueueJobKind{payload}, "Session", "1 track");
+
+  auto reopening = container.navigator().resume(job);
+  ::testsupport::driveQtEventLoop(clock_, [&] { return container.queue().jobs().empty(); }, std::chrono::milliseconds(50));
+  EXPECT_EQ(container.navigation().currentState(), AppState::import);
+  const auto& tracks = container.editor().engine().tracks();
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0].name, "Kick");
+  const auto& routes = container.importModel().selectedRoutes();
+  ASSERT_EQ(routes.count(tracks[0].id), 1u);
+  EXPECT_EQ(routes.at(tracks[0].id).name, "Drum Bus");
+  EXPECT_EQ(container.importModel().spotPosition(), "0:01.000");
 }
 
 }  // namespace

@@ -170,6 +170,30 @@ TEST_F(SessionSettingsViewTest, APickOnARowOfASelectionRoutesTheWholeSelection) 
   EXPECT_NE(item(QStringLiteral("routingRow:") + id(0)), nullptr);
 }
 
+TEST_F(SessionSettingsViewTest, TracksThatMoveOrComeKeepTheRowsInSightInPlace) {
+  start(true);
+  waitForRoutes();
+  auto* rows = qobject_cast<ImportRoutingRowsModel*>(screen->rowsObject());
+  ASSERT_NE(rows, nullptr);
+  const QString first = QString::fromStdString(tracks[0].id.text());
+  QQuickItem* firstRow = item(QStringLiteral("routingRow:") + first);
+  ASSERT_NE(firstRow, nullptr);
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy moves(rows, &QAbstractItemModel::rowsMoved);
+  QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+
+  std::swap(tracks[0], tracks[1]);
+  screen->tracksChanged();
+  tracks.pop_back();
+  screen->tracksChanged();
+  settle();
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(moves.count(), 1);
+  EXPECT_EQ(removals.count(), 1);
+  EXPECT_EQ(rows->indexOf(first), 1);
+  EXPECT_EQ(item(QStringLiteral("routingRow:") + first), firstRow) << "the row's delegate is kept";
+}
+
 TEST_F(SessionSettingsViewTest, TheSpotFieldKeepsTheFocusWhenTheLayoutFlips) {
   start(true);
   waitForRoutes();

@@ -212,6 +212,20 @@ TEST(QueueJobResumerTest, ALaterReopeningSupersedesOneStillOpeningItsSession) {
   EXPECT_THAT(targets.calls, ::testing::Not(::testing::Contains("rename Kick to First")));
 }
 
+TEST(QueueJobResumerTest, ARestoreStillWaitingWhenItsResumerGoesWritesNothingMore) {
+  RecordingTargets targets;
+  targets.tracksAfterOpen = {{platform::Uuid::random(), "Kick", "Kick"}};
+  auto resumer = std::make_unique<QueueJobResumer>(targets);
+  const QueueJob job = jobWith({instrument("Kick", "Kick In", "", "Drums")}, true);
+  std::optional<QueueJobResumer::Outcome> outcome;
+  auto run = into(resumer->restoreWithOutcome(*QueueJobResumption::make(job), job), &outcome);
+  resumer.reset();  // the panel closes while the session opens
+  targets.release(0);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->kind, Kind::superseded);
+  EXPECT_THAT(targets.calls, ElementsAre("open /s/Song.ptx"));
+}
+
 TEST(QueueJobResumerTest, AnExportIsRestoredAtOnceAndOtherScreensRestoreNothing) {
   RecordingTargets targets;
   QueueJobResumer resumer(targets);

@@ -1,0 +1,146 @@
+// The import workspace as a person runs it: the plug-in host opens the panel from the assembled
+// plug-in bundle, whose client installs and starts the real helper beside the real stand-in program
+// with the session "Song" open. Stems are taken in as dropped on the dashboard (the panel's
+// screenshot variable: the dashboard has no drop zone to script), land in the editor, and the
+// workspace's settings step imports them into the session; an organize takes the open session in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "Platform/Accessibility/AccessibilityTrust.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "nlohmann/json.hpp"
+#include "tests/StandIns/PluginHost/PluginHostProcess.h"
+#include "tests/StandIns/ProTools/WavFiles.h"
+#include "tests/Support/ProgramsRunningFrom.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
+
+namespace orvin2::e2e {
+namespace {
+
+constexpr int kStemRate = 48000;
+constexpr std::int64_t kStemFrames = 2 * kStemRate;
+
+class PanelImportProcessTest : public HelperBesideStandInTest {
+ protected:
+  void SetUp() override {
+    HelperBesideStandInTest::SetUp();
+    standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24").save();
+    startStandIn(base_ / "Song", quickExportSwitches());
+    fs::create_directories(base_ / "stems");
+    for (const char* name : {"Kick", "Snare", "Bass"}) {
+      standin::testing::writeWav(base_ / "stems" / (std::string(name) + ".wav"), kStemRate, 1, kStemFrames, 0.2f);
+    }
+  }
+
+  void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
+
+  static testsupport::PluginHostRun open(const std::vector<std::string>& steps) {
+    std::vector<std::string> arguments{"open", "--bundle", ORVIN_PRODUCT_BUNDLE};
+    for (const std::string& step : steps) {
+      arguments.push_back("--step");
+      arguments.push_back(step);
+    }
+    return testsupport::RunPluginHost(arguments);
+  }
+
+  // A first opening installs the helper from the bundle; the user then trusts it.
+  void installAndTrustHelper() {
+    open({"wait-for:AccessibilityGateView"});
+    testsupport::StopProgramsRunningFrom(base_ / "data");
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(base_ / "data", error)) {
+      if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
+        platform::AccessibilityTrust::grant(entry.path());
+        return;
+      }
+    }
+    FAIL() << "the panel installed no helper";
+  }
+
+  // The stand-in's tracks named `names`, each as {name, output}.
+  std::vector<std::pair<std::string, std::string>> tracksNamed(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> found;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& track : state["session"]["tracks"]) {
+      const std::string name = track.value("name", "");
+      if (std::find(names.begin(), names.end(), name) != names.end()) found.emplace_back(name, track.value("output", ""));
+    }
+    return found;
+  }
+
+  std::string helperLog() const {
+    std::string text;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(logsFolder(), error)) text += readFile(entry.path());
+    return text;
+  }
+};
+
+TEST_F(PanelImportProcessTest, DroppedStemsAreImportedIntoTheOpenSessionOnTheirPrefilledRoutes) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  setVariable("ORVIN2_PANEL_SCREENSHOT_DROPPED_FILES", (base_ / "stems").string());
+  const testsupport::PluginHostRun run = open(
+      {"wait:3000", "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView",
+       "wait:3000", "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
+       "wait:15000"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProToolsImportSessionView: done"));
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done")) << run.output << run.errors;
+
+  // The helper imports the three stems as tracks of their own names.
+  const auto imported = [&] { return tracksNamed({"Kick", "Snare", "Bass"}); };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (imported().size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  const auto tracks = imported();
+  ASSERT_EQ(tracks.size(), 3u) << helperLog() << run.errors;
+  // The categories' buses are not in this session: each track goes to the output the settings step
+  // put in their place.
+  for (const auto& [name, output] : tracks) EXPECT_EQ(output, "Out 1-2") << name;
+  // The run records the session among the recent ones.
+  const std::string recents = readFile(base_ / "data" / "com.varda-co.orvin2" / "recents.orvinbin");
+  EXPECT_NE(recents.find("Song"), std::string::npos);
+}
+
+// An organize of the session open in Pro Tools: its tracks (a left and right guitar pair and a kick)
+// come into the editor with the pair folded, and the settings step sends the organize as one job.
+class PanelOrganizeProcessTest : public PanelImportProcessTest {
+ protected:
+  void SetUp() override {
+    HelperBesideStandInTest::SetUp();
+    auto song = standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24");
+    for (const char* name : {"Gtr.L", "Gtr.R", "Kick"}) {
+      const fs::path file = song.audioFolder() / (std::string(name) + ".wav");
+      standin::testing::writeWav(file, kStemRate, 1, kStemFrames, 0.2f);
+      song.tracks.push_back(standin::StandInTrack{.id = name, .name = name});
+      song.files.push_back(standin::StandInAudioFile{.id = name, .path = file, .frames = kStemFrames});
+      song.clips.push_back(
+          standin::StandInClip{.id = name, .name = name, .fileId = name, .track = name, .start = 0, .sourceEnd = kStemFrames});
+    }
+    song.save();
+    startStandIn(base_ / "Song", quickExportSwitches());
+  }
+};
+
+TEST_F(PanelOrganizeProcessTest, TheOpenSessionComesIntoTheEditorWithItsPairFoldedAndOrganizeSendsOneJob) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  setVariable("ORVIN2_PANEL_SCREENSHOT_ORGANIZE", "1");
+  const testsupport::PluginHostRun run =
+      open({"wait-for:editorStep", "wait:6000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:3000",
+            "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
+            "wait:3000"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:PanelImportConfirmation: done")) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done")) << run.output << run.errors;
+  const std::string recents = readFile(base_ / "data" / "com.varda-co.orvin2" / "recents.orvinbin");
+  EXPECT_NE(recents.find("organize"), std::string::npos) << "the organized session is recorded as recent";
+  EXPECT_EQ(run.errorLinesWith("collapsed 1 stereo pair(s) into one lane each [Gtr]").size(), 1u) << run.errors;
+}
+
+}  // namespace
+}  // namespace orvin2::e2e
