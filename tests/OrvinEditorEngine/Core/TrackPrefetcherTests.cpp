@@ -200,7 +200,12 @@ TEST(ThreadedTaskQueueTest, RunsTasksInDueOrderOnItsOwnThread) {
     queue.post(std::chrono::milliseconds(10), record(2));
     clock.waitForSleepers(1);
     clock.advance(std::chrono::milliseconds(10));
-    clock.waitForSleepers(1);  // 1 and 2 ran; waiting for 3
+    // The worker still counts as asleep until it wakes, so wait for what it runs, not for a sleeper.
+    for (;;) {
+      std::lock_guard lock(mutex);
+      if (order.size() >= 2) break;
+    }
+    clock.waitForSleepers(1);  // waiting for 3
     {
       std::lock_guard lock(mutex);
       EXPECT_EQ(order, (std::vector<int>{1, 2}));
