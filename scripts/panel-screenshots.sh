@@ -256,14 +256,16 @@ for name, pitch in [("Kick", 55), ("Snare", 180), ("Bass", 82.4), ("Lead Vocal",
         out.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * pitch * k / 48000)))
                                  for k in range(48000 * 2)))
 PY
-# session_standin <shot name>: starts the stand-in with "Song" open for that shot; prints its port.
+# session_standin <shot name> [none]: starts the stand-in for that shot, with "Song" open unless
+# "none" is given; prints its port.
 session_standin() {
-  local port
+  local port session=()
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
   mkdir -p "$work/$1/runtime" "$work/$1-session"
   chmod 700 "$work/$1/runtime"
+  [ "${2:-}" = none ] || session=(--session "$work/$1-session/Song")
   XDG_RUNTIME_DIR="$work/$1/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
-    --session "$work/$1-session/Song" >"$work/$1-standin.log" 2>&1 &
+    "${session[@]}" >"$work/$1-standin.log" 2>&1 &
   echo $! >>"$work/session-standins.pids"
   echo "$port"
 }
@@ -276,7 +278,8 @@ SHOT_ENV="PTSL_PORT=$(session_standin import-route-bus) $dropped" shot import-ro
 SHOT_ENV="PTSL_PORT=$(session_standin import-confirmation) $dropped" shot import-confirmation trusted \
   "${import_steps[@]}" click:barPrimary wait-for:PanelImportConfirmation wait:1000
 # Without a session open, the destination asks for one and "Import" waits, saying why.
-SHOT_ENV="$dropped" shot import-no-session trusted "${import_steps[@]}"
+SHOT_ENV="PTSL_PORT=$(session_standin import-no-session none) $dropped" shot import-no-session trusted \
+  "${import_steps[@]}"
 
 status=0
 report_shots || status=1

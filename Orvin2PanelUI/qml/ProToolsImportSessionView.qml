@@ -91,11 +91,10 @@ Item {
                             theme: settings.theme; anchors.verticalCenter: parent.verticalCenter
                             font.pixelSize: 12; font.weight: Font.Medium; text: "Import Template Tracks"
                         }
-                        Switch {
+                        PanelSwitch {
                             id: templateSwitch
                             objectName: "importTemplateTracksSwitch"
                             anchors.right: parent.right
-                            scale: 0.8
                             enabled: settings.screen ? settings.screen.templateIsSet : false
                             checked: enabled && settings.viewModel ? settings.viewModel.importsTemplateTracks : false
                             Accessible.name: "Import template tracks"
@@ -268,12 +267,14 @@ Item {
                                 selectedItem: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : ""
                                 onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedPlacementAnchor) settings.viewModel.selectedPlacementAnchor = selectedItem
                             }
-                            BusyIndicator {
+                            PanelSpinner {
                                 id: spinner
                                 visible: parent.parent.loading
                                 running: visible
                                 width: 16; height: 16
                                 ToolTip.text: "Re-reading this session’s tracks — the list below it is the last one read."
+                                ToolTip.visible: spinnerHover.hovered
+                                HoverHandler { id: spinnerHover }
                             }
                         }
                         PanelLabel {

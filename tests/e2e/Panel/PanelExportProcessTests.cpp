@@ -9,14 +9,11 @@
 #include <thread>
 
 #include "Orvin2Shared/Models/Export/ExportCategory.h"
-#include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/SessionDocument.h"
-#include "tests/StandIns/PluginHost/PluginHostProcess.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
-#include "tests/Support/ProgramsRunningFrom.h"
-#include "tests/e2e/Helper/HelperBesideStandIn.h"
+#include "tests/e2e/Panel/PanelInHost.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -30,12 +27,12 @@ constexpr std::int64_t kClipFrames = 2 * kRate;
 // template (its factory setting) and one export category per folder. The export screen lists the
 // four automatic favourites; "TV Mix" selected and printed makes one export job, shows the
 // processing screen, and the helper delivers the bounce.
-class PanelExportProcessTest : public HelperBesideStandInTest {
+class PanelExportProcessTest : public PanelInHostTest {
  protected:
   static constexpr const char* kFolders[] = {"ACCAPPELLA", "INSTRUMENTAL", "LV BUSS", "LV FX"};
 
   void SetUp() override {
-    HelperBesideStandInTest::SetUp();
+    PanelInHostTest::SetUp();
     auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
     for (const char* folder : kFolders) {
       const std::string name = folder;
@@ -66,32 +63,6 @@ class PanelExportProcessTest : public HelperBesideStandInTest {
     settings.set("Orvin2.settings.exportCategorySourceMode", platform::Value("folders"));
   }
 
-  void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
-
-  // plugin-host open on the product bundle with these steps.
-  static testsupport::PluginHostRun open(const std::vector<std::string>& steps) {
-    std::vector<std::string> arguments{"open", "--bundle", ORVIN_PRODUCT_BUNDLE, "--size", "900x800"};
-    for (const std::string& step : steps) {
-      arguments.push_back("--step");
-      arguments.push_back(step);
-    }
-    return testsupport::RunPluginHost(arguments);
-  }
-
-  // A first opening installs the helper from the bundle; the user then trusts it.
-  void installAndTrustHelper() {
-    open({"wait-for:AccessibilityGateView"});
-    testsupport::StopProgramsRunningFrom(base_ / "data");
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(base_ / "data", error)) {
-      if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
-        platform::AccessibilityTrust::grant(entry.path());
-        return;
-      }
-    }
-    FAIL() << "the panel installed no helper";
-  }
-
   // The files of the session folder, recursively, whose lower-cased names contain `text`.
   std::vector<fs::path> sessionFilesNamed(const std::string& text) const {
     std::vector<fs::path> found;
@@ -114,7 +85,8 @@ TEST_F(PanelExportProcessTest, TheFourAutomaticFavouritesAreListedAndPrintingTvM
             "wait-for:printRow:TV Mix", "wait-for:printRow:Full Mix",
             // The rows show while the session's routes are still being read; the job is built after.
             "wait:4000", "click:select:TV Mix", "wait:800",
-            "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"});
+            "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"},
+           "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:TV Mix: done"));
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done"));
@@ -128,10 +100,7 @@ TEST_F(PanelExportProcessTest, TheFourAutomaticFavouritesAreListedAndPrintingTvM
   while (sessionFilesNamed("tv mix").empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  std::string helperLog;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(logsFolder(), error)) helperLog += readFile(entry.path());
-  EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog << run.errors;
+  EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog() << run.errors;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The import workspace as a person runs it: the plug-in host opens the panel from the assembled
 // plug-in bundle, whose client installs and starts the real helper beside the real stand-in program
-// with the session "Song" open. Stems are taken in as dropped on the dashboard (the panel's
-// screenshot variable: the dashboard has no drop zone to script), land in the editor, and the
-// workspace's settings step imports them into the session; an organize takes the open session in.
+// with the session "Song" open. Stems are picked through Home's drop zone and its own picker, land
+// in the editor, and the workspace's settings step imports them into the session; an organize takes
+// the open session in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,13 +10,10 @@
 #include <chrono>
 #include <thread>
 
-#include "Platform/Accessibility/AccessibilityTrust.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "nlohmann/json.hpp"
-#include "tests/StandIns/PluginHost/PluginHostProcess.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
-#include "tests/Support/ProgramsRunningFrom.h"
-#include "tests/e2e/Helper/HelperBesideStandIn.h"
+#include "tests/e2e/Panel/PanelInHost.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -24,41 +21,17 @@ namespace {
 constexpr int kStemRate = 48000;
 constexpr std::int64_t kStemFrames = 2 * kStemRate;
 
-class PanelImportProcessTest : public HelperBesideStandInTest {
+class PanelImportProcessTest : public PanelInHostTest {
  protected:
   void SetUp() override {
-    HelperBesideStandInTest::SetUp();
+    PanelInHostTest::SetUp();
     standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24").save();
     startStandIn(base_ / "Song", quickExportSwitches());
-    fs::create_directories(base_ / "stems");
+    // The picker opens in the home folder, where the user keeps a folder of stems.
+    fs::create_directories(base_ / "home" / "Stems");
     for (const char* name : {"Kick", "Snare", "Bass"}) {
-      standin::testing::writeWav(base_ / "stems" / (std::string(name) + ".wav"), kStemRate, 1, kStemFrames, 0.2f);
+      standin::testing::writeWav(base_ / "home" / "Stems" / (std::string(name) + ".wav"), kStemRate, 1, kStemFrames, 0.2f);
     }
-  }
-
-  void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
-
-  static testsupport::PluginHostRun open(const std::vector<std::string>& steps) {
-    std::vector<std::string> arguments{"open", "--bundle", ORVIN_PRODUCT_BUNDLE};
-    for (const std::string& step : steps) {
-      arguments.push_back("--step");
-      arguments.push_back(step);
-    }
-    return testsupport::RunPluginHost(arguments);
-  }
-
-  // A first opening installs the helper from the bundle; the user then trusts it.
-  void installAndTrustHelper() {
-    open({"wait-for:AccessibilityGateView"});
-    testsupport::StopProgramsRunningFrom(base_ / "data");
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(base_ / "data", error)) {
-      if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
-        platform::AccessibilityTrust::grant(entry.path());
-        return;
-      }
-    }
-    FAIL() << "the panel installed no helper";
   }
 
   // The stand-in's tracks named `names`, each as {name, output}.
@@ -72,19 +45,14 @@ class PanelImportProcessTest : public HelperBesideStandInTest {
     return found;
   }
 
-  std::string helperLog() const {
-    std::string text;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(logsFolder(), error)) text += readFile(entry.path());
-    return text;
-  }
 };
 
 TEST_F(PanelImportProcessTest, DroppedStemsAreImportedIntoTheOpenSessionOnTheirPrefilledRoutes) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
-  setVariable("ORVIN2_PANEL_SCREENSHOT_DROPPED_FILES", (base_ / "stems").string());
+  setVariable("HOME", (base_ / "home").string());
   const testsupport::PluginHostRun run = open(
-      {"wait:3000", "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView",
+      {"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
+       "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView",
        "wait:3000", "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
        "wait:15000"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
@@ -112,7 +80,7 @@ TEST_F(PanelImportProcessTest, DroppedStemsAreImportedIntoTheOpenSessionOnTheirP
 class PanelOrganizeProcessTest : public PanelImportProcessTest {
  protected:
   void SetUp() override {
-    HelperBesideStandInTest::SetUp();
+    PanelInHostTest::SetUp();
     auto song = standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24");
     for (const char* name : {"Gtr.L", "Gtr.R", "Kick"}) {
       const fs::path file = song.audioFolder() / (std::string(name) + ".wav");

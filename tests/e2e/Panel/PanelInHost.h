@@ -1,0 +1,61 @@
+// The fixture of whole-process cases that run the product as a person does: plugin-host opens the
+// panel from the assembled plug-in bundle, whose client installs and starts the real helper beside
+// the real stand-in program; the panel's screens are driven by the host's steps.
+//
+// Test programs that include it define ORVIN_PRODUCT_BUNDLE and ORVIN_PLUGIN_HOST_PROGRAM.
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Platform/Accessibility/AccessibilityTrust.h"
+#include "tests/StandIns/PluginHost/PluginHostProcess.h"
+#include "tests/Support/ProgramsRunningFrom.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
+
+namespace orvin2::e2e {
+
+class PanelInHostTest : public HelperBesideStandInTest {
+ protected:
+  // The helpers the panel installed and started under the test's data folder go with the case.
+  void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
+
+  // plugin-host open on the product bundle with these steps, at `size` ("900x800") or the host's own.
+  static testsupport::PluginHostRun open(const std::vector<std::string>& steps, const std::string& size = {}) {
+    std::vector<std::string> arguments{"open", "--bundle", ORVIN_PRODUCT_BUNDLE};
+    if (!size.empty()) {
+      arguments.push_back("--size");
+      arguments.push_back(size);
+    }
+    for (const std::string& step : steps) {
+      arguments.push_back("--step");
+      arguments.push_back(step);
+    }
+    return testsupport::RunPluginHost(arguments);
+  }
+
+  // A first opening installs the helper from the bundle; the user then trusts it.
+  void installAndTrustHelper() {
+    open({"wait-for:AccessibilityGateView"});
+    testsupport::StopProgramsRunningFrom(base_ / "data");
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(base_ / "data", error)) {
+      if (entry.path().filename() == "orvin2-panel-daemon" && entry.path().parent_path().filename() == "MacOS") {
+        platform::AccessibilityTrust::grant(entry.path());
+        return;
+      }
+    }
+    FAIL() << "the panel installed no helper";
+  }
+
+  // Everything the helper logged so far.
+  std::string helperLog() const {
+    std::string text;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(logsFolder(), error)) text += readFile(entry.path());
+    return text;
+  }
+};
+
+}  // namespace orvin2::e2e
