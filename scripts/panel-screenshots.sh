@@ -243,12 +243,12 @@ open_song_mid_shot() {
 }
 SHOT_SIZE=900x800 SHOT_ENV=PTSL_PORT=$switching_port SHOT_ALONGSIDE=open_song_mid_shot shot session-change trusted \
   wait:3000 click:chooseExport wait-for:PrintsListView wait-for:sessionChangeBanner wait:1500
-# The import workspace with four stems in the editor (taken in as dropped through the panel's
-# screenshot variable) beside a workstation showing the session "Song": the session settings step,
-# a track's route picker searched for "bus", and the question before the run. Each shot has its own
-# stand-in, registered in the shot's runtime folder so that the panel sees Pro Tools running.
-mkdir -p "$work/stems"
-python3 - "$work/stems" <<'PY'
+# The import workspace with four stems in the editor (a folder of them picked in Home's picker)
+# beside a workstation showing the session "Song": the session settings step, a track's route picker
+# searched for "bus", and the question before the run. Each shot has its own stand-in, registered in
+# the shot's runtime folder so that the panel sees Pro Tools running.
+mkdir -p "$work/stems-home/Stems"
+python3 - "$work/stems-home/Stems" <<'PY'
 import math, struct, sys, wave
 for name, pitch in [("Kick", 55), ("Snare", 180), ("Bass", 82.4), ("Lead Vocal", 220)]:
     with wave.open(f"{sys.argv[1]}/{name}.wav", "wb") as out:
@@ -269,16 +269,17 @@ session_standin() {
   echo $! >>"$work/session-standins.pids"
   echo "$port"
 }
-import_steps=(wait:3000 wait-for:editorStep wait:3000 click:barPrimary wait-for:ProToolsImportSessionView wait:3000)
-dropped=ORVIN2_PANEL_SCREENSHOT_DROPPED_FILES=$work/stems
-SHOT_ENV="PTSL_PORT=$(session_standin import-settings) $dropped" shot import-settings trusted \
+import_steps=(wait:3000 "${pick_stems[@]}" wait-for:editorStep wait:3000 click:barPrimary
+              wait-for:ProToolsImportSessionView wait:3000)
+stems_home=HOME=$work/stems-home
+SHOT_ENV="PTSL_PORT=$(session_standin import-settings) $stems_home" shot import-settings trusted \
   "${import_steps[@]}"
-SHOT_ENV="PTSL_PORT=$(session_standin import-route-bus) $dropped" shot import-route-bus trusted "${import_steps[@]}" \
+SHOT_ENV="PTSL_PORT=$(session_standin import-route-bus) $stems_home" shot import-route-bus trusted "${import_steps[@]}" \
   click:routeButton wait-for:popoverSearchField wait:500 key:B key:U key:S wait:1000
-SHOT_ENV="PTSL_PORT=$(session_standin import-confirmation) $dropped" shot import-confirmation trusted \
+SHOT_ENV="PTSL_PORT=$(session_standin import-confirmation) $stems_home" shot import-confirmation trusted \
   "${import_steps[@]}" click:barPrimary wait-for:PanelImportConfirmation wait:1000
 # Without a session open, the destination asks for one and "Import" waits, saying why.
-SHOT_ENV="PTSL_PORT=$(session_standin import-no-session none) $dropped" shot import-no-session trusted \
+SHOT_ENV="PTSL_PORT=$(session_standin import-no-session none) $stems_home" shot import-no-session trusted \
   "${import_steps[@]}"
 
 status=0

@@ -96,23 +96,6 @@ void queueScreenshotJobs(PanelQueue& queue) {
   }
 }
 
-// The screenshots and whole-process runs of the import workspace need tracks in the editor, and the
-// dashboard offers them no drop zone to script. These variables stand in for the user's gesture:
-// the files (and folders) listed, separated by ':', are taken as dropped on the dashboard; set to
-// "1", the organize variable takes the session open in Pro Tools for an organize once it is known.
-constexpr const char* kDroppedFilesVariable = "ORVIN2_PANEL_SCREENSHOT_DROPPED_FILES";
-constexpr const char* kOrganizeVariable = "ORVIN2_PANEL_SCREENSHOT_ORGANIZE";
-
-QList<QUrl> screenshotDroppedFiles() {
-  const char* text = ::getenv(kDroppedFilesVariable);
-  QList<QUrl> urls;
-  if (text == nullptr) return urls;
-  for (const QString& path : QString::fromLocal8Bit(text).split(':', Qt::SkipEmptyParts)) {
-    urls.push_back(QUrl::fromLocalFile(path));
-  }
-  return urls;
-}
-
 // The temporary import folder of the converted stereo copies; without a trusted runtime folder,
 // one under the system's temporary folder.
 ImportTempFiles ContainerImportTempFiles() {
@@ -154,13 +137,11 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildExportScreen();
   buildHomeScreen();
   buildImportScreens();
-  seedScreenshotIntake();
   // Last: watching begins with every service in place.
   if (sessionManager_) sessionManager_->startWatching();
 }
 
 AppContainer::~AppContainer() {
-  screenshotSessionWatch_.reset();
   importSessionWatch_.reset();
   importSettingsScreen_.reset();
   importRun_.reset();
@@ -370,29 +351,6 @@ void AppContainer::buildHomeLoader() {
 }
 
 EditorEngineControl* AppContainer::engine() const { return editor_.get(); }
-
-void AppContainer::seedScreenshotIntake() {
-  const QPointer<HomeScreenModel> home(homeScreen_.get());
-  if (const QList<QUrl> files = screenshotDroppedFiles(); !files.isEmpty()) {
-    // Once the views are up, as a drop would come.
-    QMetaObject::invokeMethod(
-        home.data(), [home, files] { if (home) home->takeFiles(files); }, Qt::QueuedConnection);
-  }
-  const char* organize = ::getenv(kOrganizeVariable);
-  if (organize == nullptr || std::string_view(organize) != "1" || !sessionObservers_) return;
-  auto taken = std::make_shared<bool>(false);
-  screenshotSessionWatch_ = sessionObservers_->subscribe([home, taken, manager = sessionManager_.get()] {
-    if (!manager->currentSession()) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [home, taken] {
-          if (!home || *taken) return;
-          *taken = true;
-          home->useCurrentSessionForOrganize();
-        },
-        Qt::QueuedConnection);
-  });
-}
 
 void AppContainer::buildImportScreens() {
   importRun_ = std::make_unique<ImportRun>(importRunDependencies(*this));

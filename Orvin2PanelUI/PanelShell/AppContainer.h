@@ -197,8 +197,6 @@ class AppContainer {
   void buildHomeLoader();
   void buildHomeScreen();
   void buildImportScreens();
-  // What the screenshot harness asks the panel to take in as the user would (see the .cpp).
-  void seedScreenshotIntake();
 
   const PanelProcessServices& process_;
   platform::Sleeper& clock_;
@@ -250,7 +248,6 @@ class AppContainer {
   std::unique_ptr<ImportRun> importRun_;
   std::unique_ptr<ImportSessionSettingsScreen> importSettingsScreen_;
   std::shared_ptr<void> importSessionWatch_;
-  std::shared_ptr<void> screenshotSessionWatch_;
   std::unique_ptr<SessionManagerObservers> sessionObservers_;
 
   // Last, so its threads stop before anything they read goes away.

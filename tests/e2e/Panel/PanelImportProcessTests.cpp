@@ -97,9 +97,9 @@ class PanelOrganizeProcessTest : public PanelImportProcessTest {
 
 TEST_F(PanelOrganizeProcessTest, TheOpenSessionComesIntoTheEditorWithItsPairFoldedAndOrganizeSendsOneJob) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
-  setVariable("ORVIN2_PANEL_SCREENSHOT_ORGANIZE", "1");
+  // Home's organize card acts once the open session is known.
   const testsupport::PluginHostRun run =
-      open({"wait-for:editorStep", "wait:6000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:3000",
+      open({"wait:4000", "click:chooseOrganize", "wait-for:editorStep", "wait:6000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:3000",
             "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
             "wait:3000"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
