@@ -23,7 +23,15 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
     QRectF lane;  // in the painter's coordinates
     QPainterPath body;
     QPainterPath core;  // empty when no RMS is drawn
+    // The same two shapes cut at every kBandColumns-th column, for filling (see paint()).
+    std::vector<QPainterPath> bodyBands;
+    std::vector<QPainterPath> coreBands;
   };
+
+  // Columns per band. Qt's antialiasing rasteriser works in a small cell pool and, when a long
+  // dense outline overflows it, splits the work into ever thinner strips that each walk the whole
+  // outline again: a zoomed-out hour filled in one piece took ~50 ms per lane, in bands ~2 ms.
+  static constexpr std::size_t kBandColumns = 16;
 
   explicit WaveformCanvasPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
@@ -45,14 +53,31 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
     for (const Channel& channel : channels_) {
       painter->save();
       painter->translate(channel.lane.topLeft());
-      painter->fillPath(channel.body, body);
-      if (!channel.core.isEmpty()) painter->fillPath(channel.core, core);
+      // Bands meet on whole columns; only where those fall on whole pixels does no pixel take
+      // coverage from two bands, so the banded fill matches the single one exactly.
+      const bool banded = columnsOnPixelEdges(painter->deviceTransform());
+      fill(painter, channel.body, channel.bodyBands, banded, body);
+      if (!channel.core.isEmpty()) fill(painter, channel.core, channel.coreBands, banded, core);
       painter->strokePath(channel.body, outline);
       painter->restore();
     }
   }
 
  private:
+  static bool columnsOnPixelEdges(const QTransform& t) {
+    const auto whole = [](double v) { return std::isfinite(v) && v == std::round(v); };
+    return t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.dx());
+  }
+
+  static void fill(QPainter* painter, const QPainterPath& whole, const std::vector<QPainterPath>& bands, bool banded,
+                   const QColor& color) {
+    if (!banded || bands.empty()) {
+      painter->fillPath(whole, color);
+      return;
+    }
+    for (const QPainterPath& band : bands) painter->fillPath(band, color);
+  }
+
   std::vector<Channel> channels_;
   QColor color_;
 };
@@ -62,10 +87,33 @@ namespace {
 QPainterPath pathOf(const std::vector<WaveformPath::Point>& points) {
   QPainterPath path;
   if (points.empty()) return path;
+  path.reserve(static_cast<int>(points.size()) + 1);
   path.moveTo(points.front().x, points.front().y);
   for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
   path.closeSubpath();
   return path;
+}
+
+// The outline (n maxima left to right, then the n minima back) cut into closed bands of at most
+// `columns` columns each; neighbours share their edge column. None for fewer than two columns.
+std::vector<QPainterPath> bandsOf(const std::vector<WaveformPath::Point>& points, std::size_t columns) {
+  std::vector<QPainterPath> bands;
+  const std::size_t n = points.size() / 2;
+  if (n < 2 || points.size() != 2 * n || columns < 1) return bands;
+  const auto top = [&](std::size_t i) { return points[i]; };
+  const auto bottom = [&](std::size_t i) { return points[2 * n - 1 - i]; };
+  bands.reserve((n - 2) / columns + 1);
+  for (std::size_t a = 0; a + 1 < n; a += columns) {
+    const std::size_t b = std::min(n - 1, a + columns);
+    QPainterPath band;
+    band.reserve(static_cast<int>(2 * (b - a + 1)) + 1);
+    band.moveTo(top(a).x, top(a).y);
+    for (std::size_t i = a + 1; i <= b; ++i) band.lineTo(top(i).x, top(i).y);
+    for (std::size_t i = b + 1; i-- > a;) band.lineTo(bottom(i).x, bottom(i).y);
+    band.closeSubpath();
+    bands.push_back(std::move(band));
+  }
+  return bands;
 }
 
 bool sameList(const WaveformCanvasItem::Pyramids& a, const WaveformCanvasItem::Pyramids& b) {
@@ -229,10 +277,14 @@ void WaveformCanvasItem::updatePolish() {
                                            : WaveformPath::peakAmplitude(*pyramid);
       const double gain = WaveformPath::normalisingGain(peak, displayScale_);
       const auto columns = WaveformPath::columns(*pyramid, samplesPerPixel_, firstSourceColumn, w);
-      channel.body = pathOf(WaveformPath::outline(columns, 0, laneHeight, gain));
+      const auto bodyOutline = WaveformPath::outline(columns, 0, laneHeight, gain);
+      channel.body = pathOf(bodyOutline);
+      channel.bodyBands = bandsOf(bodyOutline, WaveformCanvasPainter::kBandColumns);
       if (renderMode_ == WaveformRenderMode::full && pyramid->hasRMS()) {
-        channel.core = pathOf(
-            WaveformPath::outline(WaveformPath::rmsBand(*pyramid, samplesPerPixel_, firstSourceColumn, w), 0, laneHeight, gain));
+        const auto coreOutline =
+            WaveformPath::outline(WaveformPath::rmsBand(*pyramid, samplesPerPixel_, firstSourceColumn, w), 0, laneHeight, gain);
+        channel.core = pathOf(coreOutline);
+        channel.coreBands = bandsOf(coreOutline, WaveformCanvasPainter::kBandColumns);
       }
     }
     drawn.push_back(std::move(channel));

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <cmath>
 
+#include "OrvinEditorEngine/Views/EditorInk.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformOverlayFrameBuilder.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformPath.h"
 #include "WaveformTestPyramids.h"
 
@@ -136,6 +140,57 @@ TEST_F(WaveformCanvasItemTests, theWaveformIsPaintedNormalisedWithItsCore) {
 
   canvas_->setRenderMode(WaveformRenderMode::minMax);  // no core: the centre is body only
   EXPECT_EQ(render().pixelColor(200, 50), body);
+}
+
+TEST_F(WaveformCanvasItemTests, aDenseStereoWaveformIsPaintedAsOneUncutOutlineWouldBe) {
+  // Every column differs from its neighbours; the reference fills and strokes each channel's whole
+  // outline in one piece and lays the lane image over the window's background.
+  const auto pyramid = rampPyramid(900);
+  canvas_->setSize(QSizeF(900, 100));
+  canvas_->setSamplesPerPixel(1);
+  canvas_->setPyramids({pyramid, pyramid});
+  const QImage got = render().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+  QImage lane(900, 100, QImage::Format_ARGB32_Premultiplied);
+  lane.fill(Qt::transparent);
+  {
+    QPainter painter(&lane);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const auto path = [](const std::vector<WaveformPath::Point>& points) {
+      QPainterPath p(QPointF(points.front().x, points.front().y));
+      for (std::size_t i = 1; i < points.size(); ++i) p.lineTo(points[i].x, points[i].y);
+      p.closeSubpath();
+      return p;
+    };
+    const auto tinted = [](double alpha) {
+      QColor c(0, 0, 255);
+      c.setAlphaF(alpha);
+      return c;
+    };
+    const auto [gap, height] = WaveformPath::laneGapAndHeight(100, 2, 6);
+    const double gain = WaveformPath::normalisingGain(WaveformPath::peakAmplitude(*pyramid), 1);
+    const QPainterPath body = path(WaveformPath::outline(WaveformPath::columns(*pyramid, 1, 0, 900), 0, height, gain));
+    const QPainterPath core = path(WaveformPath::outline(WaveformPath::rmsBand(*pyramid, 1, 0, 900), 0, height, gain));
+    for (int k = 0; k < 2; ++k) {
+      painter.save();
+      painter.translate(0, k * (height + gap));
+      painter.fillPath(body, tinted(EditorInk::waveBodyAlpha));
+      painter.fillPath(core, tinted(EditorInk::waveCoreAlpha));
+      painter.strokePath(body, QPen(tinted(EditorInk::waveEdgeAlpha), WaveformOverlayFrameBuilder::kEdgeWidth,
+                                    Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter.restore();
+    }
+  }
+  QImage expected(got.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(window_.color());
+  QPainter(&expected).drawImage(0, 0, lane);
+
+  int differing = 0;
+  for (int y = 0; y < got.height(); ++y) {
+    for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(got.pixel(450, 20), expected.pixel(950, 150));  // something was drawn
 }
 
 }  // namespace
