@@ -35,14 +35,42 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
 
   explicit WaveformCanvasPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
+  // New paths: nothing of them is painted until ensurePainted() asks for columns.
   void setChannels(std::vector<Channel> channels, const QColor& color) {
     channels_ = std::move(channels);
     color_ = color;
-    update();
+    painted_.reset();
+    if (channels_.empty()) update();
+  }
+
+  // Paints the columns [from, to) of the painter's own image that are not painted yet. The
+  // margins around the visible part are painted only once they scroll into sight: each zoom step
+  // then paints what is seen, and a scroll into the margin only the newly seen strip.
+  void ensurePainted(std::int64_t from, std::int64_t to) {
+    const auto columns = static_cast<std::int64_t>(std::ceil(width()));
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min(to, columns);
+    if (to <= from) return;
+    const int rows = static_cast<int>(std::ceil(height()));
+    const auto dirty = [&](std::int64_t a, std::int64_t b) {
+      if (b > a) update(QRect(static_cast<int>(a), 0, static_cast<int>(b - a), rows));
+    };
+    if (!painted_) {
+      dirty(from, to);
+      painted_ = std::pair{from, to};
+      return;
+    }
+    // The painted columns stay one run: a request beyond them paints the gap as well.
+    dirty(from, painted_->first);
+    dirty(painted_->second, to);
+    painted_ = std::pair{std::min(from, painted_->first), std::max(to, painted_->second)};
   }
 
   void paint(QPainter* painter) override {
     painter->setRenderHint(QPainter::Antialiasing, true);
+    // Strokes come out a shade different under a clip; a whole repaint is clipped as a partial
+    // one is, so that strips painted apart (see ensurePainted) join without a seam.
+    if (!painter->hasClipping()) painter->setClipRect(QRectF(0, 0, width(), height()));
     QColor body = color_;
     body.setAlphaF(EditorInk::waveBodyAlpha);
     QColor core = color_;
@@ -56,8 +84,9 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
       // Bands meet on whole columns; only where those fall on whole pixels does no pixel take
       // coverage from two bands, so the banded fill matches the single one exactly.
       const bool banded = columnsOnPixelEdges(painter->deviceTransform());
-      fill(painter, channel.body, channel.bodyBands, banded, body);
-      if (!channel.core.isEmpty()) fill(painter, channel.core, channel.coreBands, banded, core);
+      const QRectF clip = painter->hasClipping() ? painter->clipBoundingRect() : QRectF();
+      fill(painter, channel.body, channel.bodyBands, banded, clip, body);
+      if (!channel.core.isEmpty()) fill(painter, channel.core, channel.coreBands, banded, clip, core);
       painter->strokePath(channel.body, outline);
       painter->restore();
     }
@@ -69,17 +98,25 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
     return t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.dx());
   }
 
+  // Bands wholly outside `clip` (when valid; a column beyond it on each side kept) are skipped.
   static void fill(QPainter* painter, const QPainterPath& whole, const std::vector<QPainterPath>& bands, bool banded,
-                   const QColor& color) {
+                   const QRectF& clip, const QColor& color) {
     if (!banded || bands.empty()) {
       painter->fillPath(whole, color);
       return;
     }
-    for (const QPainterPath& band : bands) painter->fillPath(band, color);
+    for (const QPainterPath& band : bands) {
+      if (clip.isValid()) {
+        const QRectF extent = band.controlPointRect();
+        if (extent.right() + 1 < clip.left() || extent.left() - 1 > clip.right()) continue;
+      }
+      painter->fillPath(band, color);
+    }
   }
 
   std::vector<Channel> channels_;
   QColor color_;
+  std::optional<std::pair<std::int64_t, std::int64_t>> painted_;  // columns of the image
 };
 
 namespace {
@@ -250,7 +287,14 @@ void WaveformCanvasItem::updatePolish() {
   const double fraction = columnOrigin_ - originColumns;
   const auto visLo = std::max<std::int64_t>(0, checkedTruncation(v.left() + fraction).value_or(0));
   const auto visHi = checkedTruncation(std::ceil(v.right() + fraction)).value_or(0);
-  if (renderedRange_ && renderedRange_->first <= visLo && renderedRange_->second >= visHi) return;
+  // The stroke and the antialiasing reach a column beyond each drawn one.
+  const auto paintVisible = [&] {
+    painter_->ensurePainted(visLo - renderedRange_->first - 2, visHi - renderedRange_->first + 2);
+  };
+  if (renderedRange_ && renderedRange_->first <= visLo && renderedRange_->second >= visHi) {
+    paintVisible();
+    return;
+  }
 
   const std::int64_t margin = std::max<std::int64_t>(1, checkedTruncation(std::floor(marginFactor() * v.width())).value_or(1));
   const std::int64_t lo = std::max<std::int64_t>(0, visLo - margin);
@@ -296,6 +340,7 @@ void WaveformCanvasItem::updatePolish() {
   renderedRange_ = std::pair{lo, hi};
   renderedSize_ = size();
   ++rebuildCount_;
+  paintVisible();
 }
 
 }  // namespace orvin::editor
