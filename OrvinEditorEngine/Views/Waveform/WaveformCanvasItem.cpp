@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
 
@@ -15,6 +16,46 @@
 #include "OrvinEditorEngine/Views/Waveform/WaveformPath.h"
 
 namespace orvin::editor {
+namespace {
+
+QPainterPath pathOf(const std::vector<WaveformPath::Point>& points) {
+  QPainterPath path;
+  if (points.empty()) return path;
+  path.reserve(static_cast<int>(points.size()) + 1);
+  path.moveTo(points.front().x, points.front().y);
+  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
+  path.closeSubpath();
+  return path;
+}
+
+// A closed piece of an outline between two columns, at x from `left` to `right`.
+struct OutlineBand {
+  double left = 0;
+  double right = 0;
+  QPolygonF shape;
+};
+
+// The outline (n maxima left to right, then the n minima back) cut into closed bands of at most
+// `columns` columns each; neighbours share their edge column. None for fewer than two columns.
+std::vector<OutlineBand> bandsOf(const std::vector<WaveformPath::Point>& points, std::size_t columns) {
+  std::vector<OutlineBand> bands;
+  const std::size_t n = points.size() / 2;
+  if (n < 2 || points.size() != 2 * n || columns < 1) return bands;
+  const auto top = [&](std::size_t i) { return QPointF(points[i].x, points[i].y); };
+  const auto bottom = [&](std::size_t i) { return QPointF(points[2 * n - 1 - i].x, points[2 * n - 1 - i].y); };
+  bands.reserve((n - 2) / columns + 1);
+  for (std::size_t a = 0; a + 1 < n; a += columns) {
+    const std::size_t b = std::min(n - 1, a + columns);
+    OutlineBand band{points[a].x, points[b].x, {}};
+    band.shape.reserve(static_cast<qsizetype>(2 * (b - a + 1)));
+    for (std::size_t i = a; i <= b; ++i) band.shape.append(top(i));
+    for (std::size_t i = b + 1; i-- > a;) band.shape.append(bottom(i));
+    bands.push_back(std::move(band));
+  }
+  return bands;
+}
+
+}  // namespace
 
 // The painted child: the channels' paths over the drawn columns only.
 class WaveformCanvasPainter : public QQuickPaintedItem {
@@ -22,10 +63,10 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
   struct Channel {
     QRectF lane;  // in the painter's coordinates
     QPainterPath body;
-    QPainterPath core;  // empty when no RMS is drawn
-    // The same two shapes cut at every kBandColumns-th column, for filling (see paint()).
-    std::vector<QPainterPath> bodyBands;
-    std::vector<QPainterPath> coreBands;
+    std::vector<WaveformPath::Point> core;  // the RMS core's outline; empty when none is drawn
+    // Both shapes cut at every kBandColumns-th column, for filling (see paint()).
+    std::vector<OutlineBand> bodyBands;
+    std::vector<OutlineBand> coreBands;
   };
 
   // Columns per band. Qt's antialiasing rasteriser works in a small cell pool and, when a long
@@ -85,8 +126,16 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
       // coverage from two bands, so the banded fill matches the single one exactly.
       const bool banded = columnsOnPixelEdges(painter->deviceTransform());
       const QRectF clip = painter->hasClipping() ? painter->clipBoundingRect() : QRectF();
-      fill(painter, channel.body, channel.bodyBands, banded, clip, body);
-      if (!channel.core.isEmpty()) fill(painter, channel.core, channel.coreBands, banded, clip, core);
+      if (banded && !channel.bodyBands.empty()) {
+        fill(painter, channel.bodyBands, clip, body);
+      } else {
+        painter->fillPath(channel.body, body);
+      }
+      if (banded && !channel.coreBands.empty()) {
+        fill(painter, channel.coreBands, clip, core);
+      } else if (!channel.core.empty()) {
+        painter->fillPath(pathOf(channel.core), core);
+      }
       painter->strokePath(channel.body, outline);
       painter->restore();
     }
@@ -99,19 +148,15 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
   }
 
   // Bands wholly outside `clip` (when valid; a column beyond it on each side kept) are skipped.
-  static void fill(QPainter* painter, const QPainterPath& whole, const std::vector<QPainterPath>& bands, bool banded,
-                   const QRectF& clip, const QColor& color) {
-    if (!banded || bands.empty()) {
-      painter->fillPath(whole, color);
-      return;
+  static void fill(QPainter* painter, const std::vector<OutlineBand>& bands, const QRectF& clip, const QColor& color) {
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    for (const OutlineBand& band : bands) {
+      if (clip.isValid() && (band.right + 1 < clip.left() || band.left - 1 > clip.right())) continue;
+      painter->drawPolygon(band.shape, Qt::OddEvenFill);
     }
-    for (const QPainterPath& band : bands) {
-      if (clip.isValid()) {
-        const QRectF extent = band.controlPointRect();
-        if (extent.right() + 1 < clip.left() || extent.left() - 1 > clip.right()) continue;
-      }
-      painter->fillPath(band, color);
-    }
+    painter->restore();
   }
 
   std::vector<Channel> channels_;
@@ -120,38 +165,6 @@ class WaveformCanvasPainter : public QQuickPaintedItem {
 };
 
 namespace {
-
-QPainterPath pathOf(const std::vector<WaveformPath::Point>& points) {
-  QPainterPath path;
-  if (points.empty()) return path;
-  path.reserve(static_cast<int>(points.size()) + 1);
-  path.moveTo(points.front().x, points.front().y);
-  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
-  path.closeSubpath();
-  return path;
-}
-
-// The outline (n maxima left to right, then the n minima back) cut into closed bands of at most
-// `columns` columns each; neighbours share their edge column. None for fewer than two columns.
-std::vector<QPainterPath> bandsOf(const std::vector<WaveformPath::Point>& points, std::size_t columns) {
-  std::vector<QPainterPath> bands;
-  const std::size_t n = points.size() / 2;
-  if (n < 2 || points.size() != 2 * n || columns < 1) return bands;
-  const auto top = [&](std::size_t i) { return points[i]; };
-  const auto bottom = [&](std::size_t i) { return points[2 * n - 1 - i]; };
-  bands.reserve((n - 2) / columns + 1);
-  for (std::size_t a = 0; a + 1 < n; a += columns) {
-    const std::size_t b = std::min(n - 1, a + columns);
-    QPainterPath band;
-    band.reserve(static_cast<int>(2 * (b - a + 1)) + 1);
-    band.moveTo(top(a).x, top(a).y);
-    for (std::size_t i = a + 1; i <= b; ++i) band.lineTo(top(i).x, top(i).y);
-    for (std::size_t i = b + 1; i-- > a;) band.lineTo(bottom(i).x, bottom(i).y);
-    band.closeSubpath();
-    bands.push_back(std::move(band));
-  }
-  return bands;
-}
 
 bool sameList(const WaveformCanvasItem::Pyramids& a, const WaveformCanvasItem::Pyramids& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
@@ -325,10 +338,9 @@ void WaveformCanvasItem::updatePolish() {
       channel.body = pathOf(bodyOutline);
       channel.bodyBands = bandsOf(bodyOutline, WaveformCanvasPainter::kBandColumns);
       if (renderMode_ == WaveformRenderMode::full && pyramid->hasRMS()) {
-        const auto coreOutline =
+        channel.core =
             WaveformPath::outline(WaveformPath::rmsBand(*pyramid, samplesPerPixel_, firstSourceColumn, w), 0, laneHeight, gain);
-        channel.core = pathOf(coreOutline);
-        channel.coreBands = bandsOf(coreOutline, WaveformCanvasPainter::kBandColumns);
+        channel.coreBands = bandsOf(channel.core, WaveformCanvasPainter::kBandColumns);
       }
     }
     drawn.push_back(std::move(channel));
