@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <cmath>
 
+#include "OrvinEditorEngine/Views/EditorInk.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformOverlayFrameBuilder.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformPath.h"
 #include "WaveformTestPyramids.h"
 
@@ -136,6 +140,71 @@ TEST_F(WaveformCanvasItemTests, theWaveformIsPaintedNormalisedWithItsCore) {
 
   canvas_->setRenderMode(WaveformRenderMode::minMax);  // no core: the centre is body only
   EXPECT_EQ(render().pixelColor(200, 50), body);
+}
+
+TEST_F(WaveformCanvasItemTests, aDenseStereoWaveformIsPaintedAsOneUncutOutlineWouldBeWholeOrInStrips) {
+  // Every column differs from its neighbours. The reference fills and strokes each channel's whole
+  // outline in one piece, clipped to the lane, and lays the lane over the window's background. The
+  // canvas paints it whole, then only a visible part, then the strip its margin scrolls into view.
+  const auto pyramid = rampPyramid(900);
+  QImage lane(900, 100, QImage::Format_ARGB32_Premultiplied);
+  lane.fill(Qt::transparent);
+  {
+    QPainter painter(&lane);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(lane.rect());
+    const auto path = [](const std::vector<WaveformPath::Point>& points) {
+      QPainterPath p(QPointF(points.front().x, points.front().y));
+      for (std::size_t i = 1; i < points.size(); ++i) p.lineTo(points[i].x, points[i].y);
+      p.closeSubpath();
+      return p;
+    };
+    const auto tinted = [](double alpha) {
+      QColor c(0, 0, 255);
+      c.setAlphaF(alpha);
+      return c;
+    };
+    const auto [gap, height] = WaveformPath::laneGapAndHeight(100, 2, 6);
+    const double gain = WaveformPath::normalisingGain(WaveformPath::peakAmplitude(*pyramid), 1);
+    const QPainterPath body = path(WaveformPath::outline(WaveformPath::columns(*pyramid, 1, 0, 900), 0, height, gain));
+    const QPainterPath core = path(WaveformPath::outline(WaveformPath::rmsBand(*pyramid, 1, 0, 900), 0, height, gain));
+    for (int k = 0; k < 2; ++k) {
+      painter.save();
+      painter.translate(0, k * (height + gap));
+      painter.fillPath(body, tinted(EditorInk::waveBodyAlpha));
+      painter.fillPath(core, tinted(EditorInk::waveCoreAlpha));
+      painter.strokePath(body, QPen(tinted(EditorInk::waveEdgeAlpha), WaveformOverlayFrameBuilder::kEdgeWidth,
+                                    Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter.restore();
+    }
+  }
+  QImage expected(window_.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(window_.color());
+  QPainter(&expected).drawImage(0, 0, lane);
+  // Pixels of columns [from, to) that differ from the reference.
+  const auto differing = [&](int from, int to) {
+    const QImage got = render().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int count = 0;
+    for (int y = 0; y < got.height(); ++y) {
+      for (int x = from; x < to; ++x) count += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+  };
+
+  canvas_->setSize(QSizeF(900, 100));
+  canvas_->setSamplesPerPixel(1);
+  canvas_->setPyramids({pyramid, pyramid});
+  EXPECT_EQ(differing(0, 1000), 0);
+  EXPECT_NE(expected.pixel(450, 20), expected.pixel(950, 150));  // something was drawn
+
+  canvas_->setSamplesPerPixel(2);
+  render();
+  canvas_->setSamplesPerPixel(1);
+  canvas_->setVisibleRect(QRectF(300, 0, 200, 100));
+  EXPECT_EQ(differing(300, 500), 0);
+  canvas_->setVisibleRect(QRectF(340, 0, 200, 100));
+  EXPECT_EQ(differing(340, 540), 0);
+  EXPECT_EQ(canvas_->rebuildCount(), 3);  // the margin was there; only its strip was painted
 }
 
 }  // namespace
