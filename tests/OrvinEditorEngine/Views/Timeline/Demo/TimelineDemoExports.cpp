@@ -231,7 +231,8 @@ class TimelineDemo : public QObject {
   }
 
   // The landed tracks reach the engine's published state over a few turns: once its duration has
-  // held for three looks 50 ms apart, the timeline zooms to fit, and is ready once that has eased.
+  // held for three looks 50 ms apart, the timeline zooms to fit, and is ready once that has eased
+  // (the zoom no longer animating and unchanged for three looks: a loaded machine eases late).
   void settle(int steady, double lastDuration) {
     if (!host_ || !engine_) return;
     const double duration = engine_->timelineDuration();
@@ -244,11 +245,22 @@ class TimelineDemo : public QObject {
       return;
     }
     host_->zoomToFit();
-    QTimer::singleShot(400, this, [self] {
-      if (!self) return;
-      self->ready_ = true;
-      emit self->readyChanged();
-    });
+    eased(0, -1);
+  }
+
+  void eased(int steady, double lastZoom) {
+    if (!host_) return;
+    const double zoom = host_->pointsPerSecond();
+    steady = !host_->isZooming() && zoom == lastZoom ? steady + 1 : 0;
+    QPointer<TimelineDemo> self(this);
+    if (steady < 3) {
+      QTimer::singleShot(100, this, [self, steady, zoom] {
+        if (self) self->eased(steady, zoom);
+      });
+      return;
+    }
+    ready_ = true;
+    emit readyChanged();
   }
 
   QtMainLoop loop_;
