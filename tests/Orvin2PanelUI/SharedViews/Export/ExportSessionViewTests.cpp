@@ -27,6 +27,7 @@
 #include "tests/Orvin2PanelUI/SharedViews/Export/ExportModelRig.h"
 // After the rig, whose helpers name the global test support.
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+#include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -67,14 +68,7 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
   }
 
   // The item named `name` in the visual tree under `from` (delegates are only visual children).
-  static QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (from == nullptr) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems()) {
-      if (QQuickItem* found = find(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   QQuickItem* item(const QString& name) const { return find(view.get(), name); }
   QQuickItem* row(const char* name) const { return item(QStringLiteral("printRow:") + QString::fromUtf8(name)); }
   QQuickItem* inRow(const char* rowName, const char* child) const {

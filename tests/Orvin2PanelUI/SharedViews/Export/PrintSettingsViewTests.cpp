@@ -19,6 +19,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/SharedViews/Export/PrintSettingsPage.h"
 #include "tests/Orvin2PanelUI/SharedViews/Export/ExportModelRig.h"
+#include "tests/Support/QuickItems.h"
 
 // The QML module is imported once for the program, by the export screen view tests.
 
@@ -102,14 +103,7 @@ class PrintSettingsViewTest : public PrintSettingsPageTest {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
-  static QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (from == nullptr) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems()) {
-      if (QQuickItem* found = find(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const {
     return find(from ? from : view.get(), name);
   }

@@ -21,6 +21,7 @@
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/SharedViews/Home/HomeTestFixture.h"
+#include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -55,14 +56,7 @@ class HomeViewTest : public HomeScreenModelTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
 
-  static QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (from == nullptr) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems()) {
-      if (QQuickItem* found = find(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
   bool shows(const QString& name) const {
     QQuickItem* found = item(name);

@@ -20,6 +20,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/SharedViews/Queue/ProcessingScreen.h"
 #include "tests/Orvin2PanelUI/SharedViews/Queue/QueueScreenTestJobs.h"
+#include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -52,14 +53,7 @@ class ProcessingViewTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
 
-  static QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (from == nullptr) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems()) {
-      if (QQuickItem* found = find(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   // Searched from the window's root: the dialog card lies over the whole window.
   QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
   QQuickItem* inCard(const char* title, const char* child) const {

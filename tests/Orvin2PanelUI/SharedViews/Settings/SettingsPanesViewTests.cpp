@@ -26,6 +26,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/OneShotGate.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
+#include "tests/Support/QuickItems.h"
 
 // The QML module is imported once for the program, by the settings window view tests.
 
@@ -140,14 +141,7 @@ class SettingsPanesViewTest : public testing::Test {
     model.reset();
   }
 
-  static QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (from == nullptr) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems()) {
-      if (QQuickItem* found = find(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   QQuickItem* item(const QString& name) const { return window ? find(window->contentItem(), name) : nullptr; }
   bool shown(const QString& name) const {
     QQuickItem* found = item(name);

@@ -32,6 +32,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -125,14 +126,7 @@ class SettingsWindowViewTest : public testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
-  static QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (from == nullptr) return nullptr;
-    if (from->objectName() == name) return from;
-    for (QQuickItem* child : from->childItems()) {
-      if (QQuickItem* found = find(child, name)) return found;
-    }
-    return nullptr;
-  }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
   QObject* dialog(const char* name) const { return view->findChild<QObject*>(name); }
   bool presented(const char* name) const { return dialog(name)->property("isPresented").toBool(); }
