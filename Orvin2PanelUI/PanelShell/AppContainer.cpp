@@ -75,27 +75,6 @@ namespace protools = varda::protools;
 
 namespace {
 
-// The screenshots of the export screen's "Run this print?" question need jobs waiting in the queue,
-// which no scripted click leaves there (a Print runs its job at once). The screenshot harness sets
-// this variable to a count; the panel then starts with that many export jobs queued and not run.
-constexpr const char* kWaitingJobsVariable = "ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS";
-
-void queueScreenshotJobs(PanelQueue& queue) {
-  const char* text = ::getenv(kWaitingJobsVariable);
-  if (text == nullptr) return;
-  const int count = std::atoi(text);
-  for (int i = 1; i <= count && i <= 9; ++i) {
-    const std::string title = "Waiting " + std::to_string(i);
-    const std::string printName = "Mix " + std::to_string(i);
-    ExportJobPayload payload;
-    payload.sessionName = title;
-    Print print;
-    print.name = printName;
-    payload.exportData.prints.push_back(print);
-    queue.enqueue(QueueJobKind{std::move(payload)}, title, printName);
-  }
-}
-
 // The temporary import folder of the converted stereo copies; without a trusted runtime folder,
 // one under the system's temporary folder.
 ImportTempFiles ContainerImportTempFiles() {
@@ -167,7 +146,7 @@ void AppContainer::buildHelperLink(Dependencies& dependencies) {
   publisher_ = std::make_unique<PanelDaemonPublisher>(*daemonClient_);
   queue_ = std::make_unique<PanelQueue>(*daemonClient_, clock_,
                                         process_.workspace() ? *process_.workspace() : ContainerFallbackWorkspace());
-  queueScreenshotJobs(*queue_);
+  ScreenshotQueueJobs::queueWaiting(*queue_);
   routeDiscovery_ = std::make_shared<DaemonRouteDiscovery>(daemonClient_);
   audioAnalysis_ = std::make_shared<DaemonAudioAnalysis>(daemonClient_);
   templateReader_ = std::make_shared<DaemonTemplateReader>(daemonClient_);

@@ -37,6 +37,17 @@ QueueJobKind exportKind(const std::string& session, const std::vector<std::strin
 
 }  // namespace
 
+void ScreenshotQueueJobs::queueWaiting(PanelQueue& queue) {
+  const char* text = std::getenv(kWaitingVariable);
+  if (text == nullptr) return;
+  const int count = std::atoi(text);
+  for (int i = 1; i <= count && i <= 9; ++i) {
+    const std::string title = "Waiting " + std::to_string(i);
+    const std::string printName = "Mix " + std::to_string(i);
+    queue.enqueue(exportKind(title, {printName}), title, printName);
+  }
+}
+
 bool ScreenshotQueueJobs::hold(PanelQueue& queue) {
   if (std::getenv(kVariable) == nullptr) return false;
   using Item = QueueJobItem;

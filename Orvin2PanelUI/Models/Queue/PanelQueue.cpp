@@ -89,7 +89,7 @@ bool PanelQueue::contains(const platform::Uuid& id) const {
 }
 
 void PanelQueue::holdStatus(const platform::Uuid& id, QueueJobStatus status) {
-  if (engine_ || std::none_of(jobs_.begin(), jobs_.end(), [&](const QueueJob& job) { return job.id == id; })) return;
+  if (engine_ || !contains(id)) return;
   setStatus(id, std::move(status));
 }
 

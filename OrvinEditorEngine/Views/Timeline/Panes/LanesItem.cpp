@@ -260,7 +260,7 @@ QSGNode* LanesItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const double y = static_cast<double>(lane) * laneHeight;
     if (inputs.selectedTrackIDs.contains(track.id)) {
       const std::uint32_t rgb = EditorInk::legible(track.category.color, dark_, EditorInk::ContrastTarget::graphic);
-      addRect(y, withAlpha(QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF), kTintOpacity));
+      addRect(y, withAlpha(QColor(static_cast<QRgb>(rgb)), kTintOpacity));
     }
     if (const auto fits = controller_->dropHighlight(static_cast<std::int64_t>(lane))) {
       addRect(y, *fits ? withAlpha(kSystemGreen, kFitsOpacity) : withAlpha(kSystemRed, kRefusedOpacity));

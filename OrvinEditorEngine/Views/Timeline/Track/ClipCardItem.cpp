@@ -21,7 +21,7 @@ namespace {
 constexpr double kTrimStartDistance = 1.0;
 constexpr double kDebugOverlayOpacity = 0.5;
 
-QColor cardColor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor cardColor(std::uint32_t rgb) { return QColor(static_cast<QRgb>(rgb)); }
 
 }  // namespace
 

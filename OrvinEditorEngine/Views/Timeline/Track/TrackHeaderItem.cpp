@@ -10,7 +10,7 @@ namespace orvin::editor {
 
 namespace {
 
-QColor headerColor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor headerColor(std::uint32_t rgb) { return QColor(static_cast<QRgb>(rgb)); }
 
 MuteSoloPickerState::Selection selectionOf(const TrackHeaderController::Inputs& inputs) {
   if (inputs.isMuted) return MuteSoloPickerState::Selection::mute;
