@@ -199,22 +199,25 @@ shot settings trusted wait:3000 click:settingsButton wait:1000
 for pane in export visualizer shortcuts general onboarding reportBug; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
+# The export screen lists its four automatic favourites as the session's reads land, and on a busy
+# machine "Full Mix" can stand alone for a while: a shot waits for each of them.
+export_listed=(click:chooseExport wait-for:PrintsListView wait-for:printRow:Accappella wait-for:printRow:Instrumental
+               "wait-for:printRow:TV Mix" "wait-for:printRow:Full Mix" wait:1500)
 # The export screen at a wide, a medium and a narrow width: the prints table with its columns, then
 # the compact lines.
-SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 click:chooseExport wait-for:PrintsListView "wait-for:printRow:Full Mix" wait:1500
-SHOT_SIZE=900x800 shot export-900 trusted wait:3000 click:chooseExport wait-for:PrintsListView "wait-for:printRow:Full Mix" wait:1500
-SHOT_SIZE=600x800 shot export-600 trusted wait:3000 click:chooseExport wait-for:PrintsListView "wait-for:printRow:Full Mix" wait:1500
+SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 "${export_listed[@]}"
+SHOT_SIZE=900x800 shot export-900 trusted wait:3000 "${export_listed[@]}"
+SHOT_SIZE=600x800 shot export-600 trusted wait:3000 "${export_listed[@]}"
 # Print with two jobs already waiting (queued at start through the panel's screenshot variable) asks
 # "Run this print?"; Delete with a print selected asks before deleting it.
 SHOT_SIZE=900x800 SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2 shot run-this-print trusted wait:3000 \
-  click:chooseExport wait-for:PrintsListView "wait-for:printRow:Full Mix" wait:1500 click:selectionGlyph wait:800 click:barPrimary wait:800 \
+  "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait:800 \
   click:barPrimary wait:1000
-SHOT_SIZE=900x800 shot delete-prints trusted wait:3000 click:chooseExport wait-for:PrintsListView "wait-for:printRow:Full Mix" wait:1500 \
+SHOT_SIZE=900x800 shot delete-prints trusted wait:3000 "${export_listed[@]}" \
   click:selectionGlyph wait:800 key:Delete wait:1000
 # The print settings page of the selected print, compact at 650 and with its full table at 1250.
 for width in 650 1250; do
-  SHOT_SIZE=${width}x800 shot "print-settings-$width" trusted wait:3000 click:chooseExport wait-for:PrintsListView \
-    "wait-for:printRow:Full Mix" wait:1500 click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500
+  SHOT_SIZE=${width}x800 shot "print-settings-$width" trusted wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500
 done
 # Another session opens in Pro Tools while the export screen shows one: its own workstation
 # stand-in, started with the session "First" (which Home's export card leads to), is replaced
