@@ -322,8 +322,23 @@ TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnp
   click(item("sidebarRow_visualizer"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
   QQuickItem* output = item("previewOutput");
-  const auto entries = [&] { return output->property("model").toStringList(); };
-  const auto shown = [&] { return output->property("displayText").toString(); };
+  const auto entries = [&] { return output->property("labels").toStringList(); };
+  const auto shown = [&] { return output->property("shownText").toString(); };
+  // Opens the pop-up's menu and triggers the entry, as a click on it does, then closes the menu.
+  const auto pick = [&](const QString& entry) {
+    click(output);
+    QObject* menu = output->findChild<QObject*>("popUpMenu");
+    ASSERT_NE(menu, nullptr);
+    const QString name = "popUpItem:" + entry;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool() && item(name) != nullptr; }, kWait))
+        << name.toStdString();
+    QMetaObject::invokeMethod(item(name), "triggered");
+    QMetaObject::invokeMethod(menu, "close");
+  };
+  // With nothing stored the pane's pop-ups read their defaults.
+  for (const auto& [name, label] : {std::pair{"timelineDetail", "Detailed"}, {"gridMode", "BPM"}, {"gridSpacing", "0.25 s"}}) {
+    EXPECT_EQ(item(name)->property("shownText").toString(), label) << name;
+  }
   EXPECT_EQ(entries(), (QStringList{"System Default", "No Output"}));
   EXPECT_EQ(shown(), "System Default");
 
@@ -331,7 +346,7 @@ TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnp
                                               .transport = platform::AudioDeviceTransport::usb};
   devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice(), interface}, .systemDefaultUid = "null"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries().size() == 3; }, kWait));
-  QMetaObject::invokeMethod(output, "activated", Q_ARG(int, 2));
+  pick("USB Interface");
   EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "alsa:usb-interface");
   EXPECT_EQ(shown(), "USB Interface");
 
@@ -345,7 +360,7 @@ TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnp
                     .systemDefaultUid = "null"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == "USB Interface"; }, kWait)) << shown().toStdString();
 
-  QMetaObject::invokeMethod(output, "activated", Q_ARG(int, 0));
+  pick("System Default");
   EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "");
   EXPECT_EQ(entries().size(), 3);
 }
