@@ -403,6 +403,7 @@ TEST_F(ShortcutsPaneViewTest, AnEditorRowRecordsTheNextChordAndEscapeOnlyEndsThe
   const auto overrides = EditorKeyBindingsSetting(suite).overrides();
   ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
   EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌥⇧⌘K");
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).character(), "k") << "stored unshifted";
   EXPECT_TRUE(item("resetAllEditorShortcuts")->isVisible());
 }
 
@@ -426,6 +427,41 @@ TEST_F(ShortcutsPaneViewTest, APrintRowRefusesAChordWithoutCommandOptionOrContro
   EXPECT_EQ(shortcuts().globalRows()[1].toMap().value("message").toString(), "⌥⌘C is already used by “Print selection (solo)”.");
   QTest::keyClick(&window, Qt::Key_Delete);
   EXPECT_EQ(cap("globalCap_muteSelection"), "None");
+}
+
+// Stored shortcuts that cannot be read show the defaults; the first change keeps the stored text
+// aside, as it was, so a damaged or hand-edited text is never lost to it.
+TEST_F(ShortcutsPaneViewTest, UnreadableStoredShortcutsShowTheDefaultsAndTheFirstChangeKeepsThemAside) {
+  const std::string global = R"({"soloSelection":{"keyCode":8,"normalizedModifiers":2304},"fullMix":{"keyCode":"F"}})";
+  const std::string editor = R"({"zoomIn": {"character": )";
+  suite.set(PrintShortcutBindings::kDefaultsKey, platform::Value(global));
+  suite.set(EditorKeyBindingsSetting::kDefaultsKey, platform::Value(editor));
+  EXPECT_EQ(shortcuts().globalRows()[3].toMap().value("cap").toString(), "⌃⌥F") << "the malformed member's default";
+  EXPECT_FALSE(shortcuts().hasEditorOverrides());
+
+  const auto keptAside = [&](std::string_view key) {
+    std::vector<std::string> texts;
+    for (const platform::Value& value : suite.array(key).value_or(platform::Array{})) {
+      texts.push_back(value.stringIf() ? *value.stringIf() : "(not text)");
+    }
+    return texts;
+  };
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_EQ(cap("globalCap_soloSelection"), "⌥⌘C");
+  EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey), std::vector<std::string>{global});
+
+  clickCap("editorCap_zoomIn");
+  QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  EXPECT_EQ(keptAside(EditorKeyBindingsSetting::kUnreadableKey), std::vector<std::string>{editor});
+
+  // What is stored now reads whole: a further change keeps nothing more aside.
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘H"; }, kWait));
+  EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey).size(), 1u);
 }
 
 }  // namespace
