@@ -17,6 +17,8 @@
 #include <limits>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
@@ -278,6 +280,67 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
   EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: "));
   bar().importFromFile(QString::fromStdString((folder.path() / "Session.PTXT").string()));
   EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
+}
+
+// Preset files that cannot be read, a file that cannot be read at all and a named preset whose
+// stored bytes are damaged each say why in the bar and change nothing: not the settings, not the
+// active preset, not the named presets.
+TEST_F(SettingsWindowViewTest, UnreadablePresetsSayWhyAndChangeNothing) {
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  const QString exported = QString::fromStdString((folder.path() / "Whole.orvinbus").string());
+  bar().exportToFile(exported);
+  QFile whole(exported);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  ASSERT_GT(bytes.size(), 20);
+  const ImportDefaults before = model->store().store().importDefaults();
+  const std::size_t exportCount = model->store().store().exportCategories().size();
+
+  const struct {
+    const char* name;
+    QByteArray contents;
+  } files[] = {{"Truncated.orvinbus", bytes.left(bytes.size() / 2)},
+               {"Binary.orvinbus", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
+               {"Empty.orvinbus", QByteArray()}};
+  const auto expectNothingChanged = [&](const std::string& what) {
+    EXPECT_TRUE(bar().messageIsFailure()) << what;
+    EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: ")) << what << ": " << bar().message().toStdString();
+    EXPECT_EQ(model->store().store().importDefaults(), before) << what;
+    EXPECT_EQ(model->store().store().exportCategories().size(), exportCount) << what;
+    EXPECT_EQ(bar().label(), "Mix Stems") << what;
+  };
+  for (const auto& file : files) {
+    const QString path = QString::fromStdString((folder.path() / file.name).string());
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.contents);
+    out.close();
+    bar().importFromFile(path);
+    expectNothingChanged(file.name);
+  }
+  // A read that fails: no such file, and a folder.
+  bar().importFromFile(QString::fromStdString((folder.path() / "Gone.orvinbus").string()));
+  expectNothingChanged("a missing file");
+  bar().importFromFile(QString::fromStdString(folder.path().string()));
+  expectNothingChanged("a folder");
+
+  // A named preset whose bytes are damaged, as the next window reads the library.
+  const std::optional<platform::Data> stored = suite.data(PanelPresetLibrary::kLibraryKey);
+  ASSERT_TRUE(stored);
+  nlohmann::json library = nlohmann::json::parse(stored->begin(), stored->end());
+  library.push_back({{"name", "Broken"}, {"data", "bm90IGEgcHJlc2V0"}});  // "not a preset"
+  const std::string text = library.dump();
+  suite.set(PanelPresetLibrary::kLibraryKey, platform::Value(platform::Data(text.begin(), text.end())));
+  SettingsWindowModel next({.settings = settings, .suite = suite, .clock = clock,
+                            .factoryDefaults = [] { return ImportDefaults{}; }, .onDone = [] {}});
+  next.open();
+  EXPECT_EQ(next.presetBar().presetNames(), (QStringList{"Mix Stems", "Broken"}));
+  next.presetBar().loadNamed("Broken");
+  EXPECT_TRUE(next.presetBar().messageIsFailure());
+  EXPECT_TRUE(next.presetBar().message().startsWith("Couldn’t load the preset: ")) << next.presetBar().message().toStdString();
+  EXPECT_EQ(next.store().store().importDefaults(), before);
+  EXPECT_EQ(next.presetBar().activeName(), "Mix Stems");
+  EXPECT_EQ(next.presetBar().presetNames(), (QStringList{"Mix Stems", "Broken"})) << "the damaged preset is kept";
 }
 
 // An address that is no web address keeps its card through "Try again"; the feature-request form
