@@ -79,6 +79,10 @@ mkdir -p "$work/helperless"
 cp -r "$bundle" "$helperless"
 rm -rf "$helperless/Contents/Resources/Orvin Extension.app"
 
+# The hosted forms load from a loopback port nothing listens on (the web engine refuses to try the
+# well-known ports, such as 9, at all).
+closed_form_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+
 # Grants the Accessibility permission to the helper installed under the shot's data folder.
 trust_installed_helper() {
   local home=$1 helper
@@ -104,7 +108,7 @@ take_shot() {
   local extra_env=()
   if [ -n "${SHOT_ENV:-}" ]; then read -r -a extra_env <<<"$SHOT_ENV"; fi
   local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
-              QSG_RENDER_LOOP=basic QTWEBENGINE_DISABLE_SANDBOX=1 ORVIN2_BUG_FORM_ADDRESS=http://127.0.0.1:9/embed/bug
+              QSG_RENDER_LOOP=basic QTWEBENGINE_DISABLE_SANDBOX=1 ORVIN2_BUG_FORM_ADDRESS="http://127.0.0.1:$closed_form_port/embed/bug"
               XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
               XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}"
               "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
@@ -199,6 +203,29 @@ shot settings trusted wait:3000 click:settingsButton wait:1000
 for pane in export visualizer shortcuts general onboarding reportBug; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
+# The open session, made from the default template cut down to five routing folders, read as the
+# template: the settings window asks before it replaces the categories. The shot has its own
+# stand-in, registered in its runtime folder.
+question_standin() {
+  local port
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+  mkdir -p "$work/settings-question/runtime" "$work/settings-question-session/Song"
+  chmod 700 "$work/settings-question/runtime"
+  python3 - StandIns/ProTools/Templates/Default.ptxt "$work/settings-question-session/Song/Song.ptx" <<'PY'
+import json, sys
+session = json.load(open(sys.argv[1]))
+kept = {"Drums", "Bass", "Guitars", "Keyboards", "Vocals"}
+dropped = {t["name"] for t in session["tracks"] if t["type"] == "TT_RoutingFolder" and t["name"] not in kept}
+session["tracks"] = [t for t in session["tracks"] if t["name"] not in dropped and t["parent"] not in dropped]
+json.dump(session, open(sys.argv[2], "w"), indent=2)
+PY
+  XDG_RUNTIME_DIR="$work/settings-question/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
+    --session "$work/settings-question-session/Song" >"$work/settings-question-standin.log" 2>&1 &
+  echo $! >>"$work/session-standins.pids"
+  echo "$port"
+}
+SHOT_ENV="PTSL_PORT=$(question_standin)" shot settings-question trusted wait:3000 click:settingsButton wait:1000 \
+  click:useCurrentSessionButton wait-for:dialogTitle wait:1000
 # The export screen lists its four automatic favourites as the session's reads land, and on a busy
 # machine "Full Mix" can stand alone for a while: a shot waits for each of them.
 export_listed=(click:chooseExport wait-for:PrintsListView wait-for:printRow:Accappella wait-for:printRow:Instrumental

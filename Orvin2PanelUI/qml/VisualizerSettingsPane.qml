@@ -23,29 +23,22 @@ Flickable {
     StoredSetting { id: linkedBpm; suite: visualizerPane.suite; key: "Orvin2.settings.linkedBPM"; defaultValue: true }
     StoredSetting { id: previewOutput; suite: visualizerPane.suite; key: "Orvin2.settings.previewOutputDeviceUID"; defaultValue: "" }
 
-    // [label, stored value] choices; the pop-up shows the label of the stored value, or nothing.
-    component Choice: ComboBox {
+    // [label, stored value] choices in the panel's pop-up; it shows the label of the stored value,
+    // or nothing when the stored value is none of them.
+    component Choice: PanelPopUp {
         id: choice
         property var choices: []
         property var stored
         signal chosen(var value)
-        implicitWidth: 150
-        // The window's dark colours, for the button and its list alike.
-        palette.button: "#2b2b2b"
-        palette.buttonText: Qt.rgba(1, 1, 1, 0.85)
-        palette.window: "#1e1e1e"
-        palette.windowText: Qt.rgba(1, 1, 1, 0.85)
-        palette.base: "#1e1e1e"
-        palette.text: Qt.rgba(1, 1, 1, 0.85)
-        palette.light: "#3a3a3a"
-        palette.mid: "#3a3a3a"
-        palette.dark: "#5a5a5a"
-        palette.highlight: "#ff6b3d"
-        palette.highlightedText: "white"
-        model: choices.map(c => c[0])
-        currentIndex: choices.findIndex(c => c[1] === stored)
-        displayText: currentIndex >= 0 ? choices[currentIndex][0] : ""
-        onActivated: index => choice.chosen(choices[index][1])
+        readonly property int storedIndex: choices.findIndex(c => c[1] === stored)
+        readonly property var labels: choices.map(c => c[0])
+        readonly property string shownText: storedIndex >= 0 ? choices[storedIndex][0] : ""
+        items: [...Array(choices.length).keys()]
+        itemTitle: (i) => (i >= 0 && i < choices.length) ? choices[i][0] : ""
+        Binding on selection { value: choice.storedIndex }
+        onSelectionChanged: if (selection !== undefined && selection >= 0 && selection < choices.length && selection !== storedIndex) choose(selection)
+        // What a pick in the menu does: stores the choice's value.
+        function choose(index) { chosen(choices[index][1]) }
     }
     readonly property var spacingChoices: [["Off", 0], ["0.1 s", 0.1], ["0.25 s", 0.25], ["0.5 s", 0.5], ["1 s", 1], ["2 s", 2], ["5 s", 5], ["10 s", 10], ["30 s", 30]]
     // The machine's output devices (PreviewOutputChoices), built when the pane is first shown.
@@ -65,36 +58,41 @@ Flickable {
         SettingsSectionHeader { theme: visualizerPane.theme; text: "Timeline" }
         SettingsRow {
             theme: visualizerPane.theme; title: "Timeline detail"
-            ToolTip.text: "Simplified draws a lighter envelope that stays smooth on big sessions."
-            Choice { objectName: "timelineDetail"; choices: [["Detailed", "detailed"], ["Simplified", "simplified"]]; stored: detail.value; onChosen: v => detail.value = v }
+            help: "Simplified draws a lighter envelope that stays smooth on big sessions."
+            Choice { objectName: "timelineDetail"; theme: visualizerPane.theme; title: "Timeline detail"; choices: [["Detailed", "detailed"], ["Simplified", "simplified"]]; stored: detail.value; onChosen: v => detail.value = v }
         }
         SettingsSectionHeader { theme: visualizerPane.theme; text: "Grid" }
         SettingsRow {
             theme: visualizerPane.theme; title: "Grid mode"
-            Choice { objectName: "gridMode"; choices: [["BPM", "bpm"], ["Sec", "seconds"]]; stored: gridMode.value; onChosen: v => gridMode.value = v }
+            help: "Which ruler a session starts in. The control bar can still switch it at any time."
+            Choice { objectName: "gridMode"; theme: visualizerPane.theme; title: "Grid mode"; choices: [["BPM", "bpm"], ["Sec", "seconds"]]; stored: gridMode.value; onChosen: v => gridMode.value = v }
         }
         SettingsRow {
             theme: visualizerPane.theme; title: "Grid spacing"
-            Choice { objectName: "gridSpacing"; choices: visualizerPane.spacingChoices; stored: Number(secondsGrid.value); onChosen: v => secondsGrid.value = v }
+            help: "How far apart the grid lines sit while the ruler is in Sec. The control bar can change it at any time."
+            Choice { objectName: "gridSpacing"; theme: visualizerPane.theme; title: "Grid spacing"; choices: visualizerPane.spacingChoices; stored: Number(secondsGrid.value); onChosen: v => secondsGrid.value = v }
         }
         SettingsRow {
             theme: visualizerPane.theme; title: "Snap to grid"
+            help: "Whether edits are pulled onto the grid. Off still draws the lines \u2014 they just stop attracting."
             PanelSwitch { objectName: "snapToGrid"; checked: snap.value === true; onToggled: snap.value = checked }
         }
         SettingsSectionHeader { theme: visualizerPane.theme; text: "Tempo" }
         SettingsRow {
             theme: visualizerPane.theme; title: "Detect BPM"
+            help: "Works the tempo out from the loaded audio and fills in the BPM field. A tempo you type yourself is never overwritten."
             PanelSwitch { objectName: "detectBpm"; checked: detectBpm.value === true; onToggled: detectBpm.value = checked }
         }
         SettingsRow {
             theme: visualizerPane.theme; title: "Link to session tempo"
+            help: "Writes the editor's tempo into the open Pro Tools session. Musical mode only."
             PanelSwitch { objectName: "linkTempo"; checked: linkedBpm.value === true; onToggled: linkedBpm.value = checked }
         }
         SettingsFootnote { theme: visualizerPane.theme; note: "Linked tempo updates the Pro Tools session from the editor, in musical mode only." }
         SettingsSectionHeader { theme: visualizerPane.theme; text: "Audio output" }
         SettingsRow {
             theme: visualizerPane.theme; title: "Preview output"
-            Choice { objectName: "previewOutput"; choices: visualizerPane.outputChoices; stored: String(previewOutput.value); onChosen: v => previewOutput.value = v }
+            Choice { objectName: "previewOutput"; theme: visualizerPane.theme; title: "Preview output"; choices: visualizerPane.outputChoices; stored: String(previewOutput.value); onChosen: v => previewOutput.value = v }
         }
         SettingsFootnote { theme: visualizerPane.theme; note: "All preview audio uses this output. \u201CSystem Default\u201D follows the Mac." }
     }

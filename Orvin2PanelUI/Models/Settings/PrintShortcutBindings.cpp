@@ -122,4 +122,20 @@ PrintShortcutBindings PrintShortcutBindings::load(std::string_view storedText) {
   return bindings;
 }
 
+bool PrintShortcutBindings::readsWhole(std::string_view storedText) {
+  if (storedText.empty()) return true;
+  platform::Value stored;
+  try {
+    stored = platform::JsonCoding::read(storedText);
+  } catch (const platform::DecodingError&) {
+    return false;
+  }
+  const platform::Dictionary* members = stored.dictionaryIf();
+  if (members == nullptr) return false;
+  for (const auto& [name, value] : *members) {
+    if (platform::fromRawValue<PrintShortcutAction>(name) && !storedCombination(value)) return false;
+  }
+  return true;
+}
+
 }  // namespace orvin2

@@ -9,7 +9,8 @@
 // value, holding {"keyCode": integer, "normalizedModifiers": integer}. Reading (load) goes action
 // by action: an empty or unreadable text gives the defaults; within a readable object, a member of
 // an action whose value is malformed gives that action its default binding (logged), the others
-// keep what they store; members naming no action are ignored.
+// keep what they store; members naming no action are ignored. A text that does not read whole is
+// kept under kUnreadableKey by the shortcuts pane before its first change replaces it.
 //
 // Plain values and pure functions, for the GUI thread like the views that use them.
 #pragma once
@@ -28,6 +29,8 @@ namespace orvin2 {
 
 struct PrintShortcutBindings {
   static constexpr std::string_view kDefaultsKey = "Orvin2.settings.printShortcuts";
+  // Stored texts that did not read whole, as they were, oldest first (an array).
+  static constexpr std::string_view kUnreadableKey = "Orvin2.settings.printShortcuts.unreadable";
   static constexpr std::string_view kNeedsCommandOptionOrControl =
       "A global shortcut needs at least Command, Option or Control \u2014 otherwise it would swallow that key "
       "everywhere on your Mac.";
@@ -53,6 +56,9 @@ struct PrintShortcutBindings {
   // The stored text; empty if it cannot be written (which reads back as the defaults).
   std::string encoded() const;
   static PrintShortcutBindings load(std::string_view storedText);
+  // Whether `storedText` reads without falling back anywhere: empty, or an object whose every
+  // member naming an action holds a well-formed combination.
+  static bool readsWhole(std::string_view storedText);
 
   friend bool operator==(const PrintShortcutBindings&, const PrintShortcutBindings&) = default;
 };

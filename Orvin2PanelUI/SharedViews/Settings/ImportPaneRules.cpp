@@ -62,6 +62,13 @@ std::filesystem::path ImportPaneRules::shownPresetFolder(const std::optional<std
   return ProToolsTrackPresetCatalogue::searchFolder(customPath);
 }
 
+std::string ImportPaneRules::presetFolderLabel(const std::optional<std::string>& customPath) {
+  std::string folder = shownPresetFolder(customPath).string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string name = std::filesystem::path(folder).filename().string();
+  return name.empty() ? folder : name;
+}
+
 std::optional<std::string> ImportPaneRules::presetsFoundNote(std::size_t count) {
   if (count == 0) return std::nullopt;
   return std::to_string(count) + " Track Preset" + (count == 1 ? "" : "s") + " found.";

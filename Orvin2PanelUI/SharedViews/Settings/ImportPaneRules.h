@@ -52,6 +52,9 @@ class ImportPaneRules final {
 
   // The folder searched: the custom one, or Pro Tools' own.
   static std::filesystem::path shownPresetFolder(const std::optional<std::string>& customPath);
+  // The folder button's label: the shown folder's last component, as a file browser names it. A
+  // trailing separator names the folder before it, and the root ("/") names itself.
+  static std::string presetFolderLabel(const std::optional<std::string>& customPath);
   // "N Track Preset(s) found."; none for no preset (the no-presets warning shows instead).
   static std::optional<std::string> presetsFoundNote(std::size_t count);
   // Whether a custom folder lies outside `menuRoot`, where Pro Tools' recall menu does not look.

@@ -255,8 +255,7 @@ void SettingsPanesModel::targetFocusChanged(bool focused) {
 }
 
 QString SettingsPanesModel::presetFolderLabel() const {
-  return QString::fromStdString(
-      ImportPaneRules::shownPresetFolder(store().importDefaults().trackPresetsFolderPath).filename().string());
+  return QString::fromStdString(ImportPaneRules::presetFolderLabel(store().importDefaults().trackPresetsFolderPath));
 }
 
 QString SettingsPanesModel::presetFolderHelp() const {

@@ -12,6 +12,7 @@
 #include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
 #include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Defaults/Defaults.h"
 
 namespace orvin2 {
@@ -244,8 +245,22 @@ void ShortcutsPaneModel::captureGlobal(const KeyCombination& combination, PrintS
 }
 
 void ShortcutsPaneModel::storeGlobal(const PrintShortcutBindings& bindings) {
+  setAsideUnreadableGlobal();
   suite_.set(PrintShortcutBindings::kDefaultsKey, platform::Value(bindings.encoded()));
   emit changed();
+}
+
+// A damaged or hand-edited text reads as the defaults (or loses a member to its default); the
+// write about to replace it keeps it, as it was, beside the key.
+void ShortcutsPaneModel::setAsideUnreadableGlobal() {
+  const std::optional<platform::Value> stored = suite_.object(PrintShortcutBindings::kDefaultsKey);
+  if (!stored) return;
+  const std::string* text = stored->stringIf();
+  if (text != nullptr && PrintShortcutBindings::readsWhole(*text)) return;
+  platform::Array setAside = suite_.array(PrintShortcutBindings::kUnreadableKey).value_or(platform::Array{});
+  setAside.push_back(*stored);
+  suite_.set(PrintShortcutBindings::kUnreadableKey, platform::Value(std::move(setAside)));
+  Log::general().notice("the unreadable print shortcuts were kept under {}", PrintShortcutBindings::kUnreadableKey);
 }
 
 // ---- The relay ----

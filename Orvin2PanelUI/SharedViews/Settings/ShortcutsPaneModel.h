@@ -95,6 +95,7 @@ class ShortcutsPaneModel final : public QObject {
   void captureGlobal(const KeyCombination& combination, PrintShortcutAction action);
   std::string globalText() const;
   void storeGlobal(const PrintShortcutBindings& bindings);
+  void setAsideUnreadableGlobal();
 
   platform::Defaults& suite_;
   std::optional<orvin::editor::TimelineShortcut> recording_;

@@ -191,6 +191,12 @@ TEST(ImportPaneRulesTest, TheRecallWarningComparesWholePathComponents) {
       {"/", true},
   };
   for (const auto& c : cases) EXPECT_EQ(ImportPaneRules::needsRecallWarning(c.custom, root), c.warned) << c.custom.value_or("none");
+  // The folder button names the folder, whatever the path ends with.
+  const struct {
+    std::optional<std::string> custom;
+    const char* label;
+  } labels[] = {{std::nullopt, "Avid"}, {"/home/u/Mine", "Mine"}, {"/home/u/Mine/", "Mine"}, {"/", "/"}, {"//", "/"}};
+  for (const auto& c : labels) EXPECT_EQ(ImportPaneRules::presetFolderLabel(c.custom), c.label) << c.custom.value_or("none");
   EXPECT_EQ(ImportPaneRules::presetsFoundNote(0), std::nullopt);
   EXPECT_EQ(ImportPaneRules::presetsFoundNote(1), "1 Track Preset found.");
   EXPECT_EQ(ImportPaneRules::presetsFoundNote(2), "2 Track Presets found.");

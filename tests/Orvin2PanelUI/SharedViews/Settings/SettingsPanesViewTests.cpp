@@ -381,3 +381,57 @@ TEST_F(SettingsPanesViewTest, AWordClaimedHereLeavesTheCategoryThatHeldIt) {
 
 }  // namespace
 }  // namespace orvin2
+
+#include <fstream>
+
+#include "Orvin2PanelUI/CoreServices/Presets/ImportPresetCodec.h"
+#include "Orvin2PanelUI/SharedViews/Settings/PresetBarModel.h"
+#include "tests/Support/TemporaryFolder.h"
+
+namespace orvin2 {
+namespace {
+
+// Preset files name the Track Presets folder searched in the track-preset mode. The folder is
+// listed off the window's thread (a change shows nothing found until the listing comes back), so a
+// file naming "/" leaves the window answering: its folder is kept, named on the button and warned
+// about, and the listing stops at its limit.
+TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesTheWindowAnswering) {
+  testsupport::TemporaryFolder folder("settings-root-presets");
+  std::filesystem::create_directories(folder.path() / "Mine");
+  std::ofstream(folder.path() / "Mine" / "Vox Chain.ptxp") << "preset";
+  const auto writePreset = [&](const std::string& presetFolder) {
+    ImportDefaults preset = store().importDefaults();
+    preset.mode = ImportMode::trackPreset;
+    preset.trackPresetsFolderPath = presetFolder;
+    const platform::Data bytes = ImportPresetCodec::encode(preset, std::nullopt);
+    const std::filesystem::path file = folder.path() / "Root Presets.orvinbus";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return QString::fromStdString(file.string());
+  };
+  openWindow();
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+
+  model->presetBar().importFromFile(writePreset((folder.path() / "Mine").string()));
+  EXPECT_FALSE(model->presetBar().messageIsFailure()) << model->presetBar().message().toStdString();
+  EXPECT_TRUE(panes->presetsFoundNote().isEmpty()) << "the listing comes back later, not inside the change";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panes->presetsFoundNote() == QStringLiteral("1 Track Preset found."); },
+                              kPaneWait));
+  EXPECT_TRUE(shown("trackPresetsSection"));
+
+  model->presetBar().importFromFile(writePreset("/"));
+  EXPECT_FALSE(model->presetBar().messageIsFailure()) << model->presetBar().message().toStdString();
+  EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::optional<std::string>("/"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return text("presetFolderButton") == QStringLiteral("/"); }, kPaneWait))
+      << text("presetFolderButton").toStdString();
+  EXPECT_TRUE(shown("recallWarning"));
+  model->selectSection("general");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kPaneWait));
+  model->selectSection("imports");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("presetsFoundNote") || shown("noPresetsWarning"); }, kPaneWait));
+  EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::optional<std::string>("/")) << "nothing was lost";
+}
+
+}  // namespace
+}  // namespace orvin2

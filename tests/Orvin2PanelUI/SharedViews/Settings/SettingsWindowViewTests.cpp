@@ -17,6 +17,8 @@
 #include <limits>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
@@ -280,6 +282,67 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
   EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
 }
 
+// Preset files that cannot be read, a file that cannot be read at all and a named preset whose
+// stored bytes are damaged each say why in the bar and change nothing: not the settings, not the
+// active preset, not the named presets.
+TEST_F(SettingsWindowViewTest, UnreadablePresetsSayWhyAndChangeNothing) {
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  const QString exported = QString::fromStdString((folder.path() / "Whole.orvinbus").string());
+  bar().exportToFile(exported);
+  QFile whole(exported);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  ASSERT_GT(bytes.size(), 20);
+  const ImportDefaults before = model->store().store().importDefaults();
+  const std::size_t exportCount = model->store().store().exportCategories().size();
+
+  const struct {
+    const char* name;
+    QByteArray contents;
+  } files[] = {{"Truncated.orvinbus", bytes.left(bytes.size() / 2)},
+               {"Binary.orvinbus", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
+               {"Empty.orvinbus", QByteArray()}};
+  const auto expectNothingChanged = [&](const std::string& what) {
+    EXPECT_TRUE(bar().messageIsFailure()) << what;
+    EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: ")) << what << ": " << bar().message().toStdString();
+    EXPECT_EQ(model->store().store().importDefaults(), before) << what;
+    EXPECT_EQ(model->store().store().exportCategories().size(), exportCount) << what;
+    EXPECT_EQ(bar().label(), "Mix Stems") << what;
+  };
+  for (const auto& file : files) {
+    const QString path = QString::fromStdString((folder.path() / file.name).string());
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.contents);
+    out.close();
+    bar().importFromFile(path);
+    expectNothingChanged(file.name);
+  }
+  // A read that fails: no such file, and a folder.
+  bar().importFromFile(QString::fromStdString((folder.path() / "Gone.orvinbus").string()));
+  expectNothingChanged("a missing file");
+  bar().importFromFile(QString::fromStdString(folder.path().string()));
+  expectNothingChanged("a folder");
+
+  // A named preset whose bytes are damaged, as the next window reads the library.
+  const std::optional<platform::Data> stored = suite.data(PanelPresetLibrary::kLibraryKey);
+  ASSERT_TRUE(stored);
+  nlohmann::json library = nlohmann::json::parse(stored->begin(), stored->end());
+  library.push_back({{"name", "Broken"}, {"data", "bm90IGEgcHJlc2V0"}});  // "not a preset"
+  const std::string text = library.dump();
+  suite.set(PanelPresetLibrary::kLibraryKey, platform::Value(platform::Data(text.begin(), text.end())));
+  SettingsWindowModel next({.settings = settings, .suite = suite, .clock = clock,
+                            .factoryDefaults = [] { return ImportDefaults{}; }, .onDone = [] {}});
+  next.open();
+  EXPECT_EQ(next.presetBar().presetNames(), (QStringList{"Mix Stems", "Broken"}));
+  next.presetBar().loadNamed("Broken");
+  EXPECT_TRUE(next.presetBar().messageIsFailure());
+  EXPECT_TRUE(next.presetBar().message().startsWith("Couldn’t load the preset: ")) << next.presetBar().message().toStdString();
+  EXPECT_EQ(next.store().store().importDefaults(), before);
+  EXPECT_EQ(next.presetBar().activeName(), "Mix Stems");
+  EXPECT_EQ(next.presetBar().presetNames(), (QStringList{"Mix Stems", "Broken"})) << "the damaged preset is kept";
+}
+
 // An address that is no web address keeps its card through "Try again"; the feature-request form
 // names itself when it fails; new windows reach the browser only as https addresses.
 TEST_F(SettingsWindowViewTest, HostedFormsShowTheirCardAndOpenOnlyHttpsWindows) {
@@ -322,8 +385,23 @@ TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnp
   click(item("sidebarRow_visualizer"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
   QQuickItem* output = item("previewOutput");
-  const auto entries = [&] { return output->property("model").toStringList(); };
-  const auto shown = [&] { return output->property("displayText").toString(); };
+  const auto entries = [&] { return output->property("labels").toStringList(); };
+  const auto shown = [&] { return output->property("shownText").toString(); };
+  // Opens the pop-up's menu and triggers the entry, as a click on it does, then closes the menu.
+  const auto pick = [&](const QString& entry) {
+    click(output);
+    QObject* menu = output->findChild<QObject*>("popUpMenu");
+    ASSERT_NE(menu, nullptr);
+    const QString name = "popUpItem:" + entry;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool() && item(name) != nullptr; }, kWait))
+        << name.toStdString();
+    QMetaObject::invokeMethod(item(name), "triggered");
+    QMetaObject::invokeMethod(menu, "close");
+  };
+  // With nothing stored the pane's pop-ups read their defaults.
+  for (const auto& [name, label] : {std::pair{"timelineDetail", "Detailed"}, {"gridMode", "BPM"}, {"gridSpacing", "0.25 s"}}) {
+    EXPECT_EQ(item(name)->property("shownText").toString(), label) << name;
+  }
   EXPECT_EQ(entries(), (QStringList{"System Default", "No Output"}));
   EXPECT_EQ(shown(), "System Default");
 
@@ -331,7 +409,7 @@ TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnp
                                               .transport = platform::AudioDeviceTransport::usb};
   devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice(), interface}, .systemDefaultUid = "null"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return entries().size() == 3; }, kWait));
-  QMetaObject::invokeMethod(output, "activated", Q_ARG(int, 2));
+  pick("USB Interface");
   EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "alsa:usb-interface");
   EXPECT_EQ(shown(), "USB Interface");
 
@@ -345,7 +423,7 @@ TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnp
                     .systemDefaultUid = "null"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == "USB Interface"; }, kWait)) << shown().toStdString();
 
-  QMetaObject::invokeMethod(output, "activated", Q_ARG(int, 0));
+  pick("System Default");
   EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "");
   EXPECT_EQ(entries().size(), 3);
 }
@@ -388,6 +466,7 @@ TEST_F(ShortcutsPaneViewTest, AnEditorRowRecordsTheNextChordAndEscapeOnlyEndsThe
   const auto overrides = EditorKeyBindingsSetting(suite).overrides();
   ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
   EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌥⇧⌘K");
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).character(), "k") << "stored unshifted";
   EXPECT_TRUE(item("resetAllEditorShortcuts")->isVisible());
 }
 
@@ -411,6 +490,41 @@ TEST_F(ShortcutsPaneViewTest, APrintRowRefusesAChordWithoutCommandOptionOrContro
   EXPECT_EQ(shortcuts().globalRows()[1].toMap().value("message").toString(), "⌥⌘C is already used by “Print selection (solo)”.");
   QTest::keyClick(&window, Qt::Key_Delete);
   EXPECT_EQ(cap("globalCap_muteSelection"), "None");
+}
+
+// Stored shortcuts that cannot be read show the defaults; the first change keeps the stored text
+// aside, as it was, so a damaged or hand-edited text is never lost to it.
+TEST_F(ShortcutsPaneViewTest, UnreadableStoredShortcutsShowTheDefaultsAndTheFirstChangeKeepsThemAside) {
+  const std::string global = R"({"soloSelection":{"keyCode":8,"normalizedModifiers":2304},"fullMix":{"keyCode":"F"}})";
+  const std::string editor = R"({"zoomIn": {"character": )";
+  suite.set(PrintShortcutBindings::kDefaultsKey, platform::Value(global));
+  suite.set(EditorKeyBindingsSetting::kDefaultsKey, platform::Value(editor));
+  EXPECT_EQ(shortcuts().globalRows()[3].toMap().value("cap").toString(), "⌃⌥F") << "the malformed member's default";
+  EXPECT_FALSE(shortcuts().hasEditorOverrides());
+
+  const auto keptAside = [&](std::string_view key) {
+    std::vector<std::string> texts;
+    for (const platform::Value& value : suite.array(key).value_or(platform::Array{})) {
+      texts.push_back(value.stringIf() ? *value.stringIf() : "(not text)");
+    }
+    return texts;
+  };
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_EQ(cap("globalCap_soloSelection"), "⌥⌘C");
+  EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey), std::vector<std::string>{global});
+
+  clickCap("editorCap_zoomIn");
+  QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  EXPECT_EQ(keptAside(EditorKeyBindingsSetting::kUnreadableKey), std::vector<std::string>{editor});
+
+  // What is stored now reads whole: a further change keeps nothing more aside.
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘H"; }, kWait));
+  EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey).size(), 1u);
 }
 
 }  // namespace
