@@ -140,6 +140,7 @@ Item {
                         spacing: 10
                         Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
                         InlineWarningLabel {
+                            objectName: "selectionReadFailure"
                             x: 15; width: parent.width - 15
                             theme: settings.theme
                             visible: settings.viewModel && settings.viewModel.didTimelineSelectionReadFail
@@ -284,6 +285,7 @@ Item {
                             text: "Reading this session’s tracks…"
                         }
                         InlineWarningLabel {
+                            objectName: "anchorWarning"
                             x: 15; width: parent.width - 15
                             theme: settings.theme
                             visible: parent.anchors_.length === 0 && !parent.loading
