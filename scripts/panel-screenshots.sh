@@ -96,11 +96,12 @@ trust_installed_helper() {
 # take_shot <name> <setup: untrusted|trusted|helperless> <steps...>; SHOT_SIZE (default 342x765)
 # sizes the panel; SHOT_ENV adds "NAME=value" words to the host's environment; SHOT_ALONGSIDE names
 # a function run in the background while the host runs (it changes what the workstation shows
-# mid-shot). Prints what it found and fails when a shot differs or is missing.
+# mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed. Prints what
+# it found and fails when a shot differs or is missing.
 take_shot() {
   local name=$1 setup=$2 status=0
   shift 2
-  local home="$work/$name" use_bundle=$bundle
+  local home="$work/$name" use_bundle=${SHOT_BUNDLE:-$bundle}
   mkdir -p "$home"/{config,data,cache,runtime}
   chmod 700 "$home/runtime"
   local steps=()
@@ -286,14 +287,27 @@ for name, pitch in [("Kick", 55), ("Snare", 180), ("Bass", 82.4), ("Lead Vocal",
         out.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * pitch * k / 48000)))
                                  for k in range(48000 * 2)))
 PY
-# session_standin <shot name> [none]: starts the stand-in for that shot, with "Song" open unless
-# "none" is given; prints its port.
+# session_standin <shot name> [none|tracks]: starts the stand-in for that shot, with "Song" open
+# unless "none" is given ("tracks": a song with a folder, an audio and an aux track); prints its
+# port.
 session_standin() {
   local port session=()
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
   mkdir -p "$work/$1/runtime" "$work/$1-session"
   chmod 700 "$work/$1/runtime"
   [ "${2:-}" = none ] || session=(--session "$work/$1-session/Song")
+  if [ "${2:-}" = tracks ]; then
+    mkdir -p "$work/$1-session/Song/Audio Files" "$work/$1-session/Song/Bounced Files"
+    python3 - "$work/$1-session/Song/Song.ptx" <<'PY'
+import json, sys
+tracks = [("Band", "TT_BasicFolder", ""), ("Click", "TT_Audio", ""), ("Guide Vox", "TT_Audio", "Band"),
+          ("FX Return", "TT_Aux", "")]
+json.dump({"format": "standin-session-1", "sampleRate": 48000, "bitDepth": "Bit24",
+           "tracks": [{"id": f"00000000-0000-4000-8000-00000000000{n}", "name": name, "type": kind,
+                       "format": "TF_Stereo", "parent": parent}
+                      for n, (name, kind, parent) in enumerate(tracks, 1)]}, open(sys.argv[1], "w"))
+PY
+  fi
   XDG_RUNTIME_DIR="$work/$1/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
     "${session[@]}" >"$work/$1-standin.log" 2>&1 &
   echo $! >>"$work/session-standins.pids"
@@ -311,6 +325,23 @@ SHOT_ENV="PTSL_PORT=$(session_standin import-confirmation) $stems_home" shot imp
 # Without a session open, the destination asks for one and "Import" waits, saying why.
 SHOT_ENV="PTSL_PORT=$(session_standin import-no-session none) $stems_home" shot import-no-session trusted \
   "${import_steps[@]}"
+# Neither a session nor a template (this copy of the bundle ships none, so the settings hold none):
+# the step asks to open a session.
+templateless="$work/templateless/Orvin Panel.aaxplugin"
+mkdir -p "$work/templateless"
+cp -r "$bundle" "$templateless"
+rm -rf "$templateless/Contents/Resources/DefaultTemplate"
+SHOT_BUNDLE=$templateless SHOT_ENV="PTSL_PORT=$(session_standin import-open-session none) $stems_home" \
+  shot import-open-session trusted "${import_steps[@]}" "wait-for:dialogButton:Open Pro Tools" wait:500
+# The window narrower than the side-by-side layout needs: the same step stacked.
+SHOT_ENV="PTSL_PORT=$(session_standin import-settings-stacked) $stems_home ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH=900" \
+  shot import-settings-stacked trusted "${import_steps[@]}"
+# "Below a Track" chosen in the placement card, its track list (the session's tracks, read from the
+# workstation) open.
+SHOT_ENV="PTSL_PORT=$(session_standin import-below-a-track tracks) $stems_home" shot import-below-a-track trusted \
+  "${import_steps[@]}" click:placeTracksPickerButton "wait-for:popUpItem:Below a Track" wait:500 \
+  "click:popUpItem:Below a Track" wait-for:anchorPicker wait:500 click:anchorPickerButton \
+  "wait-for:popUpItem:FX Return  –  Aux" wait:800
 
 status=0
 report_shots || status=1

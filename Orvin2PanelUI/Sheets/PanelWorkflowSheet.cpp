@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
 
+#include <QtGlobal>
+
 #include <utility>
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
@@ -19,6 +21,13 @@ void run(const std::function<void()>& action) {
   if (action) action();
 }
 
+// The width the screenshot harness asks for, else the window's own.
+int windowWidth() {
+  bool read = false;
+  const int asked = qEnvironmentVariableIntValue(PanelWorkflowSheet::kScreenshotWidthVariable, &read);
+  return read && asked >= 600 && asked <= PanelWorkflowSheet::kWidth ? asked : PanelWorkflowSheet::kWidth;
+}
+
 }  // namespace
 
 PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services services,
@@ -27,7 +36,8 @@ PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services ser
       navigation_(navigation),
       services_(std::move(services)),
       onHome_(std::move(onHome)),
-      layoutWidth_(new PanelLayoutWidth(this)) {
+      layoutWidth_(new PanelLayoutWidth(this)),
+      width_(windowWidth()) {
   connect(&navigation_, &PanelNavigation::isPresentingSettingsChanged, this,
           &PanelWorkflowSheet::showsSettingsChanged);
   connect(&navigation_, &PanelNavigation::currentStateChanged, this, &PanelWorkflowSheet::titleChanged);

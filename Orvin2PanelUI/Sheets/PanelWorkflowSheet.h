@@ -11,6 +11,10 @@
 // otherwise a first Escape in the editor clears its time selection and the next asks to leave. While
 // the sign-in request covers the workspace, Escape goes to the account gate instead.
 //
+// The window is always 1280 wide, so the workspace never takes its stacked layouts there; for their
+// screenshots the harness sets kScreenshotWidthVariable to a width from 600 to 1280, which the window
+// then takes instead (any other value, or none, leaves 1280).
+//
 // One per presentation of the workspace, over the panel graph's navigation. Its collaborators are
 // slots that may be empty while the model behind them is not built yet: an empty question answers
 // no, an empty action does nothing, an empty track count is 0. GUI thread only.
@@ -53,6 +57,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
  public:
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 760;
+  static constexpr const char* kScreenshotWidthVariable = "ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH";
   static constexpr const char* kLeaveMessage = "Your Pro Tools session isn't touched.";
 
   struct Services {
@@ -82,7 +87,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
 
   // The workspace's name: "Import Audio" or "Organize Session".
   QString title() const;
-  int width() const { return kWidth; }
+  int width() const { return width_; }
   int height() const { return kHeight; }
   PanelLayoutWidth& layoutWidth() const { return *layoutWidth_; }
   // The settings are requested while the workflow is up: this window presents them.
@@ -132,6 +137,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Services services_;
   std::function<void()> onHome_;
   PanelLayoutWidth* layoutWidth_;
+  int width_ = kWidth;
   bool isAskingHome_ = false;
   int leaveItemCount_ = 0;
 };

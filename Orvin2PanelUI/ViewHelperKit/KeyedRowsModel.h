@@ -8,12 +8,14 @@
 #include <QList>
 
 #include <algorithm>
+#include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace orvin2 {
 
-// `Row` has an `id` comparable with ==. GUI thread only, as every model.
+// `Row` has an `id` comparable with == and <. GUI thread only, as every model.
 template <class Row>
 class KeyedRowsModel : public QAbstractListModel {
  public:
@@ -34,10 +36,12 @@ class KeyedRowsModel : public QAbstractListModel {
   template <class ChangedRoles>
   bool applyKeyed(std::vector<Row> next, ChangedRoles changedRoles) {
     const int countBefore = count();
+    // The ids that stay, looked up once per row rather than by a walk of `next` for each.
+    std::set<std::decay_t<decltype(std::declval<const Row&>().id)>> staying;
+    for (const Row& row : next) staying.insert(row.id);
     // Removals first, from the end, so the rows still to look at keep their places.
     for (int i = count() - 1; i >= 0; --i) {
-      const auto& id = rows_[static_cast<std::size_t>(i)].id;
-      if (std::any_of(next.begin(), next.end(), [&](const Row& row) { return row.id == id; })) continue;
+      if (staying.count(rows_[static_cast<std::size_t>(i)].id) != 0) continue;
       beginRemoveRows(QModelIndex(), i, i);
       rows_.erase(rows_.begin() + i);
       endRemoveRows();

@@ -3,7 +3,8 @@ import Orvin2.Panel
 
 // A labelled choice row: the title on the left (it gives up width first) and a PanelPopUp on the
 // right choosing one of `items`. In the regular width class the pop-up keeps its ideal width; in
-// the compact and narrow ones it may shrink, up to 240 wide.
+// the compact and narrow ones it may shrink, up to 240 wide. The pop-up's button is named after the
+// row ("<objectName>Button"), for the scripted clicks that open it.
 Item {
     id: row
     property QtObject theme
@@ -29,6 +30,7 @@ Item {
     }
     PanelPopUp {
         id: popUp
+        objectName: row.objectName.length > 0 ? row.objectName + "Button" : ""
         theme: row.theme
         title: row.title
         items: row.items

@@ -29,13 +29,18 @@ Item {
     // The row to bring back into view when the layout flips.
     property string rowToRestore
 
+    // Made and given its inputs: only a later change of the width class is a flip of the layout.
+    property bool completed: false
     function appearIfShown() { if (screen && visible) screen.appear() }
-    Component.onCompleted: appearIfShown()
+    Component.onCompleted: {
+        completed = true
+        appearIfShown()
+    }
     onScreenChanged: appearIfShown()
     Component.onDestruction: if (screen) screen.disappear()
     onVisibleChanged: visible ? appearIfShown() : (screen ? screen.disappear() : undefined)
     onSideBySideChanged: {
-        if (!screen) return
+        if (!screen || !completed) return
         rowToRestore = screen.rowToKeepInView()
         // The new layout's items exist on the next turn: bring back the focus and the row then.
         Qt.callLater(settings.restoreAfterFlip)
@@ -58,7 +63,10 @@ Item {
         }
         const list = settings.sideBySide ? routeTracksCard : stackedColumns
         const index = settings.screen && settings.rowToRestore.length > 0 ? settings.screen.rowIndex(settings.rowToRestore) : -1
-        if (index >= 0) list.positionViewAtIndex(index, ListView.Beginning)
+        if (index >= 0) {
+            list.keepsTop = false
+            list.positionViewAtIndex(index, ListView.Beginning)
+        }
     }
 
     // ---- The "Import Session Data" column --------------------------------------------------
@@ -140,6 +148,7 @@ Item {
                         spacing: 10
                         Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
                         InlineWarningLabel {
+                            objectName: "selectionReadFailure"
                             x: 15; width: parent.width - 15
                             theme: settings.theme
                             visible: settings.viewModel && settings.viewModel.didTimelineSelectionReadFail
@@ -284,6 +293,7 @@ Item {
                             text: "Reading this session’s tracks…"
                         }
                         InlineWarningLabel {
+                            objectName: "anchorWarning"
                             x: 15; width: parent.width - 15
                             theme: settings.theme
                             visible: parent.anchors_.length === 0 && !parent.loading
@@ -413,9 +423,13 @@ Item {
     Component {
         id: routeTracksListHeader
         Column {
+            id: listHeader
             objectName: "routeTracksList"
             width: parent ? parent.width : (ListView.view ? ListView.view.width : 0)
             spacing: 8
+            // As the list's own header, it grows without pushing its top out of sight (see keepsTop).
+            readonly property var list: ListView.view
+            onHeightChanged: if (list && list.keepsTop) Qt.callLater(() => { if (list) list.positionViewAtBeginning() })
             Column {
                 width: parent.width
                 spacing: 2
@@ -562,6 +576,10 @@ Item {
                 height: parent.height - rightHeader.height - 18
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // Until the user scrolls it, the list stays at its top while its header grows (the
+                // route notices come once the routes are read, and would push the header up).
+                property bool keepsTop: true
+                onMovementStarted: keepsTop = false
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 model: settings.sideBySide && settings.screen ? settings.screen.rows : null
                 header: routeTracksListHeader
@@ -578,11 +596,24 @@ Item {
         visible: !settings.sideBySide
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        // As the side-by-side list's: at its top while the header grows, until the user scrolls it.
+        property bool keepsTop: true
+        onMovementStarted: keepsTop = false
+        // In the margin beside the list, so that it covers none of the cards.
+        ScrollBar.vertical: ScrollBar {
+            parent: settings
+            anchors.top: stackedColumns.top
+            anchors.bottom: stackedColumns.bottom
+            anchors.left: stackedColumns.right
+            anchors.leftMargin: 2
+            visible: stackedColumns.visible
+            policy: ScrollBar.AlwaysOn
+        }
         model: !settings.sideBySide && settings.screen ? settings.screen.rows : null
         header: Column {
             width: stackedColumns.width
             spacing: 18
+            onHeightChanged: if (stackedColumns.keepsTop) Qt.callLater(() => stackedColumns.positionViewAtBeginning())
             Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: importSessionData }
             Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksHeader }
             Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksListHeader }

@@ -1,16 +1,18 @@
 // The import screen's routing list with 1,000 editor tracks: one route picked on one row (the model's
-// change and the rows recomputed and handed to the list, which updates that row alone), and the
-// session settings step's first frame with those rows laid out, drawn by the software Qt Quick
-// backend on the offscreen platform.
+// change and the rows recomputed and handed to the list, which updates that row alone), the
+// session settings step's first frame with those rows laid out, and the list scrolled a screen at a
+// time, each frame drawn by the software Qt Quick backend on the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -89,5 +91,54 @@ ProToolsImportSessionView { width: 1280; height: 700; layoutWidth: "regular" }
   }
 }
 BENCHMARK(BM_RoutingListFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The rows' delegates alive under `item`.
+int rowsAlive(QQuickItem* item) {
+  int count = item->objectName().startsWith(QStringLiteral("routingRow:")) ? 1 : 0;
+  for (QQuickItem* child : item->childItems()) count += rowsAlive(child);
+  return count;
+}
+
+void BM_RoutingListScrollOneScreen(benchmark::State& state) {
+  benchsupport::panelBenchApplication();
+  RoutingRig rig;
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData(R"(
+import QtQuick
+import Orvin2.Panel
+ProToolsImportSessionView { width: 1280; height: 700; layoutWidth: "regular" }
+)", QUrl());
+  std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
+  if (view == nullptr) {
+    state.SkipWithError("the session settings step did not load");
+    return;
+  }
+  view->setProperty("screen", QVariant::fromValue<QObject*>(rig.screen.get()));
+  QQuickWindow window;
+  window.resize(1280, 700);
+  view->setParentItem(window.contentItem());
+  window.show();
+  window.grabWindow();
+  auto* list = view->findChild<QQuickItem*>(QStringLiteral("routeTracksCard"));
+  if (list == nullptr) {
+    state.SkipWithError("no routing list");
+    return;
+  }
+  const double range = list->property("contentHeight").toDouble() - list->height();
+  double y = 0;
+  int mostRows = 0;
+  for (auto _ : state) {
+    y += list->height();
+    if (y > range) y = 0;
+    list->setProperty("contentY", y);
+    const QImage frame = window.grabWindow();
+    benchmark::DoNotOptimize(frame.constBits());
+    mostRows = std::max(mostRows, rowsAlive(list));
+  }
+  state.counters["tracks"] = static_cast<double>(rig.tracks.size());
+  state.counters["rowsAlive"] = mostRows;
+}
+BENCHMARK(BM_RoutingListScrollOneScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ImportConversion.h"
+#include "Orvin2Shared/ProTools/ImportConversion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupImport.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateSwaps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTopAnchorTrack.h"

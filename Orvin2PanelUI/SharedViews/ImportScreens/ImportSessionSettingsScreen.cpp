@@ -4,13 +4,16 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
 #include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/ImportRoutingRowsModel.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/RoutingListTexts.h"
 #include "Orvin2PanelUI/SharedViews/ImportScreens/SessionSettingsNotices.h"
+#include "Orvin2Shared/ProTools/ImportConversion.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 
 namespace orvin2 {
@@ -26,26 +29,21 @@ SessionSettingsNotices::Operation operationOf(ImportAudioMode mode) {
   return SessionSettingsNotices::Operation::default_;
 }
 
-// The sample rates of the editor's files that differ from the session's: each distinct file once, at
-// its first clip; none when every file has the session's rate.
-std::optional<SessionSettingsNotices::RateFacts> rateMismatch(const std::vector<orvin::editor::Track>& tracks,
-                                                             std::int64_t sessionRate, ImportAudioMode mode) {
+// The format of each file loaded in the editor, each distinct file once at its first clip: its clip's
+// rate counted as the notice counts it, with the session's bit depth, since only rates can differ
+// here.
+using LoadedFormats = std::vector<std::optional<ImportConversion::AudioFormat>>;
+LoadedFormats loadedFileFormats(const std::vector<orvin::editor::Track>& tracks, std::int64_t bitDepth) {
   std::set<std::filesystem::path> seen;
-  std::set<std::int64_t> divergent;
-  std::int64_t divergentFiles = 0;
+  LoadedFormats formats;
   for (const auto& track : tracks) {
     for (const auto& clip : track.clips) {
       if (!seen.insert(clip.sourceURL).second) continue;
       const double rate = clip.model ? clip.model->sampleRate() : 0;
-      const std::int64_t counted = SessionSettingsNotices::countedSampleRate(rate);
-      if (counted == sessionRate) continue;
-      divergent.insert(counted);
-      ++divergentFiles;
+      formats.emplace_back(ImportConversion::AudioFormat{SessionSettingsNotices::countedSampleRate(rate), bitDepth});
     }
   }
-  if (divergentFiles == 0) return std::nullopt;
-  return SessionSettingsNotices::RateFacts{sessionRate, {divergent.begin(), divergent.end()}, divergentFiles,
-                                           operationOf(mode)};
+  return formats;
 }
 
 QVariant routeVariant(const std::optional<RouteOutput>& route) {
@@ -376,7 +374,9 @@ QString ImportSessionSettingsScreen::sessionName() const {
 QVariantMap ImportSessionSettingsScreen::sampleRateNotice() const {
   const auto session = currentSession();
   if (!session) return {};
-  const auto mismatch = rateMismatch(tracks(), session->sampleRate, model_.importAudioMode());
+  const ImportConversion::AudioFormat format{session->sampleRate, session->bitDepth};
+  const auto mismatch = ImportConversion::mismatch(loadedFileFormats(tracks(), format.bitDepth), format,
+                                                   operationOf(model_.importAudioMode()));
   if (!mismatch) return {};
   const bool warns = SessionSettingsNotices::warnsOf(*mismatch);
   const std::string text =

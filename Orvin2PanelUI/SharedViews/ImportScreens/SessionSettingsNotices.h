@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
+#include "Orvin2Shared/ProTools/ImportConversion.h"
 #include "VardaProToolsKit/Messaging/Import/Enums/PTSLAudioOperation.h"
 
 namespace orvin2 {
@@ -21,14 +22,9 @@ namespace orvin2 {
 struct SessionSettingsNotices {
   using Operation = varda::protools::PTSLAudioOperation;
 
-  // What the sample-rate notice says: files at other rates than the session's.
-  struct RateFacts {
-    std::int64_t sessionSampleRate = 0;
-    // Distinct rates (Hz) of the differing files, ascending.
-    std::vector<std::int64_t> divergentRates;
-    std::int64_t divergentFileCount = 0;
-    Operation operation = Operation::default_;
-  };
+  // What the sample-rate notice says: files at other rates than the session's, found by the rule the
+  // helper's import applies.
+  using RateFacts = ImportConversion::FormatMismatch;
 
   static constexpr std::string_view kUnmatchedCategoriesLabel = "No Import category for:";
 

@@ -81,6 +81,21 @@ TEST_F(PanelWorkflowSheetTest, IsTheWorkspaceWindowsSize) {
   EXPECT_EQ(sheet.height(), 760);
 }
 
+// The screenshots' narrower window, and only a width it can take.
+TEST_F(PanelWorkflowSheetTest, TakesTheScreenshotsWidthWhenItFits) {
+  const struct {
+    const char* asked;
+    int width;
+  } cases[] = {{"900", 900}, {"600", 600}, {"599", 1280}, {"1300", 1280}, {"wide", 1280}, {"", 1280}};
+  for (const auto& c : cases) {
+    qputenv(PanelWorkflowSheet::kScreenshotWidthVariable, c.asked);
+    PanelWorkflowSheet narrowed(navigation, services(), [] {});
+    EXPECT_EQ(narrowed.width(), c.width) << c.asked;
+    EXPECT_EQ(narrowed.height(), 760);
+  }
+  qunsetenv(PanelWorkflowSheet::kScreenshotWidthVariable);
+}
+
 TEST_F(PanelWorkflowSheetTest, EscapeInTheEditorClearsTheSelectionThenAsksToLeaveWithTheTrackCount) {
   state.timeSelection = true;
   state.tracks = 3;

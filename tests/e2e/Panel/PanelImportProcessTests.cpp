@@ -1,15 +1,20 @@
 // The import workspace as a person runs it: the plug-in host opens the panel from the assembled
 // plug-in bundle, whose client installs and starts the real helper beside the real stand-in program
 // with the session "Song" open. Stems are picked through Home's drop zone and its own picker, land
-// in the editor, and the workspace's settings step imports them into the session; an organize takes
+// in the editor, and the workspace's settings step imports them into the session: its pickers list
+// the session's markers, tracks and routes, and the tracks land where they were sent. The recent
+// sessions the panel found damaged are read as far as they can be and kept aside. An organize takes
 // the open session in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <thread>
 
+#include "Platform/Coding/BinaryPropertyList.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "nlohmann/json.hpp"
 #include "tests/StandIns/ProTools/WavFiles.h"
@@ -21,11 +26,22 @@ namespace {
 constexpr int kStemRate = 48000;
 constexpr std::int64_t kStemFrames = 2 * kStemRate;
 
+// Two markers two seconds apart, from the session start.
+constexpr std::int64_t kChorusStart = 4 * kStemRate;
+
 class PanelImportProcessTest : public PanelInHostTest {
  protected:
   void SetUp() override {
     PanelInHostTest::SetUp();
-    standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24").save();
+    // The session has a click and an effect return, a verse and a chorus marker, and buses for the
+    // drums and the bass besides the stand-in's own.
+    auto song = standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24");
+    song.tracks.push_back(standin::StandInTrack{.id = "click", .name = "Click"});
+    song.tracks.push_back(standin::StandInTrack{.id = "fx", .name = "FX Return", .type = "TT_Aux", .format = "TF_Stereo"});
+    song.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 1, .name = "Verse", .start = 2 * kStemRate, .end = 2 * kStemRate});
+    song.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 2, .name = "Chorus", .start = kChorusStart, .end = kChorusStart});
+    for (const char* bus : {"Drums Bus", "Bass Bus"}) song.buses.push_back(standin::StandInIOPath{bus, "Stereo", true, "Out 1-2"});
+    song.save();
     startStandIn(base_ / "Song", quickExportSwitches());
     // The picker opens in the home folder, where the user keeps a folder of stems.
     fs::create_directories(base_ / "home" / "Stems");
@@ -34,30 +50,83 @@ class PanelImportProcessTest : public PanelInHostTest {
     }
   }
 
+  // The stand-in's tracks in session order, each as {name, output}.
+  std::vector<std::pair<std::string, std::string>> sessionTracks() {
+    std::vector<std::pair<std::string, std::string>> found;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& track : state["session"]["tracks"]) found.emplace_back(track.value("name", ""), track.value("output", ""));
+    return found;
+  }
+
   // The stand-in's tracks named `names`, each as {name, output}.
   std::vector<std::pair<std::string, std::string>> tracksNamed(const std::vector<std::string>& names) {
     std::vector<std::pair<std::string, std::string>> found;
-    const nlohmann::json state = standIn_->state();
-    for (const auto& track : state["session"]["tracks"]) {
-      const std::string name = track.value("name", "");
-      if (std::find(names.begin(), names.end(), name) != names.end()) found.emplace_back(name, track.value("output", ""));
+    for (auto& track : sessionTracks()) {
+      if (std::find(names.begin(), names.end(), track.first) != names.end()) found.push_back(std::move(track));
     }
     return found;
   }
 
+  // Where each clip on the tracks named `names` starts, by track.
+  std::map<std::string, std::int64_t> clipStarts(const std::vector<std::string>& names) {
+    std::map<std::string, std::int64_t> starts;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& clip : state["session"]["clips"]) {
+      const std::string track = clip.value("track", "");
+      if (std::find(names.begin(), names.end(), track) != names.end()) starts[track] = clip.value("start", std::int64_t{-1});
+    }
+    return starts;
+  }
+
+  fs::path recentsFile() const { return base_ / "data" / "com.varda-co.orvin2" / "recents.orvinbin"; }
+
+  // A recents file one of whose two entries lost its track count: "Earlier Song" reads, the other
+  // does not.
+  std::string writeDamagedRecents() const {
+    const auto entry = [](const char* id, const char* name, const char* url) {
+      platform::Dictionary values;
+      values.set("id", platform::Value(id));
+      values.set("name", platform::Value(name));
+      values.set("path", platform::Value(platform::Dictionary{{"relative", platform::Value(url)}}));
+      values.set("operation", platform::Value(platform::Dictionary{{"import", platform::Value(platform::Dictionary{})}}));
+      values.set("tracksCount", platform::Value(std::uint64_t{4}));
+      values.set("openedAt", platform::Value(platform::Date{780000000}));
+      return values;
+    };
+    platform::Dictionary damaged = entry("6F1C2B8E-3D4A-4E5F-9A0B-1C2D3E4F5A6B", "Lost Song", "file:///Sessions/Lost/Lost.ptx");
+    damaged.erase("tracksCount");
+    const platform::Data bytes = platform::BinaryPropertyList::encode(platform::Value(platform::Array{
+        platform::Value(entry("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D", "Earlier Song", "file:///Sessions/Earlier/Earlier.ptx")),
+        platform::Value(std::move(damaged))}));
+    fs::create_directories(recentsFile().parent_path());
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(recentsFile(), std::ios::binary) << text;
+    return text;
+  }
 };
 
-TEST_F(PanelImportProcessTest, DroppedStemsAreImportedIntoTheOpenSessionOnTheirPrefilledRoutes) {
+TEST_F(PanelImportProcessTest, TheSettingsPickersListTheSessionAndTheStemsLandWhereTheyWereSent) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const std::string damagedRecents = writeDamagedRecents();
   setVariable("HOME", (base_ / "home").string());
   const testsupport::PluginHostRun run = open(
       {"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
-       "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView",
-       "wait:3000", "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
+       "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:3000",
+       // At the chorus marker, read from the session.
+       "click:importAtPickerButton", "wait-for:popUpItem:Marker", "wait:500", "click:popUpItem:Marker",
+       "wait-for:markerPicker", "wait:500", "click:markerPickerButton", "wait-for:popUpItem:1 · Verse", "wait:500",
+       "click:popUpItem:2 · Chorus", "wait:500",
+       // Below the click, among the session's tracks.
+       "click:placeTracksPickerButton", "wait-for:popUpItem:Below a Track", "wait:500", "click:popUpItem:Below a Track",
+       "wait-for:anchorPicker", "wait:500", "click:anchorPickerButton", "wait-for:popUpItem:FX Return  –  Aux", "wait:500",
+       "click:popUpItem:Click", "wait:500",
+       // One row sent to the session's own second bus, picked from the route list.
+       "click:routeButton", "wait-for:line:option:bus:Drums Bus Active.", "wait:500", "click:line:option:bus:Bus 1-2 Active.",
+       "wait:500",
+       "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
        "wait:15000"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProToolsImportSessionView: done"));
-  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done")) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
 
   // The helper imports the three stems as tracks of their own names.
   const auto imported = [&] { return tracksNamed({"Kick", "Snare", "Bass"}); };
@@ -67,12 +136,33 @@ TEST_F(PanelImportProcessTest, DroppedStemsAreImportedIntoTheOpenSessionOnTheirP
   }
   const auto tracks = imported();
   ASSERT_EQ(tracks.size(), 3u) << helperLog() << run.errors;
-  // The categories' buses are not in this session: each track goes to the output the settings step
-  // put in their place.
-  for (const auto& [name, output] : tracks) EXPECT_EQ(output, "Out 1-2") << name;
-  // The run records the session among the recent ones.
-  const std::string recents = readFile(base_ / "data" / "com.varda-co.orvin2" / "recents.orvinbin");
+  // Each track is on its category's bus, which this session has, but for the one sent to "Bus 1-2".
+  const std::map<std::string, std::string> categoryBus{{"Kick", "Drums Bus"}, {"Snare", "Drums Bus"}, {"Bass", "Bass Bus"}};
+  int picked = 0;
+  for (const auto& [name, output] : tracks) {
+    if (output == "Bus 1-2") {
+      ++picked;
+    } else {
+      EXPECT_EQ(output, categoryBus.at(name)) << name;
+    }
+  }
+  EXPECT_EQ(picked, 1) << helperLog();
+  // Placed below the click, before the effect return; at the chorus.
+  const auto order = sessionTracks();
+  ASSERT_GE(order.size(), 5u);
+  EXPECT_EQ(order[0].first, "Click");
+  EXPECT_EQ(order.back().first, "FX Return");
+  const auto starts = clipStarts({"Kick", "Snare", "Bass"});
+  EXPECT_EQ(starts.size(), 3u);
+  for (const auto& [track, start] : starts) EXPECT_EQ(start, kChorusStart) << track;
+
+  // The run records the session among the recent ones, after the entry the damaged file still gave;
+  // the damaged file itself is kept aside as it was.
+  const std::string recents = readFile(recentsFile());
   EXPECT_NE(recents.find("Song"), std::string::npos);
+  EXPECT_NE(recents.find("Earlier Song"), std::string::npos);
+  EXPECT_EQ(recents.find("Lost Song"), std::string::npos);
+  EXPECT_EQ(readFile(recentsFile().string() + ".unreadable"), damagedRecents);
 }
 
 // An organize of the session open in Pro Tools: its tracks (a left and right guitar pair and a kick)

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 const SessionInfo kSong{.name = "Song", .path = "/Sessions/Song/Song.ptx", .sampleRate = 48000, .bitDepth = 24};
 
 // Throws `error` from the connect or the session-info request.
-struct FailureCase {
+struct ProbeFailureCase {
   const char* label;
   bool failsToRegister;
   std::function<void()> fail;
@@ -140,7 +140,7 @@ TEST(PTSLSessionProbeTest, ClassifiesEveryFailureOfTheExchangeAndAlwaysCloses) {
   oneCharacterOff.back() = '!';
   const auto debug = platform::LogLevel::debug;
   const auto notice = platform::LogLevel::notice;
-  const FailureCase cases[] = {
+  const ProbeFailureCase cases[] = {
       {"connection refused", true, [] { throw PTSLError::connectionFailed("gRPC status unavailable (14)"); },
        Kind::proToolsUnreachable, {debug, "session probe: proToolsUnreachable"}},
       {"not connected", true, [] { throw PTSLError::notConnected(); }, Kind::proToolsUnreachable,
@@ -159,7 +159,7 @@ TEST(PTSLSessionProbeTest, ClassifiesEveryFailureOfTheExchangeAndAlwaysCloses) {
       {"not a scripting error", false, [] { throw std::runtime_error("reply is not JSON"); }, Kind::unreadable,
        {notice, "session probe: Pro Tools did not answer — reply is not JSON"}},
   };
-  for (const FailureCase& c : cases) {
+  for (const ProbeFailureCase& c : cases) {
     SCOPED_TRACE(c.label);
     auto client = std::make_shared<::testsupport::FakePTSLClient>();
     if (c.failsToRegister) {

@@ -33,21 +33,27 @@ TEST(SessionSettingsNotices, WritesRatesAsKilohertz) {
 }
 
 TEST(SessionSettingsNotices, SaysWhatPlaysWrongOrWhatIsConverted) {
-  const Notices::RateFacts two{48000, {44100}, 2, Op::copy};
+  const Notices::RateFacts two{
+      .sessionSampleRate = 48000, .divergentRates = {44100}, .divergentFileCount = 2, .operation = Op::copy};
   EXPECT_EQ(Notices::hazardMessage(two),
             "2 files are 44.1 kHz; this session is 48 kHz. Import Audio is set to Copy — Pro Tools will bring them "
             "in as-is and they will play back at the wrong speed and pitch. Switch to Copy & Convert.");
   EXPECT_TRUE(Notices::warnsOf(two));
-  const Notices::RateFacts one{44100, {48000, 96000}, 1, Op::add};
+  const Notices::RateFacts one{
+      .sessionSampleRate = 44100, .divergentRates = {48000, 96000}, .divergentFileCount = 1, .operation = Op::add};
   EXPECT_THAT(Notices::hazardMessage(one),
               testing::StartsWith("1 file is 48 kHz and 96 kHz; this session is 44.1 kHz. Import Audio is set to "
                                   "Add without copying — "));
-  EXPECT_THAT(Notices::hazardMessage({48000, {44100}, 3, Op::default_}), testing::HasSubstr("set to Pro Tools’ default —"));
+  EXPECT_THAT(Notices::hazardMessage(
+                  {.sessionSampleRate = 48000, .divergentRates = {44100}, .divergentFileCount = 3, .operation = Op::default_}),
+              testing::HasSubstr("set to Pro Tools’ default —"));
 
-  const Notices::RateFacts converting{48000, {44100}, 3, Op::convert};
+  const Notices::RateFacts converting{
+      .sessionSampleRate = 48000, .divergentRates = {44100}, .divergentFileCount = 3, .operation = Op::convert};
   EXPECT_FALSE(Notices::warnsOf(converting));
   EXPECT_EQ(Notices::conversionMessage(converting), "3 files will be converted to 48 kHz on import (~1 s per file).");
-  EXPECT_EQ(Notices::conversionMessage({44100, {48000}, 1, Op::convert}),
+  EXPECT_EQ(Notices::conversionMessage(
+                {.sessionSampleRate = 44100, .divergentRates = {48000}, .divergentFileCount = 1, .operation = Op::convert}),
             "1 file will be converted to 44.1 kHz on import (~1 s per file).");
 }
 

@@ -1,12 +1,15 @@
 // The session settings step on its real view in an offscreen window, over the real import model and
 // a screen whose collaborators are fakes: the no-source dialog, the layouts by width class, the
-// destination card (import only), the sample-rate card, the refresh without a session, and a routing
-// row's route pick going to the whole selection.
+// destination card (import only), the sample-rate card, the refresh without a session, a routing
+// row's route pick going to the whole selection, "Below a Track" when Pro Tools cannot be reached,
+// and an empty catalogue from a helper that did not answer, read again by the refresh button.
 #include <gmock/gmock.h>
 
 #include <QSignalSpy>
 
+#include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <optional>
 #include <vector>
 
@@ -18,17 +21,23 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/SharedViews/Import/ImportViewFixture.h"
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
 namespace orvin2 {
 namespace {
 
-// Answers every read at once with a fixed catalogue.
+// Answers every read at once with a fixed catalogue; the first `silentReads` reads get what the
+// helper's route reader gives when the helper does not answer: nothing, with the part named missing.
 class FixedRoutes final : public DAWRouteDiscovery {
  public:
   std::vector<RouteOutput> routes{{"Out 1-2", RouteOutputType::output, std::nullopt},
                                   {"Drum Bus", RouteOutputType::bus, std::nullopt}};
+  std::atomic<int> silentReads = 0;
   std::vector<RouteOutput> discoverRoutes(std::stop_token) override { return routes; }
-  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override { return {routes, {}, {}}; }
+  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override {
+    if (silentReads.fetch_sub(1) > 0) return {{}, {"the session's routes (the helper did not answer in time)"}, {}};
+    return {routes, {}, {}};
+  }
   RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token) override { return {}; }
   RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
 };
@@ -75,6 +84,7 @@ class SessionSettingsViewTest : public ImportViewFixture {
     dependencies.editorTracks = [this] { return tracks; };
     dependencies.editorTempo = [] { return orvin::editor::Tempo(120, orvin::editor::TimeSignature(4, 4)); };
     dependencies.routeDiscovery = routes;
+    dependencies.ptsl = ptsl;
     dependencies.leaveWithoutSource = [this] { ++leaves; };
     dependencies.openProTools = [this] { ++launches; };
     screen = std::make_unique<ImportSessionSettingsScreen>(std::move(dependencies));
@@ -99,6 +109,8 @@ class SessionSettingsViewTest : public ImportViewFixture {
   std::shared_ptr<platform::Defaults> defaults;
   std::unique_ptr<ProToolsImportSessionViewModel> model;
   std::shared_ptr<FixedRoutes> routes = std::make_shared<FixedRoutes>();
+  // Unscripted: every read of the session fails.
+  std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
   std::optional<ImportSessionSettingsScreen::SessionFacts> session;
   std::vector<orvin::editor::Track> tracks;
   ImportDefaults stored;
@@ -207,6 +219,49 @@ TEST_F(SessionSettingsViewTest, TheSpotFieldKeepsTheFocusWhenTheLayoutFlips) {
   QQuickItem* field = item("spotPositionField");
   ASSERT_NE(field, nullptr);
   EXPECT_TRUE(field->hasActiveFocus());  // the new layout's entry has it again
+}
+
+// Pro Tools does not answer: "Below a Track" says the tracks could not be read, and the user can pick
+// another placement.
+TEST_F(SessionSettingsViewTest, BelowATrackSaysSoWhenProToolsCannotBeReached) {
+  ptsl->onConnect([] { throw std::runtime_error("connection refused"); });
+  start(true);
+  waitForRoutes();
+  clickOn(item("placeTracksPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Below a Track"), Qt::NoModifier);
+  for (int turn = 0; turn < 400 && (model->isLoadingPlacementAnchors() || !item("anchorWarning")); ++turn) QTest::qWait(5);
+  settle();
+  EXPECT_EQ(model->placeTracksType(), PlaceTracksType::belowATrack);
+  ASSERT_NE(item("anchorWarning"), nullptr);
+  EXPECT_EQ(item("anchorWarning")->property("message").toString(),
+            "Couldn’t read this session’s tracks from Pro Tools — try again, or pick another placement.");
+  EXPECT_EQ(item("anchorPicker"), nullptr);
+  clickOn(item("placeTracksPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Top of Session"), Qt::NoModifier);
+  EXPECT_EQ(model->placeTracksType(), PlaceTracksType::topOfSession);
+  EXPECT_EQ(item("anchorWarning"), nullptr);
+}
+
+// A helper that does not answer leaves the catalogue empty, and the route picker says so; the
+// refresh button reads it again, and the routes then come.
+TEST_F(SessionSettingsViewTest, ASilentHelpersEmptyRoutesAreReadAgainOnRefresh) {
+  routes->silentReads = 1;
+  start(true);
+  waitForRoutes();
+  EXPECT_TRUE(model->availableRoutes().empty());
+  clickOn(item("routeButton"), Qt::NoModifier);
+  ASSERT_NE(item("line:empty"), nullptr);
+  EXPECT_EQ(item("line:empty")->property("title").toString(), "No routes available");
+  QTest::keyClick(&window, Qt::Key_Escape);
+  settle();
+
+  clickOn(item("refreshRoutesButton"), Qt::NoModifier);
+  for (int turn = 0; turn < 400 && model->availableRoutes().empty(); ++turn) QTest::qWait(5);
+  settle();
+  EXPECT_EQ(model->availableRoutes().size(), 2u);
+  clickOn(item("routeButton"), Qt::NoModifier);
+  EXPECT_EQ(item("line:empty"), nullptr);
+  EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);
 }
 
 }  // namespace

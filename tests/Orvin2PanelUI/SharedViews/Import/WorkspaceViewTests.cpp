@@ -1,7 +1,8 @@
 // The import and organize workspace on its real view in an offscreen window, with a real navigation,
 // a real run over the real import model and fakes for the editor and the session: "Next" goes to
 // the session settings; there, without a session, the button reads "Import", is disabled and the bar
-// says why; organizing says "Organize" and names the missing session.
+// says why; organizing says "Organize" and names the missing session; a selection Pro Tools could not
+// be asked for leaves the placement incomplete.
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/SharedViews/Import/ImportViewFixture.h"
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
 namespace orvin2 {
 namespace {
@@ -63,7 +65,11 @@ class WorkspaceViewTest : public ImportViewFixture {
     runs.model = model.get();
     runs.tracks = [this] { return tracks; };
     runs.screen = [this] { return navigation.currentState(); };
-    runs.currentSession = [] { return std::optional<varda::protools::SessionInfo>(); };
+    runs.currentSession = [this] {
+      std::optional<varda::protools::SessionInfo> session;
+      if (hasSession) session.emplace().name = "Song";
+      return session;
+    };
     runs.loadedAudioTrackNames = [] { return std::vector<std::string>{}; };
     runs.loadedStereoPairs = [] { return std::vector<StereoTrackPair>{}; };
     runs.importDefaults = [] { return ImportDefaults{}; };
@@ -74,8 +80,13 @@ class WorkspaceViewTest : public ImportViewFixture {
 
     ImportSessionSettingsScreen::Dependencies screens{*model};
     screens.importDefaults = [] { return ImportDefaults{}; };
-    screens.currentSession = [] { return std::optional<ImportSessionSettingsScreen::SessionFacts>(); };
+    screens.currentSession = [this] {
+      std::optional<ImportSessionSettingsScreen::SessionFacts> session;
+      if (hasSession) session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
+      return session;
+    };
     screens.editorTracks = [this] { return tracks; };
+    screens.ptsl = ptsl;
     settings = std::make_unique<ImportSessionSettingsScreen>(std::move(screens));
 
     load(kWorkspaceHost, QSize(1280, 700));
@@ -99,6 +110,9 @@ class WorkspaceViewTest : public ImportViewFixture {
   }
 
   testsupport::TemporaryFolder folder{"import-workspace"};
+  bool hasSession = false;
+  // Unscripted: every read of the session fails.
+  std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
   PanelNavigation navigation;
   std::shared_ptr<platform::Defaults> defaults;
   std::unique_ptr<ProToolsImportSessionViewModel> model;
@@ -134,6 +148,31 @@ TEST_F(WorkspaceViewTest, OrganizingWithoutASessionSaysSo) {
   EXPECT_EQ(bar->property("finalActionLabel").toString(), "Organize");
   EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
   EXPECT_EQ(bar->property("statusText").toString(), "No Pro Tools session open.");
+}
+
+// With a session open, "Import" waits only for the placement: a selection Pro Tools could not be asked
+// for is warned of in the card and named in the bar.
+TEST_F(WorkspaceViewTest, AFailedSelectionReadLeavesThePlacementIncomplete) {
+  hasSession = true;
+  start(AppState::import);
+  navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  settle();
+  QQuickItem* bar = item("importBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+  clickOn(item("importAtPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Selection"), Qt::NoModifier);
+  for (int turn = 0; turn < 400 && !model->didTimelineSelectionReadFail(); ++turn) QTest::qWait(5);
+  settle();
+  ASSERT_NE(item("selectionReadFailure"), nullptr);
+  EXPECT_EQ(item("selectionReadFailure")->property("message").toString(),
+            "Couldn't read the Pro Tools selection — open the session you want to import into, or pick another placement.");
+  EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
+  EXPECT_EQ(bar->property("statusText").toString(), "Placement incomplete.");
+
+  clickOn(item("importAtPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Session Start"), Qt::NoModifier);
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
 }
 
 }  // namespace

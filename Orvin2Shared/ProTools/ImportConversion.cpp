@@ -1,4 +1,4 @@
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ImportConversion.h"
+#include "Orvin2Shared/ProTools/ImportConversion.h"
 
 #include <algorithm>
 #include <set>

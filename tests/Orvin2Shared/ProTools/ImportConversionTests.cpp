@@ -1,7 +1,7 @@
 // The conversion decision of an import over real audio files written here with libsndfile: which
 // formats it reads from a header, when Copy & Convert becomes Copy, the sample-rate warning and the
 // log lines of the decision.
-#include "Orvin2PanelDaemon/CoreDAW/ProTools/ImportConversion.h"
+#include "Orvin2Shared/ProTools/ImportConversion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
