@@ -51,13 +51,7 @@ void ScreenshotQueueJobs::queueWaiting(PanelQueue& queue) {
 bool ScreenshotQueueJobs::hold(PanelQueue& queue) {
   if (std::getenv(kVariable) == nullptr) return false;
   using Item = QueueJobItem;
-
-  const QueueJob running = queue.enqueue(importKind(false, {"Kick", "Snare", "Overheads"}), "Drum Stems", "3 tracks");
-  queue.holdStatus(running.id, QueueJobStatus::running(JobProgress{
-                                   0.42, "Importing tracks",
-                                   {Item::make("Kick", Item::State::done), Item::make("Snare", Item::State::running),
-                                    Item::make("Overheads", Item::State::pending)}}));
-
+  // In the order a run leaves them: the jobs it has finished, the one it runs, the one still waiting.
   const QueueJob done = queue.enqueue(exportKind("Film Cue", {"Full Mix"}), "Film Cue", "1 print");
   ExportOutcome printed;
   printed.requestedBounces = 1;
@@ -73,6 +67,12 @@ bool ScreenshotQueueJobs::hold(PanelQueue& queue) {
 
   const QueueJob failed = queue.enqueue(exportKind("Podcast Ep. 12", {"Stems"}), "Podcast Ep. 12", "1 print");
   queue.holdStatus(failed.id, QueueJobStatus::failed("Pro Tools closed the session before the bounce."));
+
+  const QueueJob running = queue.enqueue(importKind(false, {"Kick", "Snare", "Overheads"}), "Drum Stems", "3 tracks");
+  queue.holdStatus(running.id, QueueJobStatus::running(JobProgress{
+                                   0.42, "Importing tracks",
+                                   {Item::make("Kick", Item::State::done), Item::make("Snare", Item::State::running),
+                                    Item::make("Overheads", Item::State::pending)}}));
 
   queue.enqueue(importKind(false, {"Room L", "Room R"}), "Room Mics", "2 tracks");
   return true;

@@ -37,147 +37,165 @@ Item {
         }
     }
 
-    Column {
+    // The gate's fixed frame, centred in the panel: the header and the steps at its top, the waiting
+    // line at its bottom, 23 points in from every edge.
+    Item {
+        id: frame
+        objectName: "gateFrame"
         anchors.centerIn: parent
-        width: Math.min(gate.width, 340) - 46
-        spacing: 20
+        width: Math.min(gate.width, 340)
+        height: 495
 
         Column {
-            id: gateHeader
-            width: parent.width
-            spacing: 12
-            StaggeredEntrance {
-                target: gateHeader
-                index: 0
-                shown: gate.hasAppeared
-                reduceMotion: gate.reduceMotion
-            }
-            Rectangle {
-                width: 47
-                height: 47
-                radius: 10
-                color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
-                PanelIcon {
-                    anchors.centerIn: parent
-                    symbol: "accessibility"
-                    size: 25
-                }
-            }
+            x: 23
+            y: 23
+            width: frame.width - 46
+            spacing: 20
+
             Column {
+                id: gateHeader
                 width: parent.width
-                spacing: 4
-                PanelLabel {
-                    objectName: "gateTitle"
-                    width: parent.width
-                    theme: gate.theme
-                    text: "Allow Accessibility"
-                    font.pixelSize: 26
-                    font.bold: true
+                spacing: 12
+                StaggeredEntrance {
+                    target: gateHeader
+                    index: 0
+                    shown: gate.hasAppeared
+                    reduceMotion: gate.reduceMotion
                 }
-                PanelLabel {
-                    width: parent.width
-                    theme: gate.theme
-                    secondary: true
-                    text: "Orvin drives Pro Tools' interface for you. macOS asks for your permission once."
+                Rectangle {
+                    width: 47
+                    height: 47
+                    radius: 10
+                    color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
+                    PanelIcon {
+                        anchors.centerIn: parent
+                        symbol: "accessibility"
+                        size: 25
+                    }
                 }
-            }
-        }
-        Rectangle {
-            id: stepsCard
-            StaggeredEntrance {
-                target: stepsCard
-                index: 1
-                shown: gate.hasAppeared
-                reduceMotion: gate.reduceMotion
-            }
-            width: parent.width
-            height: card.implicitHeight + 40
-            radius: 20
-            color: "transparent"
-            border.color: gate.theme ? gate.theme.divider : "#1affffff"
-            Column {
-                id: card
-                x: 20
-                y: 20
-                width: parent.width - 40
-                spacing: 17
                 Column {
                     width: parent.width
-                    spacing: 12
-                    Repeater {
-                        model: ["Open System Settings", "Go to Privacy & Security \u2192 Accessibility",
-                                "Turn on " + gate.subject]
-                        Row {
-                            required property int index
-                            required property string modelData
-                            width: card.width
-                            spacing: 10
-                            Rectangle {
-                                width: 20
-                                height: 20
-                                radius: 10
-                                color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
-                                PanelLabel {
-                                    anchors.centerIn: parent
-                                    theme: gate.theme
-                                    secondary: true
-                                    text: index + 1
-                                    font.pixelSize: 11
-                                    font.weight: Font.DemiBold
+                    spacing: 4
+                    PanelLabel {
+                        objectName: "gateTitle"
+                        width: parent.width
+                        theme: gate.theme
+                        text: "Allow Accessibility"
+                        font.pixelSize: 26
+                        font.bold: true
+                    }
+                    PanelLabel {
+                        width: parent.width
+                        theme: gate.theme
+                        secondary: true
+                        text: "Orvin drives Pro Tools' interface for you. macOS asks for your permission once."
+                    }
+                }
+            }
+            Rectangle {
+                id: stepsCard
+                StaggeredEntrance {
+                    target: stepsCard
+                    index: 1
+                    shown: gate.hasAppeared
+                    reduceMotion: gate.reduceMotion
+                }
+                width: parent.width
+                height: card.implicitHeight + 40
+                radius: 20
+                color: "transparent"
+                border.color: gate.theme ? gate.theme.divider : "#1affffff"
+                Column {
+                    id: card
+                    x: 20
+                    y: 20
+                    width: parent.width - 40
+                    spacing: 17
+                    Column {
+                        width: parent.width
+                        spacing: 12
+                        Repeater {
+                            model: ["Open System Settings", "Go to Privacy & Security \u2192 Accessibility",
+                                    "Turn on " + gate.subject]
+                            Row {
+                                required property int index
+                                required property string modelData
+                                width: card.width
+                                spacing: 10
+                                Rectangle {
+                                    width: 20
+                                    height: 20
+                                    radius: 10
+                                    color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
+                                    PanelLabel {
+                                        anchors.centerIn: parent
+                                        theme: gate.theme
+                                        secondary: true
+                                        text: index + 1
+                                        font.pixelSize: 11
+                                        font.weight: Font.DemiBold
+                                    }
                                 }
-                            }
-                            PanelLabel {
-                                width: card.width - 30
-                                topPadding: 1
-                                theme: gate.theme
-                                text: modelData
+                                PanelLabel {
+                                    width: card.width - 30
+                                    topPadding: 1
+                                    theme: gate.theme
+                                    text: modelData
+                                }
                             }
                         }
                     }
-                }
-                OrvinCTAButton {
-                    objectName: "openSystemSettingsButton"
-                    width: parent.width
-                    theme: gate.theme
-                    text: "Open System Settings"
-                    onClicked: if (gate.permissions) gate.permissions.openAccessibilitySettings()
+                    OrvinCTAButton {
+                        objectName: "openSystemSettingsButton"
+                        width: parent.width
+                        theme: gate.theme
+                        text: "Open System Settings"
+                        onClicked: if (gate.permissions) gate.permissions.openAccessibilitySettings()
+                    }
                 }
             }
         }
-        PanelLabel {
-            objectName: "gateUnavailableMessage"
-            visible: gate.unavailableMessage.length > 0
-            width: parent.width
-            theme: gate.theme
-            secondary: true
-            font.pixelSize: 11
-            text: gate.unavailableMessage
-        }
-        Row {
-            id: waitingLine
-            objectName: "waitingLine"
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 8
-            StaggeredEntrance {
-                target: waitingLine
-                index: 2
-                shown: gate.hasAppeared
-                reduceMotion: gate.reduceMotion
-            }
-            PanelSpinner {
-                objectName: "waitingSpinner"
-                width: 14
-                height: 14
-                running: gate.visible
-                color: gate.theme ? gate.theme.secondaryText : "gray"
-                anchors.verticalCenter: parent.verticalCenter
-            }
+        Column {
+            x: 23
+            anchors.bottom: frame.bottom
+            anchors.bottomMargin: 23
+            width: frame.width - 46
+            spacing: 20
             PanelLabel {
-                anchors.verticalCenter: parent.verticalCenter
+                objectName: "gateUnavailableMessage"
+                visible: gate.unavailableMessage.length > 0
+                width: parent.width
                 theme: gate.theme
                 secondary: true
                 font.pixelSize: 11
-                text: "Waiting for permission\u2026"
+                text: gate.unavailableMessage
+            }
+            Row {
+                id: waitingLine
+                objectName: "waitingLine"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                StaggeredEntrance {
+                    target: waitingLine
+                    index: 2
+                    shown: gate.hasAppeared
+                    reduceMotion: gate.reduceMotion
+                }
+                PanelSpinner {
+                    objectName: "waitingSpinner"
+                    width: 14
+                    height: 14
+                    running: gate.visible
+                    color: gate.theme ? gate.theme.secondaryText : "gray"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                PanelLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: gate.theme
+                    secondary: true
+                    font.pixelSize: 11
+                    text: "Waiting for permission\u2026"
+                }
             }
         }
     }

@@ -13,6 +13,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "StandIns/PluginHost/PanelHostWindow.h"
@@ -33,12 +34,12 @@ std::string DescribeContainer(const QQuickItem& container) {
   return "panel " + std::to_string(static_cast<int>(view.width())) + "x" + std::to_string(static_cast<int>(view.height()));
 }
 
-// The first visible item named `name` in `item`'s tree, depth first.
-QQuickItem* FindVisibleItem(QQuickItem* item, const QString& name) {
+// The first visible item named `name` in `item`'s tree (and showing `text`, when given), depth first.
+QQuickItem* FindVisibleItem(QQuickItem* item, const QString& name, const std::optional<QString>& text = std::nullopt) {
   if (item == nullptr || !item->isVisible()) return nullptr;
-  if (item->objectName() == name) return item;
+  if (item->objectName() == name && (!text || item->property("text").toString() == *text)) return item;
   for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = FindVisibleItem(child, name)) return found;
+    if (QQuickItem* found = FindVisibleItem(child, name, text)) return found;
   }
   return nullptr;
 }
@@ -71,6 +72,23 @@ std::string RunStep(const std::string& step, PanelHostWindow& host) {
         },
         kWaitForLimitMilliseconds);
     return shown ? std::string() : "no visible item named " + argument + " came";
+  }
+  if (kind == "wait-for-text") {
+    // "<objectName>=<text>": until a visible item of that name shows exactly that text.
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos || equals == 0) return "a wait-for-text takes <objectName>=<text>";
+    const QString name = QString::fromStdString(argument.substr(0, equals));
+    const QString text = QString::fromStdString(argument.substr(equals + 1));
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          std::vector<QQuickWindow*> windows = host.OtherWindows();
+          windows.insert(windows.begin(), &host.Window());
+          return std::any_of(windows.begin(), windows.end(), [&](QQuickWindow* window) {
+            return FindVisibleItem(window->contentItem(), name, text) != nullptr;
+          });
+        },
+        kWaitForLimitMilliseconds);
+    return shown ? std::string() : "no visible item named " + argument.substr(0, equals) + " showed " + text.toStdString();
   }
   if (kind == "click") {
     std::vector<QQuickWindow*> windows = host.OtherWindows();

@@ -5,7 +5,8 @@
 // "click:<objectName>" clicks the middle of the first visible item of that name in any open window,
 // "key:<keys>" types a key sequence ("Escape", "Ctrl+,") into the focused window, "wait:<ms>" lets
 // the event loop run, "wait-for:<objectName>" lets it run until an item of that name shows in any
-// open window (a step that fails after 30 seconds). With a screenshot path it writes every open window as PNG (the host's window
+// open window (a step that fails after 30 seconds), "wait-for-text:<objectName>=<text>" until such an
+// item shows exactly that text. With a screenshot path it writes every open window as PNG (the host's window
 // at the path, each other window beside it as "<stem>-<title>.png") and quits; otherwise, with a
 // display, the window stays open until it is closed.
 #pragma once

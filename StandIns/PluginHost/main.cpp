@@ -15,8 +15,8 @@
 //   plugin-host open [--bundle B] [--instances 7,8] [--size WxH] [--step S]... [--screenshot out.png]
 //       opens each instance's view in a container item of one window (see PanelOpenCommand.h) and
 //       prints what each shows; --size docks each panel at that size beside the host's own area;
-//       each --step (click:<objectName>, key:<keys>, wait:<ms>, wait-for:<objectName>) then drives
-//       the window; with
+//       each --step (click:<objectName>, key:<keys>, wait:<ms>, wait-for:<objectName>,
+//       wait-for-text:<objectName>=<text>) then drives the window; with
 //       --screenshot writes every open window as PNG and quits.
 //   plugin-host compare --image A.png --reference B.png
 //       says whether a screenshot matches its reference within the screenshots' tolerance.

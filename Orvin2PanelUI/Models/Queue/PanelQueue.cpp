@@ -90,6 +90,8 @@ bool PanelQueue::contains(const platform::Uuid& id) const {
 
 void PanelQueue::holdStatus(const platform::Uuid& id, QueueJobStatus status) {
   if (engine_ || !contains(id)) return;
+  // A job held running shows the run it would be part of: the progress, and "Stop" for the run.
+  if (status.is<QueueJobStatus::Running>()) isProcessing_ = true;
   setStatus(id, std::move(status));
 }
 

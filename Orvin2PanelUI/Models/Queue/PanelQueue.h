@@ -90,7 +90,8 @@ class PanelQueue final : public QueueManaging {
   // completion summary stays.
   void clearFinished();
   // Shows the job `id` in `status` as it stands, without a run: the screenshots hold cards in fixed
-  // states this way. Nothing for a job the queue does not hold; never call it while the engine runs.
+  // states this way; a job held running makes the queue report a run in progress. Nothing for a job
+  // the queue does not hold; never call it while the engine runs.
   void holdStatus(const platform::Uuid& id, QueueJobStatus status);
 
   // The engine waits for the helper before a job.

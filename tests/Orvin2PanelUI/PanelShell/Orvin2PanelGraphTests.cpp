@@ -389,5 +389,32 @@ TEST_F(PanelGraphTest, ReopeningAQueuedImportRebuildsItsTracksAndRoutesThenTakes
   EXPECT_EQ(container.importModel().spotPosition(), "0:01.000");
 }
 
+// The session of a queued organize cannot be opened (no Pro Tools answers): the job stays queued,
+// and the reason is the session manager's own failure, written down with the job.
+TEST_F(PanelGraphTest, ReopeningAnOrganizeWhoseSessionCannotBeOpenedKeepsItQueuedWithTheReason) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  ImportJobPayload payload;
+  payload.isOrganize = true;
+  payload.sessionPath = "/sessions/Gone/Gone.ptx";
+  payload.data.name = "Gone";
+  Instrument kick;
+  kick.oldName = "Kick";
+  kick.name = "Kick In";
+  payload.data.tracks.push_back(kick);
+  const QueueJob job = container.queue().enqueue(QueueJobKind{payload}, "Gone", "1 track");
+  platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "queue"});
+
+  auto reopening = container.navigator().resume(job);
+  drive([&] { return !log.messages().empty(); });
+  EXPECT_EQ(container.navigation().currentState(), AppState::organize);
+  ASSERT_EQ(container.queue().jobs().size(), 1u) << "the job stays queued";
+  EXPECT_EQ(container.queue().jobs()[0].id, job.id);
+  const LoadPhase phase = container.sessionManager()->loadPhase();
+  const SessionLoadFailure* failure = phase.failure();
+  ASSERT_NE(failure, nullptr);
+  EXPECT_THAT(log.messages(), ElementsAre("Reopening job " + job.id.text() + " failed: " + failure->message));
+}
+
 }  // namespace
 }  // namespace orvin2

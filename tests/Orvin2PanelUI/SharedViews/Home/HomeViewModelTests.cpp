@@ -1,12 +1,14 @@
 // The home screen's loader on a Qt event loop with a real editor engine (decodes faked): dropped
 // files landing as tracks, session loads with their failures, and the load slot that lets a newer
 // load start only once the superseded one has ended.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
 #include <tuple>
 
+#include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelUI/SharedViews/Home/HomeTestFixture.h"
 
 namespace orvin2 {
@@ -34,11 +36,17 @@ TEST_F(HomeViewModelTest, DroppedFolderLandsOneTrackPerAudioFileInCategoryOrder)
   EXPECT_TRUE(recents.empty());
 }
 
-TEST_F(HomeViewModelTest, DropWithoutAudioLeavesTheEditorEmpty) {
+TEST_F(HomeViewModelTest, DropWithoutAudioLeavesTheEditorEmptyAndSaysSo) {
   std::ofstream(folder.path() / "readme.txt") << "text";
-  model->loadFiles({folder.path() / "readme.txt"});
+  fs::create_directories(folder.path() / "empty");
+  platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "audio"});
+  model->loadFiles({folder.path() / "readme.txt", folder.path() / "empty"});
   settle();
   EXPECT_TRUE(editor.engine().tracks().empty());
+  EXPECT_THAT(capture.messages(),
+              ::testing::ElementsAre(
+                  "ImportFilesRow: selection held no audio files (empty or non-audio folder) — editor stays empty"));
+  EXPECT_TRUE(recents.empty());
 }
 
 TEST_F(HomeViewModelTest, SessionLoadsRenamedInOneUndoStepWithBaselineAndRecent) {
@@ -60,6 +68,10 @@ TEST_F(HomeViewModelTest, SessionLoadsRenamedInOneUndoStepWithBaselineAndRecent)
   EXPECT_EQ(session.baselines[0], (std::vector<std::string>{"Vox", "Kick"}));  // session order
   EXPECT_EQ(recents, (std::vector<std::pair<std::string, std::uint64_t>>{{"Song", 2}}));
   EXPECT_EQ(raises, 1);
+  // One undo takes the tracks and their renames back together; the clearing before is no step.
+  editor.engine().undo();
+  EXPECT_TRUE(editor.engine().tracks().empty());
+  EXPECT_FALSE(editor.engine().canUndo());
 }
 
 TEST_F(HomeViewModelTest, SessionFailuresAreReportedAndLeaveTheEditorEmpty) {

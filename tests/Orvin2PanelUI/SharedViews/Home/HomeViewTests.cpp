@@ -1,8 +1,10 @@
 // The home screen's real view (HomeView.qml and its cards) in a window on the offscreen platform
 // over the real screen model and loader: a drop of a folder opens the import screen and lands one
 // track per WAV, the drop zone's own picker takes files and folders together, the current-session
-// cards act only while live, a recent organize asks first while Pro Tools is not running, and the
-// layout changes with the panel's width.
+// cards act only while live, a recent organize asks first while Pro Tools is not running, a recent
+// export that cannot be opened keeps Home with its error, and the layout changes with the panel's
+// width.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -211,6 +213,32 @@ TEST_F(HomeViewTest, RecentsOpenAskingFirstAndRemoveFromTheirCorner) {
 
   view->setProperty("recents", QVariantList{});
   EXPECT_TRUE(shows("recentsEmptyState"));
+}
+
+TEST_F(HomeViewTest, AFailedExportOpenKeepsHomeAndItsDialogSaysWhy) {
+  proToolsRunning = true;
+  const QVariantMap gone{{"id", "C"}, {"name", "Gone"}, {"path", "/sessions/Gone.ptx"}, {"operation", "export"},
+                         {"tracksCount", 4}, {"openedAt", now}};
+  open(1300, {gone});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("recentRow:Gone"); }, kWait));
+  click(item("recentRow:Gone"));
+  settle();
+
+  // The dialog is a popup over the window; its card is its content.
+  auto* popup = view->findChild<QObject*>("sessionPickerErrorDialog");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, kWait));
+  auto* dialog = popup->property("contentItem").value<QQuickItem*>();
+  ASSERT_NE(dialog, nullptr);
+  QQuickItem* ok = find(dialog, "dialogButton:OK");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isVisible(); }, kWait));
+  EXPECT_EQ(find(dialog, "dialogTitle")->property("text").toString(), "Couldn't open that session");
+  EXPECT_THAT(find(dialog, "dialogMessage")->property("text").toString().toStdString(),
+              ::testing::HasSubstr("no such session"));
+  EXPECT_TRUE(chosen.empty()) << "the panel stays on Home";
+  click(ok);
+  EXPECT_TRUE(pickingScreen.sessionPickerError().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ok->isVisible(); }, kWait));
 }
 
 TEST_F(HomeViewTest, LayoutFollowsThePanelWidth) {

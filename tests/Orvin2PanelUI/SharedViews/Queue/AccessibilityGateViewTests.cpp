@@ -1,6 +1,7 @@
 // The Accessibility gate's real view on the offscreen platform over a scripted permissions object:
 // a poll that sees the permission tells it once and polling stops; a hidden gate neither polls nor
-// tells; the helper link's message shows above the waiting line; the button opens the settings.
+// tells; the helper link's message shows above the waiting line at the frame's foot; the button
+// opens the settings.
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -88,6 +89,14 @@ TEST_F(AccessibilityGateViewTest, TheLinksMessageShowsAboveTheWaitingLineAndTheB
   ASSERT_NE(waiting, nullptr);
   EXPECT_TRUE(message->isVisible());
   EXPECT_LT(message->mapToScene(QPointF(0, 0)).y(), waiting->mapToScene(QPointF(0, 0)).y());
+  // The header and the steps stand at the top of the gate's 340 by 495 frame, the waiting line at its
+  // bottom, 23 points in.
+  QQuickItem* frame = item("gateFrame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->size(), QSizeF(340, 495));
+  EXPECT_EQ(item("gateTitle")->mapToItem(frame, QPointF(0, 0)).x(), 23);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->mapToItem(frame, QPointF(0, waiting->height())).y() == 495 - 23; },
+                              2000));
   QQuickItem* button = item("openSystemSettingsButton");
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
