@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Orvin2.Panel
 
 // Shown instead of the screens while the helper cannot be had or lacks the Accessibility
 // permission: why it is needed, the three steps that grant it, the button to the settings, and a
@@ -13,6 +14,8 @@ Item {
     property QtObject permissions
     property string subject
     property string unavailableMessage
+    // The panel's ControlClock the poll waits on; the process's steady clock when none is given.
+    property QtObject clock
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     // Set once shown; drives the entrance of the header, the steps and the waiting line.
     property bool hasAppeared: false
@@ -22,19 +25,32 @@ Item {
     signal granted()
 
     onVisibleChanged: if (visible) hasAppeared = true
-    Component.onCompleted: if (visible) hasAppeared = true
+    Component.onCompleted: {
+        if (visible) hasAppeared = true
+        Qt.callLater(gate.poll)
+    }
 
-    Timer {
-        objectName: "permissionPoll"
-        interval: 500
-        repeat: true
-        running: gate.visible && gate.permissions !== null && !gate.sawGrant
-        triggeredOnStart: true
-        onTriggered: {
-            if (!gate.permissions.hasAccessibilityPermission() || !gate.visible) return
+    // The poll: one ask at once when shown, then one every half second on the panel's clock.
+    property int pollCount: 0
+    readonly property bool polling: gate.visible && gate.permissions !== null && !gate.sawGrant
+    function poll() {
+        if (!gate.polling) return
+        if (gate.permissions.hasAccessibilityPermission() && gate.visible) {
             gate.sawGrant = true
             gate.granted()
+            return
         }
+        gate.pollCount += 1
+    }
+    // On the next turn: a grant seen now would change `polling` inside its own change.
+    onPollingChanged: if (polling) Qt.callLater(gate.poll)
+    ControlDelay {
+        objectName: "permissionPoll"
+        clock: gate.clock
+        seconds: 0.5
+        key: gate.pollCount
+        running: gate.polling
+        onElapsedChanged: if (elapsed) gate.poll()
     }
 
     // The gate's fixed frame, centred in the panel: the header and the steps at its top, the waiting

@@ -80,6 +80,7 @@ Rectangle {
             permissions: root.graph
             subject: rootModel.gateSubject
             unavailableMessage: rootModel.daemon ? rootModel.daemon.unavailableMessage : ""
+            clock: rootSheets.host.controlClock
         }
         Item {
             objectName: "screens"

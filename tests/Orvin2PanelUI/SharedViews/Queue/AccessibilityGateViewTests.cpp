@@ -1,6 +1,6 @@
 // The Accessibility gate's real view on the offscreen platform over a scripted permissions object:
-// a poll that sees the permission tells it once and polling stops; a hidden gate neither polls nor
-// tells; the helper link's message shows above the waiting line at the frame's foot; the button
+// a poll that sees the permission tells it once and polling stops; the gate asks every half second
+// on its panel's clock; a hidden gate neither polls nor tells; the helper link's message shows above the waiting line at the frame's foot; the button
 // opens the settings.
 #include <gtest/gtest.h>
 
@@ -12,16 +12,19 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <chrono>
 #include <memory>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/qml/ControlClock.h"
+#include "Platform/Concurrency/VirtualClock.h"
 
 namespace orvin2 {
 namespace {
 
 class AccessibilityGateViewTest : public ::testing::Test {
  protected:
-  void open(bool trusted, bool visible = true, const char* message = "") {
+  void open(bool trusted, bool visible = true, const char* message = "", QObject* clock = nullptr) {
     QQmlComponent permissionsComponent(&engine);
     permissionsComponent.setData(
         "import QtQml\nQtObject {\n property int reads: 0\n property int opened: 0\n property bool trusted: false\n"
@@ -38,6 +41,7 @@ class AccessibilityGateViewTest : public ::testing::Test {
     ASSERT_NE(gate, nullptr) << component.errorString().toStdString();
     granted = std::make_unique<QSignalSpy>(gate.get(), SIGNAL(granted()));
     gate->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    if (clock != nullptr) gate->setProperty("clock", QVariant::fromValue<QObject*>(clock));
     gate->setProperty("unavailableMessage", QString::fromUtf8(message));
     gate->setVisible(visible);
     gate->setProperty("permissions", QVariant::fromValue<QObject*>(permissions.get()));
@@ -66,6 +70,32 @@ TEST_F(AccessibilityGateViewTest, APollThatSeesThePermissionTellsOnceAndPollingS
   EXPECT_EQ(granted->count(), 1);
   EXPECT_EQ(reads(), 1);
   EXPECT_FALSE(polling());
+}
+
+TEST_F(AccessibilityGateViewTest, TheGateAsksEveryHalfSecondOnItsPanelsClockUntilTheGrant) {
+  using namespace std::chrono_literals;
+  platform::VirtualClock time;
+  ControlClock clock(time);
+  open(false, true, "", &clock);
+  const auto advance = [&](platform::Clock::Duration by) {
+    time.advance(by);
+    QTest::qWait(20);
+  };
+  EXPECT_EQ(reads(), 1) << "one ask as soon as it shows";
+  advance(499ms);
+  EXPECT_EQ(reads(), 1);
+  advance(1ms);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return reads() == 2; }, 2000));
+  advance(500ms);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return reads() == 3; }, 2000));
+  EXPECT_EQ(granted->count(), 0);
+
+  permissions->setProperty("trusted", true);
+  advance(500ms);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return granted->count() == 1; }, 2000));
+  advance(2s);
+  EXPECT_EQ(reads(), 4) << "no ask after the grant";
+  EXPECT_EQ(granted->count(), 1);
 }
 
 TEST_F(AccessibilityGateViewTest, AHiddenGateNeitherPollsNorTells) {
