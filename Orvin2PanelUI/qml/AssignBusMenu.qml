@@ -31,7 +31,8 @@ Item {
         size: 17
     }
     TapHandler { onTapped: menu.popup(button, 0, button.height) }
-    Menu {
+    PanelMenu {
+        theme: button.theme
         id: menu
         objectName: "assignBusItems"
         MenuItem {

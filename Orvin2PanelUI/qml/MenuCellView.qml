@@ -74,7 +74,8 @@ Item {
         menu: menu
     }
 
-    Menu {
+    PanelMenu {
+        theme: cell.theme
         id: menu
         objectName: "menuCellMenu"
         y: cell.height

@@ -34,7 +34,8 @@ OrvinChromeButton {
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    Menu {
+    PanelMenu {
+        theme: popUp.theme
         id: menu
         objectName: "popUpMenu"
         y: popUp.height

@@ -42,7 +42,8 @@ OrvinChromeButton {
             text: "\u2195"
             anchors.verticalCenter: parent.verticalCenter
         },
-        Menu {
+        PanelMenu {
+            theme: popUp.theme
             id: menu
             objectName: "popUpPickerMenu"
         }

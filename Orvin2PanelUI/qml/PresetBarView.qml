@@ -67,7 +67,8 @@ Item {
         }
     }
 
-    Menu {
+    PanelMenu {
+        theme: presetBarView.theme
         id: presetMenu
         objectName: "presetMenu"
         MenuItem { text: "Load preset"; enabled: false; visible: loadItems.count > 0; height: visible ? implicitHeight : 0 }
@@ -83,7 +84,8 @@ Item {
             onObjectRemoved: (index, object) => presetMenu.removeItem(object)
         }
         MenuItem { text: "Save as Preset\u2026"; onTriggered: namingSheet.open() }
-        Menu {
+        PanelMenu {
+            theme: presetBarView.theme
             id: deleteMenu
             title: "Delete Preset"
             enabled: loadItems.count > 0

@@ -523,7 +523,8 @@ Item {
                     id: sourceMenuLoader
                     active: false
                     sourceComponent: Component {
-                        Menu {
+                        PanelMenu {
+                            theme: row.theme
                             id: sourceMenu
                             objectName: "sourceMenu"
                             property var menu: ({})
@@ -712,7 +713,8 @@ Item {
         id: printMenuLoader
         active: false
         sourceComponent: Component {
-            Menu {
+            PanelMenu {
+                theme: row.theme
                 id: printMenu
                 objectName: "printMenu"
                 MenuItem {

@@ -545,7 +545,8 @@ Item {
             wrapMode: Text.NoWrap
             text: miniMenu.titleOf(miniMenu.current) + "  \u2195"
         }
-        Menu {
+        PanelMenu {
+            theme: settings.theme
             id: menu
             y: miniMenu.height
             Instantiator {

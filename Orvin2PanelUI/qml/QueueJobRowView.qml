@@ -310,7 +310,8 @@ Item {
                             }
                         }
                     }
-                    Menu {
+                    PanelMenu {
+                        theme: row.theme
                         id: moreMenu
                         MenuItem {
                             text: "Move Up"
@@ -459,7 +460,8 @@ Item {
         }
     }
 
-    Menu {
+    PanelMenu {
+        theme: row.theme
         id: contextMenu
         objectName: "cardContextMenu"
         Instantiator {

@@ -240,9 +240,11 @@ Item {
             active = true
             item.popup()
         }
-        sourceComponent: Menu {
+        sourceComponent: PanelMenu {
+            theme: row.theme
             objectName: "routingRowCategoryMenu"
-            Menu {
+            PanelMenu {
+                theme: row.theme
                 id: categorySubmenu
                 objectName: "changeCategoryMenu"
                 title: "Change Category"
