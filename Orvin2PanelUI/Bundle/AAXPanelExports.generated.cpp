@@ -6,17 +6,4 @@
 #include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
 #include "VardaAAXPanelKit/Shim/AAXPanelExport.h"
 
-namespace runtime = varda::panelkit::PanelExportRuntime;
-
-extern "C" AAXPANEL_EXPORT unsigned char* AAXPanelCopyManifestV1(size_t* length, char** error) {
-  return runtime::copyManifest<orvin2::Orvin2Panel>(length, error);
-}
-
-extern "C" AAXPANEL_EXPORT AAXPanelViewControllerV1* AAXPanelCreateViewControllerV1(uint32_t instanceID, char** error) {
-  return runtime::createViewController<orvin2::Orvin2Panel>(instanceID, error);
-}
-
-extern "C" AAXPANEL_EXPORT const AAXPanelTaskHandlerContractV1* AAXPanelTaskHandlerV1(uint32_t contractVersion,
-                                                                                     char** error) {
-  return runtime::taskHandler<orvin2::Orvin2Panel>(contractVersion, error);
-}
+AAXPANEL_DEFINE_ENTRY_POINTS(orvin2::Orvin2Panel)

@@ -1,7 +1,7 @@
 // PanelExportRuntime: what a panel library's three C entry points forward to. A product library
 // defines AAXPanelCopyManifestV1, AAXPanelCreateViewControllerV1 and AAXPanelTaskHandlerV1 as one-line
-// calls of these operations with its panel declaration type; everything else is kit code that works
-// for any panel.
+// calls of these operations with its panel declaration type, which AAXPANEL_DEFINE_ENTRY_POINTS
+// writes out; everything else is kit code that works for any panel.
 //
 // Every operation first clears the caller's error slot, then refuses to work off the main thread:
 // the main thread is the Qt application object's thread, and a process without an application
@@ -151,3 +151,19 @@ const AAXPanelTaskHandlerContractV1* taskHandler(std::uint32_t contractVersion, 
 }
 
 }  // namespace varda::panelkit::PanelExportRuntime
+
+// The library's three entry points, each forwarding to the runtime with the declaration `Panel`.
+// Used once, at namespace scope, in the one source of a library that defines them, after
+// VardaAAXPanelKit/Shim/AAXPanelExport.h.
+#define AAXPANEL_DEFINE_ENTRY_POINTS(Panel)                                                                    \
+  extern "C" AAXPANEL_EXPORT unsigned char* AAXPanelCopyManifestV1(size_t* length, char** error) {              \
+    return ::varda::panelkit::PanelExportRuntime::copyManifest<Panel>(length, error);                           \
+  }                                                                                                            \
+  extern "C" AAXPANEL_EXPORT AAXPanelViewControllerV1* AAXPanelCreateViewControllerV1(uint32_t instanceID,      \
+                                                                                      char** error) {          \
+    return ::varda::panelkit::PanelExportRuntime::createViewController<Panel>(instanceID, error);               \
+  }                                                                                                            \
+  extern "C" AAXPANEL_EXPORT const AAXPanelTaskHandlerContractV1* AAXPanelTaskHandlerV1(uint32_t contractVersion, \
+                                                                                       char** error) {          \
+    return ::varda::panelkit::PanelExportRuntime::taskHandler<Panel>(contractVersion, error);                   \
+  }

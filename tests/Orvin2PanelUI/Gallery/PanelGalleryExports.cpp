@@ -260,19 +260,6 @@ struct PanelGallery : orvin2::Orvin2Panel {
   }
 };
 
-namespace runtime = varda::panelkit::PanelExportRuntime;
-
 }  // namespace
 
-extern "C" AAXPANEL_EXPORT unsigned char* AAXPanelCopyManifestV1(size_t* length, char** error) {
-  return runtime::copyManifest<PanelGallery>(length, error);
-}
-
-extern "C" AAXPANEL_EXPORT AAXPanelViewControllerV1* AAXPanelCreateViewControllerV1(uint32_t instanceID, char** error) {
-  return runtime::createViewController<PanelGallery>(instanceID, error);
-}
-
-extern "C" AAXPANEL_EXPORT const AAXPanelTaskHandlerContractV1* AAXPanelTaskHandlerV1(uint32_t contractVersion,
-                                                                                     char** error) {
-  return runtime::taskHandler<PanelGallery>(contractVersion, error);
-}
+AAXPANEL_DEFINE_ENTRY_POINTS(PanelGallery)

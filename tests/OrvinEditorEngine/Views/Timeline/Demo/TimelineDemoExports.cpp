@@ -280,21 +280,8 @@ struct TimelineDemoPanel : orvin2::Orvin2Panel {
   }
 };
 
-namespace runtime = varda::panelkit::PanelExportRuntime;
-
 }  // namespace
 
-extern "C" AAXPANEL_EXPORT unsigned char* AAXPanelCopyManifestV1(size_t* length, char** error) {
-  return runtime::copyManifest<TimelineDemoPanel>(length, error);
-}
-
-extern "C" AAXPANEL_EXPORT AAXPanelViewControllerV1* AAXPanelCreateViewControllerV1(uint32_t instanceID, char** error) {
-  return runtime::createViewController<TimelineDemoPanel>(instanceID, error);
-}
-
-extern "C" AAXPANEL_EXPORT const AAXPanelTaskHandlerContractV1* AAXPanelTaskHandlerV1(uint32_t contractVersion,
-                                                                                      char** error) {
-  return runtime::taskHandler<TimelineDemoPanel>(contractVersion, error);
-}
+AAXPANEL_DEFINE_ENTRY_POINTS(TimelineDemoPanel)
 
 #include "TimelineDemoExports.moc"
