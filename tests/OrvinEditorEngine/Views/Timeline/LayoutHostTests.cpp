@@ -343,6 +343,38 @@ TEST_F(LayoutHost, ChoosesTheWaveformBackendOnceAndLogsTheChoice) {
             "waveform backend resolved: metal (requested: automatic, env: METAL, metalAvailable: true)");
 }
 
+// Run by the gpu label, in a window drawn through OpenGL: automatic resolves to the overlay and
+// says so; "shape" in the environment gives the cards' painted waveforms.
+TEST_F(LayoutHost, gpuWindowResolvesTheOverlayUnlessTheEnvironmentAsksForShapes) {
+  if (!host->isGpuAvailable()) GTEST_SKIP() << "the software renderer draws no materials";
+  platform::LogCapture capture({.subsystem = "OrvinEditorEngine", .category = "waveform-backend"});
+  EXPECT_EQ(host->chooseWaveformBackend(WaveformRenderingBackend::automatic, host->isGpuAvailable(), {}),
+            ResolvedWaveformBackend::metal);
+  EXPECT_EQ(capture.messages(), std::vector<std::string>{"waveform backend resolved: metal (requested: "
+                                                         "automatic, env: unset, metalAvailable: true)"});
+  host->setWaveformBackend(ResolvedWaveformBackend::metal);
+  settle();
+  EXPECT_TRUE(host->overlay()->isVisible());
+  ClipCardItem* card = host->lanes()->card(h.engine.tracks()[0].clips[0].id);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->waveform(), nullptr);
+
+  auto* shapes = make<MultiTrackLayoutItem>("import OrvinEditor.Timeline\nMultiTrackLayoutItem { width: 1000; height: 600 }");
+  shapes->setEngine(&h.engine, &h.loop);
+  const auto resolved = shapes->chooseWaveformBackend(WaveformRenderingBackend::automatic, shapes->isGpuAvailable(),
+                                                      {{std::string(WaveformRenderingBackends::kEnvironmentVariable), "shape"}});
+  EXPECT_EQ(resolved, ResolvedWaveformBackend::shapeLayers);
+  EXPECT_EQ(capture.messages().back(),
+            "waveform backend resolved: shapeLayers (requested: automatic, env: shape, metalAvailable: true)");
+  shapes->setWaveformBackend(resolved);
+  settle();
+  EXPECT_FALSE(shapes->overlay()->isVisible());
+  ClipCardItem* painted = shapes->lanes()->card(h.engine.tracks()[0].clips[0].id);
+  ASSERT_NE(painted, nullptr);
+  EXPECT_NE(painted->waveform(), nullptr);
+  shapes->setEngine(nullptr, nullptr);
+}
+
 TEST_F(LayoutHost, ZoomRequestsByCounterRunOnceAtTheNextTurn) {
   host->requestZoomToFit(1);
   host->requestZoomToFit(1);
