@@ -1,170 +1,37 @@
 #include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QMetaObject>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGNode>
+#include <QSGTexture>
+#include <QSGTransformNode>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
-#include "OrvinEditorEngine/Views/EditorInk.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformColumnFill.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformLanePaint.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayFrameBuilder.h"
-#include "OrvinEditorEngine/Views/Waveform/WaveformPath.h"
 
 namespace orvin::editor {
 namespace {
 
-QPainterPath pathOf(const std::vector<WaveformPath::Point>& points) {
-  QPainterPath path;
-  if (points.empty()) return path;
-  path.reserve(static_cast<int>(points.size()) + 1);
-  path.moveTo(points.front().x, points.front().y);
-  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
-  path.closeSubpath();
-  return path;
-}
-
-// A closed piece of an outline between two columns, at x from `left` to `right`.
-struct OutlineBand {
-  double left = 0;
-  double right = 0;
-  QPolygonF shape;
-};
-
-// The outline (n maxima left to right, then the n minima back) cut into closed bands of at most
-// `columns` columns each; neighbours share their edge column. None for fewer than two columns.
-std::vector<OutlineBand> bandsOf(const std::vector<WaveformPath::Point>& points, std::size_t columns) {
-  std::vector<OutlineBand> bands;
-  const std::size_t n = points.size() / 2;
-  if (n < 2 || points.size() != 2 * n || columns < 1) return bands;
-  const auto top = [&](std::size_t i) { return QPointF(points[i].x, points[i].y); };
-  const auto bottom = [&](std::size_t i) { return QPointF(points[2 * n - 1 - i].x, points[2 * n - 1 - i].y); };
-  bands.reserve((n - 2) / columns + 1);
-  for (std::size_t a = 0; a + 1 < n; a += columns) {
-    const std::size_t b = std::min(n - 1, a + columns);
-    OutlineBand band{points[a].x, points[b].x, {}};
-    band.shape.reserve(static_cast<qsizetype>(2 * (b - a + 1)));
-    for (std::size_t i = a; i <= b; ++i) band.shape.append(top(i));
-    for (std::size_t i = b + 1; i-- > a;) band.shape.append(bottom(i));
-    bands.push_back(std::move(band));
-  }
-  return bands;
-}
-
-}  // namespace
-
-// The painted child: the channels' paths over the drawn columns only.
-class WaveformCanvasPainter : public QQuickPaintedItem {
- public:
-  struct Channel {
-    QRectF lane;  // in the painter's coordinates
-    QPainterPath body;
-    std::vector<WaveformPath::Point> core;  // the RMS core's outline; empty when none is drawn
-    // Both shapes cut at every kBandColumns-th column, for filling (see paint()).
-    std::vector<OutlineBand> bodyBands;
-    std::vector<OutlineBand> coreBands;
-  };
-
-  // Columns per band. Qt's antialiasing rasteriser works in a small cell pool and, when a long
-  // dense outline overflows it, splits the work into ever thinner strips that each walk the whole
-  // outline again: a zoomed-out hour filled in one piece took ~50 ms per lane, in bands ~2 ms.
-  static constexpr std::size_t kBandColumns = 16;
-
-  explicit WaveformCanvasPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
-
-  // New paths: nothing of them is painted until ensurePainted() asks for columns.
-  void setChannels(std::vector<Channel> channels, const QColor& color) {
-    channels_ = std::move(channels);
-    color_ = color;
-    painted_.reset();
-    if (channels_.empty()) update();
-  }
-
-  // Paints the columns [from, to) of the painter's own image that are not painted yet. The
-  // margins around the visible part are painted only once they scroll into sight: each zoom step
-  // then paints what is seen, and a scroll into the margin only the newly seen strip.
-  void ensurePainted(std::int64_t from, std::int64_t to) {
-    const auto columns = static_cast<std::int64_t>(std::ceil(width()));
-    from = std::max<std::int64_t>(from, 0);
-    to = std::min(to, columns);
-    if (to <= from) return;
-    const int rows = static_cast<int>(std::ceil(height()));
-    const auto dirty = [&](std::int64_t a, std::int64_t b) {
-      if (b > a) update(QRect(static_cast<int>(a), 0, static_cast<int>(b - a), rows));
-    };
-    if (!painted_) {
-      dirty(from, to);
-      painted_ = std::pair{from, to};
-      return;
-    }
-    // The painted columns stay one run: a request beyond them paints the gap as well.
-    dirty(from, painted_->first);
-    dirty(painted_->second, to);
-    painted_ = std::pair{std::min(from, painted_->first), std::max(to, painted_->second)};
-  }
-
-  void paint(QPainter* painter) override {
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    // Strokes come out a shade different under a clip; a whole repaint is clipped as a partial
-    // one is, so that strips painted apart (see ensurePainted) join without a seam.
-    if (!painter->hasClipping()) painter->setClipRect(QRectF(0, 0, width(), height()));
-    QColor body = color_;
-    body.setAlphaF(EditorInk::waveBodyAlpha);
-    QColor core = color_;
-    core.setAlphaF(EditorInk::waveCoreAlpha);
-    QColor edge = color_;
-    edge.setAlphaF(EditorInk::waveEdgeAlpha);
-    QPen outline(edge, WaveformOverlayFrameBuilder::kEdgeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    for (const Channel& channel : channels_) {
-      painter->save();
-      painter->translate(channel.lane.topLeft());
-      // Bands meet on whole columns; only where those fall on whole pixels does no pixel take
-      // coverage from two bands, so the banded fill matches the single one exactly.
-      const bool banded = columnsOnPixelEdges(painter->deviceTransform());
-      const QRectF clip = painter->hasClipping() ? painter->clipBoundingRect() : QRectF();
-      if (banded && !channel.bodyBands.empty()) {
-        fill(painter, channel.bodyBands, clip, body);
-      } else {
-        painter->fillPath(channel.body, body);
-      }
-      if (banded && !channel.coreBands.empty()) {
-        fill(painter, channel.coreBands, clip, core);
-      } else if (!channel.core.empty()) {
-        painter->fillPath(pathOf(channel.core), core);
-      }
-      painter->strokePath(channel.body, outline);
-      painter->restore();
-    }
-  }
-
- private:
-  static bool columnsOnPixelEdges(const QTransform& t) {
-    const auto whole = [](double v) { return std::isfinite(v) && v == std::round(v); };
-    return t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.dx());
-  }
-
-  // Bands wholly outside `clip` (when valid; a column beyond it on each side kept) are skipped.
-  static void fill(QPainter* painter, const std::vector<OutlineBand>& bands, const QRectF& clip, const QColor& color) {
-    painter->save();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(color);
-    for (const OutlineBand& band : bands) {
-      if (clip.isValid() && (band.right + 1 < clip.left() || band.left - 1 > clip.right())) continue;
-      painter->drawPolygon(band.shape, Qt::OddEvenFill);
-    }
-    painter->restore();
-  }
-
-  std::vector<Channel> channels_;
-  QColor color_;
-  std::optional<std::pair<std::int64_t, std::int64_t>> painted_;  // columns of the image
-};
-
-namespace {
+// The pool's order among queued strips: those in sight first, then lanes scrolled out of sight
+// vertically, then the margins.
+constexpr int kInSightPriority = 2;
+constexpr int kOutOfSightPriority = 1;
+constexpr int kMarginPriority = 0;
+// Margins are painted in pieces of at most this many columns, nearest the visible part first, so
+// that a newer rebuild (the next zoom step) soon stops the painting of an older one's margins.
+constexpr std::int64_t kMarginPieceColumns = 256;
+// The columns at each end of the drawn ones whose pixels depend on where the outline turns back:
+// the closing stroke and its antialiasing reach two columns in.
+constexpr std::int64_t kEndColumns = 2;
 
 bool sameList(const WaveformCanvasItem::Pyramids& a, const WaveformCanvasItem::Pyramids& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
@@ -173,19 +40,104 @@ bool sameList(const WaveformCanvasItem::Pyramids& a, const WaveformCanvasItem::P
 // "Differs", with a NaN on either side counting as a change.
 bool differs(double a, double b) { return !(a == b); }
 
-}  // namespace
+using Span = std::pair<std::int64_t, std::int64_t>;
 
-WaveformCanvasItem::WaveformCanvasItem(QQuickItem* parent) : QQuickItem(parent) {
-  painter_ = new WaveformCanvasPainter(this);
-  painter_->setVisible(false);
+// The parts of `want` that none of `have` covers, left to right.
+std::vector<Span> uncovered(Span want, std::vector<Span> have) {
+  std::sort(have.begin(), have.end());
+  std::vector<Span> gaps;
+  std::int64_t at = want.first;
+  for (const Span& h : have) {
+    if (h.second <= at || h.first >= want.second) continue;
+    if (h.first > at) gaps.push_back({at, h.first});
+    at = std::max(at, h.second);
+    if (at >= want.second) break;
+  }
+  if (at < want.second) gaps.push_back({at, want.second});
+  return gaps;
 }
 
-WaveformCanvasItem::~WaveformCanvasItem() = default;
+}  // namespace
+
+// What one rebuild draws, shared read-only with the jobs that paint it.
+struct WaveformCanvasItem::Look {
+  std::uint64_t generation = 0;
+  WaveformLanePaint::Inputs inputs;  // its firstSourceColumn and width are the drawn source columns
+  std::int64_t sourceLo() const { return inputs.firstSourceColumn; }
+  std::int64_t sourceHi() const { return inputs.firstSourceColumn + inputs.width; }
+};
+
+struct WaveformCanvasItem::Strip {
+  Span span;  // source columns
+  QImage image;
+  std::uint64_t id = 0;
+  // The source columns the image was painted for; a kept piece of it may show fewer.
+  std::int64_t imageFrom = 0;
+  std::int64_t imageColumns = 0;
+};
+
+struct WaveformCanvasItem::Rebuild {
+  std::shared_ptr<const Look> look;
+  std::shared_ptr<const WaveformLanePaint::Shapes> shapes;  // once its first strip has landed
+  std::vector<Strip> strips;                                // landed, disjoint
+  std::vector<Span> asked;                                  // in flight or waiting for the shapes
+  std::vector<std::pair<Span, int>> waiting;                // asked before the shapes landed
+  bool building = false;                                    // the job that builds the shapes runs
+};
+
+struct WaveformCanvasItem::Landed {
+  std::shared_ptr<const Look> look;
+  std::shared_ptr<const WaveformLanePaint::Shapes> shapes;
+  Span span;
+  QImage image;
+};
+
+struct WaveformCanvasItem::PlacedNode {
+  std::uint64_t strip = 0;
+  QSGImageNode* node = nullptr;
+};
+
+// The jobs' way back: results are posted to the item while it lives, and only the current
+// rebuild's jobs run at all.
+class WaveformCanvasItem::Mailbox {
+ public:
+  explicit Mailbox(WaveformCanvasItem* item) : item_(item) {}
+
+  void detach() {
+    std::lock_guard lock(mutex_);
+    item_ = nullptr;
+  }
+  void setGeneration(std::uint64_t generation) { generation_.store(generation, std::memory_order_release); }
+  bool isCurrent(std::uint64_t generation) const { return generation_.load(std::memory_order_acquire) == generation; }
+
+  void post(Landed result) {
+    std::lock_guard lock(mutex_);
+    if (item_ == nullptr) return;
+    WaveformCanvasItem* item = item_;
+    // Queued to the item's thread; Qt drops it if the item is deleted before it runs.
+    QMetaObject::invokeMethod(item, [item, result = std::move(result)] { item->landed(result); }, Qt::QueuedConnection);
+  }
+
+ private:
+  std::mutex mutex_;
+  WaveformCanvasItem* item_;
+  std::atomic<std::uint64_t> generation_{0};
+};
+
+WaveformCanvasItem::WaveformCanvasItem(QQuickItem* parent)
+    : QQuickItem(parent), mailbox_(std::make_shared<Mailbox>(this)) {
+  setFlag(ItemHasContents, true);
+}
+
+WaveformCanvasItem::~WaveformCanvasItem() {
+  mailbox_->detach();
+  mailbox_->setGeneration(0);
+}
 
 double WaveformCanvasItem::marginFactor() const { return WaveformOverlayFrameBuilder::marginFraction(clipID_); }
 
 void WaveformCanvasItem::invalidate() {
-  renderedRange_.reset();
+  rebuildWanted_ = true;
   polish();
 }
 
@@ -194,6 +146,8 @@ void WaveformCanvasItem::recull() { polish(); }
 void WaveformCanvasItem::setPyramids(Pyramids pyramids) {
   if (sameList(pyramids, pyramids_)) return;
   pyramids_ = std::move(pyramids);
+  // Another clip's audio: the last one's strips would stand in for the wrong waveform.
+  stale_.reset();
   invalidate();
 }
 
@@ -251,108 +205,297 @@ void WaveformCanvasItem::setClipID(const platform::Uuid& clipID) {
   invalidate();
 }
 
+// Moves what is drawn; the columns it shows stay the same source columns.
 void WaveformCanvasItem::setColumnOrigin(double origin) {
   const double value = std::isfinite(origin) && origin > 0 ? origin : 0;
   if (!differs(value, columnOrigin_)) return;
   columnOrigin_ = value;
-  invalidate();
+  polish();
 }
 
 void WaveformCanvasItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
-  polish();
+  // A new height changes every lane; a new width only where drawing stops.
+  if (differs(newGeometry.height(), oldGeometry.height())) {
+    invalidate();
+  } else {
+    polish();
+  }
 }
 
 void WaveformCanvasItem::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
-  if (change == ItemSceneChange || change == ItemParentHasChanged) invalidate();
+  if (change == ItemSceneChange || change == ItemParentHasChanged || change == ItemDevicePixelRatioHasChanged) {
+    invalidate();
+  }
 }
 
-QRectF WaveformCanvasItem::visibleWindow() const {
+std::pair<QRectF, bool> WaveformCanvasItem::visibleWindow() const {
   QRectF window = boundingRect();
-  if (visibleRect_.isValid()) return window.intersected(visibleRect_);
+  if (visibleRect_.isValid()) {
+    window = window.intersected(visibleRect_);
+    return {window, !window.isEmpty()};
+  }
+  // Horizontally the clipping ancestors and the window bound what is drawn; vertically they only
+  // decide whether it is in sight now.
+  double left = window.left(), right = window.right(), top = window.top(), bottom = window.bottom();
+  const auto bound = [&](const QRectF& r) {
+    left = std::max(left, r.left());
+    right = std::min(right, r.right());
+    top = std::max(top, r.top());
+    bottom = std::min(bottom, r.bottom());
+  };
   for (const QQuickItem* ancestor = parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem()) {
-    if (ancestor->clip()) {
-      window = window.intersected(mapRectFromItem(ancestor, ancestor->boundingRect()));
-    }
+    if (ancestor->clip()) bound(mapRectFromItem(ancestor, ancestor->boundingRect()));
   }
-  if (const QQuickWindow* w = this->window()) {
-    window = window.intersected(mapRectFromScene(QRectF(0, 0, w->width(), w->height())));
-  }
-  return window;
+  if (const QQuickWindow* w = this->window()) bound(mapRectFromScene(QRectF(0, 0, w->width(), w->height())));
+  return {QRectF(left, window.top(), std::max(0.0, right - left), window.height()), bottom > top};
 }
 
 void WaveformCanvasItem::clearPaths() {
-  painter_->setChannels({}, waveformColor_);
-  painter_->setVisible(false);
+  mailbox_->setGeneration(++generation_);  // what still runs for the last rebuild is dropped
+  current_.reset();
+  stale_.reset();
   renderedRange_.reset();
+  nodesDirty_ = true;
+  update();
+  updatePainting();
 }
 
 void WaveformCanvasItem::updatePolish() {
-  const QRectF v = visibleWindow();
+  const auto [v, onScreen] = visibleWindow();
   if (v.width() < 1 || height() < 1 || pyramids_.empty() || !(samplesPerPixel_ > 0)) {
     clearPaths();
     return;
   }
-  if (size() != renderedSize_) renderedRange_.reset();
   // Columns count from the whole origin; the item's x of column j is j - fraction.
   const double originColumns = std::floor(columnOrigin_);
   const double fraction = columnOrigin_ - originColumns;
   const auto visLo = std::max<std::int64_t>(0, checkedTruncation(v.left() + fraction).value_or(0));
   const auto visHi = checkedTruncation(std::ceil(v.right() + fraction)).value_or(0);
-  // The stroke and the antialiasing reach a column beyond each drawn one.
-  const auto paintVisible = [&] {
-    painter_->ensurePainted(visLo - renderedRange_->first - 2, visHi - renderedRange_->first + 2);
-  };
-  if (renderedRange_ && renderedRange_->first <= visLo && renderedRange_->second >= visHi) {
-    paintVisible();
-    return;
-  }
-
-  const std::int64_t margin = std::max<std::int64_t>(1, checkedTruncation(std::floor(marginFactor() * v.width())).value_or(1));
-  const std::int64_t lo = std::max<std::int64_t>(0, visLo - margin);
-  // Kept inside the card: columns beyond its end would never be seen.
-  const std::int64_t hi = std::min(visHi + margin, checkedTruncation(std::ceil(width() + fraction)).value_or(visHi));
-  if (hi <= lo) {
+  const auto offsetColumns = checkedTruncation(static_cast<double>(sampleOffset_) / samplesPerPixel_);
+  const auto wholeOrigin = checkedTruncation(originColumns);
+  const auto itemColumns = checkedTruncation(std::ceil(width() + fraction));
+  if (!offsetColumns || !wholeOrigin || !itemColumns || *offsetColumns > (std::int64_t{1} << 52) ||
+      *wholeOrigin > (std::int64_t{1} << 52)) {
     clearPaths();
     return;
   }
-  const std::int64_t w = hi - lo;
-  const auto offsetColumns = checkedTruncation(static_cast<double>(sampleOffset_) / samplesPerPixel_).value_or(0);
-  const std::int64_t firstSourceColumn = lo + offsetColumns + checkedTruncation(originColumns).value_or(0);
+  const std::int64_t shift = *offsetColumns + *wholeOrigin;  // source column of item column 0
+  sourceShift_ = shift;
+  columnX_ = -fraction;
+  itemColumns_ = *itemColumns;
 
-  const auto channels = static_cast<std::int64_t>(pyramids_.size());
-  const auto [gap, laneHeight] = WaveformPath::laneGapAndHeight(height(), channels, laneSpacing_);
-  std::vector<WaveformCanvasPainter::Channel> drawn;
-  drawn.reserve(pyramids_.size());
-  for (std::int64_t k = 0; k < channels; ++k) {
-    const PeakPyramid* pyramid = pyramids_[static_cast<std::size_t>(k)].get();
-    WaveformCanvasPainter::Channel channel;
-    channel.lane = QRectF(0, static_cast<double>(k) * (laneHeight + gap), static_cast<double>(w), laneHeight);
-    if (pyramid != nullptr && laneHeight > 0) {
-      const float peak = sampleCount_ >= 1 ? WaveformPath::peakAmplitude(*pyramid, sampleOffset_, sampleCount_)
-                                           : WaveformPath::peakAmplitude(*pyramid);
-      const double gain = WaveformPath::normalisingGain(peak, displayScale_);
-      const auto columns = WaveformPath::columns(*pyramid, samplesPerPixel_, firstSourceColumn, w);
-      const auto bodyOutline = WaveformPath::outline(columns, 0, laneHeight, gain);
-      channel.body = pathOf(bodyOutline);
-      channel.bodyBands = bandsOf(bodyOutline, WaveformCanvasPainter::kBandColumns);
-      if (renderMode_ == WaveformRenderMode::full && pyramid->hasRMS()) {
-        channel.core =
-            WaveformPath::outline(WaveformPath::rmsBand(*pyramid, samplesPerPixel_, firstSourceColumn, w), 0, laneHeight, gain);
-        channel.coreBands = bandsOf(channel.core, WaveformCanvasPainter::kBandColumns);
+  const bool covered = current_ && current_->look->sourceLo() <= visLo + shift && current_->look->sourceHi() >= visHi + shift;
+  if (rebuildWanted_ || !covered) {
+    const std::int64_t margin =
+        std::max<std::int64_t>(1, checkedTruncation(std::floor(marginFactor() * v.width())).value_or(1));
+    const std::int64_t lo = std::max<std::int64_t>(0, visLo - margin);
+    // Kept inside the card: columns beyond its end would never be seen.
+    const std::int64_t hi = std::min(visHi + margin, itemColumns_);
+    if (hi <= lo) {
+      clearPaths();
+      return;
+    }
+    auto look = std::make_shared<Look>();
+    look->generation = ++generation_;
+    look->inputs = {pyramids_,     samplesPerPixel_, lo + shift,   hi - lo,         height(),
+                    laneSpacing_,  sampleOffset_,    sampleCount_, renderMode_,     displayScale_,
+                    waveformColor_, window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0};
+    // A scroll past the margin with nothing else changed: the columns the last rebuild painted
+    // away from both its ends and the new ones (where each outline turns back) are the same
+    // pixels, and are kept.
+    std::vector<Strip> kept;
+    if (!rebuildWanted_ && current_) {
+      const std::int64_t from = std::max(current_->look->sourceLo(), look->sourceLo()) + kEndColumns;
+      const std::int64_t to = std::min(current_->look->sourceHi(), look->sourceHi()) - kEndColumns;
+      for (const Strip& strip : current_->strips) {
+        Strip piece = strip;
+        piece.span = {std::max(strip.span.first, from), std::min(strip.span.second, to)};
+        if (piece.span.second > piece.span.first && !piece.image.isNull()) kept.push_back(std::move(piece));
       }
     }
-    drawn.push_back(std::move(channel));
+    // The last rebuild stands in, stretched, until the new one's first strip lands.
+    if (current_ && !current_->strips.empty()) stale_ = std::move(current_);
+    current_ = std::make_unique<Rebuild>();
+    current_->look = std::move(look);
+    current_->strips = std::move(kept);
+    mailbox_->setGeneration(generation_);
+    rebuildWanted_ = false;
+    ++rebuildCount_;
   }
-  painter_->setPosition(QPointF(static_cast<double>(lo) - fraction, 0));
-  painter_->setSize(QSizeF(static_cast<double>(w), height()));
-  painter_->setChannels(std::move(drawn), waveformColor_);
-  painter_->setVisible(true);
-  renderedRange_ = std::pair{lo, hi};
-  renderedSize_ = size();
-  ++rebuildCount_;
-  paintVisible();
+  renderedRange_ = std::pair{current_->look->sourceLo() - shift, current_->look->sourceHi() - shift};
+  // The stroke and the antialiasing reach a column beyond each drawn one.
+  visibleFrom_ = visLo + shift - 2;
+  visibleTo_ = visHi + shift + 2;
+  ask(visibleFrom_, visibleTo_, onScreen ? kInSightPriority : kOutOfSightPriority);
+  nodesDirty_ = true;
+  update();
+  updatePainting();
+}
+
+void WaveformCanvasItem::ask(std::int64_t from, std::int64_t to, int priority) {
+  if (!current_) return;
+  Rebuild& rebuild = *current_;
+  from = std::max(from, rebuild.look->sourceLo());
+  to = std::min(to, rebuild.look->sourceHi());
+  if (to <= from) return;
+  std::vector<Span> have = rebuild.asked;
+  for (const Strip& strip : rebuild.strips) have.push_back(strip.span);
+  std::vector<Span> pieces;
+  for (const Span& gap : uncovered({from, to}, std::move(have))) {
+    if (priority != kMarginPriority) {
+      pieces.push_back(gap);
+      continue;
+    }
+    for (std::int64_t at = gap.first; at < gap.second; at += kMarginPieceColumns) {
+      pieces.push_back({at, std::min(gap.second, at + kMarginPieceColumns)});
+    }
+  }
+  // Nearest the visible part first.
+  const double centre = 0.5 * static_cast<double>(visibleFrom_ + visibleTo_);
+  const auto distance = [centre](const Span& s) {
+    return std::min(std::fabs(static_cast<double>(s.first) - centre), std::fabs(static_cast<double>(s.second) - centre));
+  };
+  std::stable_sort(pieces.begin(), pieces.end(), [&](const Span& a, const Span& b) { return distance(a) < distance(b); });
+  for (const Span& piece : pieces) {
+    rebuild.asked.push_back(piece);
+    if (rebuild.shapes || !rebuild.building) {
+      rebuild.building = true;
+      dispatch(piece, priority);
+    } else {
+      rebuild.waiting.push_back({piece, priority});
+    }
+  }
+}
+
+void WaveformCanvasItem::dispatch(Span span, int priority) {
+  std::shared_ptr<Mailbox> mailbox = mailbox_;
+  std::shared_ptr<const Look> look = current_->look;
+  std::shared_ptr<const WaveformLanePaint::Shapes> shapes = current_->shapes;
+  WaveformLanePaint::schedule(
+      [mailbox = std::move(mailbox), look = std::move(look), shapes = std::move(shapes), span] {
+        if (!mailbox->isCurrent(look->generation)) return;
+        auto built = shapes ? shapes : WaveformLanePaint::build(look->inputs);
+        QImage image = WaveformLanePaint::paint(*built, span.first - look->sourceLo(), span.second - look->sourceLo());
+        mailbox->post({look, std::move(built), span, std::move(image)});
+      },
+      priority);
+}
+
+void WaveformCanvasItem::landed(Landed result) {
+  static std::atomic<std::uint64_t> strips{0};
+  const Strip strip{result.span, std::move(result.image), ++strips, result.span.first,
+                    result.span.second - result.span.first};
+  if (current_ && result.look == current_->look) {
+    Rebuild& rebuild = *current_;
+    paintedColumns_ += strip.span.second - strip.span.first;
+    const bool first = !rebuild.shapes;
+    if (first) rebuild.shapes = std::move(result.shapes);
+    std::erase(rebuild.asked, strip.span);
+    rebuild.strips.push_back(strip);
+    stale_.reset();
+    if (first) {
+      for (const auto& [span, priority] : std::exchange(rebuild.waiting, {})) dispatch(span, priority);
+      // Then the margins, after everything in sight.
+      ask(rebuild.look->sourceLo(), rebuild.look->sourceHi(), kMarginPriority);
+    }
+  } else if (current_ && current_->strips.empty() && sameList(result.look->inputs.pyramids, pyramids_) &&
+             (!stale_ || stale_->look->generation <= result.look->generation)) {
+    // A newer rebuild of the same audio than the one standing in, though not the current one: it
+    // stands in instead.
+    if (!stale_ || stale_->look != result.look) {
+      stale_ = std::make_unique<Rebuild>();
+      stale_->look = std::move(result.look);
+    }
+    stale_->strips.push_back(strip);
+  } else {
+    return;
+  }
+  nodesDirty_ = true;
+  update();
+  updatePainting();
+}
+
+bool WaveformCanvasItem::isPainting() const {
+  if (!current_) return false;
+  const Span want{std::max(visibleFrom_, current_->look->sourceLo()), std::min(visibleTo_, current_->look->sourceHi())};
+  if (want.second <= want.first) return false;
+  std::vector<Span> have;
+  for (const Strip& strip : current_->strips) have.push_back(strip.span);
+  return !uncovered(want, std::move(have)).empty();
+}
+
+void WaveformCanvasItem::updatePainting() {
+  const bool painting = isPainting();
+  if (painting == painting_) return;
+  painting_ = painting;
+  emit paintingChanged();
+}
+
+QSGNode* WaveformCanvasItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  // A transform node at the identity: Qt's software renderer places children added later to a
+  // plain node as if the item sat at the scene's origin.
+  auto* root = old != nullptr ? old : new QSGTransformNode;
+  if (old == nullptr) nodes_.clear();  // a new scene graph: the old nodes went with it
+  if (!nodesDirty_ && old != nullptr) return root;
+  nodesDirty_ = false;
+  QQuickWindow* w = window();
+
+  // Where a strip goes: the current rebuild's at its columns, the one standing in stretched from
+  // its zoom to the current one. Drawing stops at the item's edges.
+  struct Place {
+    const Strip* strip;
+    QRectF rect;
+    QRectF source;
+  };
+  std::vector<Place> places;
+  const Rebuild* shown = current_ && !current_->strips.empty() ? current_.get() : stale_.get();
+  if (shown != nullptr && current_ && w != nullptr) {
+    const double ratio = shown->look->inputs.samplesPerPixel / current_->look->inputs.samplesPerPixel;
+    const double rows = qRound(height());
+    const double left = columnX_;
+    const double right = columnX_ + static_cast<double>(itemColumns_);
+    for (const Strip& strip : shown->strips) {
+      if (strip.image.isNull()) continue;
+      const double x0 = static_cast<double>(strip.span.first) * ratio - static_cast<double>(sourceShift_) + columnX_;
+      const double x1 = static_cast<double>(strip.span.second) * ratio - static_cast<double>(sourceShift_) + columnX_;
+      const double a = std::max(x0, left);
+      const double b = std::min(x1, right);
+      if (!(b > a) || !std::isfinite(a) || !std::isfinite(b)) continue;
+      // The image may start before the strip (a kept piece of a wider one).
+      const double imageX0 = static_cast<double>(strip.imageFrom) * ratio - static_cast<double>(sourceShift_) + columnX_;
+      const double pixelsPerPoint = strip.image.width() / (static_cast<double>(strip.imageColumns) * ratio);
+      places.push_back({&strip, QRectF(a, 0, b - a, rows),
+                        QRectF((a - imageX0) * pixelsPerPoint, 0, (b - a) * pixelsPerPoint, strip.image.height())});
+    }
+  }
+
+  std::vector<PlacedNode> kept;
+  kept.reserve(places.size());
+  for (const Place& place : places) {
+    auto found = std::find_if(nodes_.begin(), nodes_.end(), [&](const PlacedNode& n) { return n.strip == place.strip->id; });
+    QSGImageNode* node = nullptr;
+    if (found != nodes_.end()) {
+      node = std::exchange(found->node, nullptr);
+    } else {
+      node = w->createImageNode();
+      node->setTexture(w->createTextureFromImage(place.strip->image));
+      node->setOwnsTexture(true);
+      node->setFiltering(QSGTexture::Linear);  // as a smooth painted item's
+      root->appendChildNode(node);
+    }
+    node->setRect(place.rect);
+    node->setSourceRect(place.source);
+    kept.push_back({place.strip->id, node});
+  }
+  for (PlacedNode& gone : nodes_) {
+    if (gone.node == nullptr) continue;
+    root->removeChildNode(gone.node);
+    delete gone.node;
+  }
+  nodes_ = std::move(kept);
+  return root;
 }
 
 }  // namespace orvin::editor

@@ -2,13 +2,17 @@
 // faint wash and a one-point separator at the bottom of every row. The front grid lies over the
 // clip cards: the vertical time grid (GridLayout). Neither scrolls: the host sizes the item like
 // the body and pushes the scroll offsets in, so only the visible window is laid out. Lines are
-// pooled rectangle nodes, rebuilt only for the family an input change made dirty. It never takes
-// mouse events.
+// pooled rectangle nodes, rebuilt only for the family an input change made dirty; under the
+// software renderer the lines are one image laid in tiles instead, and the wash is cut in pieces,
+// so that no fill is tall enough for Qt to split it across threads. It never takes mouse events.
 //
 // GUI thread only.
 #pragma once
 
 #include <QQuickItem>
+
+#include <cstdint>
+#include <tuple>
 
 #include "OrvinEditorEngine/Views/Timeline/Grid/GridLayout.h"
 
@@ -55,6 +59,9 @@ class GridlineItem : public QQuickItem {
   bool linesDirty_ = true;
   std::vector<GridLine> lines_;
   std::vector<double> rows_;
+  std::uint64_t linesVersion_ = 0;
+  // The lines, size and device pixel ratio the software renderer's line tiles were made for.
+  std::tuple<std::uint64_t, QSizeF, double> tiled_{~std::uint64_t{0}, QSizeF(), 0.0};
 };
 
 }  // namespace orvin::editor

@@ -2,6 +2,11 @@
 // the backdrop's row separators, and the item that draws each family only in its role.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QQuickWindow>
+#include <QSGNode>
+#include <QSGRectangleNode>
+
 #include <cmath>
 #include <limits>
 #include <map>
@@ -96,6 +101,99 @@ TEST(Gridlines, EachRoleDrawsOnlyItsOwnFamily) {
   EXPECT_TRUE(grid.rowSeparators().empty());
   grid.setContentOffset(50, 0);
   EXPECT_EQ(grid.lines().front().x, 50);
+}
+
+// The lines as rectangle nodes of their own, one a line: how the grid drew them before it tiled.
+class LinesAsRectangles : public QQuickItem {
+ public:
+  explicit LinesAsRectangles(std::vector<GridLine> lines, QQuickItem* parent) : QQuickItem(parent), lines_(std::move(lines)) {
+    setFlag(ItemHasContents, true);
+  }
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+    delete old;
+    auto* root = new QSGNode;
+    for (const GridLine& line : lines_) {
+      QSGRectangleNode* rect = window()->createRectangleNode();
+      rect->setRect(QRectF(line.x, 0, 1, height()));
+      rect->setColor(toQColor(line.color));
+      root->appendChildNode(rect);
+    }
+    return root;
+  }
+
+ private:
+  std::vector<GridLine> lines_;
+};
+
+// Pixels of two windows' grabs that differ.
+int differingPixels(QQuickWindow& a, QQuickWindow& b) {
+  const QImage got = a.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage expected = b.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (got.size() != expected.size()) return -1;
+  int differing = 0;
+  for (int y = 0; y < got.height(); ++y) {
+    for (int x = 0; x < got.width(); ++x) differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+  }
+  return differing;
+}
+
+TEST(Gridlines, TheSoftwareRenderersTilesDrawWhatALineANodeDrewWhereverTheItemSits) {
+  // Four tiles tall at first, the lines at fractional offsets, the grid away from the origin.
+  QQuickWindow tiled;
+  QQuickWindow reference;
+  for (QQuickWindow* window : {&tiled, &reference}) {
+    window->resize(1000, 340);
+    window->setColor(QColor(40, 90, 200));
+  }
+  auto* grid = new GridlineItem(tiled.contentItem());
+  grid->setRole(GridlineItem::Role::gridOverClips);
+  grid->setPosition({10, 20});
+  grid->setSize({900, 300});
+  grid->setSnapInterval(0.25);
+  grid->setPointsPerSecond(37.3);
+  grid->setContentOffset(13.37, 0);
+  ASSERT_GT(grid->lines().size(), 50U);
+  const auto drawnAsRectangles = [&] {
+    auto* rectangles = new LinesAsRectangles(grid->lines(), reference.contentItem());
+    rectangles->setPosition(grid->position());
+    rectangles->setSize(grid->size());
+    rectangles->setClip(true);
+    return rectangles;
+  };
+  QQuickItem* rectangles = drawnAsRectangles();
+  EXPECT_EQ(differingPixels(tiled, reference), 0);
+  const QImage drawn = tiled.grabWindow();
+  EXPECT_NE(drawn.pixel(10 + static_cast<int>(grid->lines()[3].x), 200), QColor(40, 90, 200).rgba());
+
+  // Fewer lines, then a taller grid of more lines: tiles made in later frames land in place too.
+  grid->setPointsPerSecond(80);
+  tiled.grabWindow();
+  grid->setSize({900, 320});
+  grid->setPointsPerSecond(29.9);
+  delete rectangles;
+  rectangles = drawnAsRectangles();
+  EXPECT_EQ(differingPixels(tiled, reference), 0);
+}
+
+TEST(Gridlines, RowSeparatorsAndTheWashAddedInALaterFrameLandInPlace) {
+  QQuickWindow grown;
+  QQuickWindow fresh;
+  for (QQuickWindow* window : {&grown, &fresh}) {
+    window->resize(1000, 340);
+    window->setColor(QColor(40, 90, 200));
+  }
+  const auto backdrop = [](QQuickWindow& window, double rowHeight) {
+    auto* grid = new GridlineItem(window.contentItem());
+    grid->setPosition({10, 20});
+    grid->setSize({900, 300});
+    grid->setRowHeight(rowHeight);
+    return grid;
+  };
+  GridlineItem* grid = backdrop(grown, 96);
+  grown.grabWindow();
+  grid->setRowHeight(40);  // more separators
+  backdrop(fresh, 40);
+  EXPECT_EQ(differingPixels(grown, fresh), 0);
 }
 
 }  // namespace

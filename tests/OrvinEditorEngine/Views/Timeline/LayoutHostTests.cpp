@@ -7,12 +7,15 @@
 #include <QWheelEvent>
 
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Core/PlayheadDriving.h"
+#include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
@@ -240,6 +243,60 @@ TEST_F(LayoutHost, CtrlEqualsZoomsFrom80To120AboutTheCentreOnTheLoopsClock) {
   EXPECT_EQ(host->contentX(), 0);
 }
 
+TEST_F(LayoutHost, ZoomToFitShowsTheWholeTimelineWithATwoPercentMargin) {
+  ASSERT_EQ(host->body()->width(), 800);
+  // 800 / 61.2 = 13.07… and 800 / 1.02 = 784.3… points per second.
+  for (const auto& [seconds, hundredths] : {std::pair{60.0, 1307.0}, std::pair{1.0, 78431.0}}) {
+    h.engine.replaceTracks({makeTrack("fit", {makeClip(0, seconds)})});
+    h.settle();
+    settle();
+    host->scrollTo(500, 0);
+    host->zoomToFit();
+    h.loop.advance(std::chrono::milliseconds(300));
+    EXPECT_NEAR(host->pointsPerSecond(), 800 / (seconds * 1.02), 1e-9) << seconds << " s";
+    EXPECT_EQ(std::floor(host->pointsPerSecond() * 100), hundredths) << seconds << " s";
+    EXPECT_EQ(host->contentX(), 0);
+  }
+}
+
+// Zero and NaN times, clips of no and of endless length, audio without levels, 500 tracks: drawn
+// without a crash, and no item wider than the view and its margins.
+TEST_F(LayoutHost, BadInputDrawsWithoutACrashAndWithinTheViewAndItsMargins) {
+  const auto levelless = std::make_shared<const TrackModel>(1000.0, 5000, 1, std::vector<std::shared_ptr<const PeakPyramid>>{
+                                                                              std::make_shared<const PeakPyramid>()});
+  std::vector<Track> tracks;
+  for (int i = 0; i < 500; ++i) {
+    std::vector<TrackClip> clips;
+    switch (i % 5) {
+      case 0: clips.push_back(makeClip(1, 0)); break;                          // no length
+      case 1: clips.push_back(makeClip(2, 5, levelless)); break;              // no levels
+      case 2: clips.push_back(makeClip(std::nan(""), 5)); break;              // no start
+      case 3: clips.push_back(makeClip(3, std::numeric_limits<double>::infinity(), makeModel(5))); break;
+      default: clips.push_back(makeClip(4, 36000, makeModel(36000))); break;  // ten hours
+    }
+    tracks.push_back(makeTrack("t" + std::to_string(i), std::move(clips), i));
+  }
+  h.engine.replaceTracks(std::move(tracks));
+  h.settle();
+  settle();
+  const double view = host->body()->width();
+  for (const double pointsPerSecond : {0.0, std::nan(""), 20000.0, 10.0}) {
+    host->setPointsPerSecond(pointsPerSecond);
+    for (const double y : {0.0, 250 * 96.0, 1e12}) {
+      host->scrollTo(std::isfinite(pointsPerSecond) ? pointsPerSecond * 18000 : 0, y);
+      settle();
+      window_.grabWindow();
+      settle();
+      EXPECT_LE(host->lanes()->width(), 3 * view) << pointsPerSecond;
+      for (QQuickItem* card : host->lanes()->childItems()) {
+        EXPECT_LE(card->width(), 3 * view) << pointsPerSecond;
+        EXPECT_TRUE(std::isfinite(card->x()) && std::isfinite(card->width()));
+      }
+      EXPECT_LE(host->lanes()->childItems().size(), 60);  // only rows in the window are built
+    }
+  }
+}
+
 TEST_F(LayoutHost, SpacePlaysButTypesIntoAFocusedRenameField) {
   TrackHeaderItem* header = host->gutter()->header(h.engine.tracks()[0].id);
   ASSERT_NE(header, nullptr);
@@ -341,6 +398,38 @@ TEST_F(LayoutHost, ChoosesTheWaveformBackendOnceAndLogsTheChoice) {
   other.chooseWaveformBackend(WaveformRenderingBackend::automatic, true, {{"ORVINEDITOR_WAVEFORM_BACKEND", "METAL"}});
   EXPECT_EQ(capture.messages().back(),
             "waveform backend resolved: metal (requested: automatic, env: METAL, metalAvailable: true)");
+}
+
+// Run by the gpu label, in a window drawn through OpenGL: automatic resolves to the overlay and
+// says so; "shape" in the environment gives the cards' painted waveforms.
+TEST_F(LayoutHost, gpuWindowResolvesTheOverlayUnlessTheEnvironmentAsksForShapes) {
+  if (!host->isGpuAvailable()) GTEST_SKIP() << "the software renderer draws no materials";
+  platform::LogCapture capture({.subsystem = "OrvinEditorEngine", .category = "waveform-backend"});
+  EXPECT_EQ(host->chooseWaveformBackend(WaveformRenderingBackend::automatic, host->isGpuAvailable(), {}),
+            ResolvedWaveformBackend::metal);
+  EXPECT_EQ(capture.messages(), std::vector<std::string>{"waveform backend resolved: metal (requested: "
+                                                         "automatic, env: unset, metalAvailable: true)"});
+  host->setWaveformBackend(ResolvedWaveformBackend::metal);
+  settle();
+  EXPECT_TRUE(host->overlay()->isVisible());
+  ClipCardItem* card = host->lanes()->card(h.engine.tracks()[0].clips[0].id);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->waveform(), nullptr);
+
+  auto* shapes = make<MultiTrackLayoutItem>("import OrvinEditor.Timeline\nMultiTrackLayoutItem { width: 1000; height: 600 }");
+  shapes->setEngine(&h.engine, &h.loop);
+  const auto resolved = shapes->chooseWaveformBackend(WaveformRenderingBackend::automatic, shapes->isGpuAvailable(),
+                                                      {{std::string(WaveformRenderingBackends::kEnvironmentVariable), "shape"}});
+  EXPECT_EQ(resolved, ResolvedWaveformBackend::shapeLayers);
+  EXPECT_EQ(capture.messages().back(),
+            "waveform backend resolved: shapeLayers (requested: automatic, env: shape, metalAvailable: true)");
+  shapes->setWaveformBackend(resolved);
+  settle();
+  EXPECT_FALSE(shapes->overlay()->isVisible());
+  ClipCardItem* painted = shapes->lanes()->card(h.engine.tracks()[0].clips[0].id);
+  ASSERT_NE(painted, nullptr);
+  EXPECT_NE(painted->waveform(), nullptr);
+  shapes->setEngine(nullptr, nullptr);
 }
 
 TEST_F(LayoutHost, ZoomRequestsByCounterRunOnceAtTheNextTurn) {

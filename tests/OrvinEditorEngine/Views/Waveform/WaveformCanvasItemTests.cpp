@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -65,7 +67,19 @@ class WaveformCanvasItemTests : public ::testing::Test {
     canvas_->setClipID(clipID(7));
     canvas_->setWaveformColor(QColor(0, 0, 255));
   }
-  QImage render() { return window_.grabWindow(); }
+  // Draws once every strip in sight has landed; the painting runs on the pool, the landing here.
+  QImage render() {
+    window_.grabWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !canvas_->isPainting(); }, 10000));
+    return window_.grabWindow();
+  }
+  // Also lets the margins painted ahead land.
+  QImage renderAll() {
+    render();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    return window_.grabWindow();
+  }
 
   QQuickWindow window_;
   WaveformCanvasItem* canvas_ = nullptr;
@@ -205,6 +219,93 @@ TEST_F(WaveformCanvasItemTests, aDenseStereoWaveformIsPaintedAsOneUncutOutlineWo
   canvas_->setVisibleRect(QRectF(340, 0, 200, 100));
   EXPECT_EQ(differing(340, 540), 0);
   EXPECT_EQ(canvas_->rebuildCount(), 3);  // the margin was there; only its strip was painted
+}
+
+TEST_F(WaveformCanvasItemTests, marginsArePaintedAheadAndAMovedOriginMovesTheStripsWithoutRepainting) {
+  canvas_->setSize(QSizeF(900, 100));
+  canvas_->setSamplesPerPixel(1);
+  canvas_->setPyramids({rampPyramid(2000)});
+  canvas_->setVisibleRect(QRectF(300, 0, 200, 100));
+  const QImage before = renderAll();
+  // Within the margin painted ahead: shown at once, nothing left to paint.
+  canvas_->setVisibleRect(QRectF(340, 0, 200, 100));
+  window_.grabWindow();
+  EXPECT_FALSE(canvas_->isPainting());
+  EXPECT_EQ(canvas_->rebuildCount(), 1);
+
+  // The card cut 40 columns further at a scrolled edge: the same source columns, 40 points left.
+  canvas_->setVisibleRect(QRectF(300, 0, 200, 100));
+  canvas_->setColumnOrigin(40);
+  const QImage moved = window_.grabWindow();
+  EXPECT_FALSE(canvas_->isPainting());
+  EXPECT_EQ(canvas_->rebuildCount(), 1);
+  int differing = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 300; x < 460; ++x) differing += moved.pixel(x, y) != before.pixel(x + 40, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+
+  // Past the margin: rebuilt, with the columns both rebuilds draw away from their ends kept; what
+  // shows is what a canvas drawn there afresh shows.
+  canvas_->setColumnOrigin(0);
+  const std::int64_t painted = canvas_->paintedColumnCount();
+  canvas_->setVisibleRect(QRectF(500, 0, 200, 100));
+  const QImage scrolled = renderAll();
+  EXPECT_EQ(canvas_->rebuildCount(), 2);
+  const auto [lo, hi] = *canvas_->renderedRange();
+  EXPECT_LT(canvas_->paintedColumnCount() - painted, hi - lo);
+  auto* fresh = new WaveformCanvasItem(window_.contentItem());
+  fresh->setClipID(clipID(7));
+  fresh->setWaveformColor(QColor(0, 0, 255));
+  fresh->setSize(QSizeF(900, 100));
+  fresh->setSamplesPerPixel(1);
+  fresh->setPyramids({canvas_->pyramids()});
+  fresh->setVisibleRect(QRectF(500, 0, 200, 100));
+  fresh->setY(100);
+  window_.grabWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fresh->isPainting(); }, 10000));
+  const QImage both = window_.grabWindow();
+  differing = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 500; x < 700; ++x) differing += both.pixel(x, y) != both.pixel(x, y + 100) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(scrolled.pixel(600, 50), scrolled.pixel(950, 150));
+}
+
+TEST_F(WaveformCanvasItemTests, aRebuildKeepsTheLastOneInSightStretchedUntilItsFirstStripLands) {
+  canvas_->setSize(QSizeF(900, 100));
+  canvas_->setSamplesPerPixel(1);
+  canvas_->setPyramids({flatPyramid(2000, 0.5F)});
+  const QImage painted = render();
+  const QColor background = painted.pixelColor(950, 150);
+  ASSERT_NE(painted.pixelColor(200, 50), background);
+
+  canvas_->setSamplesPerPixel(2);  // the same audio in half the width; nothing lands before the draw
+  const QImage meanwhile = window_.grabWindow();
+  EXPECT_TRUE(canvas_->isPainting());
+  EXPECT_EQ(canvas_->rebuildCount(), 2);
+  EXPECT_EQ(meanwhile.pixelColor(200, 50), painted.pixelColor(200, 50));  // the last strips, squeezed
+  EXPECT_EQ(render().pixelColor(200, 50), painted.pixelColor(200, 50));
+
+  // A lane out of sight below its clipping viewport is painted too, so that it is ready to show.
+  auto* viewport = new QQuickItem(window_.contentItem());
+  viewport->setClip(true);
+  viewport->setSize(QSizeF(1000, 50));
+  canvas_->setParentItem(viewport);
+  canvas_->setY(60);
+  canvas_->setPyramids({rampPyramid(2000)});
+  window_.grabWindow();
+  EXPECT_TRUE(canvas_->isPainting());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !canvas_->isPainting(); }, 10000));
+
+  // Going while strips are painted: their results are dropped.
+  canvas_->setPyramids({rampPyramid(3000)});
+  window_.grabWindow();
+  delete canvas_;
+  canvas_ = nullptr;
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderSnapshotBuilder.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayFrameBuilder.h"
+#include "WaveformShaderReference.h"
 #include "WaveformTestPyramids.h"
 
 namespace orvin::editor {
@@ -305,6 +306,64 @@ TEST(ClipRenderOverrideStoreTests, phasesFollowTheGestureAndThePendingPreviewCle
   store->gestureEnded();
   store.reset();  // the fallback holds the store weakly
   loop.runUntilIdle();
+}
+
+// The fragment math the GPU run compares the overlay with: the envelope clamped to the lane past
+// full scale, the edge faded to 22 % where there is no body, the core only with RMS in full mode,
+// the card's rounded outline.
+TEST(WaveformShaderReferenceTests, envelopesClampEdgesFadeAndCardsRoundTheirCorners) {
+  namespace shader = waveformtest::shader;
+  const shader::Color body{0.1, 0.2, 0.3, 0.62}, core{0.2, 0.4, 0.6, 1}, edge{0.15, 0.3, 0.45, 0.7};
+  const auto fragment = [&](shader::Column column, double amplitude, int flags = 3) {
+    shader::WaveFragment f;
+    f.a = f.b = column;
+    f.gain = 2;
+    f.amplitude = amplitude;
+    f.ampPerPixel = 2.0 / 100;  // a 100-pixel lane
+    f.flags = flags;
+    f.body = body;
+    f.core = core;
+    f.edge = edge;
+    return shader::waveColor(f);
+  };
+  const auto near = [](shader::Color a, shader::Color b) {
+    return std::fabs(a.r - b.r) < 1e-9 && std::fabs(a.g - b.g) < 1e-9 && std::fabs(a.b - b.b) < 1e-9 &&
+           std::fabs(a.a - b.a) < 1e-9;
+  };
+  struct Case {
+    const char* what;
+    shader::Column column;
+    double amplitude;
+    int flags;
+    shader::Color expected;
+  };
+  const shader::Color none{};
+  const double halfBody = 0.25;  // on the midline of a silent column: half of each edge's ramp
+  const double onTheCurve = 1 - shader::smoothstep(0.375 - 0.5, 0.375 + 0.5, 0);  // the edge's own coverage
+  for (const Case& c : std::vector<Case>{
+           {"inside the body, clear of the core and the edge", {-0.4, 0.4, 0.1}, 0.5, 3, body},
+           {"inside the core", {-0.4, 0.4, 0.1}, 0.0, 3, core},
+           {"no core without RMS or in min/max mode", {-0.4, 0.4, 0.1}, 0.0, 1, body},
+           {"above the envelope", {-0.4, 0.4, 0.1}, 0.95, 3, none},
+           {"silence: the edge at 22 %", {0, 0, 0}, 0.0, 1,
+            shader::over(shader::scaled(edge, onTheCurve * 0.22), shader::scaled(body, halfBody))},
+       }) {
+    const shader::Color got = fragment(c.column, c.amplitude, c.flags);
+    EXPECT_TRUE(near(got, c.expected)) << c.what << ": " << got.r << " " << got.g << " " << got.b << " " << got.a;
+  }
+  // 0.8 at gain 2 is clamped to the lane's edges: drawn as a column at full scale, outline and all.
+  for (const double amplitude : {0.995, 0.5, -0.99}) {
+    EXPECT_TRUE(near(fragment({-0.8, 0.8, 0.1}, amplitude), fragment({-0.5, 0.5, 0.1}, amplitude))) << amplitude;
+  }
+  // The fade ends where the envelope is three pixels thick: the edge at full strength on it.
+  const shader::Color thick = fragment({-0.015, 0.015, 0}, 0.03, 1);
+  EXPECT_NEAR(thick.a, 0.7 * onTheCurve + 0.62 * 0.5 * (1 - 0.7 * onTheCurve), 1e-9);
+
+  EXPECT_EQ(shader::cardCoverage(50, 30, 50, 30, 10), 1);      // the middle
+  EXPECT_EQ(shader::cardCoverage(50, 0, 50, 30, 10), 0.5);     // on the top edge
+  EXPECT_EQ(shader::cardCoverage(50, -2, 50, 30, 10), 0);      // above it
+  EXPECT_EQ(shader::cardCoverage(0.5, 0.5, 50, 30, 10), 0);    // in the rounded-off corner
+  EXPECT_EQ(shader::cardCoverage(10, 10, 50, 30, 10), 1);      // inside the corner's circle
 }
 
 }  // namespace

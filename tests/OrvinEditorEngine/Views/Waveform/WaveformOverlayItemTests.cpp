@@ -5,16 +5,20 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "OrvinEditorEngine/Core/MainLoop.h"
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
+#include "OrvinEditorEngine/Views/Waveform/WaveformOverlayFrameBuilder.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformTileCache.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
+#include "WaveformShaderReference.h"
 #include "WaveformTestPyramids.h"
 
 namespace orvin::editor {
@@ -217,6 +221,47 @@ TEST_F(WaveformOverlayItemTests, gpuOverlayMatchesTheReferenceColours) {
   EXPECT_TRUE(near(image.pixelColor(300, 45), QColor(over(74, card), over(144, card), over(226, 0.122 * 255))))
       << qPrintable(image.pixelColor(300, 45).name());
   EXPECT_TRUE(near(image.pixelColor(300, 25), QColor::fromRgbF(0.118F, 0.118F, 0.122F)));  // above the envelope
+
+  // Down the card's middle, pixel by pixel, against the shaders written again in C++: the card's
+  // coverage and fill, the lane's body, core and edge over it (peak 0.46 at gain 2: the body
+  // from +0.92 to -0.46, the core +-0.23), on the black window; then a silent clip in the next
+  // row, whose outline along the midline is faded to 22 %.
+  item_->setSnapshots({clip(1, 0, 1), clip(2, 1, 1, 0)});
+  settle();
+  const QImage both = render();
+  namespace shader = waveformtest::shader;
+  const auto colors = WaveformOverlayFrameBuilder::waveColors(0x4A90E2, item_->isDarkAppearance());
+  const auto color = [](WaveformFloat4 c) { return shader::Color{c.r, c.g, c.b, c.a}; };
+  const shader::Color cardFill{0.118, 0.118, 0.122, 1};
+  const auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  int checked = 0;
+  for (const auto& [rowTop, peak, gain] : {std::tuple{0.0, 0.46, 2.0}, std::tuple{140.0, 0.0, 1.0}}) {
+    const double cardTop = rowTop + 5, cardHeight = 130, laneTop = rowTop + 31, laneHeight = 100;
+    for (int y = static_cast<int>(rowTop); y < static_cast<int>(rowTop) + 140; ++y) {
+      const double centre = y + 0.5;
+      const double coverage = shader::cardCoverage(200, centre - cardTop, 200, cardHeight / 2, 10);
+      shader::Color expected = shader::scaled(cardFill, coverage);
+      if (centre >= laneTop && centre <= laneTop + laneHeight) {
+        shader::WaveFragment f;
+        f.a = f.b = {-peak / 2, peak, peak / 4};
+        f.gain = gain;
+        f.amplitude = 1 - 2 * (centre - laneTop) / laneHeight;
+        f.ampPerPixel = 2 / laneHeight;
+        f.body = color(colors.body);
+        f.core = color(colors.core);
+        f.edge = color(colors.edge);
+        expected = shader::over(shader::scaled(shader::waveColor(f), coverage), expected);
+      }
+      const QColor got = both.pixelColor(300, y);
+      EXPECT_LE(std::abs(got.red() - channel(expected.r)), 3) << "y " << y;
+      EXPECT_LE(std::abs(got.green() - channel(expected.g)), 3) << "y " << y;
+      EXPECT_LE(std::abs(got.blue() - channel(expected.b)), 3) << "y " << y;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 280);
+  // The silent clip's midline: the outline's colour at 22 % of its strength over the card.
+  EXPECT_GT(both.pixelColor(300, 140 + 81).blue(), channel(0.122));
 }
 
 }  // namespace
