@@ -1,5 +1,6 @@
 # Helpers that give every module, test and fuzz target of the project the same shape.
 include(OrvinSanitizedTests)
+include(OrvinLibraryPrecompiledHeaders)
 
 # orvin_add_library(<target> ALIAS <Ns::Name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A module is one static library named like its folder; its headers sit beside its sources and are
@@ -12,6 +13,7 @@ function(orvin_add_library target)
   endif()
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} orvin_warnings)
+  orvin_use_library_pch(${target} ${ARG_PUBLIC_DEPS} ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # The headers every test program parses (GoogleTest and GoogleMock, the standard library) are

@@ -1,0 +1,78 @@
+# With clang, the product libraries share two precompiled headers: the standard library headers
+# nearly every source includes, and for the libraries that link Qt the same with Qt's most used
+# classes. Parsing those headers again in every unity batch was about a fifth of a cold build.
+#
+# Clang takes a precompiled header only into a compilation whose language options match the ones
+# it was made with, so every library that shares one is compiled with the flags of its owner: the
+# build type's optimisation, position-independent code (CMAKE_POSITION_INDEPENDENT_CODE) and
+# -pthread, which some libraries get from Threads::Threads and which clang counts among them.
+# Macros a library defines and the header does not are accepted. g++ builds (the dev preset) take
+# no precompiled header: g++ refuses one whenever the macros differ.
+option(ORVIN_LIBRARY_PCH "With clang, share precompiled headers between the product libraries" ON)
+
+set(ORVIN_LIBRARY_PCH_HEADERS
+  <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstddef> <cstdint>
+  <cstdio> <cstdlib> <cstring> <deque> <exception> <filesystem> <functional> <limits> <map> <memory>
+  <mutex> <optional> <set> <span> <stdexcept> <stop_token> <string> <string_view> <system_error>
+  <thread> <unordered_map> <unordered_set> <utility> <variant> <vector>)
+set(ORVIN_QT_LIBRARY_PCH_HEADERS
+  <QObject> <QString> <QStringList> <QPointer> <QVariant> <QVariantList> <QVariantMap> <QMetaObject>
+  <QCoreApplication> <QTimer> <QUrl> <QColor> <QImage> <QQuickItem> <QQuickWindow>
+  <QtQml/qqmlregistration.h> <QCoro/QCoroTask>)
+
+function(orvin_library_pch_enabled out)
+  if(ORVIN_LIBRARY_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT ORVIN_FUZZ)
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
+# orvin_use_library_pch(<target> <deps...>): the Qt header for a library that links Qt or QCoro
+# itself, the standard one otherwise. Libraries that hide their symbols (-fvisibility=hidden, which
+# clang also checks) get headers of their own; the choice is made once the whole project is read,
+# when their properties are final.
+function(orvin_use_library_pch target)
+  orvin_library_pch_enabled(enabled)
+  if(NOT enabled)
+    return()
+  endif()
+  set(qt OFF)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^(Qt6|QCoro6)::")
+      set(qt ON)
+      break()
+    endif()
+  endforeach()
+  # A deferred call reads its arguments' variables when it runs, so the values are written in here.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL orvin_attach_library_pch [[${target}]] ${qt})")
+endfunction()
+
+function(orvin_attach_library_pch target qt)
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  set(owner orvin_library_pch)
+  if(qt)
+    set(owner orvin_qt_library_pch)
+  endif()
+  if(visibility STREQUAL "hidden")
+    string(APPEND owner _hidden)
+  endif()
+  if(NOT TARGET ${owner})
+    add_library(${owner} STATIC EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiledHeader.cpp")
+    target_link_libraries(${owner} PRIVATE orvin_warnings)
+    target_compile_options(${owner} PRIVATE -pthread)
+    orvin_pch_without_timestamps(${owner})
+    if(visibility STREQUAL "hidden")
+      set_target_properties(${owner} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+    if(qt)
+      target_link_libraries(${owner} PRIVATE Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick QCoro6::Core)
+      target_precompile_headers(${owner} PRIVATE ${ORVIN_LIBRARY_PCH_HEADERS} ${ORVIN_QT_LIBRARY_PCH_HEADERS})
+    else()
+      target_precompile_headers(${owner} PRIVATE ${ORVIN_LIBRARY_PCH_HEADERS})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+  target_compile_options(${target} PRIVATE -pthread)
+endfunction()
