@@ -396,6 +396,8 @@ class BounceRenderer::Impl {
   std::vector<OutputFile> plan(const BounceJob& job, const SessionDocument& session,
                                const RenderingSwitches& switches, const std::filesystem::path& folder) const;
   std::size_t addRecord(const OutputFile& file, bool writing);
+  std::size_t recordCount() const;
+  void dropRecordsFrom(std::size_t first);
   void finishRecord(const OutputFile& file, bool complete);
   void closeAll(std::vector<OutputFile>& files, bool complete);
   // Waits while the held switch is set; false when stopped meanwhile.
@@ -489,6 +491,19 @@ std::size_t BounceRenderer::Impl::addRecord(const OutputFile& file, bool writing
   lock.unlock();
   if (writing && onActivity_) onActivity_();
   return index;
+}
+
+std::size_t BounceRenderer::Impl::recordCount() const {
+  std::lock_guard lock(mutex_);
+  return records_.size();
+}
+
+void BounceRenderer::Impl::dropRecordsFrom(std::size_t first) {
+  {
+    std::lock_guard lock(mutex_);
+    if (first < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(first), records_.end());
+  }
+  if (onActivity_) onActivity_();
 }
 
 void BounceRenderer::Impl::finishRecord(const OutputFile& file, bool complete) {
@@ -597,13 +612,18 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
     return outcome;
   }
 
+  // Each file counts as being written before it appears on disk, so that whoever watches the folder
+  // beside the records never sees a bounce file that is neither being written nor finished. One
+  // render at a time adds records, so a failed start drops exactly its own.
+  const std::size_t firstRecord = recordCount();
   try {
     for (auto& file : files) {
-      file.writer = std::make_unique<AudioFileIO::Writer>(file.path, file.format);
       file.record = addRecord(file, true);
+      file.writer = std::make_unique<AudioFileIO::Writer>(file.path, file.format);
     }
   } catch (const std::exception& e) {
     for (auto& file : files) file.writer.reset();
+    dropRecordsFrom(firstRecord);
     refuse("PT_RecordDrive", fmt::format("Could not write the bounce into {}: {}", folder.string(), e.what()));
   }
 

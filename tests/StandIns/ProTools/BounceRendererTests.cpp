@@ -438,6 +438,23 @@ TEST_F(BounceRenderTest, AddMp3WritesACopyBesideAWavOrAiffBounceOnBothRoads) {
   EXPECT_EQ(readWav(bounced("Dialog.mp3")).info.channels, 2);
 }
 
+TEST_F(BounceRenderTest, AFileThatCannotBeMadeLeavesNoRecordOfTheBounceBeingWritten) {
+  // The right half of a multiple mono bounce cannot be made: a folder stands at its path.
+  place("Kick", 0, kRate, {0.25f});
+  std::filesystem::create_directories(bounced("Split.R.aiff"));
+  try {
+    standIn->renderer().render(*standIn->session(),
+                               BounceJob{.fileName = "Split", .fileType = BounceFileType::aiff,
+                                         .layout = BounceLayout::multipleMono,
+                                         .sources = {{MixSourceKind::bus, "Out 1-2"}}});
+    FAIL() << "the bounce was not refused";
+  } catch (const CommandRefusal& refusal) {
+    EXPECT_THAT(refusal.message, ::testing::HasSubstr("Could not write the bounce into"));
+  }
+  EXPECT_TRUE(standIn->renderer().growingFiles().empty());
+  EXPECT_TRUE(standIn->renderer().bouncedFiles().empty());
+}
+
 // ---- timing on the virtual clock
 
 TEST_F(BounceRenderTest, ARealTimeBounceWritesAsItGoesAndAnswersAfterItsLengthTimesTheFactor) {
