@@ -525,7 +525,12 @@ TEST_F(BounceRenderTest, AFileThatKeepsGrowingAfterTheAnswerReachesItsLengthLate
       last = now;
     }
   }
-  for (int spin = 0; spin < 1000 && !standIn->renderer().growingFiles().empty(); ++spin) std::this_thread::yield();
+  // The last step is written once the grower runs again; stopping it before then would cut it
+  // short, so wait for it to finish (a bound, not a time the test expects).
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (!standIn->renderer().growingFiles().empty() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(1ms);
+  }
   standIn->renderer().stop();  // joins the grower
   EXPECT_TRUE(standIn->renderer().growingFiles().empty());
   EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, 2 * kRate);
