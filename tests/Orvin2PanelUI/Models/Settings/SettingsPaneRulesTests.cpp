@@ -150,7 +150,9 @@ TEST(SettingsCategoryRowsTest, StoredRoutesMeetTheOfferedOptions) {
     EXPECT_EQ(effective.size(), c.optionCount);
     const auto selected = SettingsCategoryRows::selectedRoute(c.stored, options);
     EXPECT_EQ(selected ? std::optional<std::string>(selected->name) : std::nullopt, c.selected);
-    if (c.optionCount == 3) EXPECT_FALSE(effective.back().type);
+    if (c.optionCount == 3) {
+      EXPECT_FALSE(effective.back().type);
+    }
   }
   EXPECT_EQ(SettingsCategoryRows::storedRoute(options[1]), "Vox Bus") << "the scrubbed name is stored";
   EXPECT_EQ(SettingsCategoryRows::storedRoute(std::nullopt), "");

@@ -246,7 +246,9 @@ TEST(PrintDraft, SavesLayoutRangeAndWholeMixAsTheEditorMeansThem) {
                                          {PrintLayout::individualInterleaved, Mode::solo, true, {Channel::stereo, false}},
                                          {PrintLayout::interleaved, Mode::solo, false, {Channel::stereo, false}}}) {
     EXPECT_EQ(formatOf(c.layout, c.mode, c.wholeMix), c.expected);
-    if (!c.wholeMix && c.mode == Mode::solo) EXPECT_EQ(layoutOf(c.expected), c.layout);
+    if (!c.wholeMix && c.mode == Mode::solo) {
+      EXPECT_EQ(layoutOf(c.expected), c.layout);
+    }
   }
   auto edited = print("Edited", {track("Kick")});
   edited.index = 7;

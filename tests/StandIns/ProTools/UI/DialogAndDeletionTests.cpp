@@ -83,7 +83,9 @@ TEST_F(DialogTest, EveryDeleteSpellingCanBeRefusedAndTheDeleteKeyClearsClipsNeve
   // The workstation publishes the one spelling "Delete"; refused, no spelling deletes.
   for (const auto* spelling : {"Delete", "Delete\u2026", "Delete..."}) {
     const auto item = menuItem({"Track", spelling});
-    if (item) EXPECT_EQ(ax->perform(*item, "AXPress"), AxError::cannotComplete) << spelling;
+    if (item) {
+      EXPECT_EQ(ax->perform(*item, "AXPress"), AxError::cannotComplete) << spelling;
+    }
   }
   EXPECT_THAT(trackNames(), ElementsAre("Kick", "Snare"));
 

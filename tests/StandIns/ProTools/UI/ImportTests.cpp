@@ -88,7 +88,10 @@ TEST_F(ImportTest, NewTracksTakeTheHeightTheSwitchGivesAndTheSessionsTracksKeepT
   start({track("Vox")}, {{"imports", {{"newTrackHeightStep", 5}}}});
   importFiles(stems());
   std::vector<std::int64_t> heights;
-  for (const auto& t : standIn->session()->tracks) heights.push_back(t.heightStep);
+  // The session comes back by value: a range over a member of that temporary would outlive it.
+  const auto session = standIn->session();
+  ASSERT_TRUE(session);
+  for (const auto& t : session->tracks) heights.push_back(t.heightStep);
   EXPECT_THAT(heights, ElementsAre(3, 5, 5));
 }
 
