@@ -6,6 +6,11 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
@@ -21,6 +26,16 @@ inline QGuiApplication& panelBenchApplication() {
   ::setenv("QSG_RENDER_LOOP", "basic", 0);
   static auto* app = new QGuiApplication(argc, argv);
   return *app;
+}
+
+// One step of a list scrolled a screen at a time: the list moves down by its own height, back to
+// the top past `range` (its content height less its height), and the window draws the new frame.
+inline void scrollOneScreen(QQuickWindow& window, QQuickItem& list, double range, double& y) {
+  y += list.height();
+  if (y > range) y = 0;
+  list.setProperty("contentY", y);
+  const QImage frame = window.grabWindow();
+  benchmark::DoNotOptimize(frame.constBits());
 }
 
 }  // namespace benchsupport

@@ -59,6 +59,29 @@ struct RoutingRig {
   std::unique_ptr<orvin2::ImportSessionSettingsScreen> screen;
 };
 
+// The session settings step over the rig's screen, laid out in a shown 1280 by 700 window. The
+// members go in reverse order, so the view goes before the window that holds it.
+struct SettingsStepView {
+  explicit SettingsStepView(RoutingRig& rig) {
+    component.setData(R"(
+import QtQuick
+import Orvin2.Panel
+ProToolsImportSessionView { width: 1280; height: 700; layoutWidth: "regular" }
+)", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    if (view == nullptr) return;
+    view->setProperty("screen", QVariant::fromValue<QObject*>(rig.screen.get()));
+    window.resize(1280, 700);
+    view->setParentItem(window.contentItem());
+    window.show();
+  }
+
+  QQmlEngine engine;
+  QQmlComponent component{&engine};
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+};
+
 void BM_RoutingListOnePick(benchmark::State& state) {
   benchsupport::panelBenchApplication();
   RoutingRig rig;
@@ -73,21 +96,8 @@ void BM_RoutingListFirstFrame(benchmark::State& state) {
   benchsupport::panelBenchApplication();
   RoutingRig rig;
   for (auto _ : state) {
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import Orvin2.Panel
-ProToolsImportSessionView { width: 1280; height: 700; layoutWidth: "regular" }
-)", QUrl());
-    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
-    view->setProperty("screen", QVariant::fromValue<QObject*>(rig.screen.get()));
-    QQuickWindow window;
-    window.resize(1280, 700);
-    view->setParentItem(window.contentItem());
-    window.show();
-    benchmark::DoNotOptimize(window.grabWindow());
-    view.reset();
+    SettingsStepView step(rig);
+    benchmark::DoNotOptimize(step.window.grabWindow());
   }
 }
 BENCHMARK(BM_RoutingListFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -102,25 +112,13 @@ int rowsAlive(QQuickItem* item) {
 void BM_RoutingListScrollOneScreen(benchmark::State& state) {
   benchsupport::panelBenchApplication();
   RoutingRig rig;
-  QQmlEngine engine;
-  QQmlComponent component(&engine);
-  component.setData(R"(
-import QtQuick
-import Orvin2.Panel
-ProToolsImportSessionView { width: 1280; height: 700; layoutWidth: "regular" }
-)", QUrl());
-  std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
-  if (view == nullptr) {
+  SettingsStepView step(rig);
+  if (step.view == nullptr) {
     state.SkipWithError("the session settings step did not load");
     return;
   }
-  view->setProperty("screen", QVariant::fromValue<QObject*>(rig.screen.get()));
-  QQuickWindow window;
-  window.resize(1280, 700);
-  view->setParentItem(window.contentItem());
-  window.show();
-  window.grabWindow();
-  auto* list = view->findChild<QQuickItem*>(QStringLiteral("routeTracksCard"));
+  step.window.grabWindow();
+  auto* list = step.view->findChild<QQuickItem*>(QStringLiteral("routeTracksCard"));
   if (list == nullptr) {
     state.SkipWithError("no routing list");
     return;
@@ -129,11 +127,7 @@ ProToolsImportSessionView { width: 1280; height: 700; layoutWidth: "regular" }
   double y = 0;
   int mostRows = 0;
   for (auto _ : state) {
-    y += list->height();
-    if (y > range) y = 0;
-    list->setProperty("contentY", y);
-    const QImage frame = window.grabWindow();
-    benchmark::DoNotOptimize(frame.constBits());
+    benchsupport::scrollOneScreen(step.window, *list, range, y);
     mostRows = std::max(mostRows, rowsAlive(list));
   }
   state.counters["tracks"] = static_cast<double>(rig.tracks.size());

@@ -174,13 +174,7 @@ void BM_ProcessingListScrollOneScreen(benchmark::State& state) {
   }
   const double range = list->property("contentHeight").toDouble() - list->height();
   double y = 0;
-  for (auto _ : state) {
-    y += list->height();
-    if (y > range) y = 0;
-    list->setProperty("contentY", y);
-    const QImage frame = window.grabWindow();
-    benchmark::DoNotOptimize(frame.constBits());
-  }
+  for (auto _ : state) benchsupport::scrollOneScreen(window, *list, range, y);
   state.counters["jobs"] = static_cast<double>(queue.jobs().size());
   // The list view estimates the height of the cards not made yet, so this moves as it scrolls.
   state.counters["contentHeight"] = list->property("contentHeight").toDouble();
