@@ -7,9 +7,16 @@
 // change, seek, stop and rebuild disarms; the render thread then fades out (reading the rings one
 // last cycle), stops reading and acknowledges the disarm, and only then does the prefetcher reset
 // the rings (at once when the output is stopped). The lanes are rearmed once every lane holds a
-// chunk or has ended, and the next cycle fades back in. The playhead advances only in armed cycles,
-// by a compare-and-swap that a concurrent seek wins. A lane that underruns contributes silence for
-// the missing samples and skips as many as they arrive, so it stays in step with the playhead.
+// chunk or has ended, and the next cycle fades back in.
+//
+// Each lane order (each setTracks) has its own gain table: the render thread mixes the lanes its
+// rings hold at their own tracks' gains, and takes the new order's table only once armed at its
+// generation, so the fade-out of a reorder or removal never plays a muted track. A gain change
+// ramps over the next cycle. The playhead advances by a compare-and-swap that a concurrent seek
+// wins: in an armed cycle only if no disarm came in while the cycle ran, in the fade-out of a
+// track change only if nobody set the position since (so a lane kept across the change stays in
+// step with it). A lane that underruns contributes silence for the missing samples and skips as
+// many as they arrive, so it stays in step with the playhead.
 //
 // The output's rate follows the device unless the configuration fixes one; a configuration change
 // of the output (posted to the main loop) rebuilds the graph at the new rate, keeping the position
@@ -83,6 +90,10 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   struct RenderTables;
 
  private:
+  struct GainTable;
+
+  void publishGains(std::int64_t generation, const std::vector<Track>& tracks, std::int64_t lanes);
+  void setPosition(std::int64_t frame);
   void configureForRate(double rate);
   void buildSourceNode();
   std::int64_t disarm();
@@ -107,6 +118,10 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   std::int64_t ringSampleCapacity_ = 0;
   // Shared with the prefetcher's pending steps, which may outlive the player on a shared queue.
   std::shared_ptr<RenderTables> tables_;
+  // The table setGains() writes into (the current lane order's), and the one the render thread
+  // held when the main thread last looked.
+  GainTable* latestGains_;
+  GainTable* renderHeldGains_;
   std::vector<std::shared_ptr<SampleRingBuffer>> rings_;
   std::unique_ptr<TrackPrefetcher> prefetcher_;
   std::vector<Track> currentTracks_;
