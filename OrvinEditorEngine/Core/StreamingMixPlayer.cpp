@@ -94,6 +94,8 @@ struct StreamingMixPlayer::RenderTables {
   std::unique_ptr<float[]> mixScratch;
   AtomicCell positionFrames{0};
   AtomicCell durationFrames{0};
+  // Render calls since creation: whether, and whether still, the output asks for sound.
+  AtomicCell renderCalls{0};
   AtomicCell playingFlag{0};
   // Bumped by every disarm; the lanes are armed while armedGeneration equals it.
   AtomicCell generation{1};
@@ -113,6 +115,10 @@ struct StreamingMixPlayer::RenderTables {
 };
 
 void StreamingMixPlayer::RenderTables::render(float* const* out, std::uint32_t frames) {
+  // Paired with the fence in StreamingMixPlayer::disarm(): either the main thread sees this call,
+  // or this call sees its disarm.
+  renderCalls.fetch_add(1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   for (std::int64_t offset = 0; offset < frames; offset += kSliceFrames) {
     renderSlice(out, offset, std::min<std::int64_t>(kSliceFrames, frames - offset));
   }
@@ -250,6 +256,7 @@ StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::sh
 
 StreamingMixPlayer::~StreamingMixPlayer() {
   alive_.reset();
+  outputWatch_.cancel();
   output_->setConfigurationChangeHandler(nullptr);
   disarm();
   output_->stop();
@@ -311,8 +318,52 @@ double StreamingMixPlayer::currentTime() const {
 std::int64_t StreamingMixPlayer::disarm() {
   const std::int64_t next = oe_atomic_load_acquire(&tables_->generation) + 1;
   oe_atomic_store_release(&tables_->generation, next);
-  if (!output_->isRunning()) releaseAfterOutputStopped();
+  if (!output_->isRunning()) {
+    releaseAfterOutputStopped();
+  } else if (!streamsSinceStart()) {
+    // Started but not yet called back: the first call will find the lanes disarmed and silent, and
+    // read no ring, so they are free now.
+    oe_atomic_store_release(&tables_->releasedGeneration, next);
+  }
   return next;
+}
+
+bool StreamingMixPlayer::streamsSinceStart() const {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  return tables_->renderCalls.load(std::memory_order_relaxed) != callsAtStart_;
+}
+
+void StreamingMixPlayer::startOutput() {
+  output_->start();
+  callsAtStart_ = tables_->renderCalls.load(std::memory_order_relaxed);
+  watchOutput(callsAtStart_);
+}
+
+void StreamingMixPlayer::watchOutput(std::int64_t callsSeen) {
+  outputWatch_.cancel();
+  outputWatch_ = mainLoop_.postDelayed(kOutputStallLimit, [alive = std::weak_ptr<bool>(alive_), this, callsSeen] {
+    if (!alive.lock() || !output_->isRunning()) return;
+    const std::int64_t calls = tables_->renderCalls.load(std::memory_order_relaxed);
+    if (calls == callsSeen) {
+      stopStalledOutput();
+    } else {
+      watchOutput(calls);
+    }
+  });
+}
+
+void StreamingMixPlayer::stopStalledOutput() {
+  const bool never = !streamsSinceStart();
+  mixLog().error("the output {} asking for sound at {:f} Hz: playback stopped", never ? "never began" : "stopped",
+                 outputRate_);
+  oe_atomic_store_release(&tables_->playingFlag, 0);
+  output_->stop();
+  releaseAfterOutputStopped();  // a step waiting for the rings goes on
+  if (transportChanged_) transportChanged_();
+}
+
+void StreamingMixPlayer::setTransportChangeHandler(std::function<void()> handler) {
+  transportChanged_ = std::move(handler);
 }
 
 void StreamingMixPlayer::releaseAfterOutputStopped() {
@@ -421,7 +472,7 @@ void StreamingMixPlayer::play() {
   if (!playable_) return;
   releaseAfterOutputStopped();
   try {
-    output_->start();
+    startOutput();
     oe_atomic_store_release(&tables_->playingFlag, 1);
   } catch (const platform::AudioOutputError& error) {
     mixLog().error("engine.start failed at {:f} Hz: {}", outputRate_, error.what());
@@ -460,7 +511,7 @@ void StreamingMixPlayer::setOutputDevice(std::optional<std::string> uid) {
   bindOutputDevice();
   if (!playable_) return;
   try {
-    output_->start();
+    startOutput();
   } catch (const platform::AudioOutputError&) {
     // Silent here: the next play() tries again and logs.
   }

@@ -23,6 +23,11 @@
 // in seconds, the tracks, the lane gains and the playing state. A rate at which no output format
 // can be made means no playback at that rate (logged, the transport stopped), never a fatal error.
 //
+// An output that stops calling back, or never begins (a sound server with no sink to link to), is
+// stopped once kOutputStallLimit has passed on the main loop without a render call: the transport
+// stops, the reason is logged, and the owner's transport-change handler runs. Until its first call
+// a started output counts as not running for the rings: a track change or seek then applies at once.
+//
 // The render callback touches only tables made at creation (512 lanes, 16,384 frames per slice;
 // longer calls render in slices): no allocation, no lock, no system call.
 //
@@ -30,13 +35,16 @@
 // category "mix-player".
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "OrvinEditorEngine/Core/MainLoop.h"
 #include "OrvinEditorEngine/Core/MixerConfiguration.h"
 #include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
 
@@ -48,7 +56,6 @@ class AudioOutput;
 namespace orvin::editor {
 
 class DelayedTaskQueue;
-class MainLoop;
 class SampleRingBuffer;
 class TrackPrefetcher;
 
@@ -56,6 +63,8 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
  public:
   // The most frames the callback mixes in one slice.
   static constexpr std::int64_t kSliceFrames = 16'384;
+  // How long a running output may go without a render call before the player stops it.
+  static constexpr std::chrono::milliseconds kOutputStallLimit{2000};
 
   // `output` is the player's own (it sets its render callback and device); `mainLoop` must outlive
   // the player; `prefetchQueue` runs the prefetcher (a ThreadedTaskQueue in the product);
@@ -76,6 +85,7 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   void stop() override;
   void seek(double time) override;
   void setOutputDevice(std::optional<std::string> uid) override;
+  void setTransportChangeHandler(std::function<void()> handler) override;
 
   double outputSampleRate() const { return outputRate_; }
   std::int64_t channels() const { return channels_; }
@@ -92,6 +102,10 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
  private:
   struct GainTable;
 
+  bool streamsSinceStart() const;
+  void startOutput();
+  void watchOutput(std::int64_t callsSeen);
+  void stopStalledOutput();
   void publishGains(std::int64_t generation, const std::vector<Track>& tracks, std::int64_t lanes);
   void setPosition(std::int64_t frame);
   void configureForRate(double rate);
@@ -127,6 +141,9 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   std::vector<Track> currentTracks_;
   std::vector<platform::Uuid> trackIDs_;
   std::unordered_map<platform::Uuid, std::int64_t> laneIndexByID_;
+  std::int64_t callsAtStart_ = 0;
+  DelayedPost outputWatch_;
+  std::function<void()> transportChanged_;
   std::shared_ptr<bool> alive_;
 };
 
