@@ -190,17 +190,19 @@ TEST_F(MixPlayerLaneChangeTest, ASeekLandingMidCycleKeepsThePlayheadOnTheSound) 
   player.play();
   output->pull(kLongCycle);
 
+  // A busy machine may oversleep a whole cycle now and then: try until a few seeks landed inside one.
   int landedMidCycle = 0;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    std::atomic<bool> rendering{false};
+  for (int attempt = 0; attempt < 40 && landedMidCycle < 3; ++attempt) {
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
     std::thread render([&] {
-      rendering = true;
+      started = true;
       output->pull(kLongCycle);
-      rendering = false;
+      finished = true;
     });
-    while (!rendering.load()) std::this_thread::yield();
+    while (!started.load()) std::this_thread::yield();
     std::this_thread::sleep_for(1ms);
-    const bool midCycle = rendering.load();
+    const bool midCycle = !finished.load();
     player.seek(0.5);
     render.join();
     if (midCycle) ++landedMidCycle;
