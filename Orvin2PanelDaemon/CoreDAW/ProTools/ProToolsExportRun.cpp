@@ -358,8 +358,8 @@ std::vector<std::string> ProToolsExportRun::pathOf(const PrintState& state, cons
       ProToolsSoloSources::soloPath(isolate, sessionTracks_, *soloRouting_, mixSources);
   for (const ProToolsSoloSources::SoloPath::DeadEnd& deadEnd : path.deadEnds) {
     if (!reportedWarningKeys_.insert(state.print->effectiveName() + "|" + deadEnd.track + "|unheard").second) continue;
-    warn(state, deadEnd.track + " is routed to " + deadEnd.bus + std::string(kUnheardTrackMiddle) +
-                    platform::joined(mixSources, ", ") + std::string(kUnheardTrackEnd));
+    warn(state, deadEnd.track + " is routed to " + deadEnd.bus + std::string(ExportOutcome::kUnheardTrackNote) +
+                    platform::joined(mixSources, ", ") + std::string(ExportOutcome::kUnheardTrackEnd));
   }
   return std::move(path.names);
 }
@@ -538,7 +538,7 @@ std::optional<std::string> ProToolsExportRun::silenceWarning(const PrintState& s
   log().error("export bounce '{}': silent (peak {:.1f} dBFS) although its tracks play in its range — check the "
               "routing to {}",
               request.fileName, dbfs, sources);
-  return std::string(kSilentBounceWarning) + sources;
+  return std::string(ExportOutcome::kSilentBounceNote) + sources;
 }
 
 bool ProToolsExportRun::heardTracksPlayIn(const PrintState& state, const IsolatedBounceRequest& request) {

@@ -19,7 +19,8 @@
 // in both folders), reported, bounced, and on failure retried with the other source type and
 // bounced from the session's main output as ExportRecovery says. Every delivered bounce is measured
 // (BounceSilenceCheck): one whose files are silent while the tracks it should hear have clips in its
-// range (the session's arrangement, read once when first needed) gets kSilentBounceWarning. A skipped
+// range (the session's arrangement, read once when first needed) gets ExportOutcome's silent-bounce
+// warning. A skipped
 // print gives its reason, a warning its text, every bounce one result; progress counts every planned
 // bounce exactly once.
 //
@@ -63,13 +64,6 @@ class ProToolsExportRun {
   static constexpr std::string_view kNoMixSourceReason =
       "no mix source: no bus in Pro Tools' I/O Setup is mapped to an output — pick a mix source in Print settings "
       "(Pro Tools would otherwise write every output into one file)";
-  // A delivered bounce that holds no sound although its tracks play in its range: the print, the
-  // format and this, then the mix source's name.
-  static constexpr std::string_view kSilentBounceWarning = "the bounce is silent \u2014 check the tracks' routing to ";
-  // A solo track whose way up reaches no mix source: "<track> is routed to <bus>" and this, then the
-  // mix source's name and kUnheardTrackEnd.
-  static constexpr std::string_view kUnheardTrackMiddle = ", which no aux input or folder takes on to ";
-  static constexpr std::string_view kUnheardTrackEnd = " \u2014 it won't be heard in this print";
   // The final folder's refusals, each followed by the folder's path and "'".
   static constexpr std::string_view kFolderNotAFolder = "the export folder is not a folder: '";
   static constexpr std::string_view kFolderNotWritable = "the export folder can't be written to: '";
@@ -144,8 +138,8 @@ class ProToolsExportRun {
   std::vector<std::string> pathOf(const PrintState& state, const std::vector<std::string>& isolate);
   // The names of the mix sources as the bounce asks for them.
   static std::vector<std::string> sourceNames(const PrintState& state);
-  // The silence check of a delivered bounce: kSilentBounceWarning when its files are silent and its
-  // heard tracks have clips in the print's range.
+  // The silence check of a delivered bounce: ExportOutcome::kSilentBounceNote and the mix source
+  // when its files are silent and its heard tracks have clips in the print's range.
   std::optional<std::string> silenceWarning(const PrintState& state, const Attempt& attempt);
   bool heardTracksPlayIn(const PrintState& state, const IsolatedBounceRequest& request);
   void bounceUnit(PrintState& state, const FormatBounceRequest& format, const BounceUnit& unit);
