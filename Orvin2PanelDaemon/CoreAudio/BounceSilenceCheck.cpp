@@ -7,8 +7,8 @@
 
 namespace orvin2 {
 
-float BounceSilenceCheck::peak(const std::vector<std::filesystem::path>& files) {
-  float highest = 0;
+bool BounceSilenceCheck::isSilent(const std::vector<std::filesystem::path>& files) {
+  const auto threshold = static_cast<float>(std::pow(10.0, kSilenceDbfs / 20.0));
   std::vector<float> buffer;
   for (const std::filesystem::path& file : files) {
     platform::AudioFileReader reader(file);
@@ -16,14 +16,12 @@ float BounceSilenceCheck::peak(const std::vector<std::filesystem::path>& files) 
     buffer.resize(kBufferFrames * channels);
     for (std::size_t frames = 0; (frames = reader.read(buffer.data(), kBufferFrames)) > 0;) {
       const auto end = buffer.begin() + static_cast<std::ptrdiff_t>(frames * channels);
-      for (auto sample = buffer.begin(); sample != end; ++sample) highest = std::max(highest, std::abs(*sample));
+      if (std::any_of(buffer.begin(), end, [threshold](float sample) { return std::abs(sample) >= threshold; })) {
+        return false;
+      }
     }
   }
-  return highest;
-}
-
-bool BounceSilenceCheck::isSilent(float peak) {
-  return peak < static_cast<float>(std::pow(10.0, kSilenceDbfs / 20.0));
+  return true;
 }
 
 }  // namespace orvin2

@@ -5,8 +5,9 @@
 // means the print's routing kept the sound from the mix source, and the user is told so instead of
 // being handed an empty deliverable.
 //
-// Stateless; runs on the caller's thread without holding any workstation gate; reads each file once,
-// in 65,536-frame chunks, so memory does not grow with the file.
+// Stateless; runs on the caller's thread without holding any workstation gate. Reads each file at
+// most once, in 65,536-frame chunks, so memory does not grow with the file, and stops at the first
+// sample that sounds: a file that holds sound costs the reading of its first sounding chunk.
 #pragma once
 
 #include <cstddef>
@@ -19,16 +20,13 @@ class BounceSilenceCheck {
  public:
   BounceSilenceCheck() = delete;
 
-  // Below this level, in dBFS, every sample counts as silence (dither and encoder noise stay under it).
+  // At or above this level, in dBFS, a sample sounds (dither and encoder noise stay under it).
   static constexpr double kSilenceDbfs = -90.0;
   static constexpr std::size_t kBufferFrames = 65536;
 
-  // The highest absolute sample over `files`, at full scale 1.0 (0 for no files). Throws
+  // Whether no sample of `files` reaches kSilenceDbfs (true for no files). Throws
   // platform::AudioFileError when a file cannot be read.
-  static float peak(const std::vector<std::filesystem::path>& files);
-
-  // Whether a peak is below kSilenceDbfs.
-  static bool isSilent(float peak);
+  static bool isSilent(const std::vector<std::filesystem::path>& files);
 };
 
 }  // namespace orvin2

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -517,27 +516,23 @@ std::optional<std::string> ProToolsExportRun::silenceWarning(const PrintState& s
   const std::vector<std::filesystem::path> files =
       ProToolsBouncedFiles::audioFiles(finalFolder_, request.fileName, request.format);
   if (files.empty()) return std::nullopt;
-  float peak = 0;
+  bool silent = false;
   try {
-    peak = BounceSilenceCheck::peak(files);
+    silent = BounceSilenceCheck::isSilent(files);
   } catch (...) {
     log().error("export bounce '{}': couldn't measure its level — {}", request.fileName,
                 ExportRecovery::errorText(std::current_exception()));
     return std::nullopt;
   }
-  const double dbfs = peak > 0 ? 20 * std::log10(static_cast<double>(peak)) : -std::numeric_limits<double>::infinity();
-  if (!BounceSilenceCheck::isSilent(peak)) {
-    log().notice("export bounce '{}': peak {:.1f} dBFS", request.fileName, dbfs);
-    return std::nullopt;
-  }
+  if (!silent) return std::nullopt;
   if (!heardTracksPlayIn(state, request)) {
     log().notice("export bounce '{}': silent, and none of its tracks plays in its range", request.fileName);
     return std::nullopt;
   }
   const std::string sources = platform::joined(sourceNames(state), ", ");
-  log().error("export bounce '{}': silent (peak {:.1f} dBFS) although its tracks play in its range — check the "
-              "routing to {}",
-              request.fileName, dbfs, sources);
+  log().error("export bounce '{}': silent (no sample reaches {} dBFS) although its tracks play in its range — check "
+              "the routing to {}",
+              request.fileName, BounceSilenceCheck::kSilenceDbfs, sources);
   return std::string(ExportOutcome::kSilentBounceNote) + sources;
 }
 

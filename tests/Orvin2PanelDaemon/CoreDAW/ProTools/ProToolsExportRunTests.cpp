@@ -481,7 +481,6 @@ TEST(ExportRunSilenceTests, ASilentDeliveryIsWarnedAboutOnlyWhenItsTracksPlayInI
               ElementsAre("Kick (WAV 48k/24b): the bounce is silent \u2014 check the tracks' routing to Out 1-2",
                           "Kick (MP3 48k/24b): the bounce is silent \u2014 check the tracks' routing to Out 1-2"));
   EXPECT_THAT(errorsOf(outcome), Not(Contains(Not("<ok>"))));
-  EXPECT_THAT(log.messages(), Contains("export bounce 'Snare': peak -6.0 dBFS"));
   EXPECT_THAT(log.messages(), Contains("export bounce 'Pad': silent, and none of its tracks plays in its range"));
 }
 
