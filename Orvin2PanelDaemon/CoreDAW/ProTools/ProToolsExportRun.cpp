@@ -343,6 +343,15 @@ std::vector<ProToolsExportRun::BounceUnit> ProToolsExportRun::unitsOf(const Prin
   return units;
 }
 
+std::vector<std::string> ProToolsExportRun::otherSourcesThan(const std::vector<std::string>& isolate) const {
+  const std::unordered_set<std::string> isolated(isolate.begin(), isolate.end());
+  std::vector<std::string> others;
+  for (const Track& track : sessionTracks_) {
+    if (makesSound(track) && !isolated.contains(track.name)) others.push_back(track.name);
+  }
+  return others;
+}
+
 std::vector<std::string> ProToolsExportRun::sourceNames(const PrintState& state) {
   std::vector<std::string> names;
   for (const ExportSource& source : state.sources) names.push_back(source.name);
@@ -394,6 +403,7 @@ void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest&
   attempt.request = IsolatedBounceRequest{
       .isolate = unit.isolate,
       .path = unit.path,
+      .otherSources = print.isSetSoloExport ? otherSourcesThan(unit.isolate) : std::vector<std::string>{},
       .useSolo = print.isSetSoloExport,
       .fileName = ExportFileNaming::freeFileName(name, {sessionBounceFolder_, finalFolder_}),
       .sources = state.sources,

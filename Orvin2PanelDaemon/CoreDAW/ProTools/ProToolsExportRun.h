@@ -136,6 +136,8 @@ class ProToolsExportRun {
   // The rows to solo beside `isolate` for a solo print; warns once per print and track of a way
   // that ends before the mix source.
   std::vector<std::string> pathOf(const PrintState& state, const std::vector<std::string>& isolate);
+  // The session's tracks that make sound themselves, less `isolate`.
+  std::vector<std::string> otherSourcesThan(const std::vector<std::string>& isolate) const;
   // The names of the mix sources as the bounce asks for them.
   static std::vector<std::string> sourceNames(const PrintState& state);
   // The silence check of a delivered bounce: ExportOutcome::kSilentBounceNote and the mix source

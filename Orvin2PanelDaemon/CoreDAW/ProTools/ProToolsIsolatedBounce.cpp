@@ -89,9 +89,19 @@ class ProToolsIsolatedBounce::Isolation {
       }
     }
     // A solo print hears only its tracks; a mute print is everything but its tracks: either way a
-    // solo the user left on elsewhere would change what is heard.
+    // solo the user left on elsewhere would change what is heard, and so would a solo-safe track
+    // beside a solo.
     for (const auto& [name, state] : before) {
       if (state.isSoloed && !(request_.useSolo && listed.contains(name))) unsoloedForBounce_.push_back(name);
+    }
+    std::vector<std::string> quieted;
+    if (request_.useSolo) {
+      for (const auto& name : request_.otherSources) {
+        const auto found = before.find(name);
+        if (found == before.end() || !found->second.isSoloSafe || found->second.isMuted || listed.contains(name)) continue;
+        quieted.push_back(name);
+        mutedForBounce_.push_back(name);
+      }
     }
     std::optional<std::string> warning;
     try {
@@ -100,6 +110,7 @@ class ProToolsIsolatedBounce::Isolation {
       } else {
         ptsl_.setTrackSoloState(request_.isolate, true, stop);
         warning = soloPath(path, stop);
+        if (!quieted.empty()) ptsl_.setTrackMuteState(quieted, true, stop);
       }
       if (!unsoloedForBounce_.empty()) ptsl_.setTrackSoloState(unsoloedForBounce_, false, stop);
     } catch (...) {

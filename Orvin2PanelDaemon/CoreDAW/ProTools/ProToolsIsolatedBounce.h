@@ -5,8 +5,9 @@
 //   1. The file name is checked to be one safe file name (else CoreError, nothing touched).
 //   2. Isolation: every track's solo and mute is read first, and what the bounce will change is
 //      worked out before any change is asked for; a solo print solos its tracks, then the rows on
-//      their way to the mix source (one that will not solo is named in a warning), and un-solos
-//      every other soloed track for the bounce; a mute print mutes its tracks. Afterwards, on every
+//      their way to the mix source (one that will not solo is named in a warning), mutes the other
+//      sound-making tracks the user made solo-safe and un-solos every other soloed track for the
+//      bounce; a mute print mutes its tracks. Afterwards, on every
 //      road past the first isolating call (failures and a stop during the call included), each
 //      track the bounce changed is put back exactly as it was; a put-back that fails becomes a
 //      warning. Solo-safe is never touched.

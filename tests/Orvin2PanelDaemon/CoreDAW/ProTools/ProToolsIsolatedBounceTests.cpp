@@ -505,15 +505,18 @@ TEST_F(IsolatedBounceTest, TheUsersSoloAndMuteSurviveAndDoNotLeakIntoThePrint) {
   EXPECT_TRUE(track("Bass").soloed);
 }
 
-// Kick and Snare feed "Drum Aux" through "Drums Bus"; the user left Vox soloed.
+// Kick and Snare feed "Drum Aux" through "Drums Bus"; the user left Vox soloed and made Click
+// solo-safe.
 void routeDrumsThroughAnAux(IsolatedBounceTest& t) {
   t.place("Kick", "Kick", 0, 4800, 0.25f);
   t.place("Snare", "Snare", 0, 4800, 0.125f);
   t.place("Vox", "Vox", 0, 4800, 0.5f);
+  t.place("Click", "Click", 0, 4800, 0.0625f);
   t.standIn->editSession([](SessionDocument& session) {
     session.track("Kick")->output = "Drums Bus";
     session.track("Snare")->output = "Drums Bus";
     session.track("Vox")->soloed = true;
+    session.track("Click")->soloSafe = true;
     session.tracks.push_back(StandInTrack{.id = "aux", .name = "Drum Aux", .type = "TT_Aux", .format = "TF_Stereo",
                                           .input = "Drums Bus", .output = "Out 1-2"});
   });
@@ -523,8 +526,10 @@ TEST_F(IsolatedBounceTest, ASoloPrintIsHeardThroughTheAuxOnItsWayAndEveryRowIsPu
   routeDrumsThroughAnAux(*this);
   IsolatedBounceRequest kick = request();
   kick.isolate = {"Kick"};
+  kick.otherSources = {"Snare", "Vox", "Click"};
 
-  // Kick alone soloed: the aux it reaches the output through is silenced with the rest.
+  // Kick alone soloed: the aux it reaches the output through is silenced with the rest, and only
+  // the solo-safe Click, muted for the bounce, would have been heard.
   kick.fileName = "Kick Alone";
   EXPECT_THAT(run(kick), IsEmpty());
   EXPECT_EQ(readWav(finalDir / "Kick Alone.wav").peak, 0.0f);
@@ -532,11 +537,13 @@ TEST_F(IsolatedBounceTest, ASoloPrintIsHeardThroughTheAuxOnItsWayAndEveryRowIsPu
   kick.fileName = "Kick";
   kick.path = {"Drum Aux"};
   EXPECT_THAT(run(kick), IsEmpty());
-  // Kick through its aux, nothing of Snare, which feeds the same aux, nor of the user's Vox.
+  // Kick through its aux, nothing of Snare, which feeds the same aux, nor of the user's Vox or Click.
   EXPECT_NEAR(readWav(finalDir / "Kick.wav").peak, 0.25f, 0.001f);
   EXPECT_FALSE(track("Kick").soloed);
   EXPECT_FALSE(track("Drum Aux").soloed);
   EXPECT_TRUE(track("Vox").soloed);
+  EXPECT_TRUE(track("Click").soloSafe);
+  EXPECT_FALSE(track("Click").muted);
 }
 
 TEST_F(IsolatedBounceTest, ARowOnTheWayThatWillNotSoloIsNamedAndTheBounceGoesOn) {
@@ -547,6 +554,7 @@ TEST_F(IsolatedBounceTest, ARowOnTheWayThatWillNotSoloIsNamedAndTheBounceGoesOn)
   IsolatedBounceRequest kick = request();
   kick.isolate = {"Kick"};
   kick.path = {"Drums", "Drum Aux"};
+  kick.otherSources = {"Snare", "Vox", "Click"};
   // The tracks solo; the path's call fails, and so does "Drums" on its own.
   standIn->injectErrorAfter(PTSLCommand::setTrackSoloState, 1,
                             standin::ScriptingHost::errorPayload("PT_InvalidParameter", "cannot solo a folder"), 2);
