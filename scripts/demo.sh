@@ -131,7 +131,7 @@ for name, category, folder, pitch in stems:
     path = f"{work}/Stems/{name}.wav"
     with wave.open(path, "wb") as w:
         w.setnchannels(1); w.setsampwidth(2); w.setframerate(48000)
-        w.writeframes(b"".join(struct.pack("<h", int(9000 * math.sin(2 * math.pi * pitch * n / 48000)))
+        w.writeframes(b"".join(struct.pack("<h", int(6000 * math.sin(2 * math.pi * pitch * n / 48000)))
                                for n in range(96000)))
     tracks.append({"oldName": name, "name": name, "type": category, "color": 0, "file": path, "f2m": "none",
                    "hasF2m": False, "routeSet": True, "processed": False, "outputRoute": {"name": folder}})
