@@ -3,10 +3,14 @@
 //
 // One bounce, in order:
 //   1. The file name is checked to be one safe file name (else CoreError, nothing touched).
-//   2. Isolation: every track's solo and mute is read first; a solo print solos its tracks and
-//      un-solos every other soloed track for the bounce, a mute print mutes its tracks. Afterwards,
-//      on every road past this step (failures and cancellation included), each track the bounce
-//      changed is put back exactly as it was; a put-back that fails becomes a warning.
+//   2. Isolation: every track's solo and mute is read first, and what the bounce will change is
+//      worked out before any change is asked for; a solo print solos its tracks, then the rows on
+//      their way to the mix source (one that will not solo is named in a warning), mutes the other
+//      sound-making tracks the user made solo-safe and un-solos every other soloed track for the
+//      bounce; a mute print mutes its tracks. Afterwards, on every
+//      road past the first isolating call (failures and a stop during the call included), each
+//      track the bounce changed is put back exactly as it was; a put-back that fails becomes a
+//      warning. Solo-safe is never touched.
 //   3. The bounce: through the export-mix command (the whole session selected first when there is
 //      no range) or, when effects are bypassed, through the Bounce Mix dialog.
 //   4. The files settle, their format is checked (a wrong file stays in the bounce folder and fails
@@ -52,6 +56,10 @@ class ProToolsIsolatedBounce final : public ProToolsIsolatedBouncing {
   // A failed put-back of solo or mute: "<start><fileName>: <error>. <check><names>".
   static constexpr std::string_view kRestoreWarningStart = "Solo and mute not all put back after bouncing ";
   static constexpr std::string_view kRestoreWarningCheck = ". Check the solo and mute of: ";
+  // A row on the way to the mix source that would not solo: this, the rows, then kPathSoloWarningEnd
+  // and the error.
+  static constexpr std::string_view kPathSoloWarningStart = "couldn’t solo ";
+  static constexpr std::string_view kPathSoloWarningEnd = " on the tracks’ way to the mix source, so the bounce may miss them: ";
 
   // The time modification times are compared with: when the bounce starts, as the file system
   // stamps files (a file written after it never carries an earlier time).

@@ -468,6 +468,9 @@ SwitchUpdate SwitchUpdate::decode(const json& value) {
       update.windowSharingControl = sharing;
     } else if (name == "ioSetupOpen") {
       update.ioSetupOpen = flag(member, name);
+    } else if (name == "soloSafe") {
+      const std::vector<std::string> names = texts(member, name);
+      update.soloSafe = std::set<std::string>(names.begin(), names.end());
     } else {
       checkPersistent(name, member);
       update.persistent[name] = member;

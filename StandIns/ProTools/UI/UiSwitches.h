@@ -48,6 +48,8 @@
 //
 //     I/O Setup (Setup > I/O…):
 //     "ioSetupOpen": true,                    // the window is up now, as a user left it open
+//     "soloSafe": ["Drums Aux"],              // exactly these tracks of the open session are solo-safe now,
+//                                             // as a user sets it on a strip ([] clears every track's)
 //     "ioSetupOpenDelayMs": 300,              // it shows this long after the menu press
 //     "ioSetupAppears": "always",             // "always", "never", or "secondPress" (the first press shows nothing)
 //     "ioSetupSubrole": "AXStandardWindow",   // or "AXDialog" (then the general modal clean-up closes it)
@@ -303,6 +305,7 @@ struct SwitchUpdate {
   std::optional<OrphanPopUpSwitch> orphanPopUp;
   std::optional<WindowSharingSwitch> windowSharingControl;
   bool ioSetupOpen = false;
+  std::optional<std::set<std::string>> soloSafe;
 
   // Reads a request; throws std::invalid_argument for an unknown member or a wrong type.
   static SwitchUpdate decode(const nlohmann::json& json);

@@ -671,6 +671,12 @@ class WorkstationUi::Dispatcher {
       model_.open(std::make_unique<OrphanPopUpWindow>(orphan->escapes, platform::ax::Point{orphan->x, orphan->y}));
     }
     if (update.ioSetupOpen && !model_.first<IOSetupWindow>()) IOSetupWindow::openNow(model_);
+    if (update.soloSafe) {
+      SessionDocument* session = model_.session();
+      if (!session) throw std::invalid_argument("soloSafe needs an open session");
+      for (StandInTrack& track : session->tracks) track.soloSafe = update.soloSafe->contains(track.name);
+      model_.sessionChanged();
+    }
     if (const auto& sharing = update.windowSharingControl) {
       model_.open(std::make_unique<WindowSharingControl>(sharing->width, sharing->buttons, sharing->mark));
     }

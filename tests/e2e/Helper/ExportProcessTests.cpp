@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Orvin2Shared/Models/Export/ExportCategory.h"
+#include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Defaults/Defaults.h"
@@ -117,9 +118,11 @@ class ExportProcessTest : public HelperBesideStandInTest {
 
   // The session "Song" of kSong, saved with "Add MP3" on in its bounce settings; the stand-in with
   // it open and `switches` over the quick ones; then the trusted helper, connected.
-  void start(const nlohmann::json& switches = nlohmann::json::object()) {
+  void start(const nlohmann::json& switches = nlohmann::json::object(), const std::vector<SongTrack>& more = {}) {
     auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
-    for (const SongTrack& t : kSong) {
+    std::vector<SongTrack> tracks = kSong;
+    tracks.insert(tracks.end(), more.begin(), more.end());
+    for (const SongTrack& t : tracks) {
       const fs::path file = song.audioFolder() / (t.name + ".wav");
       standin::testing::writeWav(file, kRate, 1, kClipFrames, t.level);
       standin::StandInTrack strip;
@@ -141,6 +144,9 @@ class ExportProcessTest : public HelperBesideStandInTest {
     aux.input = "Drums Bus";
     song.tracks.push_back(aux);
     song.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"});
+    for (const SongTrack& t : more) {
+      if (t.output != "Out 1-2") song.buses.push_back(standin::StandInIOPath{t.output, "Stereo", true, "path n/a"});
+    }
     song.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 1, .name = "Verse", .start = kVerse, .end = kVerse});
     song.memoryLocations.push_back(
         standin::StandInMemoryLocation{.number = 2, .name = "Chorus", .start = kChorus, .end = kChorus});
@@ -152,7 +158,7 @@ class ExportProcessTest : public HelperBesideStandInTest {
     startBesideStandIn(base_ / "Song", scenario);
     ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
     isolationBefore_ = isolation();
-    ASSERT_EQ(isolationBefore_.size(), kSong.size() + 1);
+    ASSERT_EQ(isolationBefore_.size(), tracks.size() + 1);
     ASSERT_TRUE(isolationBefore_.at("Scratch").second);
   }
 
@@ -428,7 +434,9 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   for (const auto& record : standIn_->log("menus")) {
     menus.push_back(record["path"].get<std::string>() + " " + record["result"].get<std::string>());
   }
-  EXPECT_THAT(menus, ::testing::ElementsAre("File > Bounce Mix\u2026 success"));
+  // The session has an aux input, so the Edit window's I/O column is read first for the ways the
+  // print's tracks take to the main output.
+  EXPECT_THAT(menus, ::testing::ElementsAre("View > Edit Window Views > I/O success", "File > Bounce Mix\u2026 success"));
   EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Bounce' pressed"));
   const nlohmann::json settings = bounceSettings();
   EXPECT_EQ(settings["lastFileName"], "Vox");
@@ -447,6 +455,29 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(0.2f, 0.002f),
                                                           ::testing::FloatNear(0.2f, 0.002f)));
   EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughItsAuxAndOneWhoseBusReachesNothingIsNamedAndLeavesTheJobIncomplete) {
+  // "Lost" feeds a bus that no aux input takes anywhere.
+  start(nlohmann::json::object(), {{.name = "Lost", .level = 0.25f, .output = "Lost Bus"}});
+  Print kick = print(0, "Kick", {"Kick"});
+  Print lost = print(1, "Lost", {"Lost"});
+
+  send(3, exportInto({kick, lost}));
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+
+  // Kick reaches the main output through "Drums Aux", soloed with it for the bounce.
+  EXPECT_THAT(middleLevels(readWav(delivery() / "Kick.wav")),
+              ::testing::ElementsAre(::testing::FloatNear(0.1f, 0.002f), ::testing::FloatNear(0.1f, 0.002f)));
+  EXPECT_EQ(readWav(delivery() / "Lost.wav").peak, 0.0f);
+  EXPECT_THAT(run.outcome->warnings,
+              ::testing::ElementsAre("Lost: Lost is routed to Lost Bus" + std::string(ExportOutcome::kUnheardTrackNote) +
+                                         "Out 1-2" + std::string(ExportOutcome::kUnheardTrackEnd),
+                                     "Lost (WAV 44k/24b): " + std::string(ExportOutcome::kSilentBounceNote) + "Out 1-2"))
+      << exportLog();
+  EXPECT_FALSE(QueueJobOutcome{run.outcome->toExportOutcome()}.isComplete());
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 
