@@ -264,11 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ExportData& d) { d.includeMp3 = true; },
                    {},
                    {"Drums", "Drums_1"}},
-        // A print's and a track's names become one path component each, inside the two folders.
+        // A print's and a track's names become one path component each, inside the two folders,
+        // and never a hidden file.
         NamingCase{"namesThatWouldLeaveTheFolder",
-                   [](ExportData& d) { d.prints = {print("../x", {"Kick"}), print("a/b", {"Kick"})}; },
+                   [](ExportData& d) {
+                     d.prints = {print("../x", {"Kick"}), print("a/b", {"Kick"}), print(".Mix", {"Kick"})};
+                   },
                    {},
-                   {".._x", "a_b"}}),
+                   {"___x", "a_b", "_Mix"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ExportRunBadInputTests, EveryNameStaysOneComponentInsideTheFinalFolder) {
