@@ -138,8 +138,10 @@ std::optional<std::size_t> ProToolsBounceDialogDriver::chosenItem(const std::vec
   for (std::size_t i = 0; i < titles.size(); ++i) {
     if (titles[i] == wanted) return i;
   }
+  // By the rule the pop-up's value is then checked with: an item that only contains the wanted
+  // title ("Bus 1-2" for "Bus 1") would be chosen, fail the check and stay in the saved settings.
   for (std::size_t i = 0; i < titles.size(); ++i) {
-    if (platform::CaseInsensitive::contains(titles[i], wanted)) return i;
+    if (valueSatisfies(titles[i], wanted)) return i;
   }
   return std::nullopt;
 }

@@ -118,7 +118,7 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   // output pop-ups are compared (ProToolsRouting::routeValueMatches).
   static bool valueSatisfies(const std::optional<std::string>& value, std::string_view target);
   // The index of the menu item to choose for `wanted`: the first titled exactly so, else the first
-  // whose title contains it ignoring letter case.
+  // whose title satisfies it as a pop-up value does (valueSatisfies).
   static std::optional<std::size_t> chosenItem(const std::vector<std::string>& titles, std::string_view wanted);
 
  private:

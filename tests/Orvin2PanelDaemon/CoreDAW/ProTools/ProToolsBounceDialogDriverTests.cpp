@@ -160,11 +160,24 @@ TEST(BounceDialogDriverRules, APopUpValueCountsAsSetOnlyWhenItEqualsTheWantedTit
   }
 }
 
-TEST(BounceDialogDriverRules, AMenuItemIsChosenByItsExactTitleBeforeOneThatContainsIt) {
-  const std::vector<std::string> formats = {"Interleaved", "Multiple mono", "Mono"};
-  EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(formats, "Mono"), 2u);
-  EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(formats, "multiple"), 1u);
-  EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(formats, "Stereo"), std::nullopt);
+TEST(BounceDialogDriverRules, AMenuItemIsChosenByTheRuleItsValueIsCheckedWith) {
+  struct Case {
+    std::vector<std::string> titles;
+    std::string wanted;
+    std::optional<std::size_t> chosen;
+  };
+  const Case cases[] = {
+      {{"Interleaved", "Multiple mono", "Mono"}, "Mono", 2u},
+      {{"Interleaved", "multiple mono", "Multiple mono"}, "Multiple mono", 2u},  // the exact title first
+      {{"Interleaved", "multiple mono"}, "Multiple mono", 1u},                   // then letter case aside
+      {{"Interleaved", "Multiple mono"}, "multiple", std::nullopt},              // never a part of a title
+      {{"Out 1-2", "Bus 1-2"}, "Bus 1", std::nullopt},
+      {{"Bus 1-2", "Bus 1"}, "Bus 1", 1u},
+      {{"Interleaved"}, "Stereo", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(c.titles, c.wanted), c.chosen) << c.wanted;
+  }
 }
 
 // --- Bounces that produce files ------------------------------------------------------------------------
@@ -212,6 +225,23 @@ TEST_F(BounceDialogDriverTest, AFormatThatOnlyContainsTheWantedOneIsChangedToIt)
   EXPECT_EQ(fileInfo(drivers->bounceFolder() / "Split.L.aiff").channels, 1);
   EXPECT_EQ(fileInfo(drivers->bounceFolder() / "Split.R.aiff").channels, 1);
   EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Split.aiff"));
+}
+
+TEST_F(BounceDialogDriverTest, AMixSourceTheMenuLacksFailsWithoutChoosingOneThatOnlyContainsItsName) {
+  start(json::object(), [](standin::SessionDocument& session) {
+    session.buses.push_back(standin::StandInIOPath{"Bus 1-2", "Stereo", true, "Out 1-2"});
+  });
+  ProToolsBounceDialogPlan toBus = plan("Bus");
+  toBus.mixSourceName = "Bus 1";
+  try {
+    bounce(toBus);
+    ADD_FAILURE() << "the bounce went through";
+  } catch (const CoreError& error) {
+    EXPECT_EQ(error.detail(), "Bounce dialog: could not set mix source pop-up to 'Bus 1'");
+  }
+  // The dialog keeps what it showed: the next bounce from it is not taken from "Bus 1-2".
+  EXPECT_EQ(drivers->session().bounceSettings.mixSource, "Out 1-2");
+  EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Bus.aiff"));
 }
 
 // --- When a bounce is over ---------------------------------------------------------------------------
