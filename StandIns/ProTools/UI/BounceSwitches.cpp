@@ -109,6 +109,8 @@ BounceSwitches BounceSwitches::decode(const json& value, BounceSwitches s) {
       s.confirmCloseDelayMs = bounceDelay(member, name);
     } else if (name == "confirmNeverCloses") {
       s.confirmNeverCloses = bounceFlag(member, name);
+    } else if (name == "confirmation") {
+      s.confirmation = bounceText(member, name, {"bounces", "rendersNothing", "alert"});
     } else if (name == "progressDelayMs") {
       s.progressDelayMs = bounceDelay(member, name);
     } else if (name == "progressNeverShows") {
@@ -138,6 +140,7 @@ json BounceSwitches::encode() const {
               {"confirmTitle", confirmTitle},
               {"confirmCloseDelayMs", confirmCloseDelayMs},
               {"confirmNeverCloses", confirmNeverCloses},
+              {"confirmation", confirmation},
               {"progressDelayMs", progressDelayMs},
               {"progressNeverShows", progressNeverShows},
               {"progressLingerMs", progressLingerMs},

@@ -17,6 +17,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriver.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "StandIns/ProTools/UI/BounceMixDialog.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 namespace orvin2 {
@@ -256,6 +257,38 @@ TEST_F(BounceDialogDriverTest, ALateProgressWindowIsWaitedForRatherThanTakenForA
   const std::optional<std::int64_t> closed = progressClosedAtMs();
   ASSERT_TRUE(closed) << "the driver came back before the progress window had even shown";
   EXPECT_LE(*closed, nowMs());
+}
+
+TEST_F(BounceDialogDriverTest, ABounceThatNeverStartsEndsTheWaitSoonAndLeavesTheVerdictToItsFiles) {
+  // The workstation takes the confirmation and bounces nothing: no progress window, no file.
+  start(json{{"bounce", {{"confirmation", "rendersNothing"}}}});
+  const std::int64_t begun = nowMs();
+  const std::vector<std::string> warnings = bounce(plan("Silent"));
+
+  EXPECT_TRUE(warnings.empty());
+  // Well inside a minute, not the 30 the limit allows: the workstation gate is free again.
+  EXPECT_LE(nowMs() - begun, 15'000);
+  EXPECT_GE(nowMs() - begun, ProToolsBounceDialogDriver::kStartLimitMs);
+  EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Silent.aiff"));
+  EXPECT_FALSE(anyWindowTitled("Bounce Mix"));
+}
+
+TEST_F(BounceDialogDriverTest, AnAlertInPlaceOfTheBounceFailsItWithTheAlertsTextAndIsAcknowledged) {
+  start(json{{"bounce", {{"confirmation", "alert"}}}});
+  const std::int64_t begun = nowMs();
+  try {
+    bounce(plan("Alerted"));
+    ADD_FAILURE() << "the bounce went through";
+  } catch (const CoreError& error) {
+    EXPECT_EQ(error.kind(), CoreError::Kind::automationFailed);
+    EXPECT_EQ(error.detail(), "Bounce dialog: Pro Tools did not bounce and said \u201c" +
+                                  std::string(standin::ui::BounceMixDialog::kAlertText) + "\u201d");
+  }
+  EXPECT_LE(nowMs() - begun, 5'000);
+  // Its one button pressed, the alert no longer stands in the way of the next print.
+  const auto titles = drivers->windowTitles();
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), ""), 0) << "the alert is still up";
+  EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Alerted.aiff"));
 }
 
 TEST_F(BounceDialogDriverTest, ARealTimeBounceWithoutProgressWindowIsWaitedForByItsGrowingFile) {

@@ -604,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Thrown::core, "Bounce dialog: confirm button not found", /*isolationUndone=*/false},
         FailureCase{"nothingWritten",
                     [](IsolatedBounceTest&, auto& r) { r.format.bypassEffects = true; },
-                    Thrown::core, "Automation failed: Bounce file never settled: Mix"},
+                    Thrown::core, "Automation failed: Pro Tools wrote no file for Mix \u2014 nothing of that name in '"},
         FailureCase{"fileStaysEmpty",
                     [](IsolatedBounceTest& t, auto& r) {
                       r.format.bypassEffects = true;
