@@ -364,6 +364,11 @@ void ProToolsBounceDialogDriver::failOnAlert(const AXUIElement& app) {
     if (!shown) shown = text.title();
     if (shown && !shown->empty()) texts.push_back(*shown);
   }
+  // A progress window that shows no progress indicator is still the bounce under way.
+  const bool progress = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return containsIgnoringCase(text, progressTextMarks());
+  });
+  if (progress) return;
   const std::string said = joined(texts, " ");
   Log::automation().error("bounceDialog: alert in place of the bounce: {}", said.empty() ? "(no text)" : said);
   // A notice with one button has nothing to decide: acknowledged, it no longer blocks the next

@@ -142,7 +142,8 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   void awaitBounceCompletion(const AXUIElement& app, const ProToolsBounceDialogPlan& plan,
                              const std::optional<FileSnapshot>& before, std::stop_token stop);
   bool hasVisibleBounceProgress(const AXUIElement& app) const;
-  // Fails the bounce with the text of a modal alert the workstation shows, when it shows one.
+  // Fails the bounce with the text of a modal alert the workstation shows, when it shows one (a
+  // modal that shows the bounce's progress text is no alert).
   void failOnAlert(const AXUIElement& app);
   void cancelBounceDialogIfPresent(const AXUIElement& app);
   static std::optional<FileSnapshot> bounceFiles(const ProToolsBounceDialogPlan& plan);

@@ -115,6 +115,8 @@ BounceSwitches BounceSwitches::decode(const json& value, BounceSwitches s) {
       s.progressDelayMs = bounceDelay(member, name);
     } else if (name == "progressNeverShows") {
       s.progressNeverShows = bounceFlag(member, name);
+    } else if (name == "progressTextOnlyDialog") {
+      s.progressTextOnlyDialog = bounceFlag(member, name);
     } else if (name == "progressLingerMs") {
       s.progressLingerMs = bounceDelay(member, name);
     } else if (name == "minimumProgressMs") {
@@ -143,6 +145,7 @@ json BounceSwitches::encode() const {
               {"confirmation", confirmation},
               {"progressDelayMs", progressDelayMs},
               {"progressNeverShows", progressNeverShows},
+              {"progressTextOnlyDialog", progressTextOnlyDialog},
               {"progressLingerMs", progressLingerMs},
               {"minimumProgressMs", minimumProgressMs}};
 }

@@ -28,6 +28,8 @@
 //                                       // says why)
 //     "progressDelayMs": 0,             // the progress window shows this long after the bounce starts
 //     "progressNeverShows": false,      // the bounce runs without a progress window
+//     "progressTextOnlyDialog": false,  // the progress window is an "AXDialog" with its text and no
+//                                       // progress indicator
 //     "progressLingerMs": 0,            // the progress window stays this long after the files are complete
 //     "minimumProgressMs": 300          // a progress window stays up at least this long
 //   }
@@ -67,6 +69,7 @@ struct BounceSwitches {
   std::string confirmation = "bounces";
   std::int64_t progressDelayMs = 0;
   bool progressNeverShows = false;
+  bool progressTextOnlyDialog = false;
   std::int64_t progressLingerMs = 0;
   std::int64_t minimumProgressMs = 300;
 

@@ -425,6 +425,9 @@ const RoadCase kRoadCases[] = {
     {"menuItemOtherSpelling", {{"menuItems", {{"File > Bounce Mix\u2026", "otherSpelling"}}}}, "", ""},
     {"progressLate", {{"bounce", {{"progressDelayMs", 1500}}}}, "", ""},
     {"progressNever", {{"bounce", {{"progressNeverShows", true}}}}, "", ""},
+    // A modal that shows the bounce's progress text is the bounce under way, not an alert.
+    {"progressAsTextOnlyDialog", {{"bounce", {{"progressTextOnlyDialog", true}, {"minimumProgressMs", 1500}}}}, "",
+     ""},
     {"progressLingers", {{"bounce", {{"progressLingerMs", 2500}}}}, "", ""},
 };
 
