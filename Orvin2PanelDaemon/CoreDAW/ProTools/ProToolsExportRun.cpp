@@ -24,6 +24,7 @@
 #include "Platform/Paths/FileUrl.h"
 #include "Platform/Text/Joined.h"
 #include "Platform/Uuid/Uuid.h"
+#include "VardaProToolsKit/Session/PTSLVocabulary.h"
 
 namespace orvin2 {
 namespace {
@@ -239,7 +240,13 @@ bool ProToolsExportRun::settleRange(PrintState& state) {
   } else {
     state.range = storedRange(print, data_.timelineRecall, bounds_);
   }
-  if (state.range) state.range = TimelineNotation::inOneNotation(*state.range, sessionClock_).range;
+  if (!state.range) return true;
+  const TimelineNotation::Unified unified = TimelineNotation::inOneNotation(*state.range, sessionClock_);
+  if (!unified.oneNotation && !varda::protools::PTSLVocabulary::usesModernTokens(collaborators_.ptsl.hostVersion())) {
+    skip(state, TimelineNotation::mixedNotationReason(*state.range));
+    return false;
+  }
+  state.range = unified.range;
   return true;
 }
 

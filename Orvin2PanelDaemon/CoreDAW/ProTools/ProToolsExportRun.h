@@ -11,7 +11,8 @@
 //
 // Then every print of the print list (the job's prints, then "Master" when asked for), each
 // through its stages: formats, range (markers, stored times or the timeline bounds, both ends
-// brought into one notation), mix source (PrintSourcePlanning::sources, else the session default
+// brought into one notation; on a host before 2025.6 a range left in two notations skips the
+// print), mix source (PrintSourcePlanning::sources, else the session default
 // source), scope and missing tracks, solo isolation with climbing and the category-bus capture,
 // then for every format its bounce units (a solo unit also solos the aux inputs and folders its
 // tracks' sound passes through on the way to the mix source, ProToolsSoloSources::soloPath, and a

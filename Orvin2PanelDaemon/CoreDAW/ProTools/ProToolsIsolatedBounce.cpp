@@ -252,8 +252,13 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBo
     appendAll(warnings, removeUnaskedMp3(request.bounceDirectory, request.fileName, start));
   }
   const fs::path working = sameFolder ? request.bounceDirectory : deliver(request);
-  ProToolsBouncedFiles::normalizeIfNeeded(working, request.fileName, request.format, request.normalize);
-  if (request.format.addToProject) reimport(request, working, stop);
+  if (auto warning = ProToolsBouncedFiles::normalizeIfNeeded(working, request.fileName, request.format,
+                                                             request.normalize)) {
+    warnings.push_back(std::move(*warning));
+  }
+  if (request.format.addToProject) {
+    if (auto warning = reimport(request, working, stop)) warnings.push_back(std::move(*warning));
+  }
   return warnings;
 }
 
@@ -305,14 +310,14 @@ fs::path ProToolsIsolatedBounce::deliver(const IsolatedBounceRequest& request) c
                                     request.finalDirectory.string() + "': " + reason);
 }
 
-void ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request, const fs::path& folder,
-                                      std::stop_token stop) {
+std::optional<std::string> ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request,
+                                                            const fs::path& folder, std::stop_token stop) {
   const char* position = positionText(request.importPosition);
   const std::vector<fs::path> files = ProToolsBouncedFiles::audioFiles(folder, request.fileName, request.format);
   if (files.empty()) {
     Log::automation().error("isolatedBounce '{}': re-import failed: no bounced file in '{}'", request.fileName,
                             folder.string());
-    return;
+    return request.fileName + std::string(kNotReimported) + "no bounced file in '" + folder.string() + "'";
   }
   try {
     (void)ptsl_->importAudioAsTrack(files, pt::PTSLAudioOperation::convert, pt::PTSLMediaDestination::newTrack,
@@ -321,10 +326,14 @@ void ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request, cons
                                         : pt::PTSLMediaLocation::sessionStart,
                                     std::nullopt, std::nullopt, stop);
     Log::automation().notice("isolatedBounce '{}': re-imported to session at {}", request.fileName, position);
+  } catch (const platform::CancellationError&) {
+    throw;
   } catch (...) {
-    Log::automation().error("isolatedBounce '{}': re-import failed: {}", request.fileName,
-                            errorText(std::current_exception()));
+    const std::string error = errorText(std::current_exception());
+    Log::automation().error("isolatedBounce '{}': re-import failed: {}", request.fileName, error);
+    return request.fileName + std::string(kNotReimported) + error;
   }
+  return std::nullopt;
 }
 
 std::vector<std::string> ProToolsIsolatedBounce::removeUnaskedMp3(const fs::path& folder, const std::string& fileName,

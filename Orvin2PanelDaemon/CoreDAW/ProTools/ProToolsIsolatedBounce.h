@@ -16,7 +16,8 @@
 //   4. The files settle, their format is checked (a wrong file stays in the bounce folder and fails
 //      the bounce), unasked MP3 copies are removed (with one attempt per export run to switch the
 //      dialog's "Add MP3" off), the files move into the final folder (a failed move fails the
-//      bounce, naming the files left behind), they are normalised and re-imported when asked.
+//      bounce, naming the files left behind), they are normalised and re-imported when asked (a
+//      failure of either is a warning: the file is delivered all the same).
 //
 // Failures are thrown after the isolation has been undone; the warnings of a failed bounce are
 // dropped. A stop request during the bounce or the settle wait ends it with
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -60,6 +62,8 @@ class ProToolsIsolatedBounce final : public ProToolsIsolatedBouncing {
   // and the error.
   static constexpr std::string_view kPathSoloWarningStart = "couldn’t solo ";
   static constexpr std::string_view kPathSoloWarningEnd = " on the tracks’ way to the mix source, so the bounce may miss them: ";
+  // A delivered file the workstation would not import back: "<fileName><kNotReimported><error>".
+  static constexpr std::string_view kNotReimported = ": not re-imported into the session \u2014 ";
 
   // The time modification times are compared with: when the bounce starts, as the file system
   // stamps files (a file written after it never carries an earlier time).
@@ -89,7 +93,9 @@ class ProToolsIsolatedBounce final : public ProToolsIsolatedBouncing {
   std::vector<std::string> bounceThroughWorkstation(const IsolatedBounceRequest& request, std::stop_token stop);
   void checkFormat(const IsolatedBounceRequest& request) const;
   std::filesystem::path deliver(const IsolatedBounceRequest& request) const;
-  void reimport(const IsolatedBounceRequest& request, const std::filesystem::path& folder, std::stop_token stop);
+  // The warning of a failed re-import, else nothing.
+  std::optional<std::string> reimport(const IsolatedBounceRequest& request, const std::filesystem::path& folder,
+                                      std::stop_token stop);
 
   std::shared_ptr<varda::protools::PTSLClient> ptsl_;
   ProToolsBounceDialogDriving& dialog_;

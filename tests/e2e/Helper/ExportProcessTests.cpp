@@ -481,6 +481,48 @@ TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughItsAuxAndOneWhoseBusReachesNot
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 
+TEST_F(ExportProcessTest, ADialogBounceThatNeverStartsFailsItsPrintSoonAndTheOtherPrintsAreDelivered) {
+  // The workstation takes the Bounce Mix dialog's confirmation and bounces nothing.
+  start({{"bounce", {{"confirmation", "rendersNothing"}}}});
+  Print vox = print(1, "Vox", {"Vox"});
+  MultipleAudioFormat bypassed = format(AudioFormat::wav, 48000, 24);
+  bypassed.bypassEffects = true;
+  vox.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
+  Print bass = print(2, "Bass", {"Bass"});
+  bass.routeOutput = mainOutput();
+  ExportData data = exportInto({print(0, "Keys", {"Keys"}), vox, bass});
+  data.multipleAudioFormats = {format(AudioFormat::wav, 48000, 24)};
+
+  const auto begun = std::chrono::steady_clock::now();
+  send(3, data);
+  const ExportRun run = until(3);
+  const auto took = std::chrono::steady_clock::now() - begun;
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  EXPECT_LT(took, std::chrono::minutes(1));
+
+  // Vox's failure says what became of its bounce; the prints on either side of it were delivered.
+  ASSERT_EQ(run.outcome->results.size(), 3u);
+  const auto& failed = run.outcome->results[1];
+  EXPECT_EQ(failed.printName, "Vox");
+  ASSERT_TRUE(failed.error.has_value());
+  EXPECT_EQ(*failed.error, "Automation failed: Pro Tools wrote no file for Vox \u2014 nothing of that name in '" +
+                               bouncedFiles().string() + "'");
+  EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
+  EXPECT_EQ(run.outcome->results[2].error, std::nullopt);
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Keys.wav", "Bass.wav"}));
+  for (const auto& [name, level] : {std::pair<std::string, float>{"Keys.wav", 0.05f}, {"Bass.wav", 0.15f}}) {
+    const ReadBack file = readWav(delivery() / name);
+    EXPECT_EQ(file.info.frames, kClipFrames) << name;
+    EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(level, 0.002f),
+                                                            ::testing::FloatNear(level, 0.002f)))
+        << name;
+  }
+  // The dialog was opened once to turn "Add MP3" off after Keys, once for Vox's bounce.
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Cancel' pressed", "opened ",
+                                                     "closed 'Bounce' pressed"));
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
 TEST_F(ExportProcessTest, CancellingDuringABounceEndsTheRunWithoutAFileAndPutsSoloAndMuteBack) {
   // Every bounce stops half-way until the switch is cleared or the bounce is stopped.
   start({{"rendering", {{"held", true}}}});

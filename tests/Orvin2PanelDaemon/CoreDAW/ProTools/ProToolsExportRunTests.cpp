@@ -153,9 +153,11 @@ PTSLError mixSourceRefusal(const std::string& name) {
 // One stand-in session "Song" with the given tracks, the real scripting client, the fakes.
 struct Harness {
   explicit Harness(std::vector<std::string> trackNames = {"Kick", "Snare", "Bass"},
-                   const std::function<void(standin::SessionDocument&)>& arrange = {}) {
+                   const std::function<void(standin::SessionDocument&)>& arrange = {},
+                   standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
     standin::StandInOptions options;
     options.sessionFolder = folder.path() / "Song";
+    options.profile = std::move(profile);
     standIn.emplace(std::move(options));
     standIn->editSession([&](standin::SessionDocument& session) {
       for (const auto& name : trackNames) session.tracks.push_back(standin::StandInTrack{.name = name});
@@ -265,11 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ExportData& d) { d.includeMp3 = true; },
                    {},
                    {"Drums", "Drums_1"}},
-        // A print's and a track's names become one path component each, inside the two folders.
+        // A print's and a track's names become one path component each, inside the two folders,
+        // and never a hidden file.
         NamingCase{"namesThatWouldLeaveTheFolder",
-                   [](ExportData& d) { d.prints = {print("../x", {"Kick"}), print("a/b", {"Kick"})}; },
+                   [](ExportData& d) {
+                     d.prints = {print("../x", {"Kick"}), print("a/b", {"Kick"}), print(".Mix", {"Kick"})};
+                   },
                    {},
-                   {".._x", "a_b"}}),
+                   {"___x", "a_b", "_Mix"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ExportRunBadInputTests, EveryNameStaysOneComponentInsideTheFinalFolder) {
@@ -786,6 +791,42 @@ TEST(ExportRunBadInputTests, AFormatTheHostRefusesAndAGoneMarkerSpareTheOtherPri
   ASSERT_FALSE(harness.bouncer.requests.empty());
   ASSERT_TRUE(harness.bouncer.requests[0].timeline);
   EXPECT_EQ(harness.completedCounts().back(), outcome.requestedBounces);
+}
+
+// A range whose ends stay in two notations (bars and beats are not converted) is refused before
+// any bounce where the host needs one notation, and sent as it is to a host that takes both.
+TEST(ExportRunBadInputTests, ARangeInTwoNotationsIsSkippedBeforeItsBouncesOnAHostThatNeedsOne) {
+  for (const bool olderHost : {true, false}) {
+    SCOPED_TRACE(olderHost ? "2024.10" : "2025.10");
+    Harness harness({"Kick", "Snare"}, {},
+                    olderHost ? standin::HostProfile::v2024_10() : standin::HostProfile::v2025_10_0());
+    Print mixed = print("Intro", {"Kick"});
+    mixed.startTime = "1|1|000";
+    mixed.stopTime = "0:02.000";
+    Print plain = print("Verse", {"Snare"});
+    plain.startTime = "0:01.000";
+    plain.stopTime = "0:02.000";
+    ExportData data = exportOf({mixed, plain});
+    data.timelineRecall = true;
+
+    const ExportOutcome outcome = harness.run(data);
+
+    std::vector<std::string> bounced;
+    for (const auto& request : harness.bouncer.requests) bounced.push_back(request.fileName);
+    if (olderHost) {
+      EXPECT_EQ(outcome.skippedPrints,
+                std::vector<std::string>{"Intro \u2014 its range is written in two notations (1|1|000 \u2192 "
+                                         "0:02.000), which this Pro Tools can\u2019t bounce \u2014 give both ends in "
+                                         "one notation (bars and beats can\u2019t be converted)"});
+      EXPECT_EQ(bounced, std::vector<std::string>{"Verse"});
+    } else {
+      EXPECT_TRUE(outcome.skippedPrints.empty());
+      EXPECT_EQ(bounced, (std::vector<std::string>{"Intro", "Verse"}));
+      ASSERT_TRUE(harness.bouncer.requests.front().timeline);
+      EXPECT_EQ(*harness.bouncer.requests.front().timeline, (BounceTimeline{"1|1|000", "0:02.000"}));
+    }
+    EXPECT_EQ(harness.completedCounts().back(), outcome.requestedBounces);
+  }
 }
 
 }  // namespace

@@ -694,7 +694,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Thrown::core, "Bounce dialog: confirm button not found", /*isolationUndone=*/false},
         FailureCase{"nothingWritten",
                     [](IsolatedBounceTest&, auto& r) { r.format.bypassEffects = true; },
-                    Thrown::core, "Automation failed: Bounce file never settled: Mix"},
+                    Thrown::core, "Automation failed: Pro Tools wrote no file for Mix \u2014 nothing of that name in '"},
         FailureCase{"fileStaysEmpty",
                     [](IsolatedBounceTest& t, auto& r) {
                       r.format.bypassEffects = true;
@@ -934,6 +934,50 @@ TEST_F(IsolatedBounceTest, NormalisingGivesAMultipleMonoPairOneGainAndReimportsB
     std::vector<std::string> expected;
     for (const auto& [name, peaks] : c.peaks) expected.push_back((finalDir / name).string());
     EXPECT_EQ(imported, expected) << c.label;
+  }
+}
+
+TEST_F(IsolatedBounceTest, AFailedNormaliseOrReimportIsAWarningOnTheDeliveredBounce) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  struct Case {
+    const char* label;
+    // Whether the workstation writes a file no audio reader can open (normalising then fails).
+    bool unreadableFile;
+    // Whether the workstation refuses the re-import.
+    bool importRefused;
+    std::vector<std::string> warningStarts;
+  } cases[] = {
+      {"both go through", false, false, {}},
+      // Neither the normaliser nor the workstation can read it.
+      {"unreadable file", true, false,
+       {"Mix: not normalised \u2014 ", "Mix: not re-imported into the session \u2014 "}},
+      {"re-import refused", false, true, {"Mix: not re-imported into the session \u2014 "}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(finalDir);
+    fs::create_directories(finalDir);
+    IsolatedBounceRequest r = request();
+    r.format.bypassEffects = true;
+    r.format.addToProject = true;
+    r.normalize = Normalize::on;
+    dialog.onBounce = [&](const ProToolsBounceDialogPlan&) {
+      if (c.unreadableFile) {
+        std::ofstream(bounceDir / "Mix.wav") << std::string(4096, 'x');
+      } else {
+        writeAudio(bounceDir / "Mix.wav", 48000, 2, 4800, 0.25f);
+      }
+      return std::vector<std::string>{};
+    };
+    if (c.importRefused) standIn->injectError(PTSLCommand::importAudio, kBusy());
+
+    const std::vector<std::string> warnings = run(r);
+    ASSERT_EQ(warnings.size(), c.warningStarts.size()) << c.label << ": " << testing::PrintToString(warnings);
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_THAT(warnings[i], testing::StartsWith(c.warningStarts[i])) << c.label;
+      EXPECT_GT(warnings[i].size(), c.warningStarts[i].size()) << c.label << ": the reason is missing";
+    }
+    // The file is delivered either way.
+    EXPECT_EQ(namesIn(finalDir), (std::set<std::string>{"Mix.wav"})) << c.label;
   }
 }
 
