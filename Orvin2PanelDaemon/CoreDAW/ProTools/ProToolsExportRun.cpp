@@ -392,7 +392,6 @@ void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest&
       .namingStyle = data_.namingStyle});
   Attempt attempt;
   attempt.formatLabel = ExportFormatPlanning::formatLabel(format);
-  attempt.unit = unit;
   report(state, attempt.formatLabel);
   if (print.isSetSoloExport && !unit.isolate.empty()) {
     log().notice("export '{}' {}: soloing [{}]{}", print.name, attempt.formatLabel, platform::joined(unit.isolate, ", "),

@@ -118,7 +118,6 @@ class ProToolsExportRun {
   struct Attempt {
     IsolatedBounceRequest request;
     std::string formatLabel;
-    BounceUnit unit;
   };
 
   void setUp();
