@@ -130,15 +130,6 @@ Print soloPrint(std::int64_t index, const std::string& name, const std::vector<s
   return print;
 }
 
-MultipleAudioFormat format(AudioFormat kind, std::int64_t rate, std::int64_t depth, bool mp3 = false) {
-  MultipleAudioFormat f;
-  f.audioFormat = kind;
-  f.sampleRate = rate;
-  f.bitDepth = depth;
-  f.includeMp3 = mp3;
-  return f;
-}
-
 // How a case routes the stems before the export.
 struct Routing {
   const char* label;
@@ -244,7 +235,8 @@ class DeliveryProcessTest : public HelperBesideStandInTest, public ::testing::Wi
     data.includeMaster = includeMaster;
     data.timelineRecall = true;
     data.prints = std::move(prints);
-    data.multipleAudioFormats = {format(AudioFormat::wav, 48000, 24, true), format(AudioFormat::aiff, 44100, 16)};
+    data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24, true),
+                                 exportFormat(AudioFormat::aiff, 44100, 16)};
     return data;
   }
 

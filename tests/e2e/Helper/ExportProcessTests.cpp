@@ -78,14 +78,6 @@ Print print(std::int64_t index, const std::string& name, const std::vector<std::
   return p;
 }
 
-MultipleAudioFormat format(AudioFormat kind, std::int64_t rate, std::int64_t depth) {
-  MultipleAudioFormat f;
-  f.audioFormat = kind;
-  f.sampleRate = rate;
-  f.bitDepth = depth;
-  return f;
-}
-
 RouteOutput mainOutput() { return RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = {}}; }
 
 // The level of each side in the middle of a bounced file (away from a resampler's edges and an
@@ -308,14 +300,14 @@ TEST_F(ExportProcessTest, OneJobDeliversEveryPrintInEveryFormatAndLeavesTheSessi
   Print stems = print(2, "Stems", {"Keys", "Vox", "Ghost"});
   stems.categories.push_back(ExportCategory{.id = "music", .categoryName = "Music"});
   stems.format.individualTracks = true;
-  stems.formatOverrides = std::vector<MultipleAudioFormat>{format(AudioFormat::wav, 48000, 24)};
+  stems.formatOverrides = std::vector<MultipleAudioFormat>{exportFormat(AudioFormat::wav, 48000, 24)};
   ExportData data = exportInto({drums, bass, stems});
   data.includeMaster = true;
   data.baseFileName = "Song";
   data.fileSuffixes = "_v2";
-  MultipleAudioFormat wav = format(AudioFormat::wav, 48000, 24);
+  MultipleAudioFormat wav = exportFormat(AudioFormat::wav, 48000, 24);
   wav.includeMp3 = true;
-  data.multipleAudioFormats = {wav, format(AudioFormat::aiff, 44100, 16)};
+  data.multipleAudioFormats = {wav, exportFormat(AudioFormat::aiff, 44100, 16)};
 
   send(3, data);
   const ExportRun run = until(3);
@@ -418,7 +410,7 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   start();
   Print vox = print(0, "Vox", {"Vox"});
   ExportData data = exportInto({vox});
-  MultipleAudioFormat bypassed = format(AudioFormat::wav, 48000, 24);
+  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
   bypassed.bypassEffects = true;
   data.multipleAudioFormats = {bypassed};
 
@@ -485,13 +477,13 @@ TEST_F(ExportProcessTest, ADialogBounceThatNeverStartsFailsItsPrintSoonAndTheOth
   // The workstation takes the Bounce Mix dialog's confirmation and bounces nothing.
   start({{"bounce", {{"confirmation", "rendersNothing"}}}});
   Print vox = print(1, "Vox", {"Vox"});
-  MultipleAudioFormat bypassed = format(AudioFormat::wav, 48000, 24);
+  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
   bypassed.bypassEffects = true;
   vox.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
   Print bass = print(2, "Bass", {"Bass"});
   bass.routeOutput = mainOutput();
   ExportData data = exportInto({print(0, "Keys", {"Keys"}), vox, bass});
-  data.multipleAudioFormats = {format(AudioFormat::wav, 48000, 24)};
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
 
   const auto begun = std::chrono::steady_clock::now();
   send(3, data);
