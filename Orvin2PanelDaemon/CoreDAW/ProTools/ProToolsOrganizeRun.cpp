@@ -122,7 +122,7 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
       const Instrument& track = data.tracks[index];
       if (!targets[index] || track.name == track.oldName) continue;
       indices.push_back(index);
-      wanted.push_back(track.name);
+      wanted.push_back(ProToolsTrackRename::cleanName(track.name));
       taken.erase(*targets[index]);
     }
     const std::vector<std::string> finals = TrackNameDedupe::names(wanted, {taken.begin(), taken.end()});
