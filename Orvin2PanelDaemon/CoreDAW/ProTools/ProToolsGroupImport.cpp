@@ -125,14 +125,26 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   std::vector<std::string> notes;
   // The workstation's reason when it refused this call (a full or read-only audio drive, say).
   std::optional<std::string> refusal;
-  try {
-    notes = ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location, std::nullopt,
-                                    settings.spot, stop);
-  } catch (const PTSLError& error) {
-    if (error.kind() != PTSLError::Kind::commandFailed) throw;
-    Log::automation().error("importColorBatch: Pro Tools refused the Import of {} file(s): {}", batch.size(),
-                            error.message());
-    refusal = error.message();
+  {
+    // The session holds its own copies once the call has returned (operationKeepingFiles); ours go
+    // then, taken or refused, so that a long job's copies never pile up.
+    const auto discardCopies = [&batch] {
+      for (const auto& item : batch) InstrumentImportPlan::discardCopy(item);
+    };
+    try {
+      notes = ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location,
+                                      std::nullopt, settings.spot, stop);
+    } catch (const PTSLError& error) {
+      discardCopies();
+      if (error.kind() != PTSLError::Kind::commandFailed) throw;
+      Log::automation().error("importColorBatch: Pro Tools refused the Import of {} file(s): {}", batch.size(),
+                              error.message());
+      refusal = error.message();
+    } catch (...) {
+      discardCopies();
+      throw;
+    }
+    discardCopies();
   }
 
   std::vector<std::string> restamped;

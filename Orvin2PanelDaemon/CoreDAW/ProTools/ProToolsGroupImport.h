@@ -5,7 +5,8 @@
 // names and gives them one colour, and it would pair a left and a right file. So a group is cut into
 // batches: runs of one colour (by the nearest default-palette cell), cut again where the file names
 // stop ascending, cut again so that no batch holds both halves of a left/right pair ("Kick_L",
-// "Kick_R"; "KickL"/"KickR" are no pair). Each batch selects its placement track (the group's folder
+// "Kick_R"; "KickL"/"KickR" are no pair), and cut around every file the helper's audio library
+// cannot open (ImportItem::libraryReadable), which goes alone. Each batch selects its placement track (the group's folder
 // or anchor, then the previous batch's last track), imports, reads which tracks appeared, matches
 // them to its instruments and names them uniquely, renames their clips, colours them, and appends
 // routes, Strip Silence work, pans, template matches and preset swaps to the run's lists.
@@ -15,7 +16,8 @@
 // tracks: with none, the selection is whatever the user had and is left alone.
 //
 // Files inside the helper's transient folders are always copied into the session
-// (InstrumentImportPlan::operationKeepingFiles).
+// (InstrumentImportPlan::operationKeepingFiles). A batch's normalised copies are removed once its
+// Import call has returned, whether the workstation took them or not.
 //
 // Failures: a failed track-list read or rename ends the group with that error, passed on unchanged
 // (cancellation included); what was appended so far stays. An Import call the workstation refuses
@@ -103,7 +105,9 @@ class ProToolsGroupImport {
   static std::optional<std::string> pairRoot(std::string_view fileName);
   // Runs in which no two files share a pair root.
   static std::vector<std::vector<ImportItem>> unpairedFileNameRuns(const std::vector<ImportItem>& run);
-  // All three cuts, in order: the batches of a group.
+  // Runs in which every file the helper's audio library cannot open stands alone.
+  static std::vector<std::vector<ImportItem>> unreadableAloneRuns(const std::vector<ImportItem>& run);
+  // All four cuts, in order: the batches of a group.
   static std::vector<std::vector<ImportItem>> batches(const std::vector<ImportItem>& items);
 
   // --- The import ---------------------------------------------------------------------------------
