@@ -73,18 +73,12 @@ void ProToolsGroupImport::colourNewSelection(const std::vector<ImportItem>& batc
   const auto cell = ProToolsPalette::nearestCell(argb, model)
                         .value_or(ProToolsColorMap::nearestCell(ProToolsPalette::proToolsARGB(argb, noCells)));
   pause(kBeforeImmediateColourMs);
-  {
-    std::optional<WorkstationGate::Ticket> ticket;
-    try {
-      if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(std::stop_token{}));
-      context_.windowOps.closeColorPalette();
-      context_.windowOps.colorSelection(cell.row, cell.column, std::nullopt);
-      context_.windowOps.closeColorPalette();
-    } catch (const WorkstationGateReentry&) {
-      throw;
-    } catch (const std::exception& e) {
-      Log::automation().error("importColorBatch: immediate palette colour failed: {}", e.what());
-    }
+  try {
+    context_.windowOps.closeColorPalette();
+    context_.windowOps.colorSelection(cell.row, cell.column, std::nullopt);
+    context_.windowOps.closeColorPalette();
+  } catch (const std::exception& e) {
+    Log::automation().error("importColorBatch: immediate palette colour failed: {}", e.what());
   }
   pause(kAfterImmediateColourMs);
 }
@@ -95,6 +89,11 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   using namespace varda::protools;
   if (batch.empty()) return {};
   auto& ptsl = *context_.ptsl;
+
+  // The Import places its tracks after "the selection" and selects them, and the immediate colour
+  // paints "the selection": from the placement selection to that colour nothing else may select.
+  std::optional<WorkstationGate::Ticket> selectionHeld;
+  if (context_.workstationGate) selectionHeld.emplace(context_.workstationGate->acquire(stop));
 
   if (settings.selectFolder) {
     try {
@@ -174,6 +173,7 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   if (settings.applyingColour && settings.palette.empty() && !settings.forcedColorIndex && !created.empty()) {
     colourNewSelection(batch);
   }
+  selectionHeld.reset();
 
   if (!restamped.empty() && created.size() < batch.size()) {
     CreatedTrackAssignment::foldDuplicateIdentifierWarning(static_cast<long long>(restamped.size()), lists.warnings);

@@ -26,8 +26,10 @@
 // an Import call that did not reach the workstation (no connection, no session) ends the group. A
 // failed selection, clip rename or colour click is logged and the batch goes on.
 //
-// Threads: built per job over the job's context; runs on the job's thread. Scripting calls take no
-// gate; the palette-window clicks take the workstation gate for their own sequence.
+// Threads: built per job over the job's context; runs on the job's thread. Each batch holds the
+// workstation gate from its placement selection through the Import call to the immediate colour of
+// the tracks it selected, so that no other request selects in between; the later scripting calls
+// take no gate, and the palette painting takes it for its own sequences.
 #pragma once
 
 #include <cstdint>

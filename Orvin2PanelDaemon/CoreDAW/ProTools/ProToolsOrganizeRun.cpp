@@ -221,7 +221,11 @@ void ProToolsOrganizeRun::applyColours(const ColourWork& work, const std::vector
     }
   }
   colour.verifyColorIndex(groups, palette, stop);
-  context_.windowOps.closeColorPalette();
+  {
+    std::optional<WorkstationGate::Ticket> ticket;
+    if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(stop));
+    context_.windowOps.closeColorPalette();
+  }
   // The window's last click settles before the added tracks come in; a stop does not cut it short.
   if (!work.painted.empty()) context_.automator.sleeper().sleepFor(std::chrono::milliseconds(kPaintSettleMs), {});
 }

@@ -250,6 +250,29 @@ TEST_F(InstrumentImportTest, AnImportThatCreatesNoTrackLeavesTheSelectionsColour
   EXPECT_THAT(order(), ElementsAre("Keep", "Other"));
 }
 
+TEST_F(InstrumentImportTest, TheGateIsHeldFromThePlacementSelectionThroughTheImportToItsColour) {
+  // Without a palette from the scripting interface the new selection is coloured in the window:
+  // nothing may select between the placement track's selection and that click.
+  start({sessionTrack("Keep"), sessionTrack("Other")}, standin::HostProfile::v2025_6_0());
+  MultiTrackImportData data;
+  data.placeTracks = PlaceTracksType::belowATrack;
+  data.anchorTrackName = "Keep";
+  Result r;
+  const ImportProgressReporter reporter({ImportPhase::processingAudio, ImportPhase::importingTracks},
+                                        [](const ImportProgress&) {});
+  const ProToolsInstrumentImport step(context(), {ImportTempFiles(scratch.path() / "ImportTemp"),
+                                                  {scratch.path() / "ImportTemp", scratch.path() / "StereoMerge"}});
+  const std::vector<Instrument> kick = {instrument("Kick", stem("Kick.wav"), 0xFFFF3B30)};
+  EXPECT_THAT(drivers->gateHeldDuring(pt::PTSLCommand::importAudio,
+                                      [&] {
+                                        step.importInstruments(kick, data, reporter, r.usedNames, r.routes, r.strips,
+                                                               r.pans, r.matched, r.recalled, r.skipped, r.warnings, {});
+                                      }),
+              ElementsAre(true));
+  EXPECT_THAT(order(), ElementsAre("Keep", "Kick", "Other"));
+  EXPECT_NE(track("Kick")->color, track("Keep")->color);
+}
+
 TEST_F(InstrumentImportTest, FilesFromFoldersEmptiedAtStartAreCopiedIntoTheSession) {
   start({});
   const auto user = stem("Vox.wav", 0.1f);
