@@ -162,6 +162,13 @@ TEST_F(PresetRecall, AnotherApplicationTakingTheFrontStopsTheKeysAndRecallsNothi
   EXPECT_EQ(recall("Vocal Chain", {"Vox"}),
             "Track preset: Pro Tools lost the front before the Recall type-ahead \u2014 nothing more was typed");
   EXPECT_THAT(recalls(), IsEmpty());
+  // The key that found the other application in front is the only one that reached it: the rest of
+  // the word was withheld.
+  std::vector<std::string> elsewhere;
+  for (const auto& input : drivers->workstation().inputLog()) {
+    if (input.down && input.effect == "landed in org.orvin.standin.other") elsewhere.push_back(input.payload);
+  }
+  EXPECT_EQ(elsewhere.size(), 1u);
 }
 
 }  // namespace
