@@ -126,13 +126,14 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   std::optional<std::string> refusal;
   {
     // The session holds its own copies once the call has returned (operationKeepingFiles); ours go
-    // then, taken or refused, so that a long job's copies never pile up.
+    // then, taken or refused, so that a long job's copies never pile up. The call is not abandoned
+    // on a stop: the workstation would go on reading files that are then gone.
     const auto discardCopies = [&batch] {
       for (const auto& item : batch) InstrumentImportPlan::discardCopy(item);
     };
     try {
       notes = ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location,
-                                      std::nullopt, settings.spot, stop);
+                                      std::nullopt, settings.spot);
     } catch (const PTSLError& error) {
       discardCopies();
       if (error.kind() != PTSLError::Kind::commandFailed) throw;

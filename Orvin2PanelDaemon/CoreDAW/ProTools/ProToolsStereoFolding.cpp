@@ -77,9 +77,10 @@ std::string ProToolsStereoFolding::stillInSessionWarning(const StereoTrackPair& 
          " are still in the session.";
 }
 
-std::string ProToolsStereoFolding::clipsOnClipboardWarning(const StereoTrackPair& pair) {
+std::string ProToolsStereoFolding::clipsOnClipboardWarning(const StereoTrackPair& pair, std::string_view temporaryName) {
   return foldQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
-         ") \u2014 its clips were cut but couldn\u2019t be put back; they are on Pro Tools\u2019 clipboard.";
+         ") \u2014 its clips were cut but couldn\u2019t be put back; they are on Pro Tools\u2019 clipboard. The empty " +
+         foldQuoted(temporaryName) + " was kept: deleting it could replace them there.";
 }
 
 std::string ProToolsStereoFolding::clipboardKeptWarning(const std::vector<StereoTrackPair>& left) {
@@ -238,10 +239,12 @@ void ProToolsStereoFolding::moveClips(const StereoTrackPair& pair, const std::st
     // The clips are cut: put them back on the halves before the stereo track goes, whatever the
     // reason (a stopped job included), and say which it was.
     const bool restored = pasteBack(pair);
+    // A deletion may cut (Track ▸ Delete on older hosts clears the track first), which would
+    // replace clips that are only on the clipboard: then the empty track stays.
+    if (!restored) throw PairNotFolded(foldErrorText(error), clipsOnClipboardWarning(pair, stereo), true);
     deleteQuietly(stereo);
-    if (restored && dynamic_cast<const platform::CancellationError*>(&error)) throw;
-    if (restored) throw PairNotFolded(foldErrorText(error), notMergedWarning(pair));
-    throw PairNotFolded(foldErrorText(error), clipsOnClipboardWarning(pair), true);
+    if (dynamic_cast<const platform::CancellationError*>(&error)) throw;
+    throw PairNotFolded(foldErrorText(error), notMergedWarning(pair));
   }
 }
 

@@ -81,8 +81,9 @@ class ProToolsStereoFolding {
   static std::string rightAboveLeftWarning(const StereoTrackPair& pair);
   static std::string notMergedWarning(const StereoTrackPair& pair);
   static std::string stillInSessionWarning(const StereoTrackPair& pair);
-  // A failure after the cut whose clips could not be pasted back onto the halves.
-  static std::string clipsOnClipboardWarning(const StereoTrackPair& pair);
+  // A failure after the cut whose clips could not be pasted back onto the halves; the empty
+  // temporary track is kept, since deleting it could replace the clipboard.
+  static std::string clipsOnClipboardWarning(const StereoTrackPair& pair, std::string_view temporaryName);
   // After clipsOnClipboardWarning: the pairs `left` were not tried, so that no Cut replaces those
   // clips on the clipboard.
   static std::string clipboardKeptWarning(const std::vector<StereoTrackPair>& left);

@@ -13,8 +13,8 @@
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/RawValueEnumeration.h"
-#include "Platform/Text/Joined.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Text/Joined.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 
 namespace orvin2 {
@@ -190,12 +190,13 @@ std::vector<std::string> ProToolsTemplateRowsImport::reconcile(const MultiTrackI
   const std::vector<Reconciliation::TemplateRow>& rows = job.templateRows;
   const Reconciliation::Collisions& collisions = verdict.collisions;
   std::vector<std::string> warnings;
+  // The calls that change the session are never abandoned in flight (one that still landed would
+  // escape the undo); a stop is looked at between them.
   for (const std::string& name : collisions.present) {
+    platform::checkCancellation(stop);
     const std::string temp = name + std::string(kSetAsideSuffix);
     try {
-      context_.ptsl->renameTargetTrack(name, temp, stop);
-    } catch (const platform::CancellationError&) {
-      throw;
+      context_.ptsl->renameTargetTrack(name, temp);
     } catch (const std::exception& error) {
       Log::automation().error("template: couldn't rename '{}' away: {}", name, pt::describeFailure(error));
       restoreRenamedRows(setAside, warnings);
@@ -217,7 +218,9 @@ std::vector<std::string> ProToolsTemplateRowsImport::reconcile(const MultiTrackI
   }
 
   const ProToolsTopAnchorTrack topAnchor(context_);
-  if (!firstList.empty()) anchor = topAnchor.createTopAnchor(stop);
+  platform::checkCancellation(stop);
+  if (!firstList.empty()) anchor = topAnchor.createTopAnchor();
+  platform::checkCancellation(stop);
   const auto removeAnchor = [&](std::vector<std::string>& into) {
     if (anchor) topAnchor.removeTopAnchor(*anchor, into);
     anchor.reset();
@@ -244,8 +247,7 @@ std::vector<std::string> ProToolsTemplateRowsImport::reconcile(const MultiTrackI
     restoreRenamedRows(setAside, leftBehind);
     throw CoreError::automationFailed(importFailedMessage(error.what(), leftBehind));
   }
-  // The call itself is not cut short: the workstation would go on importing while the clean-up
-  // renamed rows under it. A stop is looked at once it has returned.
+  // The workstation would go on importing while the clean-up renamed rows under it.
   undo.importedOver = before;
   Log::automation().notice("template: imported '{}' as new tracks", templatePath);
   platform::checkCancellation(stop);

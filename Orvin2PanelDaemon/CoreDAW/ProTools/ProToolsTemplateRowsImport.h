@@ -17,9 +17,10 @@
 // the job with CoreError::automationFailed after the anchor is removed and the names restored; when
 // either left something behind (a placement track, temporary names) the error says so instead of
 // claiming nothing changed. Every way out after the first set-aside rename restores the names, and
-// every way out after the anchor was made removes it. A stop request ends the step at its next
-// scripting call or gesture with platform::CancellationError, after the anchor is removed and the
-// names restored (those two are not cut short).
+// every way out after the anchor was made removes it. A stop request ends the step between its
+// calls and gestures (a call that changes the session is never abandoned in flight) with
+// platform::CancellationError, after the template's copies of the set-aside rows (once imported),
+// the anchor and the temporary names are undone; that clean-up is not cut short.
 //
 // Threads: made per job over the job's context (its collaborators must outlive it); runs on the
 // job's thread and keeps nothing between calls. The scripting calls take no gate; the placement,

@@ -126,12 +126,19 @@ TEST(StereoFolding, AFailedPastePutsTheClipsBackOnTheHalvesAndSaysSo) {
   const StereoTrackPair vox{.base = "Vox", .left = "Vox.L", .right = "Vox.R", .hasClips = true};
   const ProToolsStereoFolding::Outcome held = runFold(*stuck, {kGuitarPair, vox});
   EXPECT_THAT(held.folded, IsEmpty());
+  // The empty temporary track stays: deleting it could cut, and so replace the clipboard.
+  const std::vector<std::string> names = foldedTrackNames(*stuck);
+  ASSERT_EQ(names.size(), 5u);
+  const std::string temporary = names[0].substr(0, names[0].find('/'));
+  EXPECT_THAT(temporary, testing::StartsWith(std::string(ProToolsStereoFolding::kTemporaryNamePrefix)));
+  EXPECT_THAT(names, ElementsAre(temporary + "/TF_Stereo", "Gtr.L/TF_Mono", "Gtr.R/TF_Mono", "Vox.L/TF_Mono",
+                                 "Vox.R/TF_Mono"));
   EXPECT_THAT(held.warnings,
               ElementsAre("\u201CGtr\u201D wasn\u2019t merged (Gtr.L + Gtr.R) \u2014 its clips were cut but couldn\u2019t "
-                          "be put back; they are on Pro Tools\u2019 clipboard.",
+                          "be put back; they are on Pro Tools\u2019 clipboard. The empty \u201C" +
+                              temporary + "\u201D was kept: deleting it could replace them there.",
                           "Stereo merge stopped so that Pro Tools\u2019 clipboard keeps those clips (paste them back "
                           "before you organize again) \u2014 not merged: \u201CVox\u201D."));
-  EXPECT_THAT(foldedTrackNames(*stuck), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono", "Vox.L/TF_Mono", "Vox.R/TF_Mono"));
   EXPECT_EQ(stuck->standIn->requests(pt::PTSLCommand::cut).size(), 1u);
   EXPECT_THAT(foldedClips(*stuck), testing::UnorderedElementsAre("Vox.L:Vox.L@1/0", "Vox.R:Vox.R@3/0"));
 }
