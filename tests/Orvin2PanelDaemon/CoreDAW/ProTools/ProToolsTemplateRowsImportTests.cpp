@@ -241,7 +241,7 @@ TEST_F(TemplateRowsTest, AStopDuringTheImportEndsTheStepAndStillRestoresTheNames
   // template's own "Keyboards" still holds them and keeps the name.
   const std::vector<std::string> rows = layout();
   for (const std::string& row : rows) EXPECT_THAT(row, Not(HasSubstr("Orvin Anchor")));
-  for (const std::string& name : {"Lead Vocal", "Guitars", "Guitars/Gtr L", "Mix Print"}) {
+  for (const char* name : {"Lead Vocal", "Guitars", "Guitars/Gtr L", "Mix Print"}) {
     EXPECT_EQ(std::count(rows.begin(), rows.end(), name), 1) << name;
   }
   EXPECT_THAT(membersOf("Keyboards-ov"), ElementsAre("My Keys"));
