@@ -219,7 +219,7 @@ namespace {
 // Normalises a copy of the item's file; the copy becomes the file to import. A copy that cannot be
 // made or normalised leaves the user's file in the item, is removed, and warns.
 void normalizeImportItem(ImportItem& item, float ceilingDBFS, NormalizeMode mode, const ImportTempFiles& temp,
-                   std::vector<std::string>& warnings) {
+                         std::vector<std::string>& warnings) {
   const std::string warning = std::string(InstrumentImportPlan::kNotNormalizedPrefix) + item.instrument.name + "'";
   const auto copy = InstrumentImportPlan::temporaryCopy(item.file, temp);
   if (!copy) {
@@ -285,7 +285,9 @@ std::vector<ImportItem> InstrumentImportPlan::processAudio(
       const auto& instrument = instruments[static_cast<std::size_t>(i)];
       ImportItem item{instrument, std::filesystem::path(instrument.filePath)};
       if (!tuning.empty() && tuning.contains(categoryKey(instrument.type))) ++matchedStrip;
-      if (data.normalizeCeilingDBFS) normalizeImportItem(item, *data.normalizeCeilingDBFS, data.normalizeMode, temp, warnings);
+      if (data.normalizeCeilingDBFS) {
+        normalizeImportItem(item, *data.normalizeCeilingDBFS, data.normalizeMode, temp, warnings);
+      }
       item.libraryReadable = libraryReadable(item.file);
       items.push_back(std::move(item));
       if (progress) progress(i + 1, total);
