@@ -23,6 +23,10 @@
 //     "dialogs": [{"title": "Save changes?"}],     // stray dialogs and notices (see DialogSwitch)
 //     "orphanPopUp": {"escapes": 1, "x": 600, "y": 400},   // an orphan pop-up window now, closing on
 //                                             // the 1st or 2nd Escape, or never (0)
+//     "popUpsUnlisted": {"afterKeys": 6, "reads": 1},  // right after the 6th key press, the next
+//                                             // read of the application's AXWindows leaves out the
+//                                             // open pop-up menus (a menu redrawn as its highlight
+//                                             // moves), so two reads in a row disagree
 //     "windowSharingControl": {"width": 160, "buttons": 1, "mark": "identifier"},  // the system's
 //                                             // screen-sharing window now (width 160 or 161; mark
 //                                             // "identifier", "title" or "value")
@@ -280,6 +284,13 @@ struct UiSwitches {
   nlohmann::json encode() const;
 };
 
+// Reads of the application's window list that leave out the open pop-up menus, from a key press on.
+struct PopUpsUnlistedSwitch {
+  // Key presses (as counted by "keyPress" triggers) until the reads begin.
+  std::int64_t afterKeys = 1;
+  std::int64_t reads = 1;
+};
+
 // An orphan pop-up window to put up.
 struct OrphanPopUpSwitch {
   int escapes = 1;
@@ -303,6 +314,7 @@ struct SwitchUpdate {
   std::optional<std::int64_t> unresponsiveMs;
   std::vector<DialogSwitch> dialogs;
   std::optional<OrphanPopUpSwitch> orphanPopUp;
+  std::optional<PopUpsUnlistedSwitch> popUpsUnlisted;
   std::optional<WindowSharingSwitch> windowSharingControl;
   bool ioSetupOpen = false;
   std::optional<std::set<std::string>> soloSafe;
