@@ -52,7 +52,7 @@ std::shared_ptr<Orvin2PanelGraph> Orvin2PanelGraph::adoptParkedOrBuild() {
   Orvin2PanelGraphParking& parking = Orvin2PanelGraphParking::shared();
   return parking.adoptOrBuild([&parking] {
     return build(Dependencies{
-        .container = {.daemon = PanelDaemonClient::configuration(),
+        .container = {.daemon = PanelDaemonClient::configuration(Orvin2Panel::identity()),
                       .clock = platform::SteadyClock::shared(),
                       .process = PanelProcessServices::shared(),
                       .preferencesDomain = Orvin2Panel::identity().preferencesDomain()},

@@ -4,13 +4,14 @@
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonPublisher.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Platform/Concurrency/SteadyClock.h"
 
 namespace orvin2 {
 
 PanelLocalGraph::PanelLocalGraph(QObject* parent)
     : QObject(parent),
-      client_(std::make_shared<PanelDaemonClient>(PanelDaemonClient::configuration(), platform::SteadyClock::shared())),
+      client_(std::make_shared<PanelDaemonClient>(PanelDaemonClient::configuration(Orvin2Panel::identity()), platform::SteadyClock::shared())),
       publisher_(new PanelDaemonPublisher(*client_, this)),
       navigation_(new PanelNavigation(this)) {}
 

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 
-#include "Orvin2PanelUI/PanelShell/Sheets/EscapeResponder.h"
+#include "Orvin2PanelUI/Controls/EscapeResponder.h"
 
 namespace orvin2 {
 namespace {

@@ -26,7 +26,7 @@
 
 #include <functional>
 
-#include "Orvin2PanelUI/PanelShell/Sheets/EscapeResponder.h"
+#include "Orvin2PanelUI/Controls/EscapeResponder.h"
 
 namespace orvin2 {
 

@@ -31,7 +31,7 @@
 
 #include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsSection.h"
-#include "Orvin2PanelUI/PanelShell/Sheets/EscapeResponder.h"
+#include "Orvin2PanelUI/Controls/EscapeResponder.h"
 
 namespace platform {
 class Defaults;

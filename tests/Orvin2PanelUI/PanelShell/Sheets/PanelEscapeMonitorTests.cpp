@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelUI/PanelShell/Sheets/EscapeResponder.h"
+#include "Orvin2PanelUI/Controls/EscapeResponder.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelEscapeMonitor.h"
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
 

@@ -29,6 +29,7 @@
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2PanelUI/Screens/Settings/SessionRouteCatalogue.h"
 #include "Orvin2PanelUI/Screens/Settings/TemplateLoader.h"
 #include "Orvin2PanelUI/Screens/Settings/TemplateSettingsTarget.h"
@@ -97,7 +98,7 @@ class SettingsAgainstHelperTest : public testing::Test {
     ::setenv("PTSL_PORT", std::to_string(standIn_->port()).c_str(), 1);
     platform::AccessibilityTrust::grant(installedHelper());
 
-    PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration();
+    PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration(Orvin2Panel::identity());
     configuration.additionalSourceBundles = {packagedHelper()};
     client_ = std::make_shared<PanelDaemonClient>(std::move(configuration), clock_);
     post_ = [this](std::function<void()> work) {

@@ -2,8 +2,10 @@
 // whether Escape means anything there now, whether the screen is busy (Escape is then swallowed and
 // does nothing), whether something is selected, and the two things Escape can do.
 //
-// The workflow sheet (PanelWorkflowSheet) implements it. The monitor calls it on the GUI thread,
-// asking isBusy() and hasSelection() once for every key press before it decides anything.
+// The workflow sheet (PanelWorkflowSheet) and the settings window (SettingsWindowModel) implement
+// it; it lies with the controls so that a screen's model can answer it without reaching up into the
+// shell's sheets. The monitor calls it on the GUI thread, asking isBusy() and hasSelection() once for
+// every key press before it decides anything.
 #pragma once
 
 namespace orvin2 {

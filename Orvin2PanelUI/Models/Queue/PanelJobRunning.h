@@ -8,7 +8,7 @@
 // All members run on the Qt GUI thread.
 #pragma once
 
-#include "Orvin2PanelUI/PanelCore/PanelRunEvent.h"
+#include "Orvin2PanelUI/Models/Queue/PanelRunEvent.h"
 #include "Orvin2Shared/Models/Jobs/RouteAssignment.h"
 #include "Orvin2Shared/Models/Jobs/RoutingPassResult.h"
 #include "Orvin2Shared/PanelWire/PanelExportRequest.h"
