@@ -6,7 +6,8 @@ Image {
     property string symbol
     property int size: 16
 
-    source: symbol.length > 0 ? "icons/" + symbol + ".svg" : ""
+    // Resolved against this file, where the icons lie, not against the view that places the icon.
+    source: symbol.length > 0 ? Qt.resolvedUrl("icons/" + symbol + ".svg") : ""
     sourceSize.width: size
     sourceSize.height: size
     width: size
