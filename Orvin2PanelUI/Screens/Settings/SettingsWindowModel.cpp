@@ -1,5 +1,6 @@
 #include "Orvin2PanelUI/Screens/Settings/SettingsWindowModel.h"
 
+#include <QJSEngine>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -117,6 +118,8 @@ void SettingsWindowModel::buildServicesFor(SettingsSection section) {
     auto existing = builtServices_.find(service.name);
     if (existing == builtServices_.end()) {
       existing = builtServices_.emplace(service.name, service.make()).first;
+      // The window owns it: a script that asks for it must not hand it to the engine's collection.
+      if (existing->second) QJSEngine::setObjectOwnership(existing->second.get(), QJSEngine::CppOwnership);
       built = true;
     }
     if (service.refresh && existing->second) service.refresh(*existing->second);

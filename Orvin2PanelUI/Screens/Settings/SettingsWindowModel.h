@@ -150,7 +150,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
 
   // A sidebar row was clicked.
   Q_INVOKABLE void selectSection(const QString& id);
-  // Null until built.
+  // Null until built. The window keeps the service: the script engine never takes it over.
   Q_INVOKABLE QObject* paneService(const QString& name) const;
   Q_INVOKABLE void openManual();
   // A pane's template file picker chose `path` (empty: nothing chosen, no question) or failed.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -381,6 +382,22 @@ TEST_F(SettingsWindowViewTest, HostedFormsShowTheirCardAndOpenOnlyHttpsWindows) 
 
 // The preview output follows the devices as they come and go; a stored device that is gone keeps
 // its stored uid and shows as unavailable until it returns.
+// A pane service the views asked for stays the window's: the script engine's collection, which
+// takes what a call hands it without an owner, leaves it alone, and the window deletes it once.
+TEST_F(SettingsWindowViewTest, APaneServiceHandedToTheViewsOutlivesTheEnginesCollection) {
+  click(item("sidebarRow_visualizer"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
+  const QPointer<QObject> service = model->paneService("outputDevices");
+  ASSERT_NE(service, nullptr);
+  QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+  engine.globalObject().setProperty("window", engine.newQObject(model.get()));
+  for (int call = 0; call < 3; ++call) engine.evaluate("window.paneService('outputDevices'); null");
+  view.reset();
+  engine.collectGarbage();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(service, nullptr);
+}
+
 TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnpluggedChoice) {
   click(item("sidebarRow_visualizer"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
