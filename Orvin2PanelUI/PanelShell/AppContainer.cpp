@@ -40,6 +40,8 @@
 #include "Orvin2PanelUI/PanelShell/ImportRunWiring.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2PanelUI/PanelShell/PanelResumeTargets.h"
+#include "Orvin2PanelUI/PanelShell/PanelSheetsWiring.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelImportWorkspace.h"
 #include "Orvin2PanelUI/Screens/Processing/QueueJobResumer.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
@@ -116,11 +118,19 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildExportScreen();
   buildHomeScreen();
   buildImportScreens();
+  buildSheets();
   // Last: watching begins with every service in place.
   if (sessionManager_) sessionManager_->startWatching();
 }
 
 AppContainer::~AppContainer() {
+  // The sheets read every screen's services; the commit holds the navigator and the root's sheets.
+  importWorkspace_.reset();
+  settingsSheet_.reset();
+  settingsPanesSessionWatch_.reset();
+  settingsPanes_.reset();
+  workflowSheet_.reset();
+  sheets_.reset();
   importSessionWatch_.reset();
   importSettingsScreen_.reset();
   importRun_.reset();
@@ -380,6 +390,20 @@ void AppContainer::buildHomeScreen() {
           QCoreApplication::instance(), [screen] { if (screen) screen->sessionChanged(); }, Qt::QueuedConnection);
     });
   }
+}
+
+void AppContainer::buildSheets() {
+  sheets_ = std::make_unique<PanelSheets>(*navigation_, sheetsServices(*this));
+  // The stored normalising reaches the editor now; later writes re-apply it.
+  sheets_->applyNormalizeSetting();
+  workflowSheet_ = std::make_unique<PanelWorkflowSheet>(*navigation_, workflowSheetServices(*this),
+                                                        [navigator = navigator_.get()] { navigator->leaveToHome(); });
+  settingsPanes_ = std::make_unique<SettingsPanesHost>(settingsPanesDependencies(*this));
+  if (sessionObservers_) {
+    settingsPanesSessionWatch_ = sessionObservers_->subscribe([panes = settingsPanes_.get()] { panes->sessionPublished(); });
+  }
+  settingsSheet_ = std::make_unique<PanelSettingsSheet>(*navigation_, settingsSheetServices(*this, *settingsPanes_));
+  importWorkspace_ = std::make_unique<PanelImportWorkspace>(*queue_, *navigator_, *sheets_);
 }
 
 }  // namespace orvin2

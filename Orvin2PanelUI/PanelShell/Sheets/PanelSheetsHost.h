@@ -6,12 +6,12 @@
 // commit) and keeps the workspace sheet following the screen.
 //
 // The root view makes one and hands it its panel graph. Handed the panel's own graph
-// (Orvin2PanelGraph), the host uses the graph's navigator and fills the sheets' services from the
-// graph's container: the editor engine when there is one, the import settings and their suite, the
-// queue and recognition; the onboarding and the account are not built yet and stay empty. A host
+// (Orvin2PanelGraph), the host shows the sheets, the navigator and the commit its container built
+// and wired (AppContainer, the one place that fills their services); it builds nothing. A host
 // without such a graph (a view hosted alone, the kit's tests) is handed a navigation (and queue)
-// instead and makes a navigator of its own over them. The objects are made when the graph or the
-// navigation arrives and made anew if another one is handed; they go with the graph. Over the panel's
+// instead and makes the sheets of its own over them, with no services behind them, and a navigator
+// of its own. The host follows the graph or the navigation handed last; what it shows goes with the
+// graph. Over the panel's
 // graph the host also holds the clock the root's timed controls wait on (the toast's leaving), a
 // ControlClock on the graph's own clock; without one they wait on the steady clock. GUI thread only.
 #pragma once
@@ -35,7 +35,6 @@ class PanelNavigation;
 class PanelNavigator;
 class PanelQueue;
 class PanelSettingsSheet;
-class SettingsPanesHost;
 class PanelSheets;
 class PanelWorkflowSheet;
 
@@ -67,17 +66,17 @@ class PanelSheetsHost : public QObject {
   QObject* queue() const;
   void setQueue(QObject* queue);
 
-  // Null until a navigation is handed.
-  PanelSheets* sheets() const { return sheets_.get(); }
-  PanelWorkflowSheet* workflow() const { return workflow_.get(); }
-  PanelSettingsSheet* settings() const { return settings_.get(); }
+  // Null until a graph or a navigation is handed.
+  PanelSheets* sheets() const { return sheets_; }
+  PanelWorkflowSheet* workflow() const { return workflow_; }
+  PanelSettingsSheet* settings() const { return settings_; }
   PanelNavigator* navigator() const { return navigator_; }
   // The dashboard's choice of a screen by its stored name ("organize", "export", "import"); another
   // name, or no navigation yet, changes nothing.
   Q_INVOKABLE void chooseFromHomeScreen(const QString& state);
 
   // Null until a navigation and a queue are handed.
-  PanelImportWorkspace* importWorkspace() const { return importWorkspace_.get(); }
+  PanelImportWorkspace* importWorkspace() const { return importWorkspace_; }
 
  signals:
   void navigationChanged();
@@ -99,16 +98,18 @@ class PanelSheetsHost : public QObject {
   QMetaObject::Connection graphGone_;
   QPointer<PanelNavigation> navigation_;
   QPointer<PanelQueue> queue_;
-  // The graph's, or ownNavigator_.
+  // The graph container's, or the host's own below.
   PanelNavigator* navigator_ = nullptr;
+  PanelSheets* sheets_ = nullptr;
+  PanelWorkflowSheet* workflow_ = nullptr;
+  PanelSettingsSheet* settings_ = nullptr;
+  PanelImportWorkspace* importWorkspace_ = nullptr;
+  // Without the panel's graph.
   std::unique_ptr<PanelNavigator> ownNavigator_;
-  std::unique_ptr<PanelSheets> sheets_;
-  std::unique_ptr<PanelWorkflowSheet> workflow_;
-  std::unique_ptr<PanelSettingsSheet> settings_;
-  // The Import & Organize and Export panes' template loader, kept with the panel, not the window.
-  std::unique_ptr<SettingsPanesHost> settingsPanes_;
-  std::shared_ptr<void> sessionSubscription_;
-  std::unique_ptr<PanelImportWorkspace> importWorkspace_;
+  std::unique_ptr<PanelSheets> ownSheets_;
+  std::unique_ptr<PanelWorkflowSheet> ownWorkflow_;
+  std::unique_ptr<PanelSettingsSheet> ownSettings_;
+  std::unique_ptr<PanelImportWorkspace> ownImportWorkspace_;
   platform::Sleeper* clockSleeper_ = nullptr;
   std::unique_ptr<ControlClock> controlClock_;
 };
