@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "Orvin2PanelUI/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelUI/CoreAudio/RecognitionVocabulary.h"
 #include "Orvin2PanelUI/CoreServices/Naming/TrackNamingService.h"
 #include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
@@ -37,7 +37,7 @@ TrackLabeler ProToolsExportSessionViewModel::trackLabeler() const {
   return [classifier](const std::string& name) -> std::string {
     const auto top = classifier->classify(name, varda::rename::ProcessingLevel::classify).topCategory();
     if (!top || *top == "OTHERS" || *top == "INFO") return {};
-    return RecognitionLabels::label(*top).value_or("");
+    return RecognitionVocabulary::label(*top).value_or("");
   };
 }
 

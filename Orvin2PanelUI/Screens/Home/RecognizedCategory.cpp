@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "Orvin2PanelUI/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelUI/CoreAudio/RecognitionVocabulary.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryResolver.h"
 
 namespace orvin2 {
@@ -59,7 +59,7 @@ orvin::editor::TrackCategory RecognizedCategory::make(const std::optional<AudioC
     return unclassified();
   }
   if (classification && classification->isConfident) {
-    return {RecognitionLabels::displayName(classification->label), color(classification->label)};
+    return {RecognitionVocabulary::displayName(classification->label), color(classification->label)};
   }
   return unclassified();
 }

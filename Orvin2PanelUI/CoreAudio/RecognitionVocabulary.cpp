@@ -1,4 +1,4 @@
-#include "Orvin2PanelUI/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelUI/CoreAudio/RecognitionVocabulary.h"
 
 #include <array>
 #include <utility>
@@ -8,7 +8,7 @@
 
 namespace orvin2 {
 
-std::optional<std::string> RecognitionLabels::label(std::string_view namingCategory) {
+std::optional<std::string> RecognitionVocabulary::label(std::string_view namingCategory) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kLabels{{
       {"BASS", "bass"},
       {"BRASS", "brass"},
@@ -31,6 +31,6 @@ std::optional<std::string> RecognitionLabels::label(std::string_view namingCateg
   return std::nullopt;
 }
 
-std::string RecognitionLabels::displayName(std::string_view label) { return RecognitionLabelNames::displayName(label); }
+std::string RecognitionVocabulary::displayName(std::string_view label) { return RecognitionLabelNames::displayName(label); }
 
 }  // namespace orvin2

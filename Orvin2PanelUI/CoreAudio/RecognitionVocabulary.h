@@ -1,4 +1,5 @@
-// RecognitionLabels: the vocabulary that joins the panel's two judges of what a dropped file holds.
+// RecognitionVocabulary: the vocabulary that joins the panel's two judges of what a dropped file
+// holds (the helper's RecognitionLabels is the sound classifier's own list of labels).
 //
 // The track-name classifier names categories ("DRUMS", "BACKING VOCALS"); the helper's sound
 // classifier names labels ("drums", "vocal"). The recognition manager turns a telling file name into
@@ -15,9 +16,9 @@
 
 namespace orvin2 {
 
-class RecognitionLabels final {
+class RecognitionVocabulary final {
  public:
-  RecognitionLabels() = delete;
+  RecognitionVocabulary() = delete;
 
   // The sound label of a naming category, compared upper-cased: BASS bass, BRASS brass, DRUMS and
   // PERCUSSION drums, GUITARS guitar, KEYBOARDS keys, SFX sfx, STRINGS strings, VOCALS and BACKING
