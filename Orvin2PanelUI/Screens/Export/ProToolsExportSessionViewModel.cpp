@@ -25,11 +25,6 @@ using varda::protools::SessionInfo;
 
 namespace {
 
-std::string loadDurationText(std::chrono::steady_clock::duration duration) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
-  return std::to_string(ms / 1000) + "." + std::to_string((ms % 1000) / 100) + "s";
-}
-
 // What the scripting connection read of the session; empty when it could not connect.
 struct SessionRead {
   std::vector<varda::protools::Track> tracks;
@@ -64,6 +59,11 @@ std::string scrubbedSourceOr(const Print& print, std::string_view fallback) {
 }
 
 }  // namespace
+
+std::string ProToolsExportSessionViewModel::elapsedText(std::chrono::steady_clock::duration duration) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+  return std::to_string(ms / 1000) + "." + std::to_string((ms % 1000) / 100) + "s";
+}
 
 ProToolsExportSessionViewModel::ProToolsExportSessionViewModel(QObject* parent)
     : QObject(parent), draftStore_(new PrintDraftStore(this)) {
@@ -170,8 +170,8 @@ QCoro::Task<void> ProToolsExportSessionViewModel::loadSession() {
   if (!isSameLoad(self, generation)) co_return;
   const auto routesDone = std::chrono::steady_clock::now();
   Log::general().notice("Export load timing: session refresh {}, PTSL tracks + markers {}, routes {}",
-                        loadDurationText(tracksStarted - refreshStarted), loadDurationText(routesStarted - tracksStarted),
-                        loadDurationText(routesDone - routesStarted));
+                        elapsedText(tracksStarted - refreshStarted), elapsedText(routesStarted - tracksStarted),
+                        elapsedText(routesDone - routesStarted));
 
   forgetStaleDismissals();
   planAutomaticFavorites();

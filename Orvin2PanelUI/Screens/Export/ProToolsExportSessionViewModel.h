@@ -19,6 +19,7 @@
 // Every Q_PROPERTY announces itself only when its value changed.
 #pragma once
 
+#include <chrono>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -291,6 +292,9 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void draftPickChanged();
 
  private:
+  // How long a step of a load took, as the log says it: whole seconds and tenths ("1.2s").
+  static std::string elapsedText(std::chrono::steady_clock::duration duration);
+
   // Publishing: each assigns a field and announces it only when it changed, then refreshes what
   // is derived from it.
   void publishPhase(Phase phase, std::string message = {});

@@ -14,11 +14,6 @@ namespace orvin2 {
 
 namespace {
 
-std::string routeReadDurationText(std::chrono::steady_clock::duration duration) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
-  return std::to_string(ms / 1000) + "." + std::to_string((ms % 1000) / 100) + "s";
-}
-
 bool catalogueCameFrom(const std::optional<varda::protools::SessionInfo>& catalogue,
                        const std::optional<varda::protools::SessionInfo>& loaded) {
   if (!catalogue || !loaded) return catalogue.has_value() == loaded.has_value();
@@ -85,7 +80,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::discoverRouteCatalogue() {
   const auto done = std::chrono::steady_clock::now();
   Log::general().notice(
       "Export routing read: catalogue + folder inputs {}, track outputs {}, {} closed folder(s) opened and closed again",
-      routeReadDurationText(catalogueRead - started), routeReadDurationText(done - catalogueRead), closedFolders.size());
+      elapsedText(catalogueRead - started), elapsedText(done - catalogueRead), closedFolders.size());
 
   if (!catalogue.folderInputs.empty()) folderInputs_ = catalogue.folderInputs;
   TrackOutputs outputs;
