@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -46,7 +45,6 @@
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
-#include "Orvin2PanelUI/PanelShell/ScreenshotQueueJobs.h"
 #include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
@@ -156,7 +154,6 @@ void AppContainer::buildHelperLink(Dependencies& dependencies) {
   publisher_ = std::make_unique<PanelDaemonPublisher>(*daemonClient_);
   queue_ = std::make_unique<PanelQueue>(*daemonClient_, clock_,
                                         process_.workspace() ? *process_.workspace() : ContainerFallbackWorkspace());
-  ScreenshotQueueJobs::queueWaiting(*queue_);
   routeDiscovery_ = std::make_shared<DaemonRouteDiscovery>(daemonClient_);
   audioAnalysis_ = std::make_shared<DaemonAudioAnalysis>(daemonClient_);
   templateReader_ = std::make_shared<DaemonTemplateReader>(daemonClient_);
@@ -253,11 +250,6 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
   services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
-  if (ScreenshotQueueJobs::hold(*queue_)) {
-    QTimer::singleShot(0, navigation_.get(), [navigator = navigator_.get()] {
-      navigator->chooseFromWorkflow(AppState::processing);
-    });
-  }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
 }

@@ -9,6 +9,7 @@
 
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"

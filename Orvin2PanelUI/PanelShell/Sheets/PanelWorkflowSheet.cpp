@@ -21,13 +21,6 @@ void run(const std::function<void()>& action) {
   if (action) action();
 }
 
-// The width the screenshot harness asks for, else the window's own.
-int windowWidth() {
-  bool read = false;
-  const int asked = qEnvironmentVariableIntValue(PanelWorkflowSheet::kScreenshotWidthVariable, &read);
-  return read && asked >= 600 && asked <= PanelWorkflowSheet::kWidth ? asked : PanelWorkflowSheet::kWidth;
-}
-
 }  // namespace
 
 PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services services,
@@ -36,8 +29,7 @@ PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services ser
       navigation_(navigation),
       services_(std::move(services)),
       onHome_(std::move(onHome)),
-      layoutWidth_(new PanelLayoutWidth(this)),
-      width_(windowWidth()) {
+      layoutWidth_(new PanelLayoutWidth(this)) {
   connect(&navigation_, &PanelNavigation::isPresentingSettingsChanged, this,
           &PanelWorkflowSheet::showsSettingsChanged);
   connect(&navigation_, &PanelNavigation::currentStateChanged, this, &PanelWorkflowSheet::titleChanged);
@@ -63,6 +55,12 @@ QString PanelWorkflowSheet::leaveButtonTitle() const {
   if (leaveItemCount_ < 1) return QStringLiteral("Leave");
   const QString noun = leaveItemCount_ == 1 ? leaveItemNoun() : leaveItemNoun() + QStringLiteral("s");
   return QStringLiteral("Clear %1 %2 and Leave").arg(leaveItemCount_).arg(noun);
+}
+
+void PanelWorkflowSheet::setWidth(int width) {
+  if (width < kMinimumWidth || width > kWidth || width == width_) return;
+  width_ = width;
+  emit widthChanged();
 }
 
 void PanelWorkflowSheet::classify(double width) { layoutWidth_->setWidth(width); }

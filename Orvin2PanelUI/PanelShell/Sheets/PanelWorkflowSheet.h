@@ -11,9 +11,8 @@
 // otherwise a first Escape in the editor clears its time selection and the next asks to leave. While
 // the sign-in request covers the workspace, Escape goes to the account gate instead.
 //
-// The window is always 1280 wide, so the workspace never takes its stacked layouts there; for their
-// screenshots the harness sets kScreenshotWidthVariable to a width from 600 to 1280, which the window
-// then takes instead (any other value, or none, leaves 1280).
+// The window is 1280 wide unless its owner narrows it (setWidth(), from kMinimumWidth to 1280), so
+// the workspace takes its stacked layouts only in a window narrowed so.
 //
 // One per presentation of the workspace, over the panel graph's navigation. Its collaborators are
 // slots that may be empty while the model behind them is not built yet: an empty question answers
@@ -38,7 +37,7 @@ class PanelQueue;
 class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Q_OBJECT
   Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-  Q_PROPERTY(int width READ width CONSTANT)
+  Q_PROPERTY(int width READ width NOTIFY widthChanged)
   Q_PROPERTY(int height READ height CONSTANT)
   Q_PROPERTY(QObject* layoutWidth READ layoutWidthObject CONSTANT)
   Q_PROPERTY(bool showsSettings READ showsSettings NOTIFY showsSettingsChanged)
@@ -57,7 +56,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
  public:
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 760;
-  static constexpr const char* kScreenshotWidthVariable = "ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH";
+  static constexpr int kMinimumWidth = 600;
   static constexpr const char* kLeaveMessage = "Your Pro Tools session isn't touched.";
 
   struct Services {
@@ -88,6 +87,9 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   // The workspace's name: "Import Audio" or "Organize Session".
   QString title() const;
   int width() const { return width_; }
+  // Narrows (or widens) the window to `width` when it lies from kMinimumWidth to kWidth; any other
+  // width changes nothing.
+  void setWidth(int width);
   int height() const { return kHeight; }
   PanelLayoutWidth& layoutWidth() const { return *layoutWidth_; }
   // The settings are requested while the workflow is up: this window presents them.
@@ -124,6 +126,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   void askHome() override;
 
  signals:
+  void widthChanged();
   void titleChanged();
   void showsSettingsChanged();
   void isAskingHomeChanged();

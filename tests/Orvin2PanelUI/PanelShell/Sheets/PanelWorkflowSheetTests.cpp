@@ -81,19 +81,21 @@ TEST_F(PanelWorkflowSheetTest, IsTheWorkspaceWindowsSize) {
   EXPECT_EQ(sheet.height(), 760);
 }
 
-// The screenshots' narrower window, and only a width it can take.
-TEST_F(PanelWorkflowSheetTest, TakesTheScreenshotsWidthWhenItFits) {
+// A narrower window, and only a width it can take.
+TEST_F(PanelWorkflowSheetTest, TakesANarrowerWidthWhenItFits) {
   const struct {
-    const char* asked;
+    int asked;
     int width;
-  } cases[] = {{"900", 900}, {"600", 600}, {"599", 1280}, {"1300", 1280}, {"wide", 1280}, {"", 1280}};
+  } cases[] = {{900, 900}, {600, 600}, {599, 1280}, {1300, 1280}, {0, 1280}, {1280, 1280}};
   for (const auto& c : cases) {
-    qputenv(PanelWorkflowSheet::kScreenshotWidthVariable, c.asked);
     PanelWorkflowSheet narrowed(navigation, services(), [] {});
+    int changes = 0;
+    QObject::connect(&narrowed, &PanelWorkflowSheet::widthChanged, [&] { ++changes; });
+    narrowed.setWidth(c.asked);
     EXPECT_EQ(narrowed.width(), c.width) << c.asked;
+    EXPECT_EQ(changes, c.width == 1280 ? 0 : 1) << c.asked;
     EXPECT_EQ(narrowed.height(), 760);
   }
-  qunsetenv(PanelWorkflowSheet::kScreenshotWidthVariable);
 }
 
 TEST_F(PanelWorkflowSheetTest, EscapeInTheEditorClearsTheSelectionThenAsksToLeaveWithTheTrackCount) {

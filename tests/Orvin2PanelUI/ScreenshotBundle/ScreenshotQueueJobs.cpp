@@ -1,4 +1,4 @@
-#include "Orvin2PanelUI/PanelShell/ScreenshotQueueJobs.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotQueueJobs.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,8 @@
 // ScreenshotQueueJobs: the screenshots of the processing screen need its cards in every state
 // (running, done, done with issues, failed, waiting), which no scripted click can hold still: a run
-// moves on. When the screenshot harness sets kVariable, the panel starts with such jobs in its
-// queue, each held in its state, and shows the processing screen. The export screen's "Run this
+// moves on. When the screenshot harness sets kVariable, the screenshot bundle's panel
+// (ScreenshotPanelExports.cpp) starts with such jobs in its queue, each held in its state, and shows
+// the processing screen. The export screen's "Run this
 // print?" question needs jobs waiting, which no scripted click leaves either (a Print runs its job
 // at once): kWaitingVariable, a count, queues that many export jobs, not run. Nothing happens
 // without the variables.
