@@ -1,6 +1,7 @@
 // MediaTransfer: the stand-in workstation's Import and ExportMix. Imported audio files are read with
-// libsndfile for their length and channels, copied into the session's "Audio Files" folder (or a
-// folder the request names) unless added in place, and laid on new tracks or into the clip list.
+// libsndfile for their length and channels, copied (or converted to the session's rate and bit
+// depth) into the session's "Audio Files" folder (or a folder the request names) unless added in
+// place, and laid on new tracks or into the clip list.
 // A bounce is read from its ExportMix request into a BounceJob (the range in the units the request
 // names, on the session's tempo, meter and time code) and rendered by the stand-in's one
 // BounceRenderer.
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +47,10 @@ class MediaTransfer {
   };
 
   // Checks an Import body's "audio_data" against `session`, then copies its files (every file is
-  // checked before any is copied, so a refused import leaves nothing behind). A file whose sample
-  // rate differs from the session's comes in unconverted (unless the operation converts) with a
-  // note appended to `notes`. `beforeCopying` runs once the checks have passed.
+  // checked before any is copied, so a refused import leaves nothing behind). "ConvertAudio" writes
+  // each copy anew as a WAV file in the session's sample rate and bit depth; otherwise a file whose
+  // sample rate differs from the session's comes in unconverted, with a note appended to `notes`.
+  // `beforeCopying` runs once the checks have passed.
   static ImportedAudio prepareAudioImport(const SessionDocument& session, const RequestBody& audioData,
                                           std::vector<std::string>& notes,
                                           const std::function<void()>& beforeCopying = {});
@@ -92,9 +95,11 @@ class MediaTransfer {
   // files, answering once they are written (a real-time bounce takes its time). Each mix source
   // must be an output path ("Output") or a bus ("Bus") the session has, else the request is refused
   // as the workstation refuses it. `beforeRendering` runs once the checks have passed, before the
-  // mix is rendered and written.
+  // mix is rendered and written. A `stop` request ends the bounce between blocks (a held one too),
+  // leaving what was written, and refuses the request.
   static void exportMix(const SessionDocument& session, const RequestBody& body, BounceRenderer& renderer,
-                        bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering = {});
+                        bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering = {},
+                        std::stop_token stop = {});
 };
 
 }  // namespace standin

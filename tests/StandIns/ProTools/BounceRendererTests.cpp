@@ -181,6 +181,7 @@ TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThrough
     const char* name;
     std::vector<std::string> soloed, muted, inactive;
     float level;
+    std::vector<std::string> soloSafe = {};
   } cases[] = {
       {"the main output", "Output", "Out 1-2", {}, {}, {}, 0.35f},
       {"the bus named after it", "Bus", "Out 1-2", {}, {}, {}, 0.35f},
@@ -193,12 +194,17 @@ TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThrough
       {"a soloed aux alone", "Bus", "Stem Bus", {"Gtr Aux"}, {}, {}, 0.0f},
       {"the climbed aux print", "Output", "Out 1-2", {"Gtr", "Gtr Aux", "Stem"}, {}, {}, 0.1f},
       {"a soloed track without its aux", "Output", "Out 1-2", {"Gtr"}, {}, {}, 0.0f},
+      {"a soloed track through solo-safe auxes", "Output", "Out 1-2", {"Gtr"}, {}, {}, 0.1f, {"Gtr Aux", "Stem"}},
+      {"a solo-safe track beside a soloed one", "Output", "Out 1-2", {"Kick"}, {}, {}, 0.25f, {"Pad", "Snare", "Drums"}},
+      {"a solo-safe track that is muted", "Output", "Out 1-2", {"Kick"}, {"Snare"}, {}, 0.2f, {"Snare", "Drums"}},
+      {"solo-safe with nothing soloed", "Output", "Out 1-2", {}, {}, {}, 0.35f, {"Gtr Aux"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     set(c.soloed, &StandInTrack::soloed);
     set(c.muted, &StandInTrack::muted);
     set(c.inactive, &StandInTrack::inactive);
+    set(c.soloSafe, &StandInTrack::soloSafe);
     const auto reply = bounce(client, ExportBody{.sources = source(c.kind, c.name), .extra = samplesRange(0, 4800)});
     ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
     const auto mix = readWav(bounced("mix.wav"));
