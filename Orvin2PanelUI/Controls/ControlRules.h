@@ -1,7 +1,7 @@
-// ControlRules: the rules of the panel's shared controls (Orvin2PanelUI/Components), as the QML
-// views read them: the dialog card's order and keys, the operations' percentages, the bottom bar's
-// pages. Each function takes the view's plain values and returns plain values; the rules stay in
-// C++, testable without a window. A QML singleton; GUI thread.
+// ControlRules: the rules of the panel's shared controls (the Orvin2PanelUI::Components library
+// beside it), as the QML views read them: the dialog card's order and keys, the operations'
+// percentages, the bottom bar's pages. Each function takes the view's plain values and returns
+// plain values; the rules stay in C++, testable without a window. A QML singleton; GUI thread.
 #pragma once
 
 #include <QObject>
