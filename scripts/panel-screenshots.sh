@@ -26,7 +26,7 @@ case $target in
   *) build=build/$target ;;
 esac
 if [ "$build_first" = 1 ]; then
-  cmake --build "$build" --target plugin-host orvin2-plugin-bundle protools-standin >/dev/null
+  cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle protools-standin >/dev/null
 fi
 
 shots=$build/screenshots
@@ -75,6 +75,10 @@ mkdir -p "$work/picker-home/Stems"
 # The bundle as built, and a copy without its helper: a panel whose helper cannot be had.
 bundle="$build/bundle/Orvin Panel.aaxplugin"
 helperless="$work/helperless/Orvin Panel.aaxplugin"
+# The same bundle with the screenshot panel library (tests/Orvin2PanelUI/ScreenshotBundle), which
+# sets up what a shot's ORVIN2_PANEL_SCREENSHOT_* settings ask for (held or waiting jobs, a narrower
+# workspace window) from outside the product.
+staged="$build/tests/Orvin2PanelUI/ScreenshotBundle/Orvin Panel.aaxplugin"
 mkdir -p "$work/helperless"
 cp -r "$bundle" "$helperless"
 rm -rf "$helperless/Contents/Resources/Orvin Extension.app"
@@ -186,7 +190,7 @@ done
 # The processing screen with its cards held in every state (running, done, done with issues,
 # failed, waiting), full and compact.
 for width in 1300 600; do
-  SHOT_SIZE=${width}x800 SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=1 shot "processing-$width" trusted \
+  SHOT_SIZE=${width}x800 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=1 shot "processing-$width" trusted \
     wait-for:ProcessingView wait:3000
 done
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
@@ -236,9 +240,9 @@ export_listed=(click:chooseExport wait-for:PrintsListView wait-for:printRow:Acca
 SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 "${export_listed[@]}"
 SHOT_SIZE=900x800 shot export-900 trusted wait:3000 "${export_listed[@]}"
 SHOT_SIZE=600x800 shot export-600 trusted wait:3000 "${export_listed[@]}"
-# Print with two jobs already waiting (queued at start through the panel's screenshot variable) asks
-# "Run this print?"; Delete with a print selected asks before deleting it.
-SHOT_SIZE=900x800 SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2 shot run-this-print trusted wait:3000 \
+# Print with two jobs already waiting (queued at start by the screenshot bundle) asks "Run this
+# print?"; Delete with a print selected asks before deleting it.
+SHOT_SIZE=900x800 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2 shot run-this-print trusted wait:3000 \
   "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait:800 \
   click:barPrimary wait:1000
 SHOT_SIZE=900x800 shot delete-prints trusted wait:3000 "${export_listed[@]}" \
@@ -334,7 +338,7 @@ rm -rf "$templateless/Contents/Resources/DefaultTemplate"
 SHOT_BUNDLE=$templateless SHOT_ENV="PTSL_PORT=$(session_standin import-open-session none) $stems_home" \
   shot import-open-session trusted "${import_steps[@]}" "wait-for:dialogButton:Open Pro Tools" wait:500
 # The window narrower than the side-by-side layout needs: the same step stacked.
-SHOT_ENV="PTSL_PORT=$(session_standin import-settings-stacked) $stems_home ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH=900" \
+SHOT_BUNDLE=$staged SHOT_ENV="PTSL_PORT=$(session_standin import-settings-stacked) $stems_home ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH=900" \
   shot import-settings-stacked trusted "${import_steps[@]}"
 # "Below a Track" chosen in the placement card, its track list (the session's tracks, read from the
 # workstation) open.

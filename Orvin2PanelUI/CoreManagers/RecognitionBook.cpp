@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "Orvin2PanelUI/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelUI/CoreAudio/RecognitionVocabulary.h"
 
 namespace orvin2 {
 namespace {
@@ -67,7 +67,7 @@ std::vector<AudioClassification> RecognitionBook::fileNameVerdicts(const varda::
     open.instruments = result.instruments;
     const std::optional<std::string> category = result.topCategory();
     const std::optional<std::string> label =
-        category && *category != "OTHERS" && *category != "INFO" ? RecognitionLabels::label(*category) : std::nullopt;
+        category && *category != "OTHERS" && *category != "INFO" ? RecognitionVocabulary::label(*category) : std::nullopt;
     if (!label) {
       verdicts.push_back(std::move(open));
       continue;

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "Orvin2PanelUI/Navigation/AppState.h"
-#include "Orvin2PanelUI/PanelCore/PanelDaemonStatus.h"
+#include "Orvin2PanelUI/Navigation/PanelDaemonStatus.h"
 
 namespace orvin2 {
 

@@ -21,7 +21,6 @@
 
 #include <fmt/format.h>
 
-#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
 #include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
@@ -39,6 +38,7 @@
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperLauncher.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperSignaturePolicy.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelUnixClientTransportFactory.h"
+#include "VardaAAXPanelKit/AAXPanelIdentity/PanelIdentity.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelFrameFlags.h"
@@ -136,11 +136,11 @@ struct PanelDaemonClient::RunSlot {
   std::optional<PanelExportStream> exportRun;
 };
 
-PanelDaemonClient::Configuration PanelDaemonClient::configuration() {
+PanelDaemonClient::Configuration PanelDaemonClient::configuration(const varda::panelkit::PanelIdentity& panel) {
   return Configuration{
       .paths = Orvin2Wire::paths(),
       .product = Orvin2Wire::bundleIdentifier(),
-      .logSubsystem = Orvin2Panel::identity().logSubsystem(),
+      .logSubsystem = panel.logSubsystem(),
       .additionalSourceBundles = {},
       .makeLauncher = {},
       .expectedPeerUser = ::geteuid(),

@@ -44,8 +44,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include "Orvin2PanelUI/PanelCore/PanelDaemonStatus.h"
-#include "Orvin2PanelUI/PanelCore/PanelJobRunning.h"
+#include "Orvin2PanelUI/Models/Queue/PanelJobRunning.h"
+#include "Orvin2PanelUI/Navigation/PanelDaemonStatus.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReadPhase.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
 #include "Orvin2Shared/PanelWire/PanelAccountRequest.h"
@@ -69,6 +69,10 @@
 
 class QObject;
 class QSocketNotifier;
+
+namespace varda::panelkit {
+class PanelIdentity;
+}
 
 namespace orvin2 {
 
@@ -147,9 +151,10 @@ class PanelDaemonClient final : public PanelJobRunning {
     std::int32_t processIdentifier = 0;
   };
 
-  // The product's configuration: the product's wire constants, the panel declaration's log
-  // subsystem, this process's pid and effective user, and the kit's launcher.
-  static Configuration configuration();
+  // The product's configuration: the product's wire constants, the log subsystem of the panel
+  // declaration `panel` (the shell's Orvin2Panel::identity(), handed down by whoever composes the
+  // client), this process's pid and effective user, and the kit's launcher.
+  static Configuration configuration(const varda::panelkit::PanelIdentity& panel);
 
   // `clock` measures every time-out and wait and must outlive the client.
   PanelDaemonClient(Configuration configuration, platform::Sleeper& clock);

@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
-#include "Orvin2PanelUI/PanelCore/PanelDaemonStatus.h"
+#include "Orvin2PanelUI/Navigation/PanelDaemonStatus.h"
 
 namespace orvin2 {
 

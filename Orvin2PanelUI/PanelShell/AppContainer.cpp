@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -40,19 +39,20 @@
 #include "Orvin2PanelUI/PanelShell/ImportRunWiring.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2PanelUI/PanelShell/PanelResumeTargets.h"
-#include "Orvin2PanelUI/SharedViews/Queue/QueueJobResumer.h"
+#include "Orvin2PanelUI/PanelShell/PanelSheetsWiring.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelImportWorkspace.h"
+#include "Orvin2PanelUI/Screens/Processing/QueueJobResumer.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
-#include "Orvin2PanelUI/PanelShell/ScreenshotQueueJobs.h"
-#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
-#include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
+#include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
+#include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
-#include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
-#include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
-#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
-#include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -116,11 +116,19 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildExportScreen();
   buildHomeScreen();
   buildImportScreens();
+  buildSheets();
   // Last: watching begins with every service in place.
   if (sessionManager_) sessionManager_->startWatching();
 }
 
 AppContainer::~AppContainer() {
+  // The sheets read every screen's services; the commit holds the navigator and the root's sheets.
+  importWorkspace_.reset();
+  settingsSheet_.reset();
+  settingsPanesSessionWatch_.reset();
+  settingsPanes_.reset();
+  workflowSheet_.reset();
+  sheets_.reset();
   importSessionWatch_.reset();
   importSettingsScreen_.reset();
   importRun_.reset();
@@ -146,7 +154,6 @@ void AppContainer::buildHelperLink(Dependencies& dependencies) {
   publisher_ = std::make_unique<PanelDaemonPublisher>(*daemonClient_);
   queue_ = std::make_unique<PanelQueue>(*daemonClient_, clock_,
                                         process_.workspace() ? *process_.workspace() : ContainerFallbackWorkspace());
-  ScreenshotQueueJobs::queueWaiting(*queue_);
   routeDiscovery_ = std::make_shared<DaemonRouteDiscovery>(daemonClient_);
   audioAnalysis_ = std::make_shared<DaemonAudioAnalysis>(daemonClient_);
   templateReader_ = std::make_shared<DaemonTemplateReader>(daemonClient_);
@@ -243,11 +250,6 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
   services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
-  if (ScreenshotQueueJobs::hold(*queue_)) {
-    QTimer::singleShot(0, navigation_.get(), [navigator = navigator_.get()] {
-      navigator->chooseFromWorkflow(AppState::processing);
-    });
-  }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
 }
@@ -380,6 +382,20 @@ void AppContainer::buildHomeScreen() {
           QCoreApplication::instance(), [screen] { if (screen) screen->sessionChanged(); }, Qt::QueuedConnection);
     });
   }
+}
+
+void AppContainer::buildSheets() {
+  sheets_ = std::make_unique<PanelSheets>(*navigation_, sheetsServices(*this));
+  // The stored normalising reaches the editor now; later writes re-apply it.
+  sheets_->applyNormalizeSetting();
+  workflowSheet_ = std::make_unique<PanelWorkflowSheet>(*navigation_, workflowSheetServices(*this),
+                                                        [navigator = navigator_.get()] { navigator->leaveToHome(); });
+  settingsPanes_ = std::make_unique<SettingsPanesHost>(settingsPanesDependencies(*this));
+  if (sessionObservers_) {
+    settingsPanesSessionWatch_ = sessionObservers_->subscribe([panes = settingsPanes_.get()] { panes->sessionPublished(); });
+  }
+  settingsSheet_ = std::make_unique<PanelSettingsSheet>(*navigation_, settingsSheetServices(*this, *settingsPanes_));
+  importWorkspace_ = std::make_unique<PanelImportWorkspace>(*queue_, *navigator_, *sheets_);
 }
 
 }  // namespace orvin2

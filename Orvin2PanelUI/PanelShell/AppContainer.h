@@ -37,7 +37,10 @@
 //      one observer for every user), the settings, the process's print library, the route
 //      discovery, the scripting client, the naming and the stored destination folder, and
 //      commits to the queue.
-//  10. Session watching starts, as the very last step, so it begins with every service in place.
+//  10. The sheets over the panel's column (PanelSheetsWiring): the root's sheets and toast, the
+//      workflow window, the settings window with its panes' template loader, and the workspace's
+//      commit into the queue; the editor takes the stored normalising at once.
+//  11. Session watching starts, as the very last step, so it begins with every service in place.
 // The recents and the print library are the process's (PanelWorkers), not built here.
 //
 // Without a workspace (PanelProcessServices) there is no detection, watcher or session manager:
@@ -84,6 +87,11 @@ class HomeViewModel;
 class ImportRun;
 class ImportSessionSettingsScreen;
 class PanelEditorEngine;
+class PanelImportWorkspace;
+class PanelSettingsSheet;
+class PanelSheets;
+class PanelWorkflowSheet;
+class SettingsPanesHost;
 class PanelResumeTargets;
 class QueueJobResumer;
 class PanelDaemonPublisher;
@@ -188,6 +196,12 @@ class AppContainer {
   HomeScreenModel& homeScreen() const { return *homeScreen_; }
   HomeViewModel& homeLoader() const { return *homeLoader_; }
 
+  // The sheets the root view lays over the panel's column, and the workspace's commit.
+  PanelSheets& sheets() const { return *sheets_; }
+  PanelWorkflowSheet& workflowSheet() const { return *workflowSheet_; }
+  PanelSettingsSheet& settingsSheet() const { return *settingsSheet_; }
+  PanelImportWorkspace& importWorkspace() const { return *importWorkspace_; }
+
  private:
   void buildHelperLink(Dependencies& dependencies);
   void buildProTools();
@@ -197,6 +211,7 @@ class AppContainer {
   void buildHomeLoader();
   void buildHomeScreen();
   void buildImportScreens();
+  void buildSheets();
 
   const PanelProcessServices& process_;
   platform::Sleeper& clock_;
@@ -249,6 +264,13 @@ class AppContainer {
   std::unique_ptr<ImportSessionSettingsScreen> importSettingsScreen_;
   std::shared_ptr<void> importSessionWatch_;
   std::unique_ptr<SessionManagerObservers> sessionObservers_;
+  std::unique_ptr<PanelSheets> sheets_;
+  std::unique_ptr<PanelWorkflowSheet> workflowSheet_;
+  // The Import & Organize and Export panes' template loader, kept with the panel, not the window.
+  std::unique_ptr<SettingsPanesHost> settingsPanes_;
+  std::shared_ptr<void> settingsPanesSessionWatch_;
+  std::unique_ptr<PanelSettingsSheet> settingsSheet_;
+  std::unique_ptr<PanelImportWorkspace> importWorkspace_;
 
   // Last, so its threads stop before anything they read goes away.
   std::unique_ptr<SessionManager> sessionManager_;

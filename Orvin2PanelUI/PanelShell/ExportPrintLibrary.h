@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "Orvin2PanelUI/SharedViews/Export/PrintLibraryManaging.h"
+#include "Orvin2PanelUI/Screens/Export/PrintLibraryManaging.h"
 
 namespace orvin2 {
 

@@ -8,7 +8,7 @@
 // outlive it. Thread safety is the manager's and the repository's.
 #pragma once
 
-#include "Orvin2PanelUI/SharedViews/Export/ExportSessionService.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
 
 namespace varda::protools {
 class SessionInfoRepository;

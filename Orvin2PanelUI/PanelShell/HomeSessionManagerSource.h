@@ -6,7 +6,7 @@
 // Thread safety is the manager's and the repository's.
 #pragma once
 
-#include "Orvin2PanelUI/SharedViews/Home/HomeSessionSource.h"
+#include "Orvin2PanelUI/Screens/Home/HomeSessionSource.h"
 
 namespace varda::protools {
 class SessionInfoRepository;

@@ -12,8 +12,8 @@
 // way back to the dashboard. GUI thread.
 #pragma once
 
-#include "Orvin2PanelUI/SharedViews/Import/ImportRun.h"
-#include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRun.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 
 namespace orvin2 {
 

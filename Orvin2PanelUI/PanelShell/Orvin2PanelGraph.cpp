@@ -1,6 +1,6 @@
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
 
-#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
+#include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -10,8 +10,8 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
-#include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
-#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
@@ -52,7 +52,7 @@ std::shared_ptr<Orvin2PanelGraph> Orvin2PanelGraph::adoptParkedOrBuild() {
   Orvin2PanelGraphParking& parking = Orvin2PanelGraphParking::shared();
   return parking.adoptOrBuild([&parking] {
     return build(Dependencies{
-        .container = {.daemon = PanelDaemonClient::configuration(),
+        .container = {.daemon = PanelDaemonClient::configuration(Orvin2Panel::identity()),
                       .clock = platform::SteadyClock::shared(),
                       .process = PanelProcessServices::shared(),
                       .preferencesDomain = Orvin2Panel::identity().preferencesDomain()},

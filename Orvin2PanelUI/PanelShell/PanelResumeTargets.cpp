@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
-#include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
-#include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
-#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"

@@ -6,7 +6,7 @@
 // everything it is given must outlive it.
 #pragma once
 
-#include "Orvin2PanelUI/SharedViews/Queue/QueueJobResumeTargets.h"
+#include "Orvin2PanelUI/Screens/Processing/QueueJobResumeTargets.h"
 
 namespace orvin2 {
 

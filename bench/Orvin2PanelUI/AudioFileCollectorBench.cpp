@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "Orvin2PanelUI/SharedViews/Home/AudioFileCollector.h"
+#include "Orvin2PanelUI/Screens/Home/AudioFileCollector.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {

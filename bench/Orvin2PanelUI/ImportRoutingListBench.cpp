@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench/Orvin2PanelUI/BenchApplication.h"
-#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
-#include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "Platform/Defaults/Defaults.h"
 
 

@@ -17,8 +17,8 @@
 
 #include "bench/Orvin2PanelUI/BenchApplication.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
-#include "Orvin2PanelUI/SharedViews/Export/PrintsListScreen.h"
-#include "Orvin2PanelUI/SharedViews/Export/ProToolsExportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
+#include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 
 // The panel's QML module is imported once for the program, beside the dashboard's benchmark.
 

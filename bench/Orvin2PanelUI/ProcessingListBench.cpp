@@ -21,7 +21,7 @@
 #include "bench/Orvin2PanelUI/BenchApplication.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Models/Queue/QueueManaging.h"
-#include "Orvin2PanelUI/SharedViews/Queue/ProcessingScreen.h"
+#include "Orvin2PanelUI/Screens/Processing/ProcessingScreen.h"
 
 namespace {
 

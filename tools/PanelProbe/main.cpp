@@ -44,6 +44,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2Shared/Models/Jobs/JobProgress.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Platform/Coding/JsonCoding.h"
@@ -52,6 +53,7 @@
 
 namespace {
 
+using orvin2::Orvin2Panel;
 using orvin2::PanelDaemonClient;
 
 // One job of a queue run, as the command line gave it.
@@ -293,7 +295,7 @@ void runQueue(orvin2::PanelQueue& queue, const Options& options) {
 // Runs the probe's command with its client; the client is gone when this returns.
 int run(QCoreApplication& application, const Options& options) {
   platform::SteadyClock clock;
-  PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration();
+  PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration(Orvin2Panel::identity());
   if (options.bundle) {
     configuration.additionalSourceBundles = {*options.bundle / "Contents" / "Resources" /
                                              (orvin2::Orvin2Wire::packaging().displayName() + ".app")};

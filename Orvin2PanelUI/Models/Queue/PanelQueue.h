@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/Models/Queue/QueueManaging.h"
-#include "Orvin2PanelUI/PanelCore/PanelJobRunning.h"
+#include "Orvin2PanelUI/Models/Queue/PanelJobRunning.h"
 #include "Orvin2Shared/Models/Jobs/QueueJobKind.h"
 #include "Platform/Concurrency/Clock.h"
 #include "Platform/Workspace/Workspace.h"

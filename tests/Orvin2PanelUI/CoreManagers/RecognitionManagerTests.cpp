@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelUI/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelUI/CoreAudio/RecognitionVocabulary.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaRenameKit/KnowledgeBase.h"
 #include "tests/Support/QtEventLoopDriver.h"
@@ -247,11 +247,11 @@ TEST(RecognitionManagerTests, LabelsOfNamingCategoriesAndTheirDisplayNames) {
                                          {"SYNTH", std::nullopt},
                                          {"OTHERS", std::nullopt},
                                          {"", std::nullopt}}) {
-    EXPECT_EQ(RecognitionLabels::label(c.category), c.label) << c.category;
+    EXPECT_EQ(RecognitionVocabulary::label(c.category), c.label) << c.category;
   }
-  EXPECT_EQ(RecognitionLabels::displayName("VOCAL"), "Vocals");
-  EXPECT_EQ(RecognitionLabels::displayName("dialogue"), "Dialogue");
-  EXPECT_EQ(RecognitionLabels::displayName("sfx"), "SFX");
+  EXPECT_EQ(RecognitionVocabulary::displayName("VOCAL"), "Vocals");
+  EXPECT_EQ(RecognitionVocabulary::displayName("dialogue"), "Dialogue");
+  EXPECT_EQ(RecognitionVocabulary::displayName("sfx"), "SFX");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
 #include "VardaAAXPanelKit/Shim/AAXPanelExport.h"
-#include "tests/Orvin2PanelUI/Components/Routing/RoutingFakeModels.h"
+#include "tests/Orvin2PanelUI/Controls/Routing/RoutingFakeModels.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 

@@ -1,7 +1,7 @@
 // The panel's session graph with its real container, each graph linked to a scripted helper of its
 // own, on virtual time: what building reports, adopting within the parking period, a stale or
-// displaced graph closing for good, a close that waits for the run in flight, and the root's
-// sheets over the graph.
+// displaced graph closing for good, a close that waits for the run in flight, every service slot of
+// the sheets and screens filled, and the root's sheets over the graph.
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -17,12 +17,12 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
-#include "Orvin2PanelUI/SharedViews/Home/HomeScreenModel.h"
-#include "Orvin2PanelUI/SharedViews/Home/HomeViewModel.h"
+#include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
+#include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
-#include "Orvin2PanelUI/SharedViews/Import/ImportRun.h"
-#include "Orvin2PanelUI/SharedViews/ImportScreens/ImportSessionSettingsScreen.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRun.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
@@ -30,13 +30,18 @@
 #include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
-#include "Orvin2PanelUI/SharedViews/Export/ExportSessionScreen.h"
-#include "Orvin2PanelUI/SharedViews/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
-#include "Orvin2PanelUI/Sheets/PanelSheets.h"
-#include "Orvin2PanelUI/Sheets/PanelWorkflowSheet.h"
-#include "Orvin2PanelUI/qml/ControlClock.h"
-#include "Orvin2PanelUI/qml/PanelSheetsHost.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelSheets.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelWorkflowSheet.h"
+#include "Orvin2PanelUI/Controls/ControlClock.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelSheetsHost.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
+#include "Orvin2PanelUI/PanelShell/ImportRunWiring.h"
+#include "Orvin2PanelUI/PanelShell/PanelSheetsWiring.h"
+#include "tests/Orvin2PanelUI/PanelShell/ServiceSlots.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
 #include "Platform/Paths/Paths.h"
@@ -53,6 +58,9 @@ namespace {
 using namespace linktest;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
+using ::testsupport::emptySlots;
+using ::testsupport::slotIndices;
 
 // A helper for one graph: answers analytics reports, holds every run until the test ends it.
 class GraphHelper {
@@ -303,6 +311,55 @@ TEST_F(PanelGraphTest, HomeDropsSwitchToTheImportScreenAndLeavingCancelsTheLoad)
   EXPECT_TRUE(container.homeLoader().isLoading());
   container.navigator().goHomeNow();  // leaving stops the load at its next check
   ::testsupport::driveQtEventLoop(clock_, [&] { return !container.homeLoader().isLoading(); }, std::chrono::seconds(1));
+}
+
+// Every slot the graph's container fills for the sheets and the import screens holds a service,
+// read from the structs' own fields so that a slot declared later is checked too. Only what is not
+// built yet (onboarding, the account) and what this process lacks (its recent sessions) stays empty.
+TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByTheGraph) {
+  auto graph = build();
+  const AppContainer& container = graph->container();
+
+  const PanelSheets::Services sheets = sheetsServices(container);
+  EXPECT_THAT(emptySlots(sheets), IsEmpty()) << "the root's sheets";
+  const PanelWorkflowSheet::Services workflow = workflowSheetServices(container);
+  EXPECT_EQ(emptySlots(workflow),
+            slotIndices(workflow, &workflow.onboarding, &workflow.isAskingForAccount, &workflow.leaveAccountGate))
+      << "the workflow window";
+  const SettingsPanesHost::Dependencies panes = settingsPanesDependencies(container);
+  EXPECT_THAT(emptySlots(panes), IsEmpty()) << "the settings panes";
+  SettingsPanesHost panesHost(settingsPanesDependencies(container));
+  const PanelSettingsSheet::Services settings = settingsSheetServices(container, panesHost);
+  EXPECT_EQ(emptySlots(settings), slotIndices(settings, &settings.currentOnboardingStep, &settings.dismissOnboarding))
+      << "the settings window";
+  const ImportRun::Dependencies run = importRunDependencies(container);
+  EXPECT_EQ(emptySlots(run), slotIndices(run, &run.recordRecent)) << "the import run";
+  const ImportSessionSettingsScreen::Dependencies step = importSettingsScreenDependencies(container);
+  EXPECT_THAT(emptySlots(step), IsEmpty()) << "the session settings step";
+}
+
+// The import settings' normalising reaches the graph's editor (its stored value at once, a later
+// write after it lands), and the workspace going away cancels the route read in flight.
+TEST_F(PanelGraphTest, TheNormalisingReachesTheEditorAndClosingTheWorkspaceCancelsTheRouteRead) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  const orvin::editor::MultiTrackEngine& editor = container.editor().engine();
+  EXPECT_EQ(editor.normalizeTargetDBFS(), std::nullopt) << "normalising is off by default";
+
+  ImportDefaults defaults = container.settingsManager().importDefaults();
+  defaults.audioNormalize = {true, -14, NormalizeMode::peak, true};
+  container.settingsManager().setImportDefaults(defaults);
+  drive([&] { return editor.normalizeTargetDBFS().has_value(); });
+  EXPECT_EQ(editor.normalizeTargetDBFS(), std::optional<float>(-14.0F));
+  EXPECT_EQ(editor.waveformScaleTargetDBFS(), std::optional<float>(-14.0F));
+
+  // The scripted helper never answers the routes request: the read stays in flight until cancelled.
+  ProToolsImportSessionViewModel& model = container.importModel();
+  container.navigation().setPresentingImportWizard(true);
+  ASSERT_TRUE(model.loadRoutes(container.routeDiscovery()));
+  ASSERT_TRUE(model.isDiscoveringRoutes());
+  container.sheets().dismissWorkspace();
+  EXPECT_FALSE(model.isDiscoveringRoutes());
 }
 
 // A one-second mono WAV of a quiet tone.

@@ -21,6 +21,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTopAnchorTrack.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/SessionDocument.h"
@@ -73,7 +74,7 @@ class BadInputProcessTest : public HelperProcessTest {
     setVariable("PTSL_PORT", std::to_string(standIn_->port()));
     platform::AccessibilityTrust::grant(helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" /
                                         "orvin2-panel-daemon");
-    PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration();
+    PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration(Orvin2Panel::identity());
     configuration.additionalSourceBundles = {kHelperBundle};
     client_ = std::make_unique<PanelDaemonClient>(std::move(configuration), clock_);
     queue_ = std::make_unique<PanelQueue>(*client_, clock_, platform::Workspace::shared());

@@ -20,6 +20,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Workspace/ChildReaper.h"
 #include "Platform/Workspace/Workspace.h"
@@ -95,7 +96,7 @@ class QueueProcessTest : public HelperProcessTest {
 
   // The product's client, installing from `packagedApp` with the kit's launcher, and its queue.
   void start(const fs::path& packagedApp) {
-    PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration();
+    PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration(Orvin2Panel::identity());
     configuration.additionalSourceBundles = {packagedApp};
     client_ = std::make_unique<PanelDaemonClient>(std::move(configuration), clock_);
     queue_ = std::make_unique<PanelQueue>(*client_, clock_, platform::Workspace::shared());

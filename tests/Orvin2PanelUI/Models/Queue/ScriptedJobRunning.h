@@ -28,7 +28,7 @@
 #include <variant>
 #include <vector>
 
-#include "Orvin2PanelUI/PanelCore/PanelJobRunning.h"
+#include "Orvin2PanelUI/Models/Queue/PanelJobRunning.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 
 namespace orvin2::testsupport {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/Navigation/LayoutWidth.h"
-#include "Orvin2PanelUI/SharedViews/Export/PrintSettingsRules.h"
+#include "Orvin2PanelUI/Screens/Export/PrintSettingsRules.h"
 
 namespace orvin2 {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Orvin2PanelUI/SharedViews/Settings/RouteCatalogueState.h"
+#include "Orvin2PanelUI/Screens/Settings/RouteCatalogueState.h"
 
 namespace orvin2 {
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
-#include "Orvin2PanelUI/SharedViews/Settings/ExportPaneRules.h"
-#include "Orvin2PanelUI/SharedViews/Settings/ImportPaneOptions.h"
-#include "Orvin2PanelUI/SharedViews/Settings/ImportPaneRules.h"
-#include "Orvin2PanelUI/SharedViews/Settings/InstrumentWordFilters.h"
-#include "Orvin2PanelUI/SharedViews/Settings/NormalizeTargetField.h"
-#include "Orvin2PanelUI/SharedViews/Settings/SettingsCategoryRows.h"
+#include "Orvin2PanelUI/Screens/Settings/ExportPaneRules.h"
+#include "Orvin2PanelUI/Screens/Settings/ImportPaneOptions.h"
+#include "Orvin2PanelUI/Screens/Settings/ImportPaneRules.h"
+#include "Orvin2PanelUI/Screens/Settings/InstrumentWordFilters.h"
+#include "Orvin2PanelUI/Screens/Settings/NormalizeTargetField.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsCategoryRows.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "Orvin2PanelUI/SharedViews/Settings/SessionRouteCatalogue.h"
-#include "Orvin2PanelUI/SharedViews/Settings/TemplateLoader.h"
-#include "Orvin2PanelUI/SharedViews/Settings/TemplateSettingsTarget.h"
-#include "Orvin2PanelUI/SharedViews/Settings/TrackPresetScanner.h"
+#include "Orvin2PanelUI/Screens/Settings/SessionRouteCatalogue.h"
+#include "Orvin2PanelUI/Screens/Settings/TemplateLoader.h"
+#include "Orvin2PanelUI/Screens/Settings/TemplateSettingsTarget.h"
+#include "Orvin2PanelUI/Screens/Settings/TrackPresetScanner.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReading.h"
 #include "tests/Support/OneShotGate.h"

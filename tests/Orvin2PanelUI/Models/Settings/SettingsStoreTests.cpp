@@ -1,4 +1,4 @@
-#include "Orvin2PanelUI/SharedViews/Settings/SettingsStore.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/CoreServices/Presets/ImportPresetCodec.h"
-#include "Orvin2PanelUI/SharedViews/Settings/SettingsSection.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsSection.h"
 
 namespace orvin2 {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "Orvin2PanelUI/CoreManagers/Settings/ExportCategorySeeding.h"
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
-#include "Orvin2PanelUI/SharedViews/Settings/TemplateLoading.h"
-#include "Orvin2PanelUI/SharedViews/Settings/TemplateSettingsTarget.h"
+#include "Orvin2PanelUI/Screens/Settings/TemplateLoading.h"
+#include "Orvin2PanelUI/Screens/Settings/TemplateSettingsTarget.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Support/TemporaryFolder.h"
 

@@ -1,0 +1,59 @@
+// ControlRules: the rules of the panel's shared controls (the Orvin2PanelUI::Components library
+// beside it), as the QML views read them: the dialog card's order and keys, the operations'
+// percentages, the bottom bar's pages. Each function takes the view's plain values and returns
+// plain values; the rules stay in C++, testable without a window. A QML singleton; GUI thread.
+#pragma once
+
+#include <QObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvin2 {
+
+class ControlRules : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  explicit ControlRules(QObject* parent = nullptr) : QObject(parent) {}
+
+  // `buttons`: maps with "label", "role" ("standard", "destructive", "cancel") and "isDefault".
+  // Returns {"rows": [{"index", "isDefault", "key": "return" | "escape" | ""}] in display order,
+  // "invisibleEscape": bool, "escapeRuns": the index the invisible Escape button runs, or -1}.
+  Q_INVOKABLE QVariantMap dialogLayout(const QVariantList& buttons) const;
+
+  Q_INVOKABLE double clampedFraction(double fraction) const;
+  Q_INVOKABLE QString percentText(double fraction) const;
+  Q_INVOKABLE QString percentSpoken(double fraction) const;
+
+  // `bar`: the bottom bar's values ("maxPages", "currentPage" (absent or negative: none),
+  // "indicatorPage", "finalActionLabel" (absent: none), "hasFinalAction", "isFinalActionDisabled",
+  // "pageActionLabel", "isPageActionDisabled", "showsNavigationButton", "hasExitBack",
+  // "secondaryActionLabel", "hasSecondaryAction", "escapeAsksHome"). Returns "current",
+  // "isOnLastPage", "trailingLabel", "isTrailingDisabled", "nextRunsFinalAction", "nextPage",
+  // "backPage", "backButton" ("hidden", "exitsFlow", "previousPage"), "backTakesEscape",
+  // "showsSecondaryAction", "stepDescription".
+  Q_INVOKABLE QVariantMap bottomBar(const QVariantMap& bar) const;
+
+  // The colour swatch picker's grid, read afresh: rows of {"argb", "name"} from the palette stored
+  // in the defaults `domain` (the process's standard domain when empty), else the built-in one.
+  Q_INVOKABLE QVariantList swatchRows(const QString& domain) const;
+  Q_INVOKABLE quint32 noneArgb() const;
+
+  // What a file drop delivers: of `urls` (or, with none, the dropped `text` read as one URL) the
+  // existing local files whose type `allowedTypes` allows (FileTypeFilter), in order.
+  // The open panel's filter for `allowedTypes`: one "Allowed files (*.wav *.mp3 ...)" entry from the
+  // types' file-name patterns, or none (every file) when any item is allowed.
+  Q_INVOKABLE QStringList pickerNameFilters(const QStringList& allowedTypes) const;
+  Q_INVOKABLE QList<QUrl> acceptedFiles(const QList<QUrl>& urls, const QString& text,
+                                        const QStringList& allowedTypes) const;
+  Q_INVOKABLE quint32 defaultArgb() const;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,41 @@
+// PanelJobRunning: what the job queue needs of the panel's daemon client, and nothing more.
+//
+// The queue reaches the helper only through these members, which the daemon client implements with
+// its own semantics: ensureRunning() returns once the helper is connected or the attempt to start
+// it has ended; the run members return their stream at once and never start the helper; a stream
+// yields progress, then one result or one failure, and ends; cancelRun() asks the helper to stop
+// the active run; retryRouting() always returns a result, also when the helper cannot be reached.
+// All members run on the Qt GUI thread.
+#pragma once
+
+#include "Orvin2PanelUI/Models/Queue/PanelRunEvent.h"
+#include "Orvin2Shared/Models/Jobs/RouteAssignment.h"
+#include "Orvin2Shared/Models/Jobs/RoutingPassResult.h"
+#include "Orvin2Shared/PanelWire/PanelExportRequest.h"
+#include "Orvin2Shared/PanelWire/PanelRunRequest.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvin2 {
+
+class PanelJobRunning {
+ public:
+  virtual ~PanelJobRunning() = default;
+
+  virtual QCoro::Task<void> ensureRunning() = 0;
+  // After ensureRunning(): the message for the user when the helper could not be reached.
+  virtual std::optional<std::string> unavailableMessage() const = 0;
+
+  virtual PanelRunStream run(const PanelRunRequest& request, bool isOrganize) = 0;
+  virtual PanelExportStream runExport(const PanelExportRequest& request) = 0;
+  virtual void cancelRun() = 0;
+
+  virtual QCoro::Task<RoutingPassResult> retryRouting(std::vector<RouteAssignment> assignments,
+                                                      double timeoutSeconds) = 0;
+};
+
+}  // namespace orvin2

@@ -1,0 +1,34 @@
+import QtQuick
+import Orvin2.Panel
+
+// One screen of the panel column in its layer: the dashboard appears in place and fades out below
+// the others; the others slide in from the trailing edge and out to it, or fade with reduce motion.
+// The first placement is not animated.
+Item {
+    id: layer
+    property bool shown: false
+    // "appearInPlaceFadeOut", "slideFromTrailingEdge" or "fade".
+    property string transition: "fade"
+    property alias sourceComponent: loader.sourceComponent
+    property bool animates: false
+    readonly property bool slides: transition === "slideFromTrailingEdge"
+
+    visible: shown || moving.running || fading.running
+    opacity: shown ? 1 : 0
+    x: shown || !slides ? 0 : width
+    Component.onCompleted: animates = true
+
+    Behavior on x {
+        enabled: layer.animates && layer.slides
+        NumberAnimation { id: moving; duration: 350; easing.type: Easing.OutCubic }
+    }
+    Behavior on opacity {
+        enabled: layer.animates && !layer.slides && !(layer.shown && layer.transition === "appearInPlaceFadeOut")
+        NumberAnimation { id: fading; duration: 250 }
+    }
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: layer.visible
+    }
+}

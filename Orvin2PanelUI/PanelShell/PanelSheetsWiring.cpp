@@ -1,0 +1,174 @@
+#include "Orvin2PanelUI/PanelShell/PanelSheetsWiring.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/Navigation/PanelLinks.h"
+#include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
+#include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
+#include "Orvin2PanelUI/PanelCore/DiagnosticsCollector.h"
+#include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
+#include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
+#include "Orvin2PanelUI/PanelShell/AppContainer.h"
+#include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/PanelShell/PanelVersion.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRun.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Settings/PreviewOutputChoices.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsWindowModel.h"
+#include "Orvin2PanelUI/Screens/Settings/SystemAddresses.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
+#include "Platform/AudioOutput/AudioDeviceRegistry.h"
+#include "Platform/Bundle/Bundle.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
+#include "VardaProToolsKit/Envelope/PTSLHeaderVersion.h"
+
+namespace orvin2 {
+namespace {
+
+// Owns the clock timers the diagnostics export's time limit runs on; made a child of the export so
+// that it goes after the export's own members.
+class DiagnosticsTimers final : public QObject {
+ public:
+  explicit DiagnosticsTimers(platform::Sleeper& clock) : timers(clock, *this) {}
+  varda::panelkit::PanelClockTimers timers;
+};
+
+// The General pane's "Export Debug Logs…": the collector among the plug-in bundle's resources.
+std::unique_ptr<QObject> makeDiagnosticsExport(const AppContainer& container, const platform::Workspace& workspace) {
+  std::optional<std::filesystem::path> script;
+  if (const std::optional<platform::Bundle> bundle = varda::panelkit::PanelBundleContext::pluginBundle()) {
+    script = bundle->resourcesFolder() /
+             (std::string(DiagnosticsCollector::kScriptName) + "." + std::string(DiagnosticsCollector::kScriptExtension));
+  }
+  auto* timers = new DiagnosticsTimers(container.clock());
+  auto exporter = std::make_unique<PanelDiagnosticsExport>(
+      PanelDiagnosticsExport::Services{container.settingsDefaults(), workspace, std::move(script), timers->timers});
+  timers->setParent(exporter.get());
+  return exporter;
+}
+
+std::optional<float> asTarget(std::optional<double> dbfs) {
+  return dbfs ? std::optional<float>(static_cast<float>(*dbfs)) : std::nullopt;
+}
+
+}  // namespace
+
+PanelSheets::Services sheetsServices(const AppContainer& container) {
+  PanelSheets::Services services;
+  services.stopEngine = [engine = container.engine()] { engine->stop(); };
+  services.cancelRouteDiscovery = [model = &container.importModel()] { model->cancelRouteDiscovery(); };
+  services.audioNormalize = [&manager = container.settingsManager()] { return manager.importDefaults().audioNormalize; };
+  services.setNormalizeTargets = [editor = &container.editor().engine()](PanelSheets::NormalizeTargets targets) {
+    editor->setNormalizeTargetDBFS(asTarget(targets.playbackDBFS));
+    editor->setWaveformScaleTargetDBFS(asTarget(targets.waveformScaleDBFS));
+  };
+  services.settings = &container.settingsDefaults();
+  return services;
+}
+
+PanelWorkflowSheet::Services workflowSheetServices(const AppContainer& container) {
+  PanelWorkflowSheet::Services services;
+  services.queue = &container.queue();
+  services.isRecognizing = [&recognition = container.recognitionManager()] { return recognition.isRecognizing(); };
+  services.isDiscoveringRoutes = [model = &container.importModel()] { return model->isDiscoveringRoutes(); };
+  services.isLoadingPlacementAnchors = [model = &container.importModel()] { return model->isLoadingPlacementAnchors(); };
+  services.isOpeningSession = [manager = container.sessionManager()] {
+    return manager != nullptr && manager->loadPhase().kind() == LoadPhase::Kind::opening;
+  };
+  orvin::editor::MultiTrackEngine* editor = &container.editor().engine();
+  services.hasTimeSelection = [editor] { return editor->selection().has_value(); };
+  services.clearTimeSelection = [editor] { editor->clearSelection(); };
+  services.trackCount = [editor] { return static_cast<int>(editor->tracks().size()); };
+  services.run = &container.importRun();
+  services.settingsScreen = &container.importSettingsScreen();
+  services.engine = &container.editor().model();
+  return services;
+}
+
+SettingsPanesHost::Dependencies settingsPanesDependencies(const AppContainer& container) {
+  SettingsPanesHost::Dependencies dependencies;
+  dependencies.reader = container.templateReader();
+  dependencies.discovery = container.routeDiscovery();
+  dependencies.sessionPath = [manager = container.sessionManager()]() -> std::optional<std::string> {
+    if (manager == nullptr) return std::nullopt;
+    const auto session = manager->currentSession();
+    if (!session) return std::nullopt;
+    return session->path ? session->path->string() : session->name;
+  };
+  if (container.transport()) {
+    // A client of its own: each folder read connects and closes it, which must not cut the session
+    // reads' client off.
+    dependencies.folderClient = std::make_shared<varda::protools::GRPCPTSLClient>(
+        std::string(varda::protools::PTSLEndpoint::host), varda::protools::PTSLEndpoint::portFromEnvironment(),
+        container.transport(), std::string(), varda::protools::PTSLHeaderVersion::current);
+    dependencies.currentSession = [manager = container.sessionManager()] {
+      return manager != nullptr ? manager->currentSession() : std::nullopt;
+    };
+  }
+  dependencies.defaultTemplate = &container.process().defaultTemplate();
+  dependencies.settings = &container.settingsManager();
+  dependencies.clock = &container.clock();
+  dependencies.factoryDefaults = [&process = container.process()] {
+    return ImportDefaults::factoryDefaults(process.defaultTemplate().content());
+  };
+  return dependencies;
+}
+
+PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container, SettingsPanesHost& panes) {
+  PanelSettingsSheet::Services services;
+  services.makeWindow = [&container, &panes](std::function<void()> onDone) {
+    SettingsWindowModel::Dependencies dependencies{
+        .settings = container.settingsManager(),
+        .suite = container.settingsDefaults(),
+        .clock = container.clock(),
+        .factoryDefaults = [&process = container.process()] {
+          return ImportDefaults::factoryDefaults(process.defaultTemplate().content());
+        },
+        .manualAddress = SystemAddresses::manual(),
+        .bugReportFormAddress = SystemAddresses::bugReportForm(),
+        .featureRequestFormAddress = SystemAddresses::featureRequestForm(),
+        .versionDetail = PanelVersion::detail(),
+        .onDone = std::move(onDone),
+        .openInBrowser =
+            [](const QString& address) {
+              PanelLinks::open(address.toStdString(), [](std::string_view link) {
+                QDesktopServices::openUrl(QUrl(QString::fromUtf8(link.data(), static_cast<qsizetype>(link.size())),
+                                               QUrl::StrictMode));
+              });
+            },
+    };
+    auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    panes.attach(*window);
+    window->registerPaneService({.name = "outputDevices",
+                                 .builtFor = {SettingsSection::visualizer},
+                                 .make = [] {
+                                   return std::make_unique<PreviewOutputChoices>(platform::AudioDeviceRegistry::system());
+                                 }});
+    if (const auto& workspace = container.process().workspace()) {
+      window->registerPaneService({.name = "diagnostics",
+                                   .builtFor = {SettingsSection::general},
+                                   .make = [&container, workspace = *workspace] {
+                                     return makeDiagnosticsExport(container, workspace);
+                                   }});
+    }
+    return window;
+  };
+  return services;
+}
+
+}  // namespace orvin2

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Window
+import Orvin2.Panel
+
+// The settings window, 880 by 620, dark and in the panel's accent, over the window that presents it
+// (the panel, or the workspace window while that is up). Done, or closing the window, clears the
+// settings request.
+Window {
+    id: sheet
+    objectName: "PanelSettingsSheet"
+    property QtObject settings
+    property QtObject theme
+
+    title: "Settings"
+    flags: Qt.Dialog
+    modality: Qt.WindowModal
+    width: settings ? settings.width : 880
+    height: settings ? settings.height : 620
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    color: theme ? theme.settingsSurface : "#1f1f1f"
+    onClosing: {
+        if (settings && settings.window) settings.window.windowClosed()
+        if (settings) settings.dismiss()
+    }
+
+    SettingsView {
+        anchors.fill: parent
+        theme: sheet.theme
+        settingsWindow: sheet.settings ? sheet.settings.window : null
+        onDone: if (sheet.settings) sheet.settings.done()
+    }
+}

@@ -1,0 +1,26 @@
+// PanelSheetsQmlTypes: the sheets' items the views place themselves, declared to the panel's QML
+// module from the library that builds them: the Escape monitor a screen puts behind its content,
+// and the stored settings views read and write.
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelEscapeMonitor.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/StoredSetting.h"
+
+namespace orvin2 {
+
+struct PanelEscapeMonitorQmlType {
+  Q_GADGET
+  QML_FOREIGN(orvin2::PanelEscapeMonitor)
+  QML_NAMED_ELEMENT(PanelEscapeMonitor)
+};
+
+struct StoredSettingQmlType {
+  Q_GADGET
+  QML_FOREIGN(orvin2::StoredSetting)
+  QML_NAMED_ELEMENT(StoredSetting)
+};
+
+}  // namespace orvin2

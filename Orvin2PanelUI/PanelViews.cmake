@@ -1,0 +1,244 @@
+# The panel's views: one QML module (Orvin2.Panel) over the folders of the library, one file per
+# view type, named after it and lying beside the models it binds to (PanelShell for the root view,
+# toolbar and sheets, Controls for the shared controls and pickers with their C++ items, Screens/<Screen>
+# for each screen's views), with our own SVG icons. One module with sub-folders rather than one per
+# folder: a single plug-in, type registration and resource file to build. A static module built into
+# the panel library image, which imports its plug-in; its files lie in the resources under the
+# engine's built-in import path, so any engine of the process finds the module by its name. A view
+# in a sub-folder sees the others through `import Orvin2.Panel`.
+qt_add_library(Orvin2PanelUIQml STATIC)
+set_target_properties(Orvin2PanelUIQml PROPERTIES AUTOMOC ON)
+add_library(Orvin2PanelUI::Qml ALIAS Orvin2PanelUIQml)
+set(panel_qml_icons
+  Controls/icons/accessibility.svg
+  Controls/icons/arrow.left.and.right.svg
+  Controls/icons/arrow.up.and.down.svg
+  Controls/icons/arrow.counterclockwise.svg
+  Controls/icons/arrow.up.forward.svg
+  Controls/icons/arrow.uturn.backward.svg
+  Controls/icons/book.svg
+  Controls/icons/checkmark.circle.fill.svg
+  Controls/icons/chevron.down.svg
+  Controls/icons/exclamationmark.triangle.fill.svg
+  Controls/icons/info.circle.svg
+  Controls/icons/keyboard.svg
+  Controls/icons/ladybug.svg
+  Controls/icons/lightbulb.svg
+  Controls/icons/person.crop.circle.svg
+  Controls/icons/sparkles.rectangle.stack.svg
+  Controls/icons/square.and.arrow.down.svg
+  Controls/icons/square.and.arrow.up.svg
+  Controls/icons/wifi.exclamationmark.svg
+  Controls/icons/arrow.clockwise.svg
+  Controls/icons/arrow.down.svg
+  Controls/icons/arrow.up.svg
+  Controls/icons/arrow.uturn.backward.circle.fill.svg
+  Controls/icons/arrow.down.circle.svg
+  Controls/icons/arrow.triangle.branch.svg
+  Controls/icons/bell.svg
+  Controls/icons/cable.connector.svg
+  Controls/icons/checklist.svg
+  Controls/icons/checkmark.circle.svg
+  Controls/icons/checkmark.seal.svg
+  Controls/icons/checkmark.svg
+  Controls/icons/chevron.left.svg
+  Controls/icons/chevron.right.svg
+  Controls/icons/ellipsis.circle.svg
+  Controls/icons/folder.svg
+  Controls/icons/chevron.up.chevron.down.svg
+  Controls/icons/gearshape.svg
+  Controls/icons/house.svg
+  Controls/icons/magnifyingglass.svg
+  Controls/icons/minus.circle.svg
+  Controls/icons/square.dashed.svg
+  Controls/icons/stop.circle.fill.svg
+  Controls/icons/tray.svg
+  Controls/icons/trash.svg
+  Controls/icons/waveform.svg
+  Controls/icons/xmark.circle.fill.svg
+  Controls/icons/xmark.circle.svg
+  Controls/icons/xmark.svg
+  Controls/icons/clock.arrow.circlepath.svg
+  Controls/icons/clock.svg
+  Controls/icons/exclamationmark.circle.svg
+  Controls/icons/music.note.list.svg
+  Controls/icons/square.grid.2x2.svg
+  Controls/icons/tray.and.arrow.down.svg
+  Controls/icons/tray.and.arrow.up.svg
+  Controls/icons/waveform.badge.plus.svg)
+qt_add_qml_module(Orvin2PanelUIQml
+  URI Orvin2.Panel
+  VERSION 1.0
+  RESOURCE_PREFIX /qt-project.org/imports
+  OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/Orvin2/Panel"
+  PLUGIN_TARGET Orvin2PanelUIQmlPlugin
+  CLASS_NAME Orvin2PanelQmlPlugin
+  NO_CACHEGEN
+  QML_FILES
+    PanelShell/PanelRootView.qml
+    PanelShell/PanelScreenLayer.qml
+    PanelShell/PanelToolbar.qml
+    PanelShell/PanelUpdateRequiredView.qml
+    PanelShell/Sheets/HomeExitConfirmation.qml
+    PanelShell/Sheets/PanelRootSheets.qml
+    PanelShell/Sheets/PanelSettingsSheet.qml
+    PanelShell/Sheets/PanelWorkflowSheet.qml
+    Controls/BarIconButton.qml
+    Controls/BottomNavigationBarView.qml
+    Controls/CardFormView.qml
+    Controls/CardSessionView.qml
+    Controls/Collapsible.qml
+    Controls/CommitToast.qml
+    Controls/DialogScrim.qml
+    Controls/EmberProgressBar.qml
+    Controls/FileDropArea.qml
+    Controls/FileImportArea.qml
+    Controls/InlineWarningBanner.qml
+    Controls/InlineWarningLabel.qml
+    Controls/IntelligenceStroke.qml
+    Controls/IntelligenceStrokeEffect.qml
+    Controls/IntelligenceSweep.qml
+    Controls/IntelligenceSweepEffect.qml
+    Controls/MenuCellView.qml
+    Controls/OperationFailureActions.qml
+    Controls/OperationPhaseRow.qml
+    Controls/OperationProgressHeader.qml
+    Controls/OrvinCTAButton.qml
+    Controls/OrvinChromeButton.qml
+    Controls/OrvinDialogCard.qml
+    Controls/OrvinPicker.qml
+    Controls/PanelIcon.qml
+    Controls/PanelLabel.qml
+    Controls/PanelMenu.qml
+    Controls/PanelPickerPopup.qml
+    Controls/PanelPopUp.qml
+    Controls/PanelPopUpPicker.qml
+    Controls/PanelSpinner.qml
+    Controls/PanelSwitch.qml
+    Controls/PanelToolbarButton.qml
+    Controls/PlaceholderInputs.qml
+    Controls/PlainMenuChrome.qml
+    Controls/PopoverSearchRow.qml
+    Controls/PressableCard.qml
+    Controls/ProToolsColorSwatchPicker.qml
+    Controls/SlidingSegmentedControl.qml
+    Controls/StatusBadgeView.qml
+    Controls/TextDivider.qml
+    Controls/Routing/AssignBusMenu.qml
+    Controls/Routing/RefreshExportButton.qml
+    Controls/Routing/RouteDestinationPicker.qml
+    Controls/Routing/RoutePickerList.qml
+    Controls/Routing/RoutingFolderPicker.qml
+    Controls/Routing/RoutingFolderRow.qml
+    Controls/Routing/RoutingSelectionCounter.qml
+    Controls/Routing/SelectAllRoutingButton.qml
+    Controls/Routing/TemplateTrackPicker.qml
+    Controls/Routing/TrackPresetPicker.qml
+    Screens/Home/AudioFilesPicker.qml
+    Screens/Home/CurrentSessionAction.qml
+    Screens/Home/HomeView.qml
+    Screens/Home/ImportFilesRowView.qml
+    Screens/Home/ProToolsStatusRefreshButton.qml
+    Screens/Home/RecentSessionsShelf.qml
+    Screens/Home/RecentsProjectsRowView.qml
+    Screens/Home/RowHomeView.qml
+    Screens/Home/SessionStatusDot.qml
+    Screens/Home/StartWorkflowSection.qml
+    Screens/Import/ImportWorkspaceReopener.qml
+    Screens/Import/ImportationSessionView.qml
+    Screens/Import/PanelImportConfirmation.qml
+    Screens/Import/ProToolsImportSessionView.qml
+    Screens/Import/RoutingMapView.qml
+    Screens/Import/SpotPositionField.qml
+    Screens/Export/CreateCustomPrintRow.qml
+    Screens/Export/ExportSessionView.qml
+    Screens/Export/MiniPrintsGroup.qml
+    Screens/Export/PrintRowView.qml
+    Screens/Export/PrintSettingsView.qml
+    Screens/Export/PrintsListView.qml
+    Screens/Export/PrintsTableHeaderView.qml
+    Screens/Processing/AccessibilityGateView.qml
+    Screens/Processing/ProcessingView.qml
+    Screens/Processing/QueueJobRowView.qml
+    Screens/Processing/StaggeredEntrance.qml
+    Screens/Settings/AccountSettingsPane.qml
+    Screens/Settings/CategoryInstrumentsEditor.qml
+    Screens/Settings/CategoryStripSilenceEditor.qml
+    Screens/Settings/EmbeddedFormWebView.qml
+    Screens/Settings/ExportSettingsPane.qml
+    Screens/Settings/GeneralSettingsPane.qml
+    Screens/Settings/HostedFormSettingsPane.qml
+    Screens/Settings/ImportSettingsPane.qml
+    Screens/Settings/OnboardingSettingsPane.qml
+    Screens/Settings/PresetBarView.qml
+    Screens/Settings/ProToolsTemplateSettingsRow.qml
+    Screens/Settings/ProToolsTemplateStatusFooter.qml
+    Screens/Settings/SettingsFootnote.qml
+    Screens/Settings/SettingsMenuItem.qml
+    Screens/Settings/SettingsRow.qml
+    Screens/Settings/SettingsSectionHeader.qml
+    Screens/Settings/SettingsView.qml
+    Screens/Settings/ShortcutsSettingsPane.qml
+    Screens/Settings/TemplateCategoryDecisionPresenter.qml
+    Screens/Settings/VisualizerSettingsPane.qml
+  SOURCES
+    PanelShell/PanelLocalGraph.cpp
+    PanelShell/PanelLocalGraph.h
+    PanelShell/PanelRootModel.cpp
+    PanelShell/PanelRootModel.h
+    PanelShell/PanelUndockGrower.cpp
+    PanelShell/PanelUndockGrower.h
+    PanelShell/Sheets/PanelSheetsHost.cpp
+    PanelShell/Sheets/PanelSheetsHost.h
+    PanelShell/Sheets/PanelSheetsQmlTypes.h
+    Controls/ControlClock.cpp
+    Controls/ControlClock.h
+    Controls/ControlDelay.cpp
+    Controls/ControlDelay.h
+    Controls/ControlRules.cpp
+    Controls/ControlRules.h
+    Controls/GlowSweepItem.cpp
+    Controls/GlowSweepItem.h
+    Controls/SurfaceShapeItem.cpp
+    Controls/SurfaceShapeItem.h
+    Controls/Routing/RoutingPickersQmlTypes.h
+    Screens/Import/ImportScreensQmlTypes.h
+    Screens/Processing/QueueScreenQmlTypes.h
+  RESOURCES
+    ${panel_qml_icons})
+target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
+# The generated type registration names each item's header by its file name alone.
+target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing PanelShell PanelShell/Sheets
+  Screens/Import Screens/Processing)
+target_link_libraries(Orvin2PanelUIQml
+  PUBLIC
+    Qt6::Quick
+  PRIVATE
+    Orvin2PanelUI::Components
+    Orvin2PanelUI::CoreExtensionsObjects
+    Orvin2PanelUI::CoreManagers
+    Orvin2PanelUI::DaemonLink
+    Orvin2PanelUI::ImportScreenViews
+    Orvin2PanelUI::Diagnostics
+    Orvin2PanelUI::Navigation
+    Orvin2PanelUI::NavigationObjects
+    Orvin2PanelUI::PanelGraph
+    Orvin2PanelUI::PanelNavigation
+    Orvin2PanelUI::PanelShell
+    Orvin2PanelUI::QueueViews
+    Orvin2PanelUI::RoutingViews
+    Orvin2PanelUI::SettingsPanes
+    Orvin2PanelUI::SettingsWindow
+    Orvin2PanelUI::Sheets
+    Orvin2PanelUI::ViewHelperKit
+    OrvinEditorEngine::Core
+    OrvinEditorEngine::Views
+    Platform::AudioOutput
+    Platform::Concurrency
+    Qt6::Svg
+    VardaAAXPanelKit::AAXPanelClient
+    VardaAAXPanelKit::AAXPanelHost
+    orvin_warnings)
+target_link_libraries(Orvin2PanelUIQmlPlugin PRIVATE orvin_warnings)
+set_target_properties(Orvin2PanelUIQml Orvin2PanelUIQmlPlugin PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

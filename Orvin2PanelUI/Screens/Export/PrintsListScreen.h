@@ -1,0 +1,125 @@
+// PrintsListScreen: what the prints list page of the export screen shows and does, for its view
+// (PrintsListView.qml): the prints as a keyed list model with its two sections, the table's
+// columns at the list's measured width, each row's actions on the export model, the mix-source
+// menu's entries and the texts of the delete confirmation.
+//
+// The export screen makes one over the graph's export model and keeps it; it follows the model's
+// signals and rebuilds the rows (rows()), which the list model applies without a reset. Everything
+// the list changes it changes on the model. Print ids cross to the view as their canonical text;
+// an id that names no print does nothing. GUI thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+#include "Orvin2PanelUI/Screens/Export/PrintsTable/PrintsTableLayout.h"
+#include "Orvin2PanelUI/Screens/Export/PrintListModel.h"
+
+namespace orvin2 {
+
+class PrintSectionProxy;
+class ProToolsExportSessionViewModel;
+struct Print;
+
+class PrintsListScreen : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QObject* viewModel READ viewModelObject CONSTANT)
+  Q_PROPERTY(QObject* prints READ printsObject CONSTANT)
+  Q_PROPERTY(QObject* favorites READ favoritesObject CONSTANT)
+  Q_PROPERTY(QObject* customs READ customsObject CONSTANT)
+  Q_PROPERTY(bool showsSourceMenu READ showsSourceMenu NOTIFY columnsChanged)
+  Q_PROPERTY(bool showsFormatWords READ showsFormatWords NOTIFY columnsChanged)
+  Q_PROPERTY(bool showsRangeAlways READ showsRangeAlways NOTIFY columnsChanged)
+  Q_PROPERTY(bool pinsName READ pinsName NOTIFY columnsChanged)
+  Q_PROPERTY(bool showsAudioFormat READ showsAudioFormat NOTIFY columnsChanged)
+  // The compact line's widths at the measured list width; -1 before the first measurement.
+  Q_PROPERTY(double nameColumnWidth READ nameColumnWidth NOTIFY listWidthChanged)
+  Q_PROPERTY(double chipTitleWidth READ chipTitleWidth NOTIFY listWidthChanged)
+  Q_PROPERTY(bool catchesDelete READ catchesDelete NOTIFY selectionChanged)
+  Q_PROPERTY(QString keyboardDeleteTitle READ keyboardDeleteTitle NOTIFY selectionChanged)
+  Q_PROPERTY(QString keyboardDeleteConfirmLabel READ keyboardDeleteConfirmLabel NOTIFY selectionChanged)
+
+ public:
+  static constexpr std::string_view kFavoritesTitle = "Favorite Prints";
+  static constexpr std::string_view kCustomTitle = "Custom Prints";
+  static constexpr std::string_view kDeleteMessage = "No audio files are deleted \u2014 only the prints themselves.";
+  static constexpr std::string_view kReloadTitle = "Reload";
+  static constexpr std::string_view kReloadHelp =
+      "Clear this session\u2019s custom prints and read the session open in Pro Tools.";
+
+  explicit PrintsListScreen(ProToolsExportSessionViewModel& model, QObject* parent = nullptr);
+  ~PrintsListScreen() override;
+
+  // The rows of the model's prints as they stand, favourites first, each section in the order of
+  // the model's prints.
+  static std::vector<PrintListRow> rows(const ProToolsExportSessionViewModel& model);
+
+  PrintListModel& printList() { return list_; }
+  const PrintsTableLayout::RowColumns& columns() const { return columns_; }
+
+  // The list measured itself `width` points wide; a width of 0 or less is ignored.
+  Q_INVOKABLE void measureWidth(double width);
+
+  // The compact chip's title: the first of `candidates` (longest first) that fits `availableWidth`
+  // in the panel's font, else the last; the first when the width is unknown (below 0).
+  Q_INVOKABLE QString chipTitle(const QStringList& candidates, double availableWidth) const;
+
+  // Row actions, by print id.
+  Q_INVOKABLE void select(const QString& id, bool isRange);
+  Q_INVOKABLE void edit(const QString& id);
+  Q_INVOKABLE void rename(const QString& id, const QString& name);
+  Q_INVOKABLE void toggleFavorite(const QString& id);
+  Q_INVOKABLE void toggleMode(const QString& id);
+  Q_INVOKABLE void toggleIndividualTracks(const QString& id);
+  Q_INVOKABLE void deletePrint(const QString& id);
+  // Removes every selected print; nothing while none is selected.
+  Q_INVOKABLE void deleteSelection();
+  // The mix-source menu of a row: {"entries": [{title, help, checked, unset}], "placeholder":
+  // "Reading routes…" while routes load, "No routes available" when `compact` and the session
+  // has no routes (the entries are then empty)}.
+  Q_INVOKABLE QVariantMap sourceMenu(const QString& id, bool compact) const;
+  Q_INVOKABLE void chooseSource(const QString& id, int entry);
+  Q_INVOKABLE void beginCreate();
+  // The session-change banner's Reload: forgets this session's custom prints and loads again.
+  Q_INVOKABLE void reload();
+
+  bool showsSourceMenu() const { return columns_.showsSourceMenu; }
+  bool showsFormatWords() const { return columns_.showsFormatWords; }
+  bool showsRangeAlways() const { return columns_.showsRangeAlways; }
+  bool pinsName() const { return columns_.pinsName; }
+  bool showsAudioFormat() const { return columns_.showsAudioFormat; }
+  // Delete asks to remove the selection while some print is selected and the editor is closed.
+  double nameColumnWidth() const;
+  double chipTitleWidth() const;
+  bool catchesDelete() const;
+  QString keyboardDeleteTitle() const;
+  QString keyboardDeleteConfirmLabel() const;
+
+ signals:
+  void columnsChanged();
+  void listWidthChanged();
+  void selectionChanged();
+
+ private:
+  QObject* viewModelObject() const;
+  QObject* printsObject() { return &list_; }
+  QObject* favoritesObject() const;
+  QObject* customsObject() const;
+  const Print* findPrint(const QString& id) const;
+  void refreshRows();
+  void replan();
+
+  ProToolsExportSessionViewModel& model_;
+  PrintListModel list_;
+  PrintSectionProxy* favorites_;
+  PrintSectionProxy* customs_;
+  PrintsTableLayout::RowColumns columns_{true, true, true, true, true};
+  double lastMeasuredWidth_ = 0;
+  bool hasAnyRange_ = false;
+};
+
+}  // namespace orvin2

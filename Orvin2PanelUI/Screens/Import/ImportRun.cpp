@@ -1,0 +1,162 @@
+#include "Orvin2PanelUI/Screens/Import/ImportRun.h"
+
+#include "Orvin2PanelUI/Screens/Import/ImportRunRules.h"
+
+namespace orvin2 {
+
+ImportRun::ImportRun(Dependencies dependencies, QObject* parent) : QObject(parent), deps_(std::move(dependencies)) {
+  if (ProToolsImportSessionViewModel* model = deps_.model) {
+    for (const auto signal : {&ProToolsImportSessionViewModel::selectedRoutesChanged,
+                              &ProToolsImportSessionViewModel::importTypeChanged,
+                              &ProToolsImportSessionViewModel::placeTracksTypeChanged,
+                              &ProToolsImportSessionViewModel::isPlacementIncompleteChanged}) {
+      connect(model, signal, this, &ImportRun::refresh);
+    }
+  }
+  lastTexts_ = currentTexts();
+}
+
+std::vector<orvin::editor::Track> ImportRun::editorTracks() const { return deps_.tracks ? deps_.tracks() : std::vector<orvin::editor::Track>{}; }
+
+bool ImportRun::isOrganize() const { return deps_.screen && deps_.screen() == AppState::organize; }
+
+bool ImportRun::isDestinationReady() const {
+  const bool hasSession = deps_.currentSession && deps_.currentSession().has_value();
+  if (isOrganize()) return hasSession;
+  return deps_.model && deps_.model->destination(hasSession).has_value();
+}
+
+std::optional<std::string> ImportRun::commitBlockReason() const {
+  const bool incomplete = deps_.model && deps_.model->isPlacementIncomplete();
+  return ImportRunRules::commitBlockReason(!editorTracks().empty(), isOrganize(), isDestinationReady(), incomplete);
+}
+
+std::size_t ImportRun::routedTracksCount() const {
+  if (!deps_.model) return 0;
+  std::size_t count = 0;
+  for (const auto& track : editorTracks()) count += deps_.model->selectedRoutes().contains(track.id) ? 1 : 0;
+  return count;
+}
+
+std::vector<std::string> ImportRun::tracksToDelete() const {
+  return ImportRunRules::tracksToDelete(editorTracks(), deps_.loadedAudioTrackNames ? deps_.loadedAudioTrackNames() : std::vector<std::string>{},
+                                        deps_.loadedStereoPairs ? deps_.loadedStereoPairs() : std::vector<StereoTrackPair>{},
+                                        isOrganize());
+}
+
+std::vector<StereoTrackPair> ImportRun::stereoPairsToFold() const {
+  return ImportRunRules::stereoPairsToFold(
+      editorTracks(), deps_.loadedStereoPairs ? deps_.loadedStereoPairs() : std::vector<StereoTrackPair>{}, isOrganize());
+}
+
+std::optional<double> ImportRun::resolvedSessionTempoBPM() const {
+  if (!deps_.tempo) return std::nullopt;
+  return ImportRunRules::resolvedSessionTempoBPM(deps_.linkedBPM && deps_.linkedBPM(), deps_.gridIsMusical && deps_.gridIsMusical(),
+                                                 deps_.tempo().bpm());
+}
+
+std::optional<SessionMeter> ImportRun::resolvedSessionMeter() const {
+  if (!deps_.tempo) return std::nullopt;
+  const orvin::editor::Tempo tempo = deps_.tempo();
+  return ImportRunRules::resolvedSessionMeter(deps_.linkedBPM && deps_.linkedBPM(), deps_.gridIsMusical && deps_.gridIsMusical(),
+                                              tempo.signature().beats(), tempo.signature().noteValue());
+}
+
+std::string ImportRun::destinationSummary() const {
+  if (isOrganize()) return "into the session open in Pro Tools";
+  const bool hasSession = deps_.currentSession && deps_.currentSession().has_value();
+  return deps_.model ? deps_.model->destinationSummary(hasSession) : "into Pro Tools";
+}
+
+std::string ImportRun::confirmationMessageText() const {
+  if (!deps_.model) return {};
+  return ImportRunRules::confirmationMessage(destinationSummary(), deps_.model->importType(), deps_.model->placeTracksType(),
+                                             routedTracksCount(), editorTracks().size(), tracksToDelete());
+}
+
+std::string ImportRun::queueJobTitle() const {
+  std::optional<std::string> sessionName;
+  if (deps_.currentSession) {
+    if (const auto session = deps_.currentSession()) sessionName = session->name;
+  }
+  return ImportRunRules::queueJobTitle(isOrganize(), sessionName, deps_.model ? deps_.model->sessionFileName() : std::string());
+}
+
+void ImportRun::setConfirmingImport(bool confirming) {
+  if (isConfirmingImport_ == confirming) return;
+  isConfirmingImport_ = confirming;
+  emit isConfirmingImportChanged();
+}
+
+QString ImportRun::confirmationTitle() const { return QString::fromStdString(ImportRunRules::confirmationTitle(isOrganize())); }
+
+QString ImportRun::confirmationPrimaryTitle() const {
+  return QString::fromStdString(ImportRunRules::primaryButtonTitle(isOrganize(), editorTracks().size()));
+}
+
+void ImportRun::requestRun() {
+  if (!canRun()) return;
+  refresh();
+  setConfirmingImport(true);
+}
+
+void ImportRun::confirm() {
+  setConfirmingImport(false);
+  runImportation();
+}
+
+void ImportRun::cancel() { setConfirmingImport(false); }
+
+bool ImportRun::runImportation() {
+  if (!deps_.model) return false;
+  const std::vector<orvin::editor::Track> tracks = editorTracks();
+  const AppState screen = deps_.screen ? deps_.screen() : AppState::import;
+  const std::optional<varda::protools::SessionInfo> session =
+      deps_.currentSession ? deps_.currentSession() : std::nullopt;
+
+  ProToolsImportSessionViewModel::PayloadArguments arguments;
+  arguments.tracks = tracks;
+  arguments.isOrganize = screen == AppState::organize;
+  arguments.hasCurrentSession = session.has_value();
+  if (session && session->path) arguments.sessionPath = session->path->string();
+  arguments.defaults = deps_.importDefaults ? deps_.importDefaults() : ImportDefaults{};
+  arguments.sessionTempoBPM = resolvedSessionTempoBPM();
+  arguments.sessionMeter = resolvedSessionMeter();
+  arguments.tracksToDelete = tracksToDelete();
+  arguments.stereoPairs = stereoPairsToFold();
+  if (deps_.stereoVerdicts) arguments.stereoVerdicts = deps_.stereoVerdicts();
+  if (deps_.stereoOriginals) arguments.stereoOriginals = deps_.stereoOriginals();
+  if (deps_.stereoActions) arguments.stereoActions = deps_.stereoActions();
+  if (deps_.classification) {
+    for (const auto& track : tracks) {
+      if (track.clips.empty()) continue;
+      const Path& file = track.clips.front().sourceURL;
+      if (auto verdict = deps_.classification(file)) arguments.classifications.emplace(file, std::move(*verdict));
+    }
+  }
+  std::optional<ImportJobPayload> payload = deps_.model->makeImportPayload(std::move(arguments));
+  if (!payload) return false;
+
+  const std::string subtitle = ImportRunRules::jobSubtitle(tracks.size());
+  const std::string title = queueJobTitle();
+  // Asked again: the session may have closed since the button was pressed.
+  if (deps_.recordRecent && deps_.currentSession) {
+    if (const auto open = deps_.currentSession()) deps_.recordRecent(*open, screen, tracks.size());
+  }
+  if (deps_.sink.runNow) deps_.sink.runNow(*payload, title, subtitle);
+  if (deps_.showProcessing) deps_.showProcessing();
+  return true;
+}
+
+ImportRun::Texts ImportRun::currentTexts() const {
+  return Texts{commitBlockReasonText(), confirmationTitle(), confirmationMessage(), confirmationPrimaryTitle(), isOrganize()};
+}
+
+void ImportRun::refresh() {
+  Texts texts = currentTexts();
+  if (texts == lastTexts_) return;
+  lastTexts_ = std::move(texts);
+  emit textsChanged();
+}
+
+}  // namespace orvin2

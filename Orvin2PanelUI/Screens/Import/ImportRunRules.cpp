@@ -1,0 +1,118 @@
+#include "Orvin2PanelUI/Screens/Import/ImportRunRules.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsStereoCombine.h"
+#include "Platform/Text/CaseMapping.h"
+#include "Platform/Text/CharacterSet.h"
+#include "Platform/Text/Joined.h"
+
+namespace orvin2 {
+
+namespace {
+
+std::set<std::string> sourceNames(const std::vector<orvin::editor::Track>& tracks) {
+  std::set<std::string> names;
+  for (const auto& track : tracks) names.insert(track.sourceName);
+  return names;
+}
+
+std::string counted(std::size_t count, std::string_view singular) {
+  return std::to_string(count) + " " + std::string(singular) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string ImportRunRules::destinationBlockReason(bool isOrganize) {
+  return isOrganize ? "No Pro Tools session open." : "Destination incomplete.";
+}
+
+std::optional<std::string> ImportRunRules::commitBlockReason(bool hasTracks, bool isOrganize, bool isDestinationReady,
+                                                             bool isPlacementIncomplete) {
+  if (!hasTracks) return isOrganize ? "No tracks to organize." : "No tracks to import.";
+  if (!isDestinationReady) return destinationBlockReason(isOrganize);
+  if (isPlacementIncomplete) return "Placement incomplete.";
+  return std::nullopt;
+}
+
+std::vector<std::string> ImportRunRules::tracksToDelete(const std::vector<orvin::editor::Track>& tracks,
+                                                        const std::vector<std::string>& loadedAudioTrackNames,
+                                                        const std::vector<StereoTrackPair>& loadedStereoPairs,
+                                                        bool isOrganize) {
+  if (!isOrganize) return {};
+  const std::set<std::string> kept = sourceNames(tracks);
+  std::vector<std::string> result;
+  for (const auto& name : loadedAudioTrackNames) {
+    if (kept.contains(name)) continue;
+    for (auto& member : ProToolsStereoCombine::expand(name, loadedStereoPairs)) result.push_back(std::move(member));
+  }
+  return result;
+}
+
+std::vector<StereoTrackPair> ImportRunRules::stereoPairsToFold(const std::vector<orvin::editor::Track>& tracks,
+                                                               const std::vector<StereoTrackPair>& loadedStereoPairs,
+                                                               bool isOrganize) {
+  if (!isOrganize) return {};
+  const std::set<std::string> kept = sourceNames(tracks);
+  std::vector<StereoTrackPair> result;
+  for (const auto& pair : loadedStereoPairs) {
+    if (kept.contains(pair.base)) result.push_back(pair);
+  }
+  return result;
+}
+
+std::optional<double> ImportRunRules::resolvedSessionTempoBPM(bool linkedBPM, bool gridIsMusical, double bpm) {
+  if (!linkedBPM || !gridIsMusical) return std::nullopt;
+  return bpm;
+}
+
+std::optional<SessionMeter> ImportRunRules::resolvedSessionMeter(bool linkedBPM, bool gridIsMusical,
+                                                                 std::int64_t beats, std::int64_t noteValue) {
+  if (!linkedBPM || !gridIsMusical) return std::nullopt;
+  if (beats == 4 && noteValue == 4) return std::nullopt;
+  SessionMeter meter;
+  meter.beats = std::max<std::int64_t>(beats, 1);
+  meter.noteValue = std::max<std::int64_t>(noteValue, 1);
+  return meter;
+}
+
+std::string ImportRunRules::confirmationMessage(std::string_view destinationSummary, ImportationType importType,
+                                                PlaceTracksType placeTracks, std::size_t routedTracks,
+                                                std::size_t trackCount, const std::vector<std::string>& tracksToDelete) {
+  std::vector<std::string> sentences;
+  sentences.push_back(platform::CaseMapping::capitalizedFirst(destinationSummary) + " at " +
+                      std::string(platform::label(importType)) + ", placed " +
+                      std::string(platform::label(placeTracks)) + ".");
+  if (routedTracks < trackCount) sentences.push_back(std::to_string(trackCount - routedTracks) + " without routing.");
+  std::string names;
+  if (!tracksToDelete.empty()) {
+    const std::string count = counted(tracksToDelete.size(), "track");
+    if (tracksToDelete.size() > 3) {
+      sentences.push_back("Deletes " + count + " from Pro Tools.");
+      for (const auto& name : tracksToDelete) names += "\n" + name;
+    } else {
+      sentences.push_back("Deletes " + count + " from Pro Tools: " + platform::joined(tracksToDelete, ", ") + ".");
+    }
+  }
+  return platform::joined(sentences, " ") + names;
+}
+
+std::string ImportRunRules::confirmationTitle(bool isOrganize) {
+  return isOrganize ? "Organize a Pro Tools session?" : "Import into Pro Tools?";
+}
+
+std::string ImportRunRules::primaryButtonTitle(bool isOrganize, std::size_t trackCount) {
+  return std::string(isOrganize ? "Organize " : "Import ") + counted(trackCount, "Track");
+}
+
+std::string ImportRunRules::queueJobTitle(bool isOrganize, const std::optional<std::string>& openSessionName,
+                                          std::string_view sessionFileName) {
+  if (isOrganize) return openSessionName.value_or("Organize");
+  const std::string trimmed = platform::CharacterSet::whitespacesAndNewlines().trim(sessionFileName);
+  return trimmed.empty() ? "Orvin Import" : trimmed;
+}
+
+std::string ImportRunRules::jobSubtitle(std::size_t trackCount) { return counted(trackCount, "track"); }
+
+}  // namespace orvin2

@@ -1,0 +1,100 @@
+#include "Orvin2PanelUI/Screens/Import/ImportScreensKit.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "Orvin2PanelUI/Controls/Routing/RouteValues.h"
+#include "Orvin2PanelUI/Screens/Import/RoutingListTexts.h"
+#include "Orvin2PanelUI/Screens/Import/RoutingRowRules.h"
+#include "Orvin2PanelUI/Screens/Import/ZoomPanelRules.h"
+#include "VardaProToolsKit/Models/TrackType.h"
+
+namespace orvin2 {
+
+namespace {
+
+template <typename Enum>
+Enum caseAt(int index, Enum last) {
+  return index >= 0 && index <= static_cast<int>(last) ? static_cast<Enum>(index) : Enum{};
+}
+
+FakeToMono verdictAt(int index) { return caseAt(index, FakeToMono::hardPannedRight); }
+StereoContentAction actionAt(int index) { return caseAt(index, StereoContentAction::interleavedStereo); }
+ImportDestinationKind kindAt(int index) { return caseAt(index, ImportDestinationKind::trackPreset); }
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+QColor withAlpha(const QColor& color, double alpha) {
+  QColor result = color;
+  result.setAlphaF(static_cast<float>(alpha));
+  return result;
+}
+
+}  // namespace
+
+QString ImportScreensKit::stereoNote(int verdict, int action) const {
+  if (!RoutingRowRules::showsStereoNote(verdictAt(verdict), actionAt(action))) return {};
+  return text(RoutingRowRules::stereoNote(actionAt(action)));
+}
+
+QString ImportScreensKit::stereoNoteHelp(int verdict, int action) const {
+  return QString::fromStdString(RoutingRowRules::stereoNoteHelp(verdictAt(verdict), actionAt(action)));
+}
+
+int ImportScreensKit::clickKind(bool shift, bool command) const {
+  return static_cast<int>(RoutingRowRules::click(shift, command));
+}
+
+QColor ImportScreensKit::rowFill(bool selected, bool hovering, const QColor& accent, const QColor& primary) const {
+  switch (RoutingRowRules::fill(selected, hovering)) {
+    case RoutingRowRules::Fill::selectedHovered: return withAlpha(accent, 0.20);
+    case RoutingRowRules::Fill::selected: return withAlpha(accent, 0.16);
+    case RoutingRowRules::Fill::hovered: return withAlpha(primary, 0.05);
+    case RoutingRowRules::Fill::clear: break;
+  }
+  return QColor(Qt::transparent);
+}
+
+QColor ImportScreensKit::categoryDot(double argb) const {
+  return QColor::fromRgb(RoutingRowRules::dotRgb(static_cast<std::uint32_t>(argb)));
+}
+
+QString ImportScreensKit::routeTitle(const QVariant& route) const {
+  return QString::fromStdString(RoutingRowRules::routeTitle(routevalues::fromVariant(route)));
+}
+
+QString ImportScreensKit::routeHelp(const QVariant& route) const {
+  return QString::fromStdString(RoutingRowRules::routeHelp(routevalues::fromVariant(route)));
+}
+
+QVariantMap ImportScreensKit::routingWords(int destinationKind) const {
+  const auto words = RoutingListTexts::words(kindAt(destinationKind));
+  return {{"title", text(words.title)},
+          {"instructions", text(words.instructions)},
+          {"columnHeading", text(words.columnHeading)},
+          {"statusNoun", text(words.statusNoun)}};
+}
+
+QString ImportScreensKit::importAtLabel(int importType) const {
+  static const char* const labels[] = {"Session Start", "Selection", "Marker", "Spot"};
+  return importType >= 0 && importType < 4 ? QString::fromUtf8(labels[importType]) : QString();
+}
+
+QString ImportScreensKit::placeTracksLabel(int placeTracksType) const {
+  static const char* const labels[] = {"Top of Session", "Bottom of Session", "In Routing Folder", "Below a Track"};
+  return placeTracksType >= 0 && placeTracksType < 4 ? QString::fromUtf8(labels[placeTracksType]) : QString();
+}
+
+QString ImportScreensKit::anchorTitle(const QString& name, int kind) const {
+  using varda::protools::TrackType;
+  const auto type = caseAt(kind, TrackType::compLane);
+  if (type == TrackType::audio) return name;
+  return name + QStringLiteral("  \u2013  ") + text(varda::protools::label(type));
+}
+
+int ImportScreensKit::zoomTicks(bool vertical, double lower, double upper, double previous, double value) const {
+  return vertical ? ZoomPanelRules::verticalTicks(lower, upper, previous, value)
+                  : ZoomPanelRules::horizontalTicks(lower, upper, previous, value);
+}
+
+}  // namespace orvin2

@@ -1,0 +1,328 @@
+// The panel's root view in a window on the offscreen platform, handed a panel graph as the host
+// hands it: the real navigation state, and a helper link that publishes the status a test sets
+// (the same properties the daemon publisher has). What the content area shows for each status and
+// update, which toolbar items each screen shows, the width class the content area measures, and the
+// one growth of a window the panel fills.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvin2PanelUI/Navigation/LayoutWidth.h"
+#include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
+#include "Orvin2PanelUI/PanelCore/OnboardingControl.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/PanelShell/PanelRootModel.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+// The graph objects the root reads: `navigation` (set to the real one), the helper link `daemon`,
+// and the permission reads of the Accessibility gate, counted.
+constexpr const char* kHandedGraph = R"qml(
+import QtQml
+QtObject {
+    property QtObject navigation
+    property QtObject daemon: QtObject {
+        property string status: "idle"
+        property string unavailableMessage: ""
+        property bool axTrusted: false
+    }
+    property int permissionReads: 0
+    function hasAccessibilityPermission() { permissionReads += 1; return daemon.axTrusted }
+    function openAccessibilitySettings() {}
+}
+)qml";
+constexpr const char* kPanelContext = "import QtQml\nQtObject { property QtObject graph }\n";
+constexpr const char* kRootView = "import Orvin2.Panel\nPanelRootView {}\n";
+
+constexpr int kGateWait = 5000;
+
+class PanelRootViewTest : public testing::Test {
+ protected:
+  PanelRootViewTest() {
+    graph_.reset(make(kHandedGraph));
+    graph_->setProperty("navigation", QVariant::fromValue<QObject*>(&navigation_));
+    context_.reset(make(kPanelContext));
+    context_->setProperty("graph", QVariant::fromValue<QObject*>(graph_.get()));
+    engine_.rootContext()->setContextProperty(QStringLiteral("panel"), context_.get());
+    // Docked: the panel takes part of a wider window.
+    window_.resize(1400, 800);
+    root_.reset(qobject_cast<QQuickItem*>(make(kRootView)));
+    root_->setParentItem(window_.contentItem());
+    root_->setSize(QSizeF(342, 765));
+  }
+
+  QObject* make(const char* qml) {
+    QQmlComponent component(&engine_);
+    component.setData(qml, QUrl());
+    QObject* made = component.create();
+    EXPECT_NE(made, nullptr) << component.errorString().toStdString();
+    return made;
+  }
+
+  QObject* link() const { return graph_->property("daemon").value<QObject*>(); }
+  QObject* model() const { return root_->property("model").value<QObject*>(); }
+  PanelLayoutWidth* layoutWidth() const {
+    return qobject_cast<PanelLayoutWidth*>(model()->property("layoutWidth").value<QObject*>());
+  }
+
+  void publish(const char* status, bool trusted, const QString& message = {}) {
+    link()->setProperty("unavailableMessage", message);
+    link()->setProperty("axTrusted", trusted);
+    link()->setProperty("status", QString::fromLatin1(status));
+  }
+
+  // Whether the item named `name` is in the view and visible (its own flag and every parent's).
+  bool shows(const char* name) const {
+    const auto* item = root_->findChild<QQuickItem*>(QString::fromLatin1(name));
+    return item != nullptr && item->isVisible();
+  }
+  bool eventuallyShows(const char* name, bool shown) const {
+    return QTest::qWaitFor([&] { return shows(name) == shown; }, kGateWait);
+  }
+
+  PanelNavigation navigation_;
+  QQmlEngine engine_;
+  std::unique_ptr<QObject> graph_;
+  std::unique_ptr<QObject> context_;
+  QQuickWindow window_;
+  std::unique_ptr<QQuickItem> root_;
+};
+
+TEST_F(PanelRootViewTest, TheContentAreaShowsTheUpdateNoticeTheGateOrTheScreens) {
+  struct Row {
+    const char* what;
+    bool mandatoryUpdate;
+    const char* status;
+    bool trusted;
+    const char* message;
+    const char* shown;
+  };
+  const std::vector<Row> rows{
+      {"a mandatory update over a working helper", true, "connected", true, "", "PanelUpdateRequiredView"},
+      {"a mandatory update over no helper", true, "unavailable", false, "No helper.", "PanelUpdateRequiredView"},
+      {"a helper that cannot be had", false, "unavailable", false, "No helper.", "AccessibilityGateView"},
+      {"a helper without the permission", false, "connected", false, "", "AccessibilityGateView"},
+      {"a helper with the permission", false, "connected", true, "", "screens"},
+      {"a helper starting", false, "starting", false, "", "screens"},
+      {"no helper asked yet", false, "idle", false, "", "screens"},
+  };
+  for (const Row& row : rows) {
+    model()->setProperty("mandatoryUpdate", row.mandatoryUpdate);
+    publish(row.status, row.trusted, QString::fromLatin1(row.message));
+    for (const char* content : {"PanelUpdateRequiredView", "AccessibilityGateView", "screens"}) {
+      EXPECT_EQ(shows(content), std::string(content) == row.shown) << row.what << ": " << content;
+    }
+    // The gate says why the helper cannot be had, and only then.
+    EXPECT_EQ(shows("gateUnavailableMessage"), std::string(row.shown) == "AccessibilityGateView" && *row.message)
+        << row.what;
+  }
+}
+
+TEST_F(PanelRootViewTest, TheGateAsksForThePermissionAndGivesWayToTheScreenOfBefore) {
+  navigation_.setCurrentState(AppState::exportScreen);
+  ASSERT_TRUE(eventuallyShows("ExportSessionView", true));
+
+  publish("connected", false);
+  EXPECT_TRUE(shows("AccessibilityGateView"));
+  EXPECT_FALSE(shows("ExportSessionView"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return graph_->property("permissionReads").toInt() >= 1; }, kGateWait));
+
+  publish("connected", true);
+  EXPECT_FALSE(shows("AccessibilityGateView"));
+  EXPECT_TRUE(shows("ExportSessionView"));
+  EXPECT_EQ(model()->property("currentState").toString(), QStringLiteral("export"));
+}
+
+TEST_F(PanelRootViewTest, TheToolbarShowsTheItemsOfEachScreen) {
+  struct Row {
+    const char* what;
+    AppState state;
+    ImportScreens importPage;
+    ExportScreens exportPage;
+    bool onboarding;
+    bool updateOffered;
+    bool routingSelection;
+    std::vector<const char*> shown;
+  };
+  const std::vector<Row> rows{
+      {"dashboard", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, false, false,
+       {"notificationBell"}},
+      {"export prints list", AppState::exportScreen, ImportScreens::editor, ExportScreens::prints, false, false, false,
+       {"printsGroup", "notificationBell"}},
+      {"export print settings", AppState::exportScreen, ImportScreens::editor, ExportScreens::printSettings, false,
+       false, false, {"notificationBell"}},
+      {"import session settings", AppState::import, ImportScreens::sessionSettings, ExportScreens::prints, false,
+       false, false, {"routingGroup", "notificationBell"}},
+      {"organize session settings, rows selected", AppState::organize, ImportScreens::sessionSettings,
+       ExportScreens::prints, false, false, true, {"routingGroup", "routingSelectionCounter", "notificationBell"}},
+      {"import editor, rows selected", AppState::import, ImportScreens::editor, ExportScreens::prints, false, false,
+       true, {"notificationBell"}},
+      {"dashboard, update offered", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, true,
+       false, {"updateItem", "notificationBell"}},
+      {"onboarding over the prints list", AppState::exportScreen, ImportScreens::editor, ExportScreens::prints, true,
+       true, false, {}},
+  };
+  for (const Row& row : rows) {
+    navigation_.setCurrentState(row.state);
+    navigation_.setImportSubScreen(row.importPage);
+    navigation_.setExportSubScreen(row.exportPage);
+    model()->setProperty("onboardingEngaged", row.onboarding);
+    model()->setProperty("updateOffered", row.updateOffered);
+    model()->setProperty("hasRoutingSelection", row.routingSelection);
+    for (const char* item : {"printsGroup", "routingGroup", "routingSelectionCounter", "updateItem", "notificationBell"}) {
+      const bool expected =
+          std::any_of(row.shown.begin(), row.shown.end(), [&](const char* shown) { return std::string(shown) == item; });
+      EXPECT_EQ(shows(item), expected) << row.what << ": " << item;
+    }
+    EXPECT_TRUE(shows("settingsButton")) << row.what;
+  }
+}
+
+TEST_F(PanelRootViewTest, ClickingSettingsPresentsTheSettingsSheet) {
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  const auto* settings = root_->findChild<QQuickItem*>(QStringLiteral("settingsButton"));
+  ASSERT_NE(settings, nullptr);
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier,
+                    settings->mapToScene(QPointF(settings->width() / 2, settings->height() / 2)).toPoint());
+  EXPECT_TRUE(navigation_.isPresentingSettings());
+}
+
+// An onboarding that records what the settings button asked of it.
+class RecordingOnboarding final : public OnboardingControl {
+ public:
+  RecordingOnboarding(bool engaged, bool waitsForSettings) : engaged_(engaged), waits_(waitsForSettings) {}
+  bool isEngaged() const override { return engaged_; }
+  bool movesBackward() const override { return false; }
+  bool currentStepWaitsForSettings() const override { return waits_; }
+  void next() override { ++advanced; }
+  void dismiss() override { ++dismissed; }
+  int advanced = 0;
+  int dismissed = 0;
+
+ private:
+  bool engaged_;
+  bool waits_;
+};
+
+// The settings button goes through the navigator, so an onboarding step waiting for the settings
+// moves on instead of the sheet opening, and any other step ends first.
+TEST(PanelRootModelSettingsTest, TheSettingsButtonLeavesItToTheOnboardingFirst) {
+  struct Row {
+    const char* what;
+    bool engaged;
+    bool waits;
+    int advanced;
+    int dismissed;
+    bool presented;
+  };
+  for (const Row& row : std::vector<Row>{{"no onboarding step", false, false, 0, 0, true},
+                                         {"a step waiting for the settings", true, true, 1, 0, false},
+                                         {"another step", true, false, 0, 1, true}}) {
+    PanelNavigation navigation;
+    RecordingOnboarding onboarding(row.engaged, row.waits);
+    PanelNavigator::Services services;
+    services.onboarding = &onboarding;
+    PanelNavigator navigator(navigation, std::move(services));
+    PanelRootModel model;
+    model.setNavigation(&navigation);
+    model.setNavigator(&navigator);
+    model.openSettings();
+    EXPECT_EQ(onboarding.advanced, row.advanced) << row.what;
+    EXPECT_EQ(onboarding.dismissed, row.dismissed) << row.what;
+    EXPECT_EQ(navigation.isPresentingSettings(), row.presented) << row.what;
+  }
+}
+
+// A fresh view counts as regular until it is laid out; then its content area's width classifies it,
+// a narrower class at once and a wider one only well past the threshold.
+TEST_F(PanelRootViewTest, TheContentAreaMeasuresItsWidthClass) {
+  struct Step {
+    double width;
+    LayoutWidth expected;
+  };
+  const std::vector<Step> steps{{1200, LayoutWidth::regular},
+                                {1150, LayoutWidth::compact},
+                                {1200, LayoutWidth::compact},
+                                {1240, LayoutWidth::regular}};
+  std::unique_ptr<QQuickItem> fresh(qobject_cast<QQuickItem*>(make(kRootView)));
+  ASSERT_NE(fresh, nullptr);
+  auto* measured = qobject_cast<PanelLayoutWidth*>(
+      fresh->property("model").value<QObject*>()->property("layoutWidth").value<QObject*>());
+  ASSERT_NE(measured, nullptr);
+  EXPECT_EQ(measured->layoutWidth(), LayoutWidth::regular);
+  fresh->setParentItem(window_.contentItem());
+  fresh->setHeight(765);
+  for (const Step& step : steps) {
+    fresh->setWidth(step.width);
+    EXPECT_EQ(measured->width(), step.width);
+    EXPECT_EQ(measured->layoutWidth(), step.expected) << step.width;
+  }
+}
+
+// A window the panel fills on its own grows once, to the working width (or the screen's free
+// width), and is left alone after; a window the panel takes only part of, and a sheet, never grow.
+TEST_F(PanelRootViewTest, AWindowThePanelFillsGrowsOnce) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row {
+    const char* what;
+    int windowWidth;
+    bool sheet;
+    bool grows;
+  };
+  const std::vector<Row> rows{
+      {"a window the panel fills", 342, false, true},
+      {"a window the panel is docked in", 700, false, false},
+      {"a sheet the panel fills", 342, true, false},
+  };
+  for (const Row& row : rows) {
+    QQuickWindow window;
+    if (row.sheet) window.setTransientParent(&window_);
+    window.resize(row.windowWidth, 700);
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(make(kRootView)));
+    ASSERT_NE(view, nullptr);
+    view->setSize(QSizeF(342, 700));
+    // The undocked panel follows its window's width.
+    QObject::connect(&window, &QWindow::widthChanged, view.get(), [&](int width) {
+      if (row.windowWidth == 342) view->setWidth(width);
+    });
+    view->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << row.what;
+    // The working width, and the least content height (taller than the window was).
+    const QSize grown(std::min(1250, free.width()), std::min(free.height(), 726));
+    if (row.grows) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == grown; }, kGateWait))
+          << row.what << ": " << window.width() << "x" << window.height();
+      // The user's own resizing afterwards stands.
+      window.resize(500, 650);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(500, 650); }, kGateWait)) << row.what;
+      QCoreApplication::processEvents();
+      EXPECT_EQ(window.size(), QSize(500, 650)) << row.what;
+    } else {
+      QCoreApplication::processEvents();
+      EXPECT_EQ(window.size(), QSize(row.windowWidth, 700)) << row.what;
+    }
+    view.reset();
+  }
+}
+
+}  // namespace
+}  // namespace orvin2

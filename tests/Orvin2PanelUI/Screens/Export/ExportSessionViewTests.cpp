@@ -1,0 +1,251 @@
+// The export screen's real view (ExportSessionView.qml and its prints list) in a window on the
+// offscreen platform, over the real screen objects and export model (collaborators faked) and a
+// real queue: clicks and Shift-clicks select, a double click renames (Return commits once, Escape
+// keeps the name), the mode badge toggles Solo and Mute, Delete asks before removing the
+// selection, and Print commits at once or asks first when jobs wait.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Export/PrintListModel.h"
+#include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
+#include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
+// After the rig, whose helpers name the global test support.
+#include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+#include "tests/Support/QuickItems.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+using exporttest::Rig;
+using exporttest::session;
+
+constexpr int kWait = 5000;
+
+class ExportSessionViewTest : public testsupport::QueueFixture {
+ protected:
+  ExportSessionViewTest() {
+    rig.sessions->publish(session("Song"));
+    rig.settings->importSettings.templateName = std::string(kDefaultTemplateName);
+    rig.settings->categories = {exporttest::category("c1", "ACCAPPELLA"), exporttest::category("c2", "INSTRUMENTAL")};
+    ExportSessionScreen::Dependencies dependencies{.model = rig.model, .queue = queue};
+    dependencies.modelDependencies = [this] { return rig.dependencies(); };
+    dependencies.showProcessing = [this] { ++processingShown; };
+    dependencies.showPage = [this](int page) { pagesShown.push_back(page); };
+    screen = std::make_unique<ExportSessionScreen>(std::move(dependencies));
+
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nExportSessionView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    EXPECT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("currentState", "export");
+    view->setProperty("screen", QVariant::fromValue<QObject*>(screen.get()));
+    window.resize(1300, 900);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(1300, 900));
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    exporttest::driveUntil([&] { return rig.model.phase() == ProToolsExportSessionViewModel::Phase::ready; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("printRow:Accappella") != nullptr; }, kWait));
+  }
+
+  // The item named `name` in the visual tree under `from` (delegates are only visual children).
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
+  QQuickItem* item(const QString& name) const { return find(view.get(), name); }
+  QQuickItem* row(const char* name) const { return item(QStringLiteral("printRow:") + QString::fromUtf8(name)); }
+  QQuickItem* inRow(const char* rowName, const char* child) const {
+    QQuickItem* r = row(rowName);
+    return find(r, QString::fromLatin1(child));
+  }
+  // A click at `at` inside `target` (its centre by default).
+  void click(QQuickItem* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPointF at = {-1, -1}) {
+    ASSERT_NE(target, nullptr);
+    if (at.x() < 0) at = QPointF(target->width() / 2, target->height() / 2);
+    QTest::mouseClick(&window, Qt::LeftButton, modifiers, target->mapToScene(at).toPoint());
+  }
+  void doubleClick(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    const QPoint at = target->mapToScene(QPointF(10, target->height() / 2)).toPoint();
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, at);
+  }
+  void type(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(&window, *c);
+  }
+  // A click on a row's background, left of its name.
+  void clickRow(const char* name, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    click(row(name), modifiers, QPointF(4, row(name)->height() / 2));
+  }
+  std::vector<std::string> selectedNames() const {
+    std::vector<std::string> names;
+    for (const auto& print : rig.model.prints()) {
+      if (rig.model.selectedPrintIDs().contains(print.id)) names.push_back(print.effectiveName());
+    }
+    return names;
+  }
+  PrintListModel& list() { return screen->printsList().printList(); }
+
+  Rig rig;
+  std::unique_ptr<ExportSessionScreen> screen;
+  int processingShown = 0;
+  std::vector<int> pagesShown;
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(ExportSessionViewTest, ClickSelectsOnePrintAndShiftClickSelectsTheStretch) {
+  clickRow("Accappella");
+  EXPECT_THAT(selectedNames(), ::testing::ElementsAre("Accappella"));
+  EXPECT_EQ(item("barStatus")->property("text").toString(), "1 print selected");
+  clickRow("Full Mix", Qt::ShiftModifier);
+  EXPECT_EQ(selectedNames().size(), 3u) << "from the anchor to the clicked print";
+  EXPECT_TRUE(row("Instrumental")->property("selected").toBool());
+}
+
+TEST_F(ExportSessionViewTest, ADoubleClickRenamesReturnCommitsOnceAndEscapeKeepsTheName) {
+  QSignalSpy changed(&list(), &QAbstractItemModel::dataChanged);
+  doubleClick(inRow("Full Mix", "nameTitle"));
+  // The rename can rebuild the row's delegate, so the field is watched rather than held.
+  QPointer<QQuickItem> field = inRow("Full Mix", "nameField");
+  ASSERT_NE(field.data(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field && field->hasActiveFocus(); }, kWait));
+  EXPECT_TRUE(selectedNames().empty()) << "a double click selects nothing";
+  QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+  type("Escape Plan");
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_TRUE(field.isNull() || !field->isVisible());
+  EXPECT_NE(row("Full Mix"), nullptr) << "Escape keeps the name";
+  EXPECT_EQ(row("Escape Plan"), nullptr);
+  EXPECT_EQ(processingShown, 0);
+
+  doubleClick(inRow("Full Mix", "nameTitle"));
+  field = inRow("Full Mix", "nameField");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field && field->hasActiveFocus(); }, kWait));
+  QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+  type("Whole Song");
+  changed.clear();
+  QTest::keyClick(&window, Qt::Key_Return);
+  if (field) field->setFocus(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("Whole Song") != nullptr; }, kWait));
+  int renames = 0;
+  for (const auto& call : changed) {
+    if (call.at(2).value<QList<int>>().contains(PrintListModel::NameRole)) ++renames;
+  }
+  EXPECT_EQ(renames, 1) << "Return and then the focus leaving commit once";
+  EXPECT_EQ(processingShown, 0) << "Return in the field is not the bar's Print";
+  EXPECT_TRUE(pagesShown.empty()) << "nor the bar's next page";
+  EXPECT_TRUE(queue.jobs().empty());
+  EXPECT_EQ(screen->commitRefusal(), "") << "Return in the field is not a commit";
+}
+
+TEST_F(ExportSessionViewTest, TheModeBadgeTogglesSoloAndMute) {
+  QQuickItem* letter = inRow("Accappella", "modeBadgeLetter");
+  ASSERT_NE(letter, nullptr);
+  EXPECT_EQ(letter->property("text").toString(), "S");
+  click(inRow("Accappella", "modeBadge"));
+  EXPECT_EQ(inRow("Accappella", "modeBadgeLetter")->property("text").toString(), "M");
+  EXPECT_TRUE(selectedNames().empty()) << "the badge does not select";
+  click(inRow("Accappella", "modeBadge"));
+  EXPECT_EQ(inRow("Accappella", "modeBadgeLetter")->property("text").toString(), "S");
+  EXPECT_EQ(inRow("Full Mix", "modeBadgeLetter")->property("text").toString(), "F");
+}
+
+TEST_F(ExportSessionViewTest, DeleteWithOnePrintSelectedAsksDeleteOnePrint) {
+  QObject* dialogObject = view->findChild<QObject*>("keyboardDeleteDialog");
+  ASSERT_NE(dialogObject, nullptr);
+  QTest::keyClick(&window, Qt::Key_Delete);
+  EXPECT_FALSE(dialogObject->property("isPresented").toBool()) << "nothing selected: Delete is not caught";
+  clickRow("Instrumental");
+  QTest::keyClick(&window, Qt::Key_Delete);
+  EXPECT_TRUE(dialogObject->property("isPresented").toBool());
+  EXPECT_EQ(dialogObject->property("title").toString(), "Delete 1 print?");
+  EXPECT_EQ(dialogObject->property("message").toString(), "No audio files are deleted \u2014 only the prints themselves.");
+  QMetaObject::invokeMethod(dialogObject, "activate", Q_ARG(QVariant, 0));
+  EXPECT_EQ(row("Instrumental"), nullptr) << "confirming removed the selected print";
+}
+
+// The narrow panel: compact lines in rounded blocks, divided after a group's first row; the chip
+// says as much as the width allows and opens the print's settings, each of which opens the editor.
+TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSettings) {
+  view->setProperty("layoutWidth", 2);
+  window.resize(600, 900);
+  view->setSize(QSizeF(600, 900));
+  QQuickItem* background = find(item("favoritesRows"), "miniGroupBackground");
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(background->isVisible());
+  EXPECT_FALSE(inRow("Accappella", "miniDivider")->isVisible()) << "a group's first row";
+  EXPECT_TRUE(inRow("Instrumental", "miniDivider")->isVisible());
+  EXPECT_EQ(inRow("Full Mix", "chipTitle")->property("text").toString(), "All tracks");
+
+  click(inRow("Full Mix", "tracksChip"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inRow("Full Mix", "miniSetting:Range") != nullptr; }, kWait));
+  for (const char* label : {"miniSetting:Tracks", "miniSetting:Audio format", "miniSetting:Mix source"}) {
+    EXPECT_NE(inRow("Full Mix", label), nullptr) << label;
+  }
+  QQuickItem* range = inRow("Full Mix", "miniSetting:Range");
+  EXPECT_EQ(find(range, "settingValue")->property("text").toString(), "Whole session");
+  EXPECT_TRUE(selectedNames().empty()) << "the chip only opens the settings";
+  EXPECT_FALSE(rig.model.isEditorPresented());
+  click(range);
+  EXPECT_TRUE(rig.model.isEditorPresented()) << "a setting opens the print in the editor";
+
+  // A mute print's layout button says it always renders one file and does nothing.
+  rig.model.toggleMode(rig.model.prints().front().id);
+  const std::string muted = rig.model.prints().front().effectiveName();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inRow(muted.c_str(), "modeBadgeLetter")->property("text") == "M"; }, kWait));
+  EXPECT_FALSE(inRow(muted.c_str(), "formatArea")->property("enabled").toBool());
+
+  // No room for the chip's title: the shortest is shown all the same.
+  window.resize(230, 900);
+  view->setSize(QSizeF(230, 900));
+  EXPECT_EQ(inRow("Full Mix", "chipTitle")->property("text").toString(), "All");
+}
+
+TEST_F(ExportSessionViewTest, PrintCommitsAtOnceWithAnEmptyQueueAndAsksWithJobsWaiting) {
+  clickRow("Accappella");
+  view->setProperty("subScreen", "printSettings");
+  QQuickItem* print = item("barPrimary");
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return print->property("text").toString() == "Print"; }, kWait));
+  click(print);
+  EXPECT_EQ(queue.jobs().size(), 1u) << "nothing waited: committed at once";
+  EXPECT_EQ(processingShown, 1);
+
+  // The first job runs; two more wait behind it.
+  queue.enqueue(testsupport::exportKind(), "Two", "");
+  queue.enqueue(testsupport::exportKind(), "Three", "");
+  ASSERT_EQ(queue.pendingJobs().size(), 2u);
+  const auto before = queue.jobs().size();
+  click(print);
+  QObject* confirm = view->findChild<QObject*>("runThisPrintDialog");
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(confirm->property("isPresented").toBool());
+  EXPECT_EQ(confirm->property("title").toString(), "Run this print?");
+  const auto buttons = confirm->property("buttons").toList();
+  ASSERT_EQ(buttons.size(), 3);
+  EXPECT_EQ(buttons.at(1).toMap().value("label").toString(), "Process all (3)");
+  EXPECT_EQ(confirm->property("message").toString(), "2 jobs already in the queue.");
+  EXPECT_EQ(queue.jobs().size(), before) << "asking sends nothing";
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,222 @@
+// The session print settings page: its model (PrintSettingsPage) over the real export model, and
+// its real view (PrintSettingsView.qml) in an offscreen window in both layouts: edits land in the
+// draft one field at a time, the mix source goes through the model, a chosen folder is remembered,
+// the compact layout's format rows summarise, expand and forget a removed position, and every
+// format cell reads its choice in full, in one line when regular and two columns when compact, and
+// every row of a card ends inside it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Screens/Export/PrintSettingsPage.h"
+#include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
+#include "tests/Support/QuickItems.h"
+
+// The QML module is imported once for the program, by the export screen view tests.
+
+namespace orvin2 {
+namespace {
+
+using exporttest::Rig;
+
+class PrintSettingsPageTest : public ::testing::Test {
+ protected:
+  PrintSettingsPageTest() {
+    rig.sessions->publish(exporttest::session("Song"));
+    rig.discovery->routes = {exporttest::route("Out 1-2", RouteOutputType::output, "Out 1-2"),
+                             exporttest::route("Stem  Bus", RouteOutputType::bus, "")};
+    rig.attachAndLoad();
+    exporttest::driveUntil([&] { return !rig.model.routesLoading(); });
+  }
+
+  const SettingsDraft& draft() const { return rig.model.settings(); }
+
+  Rig rig;
+  std::vector<QUrl> remembered;
+  PrintSettingsPage page{rig.model, {[this](const QUrl& url) { remembered.push_back(url); }, {}}};
+};
+
+TEST_F(PrintSettingsPageTest, FormatEditsTouchOneFieldOfOneFormat) {
+  page.addFormat();
+  page.addFormat();
+  ASSERT_EQ(page.formatCount(), 3);
+  const SettingsDraft before = draft();
+  page.setFormatField(1, "bitDepth", 16);
+  SettingsDraft expected = before;
+  expected.formats[1].bitDepth = 16;
+  EXPECT_EQ(draft(), expected);
+
+  page.setFormatField(7, "bitDepth", 32);
+  page.setFormatField(-1, "audioFormat", 2);
+  page.setFormatField(0, "audioFormat", 9);
+  EXPECT_EQ(draft(), expected) << "outside the formats or the choices nothing changes";
+
+  page.setFormatField(0, "addToFileName", false);
+  EXPECT_EQ(draft().formats[0].addFormatToFileName, false) << "a switch written off stays present";
+  EXPECT_EQ(page.format(5).value("summary").toString(), QStringLiteral("WAV · 44.1k · 24-bit"));
+  EXPECT_FALSE(page.format(5).value("exists").toBool());
+}
+
+TEST_F(PrintSettingsPageTest, TheMixSourceIsChosenThroughTheModelAndTheFolderIsRemembered) {
+  SettingsDraft unchosen = draft();
+  unchosen.mixSource.reset();
+  rig.model.setSettings(unchosen);
+  EXPECT_EQ(page.mixSourceLabels(), (QStringList{"No mapped output", "Out 1-2", "Stem Bus"}));
+  page.setMixSourceIndex(2);
+  ASSERT_TRUE(draft().mixSource);
+  EXPECT_EQ(draft().mixSource->name, "Stem  Bus");
+  EXPECT_TRUE(rig.model.isMixSourceUserChosen());
+  EXPECT_EQ(page.mixSourceLabels(), (QStringList{"Out 1-2", "Stem Bus"})) << "once chosen, no empty entry";
+  EXPECT_EQ(page.mixSourceIndex(), 1);
+
+  const QString home = QDir::homePath();
+  page.chooseFolder(QUrl::fromLocalFile(home + "/Deliveries"));
+  EXPECT_EQ(draft().location, (ExportLocation{false, (home + "/Deliveries").toStdString(), false}));
+  EXPECT_EQ(page.folderDisplayPath(), QStringLiteral("~/Deliveries"));
+  ASSERT_EQ(remembered.size(), 1u);
+  page.chooseFolder(QUrl("https://example.invalid/x"));
+  EXPECT_EQ(remembered.size(), 1u) << "only local folders are taken";
+}
+
+class PrintSettingsViewTest : public PrintSettingsPageTest {
+ protected:
+  void show(int width, int layoutWidth) {
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nPrintSettingsView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("page", QVariant::fromValue<QObject*>(&page));
+    view->setProperty("layoutWidth", layoutWidth);
+    window.resize(width, 900);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(width, 900));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
+  QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const {
+    return find(from ? from : view.get(), name);
+  }
+  bool shown(QQuickItem* target) const { return target != nullptr && target->isVisible(); }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(PrintSettingsViewTest, TheFullLayoutTypesIntoTheDraftAndSwapsCellsForMP3) {
+  show(1250, 0);
+  ASSERT_TRUE(shown(item("printSettingsFull")));
+  EXPECT_FALSE(shown(item("printSettingsCompact")));
+  for (const char* card : {"exportSettingsNaming", "exportSettingsBounce", "exportSettingsFormats",
+                           "exportSettingsDelivery", "exportSettingsDestination"}) {
+    EXPECT_TRUE(shown(item(card, item("printSettingsFull")))) << card;
+  }
+  QQuickItem* field = item("textField", item("field:baseFileName"));
+  click(field);
+  for (const char* c = "Song A"; *c != 0; ++c) QTest::keyClick(&window, *c);
+  EXPECT_EQ(draft().baseFileName, "Song A") << "every keystroke lands in the draft";
+
+  QQuickItem* row = item("formatRow:0");
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(shown(item("removeFormatButton", row))) << "one format: no remove control";
+  EXPECT_TRUE(shown(item("sampleRateCell", row)));
+  page.setFormatField(0, "audioFormat", 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("qualityCell", row)); }));
+  EXPECT_FALSE(shown(item("sampleRateCell", row)));
+
+  click(item("addFormatButton", item("printSettingsFull")));
+  EXPECT_EQ(page.formatCount(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("removeFormatButton", item("formatRow:1"))); }));
+  EXPECT_FALSE(shown(item("positionSegments")));
+  page.setAddToProject(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("positionSegments")); }));
+}
+
+TEST_F(PrintSettingsViewTest, EveryFormatCellReadsInFullAndEveryRowEndsInsideItsCard) {
+  struct Case {
+    int width;
+    int layoutWidth;
+    bool oneLine;
+  };
+  for (const Case& c : {Case{1250, 0, true}, Case{900, 1, false}}) {
+    SCOPED_TRACE(c.width);
+    show(c.width, c.layoutWidth);
+    QQuickItem* row = item("formatRow:0");
+    ASSERT_NE(row, nullptr);
+    for (int fileFormat = 0; fileFormat < PrintSettingsPage::fileFormatLabels().size(); ++fileFormat) {
+      page.setFormatField(0, "fileFormat", fileFormat);
+      QTest::qWait(0);
+      for (const char* cell : {"audioFormatCell", "sampleRateCell", "bitDepthCell", "fileFormatCell"}) {
+        QQuickItem* name = item("menuCellName", item(cell, row));
+        ASSERT_NE(name, nullptr) << cell;
+        EXPECT_FALSE(name->property("truncated").toBool())
+            << cell << " cuts \"" << name->property("text").toString().toStdString() << '"';
+      }
+    }
+    const qreal audioY = item("audioFormatCell", row)->y();
+    EXPECT_EQ(item("fileFormatCell", row)->y() == audioY, c.oneLine);
+    EXPECT_EQ(item("sampleRateCell", row)->y() == audioY, true) << "the sample rate stays beside the format";
+
+    // Every row ends inside its card, where the dividers end.
+    QQuickItem* full = item("printSettingsFull");
+    const qreal cardRight = full->mapToScene(QPointF(full->width(), 0)).x();
+    for (const char* name : {"casingPicker", "mixSourcePicker", "methodPicker", "formatRow:0"}) {
+      QQuickItem* rowItem = item(name);
+      ASSERT_NE(rowItem, nullptr) << name;
+      EXPECT_LE(rowItem->mapToScene(QPointF(rowItem->width(), 0)).x(), cardRight - 8) << name;
+    }
+
+    QQuickItem* toggle = item("addToFileNameSwitch", row);
+    const bool before = page.format(0).value("addToFileName").toBool();
+    click(toggle);
+    EXPECT_NE(page.format(0).value("addToFileName").toBool(), before) << "the switch writes the draft";
+    view.reset();
+  }
+}
+
+TEST_F(PrintSettingsViewTest, TheCompactLayoutSummarisesExpandsAndForgetsARemovedPosition) {
+  show(650, 2);
+  ASSERT_TRUE(shown(item("printSettingsCompact")));
+  EXPECT_FALSE(shown(item("printSettingsFull")));
+  QQuickItem* first = item("miniFormat:0");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(item("formatSummary", first)->property("text").toString(), QStringLiteral("WAV · 44.1k · 24-bit"));
+  EXPECT_EQ(item("formatFileText", first)->property("text").toString(), QStringLiteral("1 file (Interleaved)"));
+  EXPECT_FALSE(shown(item("formatDetails", first)));
+  click(item("formatHeader", first));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("formatDetails", first)); }));
+
+  page.setFormatField(0, "sampleRate", 48000);
+  page.setFormatField(0, "addToFileName", true);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return item("formatSummary", first)->property("text").toString() == QStringLiteral("WAV · 48k_24bit"); }));
+  EXPECT_TRUE(shown(item("suffixMenu", first)));
+
+  page.addFormat();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("miniFormat:1") != nullptr; }));
+  page.toggleExpanded(1);
+  click(item("removeFormatCompact", item("miniFormat:0")));
+  EXPECT_EQ(page.formatCount(), 1);
+  EXPECT_FALSE(page.isExpanded(0)) << "the removed position is forgotten";
+  EXPECT_TRUE(page.isExpanded(1)) << "later positions are not renumbered";
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,203 @@
+// The home screen's loader on a Qt event loop with a real editor engine (decodes faked): dropped
+// files landing as tracks, session loads with their failures, and the load slot that lets a newer
+// load start only once the superseded one has ended.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <tuple>
+
+#include "Platform/Logging/LogCapture.h"
+#include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
+
+namespace orvin2 {
+namespace {
+
+using namespace hometest;
+
+TEST_F(HomeViewModelTest, DroppedFolderLandsOneTrackPerAudioFileInCategoryOrder) {
+  audio("stems/a vox.wav");
+  audio("stems/b kick.wav");
+  std::ofstream(folder.path() / "stems/notes.txt") << "not audio";
+  verdicts["a vox.wav"] = confidentVerdict("vocal");
+  verdicts["b kick.wav"] = confidentVerdict("drums");
+
+  model->loadFiles({folder.path() / "stems"});
+  settle();
+
+  const auto& tracks = editor.engine().tracks();
+  ASSERT_EQ(trackNames(), (std::vector<std::string>{"Named b kick", "Named a vox"}));
+  EXPECT_EQ(tracks[0].category.name, "Drums");
+  ASSERT_EQ(tracks[0].clips.size(), 1u);
+  EXPECT_EQ(tracks[0].clips[0].startTime, 0);
+  EXPECT_EQ(tracks[0].clips[0].sourceStart, 0);
+  EXPECT_TRUE(session.baselines.empty());  // a file intake records nothing
+  EXPECT_TRUE(recents.empty());
+}
+
+TEST_F(HomeViewModelTest, DropWithoutAudioLeavesTheEditorEmptyAndSaysSo) {
+  std::ofstream(folder.path() / "readme.txt") << "text";
+  fs::create_directories(folder.path() / "empty");
+  platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "audio"});
+  model->loadFiles({folder.path() / "readme.txt", folder.path() / "empty"});
+  settle();
+  EXPECT_TRUE(editor.engine().tracks().empty());
+  EXPECT_THAT(capture.messages(),
+              ::testing::ElementsAre(
+                  "ImportFilesRow: selection held no audio files (empty or non-audio folder) — editor stays empty"));
+  EXPECT_TRUE(recents.empty());
+}
+
+TEST_F(HomeViewModelTest, SessionLoadsRenamedInOneUndoStepWithBaselineAndRecent) {
+  const fs::path kick = audio("s/kick.wav");
+  const fs::path vox = audio("s/vox.wav");
+  verdicts["kick.wav"] = confidentVerdict("drums");
+  verdicts["vox.wav"] = confidentVerdict("vocal");
+  session.add("/sessions/Song.ptx", {sessionTrack("Vox", {vox}), sessionTrack("Kick", {kick}),
+                                     sessionTrack("Broken", {folder.path() / "missing.wav"})});
+
+  loadSession("/sessions/Song.ptx");
+  settle();
+
+  EXPECT_EQ(trackNames(), (std::vector<std::string>{"Named Kick", "Named Vox"}));
+  EXPECT_EQ(editor.engine().tracks()[0].sourceName, "Kick");
+  EXPECT_EQ(editor.engine().undoActionName(), "Add Tracks");
+  // The undecodable track has no lane, so a later organize must not delete it.
+  ASSERT_EQ(session.baselines.size(), 1u);
+  EXPECT_EQ(session.baselines[0], (std::vector<std::string>{"Vox", "Kick"}));  // session order
+  EXPECT_EQ(recents, (std::vector<std::pair<std::string, std::uint64_t>>{{"Song", 2}}));
+  EXPECT_EQ(raises, 1);
+  // One undo takes the tracks and their renames back together; the clearing before is no step.
+  editor.engine().undo();
+  EXPECT_TRUE(editor.engine().tracks().empty());
+  EXPECT_FALSE(editor.engine().canUndo());
+}
+
+TEST_F(HomeViewModelTest, SessionFailuresAreReportedAndLeaveTheEditorEmpty) {
+  session.hasCurrent = false;
+  session.add("/sessions/NoClips.ptx", {sessionTrack("A", {}), sessionTrack("B", {})});
+  loadSession("/sessions/NoClips.ptx");
+  settle();
+  ASSERT_EQ(session.failures.size(), 1u);
+  try {
+    std::rethrow_exception(session.failures[0]);
+  } catch (const CoreError& error) {
+    EXPECT_EQ(error.kind(), CoreError::Kind::automationFailed);
+    EXPECT_NE(std::string(error.what()).find("Opened “the session”, but couldn’t read its clips"), std::string::npos);
+  }
+
+  loadSession("/sessions/Missing.ptx");
+  settle();
+  EXPECT_EQ(session.failures.size(), 2u);
+  EXPECT_TRUE(editor.engine().tracks().empty());
+  EXPECT_TRUE(session.baselines.empty());
+  EXPECT_TRUE(recents.empty());
+  EXPECT_EQ(raises, 2);
+}
+
+TEST_F(HomeViewModelTest, ANewLoadStartsOnlyOnceTheSupersededLoadHasEnded) {
+  const fs::path kick = audio("a/kick.wav");
+  const fs::path bass = audio("b/bass.wav");
+  session.add("/sessions/A.ptx", {sessionTrack("Kick", {kick})});
+  session.add("/sessions/B.ptx", {sessionTrack("Bass", {bass})});
+  loader->hold(kick);
+
+  loadSession("/sessions/A.ptx");
+  testsupport::driveQtEventLoop(clock, [&] { return loader->decodes(kick) > 0; }, 50ms);
+  loadSession("/sessions/B.ptx");  // A is now adding its tracks: it cannot stop any more
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(loader->decodes(bass), 0);
+  loader->finish(kick);
+  settle();
+
+  // A's bookkeeping completed against A's editor; B replaced it and is the last word.
+  EXPECT_EQ(trackNames(), (std::vector<std::string>{"Named Bass"}));
+  EXPECT_EQ(session.baselines,
+            (std::vector<std::vector<std::string>>{{"Kick"}, {"Bass"}}));
+  ASSERT_EQ(recents.size(), 2u);
+  EXPECT_EQ(recents[0], (std::pair<std::string, std::uint64_t>{"A", 1}));
+  EXPECT_EQ(recents[1], (std::pair<std::string, std::uint64_t>{"B", 1}));
+  EXPECT_EQ(raises, 1);  // the superseded load skips raising the window
+}
+
+TEST_F(HomeScreenModelTest, CardsAndReceiptFollowWhatIsKnownOfProTools) {
+  EXPECT_EQ(screen.organizeCard()["title"].toString(), "Pro Tools Not Connected");
+  screen.refreshStatus();
+  testsupport::driveQtEventLoop(clock, [&] { return !screen.isRefreshing(); });
+  EXPECT_EQ(screen.receiptText(), "Pro Tools isn’t open. Launch it, then check again.");
+
+  SessionInfo unsaved;
+  unsaved.name = "Untitled";
+  unsaved.sampleRate = 44100;
+  unsaved.bitDepth = 16;
+  session.fixedCurrent = unsaved;
+  screen.refreshStatus();
+  testsupport::driveQtEventLoop(clock, [&] { return !screen.isRefreshing(); });
+  EXPECT_EQ(screen.connectionProbe(), 2);
+  EXPECT_EQ(screen.receiptText(), "Reading “Untitled”.");
+  EXPECT_TRUE(screen.isLive());
+  // A session never saved cannot be organized, but can be exported.
+  EXPECT_EQ(screen.organizeCard()["subtitle"].toString(), "Save the session in Pro Tools first");
+  EXPECT_FALSE(screen.organizeCard()["isLive"].toBool());
+  EXPECT_EQ(screen.exportCard()["subtitle"].toString(), "44.1 kHz · 16-bit");
+  EXPECT_TRUE(screen.exportCard()["isLive"].toBool());
+  screen.useCurrentSessionForOrganize();
+  EXPECT_TRUE(chosen.empty());
+  screen.clearReceipt();
+  EXPECT_FALSE(screen.hasReceipt());
+}
+
+TEST_F(HomeScreenModelTest, RecentSessionsNeedingProToolsAskFirst) {
+  session.add("/sessions/Song.ptx", {});
+  screen.openRecent("organize", "/sessions/Song.ptx", "Song");
+  EXPECT_EQ(screen.proToolsDialogMessage(),
+            "Organize works on the session Pro Tools has open. Orvin will launch Pro Tools and open “Song” to continue.");
+  screen.dismissRecent();
+  EXPECT_TRUE(screen.proToolsDialogMessage().isEmpty());
+  EXPECT_TRUE(chosen.empty());
+
+  screen.openRecent("import", "/sessions/Song.ptx", "Song");  // an import goes ahead
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::import});
+  screen.openRecent("organize", "/sessions/Song.ptx", "Song");
+  screen.confirmRecent();
+  EXPECT_EQ(chosen.back(), AppState::organize);
+  settle();
+  EXPECT_EQ(recents.back().first, "Song");
+}
+
+TEST_F(HomeScreenModelTest, ExportOpensSwitchOnlyOnSuccessAndFailuresShowTheError) {
+  session.add("/sessions/Mix.ptx", {});
+  screen.exportSessionPicked(QUrl::fromLocalFile("/sessions/Nope.ptx"));
+  settle();
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(screen.sessionPickerError().contains("no such session"));
+  screen.dismissSessionPickerError();
+  EXPECT_TRUE(screen.sessionPickerError().isEmpty());
+
+  screen.exportSessionPicked(QUrl::fromLocalFile("/sessions/Mix.ptx"));
+  settle();
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::exportScreen});
+}
+
+TEST_F(HomeScreenModelTest, RecentCardsSayTodayYesterdayOrTheMediumDate) {
+  const QLocale previous;
+  const std::vector<std::tuple<QLocale, QDateTime, QString>> cases{
+      {QLocale(QLocale::English, QLocale::UnitedStates), now.addSecs(-14 * 3600), "Today · 3 tracks"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), now.addDays(-1), "Yesterday · 3 tracks"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), now.addDays(-2), "Dec 16, 2026 · 3 tracks"},
+      {QLocale(QLocale::German, QLocale::Germany), now.addDays(-2), "16. Dez. 2026 · 3 tracks"},
+  };
+  for (const auto& [locale, openedAt, subtitle] : cases) {
+    QLocale::setDefault(locale);
+    const QVariantMap row = screen.recentRow({{"name", "Song"}, {"operation", "organize"}, {"tracksCount", 3},
+                                              {"openedAt", openedAt}});
+    EXPECT_EQ(row["subtitle"].toString(), subtitle);
+    EXPECT_EQ(row["accessibleLabel"].toString(), "Song, opened for Organize. " + subtitle);
+  }
+  QLocale::setDefault(previous);
+  EXPECT_EQ(screen.recentRow({{"name", "Old"}, {"operation", "dashboard"}})["tooltip"].toString(), "Reopen in ");
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,268 @@
+// The home screen's real view (HomeView.qml and its cards) in a window on the offscreen platform
+// over the real screen model and loader: a drop of a folder opens the import screen and lands one
+// track per WAV, the drop zone's own picker takes files and folders together, the current-session
+// cards act only while live, a recent organize asks first while Pro Tools is not running, a recent
+// export that cannot be opened keeps Home with its error, and the layout changes with the panel's
+// width.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
+#include "tests/Support/QuickItems.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+using namespace hometest;
+
+constexpr int kWait = 5000;
+
+class HomeViewTest : public HomeScreenModelTest {
+ protected:
+  HomeScreenModel::Services pickerServices() {
+    HomeScreenModel::Services services = this->services();
+    services.folders = &folders;
+    return services;
+  }
+
+  void open(int width = 1300, QVariantList recentsList = {}) {
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nHomeView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("layoutWidth", width >= 1000 ? 0 : width >= 700 ? 1 : 2);
+    view->setProperty("home", QVariant::fromValue<QObject*>(&pickingScreen));
+    view->setProperty("recents", recentsList);
+    window.resize(width, 800);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(width, 800));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
+  QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
+  bool shows(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found != nullptr && found->isVisible();
+  }
+  QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+  QPoint centre(QQuickItem* target) const {
+    return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+  }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->isVisible()) << target->objectName().toStdString();
+    QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre(target));
+  }
+  // A drag of `urls` from the file browser entering the drop zone, then dropped (or left).
+  void drag(const QList<QUrl>& urls, bool dropIt) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = centre(item("chooseImport"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    targetedTitle = text("dropZoneTitle");
+    targetedIcon = item("dropZoneIcon")->property("symbol").toString();
+    if (dropIt) {
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&window, &drop);
+    } else {
+      QDragLeaveEvent leave;
+      QCoreApplication::sendEvent(&window, &leave);
+    }
+  }
+  void wav(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+    const std::vector<float> samples(480, 0.1f);
+    writer.write(samples.data(), samples.size());
+    writer.close();
+    loader->add(file, orvin::editor::testing::makeModel(2));
+  }
+
+  testsupport::TemporaryFolder config{"home-view-config"};
+  platform::Defaults folders{"home-view", config.path()};
+  HomeScreenModel pickingScreen{pickerServices()};
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+  QString targetedTitle;
+  QString targetedIcon;
+};
+
+TEST_F(HomeViewTest, DroppedFolderOpensTheImportScreenWithOneTrackPerWav) {
+  wav(folder.path() / "stems/Kick.wav");
+  wav(folder.path() / "stems/Snare.wav");
+  std::ofstream(folder.path() / "stems/notes.txt") << "not audio";
+  open();
+  EXPECT_EQ(text("dropZoneTitle"), "Drop audio here");
+
+  drag({QUrl::fromLocalFile(QString::fromStdString((folder.path() / "stems").string()))}, false);
+  EXPECT_EQ(targetedTitle, "Drop to import");
+  EXPECT_EQ(targetedIcon, "square.and.arrow.down");
+  EXPECT_EQ(item("dropZoneIcon")->property("symbol").toString(), "waveform.badge.plus") << "leaving restores it";
+  EXPECT_TRUE(chosen.empty());
+
+  drag({QUrl::fromLocalFile(QString::fromStdString((folder.path() / "stems").string())),
+        QUrl(QStringLiteral("https://example.com/a.wav"))},
+       true);
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::import});
+  EXPECT_EQ(item("dropZoneIcon")->property("symbol").toString(), "checkmark");
+  settle();
+  EXPECT_EQ(editor.engine().tracks().size(), 2u);
+}
+
+TEST_F(HomeViewTest, PickerTakesFilesAndFoldersTogetherAndRemembersWhere) {
+  wav(folder.path() / "picks/Bass.wav");
+  wav(folder.path() / "picks/drums/Kick.wav");
+  wav(folder.path() / "picks/drums/Snare.wav");
+  std::ofstream(folder.path() / "picks/.hidden.wav") << "x";
+  RememberedFolders(folders).remember(FilePickerLocation::audioFiles, folder.path() / "picks" / "Bass.wav");
+  open();
+
+  click(item("dropZoneCard"));
+  auto* picker = view->findChild<QObject*>("AudioFilesPicker");
+  ASSERT_NE(picker, nullptr);
+  auto* pickerWindow = qobject_cast<QQuickWindow*>(picker);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pickerWindow->isVisible() && find(pickerWindow->contentItem(), "pickerEntry:Bass.wav"); }, kWait));
+  EXPECT_EQ(find(pickerWindow->contentItem(), "pickerEntry:.hidden.wav"), nullptr);
+  ASSERT_NE(find(pickerWindow->contentItem(), "pickerEntry:drums"), nullptr);
+  click(find(pickerWindow->contentItem(), "pickerEntry:drums"));
+  click(find(pickerWindow->contentItem(), "pickerEntry:Bass.wav"));
+  click(find(pickerWindow->contentItem(), "pickerOpen"));
+
+  EXPECT_FALSE(pickerWindow->isVisible());
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::import});
+  settle();
+  EXPECT_EQ(editor.engine().tracks().size(), 3u);
+  EXPECT_EQ(pickingScreen.pickerFolder("audioFiles").toLocalFile().toStdString(), (folder.path() / "picks").string());
+}
+
+TEST_F(HomeViewTest, CurrentSessionCardsActOnlyWhileLive) {
+  open();
+  EXPECT_EQ(item("chooseOrganize")->property("title").toString(), "Pro Tools Not Connected");
+  click(item("chooseOrganize"));
+  click(item("chooseExport"));
+  EXPECT_TRUE(chosen.empty());
+
+  SessionInfo song;
+  song.name = "Song";
+  song.path = folder.path() / "Song.ptx";
+  song.sampleRate = 48000;
+  song.bitDepth = 24;
+  session.fixedCurrent = song;
+  session.add(*song.path, {});
+  pickingScreen.sessionChanged();
+  EXPECT_EQ(item("chooseExport")->property("subtitle").toString(), "48 kHz · 24-bit");
+  click(item("chooseExport"));
+  click(item("chooseOrganize"));
+  EXPECT_EQ(chosen, (std::vector<AppState>{AppState::exportScreen, AppState::organize}));
+}
+
+TEST_F(HomeViewTest, RecentsOpenAskingFirstAndRemoveFromTheirCorner) {
+  const QVariantMap organize{{"id", "A"}, {"name", "Song"}, {"path", "/sessions/Song.ptx"}, {"operation", "organize"},
+                             {"tracksCount", 1}, {"openedAt", now.addSecs(-3600)}};
+  const QVariantMap exported{{"id", "B"}, {"name", "Mix"}, {"path", "/sessions/Mix.ptx"}, {"operation", "export"},
+                             {"tracksCount", 12}, {"openedAt", now.addDays(-1)}};
+  open(1300, {organize, exported});
+  QSignalSpy removed(view.get(), SIGNAL(removeRecent(QString)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("recentRow:Mix"); }, kWait));
+  EXPECT_FALSE(shows("recentsEmptyState"));
+  EXPECT_EQ(find(item("recentRow:Song"), "recentSubtitle")->property("text").toString(), "Today · 1 track");
+  EXPECT_EQ(find(item("recentRow:Mix"), "recentSubtitle")->property("text").toString(), "Yesterday · 12 tracks");
+  EXPECT_EQ(find(item("recentRow:Mix"), "recentBadge")->property("text").toString(), "Export");
+
+  click(item("recentRow:Song"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("dialogButton:Cancel"); }, kWait));
+  EXPECT_EQ(text("dialogTitle"), "Pro Tools isn't running");
+  click(item("dialogButton:Cancel"));
+  EXPECT_TRUE(pickingScreen.proToolsDialogMessage().isEmpty());
+  EXPECT_TRUE(chosen.empty());
+
+  // The remove button shows on hover and removes only its own entry, without opening it.
+  QTest::mouseMove(&window, centre(item("recentRow:Mix")));
+  QQuickItem* remove = find(item("recentRow:Mix"), "removeRecent");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return remove->opacity() > 0.99; }, kWait));
+  click(remove);
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed.at(0).at(0).toString(), "B");
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(pickingScreen.proToolsDialogMessage().isEmpty());
+
+  view->setProperty("recents", QVariantList{});
+  EXPECT_TRUE(shows("recentsEmptyState"));
+}
+
+TEST_F(HomeViewTest, AFailedExportOpenKeepsHomeAndItsDialogSaysWhy) {
+  proToolsRunning = true;
+  const QVariantMap gone{{"id", "C"}, {"name", "Gone"}, {"path", "/sessions/Gone.ptx"}, {"operation", "export"},
+                         {"tracksCount", 4}, {"openedAt", now}};
+  open(1300, {gone});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("recentRow:Gone"); }, kWait));
+  click(item("recentRow:Gone"));
+  settle();
+
+  // The dialog is a popup over the window; its card is its content.
+  auto* popup = view->findChild<QObject*>("sessionPickerErrorDialog");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, kWait));
+  auto* dialog = popup->property("contentItem").value<QQuickItem*>();
+  ASSERT_NE(dialog, nullptr);
+  QQuickItem* ok = find(dialog, "dialogButton:OK");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isVisible(); }, kWait));
+  EXPECT_EQ(find(dialog, "dialogTitle")->property("text").toString(), "Couldn't open that session");
+  EXPECT_THAT(find(dialog, "dialogMessage")->property("text").toString().toStdString(),
+              ::testing::HasSubstr("no such session"));
+  EXPECT_TRUE(chosen.empty()) << "the panel stays on Home";
+  click(ok);
+  EXPECT_TRUE(pickingScreen.sessionPickerError().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ok->isVisible(); }, kWait));
+}
+
+TEST_F(HomeViewTest, LayoutFollowsThePanelWidth) {
+  struct Case {
+    int width;
+    bool header, title, recents, inRow;
+    double dropZoneHeight;
+  };
+  for (const Case& c : {Case{1300, true, true, true, true, 150}, Case{900, true, false, false, false, 150},
+                        Case{600, false, false, false, false, 120}}) {
+    SCOPED_TRACE(c.width);
+    open(c.width);
+    QTest::qWait(0);
+    EXPECT_EQ(pickingScreen.layoutWidth(), c.width == 1300 ? "regular" : c.width == 900 ? "compact" : "narrow");
+    EXPECT_EQ(shows("homeHeader"), c.header);
+    EXPECT_EQ(shows("screenTitle"), c.title);
+    EXPECT_EQ(shows("recentsShelf"), c.recents);
+    const double importY = item("importSection")->mapToScene({0, 0}).y();
+    const double exportY = item("exportSection")->mapToScene({0, 0}).y();
+    EXPECT_EQ(importY == exportY, c.inRow);
+    EXPECT_EQ(item("chooseImport")->height(), c.dropZoneHeight);
+    EXPECT_LE(item("exportSection")->mapToScene({0, 0}).x() + item("exportSection")->width(), c.width);
+  }
+}
+
+}  // namespace
+}  // namespace orvin2

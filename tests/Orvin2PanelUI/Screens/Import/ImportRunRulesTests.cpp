@@ -1,0 +1,94 @@
+// The rules of an import or organize run: block reasons, what an organize deletes and folds, the
+// tempo and meter sent, the confirmation's texts and the job's title and subtitle.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ImportTestTracks.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRunRules.h"
+
+namespace orvin2 {
+namespace {
+
+using importtest::editorTrack;
+using ::testing::ElementsAre;
+using Rules = ImportRunRules;
+
+TEST(ImportRunRulesTest, BlockReasonsInOrder) {
+  struct Case {
+    bool tracks, organize, ready, incomplete;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {true, false, true, false, std::nullopt},
+      {true, false, true, true, "Placement incomplete."},
+      {true, false, false, true, "Destination incomplete."},
+      {true, true, false, false, "No Pro Tools session open."},
+      {false, false, false, true, "No tracks to import."},
+      {false, true, true, false, "No tracks to organize."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Rules::commitBlockReason(c.tracks, c.organize, c.ready, c.incomplete), c.expected);
+  }
+}
+
+TEST(ImportRunRulesTest, OrganizeDeletesRemovedTracksAndFoldsKeptPairs) {
+  const StereoTrackPair pads{"Pads", "Pads.L", "Pads.R", true};
+  const StereoTrackPair keys{"Keys", "Keys.L", "Keys.R", true};
+  const std::vector<orvin::editor::Track> kept{editorTrack("Kick", "Drums", std::nullopt, "Kick"),
+                                               editorTrack("Keys", "Keys", std::nullopt, "Keys")};
+  const std::vector<std::string> loaded{"Kick", "Pads", "Bass", "Keys"};
+  EXPECT_THAT(Rules::tracksToDelete(kept, loaded, {pads, keys}, true), ElementsAre("Pads.L", "Pads.R", "Bass"));
+  EXPECT_THAT(Rules::stereoPairsToFold(kept, {pads, keys}, true), ElementsAre(keys));
+  EXPECT_TRUE(Rules::tracksToDelete(kept, loaded, {pads, keys}, false).empty());
+  EXPECT_TRUE(Rules::stereoPairsToFold(kept, {pads, keys}, false).empty());
+}
+
+TEST(ImportRunRulesTest, TempoAndMeterOnlyWhenLinkedInBarsAndBeats) {
+  EXPECT_EQ(Rules::resolvedSessionTempoBPM(true, true, 96), 96.0);
+  EXPECT_EQ(Rules::resolvedSessionTempoBPM(false, true, 96), std::nullopt);
+  EXPECT_EQ(Rules::resolvedSessionTempoBPM(true, false, 96), std::nullopt);
+  EXPECT_EQ(Rules::resolvedSessionMeter(true, true, 4, 4), std::nullopt);
+  const auto meter = Rules::resolvedSessionMeter(true, true, 6, 8);
+  ASSERT_TRUE(meter);
+  EXPECT_EQ(meter->beats, 6);
+  EXPECT_EQ(meter->noteValue, 8);
+}
+
+TEST(ImportRunRulesTest, ConfirmationMessage) {
+  const std::string summary = "into the session open in Pro Tools";
+  EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::sessionStart, PlaceTracksType::topOfSession, 8, 10,
+                                       {"Kick In", "Kick Out"}),
+            "Into the session open in Pro Tools at Session Start, placed Top of Session. 2 without routing. "
+            "Deletes 2 tracks from Pro Tools: Kick In, Kick Out.");
+  EXPECT_EQ(Rules::confirmationMessage("into Pro Tools", ImportationType::marker, PlaceTracksType::belowATrack, 3, 3, {}),
+            "Into Pro Tools at Marker, placed Below a Track.");
+  EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::spot, PlaceTracksType::inRoutingFolder, 1, 1, {"Bass"}),
+            "Into the session open in Pro Tools at Spot, placed In Routing Folder. Deletes 1 track from Pro Tools: Bass.");
+}
+
+// More than three deletions: the sentence counts them and every name follows on its own line, so the
+// user sees each track an organize is about to delete.
+TEST(ImportRunRulesTest, EveryDeletedTrackIsNamed) {
+  const std::string message = Rules::confirmationMessage("into the session open in Pro Tools", ImportationType::selection,
+                                                         PlaceTracksType::bottomOfSession, 4, 4,
+                                                         {"Kick", "Snare", "Hat", "Tom"});
+  EXPECT_EQ(message,
+            "Into the session open in Pro Tools at Selection, placed Bottom of Session. Deletes 4 tracks from Pro Tools."
+            "\nKick\nSnare\nHat\nTom");
+}
+
+TEST(ImportRunRulesTest, TitlesAndCounts) {
+  EXPECT_EQ(Rules::confirmationTitle(false), "Import into Pro Tools?");
+  EXPECT_EQ(Rules::confirmationTitle(true), "Organize a Pro Tools session?");
+  EXPECT_EQ(Rules::primaryButtonTitle(false, 1), "Import 1 Track");
+  EXPECT_EQ(Rules::primaryButtonTitle(true, 12), "Organize 12 Tracks");
+  EXPECT_EQ(Rules::jobSubtitle(1), "1 track");
+  EXPECT_EQ(Rules::jobSubtitle(7), "7 tracks");
+  EXPECT_EQ(Rules::queueJobTitle(false, "Song", " \t "), "Orvin Import");
+  EXPECT_EQ(Rules::queueJobTitle(false, "Song", "  Mix A "), "Mix A");
+  EXPECT_EQ(Rules::queueJobTitle(true, "Song", "Mix A"), "Song");
+  EXPECT_EQ(Rules::queueJobTitle(true, std::nullopt, "Mix A"), "Organize");
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,114 @@
+// The session settings screen's upkeep without a window, over the real import model: a settings
+// change re-adopts only what changed, a session opening clears the rescan note and ends the
+// no-source question, and a category change re-categorises the selection and forgets its routes.
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Support/TemporaryFolder.h"
+
+namespace orvin2 {
+namespace {
+
+class SessionSettingsScreenTest : public testing::Test {
+ protected:
+  SessionSettingsScreenTest() {
+    for (const char* name : {"Kick", "Snare", "Bass"}) {
+      tracks.emplace_back(platform::Uuid::random(), name, std::vector<orvin::editor::TrackClip>{}, 0,
+                          orvin::editor::TrackCategory{"Drums", 0xFFCC3300u});
+    }
+    ImportSessionSettingsScreen::Dependencies dependencies{*model};
+    dependencies.importDefaults = [this] { return stored; };
+    dependencies.currentSession = [this] { return session; };
+    dependencies.editorTracks = [this] { return tracks; };
+    dependencies.trackPresets = [this](const std::optional<std::string>& folder) {
+      ++presetReads;
+      return std::vector<ProToolsTrackPreset>{{"Lead Vox", std::nullopt}, {"Pad", folder}};
+    };
+    dependencies.setTrackCategory = [this](const platform::Uuid& id, const orvin::editor::TrackCategory& category) {
+      for (auto& track : tracks) {
+        if (track.id == id) track.category = category;
+      }
+    };
+    screen = std::make_unique<ImportSessionSettingsScreen>(std::move(dependencies));
+  }
+  QString id(int index) const { return QString::fromStdString(tracks[static_cast<std::size_t>(index)].id.text()); }
+
+  testsupport::TemporaryFolder folder{"import-settings-screen"};
+  std::shared_ptr<platform::Defaults> defaults = std::make_shared<platform::Defaults>("com.varda.tests.screen", folder.path());
+  std::unique_ptr<ProToolsImportSessionViewModel> model = std::make_unique<ProToolsImportSessionViewModel>(defaults);
+  ImportDefaults stored;
+  std::optional<ImportSessionSettingsScreen::SessionFacts> session;
+  std::vector<orvin::editor::Track> tracks;
+  int presetReads = 0;
+  std::unique_ptr<ImportSessionSettingsScreen> screen;
+};
+
+TEST_F(SessionSettingsScreenTest, ASettingsChangeReadoptsOnlyWhatChanged) {
+  screen->appear();
+  EXPECT_EQ(presetReads, 0);  // routing mode: no presets are read
+  stored.trackPresetsFolderPath = "/presets/new";
+  screen->settingsChanged();
+  EXPECT_EQ(model->trackPresetsFolderPath(), std::optional<std::string>("/presets/new"));
+  EXPECT_TRUE(model->trackPresets().empty());
+  EXPECT_EQ(presetReads, 0);
+
+  stored.proTools.importAudio = ImportAudioMode::addWithoutCopying;  // unrelated to the template or presets
+  screen->settingsChanged();
+  EXPECT_EQ(model->importAudioMode(), ImportAudioMode::addWithoutCopying);
+  EXPECT_EQ(presetReads, 0);
+
+  stored.mode = ImportMode::trackPreset;
+  screen->settingsChanged();
+  EXPECT_EQ(presetReads, 1);
+  EXPECT_EQ(model->trackPresets().size(), 2u);
+  EXPECT_EQ(screen->templateTrackSummary(), "2 Track Presets in new");
+}
+
+TEST_F(SessionSettingsScreenTest, ASessionOpeningClearsTheRescanNoteAndTheNoSourceQuestion) {
+  screen->appear();
+  EXPECT_TRUE(screen->isShowingNoSourceAlert());
+  screen->refreshRoutes();
+  EXPECT_EQ(screen->rescanNotice(), "Pro Tools session not open — open one to re-read its I/O.");
+  session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
+  screen->sessionChanged();
+  EXPECT_TRUE(screen->rescanNotice().isEmpty());
+  EXPECT_FALSE(screen->isShowingNoSourceAlert());
+  EXPECT_EQ(screen->sessionName(), "Song");
+
+  screen->refreshRoutes();
+  session.reset();
+  screen->refreshRoutes();
+  const QString note = screen->rescanNotice();
+  screen->sessionChanged();  // a session closing keeps the note
+  EXPECT_EQ(screen->rescanNotice(), note);
+  EXPECT_TRUE(screen->isShowingNoSourceAlert());  // and the question comes back
+  screen->disappear();
+}
+
+TEST_F(SessionSettingsScreenTest, ACategoryChangeOnASelectedRowChangesTheWholeSelection) {
+  session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
+  screen->appear();
+  screen->clickRow(id(0), 0);
+  screen->clickRow(id(1), 1);
+  screen->pickRoute(id(0), QVariantMap{{"name", "Drum Bus"}, {"type", "bus"}});
+  ASSERT_EQ(model->selectedRoutes().size(), 2u);
+  screen->changeCategory(id(1), QVariantMap{{"name", "Bass"}, {"color", 0xFF0000CC}});
+  EXPECT_EQ(tracks[0].category.name, "Bass");
+  EXPECT_EQ(tracks[1].category.name, "Bass");
+  EXPECT_EQ(tracks[2].category.name, "Drums");
+  EXPECT_EQ(model->selectedRoutes().count(tracks[0].id), 0u);  // the old category's route is forgotten
+  screen->changeCategory(id(2), QVariantMap{{"name", "Keys"}, {"color", 0xFF00CC00}});  // outside: that row alone
+  EXPECT_EQ(tracks[2].category.name, "Keys");
+  EXPECT_EQ(tracks[1].category.name, "Bass");
+  screen->disappear();
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,268 @@
+// The session settings step on its real view in an offscreen window, over the real import model and
+// a screen whose collaborators are fakes: the no-source dialog, the layouts by width class, the
+// destination card (import only), the sample-rate card, the refresh without a session, a routing
+// row's route pick going to the whole selection, "Below a Track" when Pro Tools cannot be reached,
+// and an empty catalogue from a helper that did not answer, read again by the refresh button.
+#include <gmock/gmock.h>
+
+#include <QSignalSpy>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <optional>
+#include <vector>
+
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRoutingRowsModel.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
+#include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Screens/Import/ImportViewFixture.h"
+#include "tests/Support/TemporaryFolder.h"
+#include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
+
+namespace orvin2 {
+namespace {
+
+// Answers every read at once with a fixed catalogue; the first `silentReads` reads get what the
+// helper's route reader gives when the helper does not answer: nothing, with the part named missing.
+class FixedRoutes final : public DAWRouteDiscovery {
+ public:
+  std::vector<RouteOutput> routes{{"Out 1-2", RouteOutputType::output, std::nullopt},
+                                  {"Drum Bus", RouteOutputType::bus, std::nullopt}};
+  std::atomic<int> silentReads = 0;
+  std::vector<RouteOutput> discoverRoutes(std::stop_token) override { return routes; }
+  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override {
+    if (silentReads.fetch_sub(1) > 0) return {{}, {"the session's routes (the helper did not answer in time)"}, {}};
+    return {routes, {}, {}};
+  }
+  RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token) override { return {}; }
+  RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
+};
+
+orvin::editor::Track settingsTrack(const char* name, double sampleRate, const char* file) {
+  auto model = std::make_shared<orvin::editor::TrackModel>(sampleRate, 48000, 1, std::vector<std::shared_ptr<const orvin::editor::PeakPyramid>>{});
+  std::vector<orvin::editor::TrackClip> clips;
+  clips.emplace_back(platform::Uuid::random(), name, 0.0, file, model);
+  return orvin::editor::Track(platform::Uuid::random(), name, std::move(clips), 0, {"Drums", 0xFFCC3300u});
+}
+
+const char* kSettingsHost = R"(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: host
+    width: 1300; height: 760
+    property QtObject theme
+    property QtObject screen
+    property string typeScreen: "import"
+    property string layoutWidth: "regular"
+    ProToolsImportSessionView {
+        anchors.fill: parent
+        theme: host.theme
+        screen: host.screen
+        typeScreen: host.typeScreen
+        layoutWidth: host.layoutWidth
+    }
+}
+)";
+
+class SessionSettingsViewTest : public ImportViewFixture {
+ protected:
+  void start(bool withSession) {
+    defaults = std::make_shared<platform::Defaults>("com.varda.tests.import", folder.path());
+    model = std::make_unique<ProToolsImportSessionViewModel>(defaults);
+    if (withSession) session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
+    tracks = {settingsTrack("Kick", 44100, "/tmp/kick.wav"), settingsTrack("Snare", 44100, "/tmp/snare.wav"),
+              settingsTrack("Hat", 48000, "/tmp/hat.wav")};
+    stored.proTools.importAudio = ImportAudioMode::copy;
+    ImportSessionSettingsScreen::Dependencies dependencies{*model};
+    dependencies.importDefaults = [this] { return stored; };
+    dependencies.currentSession = [this] { return session; };
+    dependencies.editorTracks = [this] { return tracks; };
+    dependencies.editorTempo = [] { return orvin::editor::Tempo(120, orvin::editor::TimeSignature(4, 4)); };
+    dependencies.routeDiscovery = routes;
+    dependencies.ptsl = ptsl;
+    dependencies.leaveWithoutSource = [this] { ++leaves; };
+    dependencies.openProTools = [this] { ++launches; };
+    screen = std::make_unique<ImportSessionSettingsScreen>(std::move(dependencies));
+    load(kSettingsHost, QSize(1300, 760));
+    root->setProperty("screen", QVariant::fromValue<QObject*>(screen.get()));
+    settle();
+  }
+  ~SessionSettingsViewTest() override {
+    root.reset();
+    screen.reset();
+  }
+  QString text(const char* name) {
+    QQuickItem* found = item(name);
+    return found ? found->property("text").toString() : QStringLiteral("<none>");
+  }
+  void waitForRoutes() {
+    for (int turn = 0; turn < 200 && model->isDiscoveringRoutes(); ++turn) QTest::qWait(5);
+    settle();
+  }
+
+  testsupport::TemporaryFolder folder{"import-screen"};
+  std::shared_ptr<platform::Defaults> defaults;
+  std::unique_ptr<ProToolsImportSessionViewModel> model;
+  std::shared_ptr<FixedRoutes> routes = std::make_shared<FixedRoutes>();
+  // Unscripted: every read of the session fails.
+  std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
+  std::optional<ImportSessionSettingsScreen::SessionFacts> session;
+  std::vector<orvin::editor::Track> tracks;
+  ImportDefaults stored;
+  std::unique_ptr<ImportSessionSettingsScreen> screen;
+  int leaves = 0;
+  int launches = 0;
+};
+
+TEST_F(SessionSettingsViewTest, WithoutSessionOrTemplateItAsksForASessionAndCancelLeaves) {
+  start(false);
+  QObject* dialog = root->findChild<QObject*>("noSourceDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->property("isPresented").toBool());
+  EXPECT_EQ(dialog->property("title").toString(), "Open a Pro Tools session");
+  EXPECT_EQ(text("destinationPrompt"), "Open a session in Pro Tools to import audio.");
+  EXPECT_EQ(item("sampleRateCard"), nullptr);  // no session: no rate to differ from
+  screen->cancelNoSource();
+  settle();
+  EXPECT_EQ(leaves, 1);
+  EXPECT_FALSE(dialog->property("isPresented").toBool());
+
+  screen->refreshRoutes();
+  settle();
+  ASSERT_NE(item("rescanNotice"), nullptr);
+  EXPECT_EQ(item("rescanNotice")->property("message").toString(),
+            "Pro Tools session not open — open one to re-read its I/O.");
+}
+
+TEST_F(SessionSettingsViewTest, AnOpenSessionIsNamedAndFilesAtOtherRatesAreWarnedOf) {
+  start(true);
+  waitForRoutes();
+  EXPECT_FALSE(root->findChild<QObject*>("noSourceDialog")->property("isPresented").toBool());
+  EXPECT_EQ(text("destinationLine"), "Importing into “Song” session");
+  ASSERT_NE(item("sampleRateCard"), nullptr);
+  EXPECT_EQ(screen->sampleRateNotice().value("text").toString(),
+            "2 files are 44.1 kHz; this session is 48 kHz. Import Audio is set to Copy — Pro Tools will bring them in "
+            "as-is and they will play back at the wrong speed and pitch. Switch to Copy & Convert.");
+  EXPECT_NE(item("sideBySideColumns"), nullptr);
+  EXPECT_EQ(item("stackedColumns"), nullptr);
+
+  root->setProperty("layoutWidth", "compact");
+  root->setProperty("typeScreen", "organize");
+  settle();
+  EXPECT_NE(item("stackedColumns"), nullptr);
+  EXPECT_EQ(item("destinationCard"), nullptr);  // organizing works on the open session
+  EXPECT_NE(item("sampleRateCard"), nullptr);
+}
+
+TEST_F(SessionSettingsViewTest, APickOnARowOfASelectionRoutesTheWholeSelection) {
+  start(true);
+  waitForRoutes();
+  const auto id = [this](int index) { return QString::fromStdString(tracks[static_cast<std::size_t>(index)].id.text()); };
+  screen->clickRow(id(0), 0);
+  screen->clickRow(id(1), 1);  // Ctrl adds the second row
+  settle();
+  const QVariantMap bus{{"name", "Drum Bus"}, {"type", "bus"}};
+  screen->pickRoute(id(1), bus);
+  EXPECT_EQ(model->selectedRoutes().at(tracks[0].id).name, "Drum Bus");
+  EXPECT_EQ(model->selectedRoutes().at(tracks[1].id).name, "Drum Bus");
+  screen->pickRoute(id(2), QVariantMap{{"name", "Out 1-2"}, {"type", "out"}});  // outside the selection: that row alone
+  EXPECT_EQ(model->selectedRoutes().at(tracks[1].id).name, "Drum Bus");
+  EXPECT_EQ(model->selectedRoutes().at(tracks[2].id).name, "Out 1-2");
+  settle();
+  auto* rows = qobject_cast<ImportRoutingRowsModel*>(screen->rowsObject());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->rows().size(), 3u);
+  EXPECT_TRUE(rows->rows()[0].isSelected);
+  EXPECT_FALSE(rows->rows()[2].isSelected);
+  EXPECT_NE(item(QStringLiteral("routingRow:") + id(0)), nullptr);
+}
+
+TEST_F(SessionSettingsViewTest, TracksThatMoveOrComeKeepTheRowsInSightInPlace) {
+  start(true);
+  waitForRoutes();
+  auto* rows = qobject_cast<ImportRoutingRowsModel*>(screen->rowsObject());
+  ASSERT_NE(rows, nullptr);
+  const QString first = QString::fromStdString(tracks[0].id.text());
+  QQuickItem* firstRow = item(QStringLiteral("routingRow:") + first);
+  ASSERT_NE(firstRow, nullptr);
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy moves(rows, &QAbstractItemModel::rowsMoved);
+  QSignalSpy removals(rows, &QAbstractItemModel::rowsRemoved);
+
+  std::swap(tracks[0], tracks[1]);
+  screen->tracksChanged();
+  tracks.pop_back();
+  screen->tracksChanged();
+  settle();
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(moves.count(), 1);
+  EXPECT_EQ(removals.count(), 1);
+  EXPECT_EQ(rows->indexOf(first), 1);
+  EXPECT_EQ(item(QStringLiteral("routingRow:") + first), firstRow) << "the row's delegate is kept";
+}
+
+TEST_F(SessionSettingsViewTest, TheSpotFieldKeepsTheFocusWhenTheLayoutFlips) {
+  start(true);
+  waitForRoutes();
+  model->setImportTypeIndex(3);  // Spot
+  settle();
+  clickOn(item("spotDigit:Seconds"), Qt::NoModifier);
+  ASSERT_TRUE(item("spotDigit:Seconds")->hasActiveFocus());
+  root->setProperty("layoutWidth", "compact");
+  settle();
+  ASSERT_NE(item("stackedColumns"), nullptr);
+  QQuickItem* field = item("spotPositionField");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->hasActiveFocus());  // the new layout's entry has it again
+}
+
+// Pro Tools does not answer: "Below a Track" says the tracks could not be read, and the user can pick
+// another placement.
+TEST_F(SessionSettingsViewTest, BelowATrackSaysSoWhenProToolsCannotBeReached) {
+  ptsl->onConnect([] { throw std::runtime_error("connection refused"); });
+  start(true);
+  waitForRoutes();
+  clickOn(item("placeTracksPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Below a Track"), Qt::NoModifier);
+  for (int turn = 0; turn < 400 && (model->isLoadingPlacementAnchors() || !item("anchorWarning")); ++turn) QTest::qWait(5);
+  settle();
+  EXPECT_EQ(model->placeTracksType(), PlaceTracksType::belowATrack);
+  ASSERT_NE(item("anchorWarning"), nullptr);
+  EXPECT_EQ(item("anchorWarning")->property("message").toString(),
+            "Couldn’t read this session’s tracks from Pro Tools — try again, or pick another placement.");
+  EXPECT_EQ(item("anchorPicker"), nullptr);
+  clickOn(item("placeTracksPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Top of Session"), Qt::NoModifier);
+  EXPECT_EQ(model->placeTracksType(), PlaceTracksType::topOfSession);
+  EXPECT_EQ(item("anchorWarning"), nullptr);
+}
+
+// A helper that does not answer leaves the catalogue empty, and the route picker says so; the
+// refresh button reads it again, and the routes then come.
+TEST_F(SessionSettingsViewTest, ASilentHelpersEmptyRoutesAreReadAgainOnRefresh) {
+  routes->silentReads = 1;
+  start(true);
+  waitForRoutes();
+  EXPECT_TRUE(model->availableRoutes().empty());
+  clickOn(item("routeButton"), Qt::NoModifier);
+  ASSERT_NE(item("line:empty"), nullptr);
+  EXPECT_EQ(item("line:empty")->property("title").toString(), "No routes available");
+  QTest::keyClick(&window, Qt::Key_Escape);
+  settle();
+
+  clickOn(item("refreshRoutesButton"), Qt::NoModifier);
+  for (int turn = 0; turn < 400 && model->availableRoutes().empty(); ++turn) QTest::qWait(5);
+  settle();
+  EXPECT_EQ(model->availableRoutes().size(), 2u);
+  clickOn(item("routeButton"), Qt::NoModifier);
+  EXPECT_EQ(item("line:empty"), nullptr);
+  EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);
+}
+
+}  // namespace
+}  // namespace orvin2

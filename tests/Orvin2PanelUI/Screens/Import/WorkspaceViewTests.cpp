@@ -1,0 +1,179 @@
+// The import and organize workspace on its real view in an offscreen window, with a real navigation,
+// a real run over the real import model and fakes for the editor and the session: "Next" goes to
+// the session settings; there, without a session, the button reads "Import", is disabled and the bar
+// says why; organizing says "Organize" and names the missing session; a selection Pro Tools could not
+// be asked for leaves the placement incomplete.
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRun.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Screens/Import/ImportViewFixture.h"
+#include "tests/Support/TemporaryFolder.h"
+#include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
+
+namespace orvin2 {
+namespace {
+
+const char* kWorkspaceHost = R"(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: host
+    width: 1280; height: 700
+    property QtObject theme
+    property QtObject navigation
+    property QtObject run
+    property QtObject settingsScreen
+    property QtObject engine: QtObject {
+        property var tracks: [{}, {}]
+        property string gridMode: "seconds"
+        property int stops: 0
+        function stop() { stops += 1 }
+    }
+    ImportationSessionView {
+        anchors.fill: parent
+        theme: host.theme
+        navigation: host.navigation
+        run: host.run
+        settingsScreen: host.settingsScreen
+        engine: host.engine
+    }
+}
+)";
+
+class WorkspaceViewTest : public ImportViewFixture {
+ protected:
+  void start(AppState state) {
+    navigation.setCurrentState(state);
+    defaults = std::make_shared<platform::Defaults>("com.varda.tests.workspace", folder.path());
+    model = std::make_unique<ProToolsImportSessionViewModel>(defaults);
+    auto trackModel = std::make_shared<orvin::editor::TrackModel>(48000, 48000, 1,
+                                                                  std::vector<std::shared_ptr<const orvin::editor::PeakPyramid>>{});
+    std::vector<orvin::editor::TrackClip> clips;
+    clips.emplace_back(platform::Uuid::random(), "Kick", 0.0, "/tmp/kick.wav", trackModel);
+    tracks.emplace_back(platform::Uuid::random(), "Kick", std::move(clips), 0, orvin::editor::TrackCategory{"Drums", 0xFFCC3300u});
+
+    ImportRun::Dependencies runs;
+    runs.model = model.get();
+    runs.tracks = [this] { return tracks; };
+    runs.screen = [this] { return navigation.currentState(); };
+    runs.currentSession = [this] {
+      std::optional<varda::protools::SessionInfo> session;
+      if (hasSession) session.emplace().name = "Song";
+      return session;
+    };
+    runs.loadedAudioTrackNames = [] { return std::vector<std::string>{}; };
+    runs.loadedStereoPairs = [] { return std::vector<StereoTrackPair>{}; };
+    runs.importDefaults = [] { return ImportDefaults{}; };
+    runs.linkedBPM = [] { return true; };
+    runs.gridIsMusical = [] { return false; };
+    runs.tempo = [] { return orvin::editor::Tempo(120, orvin::editor::TimeSignature(4, 4)); };
+    run = std::make_unique<ImportRun>(std::move(runs));
+
+    ImportSessionSettingsScreen::Dependencies screens{*model};
+    screens.importDefaults = [] { return ImportDefaults{}; };
+    screens.currentSession = [this] {
+      std::optional<ImportSessionSettingsScreen::SessionFacts> session;
+      if (hasSession) session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
+      return session;
+    };
+    screens.editorTracks = [this] { return tracks; };
+    screens.ptsl = ptsl;
+    settings = std::make_unique<ImportSessionSettingsScreen>(std::move(screens));
+
+    load(kWorkspaceHost, QSize(1280, 700));
+    root->setProperty("navigation", QVariant::fromValue<QObject*>(&navigation));
+    root->setProperty("run", QVariant::fromValue<QObject*>(run.get()));
+    root->setProperty("settingsScreen", QVariant::fromValue<QObject*>(settings.get()));
+    settle();
+  }
+  ~WorkspaceViewTest() override { root.reset(); }
+
+  QString shownText(QQuickItem* under) {
+    std::vector<QQuickItem*> pending{under};
+    QStringList texts;
+    while (!pending.empty()) {
+      QQuickItem* each = pending.back();
+      pending.pop_back();
+      if (each->isVisible() && each->property("text").isValid()) texts << each->property("text").toString();
+      for (QQuickItem* child : each->childItems()) pending.push_back(child);
+    }
+    return texts.join("|");
+  }
+
+  testsupport::TemporaryFolder folder{"import-workspace"};
+  bool hasSession = false;
+  // Unscripted: every read of the session fails.
+  std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
+  PanelNavigation navigation;
+  std::shared_ptr<platform::Defaults> defaults;
+  std::unique_ptr<ProToolsImportSessionViewModel> model;
+  std::vector<orvin::editor::Track> tracks;
+  std::unique_ptr<ImportRun> run;
+  std::unique_ptr<ImportSessionSettingsScreen> settings;
+};
+
+TEST_F(WorkspaceViewTest, NextGoesToTheSettingsWhereImportWaitsForASession) {
+  start(AppState::import);
+  EXPECT_NE(item("zoomPanel"), nullptr);
+  EXPECT_THAT(shownText(item("importBar")).toStdString(), testing::HasSubstr("Next"));
+  QQuickItem* bar = item("importBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->property("currentPage").toInt(), 0);
+  QMetaObject::invokeMethod(bar, "clicked", Q_ARG(int, 1));
+  settle();
+  EXPECT_EQ(navigation.importSubScreen(), ImportScreens::sessionSettings);
+  EXPECT_EQ(root->property("engine").value<QObject*>()->property("stops").toInt(), 1);  // playback stops first
+  EXPECT_EQ(item("zoomPanel"), nullptr);
+  EXPECT_NE(item("ProToolsImportSessionView"), nullptr);
+  EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
+  EXPECT_EQ(bar->property("finalActionLabel").toString(), "Import");
+  EXPECT_EQ(bar->property("statusText").toString(), "Destination incomplete.");
+}
+
+TEST_F(WorkspaceViewTest, OrganizingWithoutASessionSaysSo) {
+  start(AppState::organize);
+  navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  settle();
+  QQuickItem* bar = item("importBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->property("finalActionLabel").toString(), "Organize");
+  EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
+  EXPECT_EQ(bar->property("statusText").toString(), "No Pro Tools session open.");
+}
+
+// With a session open, "Import" waits only for the placement: a selection Pro Tools could not be asked
+// for is warned of in the card and named in the bar.
+TEST_F(WorkspaceViewTest, AFailedSelectionReadLeavesThePlacementIncomplete) {
+  hasSession = true;
+  start(AppState::import);
+  navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  settle();
+  QQuickItem* bar = item("importBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+  clickOn(item("importAtPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Selection"), Qt::NoModifier);
+  for (int turn = 0; turn < 400 && !model->didTimelineSelectionReadFail(); ++turn) QTest::qWait(5);
+  settle();
+  ASSERT_NE(item("selectionReadFailure"), nullptr);
+  EXPECT_EQ(item("selectionReadFailure")->property("message").toString(),
+            "Couldn't read the Pro Tools selection — open the session you want to import into, or pick another placement.");
+  EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
+  EXPECT_EQ(bar->property("statusText").toString(), "Placement incomplete.");
+
+  clickOn(item("importAtPickerButton"), Qt::NoModifier);
+  clickOn(item("popUpItem:Session Start"), Qt::NoModifier);
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+}
+
+}  // namespace
+}  // namespace orvin2

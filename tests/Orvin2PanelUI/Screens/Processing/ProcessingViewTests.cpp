@@ -1,0 +1,283 @@
+// The processing screen's real view (ProcessingView.qml and its cards) in a window on the offscreen
+// platform over a recording queue: the empty state and "Start new" go home, a running import's stop
+// asks first while an export's stops at once, the bar's "Stop" cancels the run, moves and removals
+// reach the queue and the list follows them without a reset, the selection's bulk removal keeps
+// finished jobs, and the progress and summary show only when they should.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Screens/Processing/ProcessingScreen.h"
+#include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
+#include "tests/Support/QuickItems.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+using namespace queuetest;
+using ::testing::ElementsAre;
+
+constexpr int kWait = 5000;
+
+class ProcessingViewTest : public ::testing::Test {
+ protected:
+  void open(int width = 1300) {
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nProcessingView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("layoutWidth", width < 700 ? 2 : 0);
+    view->setProperty("queue", QVariant::fromValue<QObject*>(&queue));
+    screen = qobject_cast<ProcessingScreen*>(view->property("screen").value<QObject*>());
+    ASSERT_NE(screen, nullptr);
+    screen->setHomeHandler([this] { ++wentHome; });
+    screen->setResumeHandler([this](const QueueJob& job) { resumed.push_back(job.title); });
+    window.resize(width, 800);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(width, 800));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
+  // Searched from the window's root: the dialog card lies over the whole window.
+  QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
+  QQuickItem* inCard(const char* title, const char* child) const {
+    return find(item(QStringLiteral("jobCard:") + QString::fromUtf8(title)), QString::fromLatin1(child));
+  }
+  void click(QQuickItem* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->isVisible()) << target->objectName().toStdString();
+    QTest::mouseClick(&window, Qt::LeftButton, modifiers,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+  bool shows(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found != nullptr && found->isVisible();
+  }
+  QString text(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found == nullptr ? QString() : found->property("text").toString();
+  }
+  void add(QueueJob job, std::optional<QueueJobStatus> status = std::nullopt) {
+    if (status) queue.statusMap[job.id] = *status;
+    queue.jobList.push_back(std::move(job));
+  }
+  bool waitForCard(const char* title) {
+    return QTest::qWaitFor([&] { return item(QStringLiteral("jobCard:") + QString::fromUtf8(title)) != nullptr; },
+                           kWait);
+  }
+
+  RecordingQueue queue;
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+  ProcessingScreen* screen = nullptr;
+  int wentHome = 0;
+  std::vector<std::string> resumed;
+};
+
+TEST_F(ProcessingViewTest, EmptyQueueOffersHomeFromBothButtons) {
+  open();
+  EXPECT_TRUE(shows("emptyState"));
+  EXPECT_EQ(text("barPrimary"), "Start new");
+  click(item("backToHome"));
+  click(item("barPrimary"));
+  EXPECT_EQ(wentHome, 2);
+  EXPECT_TRUE(queue.calls.empty());
+}
+
+TEST_F(ProcessingViewTest, StoppingAnImportAsksFirstAnExportStopsAtOnce) {
+  add(importJob("Drums", {"Kick"}), running());
+  add(exportJob("Stems"), running());
+  queue.processing = true;
+  open();
+  ASSERT_TRUE(waitForCard("Stems"));
+  EXPECT_EQ(text("barPrimary"), "Stop");
+
+  click(inCard("Drums", "stopButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isStopPending(); }, kWait));
+  EXPECT_EQ(text("dialogTitle"), "Stop organizing?");
+  click(item("dialogButton:Keep Running"));
+  EXPECT_FALSE(screen->isStopPending());
+  EXPECT_TRUE(queue.calls.empty());
+
+  click(inCard("Drums", "stopButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("dialogButton:Stop"); }, kWait));
+  click(item("dialogButton:Stop"));
+  click(inCard("Stems", "stopButton"));
+  // The bar's Stop cancels the run without asking, whatever runs.
+  click(item("barPrimary"));
+  EXPECT_THAT(queue.calls, ElementsAre("cancelRunning Drums", "cancelRunning Stems", "cancel"));
+  EXPECT_FALSE(screen->isStopPending());
+}
+
+TEST_F(ProcessingViewTest, MovesAndRemovalsReachTheQueueAndTheListFollowsWithoutAReset) {
+  add(importJob("A"), imported(cleanImport()));
+  add(importJob("B", {"Kick"}));
+  add(importJob("C"));
+  open();
+  ASSERT_TRUE(waitForCard("C"));
+  QAbstractItemModel& list = screen->jobList();
+  QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+  QSignalSpy moved(&list, &QAbstractItemModel::rowsMoved);
+  QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+
+  EXPECT_FALSE(inCard("A", "movePair")->isVisible());
+  EXPECT_FALSE(inCard("C", "moveDownButton")->isEnabled());
+  click(inCard("B", "moveUpButton"));
+  EXPECT_THAT(queue.moves, ElementsAre(std::pair{std::set<std::size_t>{1}, std::size_t{0}}));
+  EXPECT_THAT(queue.titles(), ElementsAre("B", "A", "C"));
+  EXPECT_EQ(moved.count(), 1);
+
+  click(inCard("C", "removeButton"));
+  EXPECT_THAT(queue.titles(), ElementsAre("B", "A"));
+  EXPECT_EQ(removed.count(), 1);
+
+  // A status change is one dataChanged on that row.
+  QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+  queue.processing = true;
+  queue.set(queue.jobList[0].id, running(0.25, "Importing"));
+  EXPECT_GE(changed.count(), 1);
+  EXPECT_EQ(resets.count(), 0);
+  // Running: no moves offered any more, the stop is.
+  EXPECT_FALSE(inCard("B", "movePair")->isVisible());
+  EXPECT_TRUE(inCard("B", "stopButton")->isVisible());
+}
+
+TEST_F(ProcessingViewTest, BulkRemovalPassesTheSelectionAndKeepsFinishedJobsSelected) {
+  add(importJob("Done"), imported(cleanImport()));
+  add(importJob("Waiting"));
+  open();
+  ASSERT_TRUE(waitForCard("Waiting"));
+  click(inCard("Done", "cardHeader"), Qt::ShiftModifier);
+  EXPECT_EQ(screen->removableSelectionCount(), 0);
+  click(inCard("Waiting", "cardHeader"), Qt::ControlModifier);
+  EXPECT_EQ(screen->removableSelectionCount(), 1);
+  ASSERT_EQ(screen->selection().size(), 2u);
+
+  screen->removeSelected();
+  ASSERT_EQ(queue.bulkRemovals.size(), 1u);
+  EXPECT_EQ(queue.bulkRemovals[0].size(), 2u);
+  EXPECT_THAT(queue.titles(), ElementsAre("Done"));
+  EXPECT_EQ(screen->selection(), (std::set<platform::Uuid>{queue.jobList[0].id}));
+  EXPECT_EQ(screen->removableSelectionCount(), 0);
+}
+
+TEST_F(ProcessingViewTest, ProgressWhileRunningSummaryOnceEnded) {
+  add(exportJob("Stems"), running());
+  queue.processing = true;
+  queue.progress = 0.125;
+  queue.summary = "1 of 1 complete";
+  open();
+  ASSERT_TRUE(waitForCard("Stems"));
+  EXPECT_TRUE(shows("progressRow"));
+  EXPECT_EQ(text("progressPercent"), "13%");
+  EXPECT_FALSE(shows("completionBanner"));
+
+  queue.processing = false;
+  queue.set(queue.jobList[0].id, QueueJobStatus::completed(QueueJobOutcome{ExportOutcome{}}));
+  EXPECT_FALSE(shows("progressRow"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("completionBanner"); }, kWait));
+  EXPECT_EQ(text("completionSummary"), "1 of 1 complete");
+  click(item("dismissSummary"));
+  EXPECT_THAT(queue.calls, ElementsAre("acknowledge"));
+  EXPECT_FALSE(shows("completionBanner"));
+}
+
+TEST_F(ProcessingViewTest, CardsShowStatusExpandAndReopen) {
+  AutomationOutcome unrouted = cleanImport();
+  unrouted.routedTrackCount = 1;
+  unrouted.failedRouteAssignments = {{"Kick", "Drums"}};
+  add(importJob("Routed", {"Kick", "Snare"}), imported(unrouted));
+  add(importJob("Planned", {"Kick", "Snare"}));
+  open();
+  ASSERT_TRUE(waitForCard("Planned"));
+  EXPECT_EQ(inCard("Routed", "statusBadge")->property("text").toString(), "Completed");
+  click(inCard("Routed", "retryRoutingButton"));
+  click(inCard("Routed", "revealButton"));
+  EXPECT_THAT(queue.calls, ElementsAre("retryRouting Routed", "reveal Routed"));
+
+  QQuickItem* checklist = inCard("Planned", "checklist");
+  ASSERT_NE(checklist, nullptr);
+  EXPECT_FALSE(checklist->property("expanded").toBool());
+  click(inCard("Planned", "cardTitle"));
+  EXPECT_TRUE(checklist->property("expanded").toBool());
+  EXPECT_TRUE(inCard("Planned", "planSummary")->isVisible());
+
+  click(inCard("Planned", "reopenButton"));
+  EXPECT_THAT(resumed, ElementsAre("Planned"));
+}
+
+TEST_F(ProcessingViewTest, NarrowPanelUsesCompactCards) {
+  add(importJob("Waiting"));
+  open(600);
+  ASSERT_TRUE(waitForCard("Waiting"));
+  EXPECT_EQ(item("jobList")->mapToScene(QPointF(0, 0)).x(), 26);
+  EXPECT_TRUE(inCard("Waiting", "compactStatusLine")->isVisible());
+  EXPECT_EQ(inCard("Waiting", "compactStatusLine")->property("text").toString(), "Queued \u00b7 2 tracks");
+  EXPECT_NE(inCard("Waiting", "compactAction:reopen"), nullptr);
+}
+
+TEST_F(ProcessingViewTest, ARunningCardExpandsOncePerRunAndNeverCollapsesItself) {
+  add(importJob("Drums", {"Kick", "Snare"}));
+  open();
+  ASSERT_TRUE(waitForCard("Drums"));
+  QQuickItem* card = item("jobCard:Drums");
+  const platform::Uuid id = queue.jobList[0].id;
+  EXPECT_FALSE(card->property("isExpanded").toBool());
+  queue.set(id, running(0.1));
+  EXPECT_TRUE(card->property("isExpanded").toBool());
+  // Collapsed by the user, it stays so for the rest of the run.
+  click(inCard("Drums", "cardTitle"));
+  EXPECT_FALSE(card->property("isExpanded").toBool());
+  queue.set(id, running(0.6));
+  EXPECT_FALSE(card->property("isExpanded").toBool());
+  // Queued again, its next run expands it again.
+  queue.set(id, QueueJobStatus::queued());
+  queue.set(id, running(0.2));
+  EXPECT_TRUE(card->property("isExpanded").toBool());
+}
+
+TEST_F(ProcessingViewTest, TheContextMenuOffersTheCardsCommandsInOrder) {
+  add(importJob("A"));
+  add(importJob("B"));
+  open();
+  ASSERT_TRUE(waitForCard("B"));
+  QQuickItem* header = inCard("B", "cardHeader");
+  QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier, header->mapToScene(QPointF(200, 10)).toPoint());
+  QQuickItem* moveUp = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::function<QQuickItem*(QQuickItem*)> byText = [&](QQuickItem* from) -> QQuickItem* {
+          if (from->property("text").toString() == "Move Up" && from->isVisible() && from->width() > 0) return from;
+          for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = byText(child)) return found;
+          }
+          return nullptr;
+        };
+        moveUp = byText(window.contentItem());
+        return moveUp != nullptr;
+      },
+      kWait));
+  click(moveUp);
+  EXPECT_THAT(queue.titles(), ElementsAre("B", "A"));
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,437 @@
+// The Import & Organize and Export panes' real views in the real settings window (SettingsView.qml)
+// over the real window model and store, with the panel's template loader host and a template
+// reader the test releases: a read started in one window shows its phase and its question in the
+// next one and commits there; the placement mode, the normalise target and the category table
+// write straight into the store.
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsPanesHost.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsPanesModel.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsStoreObject.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsWindowModel.h"
+#include "Orvin2PanelUI/Screens/Settings/TemplateLoader.h"
+#include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
+#include "Orvin2Shared/Models/Templates/SessionTemplateReading.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Support/OneShotGate.h"
+#include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
+#include "tests/Support/QuickItems.h"
+
+// The QML module is imported once for the program, by the settings window view tests.
+
+namespace orvin2 {
+namespace {
+
+constexpr int kPaneWait = 5000;
+
+class PaneTestSettings final : public SettingsManaging {
+ public:
+  ExportData defaultExportData() const override { return {}; }
+  void setDefaultExportData(const ExportData&) override {}
+  ImportDefaults importDefaults() const override { return importDefaults_; }
+  void setImportDefaults(const ImportDefaults& value) override { importDefaults_ = value; }
+  std::vector<ExportCategory> exportCategories() const override { return exportCategories_; }
+  void setExportCategories(const std::vector<ExportCategory>& value) override { exportCategories_ = value; }
+  ExportCategorySourceMode exportCategorySourceMode() const override { return ExportCategorySourceMode::routing; }
+  void setExportCategorySourceMode(ExportCategorySourceMode) override {}
+  void restoreDefaults() override {}
+  bool consumeShippedFavoritesRestore() override { return false; }
+
+  ImportDefaults importDefaults_;
+  std::vector<ExportCategory> exportCategories_;
+};
+
+class ReleasedReader final : public SessionTemplateReading {
+ public:
+  testsupport::OneShotGate gate;
+  SessionTemplateReadOutcome readCurrentSession(const Progress& progress, std::stop_token stop) override {
+    progress(SessionTemplateReadPhase::waitingForProTools);
+    progress(SessionTemplateReadPhase::readingTracks);
+    gate.wait(stop);
+    ProToolsTemplateContent content{.sourcePath = platform::FileUrl(std::filesystem::path("/t/Band.ptxt")),
+                                    .sessionPath = platform::FileUrl(std::filesystem::path("/s/Band.ptx"))};
+    content.folders = {{.name = "Drums"}};
+    return {content, std::nullopt};
+  }
+  SessionTemplateReadOutcome readTemplate(const platform::FileUrl&, TemplateCachePolicy, const Progress& progress,
+                                          std::stop_token stop) override {
+    return readCurrentSession(progress, stop);
+  }
+};
+
+class NoRoutes final : public DAWRouteDiscovery {
+ public:
+  std::vector<RouteOutput> discoverRoutes(std::stop_token) override { return {}; }
+  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override { return {}; }
+  RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token) override { return {}; }
+  RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
+};
+
+class SettingsPanesViewTest : public testing::Test {
+ protected:
+  SettingsPanesViewTest() {
+    SettingsPanesHost::Dependencies dependencies;
+    dependencies.reader = reader;
+    dependencies.discovery = std::make_shared<NoRoutes>();
+    dependencies.settings = &settings;
+    dependencies.clock = &clock;
+    dependencies.factoryDefaults = [] { return ImportDefaults{}; };
+    // The open session's folder tracks, as Pro Tools lists them.
+    ptsl->onGetTrackList([] {
+      std::vector<varda::protools::Track> tracks(3);
+      tracks[0].name = "Bus 10";
+      tracks[0].type = varda::protools::TrackType::routingFolder;
+      tracks[1].name = "Kick";
+      tracks[1].type = varda::protools::TrackType::audio;
+      tracks[2].name = "bus 2";
+      tracks[2].type = varda::protools::TrackType::basicFolder;
+      return tracks;
+    });
+    dependencies.folderClient = ptsl;
+    dependencies.currentSession = [] {
+      varda::protools::SessionInfo session;
+      session.name = "Song";
+      session.path = std::filesystem::path("/s/Song.ptx");
+      return std::optional(session);
+    };
+    host = std::make_unique<SettingsPanesHost>(std::move(dependencies));
+  }
+  ~SettingsPanesViewTest() override {
+    reader->gate.open();
+    closeWindow();
+  }
+
+  std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
+
+  void openWindow() {
+    SettingsWindowModel::Dependencies dependencies{
+        .settings = settings, .suite = suite, .clock = clock, .factoryDefaults = [] { return ImportDefaults{}; },
+        .onDone = [] {}};
+    model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    host->attach(*model);
+    model->open();
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nSettingsView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("settingsWindow", QVariant::fromValue<QObject*>(model.get()));
+    window = std::make_unique<QQuickWindow>();
+    window->resize(880, 620);
+    view->setParentItem(window->contentItem());
+    view->setSize(QSizeF(880, 620));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("ImportSettingsPane") != nullptr; }, kPaneWait));
+  }
+  void closeWindow() {
+    view.reset();
+    window.reset();
+    model.reset();
+  }
+
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
+  QQuickItem* item(const QString& name) const { return window ? find(window->contentItem(), name) : nullptr; }
+  bool shown(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found != nullptr && found->isVisible();
+  }
+  QString text(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found ? found->property("text").toString() : QString();
+  }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+  }
+  SettingsStore& store() { return model->store().store(); }
+
+  std::shared_ptr<ReleasedReader> reader = std::make_shared<ReleasedReader>();
+  platform::Defaults suite{"orvin2.settings-panes-test"};
+  platform::VirtualClock clock;
+  PaneTestSettings settings;
+  std::unique_ptr<SettingsPanesHost> host;
+  PanelTheme theme;
+  QQmlEngine engine;
+  std::unique_ptr<SettingsWindowModel> model;
+  std::unique_ptr<QQuickItem> view;
+  std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(SettingsPanesViewTest, AReadOutlivesItsWindowAndItsAnswerCommitsInTheNextOne) {
+  openWindow();
+  click(item("useCurrentSessionButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return text("templatePhase") == QStringLiteral("Reading the template's tracks…"); },
+                              kPaneWait));
+  EXPECT_TRUE(shown("readingSession"));
+  EXPECT_FALSE(shown("useCurrentSessionButton"));
+
+  closeWindow();
+  openWindow();
+  EXPECT_EQ(text("templatePhase"), QStringLiteral("Reading the template's tracks…")) << "the reopened window shows the read";
+
+  reader->gate.open();
+  QObject* question = view->findChild<QObject*>("templateDecisionDialog");
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("isPresented").toBool(); }, kPaneWait))
+      << "the reopened window asks the question";
+  EXPECT_EQ(question->property("title").toString(), QStringLiteral("Generate categories from “Band”?"));
+  host->loader().applyGeneratedCategories();
+  ASSERT_EQ(store().importDefaults().categories.size(), 1u);
+  EXPECT_EQ(store().importDefaults().categories[0].name, "Drums");
+  EXPECT_EQ(settings.importDefaults_.templateName, "Band") << "the commit was flushed to the settings";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("useCurrentSessionButton"); }, kPaneWait));
+}
+
+TEST_F(SettingsPanesViewTest, TheImportPaneWritesItsControlsIntoTheStore) {
+  openWindow();
+  EXPECT_TRUE(shown("moveIntoFoldersRow"));
+  EXPECT_FALSE(shown("trackPresetsSection"));
+  EXPECT_EQ(item("modeFootnote")->property("note").toString(),
+            QStringLiteral("Tracks are routed to each category's output — new ones are created there, organized ones are "
+                           "re-routed in place."));
+  ImportDefaults defaults = store().importDefaults();
+  defaults.mode = ImportMode::trackPreset;
+  defaults.audioNormalize.isEnabled = true;
+  store().setImportDefaults(defaults);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("trackPresetsSection"); }, kPaneWait));
+  EXPECT_FALSE(shown("moveIntoFoldersRow"));
+  EXPECT_TRUE(shown("trackPresetPicker")) << "the table offers presets in this mode";
+  EXPECT_FALSE(shown("routePopUp"));
+
+  QQuickItem* target = item("targetField");
+  ASSERT_NE(target, nullptr);
+  click(target);
+  for (const char* c = "-100"; *c != 0; ++c) QTest::keyClick(window.get(), *c);
+  EXPECT_EQ(store().importDefaults().audioNormalize.targetDBFS, -60.0f);
+  EXPECT_EQ(target->property("text").toString(), QStringLiteral("-100")) << "typing is never overwritten";
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return target->property("text").toString() == QStringLiteral("-60"); }, kPaneWait));
+}
+
+TEST_F(SettingsPanesViewTest, RemovingOneOfTwoRowsThatShareAnIdLeavesTheOther) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(2);
+  defaults.categories[0].id = defaults.categories[1].id = "dup";
+  defaults.categories[0].name = "Keep";
+  defaults.categories[1].name = "Gone";
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Gone") != nullptr; }, kPaneWait));
+  QQuickItem* row = item("importRow:Gone");
+  // Bring the table into view.
+  QQuickItem* pane = item("ImportSettingsPane");
+  auto* content = pane->property("contentItem").value<QQuickItem*>();
+  pane->setProperty("contentY", row->mapToItem(content, QPointF(0, 0)).y() - 100);
+  QTest::qWait(50);
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  click(item("removeImportCategory"));
+  ASSERT_EQ(store().importDefaults().categories.size(), 1u);
+  EXPECT_EQ(store().importDefaults().categories[0].name, "Keep");
+  EXPECT_FALSE(item("removeImportCategory")->isEnabled()) << "the last category never goes";
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+TEST_F(SettingsPanesViewTest, TheExportPaneFollowsTheSourceMode) {
+  openWindow();
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums", .folders = {"Drums"}},
+                               ExportCategory{.id = "b", .categoryName = "Bass"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
+  EXPECT_EQ(item("exportCategoriesFootnote")->property("note").toString(), QStringLiteral("One bus per category."));
+  EXPECT_TRUE(shown("sourcePopUp"));
+  model->store().setExportCategorySourceMode("folders");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("folderPicker"); }, kPaneWait));
+  EXPECT_EQ(text("referenceColumnTitle"), QStringLiteral("Folders"));
+  EXPECT_EQ(item("exportCategoriesFootnote")->property("note").toString(),
+            QStringLiteral("One or more routing folders per category."));
+  EXPECT_EQ(store().exportCategories()[0].folders, std::vector<std::string>{"Drums"}) << "switching keeps the folders";
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// The Export pane offers the open session's folders beside the template's, in file-browser order;
+// each table's colour cell is the palette picker, and a pick is written to that row only.
+TEST_F(SettingsPanesViewTest, TheExportFoldersComeFromTheOpenSessionAndTheSwatchesPickColours) {
+  openWindow();
+  ImportDefaults withTemplate = store().importDefaults();
+  withTemplate.templateFolders = {{.name = "Bus 1"}};
+  store().setImportDefaults(withTemplate);
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panes->exportFolderOptions().size() == 3; }, kPaneWait))
+      << panes->exportFolderOptions().join(", ").toStdString();
+  EXPECT_EQ(panes->exportFolderOptions(), (QStringList{"Bus 1", "bus 2", "Bus 10"}));
+
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums", .colorArgb = 0xff123456},
+                               ExportCategory{.id = "b", .categoryName = "Bass", .colorArgb = 0xff654321}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
+  QQuickItem* swatch = find(item("exportRow:Drums"), "colorSwatch");
+  ASSERT_NE(swatch, nullptr);
+  EXPECT_EQ(static_cast<quint32>(swatch->property("argb").toDouble()), 0xff123456u);
+  click(swatch);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("swatchNone"); }, kPaneWait));
+  QQuickItem* none = item("swatchNone");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, none->mapToScene(QPointF(5, 5)).toPoint());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return store().exportCategories()[0].colorArgb != 0xff123456u; }, kPaneWait));
+  // The rows are drawn anew from the store: the cell shows what was stored.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
+  QQuickItem* redrawn = find(item("exportRow:Drums"), "colorSwatch");
+  ASSERT_NE(redrawn, nullptr);
+  EXPECT_EQ(store().exportCategories()[0].colorArgb, static_cast<quint32>(redrawn->property("argb").toDouble()));
+  EXPECT_EQ(store().exportCategories()[1].colorArgb, 0xff654321u);
+}
+
+TEST_F(SettingsPanesViewTest, StripSilenceValuesAreClampedAndCopiedWithoutTheSwitches) {
+  openWindow();
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(3);
+  defaults.categories[0].stripSilence = true;
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("stripSettingsButton"); }, kPaneWait));
+
+  const struct {
+    const char* field;
+    double typed;
+    const char* shownKey;
+    int shownValue;
+  } cases[] = {{"threshold", -100, "threshold", -90}, {"threshold", -5, "threshold", -20},
+               {"minimumMs", 250, "minimumMs", 250}, {"startPadMs", 5000, "startPadMs", 4000},
+               {"endPadMs", -10, "endPadMs", 0}};
+  for (const auto& c : cases) {
+    panes->setStripParam(0, c.field, c.typed);
+    EXPECT_EQ(panes->stripParams(0).value(c.shownKey).toInt(), c.shownValue) << c.field << " " << c.typed;
+  }
+  EXPECT_DOUBLE_EQ(store().importDefaults().categories[0].stripParams.minDurationSeconds, 0.25);
+
+  EXPECT_EQ(SettingsPanesModel::stripApplyLabel(0), QStringLiteral("Apply to All"));
+  panes->applyStripParams(0, {});
+  for (const auto& category : store().importDefaults().categories) {
+    EXPECT_EQ(category.stripParams, store().importDefaults().categories[0].stripParams);
+  }
+  EXPECT_FALSE(store().importDefaults().categories[1].stripSilence) << "the switches are not touched";
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+TEST_F(SettingsPanesViewTest, AWordClaimedHereLeavesTheCategoryThatHeldIt) {
+  openWindow();
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(2);
+  defaults.categories[0].name = "Drums";
+  defaults.categories[0].instruments = {InstrumentType{"kick", "Kick", false}};
+  defaults.categories[1].name = "Percussion";
+  defaults.categories[1].instruments = {};
+  store().setImportDefaults(defaults);
+
+  EXPECT_TRUE(panes->claimedWords(0, "KICK").size() == 1);
+  EXPECT_TRUE(panes->claimedWords(0, "kicks").isEmpty());
+  bool offered = false;
+  for (const QVariant& family : panes->libraryFamilies(1, "kick")) {
+    for (const QVariant& word : family.toMap().value("words").toList()) {
+      if (word.toMap().value("word") == QStringLiteral("kick")) {
+        offered = true;
+        EXPECT_EQ(word.toMap().value("owner").toString(), QStringLiteral("Drums"));
+      }
+    }
+  }
+  EXPECT_TRUE(offered);
+  panes->claimLibraryWord(1, "kick");
+  EXPECT_EQ(panes->claimedCount(0), 0);
+  EXPECT_EQ(panes->claimedCount(1), 1);
+  panes->claimOwnWord(1, "   ");
+  EXPECT_EQ(panes->claimedCount(1), 1) << "a blank word claims nothing";
+  panes->claimOwnWord(1, " Shaker Loop ");
+  EXPECT_EQ(panes->claimedWords(1, "").last().toMap().value("name").toString(), QStringLiteral("Shaker Loop"));
+  panes->stopClaiming(1, "kick");
+  EXPECT_EQ(panes->claimedCount(1), 1);
+}
+
+}  // namespace
+}  // namespace orvin2
+
+#include <fstream>
+
+#include "Orvin2PanelUI/CoreServices/Presets/ImportPresetCodec.h"
+#include "Orvin2PanelUI/Screens/Settings/PresetBarModel.h"
+#include "tests/Support/TemporaryFolder.h"
+
+namespace orvin2 {
+namespace {
+
+// Preset files name the Track Presets folder searched in the track-preset mode. The folder is
+// listed off the window's thread (a change shows nothing found until the listing comes back), so a
+// file naming "/" leaves the window answering: its folder is kept, named on the button and warned
+// about, and the listing stops at its limit.
+TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesTheWindowAnswering) {
+  testsupport::TemporaryFolder folder("settings-root-presets");
+  std::filesystem::create_directories(folder.path() / "Mine");
+  std::ofstream(folder.path() / "Mine" / "Vox Chain.ptxp") << "preset";
+  const auto writePreset = [&](const std::string& presetFolder) {
+    ImportDefaults preset = store().importDefaults();
+    preset.mode = ImportMode::trackPreset;
+    preset.trackPresetsFolderPath = presetFolder;
+    const platform::Data bytes = ImportPresetCodec::encode(preset, std::nullopt);
+    const std::filesystem::path file = folder.path() / "Root Presets.orvinbus";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return QString::fromStdString(file.string());
+  };
+  openWindow();
+  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
+  ASSERT_NE(panes, nullptr);
+
+  model->presetBar().importFromFile(writePreset((folder.path() / "Mine").string()));
+  EXPECT_FALSE(model->presetBar().messageIsFailure()) << model->presetBar().message().toStdString();
+  EXPECT_TRUE(panes->presetsFoundNote().isEmpty()) << "the listing comes back later, not inside the change";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panes->presetsFoundNote() == QStringLiteral("1 Track Preset found."); },
+                              kPaneWait));
+  EXPECT_TRUE(shown("trackPresetsSection"));
+
+  model->presetBar().importFromFile(writePreset("/"));
+  EXPECT_FALSE(model->presetBar().messageIsFailure()) << model->presetBar().message().toStdString();
+  EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::optional<std::string>("/"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return text("presetFolderButton") == QStringLiteral("/"); }, kPaneWait))
+      << text("presetFolderButton").toStdString();
+  EXPECT_TRUE(shown("recallWarning"));
+  model->selectSection("general");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kPaneWait));
+  model->selectSection("imports");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("presetsFoundNote") || shown("noPresetsWarning"); }, kPaneWait));
+  EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::optional<std::string>("/")) << "nothing was lost";
+}
+
+}  // namespace
+}  // namespace orvin2

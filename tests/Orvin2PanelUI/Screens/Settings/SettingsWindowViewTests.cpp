@@ -1,0 +1,548 @@
+// The settings window's real view (SettingsView.qml, its preset bar and light panes) in an offscreen
+// window over the real window model, store and preset library, with the settings held in memory:
+// the sidebar, Escape's question about the active preset, the restore of every setting, and preset
+// files out and back in.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
+#include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
+#include "Orvin2PanelUI/Screens/Settings/EmbeddedFormModel.h"
+#include "Orvin2PanelUI/Screens/Settings/PresetBarModel.h"
+#include "Orvin2PanelUI/Screens/Settings/PreviewOutputChoices.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsStoreObject.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsWindowModel.h"
+#include "Orvin2PanelUI/Screens/Settings/ShortcutsPaneModel.h"
+#include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
+#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
+#include "Platform/AudioOutput/NullAudioDeviceRegistry.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Support/TemporaryFolder.h"
+#include "tests/Support/QuickItems.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+constexpr int kWait = 5000;
+
+// Settings in memory; a restore removes what the real one removes (the stored active preset too).
+class MemorySettings final : public SettingsManaging {
+ public:
+  explicit MemorySettings(platform::Defaults& suite) : suite_(suite) {}
+  ExportData defaultExportData() const override { return {}; }
+  void setDefaultExportData(const ExportData&) override {}
+  ImportDefaults importDefaults() const override { return importDefaults_; }
+  void setImportDefaults(const ImportDefaults& value) override {
+    importDefaults_ = value;
+    ++writes;
+  }
+  std::vector<ExportCategory> exportCategories() const override { return exportCategories_; }
+  void setExportCategories(const std::vector<ExportCategory>& value) override {
+    exportCategories_ = value;
+    ++writes;
+  }
+  ExportCategorySourceMode exportCategorySourceMode() const override { return mode_; }
+  void setExportCategorySourceMode(ExportCategorySourceMode mode) override {
+    mode_ = mode;
+    ++writes;
+  }
+  void restoreDefaults() override {
+    importDefaults_ = ImportDefaults{};
+    exportCategories_.clear();
+    mode_ = ExportCategorySourceMode::routing;
+    suite_.remove(PanelPresetLibrary::kActiveNameKey);
+  }
+  bool consumeShippedFavoritesRestore() override { return false; }
+
+  ImportDefaults importDefaults_;
+  std::vector<ExportCategory> exportCategories_;
+  ExportCategorySourceMode mode_ = ExportCategorySourceMode::routing;
+  int writes = 0;
+
+ private:
+  platform::Defaults& suite_;
+};
+
+class SettingsWindowViewTest : public testing::Test {
+ protected:
+  SettingsWindowViewTest() {
+    SettingsWindowModel::Dependencies dependencies{
+        .settings = settings,
+        .suite = suite,
+        .clock = clock,
+        .factoryDefaults = [] { return ImportDefaults{}; },
+        .manualAddress = "https://docs.example.com/manual",
+        .bugReportFormAddress = "not a web address",
+        .featureRequestFormAddress = "",
+        .onDone = [this] { ++closed; },
+        .openInBrowser = [this](const QString& address) { opened << address; },
+    };
+    model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
+    // A template loader that only holds its question and counts its answers.
+    model->registerPaneService({.name = "templateLoader",
+                                .builtFor = {SettingsSection::imports, SettingsSection::exportSection},
+                                .make = [this] {
+                                  QQmlComponent fake(&engine);
+                                  fake.setData("import QtQml\nQtObject { property var categoryDecision: null; "
+                                               "property int applied: 0; property int kept: 0\n"
+                                               "function applyGeneratedCategories() { if (categoryDecision) { applied++; categoryDecision = null } }\n"
+                                               "function keepCurrentCategories() { if (categoryDecision) { kept++; categoryDecision = null } } }",
+                                               QUrl());
+                                  return std::unique_ptr<QObject>(fake.create());
+                                }});
+    model->registerPaneService({.name = "outputDevices",
+                                .builtFor = {SettingsSection::visualizer},
+                                .make = [this] { return std::make_unique<PreviewOutputChoices>(devices); }});
+    model->setTemplateReader([this](const std::string& path) { templatesRead.push_back(path); }, {});
+    model->open();
+
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nSettingsView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    EXPECT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("settingsWindow", QVariant::fromValue<QObject*>(model.get()));
+    window.resize(880, 620);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(880, 620));
+    window.show();
+    window.requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
+  QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
+  QObject* dialog(const char* name) const { return view->findChild<QObject*>(name); }
+  bool presented(const char* name) const { return dialog(name)->property("isPresented").toBool(); }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
+  void renameFirstCategory(const std::string& name) {
+    ImportDefaults next = model->store().store().importDefaults();
+    next.categories.front().name = name;
+    model->store().store().setImportDefaults(next);
+  }
+  PresetBarModel& bar() { return model->presetBar(); }
+
+  testsupport::TemporaryFolder folder;
+  std::shared_ptr<platform::NullAudioDeviceRegistry> devices = std::make_shared<platform::NullAudioDeviceRegistry>();
+  platform::Defaults suite{"orvin2.settings-window-test"};
+  platform::VirtualClock clock;
+  MemorySettings settings{suite};
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<SettingsWindowModel> model;
+  std::unique_ptr<QQuickItem> view;
+  int closed = 0;
+  std::vector<std::string> templatesRead;
+  QStringList opened;
+};
+
+TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWithTheirPanes) {
+  const QStringList expected{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General",
+                             "Account", "Onboarding", "Manual", "Report a bug", "Request a feature"};
+  QStringList titles;
+  for (const QVariant& row : model->sidebarRows()) titles << row.toMap().value("title").toString();
+  EXPECT_EQ(titles, expected);
+  EXPECT_EQ(model->section(), "imports");
+  EXPECT_TRUE(item("presetBar")->isVisible());
+
+  click(item("sidebarRow_general"));
+  EXPECT_EQ(item("settingsHeading")->property("text").toString(), "General");
+  EXPECT_FALSE(item("presetBar")->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kWait));
+  click(item("sidebarRow_export"));
+  EXPECT_TRUE(item("presetBar")->isVisible());
+  EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
+}
+
+TEST_F(SettingsWindowViewTest, APickedTemplateIsReadOnlyOnceConfirmedAndTheCategoryQuestionIsAnsweredOnce) {
+  model->requestTemplateRead("");
+  EXPECT_FALSE(presented("templateReadDialog")) << "an empty pick asks nothing";
+  model->requestTemplateRead("/sessions/Mix Template.ptxt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("templateReadDialog"); }, kWait));
+  EXPECT_TRUE(templatesRead.empty());
+  EXPECT_EQ(closed, 0) << "Escape in the dialog is the dialog's";
+
+  model->requestTemplateRead("/sessions/Mix Template.ptxt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(templatesRead, std::vector<std::string>{"/sessions/Mix Template.ptxt"});
+
+  QObject* loader = model->paneService("templateLoader");
+  ASSERT_NE(loader, nullptr);
+  loader->setProperty("categoryDecision", QVariantMap{{"templateName", "T"}, {"categoryCount", 5}, {"replacedCount", 12}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateDecisionDialog"); }, kWait));
+  EXPECT_EQ(dialog("templateDecisionDialog")->property("title").toString(), "Generate categories from “T”?");
+  const QVariantList buttons = dialog("templateDecisionDialog")->property("buttons").toList();
+  EXPECT_EQ(buttons[0].toMap().value("label").toString(), "Generate 5 Categories");
+  EXPECT_EQ(buttons[1].toMap().value("label").toString(), "Keep My 12 Categories");
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("templateDecisionDialog"); }, kWait));
+  EXPECT_EQ(loader->property("kept").toInt(), 1);
+  EXPECT_EQ(loader->property("applied").toInt(), 0);
+}
+
+TEST_F(SettingsWindowViewTest, EscapeAsksToUpdateTheChangedActivePresetAndSaveClosesWithAFlush) {
+  EXPECT_TRUE(bar().saveNamed("Mix Stems"));
+  EXPECT_EQ(bar().label(), "Mix Stems");
+  renameFirstCategory("Edited");
+  EXPECT_EQ(bar().label(), "Mix Stems *");
+
+  escape();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("savePresetDialog"); }, kWait));
+  EXPECT_EQ(model->savePresetTitle(), "Save changes to the preset “Mix Stems”?");
+  QTest::keyClick(&window, Qt::Key_Return);  // the default button: Save
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, kWait));
+  EXPECT_EQ(settings.importDefaults_.categories.front().name, "Edited") << "flushed as the window closed";
+  EXPECT_FALSE(model->presets().hasUnsavedChanges(model->store().store())) << "the preset took the edit";
+}
+
+// The restore removes the stored active name; the library must forget it too, or Escape would offer
+// to overwrite the preset with the factory settings.
+TEST_F(SettingsWindowViewTest, AfterARestoreEscapeClosesWithoutAskingAndThePresetIsKept) {
+  EXPECT_TRUE(bar().saveNamed("Mix Stems"));
+  renameFirstCategory("Edited");
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  const auto savedBytes = model->presets().presets().front().data;
+
+  model->restoreAllSettings();
+  EXPECT_EQ(bar().label(), "Presets");
+  escape();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, kWait));
+  EXPECT_FALSE(presented("savePresetDialog"));
+  EXPECT_EQ(model->presets().presets().front().data, savedBytes);
+}
+
+TEST_F(SettingsWindowViewTest, AFailedSaveOnEscapeSaysWhyAndKeepsTheWindowOpen) {
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  ImportDefaults unwritable = model->store().store().importDefaults();
+  unwritable.categories.front().stripParams.thresholdDBFS = std::numeric_limits<float>::quiet_NaN();
+  model->store().store().setImportDefaults(unwritable);
+  model->escapePressed();
+  ASSERT_TRUE(model->isAskingToSavePreset());
+  model->saveAskedPreset();
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(bar().messageIsFailure());
+  EXPECT_TRUE(bar().message().startsWith("Couldn’t save the preset: ")) << bar().message().toStdString();
+}
+
+TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused) {
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  const QString file = QString::fromStdString((folder.path() / "Orvin Preset.orvinbus").string());
+  bar().exportToFile(file);
+  EXPECT_TRUE(bar().message().isEmpty());
+  renameFirstCategory("Changed since");
+
+  bar().importFromFile(file);
+  const int count = static_cast<int>(model->store().store().importDefaults().categories.size());
+  EXPECT_EQ(bar().message(), QStringLiteral("Loaded “Orvin Preset” — %1 import, 0 export categories.").arg(count));
+  EXPECT_FALSE(bar().messageIsFailure());
+  EXPECT_EQ(bar().label(), "Presets") << "a file's settings belong to no named preset";
+  EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("presetMessageText") && item("presetMessageText")->isVisible(); }, kWait));
+
+  const ImportDefaults before = model->store().store().importDefaults();
+  for (const char* name : {"Session.PTXT", "not-a-preset.json"}) {
+    const QString path = QString::fromStdString((folder.path() / name).string());
+    QFile junk(path);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("{\"nothing\": true}");
+    junk.close();
+    bar().importFromFile(path);
+    EXPECT_TRUE(bar().messageIsFailure());
+    EXPECT_EQ(model->store().store().importDefaults(), before);
+  }
+  EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: "));
+  bar().importFromFile(QString::fromStdString((folder.path() / "Session.PTXT").string()));
+  EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
+}
+
+// Preset files that cannot be read, a file that cannot be read at all and a named preset whose
+// stored bytes are damaged each say why in the bar and change nothing: not the settings, not the
+// active preset, not the named presets.
+TEST_F(SettingsWindowViewTest, UnreadablePresetsSayWhyAndChangeNothing) {
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  const QString exported = QString::fromStdString((folder.path() / "Whole.orvinbus").string());
+  bar().exportToFile(exported);
+  QFile whole(exported);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  ASSERT_GT(bytes.size(), 20);
+  const ImportDefaults before = model->store().store().importDefaults();
+  const std::size_t exportCount = model->store().store().exportCategories().size();
+
+  const struct {
+    const char* name;
+    QByteArray contents;
+  } files[] = {{"Truncated.orvinbus", bytes.left(bytes.size() / 2)},
+               {"Binary.orvinbus", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
+               {"Empty.orvinbus", QByteArray()}};
+  const auto expectNothingChanged = [&](const std::string& what) {
+    EXPECT_TRUE(bar().messageIsFailure()) << what;
+    EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: ")) << what << ": " << bar().message().toStdString();
+    EXPECT_EQ(model->store().store().importDefaults(), before) << what;
+    EXPECT_EQ(model->store().store().exportCategories().size(), exportCount) << what;
+    EXPECT_EQ(bar().label(), "Mix Stems") << what;
+  };
+  for (const auto& file : files) {
+    const QString path = QString::fromStdString((folder.path() / file.name).string());
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.contents);
+    out.close();
+    bar().importFromFile(path);
+    expectNothingChanged(file.name);
+  }
+  // A read that fails: no such file, and a folder.
+  bar().importFromFile(QString::fromStdString((folder.path() / "Gone.orvinbus").string()));
+  expectNothingChanged("a missing file");
+  bar().importFromFile(QString::fromStdString(folder.path().string()));
+  expectNothingChanged("a folder");
+
+  // A named preset whose bytes are damaged, as the next window reads the library.
+  const std::optional<platform::Data> stored = suite.data(PanelPresetLibrary::kLibraryKey);
+  ASSERT_TRUE(stored);
+  nlohmann::json library = nlohmann::json::parse(stored->begin(), stored->end());
+  library.push_back({{"name", "Broken"}, {"data", "bm90IGEgcHJlc2V0"}});  // "not a preset"
+  const std::string text = library.dump();
+  suite.set(PanelPresetLibrary::kLibraryKey, platform::Value(platform::Data(text.begin(), text.end())));
+  SettingsWindowModel next({.settings = settings, .suite = suite, .clock = clock,
+                            .factoryDefaults = [] { return ImportDefaults{}; }, .onDone = [] {}});
+  next.open();
+  EXPECT_EQ(next.presetBar().presetNames(), (QStringList{"Mix Stems", "Broken"}));
+  next.presetBar().loadNamed("Broken");
+  EXPECT_TRUE(next.presetBar().messageIsFailure());
+  EXPECT_TRUE(next.presetBar().message().startsWith("Couldn’t load the preset: ")) << next.presetBar().message().toStdString();
+  EXPECT_EQ(next.store().store().importDefaults(), before);
+  EXPECT_EQ(next.presetBar().activeName(), "Mix Stems");
+  EXPECT_EQ(next.presetBar().presetNames(), (QStringList{"Mix Stems", "Broken"})) << "the damaged preset is kept";
+}
+
+// An address that is no web address keeps its card through "Try again"; the feature-request form
+// names itself when it fails; new windows reach the browser only as https addresses.
+TEST_F(SettingsWindowViewTest, HostedFormsShowTheirCardAndOpenOnlyHttpsWindows) {
+  click(item("sidebarRow_reportBug"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("formFailureCard") && item("formFailureCard")->isVisible(); }, kWait));
+  EXPECT_EQ(item("formFailureText")->property("text").toString(), EmbeddedFormModel::kInvalidAddress);
+  EXPECT_EQ(item("formFailureHeadline")->property("text").toString(), "Couldn't load the bug report form.");
+  click(item("formActionButton"));
+  EXPECT_TRUE(item("formFailureCard")->isVisible()) << "Try again cannot load an invalid address";
+
+  click(item("sidebarRow_requestFeature"));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return item("formFailureHeadline") && item("formFailureHeadline")->property("text") == "Couldn't load the feature request form.";
+  }, kWait));
+
+  // A form that loads (its web view's reports played by hand).
+  auto form = std::make_unique<EmbeddedFormModel>(EmbeddedFormModel::Form::featureRequest,
+                                                  "https://forms.example.com/embed/feature?alignLeft=1",
+                                                  [this](const QString& address) { opened << address; });
+  EXPECT_TRUE(form->failure().isEmpty());
+  form->navigationStarted();
+  form->navigationFailed("cancelled by a newer load", true);
+  EXPECT_TRUE(form->failure().isEmpty());
+  form->navigationFailed("Host not found", false);
+  EXPECT_EQ(form->failure(), "Host not found");
+  EXPECT_FALSE(form->isLoading());
+  form->retry();
+  EXPECT_TRUE(form->failure().isEmpty());
+  EXPECT_EQ(form->reloadToken(), 1);
+
+  for (const char* link : {"https://forms.example.com/next", "http://forms.example.com/plain", "file:///etc/passwd"}) {
+    form->newWindowRequested(QUrl(link));
+  }
+  EXPECT_EQ(opened, QStringList{"https://forms.example.com/next"});
+}
+
+// The preview output follows the devices as they come and go; a stored device that is gone keeps
+// its stored uid and shows as unavailable until it returns.
+// A pane service the views asked for stays the window's: the script engine's collection, which
+// takes what a call hands it without an owner, leaves it alone, and the window deletes it once.
+TEST_F(SettingsWindowViewTest, APaneServiceHandedToTheViewsOutlivesTheEnginesCollection) {
+  click(item("sidebarRow_visualizer"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
+  const QPointer<QObject> service = model->paneService("outputDevices");
+  ASSERT_NE(service, nullptr);
+  QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+  engine.globalObject().setProperty("window", engine.newQObject(model.get()));
+  for (int call = 0; call < 3; ++call) engine.evaluate("window.paneService('outputDevices'); null");
+  view.reset();
+  engine.collectGarbage();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(service, nullptr);
+}
+
+TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnpluggedChoice) {
+  click(item("sidebarRow_visualizer"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
+  QQuickItem* output = item("previewOutput");
+  const auto entries = [&] { return output->property("labels").toStringList(); };
+  const auto shown = [&] { return output->property("shownText").toString(); };
+  // Opens the pop-up's menu and triggers the entry, as a click on it does, then closes the menu.
+  const auto pick = [&](const QString& entry) {
+    click(output);
+    QObject* menu = output->findChild<QObject*>("popUpMenu");
+    ASSERT_NE(menu, nullptr);
+    const QString name = "popUpItem:" + entry;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool() && item(name) != nullptr; }, kWait))
+        << name.toStdString();
+    QMetaObject::invokeMethod(item(name), "triggered");
+    QMetaObject::invokeMethod(menu, "close");
+  };
+  // With nothing stored the pane's pop-ups read their defaults.
+  for (const auto& [name, label] : {std::pair{"timelineDetail", "Detailed"}, {"gridMode", "BPM"}, {"gridSpacing", "0.25 s"}}) {
+    EXPECT_EQ(item(name)->property("shownText").toString(), label) << name;
+  }
+  EXPECT_EQ(entries(), (QStringList{"System Default", "No Output"}));
+  EXPECT_EQ(shown(), "System Default");
+
+  const platform::AudioOutputDevice interface{.id = 40, .uid = "alsa:usb-interface", .name = "USB Interface",
+                                              .transport = platform::AudioDeviceTransport::usb};
+  devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice(), interface}, .systemDefaultUid = "null"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries().size() == 3; }, kWait));
+  pick("USB Interface");
+  EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "alsa:usb-interface");
+  EXPECT_EQ(shown(), "USB Interface");
+
+  // Unplugged: the stored uid stays and the pop-up says so; plugged in again (a new server id).
+  devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice()}, .systemDefaultUid = "null"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == "Unavailable device"; }, kWait)) << shown().toStdString();
+  EXPECT_EQ(entries(), (QStringList{"System Default", "No Output", "Unavailable device"}));
+  EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "alsa:usb-interface");
+  devices->publish({.devices = {platform::NullAudioDeviceRegistry::nullDevice(),
+                                {.id = 77, .uid = "alsa:usb-interface", .name = "USB Interface"}},
+                    .systemDefaultUid = "null"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == "USB Interface"; }, kWait)) << shown().toStdString();
+
+  pick("System Default");
+  EXPECT_EQ(suite.string("Orvin2.settings.previewOutputDeviceUID"), "");
+  EXPECT_EQ(entries().size(), 3);
+}
+
+class ShortcutsPaneViewTest : public SettingsWindowViewTest {
+ protected:
+  ShortcutsPaneViewTest() {
+    click(item("sidebarRow_shortcuts"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("editorCap_zoomIn") != nullptr; }, kWait));
+  }
+  QString cap(const QString& name) { return item(name)->property("label").toString(); }
+  // Scrolls the pane so that the key cap is in view, then clicks it.
+  void clickCap(const QString& name) {
+    QQuickItem* pane = item("ShortcutsSettingsPane");
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr);
+    auto* content = pane->property("contentItem").value<QQuickItem*>();
+    const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+    pane->setProperty("contentY", std::max<qreal>(0, y - 40));
+    QTest::qWait(20);
+    click(target);
+  }
+  ShortcutsPaneModel& shortcuts() { return *model->shortcuts(); }
+};
+
+TEST_F(ShortcutsPaneViewTest, AnEditorRowRecordsTheNextChordAndEscapeOnlyEndsTheRecording) {
+  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+  clickCap("editorCap_zoomIn");
+  EXPECT_EQ(cap("editorCap_zoomIn"), "Press keys…");
+  escape();
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_EQ(closed, 0) << "a recording takes Escape before the window";
+  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+
+  // Ctrl plays Command, Alt Option.
+  clickCap("editorCap_zoomIn");
+  QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌥⇧⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  const auto overrides = EditorKeyBindingsSetting(suite).overrides();
+  ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌥⇧⌘K");
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).character(), "k") << "stored unshifted";
+  EXPECT_TRUE(item("resetAllEditorShortcuts")->isVisible());
+}
+
+TEST_F(ShortcutsPaneViewTest, APrintRowRefusesAChordWithoutCommandOptionOrControlAndKeepsRecording) {
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_F, Qt::ShiftModifier);
+  EXPECT_TRUE(shortcuts().isRecording());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("globalMessage_fullMix") && item("globalMessage_fullMix")->isVisible(); }, kWait));
+  EXPECT_EQ(item("globalMessage_fullMix")->property("text").toString().toStdString(),
+            std::string(PrintShortcutBindings::kNeedsCommandOptionOrControl));
+  EXPECT_TRUE(suite.string(PrintShortcutBindings::kDefaultsKey).value_or("").empty()) << "nothing stored";
+
+  // Meta plays Control: Control + Option + G.
+  QTest::keyClick(&window, Qt::Key_G, Qt::MetaModifier | Qt::AltModifier);
+  EXPECT_FALSE(shortcuts().isRecording());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌃⌥G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_FALSE(item("globalMessage_fullMix")->isVisible());
+
+  clickCap("globalCap_muteSelection");
+  QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier | Qt::ControlModifier);
+  EXPECT_EQ(shortcuts().globalRows()[1].toMap().value("message").toString(), "⌥⌘C is already used by “Print selection (solo)”.");
+  QTest::keyClick(&window, Qt::Key_Delete);
+  EXPECT_EQ(cap("globalCap_muteSelection"), "None");
+}
+
+// Stored shortcuts that cannot be read show the defaults; the first change keeps the stored text
+// aside, as it was, so a damaged or hand-edited text is never lost to it.
+TEST_F(ShortcutsPaneViewTest, UnreadableStoredShortcutsShowTheDefaultsAndTheFirstChangeKeepsThemAside) {
+  const std::string global = R"({"soloSelection":{"keyCode":8,"normalizedModifiers":2304},"fullMix":{"keyCode":"F"}})";
+  const std::string editor = R"({"zoomIn": {"character": )";
+  suite.set(PrintShortcutBindings::kDefaultsKey, platform::Value(global));
+  suite.set(EditorKeyBindingsSetting::kDefaultsKey, platform::Value(editor));
+  EXPECT_EQ(shortcuts().globalRows()[3].toMap().value("cap").toString(), "⌃⌥F") << "the malformed member's default";
+  EXPECT_FALSE(shortcuts().hasEditorOverrides());
+
+  const auto keptAside = [&](std::string_view key) {
+    std::vector<std::string> texts;
+    for (const platform::Value& value : suite.array(key).value_or(platform::Array{})) {
+      texts.push_back(value.stringIf() ? *value.stringIf() : "(not text)");
+    }
+    return texts;
+  };
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_EQ(cap("globalCap_soloSelection"), "⌥⌘C");
+  EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey), std::vector<std::string>{global});
+
+  clickCap("editorCap_zoomIn");
+  QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  EXPECT_EQ(keptAside(EditorKeyBindingsSetting::kUnreadableKey), std::vector<std::string>{editor});
+
+  // What is stored now reads whole: a further change keeps nothing more aside.
+  clickCap("globalCap_fullMix");
+  QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘H"; }, kWait));
+  EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey).size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvin2

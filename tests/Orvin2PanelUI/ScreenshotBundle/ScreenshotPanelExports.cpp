@@ -1,0 +1,56 @@
+// The panel library of the screenshot bundle: the product's panel (its identity, helper, views and
+// graph) with the states its screenshots need set up on each new graph from outside the product,
+// before the views read it. Three settings of the harness, read here only:
+//   ScreenshotQueueJobs::kVariable         the queue holds a job in every state and the panel starts on
+//                                          the processing screen;
+//   ScreenshotQueueJobs::kWaitingVariable  that many export jobs wait in the queue;
+//   kWorkspaceWidthVariable                the workspace window is narrowed to that width (600 to
+//                                          1280), so that its stacked layouts show.
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/PanelShell/AppContainer.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelWorkflowSheet.h"
+#include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
+#include "VardaAAXPanelKit/Shim/AAXPanelExport.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotQueueJobs.h"
+
+namespace orvin2 {
+namespace {
+
+constexpr const char* kWorkspaceWidthVariable = "ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH";
+
+// Sets up what the shot asks for on a graph the views have not read yet.
+void prepareForTheShot(AppContainer& container) {
+  ScreenshotQueueJobs::queueWaiting(container.queue());
+  if (ScreenshotQueueJobs::hold(container.queue())) {
+    QTimer::singleShot(0, &container.navigation(), [navigator = &container.navigator()] {
+      navigator->chooseFromWorkflow(AppState::processing);
+    });
+  }
+  if (const char* width = std::getenv(kWorkspaceWidthVariable)) {
+    container.workflowSheet().setWidth(std::atoi(width));
+  }
+}
+
+struct ScreenshotPanel : Orvin2Panel {
+  static std::shared_ptr<Orvin2PanelGraph> makeGraph() {
+    std::shared_ptr<Orvin2PanelGraph> graph = Orvin2Panel::makeGraph();
+    // A shot opens one panel in a fresh process: its graph is new, never an adopted one.
+    if (graph) prepareForTheShot(graph->container());
+    return graph;
+  }
+};
+
+}  // namespace
+}  // namespace orvin2
+
+AAXPANEL_DEFINE_ENTRY_POINTS(orvin2::ScreenshotPanel)

@@ -1,0 +1,81 @@
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotQueueJobs.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+
+namespace orvin2 {
+
+namespace {
+
+QueueJobKind importKind(bool organize, const std::vector<std::string>& tracks) {
+  ImportJobPayload payload;
+  payload.data.name = organize ? "Band Demo" : "Drum Stems";
+  payload.isOrganize = organize;
+  for (const std::string& name : tracks) {
+    Instrument instrument;
+    instrument.oldName = name;
+    instrument.name = name;
+    payload.data.tracks.push_back(std::move(instrument));
+  }
+  return QueueJobKind{std::move(payload)};
+}
+
+QueueJobKind exportKind(const std::string& session, const std::vector<std::string>& prints) {
+  ExportJobPayload payload;
+  payload.sessionName = session;
+  for (const std::string& name : prints) {
+    Print print;
+    print.name = name;
+    payload.exportData.prints.push_back(std::move(print));
+  }
+  return QueueJobKind{std::move(payload)};
+}
+
+}  // namespace
+
+void ScreenshotQueueJobs::queueWaiting(PanelQueue& queue) {
+  const char* text = std::getenv(kWaitingVariable);
+  if (text == nullptr) return;
+  const int count = std::atoi(text);
+  for (int i = 1; i <= count && i <= 9; ++i) {
+    const std::string title = "Waiting " + std::to_string(i);
+    const std::string printName = "Mix " + std::to_string(i);
+    queue.enqueue(exportKind(title, {printName}), title, printName);
+  }
+}
+
+bool ScreenshotQueueJobs::hold(PanelQueue& queue) {
+  if (std::getenv(kVariable) == nullptr) return false;
+  using Item = QueueJobItem;
+  // In the order a run leaves them: the jobs it has finished, the one it runs, the one still waiting.
+  const QueueJob done = queue.enqueue(exportKind("Film Cue", {"Full Mix"}), "Film Cue", "1 print");
+  ExportOutcome printed;
+  printed.requestedBounces = 1;
+  printed.results.push_back({platform::Uuid::random(), "Full Mix", "WAV 48k", "Full Mix.wav", std::nullopt});
+  queue.holdStatus(done.id, QueueJobStatus::completed(QueueJobOutcome{printed}));
+
+  const QueueJob issues = queue.enqueue(importKind(true, {"Gtr", "Bass", "Vox", "Keys"}), "Band Demo", "4 tracks");
+  AutomationOutcome organized;
+  organized.requested = 4;
+  organized.applied = 3;
+  organized.skipped = {"Keys — no clips"};
+  queue.holdStatus(issues.id, QueueJobStatus::completed(QueueJobOutcome{organized}));
+
+  const QueueJob failed = queue.enqueue(exportKind("Podcast Ep. 12", {"Stems"}), "Podcast Ep. 12", "1 print");
+  queue.holdStatus(failed.id, QueueJobStatus::failed("Pro Tools closed the session before the bounce."));
+
+  const QueueJob running = queue.enqueue(importKind(false, {"Kick", "Snare", "Overheads"}), "Drum Stems", "3 tracks");
+  queue.holdStatus(running.id, QueueJobStatus::running(JobProgress{
+                                   0.42, "Importing tracks",
+                                   {Item::make("Kick", Item::State::done), Item::make("Snare", Item::State::running),
+                                    Item::make("Overheads", Item::State::pending)}}));
+
+  queue.enqueue(importKind(false, {"Room L", "Room R"}), "Room Mics", "2 tracks");
+  return true;
+}
+
+}  // namespace orvin2
