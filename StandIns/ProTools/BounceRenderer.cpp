@@ -55,18 +55,29 @@ float effectGain(const StandInTrack& track, bool bypassEffects) {
   return bypassEffects ? 1.0f : static_cast<float>(std::pow(10.0, track.effectGainDb / 20.0));
 }
 
+// Whether signal sent to `name` goes on: not when a bus or output path of that name is inactive in
+// the I/O configuration, as an inactive path carries nothing.
+bool pathCarriesSignal(const SessionDocument& session, const std::string& name) {
+  const auto inactive = [&](const StandInIOPath& path) { return path.name == name && !path.active; };
+  return std::none_of(session.buses.begin(), session.buses.end(), inactive) &&
+         std::none_of(session.outputs.begin(), session.outputs.end(), inactive);
+}
+
 // Adds, for every audible track that feeds `destination` (an output path or a bus), its gain along
 // the way into `gains`, and climbs on through the aux inputs and routing folders it reaches, each
-// of which must itself be audible. `visiting` keeps a routing loop from going round for ever.
-void collectFeeders(const std::vector<const StandInTrack*>& audible, const std::string& destination, float gain,
-                    bool bypassEffects, std::vector<std::string>& visiting, std::map<std::string, float>& gains) {
+// of which must itself be audible and fed through an active path. `visiting` keeps a routing loop
+// from going round for ever.
+void collectFeeders(const SessionDocument& session, const std::vector<const StandInTrack*>& audible,
+                    const std::string& destination, float gain, bool bypassEffects, std::vector<std::string>& visiting,
+                    std::map<std::string, float>& gains) {
   if (destination.empty() || std::find(visiting.begin(), visiting.end(), destination) != visiting.end()) return;
+  if (!pathCarriesSignal(session, destination)) return;
   visiting.push_back(destination);
   for (const StandInTrack* track : audible) {
     if (track->output != destination) continue;
     const float along = gain * effectGain(*track, bypassEffects);
     gains[track->name] += along;
-    if (isRoutingHop(*track)) collectFeeders(audible, track->input, along, bypassEffects, visiting, gains);
+    if (isRoutingHop(*track)) collectFeeders(session, audible, track->input, along, bypassEffects, visiting, gains);
   }
   visiting.pop_back();
 }
@@ -78,7 +89,7 @@ std::map<std::string, float> trackGains(const SessionDocument& session, const Bo
   std::map<std::string, float> gains;
   for (const auto& source : job.sources) {
     std::vector<std::string> visiting;
-    collectFeeders(audible, source.name, 1.0f, job.bypassEffects, visiting, gains);
+    collectFeeders(session, audible, source.name, 1.0f, job.bypassEffects, visiting, gains);
   }
   return gains;
 }
@@ -398,6 +409,8 @@ class BounceRenderer::Impl {
   std::size_t addRecord(const OutputFile& file, bool writing);
   std::size_t recordCount() const;
   void dropRecordsFrom(std::size_t first);
+  // The records of `files` show the frames written so far.
+  void noteWritten(const std::vector<OutputFile>& files);
   void finishRecord(const OutputFile& file, bool complete);
   void closeAll(std::vector<OutputFile>& files, bool complete);
   // Waits while the held switch is set; false when stopped meanwhile.
@@ -485,7 +498,7 @@ std::size_t BounceRenderer::Impl::addRecord(const OutputFile& file, bool writing
                            file.format.type == BounceFileType::mp3 ? 0 : file.format.bitDepth,
                            0,
                            clock_.systemNow(),
-                           true};
+                           !writing};
   records_.push_back(Entry{std::move(record), writing});
   const std::size_t index = records_.size() - 1;
   lock.unlock();
@@ -504,6 +517,11 @@ void BounceRenderer::Impl::dropRecordsFrom(std::size_t first) {
     if (first < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(first), records_.end());
   }
   if (onActivity_) onActivity_();
+}
+
+void BounceRenderer::Impl::noteWritten(const std::vector<OutputFile>& files) {
+  std::lock_guard lock(mutex_);
+  for (const auto& file : files) records_.at(file.record).record.frames = file.frames;
 }
 
 void BounceRenderer::Impl::finishRecord(const OutputFile& file, bool complete) {
@@ -559,6 +577,7 @@ void BounceRenderer::Impl::grow(std::vector<OutputFile> files, std::int64_t dura
         file.writer->write(file.pending.data() + from * channels, static_cast<std::int64_t>(to - from));
         file.frames += static_cast<std::int64_t>(to - from);
       }
+      noteWritten(files);
     }
   } catch (const platform::CancellationError&) {
     complete = false;
@@ -655,6 +674,7 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
         file.pending.insert(file.pending.end(), samples.begin() + static_cast<std::ptrdiff_t>(now * channels),
                             samples.end());
       }
+      noteWritten(files);
       written += frames;
       BounceProgress report{written, total, {}};
       if (!job.offline) {

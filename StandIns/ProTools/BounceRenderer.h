@@ -7,7 +7,8 @@
 //   - the audible tracks: the soloed ones when any is soloed, else all, minus muted and inactive
 //     ones;
 //   - each mix source sums the audible tracks whose output it is, directly or through chains of
-//     buses into aux inputs or routing folders in which every hop is audible;
+//     buses into aux inputs or routing folders in which every hop is audible; an inactive bus or
+//     output path (StandInIOPath::active) carries nothing, as a source or along the way;
 //   - a mono track's first channel panned (left min(1, 1 - p/100), right min(1, 1 + p/100)), a
 //     stereo track's two channels (a mono file on both, one file of a split-stereo pair on its own
 //     side), each track's effect gain unless the job bypasses effects;
@@ -153,7 +154,9 @@ struct BouncedFileRecord {
   std::int32_t bitDepth = 0;  // 0 for MP3
   std::int64_t frames = 0;    // as written so far; the full length once complete
   platform::Clock::WallTime written{};
-  bool complete = true;       // false: stopped before the end
+  // Whether the file is finished whole: false while it is still being written (by its bounce, or
+  // growing after the answer) and for good when its bounce was stopped before the end.
+  bool complete = true;
 };
 
 // What render() made.

@@ -334,9 +334,10 @@ BounceJob MediaTransfer::exportJob(const SessionDocument& session, const Request
 }
 
 void MediaTransfer::exportMix(const SessionDocument& session, const RequestBody& body, BounceRenderer& renderer,
-                              bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering) {
+                              bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering,
+                              std::stop_token stop) {
   const BounceJob job = exportJob(session, body, acceptsMixedTimeTypes);
-  const BounceOutcome outcome = renderer.render(session, job, {}, {}, beforeRendering);
+  const BounceOutcome outcome = renderer.render(session, job, std::move(stop), {}, beforeRendering);
   if (outcome.stopped) refuse("PT_UnknownError", "The bounce was stopped");
 }
 

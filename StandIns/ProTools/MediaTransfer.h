@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,9 +93,11 @@ class MediaTransfer {
   // files, answering once they are written (a real-time bounce takes its time). Each mix source
   // must be an output path ("Output") or a bus ("Bus") the session has, else the request is refused
   // as the workstation refuses it. `beforeRendering` runs once the checks have passed, before the
-  // mix is rendered and written.
+  // mix is rendered and written. A `stop` request ends the bounce between blocks (a held one too),
+  // leaving what was written, and refuses the request.
   static void exportMix(const SessionDocument& session, const RequestBody& body, BounceRenderer& renderer,
-                        bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering = {});
+                        bool acceptsMixedTimeTypes, const std::function<void()>& beforeRendering = {},
+                        std::stop_token stop = {});
 };
 
 }  // namespace standin

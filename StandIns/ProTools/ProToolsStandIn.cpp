@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 
 #include "Platform/Accessibility/EndpointServer.h"
@@ -268,15 +269,15 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
 
   // ---- gRPC
 
-  grpc::ServerUnaryReactor* SendGrpcRequest(grpc::CallbackServerContext* context, const ptsl::Request* request,
+  grpc::ServerUnaryReactor* SendGrpcRequest(grpc::CallbackServerContext*, const ptsl::Request* request,
                                             ptsl::Response* response) override {
-    auto* reactor = context->DefaultReactor();
+    auto* reactor = new UnaryCall();
     record(*request, false);
     const bool started = workers_.spawn([this, reactor, request, response](std::stop_token) {
       {
         // Counted as answered before the caller can have the answer.
         const Answering inProgress(*this, varda::protools::commandForId(request->header().command()));
-        *response = answer(*request);
+        *response = answer(*request, reactor->cancelled());
       }
       reactor->Finish(grpc::Status::OK);
     });
@@ -473,6 +474,19 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     ui::WorkstationUi& ui_;
   };
 
+  // One unary call. A caller that goes away (cancels, or its deadline passes) asks the work it
+  // started to stop: a bounce it asked for stops as the dialog's Escape stops one. The call is
+  // finished all the same, and deletes itself once gRPC is done with it.
+  class UnaryCall final : public grpc::ServerUnaryReactor {
+   public:
+    std::stop_token cancelled() const { return cancelled_.get_token(); }
+    void OnCancel() override { cancelled_.request_stop(); }
+    void OnDone() override { delete this; }
+
+   private:
+    std::stop_source cancelled_;
+  };
+
   class EventStream final : public grpc::ServerWriteReactor<ptsl::Response> {
    public:
     EventStream(Impl& owner, const ptsl::Request& request)
@@ -496,7 +510,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     std::shared_ptr<StreamState> state_;
   };
 
-  ptsl::Response answer(const ptsl::Request& request) {
+  ptsl::Response answer(const ptsl::Request& request, std::stop_token cancelled) {
     const auto command = varda::protools::commandForId(request.header().command());
     std::shared_ptr<CommandGate> gate;
     std::optional<Injection> injection;
@@ -519,7 +533,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
         }
       }
     }
-    if (!injection) return host_.handle(request);
+    if (!injection) return host_.handle(request, std::move(cancelled));
     ptsl::Response response;
     auto* header = response.mutable_header();
     header->set_task_id(request.header().task_id());

@@ -151,7 +151,8 @@ ScriptingHost::Outcome ScriptingHost::subscribe(const std::string& sessionId, co
   return Outcome{ptsl::Failed, "{}", errorList(errors)};
 }
 
-ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std::vector<SessionEvent>& events) {
+ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std::vector<SessionEvent>& events,
+                                              std::stop_token cancelled) {
   const auto& header = request.header();
   const auto command = commandForId(header.command());
   const bool withoutRegistration = command == PTSLCommand::registerConnection || command == PTSLCommand::getPTSLVersion;
@@ -204,7 +205,7 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
       std::lock_guard lock(mutex_);
       return subscribe(header.session_id(), parsed);
     } else if (*command == PTSLCommand::exportMix) {
-      exportMix(body, noSessionText);
+      exportMix(body, noSessionText, std::move(cancelled));
     } else if (*command == PTSLCommand::importAudio && body.has("import_type") &&
                body.token("import_type") == "Audio") {
       importAudio(body, notes, noSessionText);
@@ -303,7 +304,7 @@ void ScriptingHost::importAudio(const RequestBody& body, std::vector<std::string
   ++revision_;
 }
 
-void ScriptingHost::exportMix(const RequestBody& body, const std::string& noSessionText) {
+void ScriptingHost::exportMix(const RequestBody& body, const std::string& noSessionText, std::stop_token cancelled) {
   // One bounce at a time, as the workstation has one bounce engine; it reads the session as it is
   // when its turn comes.
   std::lock_guard rendering(renderMutex_);
@@ -311,7 +312,7 @@ void ScriptingHost::exportMix(const RequestBody& body, const std::string& noSess
   if (!renderer_) refuse("PT_UnknownError", "Bouncing is not available");
   // Start and end times of different types are taken from the hosts that speak the newer vocabulary.
   const bool acceptsMixedTimeTypes = profile().usesModernTokens();
-  MediaTransfer::exportMix(transfer.session, body, *renderer_, acceptsMixedTimeTypes, transfer.hold);
+  MediaTransfer::exportMix(transfer.session, body, *renderer_, acceptsMixedTimeTypes, transfer.hold, std::move(cancelled));
 }
 
 ptsl::Response ScriptingHost::makeResponse(const ptsl::Request& request, const Outcome& outcome) const {
@@ -331,9 +332,9 @@ ptsl::Response ScriptingHost::makeResponse(const ptsl::Request& request, const O
   return response;
 }
 
-ptsl::Response ScriptingHost::handle(const ptsl::Request& request) {
+ptsl::Response ScriptingHost::handle(const ptsl::Request& request, std::stop_token cancelled) {
   std::vector<SessionEvent> events;
-  const Outcome outcome = dispatch(request, events);
+  const Outcome outcome = dispatch(request, events, std::move(cancelled));
   ptsl::Response response;
   {
     std::lock_guard lock(mutex_);

@@ -42,6 +42,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,10 @@ class ScriptingHost final : public ui::SessionStore {
   // arrive. Without one, ExportMix is refused.
   void setRenderer(BounceRenderer* renderer);
 
-  // The reply to one unary request. Never throws: every failure is an error payload.
-  ptsl::Response handle(const ptsl::Request& request);
+  // The reply to one unary request. Never throws: every failure is an error payload. `cancelled`
+  // is the caller's: once it asks, an ExportMix in progress stops (its files left as written) and
+  // answers a failure nobody reads.
+  ptsl::Response handle(const ptsl::Request& request, std::stop_token cancelled = {});
 
   // A refusal for a streamed PollEvents request (bad header, unknown connection, unsupported, no
   // subscription), or nothing when the stream may start.
@@ -176,7 +179,7 @@ class ScriptingHost final : public ui::SessionStore {
     std::function<void()> hold;
   };
 
-  Outcome dispatch(const ptsl::Request& request, std::vector<SessionEvent>& events);
+  Outcome dispatch(const ptsl::Request& request, std::vector<SessionEvent>& events, std::stop_token cancelled);
   // A command on the session model, under the lock from start to end.
   platform::Value runOnSession(PTSLCommand command, const RequestBody& body, std::vector<SessionEvent>& events,
                                std::vector<std::string>& notes, const std::string& noSessionText);
@@ -186,7 +189,7 @@ class ScriptingHost final : public ui::SessionStore {
   // Refuses (CommandRefusal) when no session is open.
   Transfer beginTransfer(const std::string& noSessionText) const;
   void importAudio(const RequestBody& body, std::vector<std::string>& notes, const std::string& noSessionText);
-  void exportMix(const RequestBody& body, const std::string& noSessionText);
+  void exportMix(const RequestBody& body, const std::string& noSessionText, std::stop_token cancelled);
   Outcome subscribe(const std::string& sessionId, const platform::Value& body);
   std::optional<Outcome> admit(const ptsl::Request& request, bool requireRegistration) const;
   ptsl::Response makeResponse(const ptsl::Request& request, const Outcome& outcome) const;
