@@ -3,8 +3,13 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+
+#include "Platform/AudioFile/SampleRateConverter.h"
 
 namespace standin {
 namespace {
@@ -27,6 +32,16 @@ int formatCode(const AudioFileFormat& format) {
 
 // A constant bit rate for the MPEG writer, which takes it as a compression level: at the rates a
 // bounce uses (32 kHz and above) level c gives 320 - c x 288 kbit/s, truncated.
+// The frames of each chunk a conversion reads at a time.
+constexpr sf_count_t kConversionChunkFrames = 1 << 15;
+
+// One channel of `interleaved` frames.
+std::vector<float> channelOf(const std::vector<float>& interleaved, std::size_t channels, std::size_t channel) {
+  std::vector<float> out(interleaved.size() / channels);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = interleaved[i * channels + channel];
+  return out;
+}
+
 void setConstantBitRate(SNDFILE* file, std::int32_t kbps) {
   // The bit-rate mode's answer is not a success flag in every libsndfile version; its error is.
   int mode = SF_BITRATE_MODE_CONSTANT;
@@ -93,6 +108,75 @@ std::vector<float> AudioFileIO::read(const std::filesystem::path& file, std::int
   const sf_count_t got = sf_readf_float(handle.get(), samples.data(), available);
   samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * info.channels));
   return samples;
+}
+
+AudioFileInfo AudioFileIO::convert(const std::filesystem::path& source, const std::filesystem::path& target,
+                                   std::int32_t sampleRate, std::int32_t bitDepth) {
+  SF_INFO info{};
+  SoundFile input(sf_open(source.c_str(), SFM_READ, &info));
+  if (!input || info.channels <= 0 || info.samplerate <= 0) {
+    throw std::runtime_error(std::string("cannot read ") + source.string() + ": " + sf_strerror(input.get()));
+  }
+  const auto channels = static_cast<std::size_t>(info.channels);
+  const std::int64_t total =
+      info.samplerate == sampleRate
+          ? info.frames
+          : std::llround(static_cast<double>(info.frames) * sampleRate / static_cast<double>(info.samplerate));
+  // One converter per channel; none when the rates agree.
+  std::vector<std::optional<platform::SampleRateConverter>> converters(channels);
+  if (info.samplerate != sampleRate) {
+    for (auto& converter : converters) {
+      converter.emplace(info.samplerate, sampleRate, platform::SampleRateConverter::Quality::high);
+    }
+  }
+  try {
+    Writer writer(target, AudioFileFormat{BounceFileType::wav, bitDepth, sampleRate, info.channels});
+    std::int64_t written = 0;
+    // Writes what every channel has ready, interleaved, never beyond the converted length.
+    const auto emit = [&](std::vector<std::vector<float>>& ready) {
+      std::size_t frames = ready.front().size();
+      for (const auto& side : ready) frames = std::min(frames, side.size());
+      frames = std::min<std::size_t>(frames, static_cast<std::size_t>(std::max<std::int64_t>(0, total - written)));
+      std::vector<float> out(frames * channels);
+      for (std::size_t c = 0; c < channels; ++c) {
+        for (std::size_t i = 0; i < frames; ++i) out[i * channels + c] = ready[c][i];
+        ready[c].erase(ready[c].begin(), ready[c].begin() + static_cast<std::ptrdiff_t>(frames));
+      }
+      writer.write(out.data(), static_cast<std::int64_t>(frames));
+      written += static_cast<std::int64_t>(frames);
+    };
+    std::vector<std::vector<float>> ready(channels);
+    std::vector<float> chunk(static_cast<std::size_t>(kConversionChunkFrames) * channels);
+    for (;;) {
+      const sf_count_t got = sf_readf_float(input.get(), chunk.data(), kConversionChunkFrames);
+      if (got <= 0) break;
+      const std::vector<float> read(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got) * info.channels);
+      for (std::size_t c = 0; c < channels; ++c) {
+        const auto side = channelOf(read, channels, c);
+        if (converters[c]) {
+          converters[c]->process(side.data(), side.size(), ready[c]);
+        } else {
+          ready[c].insert(ready[c].end(), side.begin(), side.end());
+        }
+      }
+      emit(ready);
+    }
+    for (std::size_t c = 0; c < channels; ++c) {
+      if (converters[c]) converters[c]->finish(ready[c]);
+    }
+    emit(ready);
+    // A converter's tail that falls short of the length is padded with silence.
+    if (written < total) {
+      const std::vector<float> silence(static_cast<std::size_t>(total - written) * channels, 0.0f);
+      writer.write(silence.data(), total - written);
+    }
+    writer.close();
+  } catch (const std::exception& e) {
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    throw std::runtime_error(std::string("cannot convert ") + source.string() + ": " + e.what());
+  }
+  return AudioFileInfo{total, info.channels, sampleRate};
 }
 
 void AudioFileIO::write(const std::filesystem::path& file, BounceFileType type, std::int32_t bitDepth,

@@ -1,6 +1,6 @@
 // AudioFileIO: the stand-in workstation's few dealings with audio files through libsndfile:
-// learning an imported file's length and channels, reading a range of it for a bounce, and writing
-// a bounced file, whole or block by block.
+// learning an imported file's length and channels, converting an imported file to the session's
+// format, reading a range of it for a bounce, and writing a bounced file, whole or block by block.
 //
 // Stateless; callable from any thread (each call opens its own file handle). A Writer belongs to
 // one thread at a time.
@@ -63,6 +63,14 @@ class AudioFileIO {
   // Up to `frames` interleaved frames from `startFrame` on (fewer at the end of the file, none
   // when it cannot be read).
   static std::vector<float> read(const std::filesystem::path& file, std::int64_t startFrame, std::int64_t frames);
+
+  // Writes `source` again as `target`, a WAV file of PCM at `bitDepth` bits (16, 24, or 32 for
+  // float) and `sampleRate` (libsoxr, when the source runs at another rate), as the workstation's
+  // Copy & Convert import does; `target` is replaced. Answers what was written: the source's
+  // length at the new rate, its channels. Throws std::runtime_error with the reason when the
+  // source cannot be read or the target cannot be written (a half-written target is removed).
+  static AudioFileInfo convert(const std::filesystem::path& source, const std::filesystem::path& target,
+                               std::int32_t sampleRate, std::int32_t bitDepth);
 
   // Writes `interleaved` (frames × channels samples) as one whole file of `bitDepth` bits (16, 24,
   // or 32 for float; not used for MP3). Throws std::runtime_error with libsndfile's reason when the

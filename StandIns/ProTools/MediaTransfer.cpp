@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "Platform/Uuid/Uuid.h"
@@ -29,31 +30,52 @@ constexpr int kMaxCopyNames = 10000;
   refuse("PT_RecordDrive", fmt::format("Could not copy {} into {}: {}", source.string(), folder.string(), reason));
 }
 
-// Copies `source` into `folder` under its own name, or "<stem>-<n><extension>" when that is taken.
-// A name is claimed by creating its file exclusively, so two imports of one file at once never
-// take the same name.
-std::filesystem::path copyInto(const std::filesystem::path& source, const std::filesystem::path& folder) {
+// Claims a free name in `folder` for a copy of `source` that ends in `extension`: its own stem, or
+// "<stem>-<n><extension>" when that is taken. A name is claimed by creating its file exclusively,
+// so two imports of one file at once never take the same name.
+std::filesystem::path claimName(const std::filesystem::path& source, const std::filesystem::path& folder,
+                                const std::string& extension) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   for (int n = 0; n < kMaxCopyNames; ++n) {
-    const auto target = n == 0 ? folder / source.filename()
-                               : folder / (source.stem().string() + "-" + std::to_string(n) +
-                                           source.extension().string());
+    const auto target = folder / (source.stem().string() + (n == 0 ? "" : "-" + std::to_string(n)) + extension);
     std::FILE* claim = std::fopen(target.c_str(), "wx");
     if (!claim) {
       if (errno == EEXIST) continue;
       refuseCopy(source, folder, std::strerror(errno));
     }
     std::fclose(claim);
-    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      std::error_code ignored;
-      std::filesystem::remove(target, ignored);
-      refuseCopy(source, folder, error.message());
-    }
     return target;
   }
   refuseCopy(source, folder, "every name is taken");
+}
+
+// Copies `source` into `folder` under its own name, or another free one.
+std::filesystem::path copyInto(const std::filesystem::path& source, const std::filesystem::path& folder) {
+  const auto target = claimName(source, folder, source.extension().string());
+  std::error_code error;
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    refuseCopy(source, folder, error.message());
+  }
+  return target;
+}
+
+// Writes `source` into `folder` as a WAV file in the session's sample rate and bit depth, as Copy &
+// Convert does, under its own stem or another free one. Answers the copy and what it holds.
+std::pair<std::filesystem::path, AudioFileInfo> convertInto(const std::filesystem::path& source,
+                                                            const std::filesystem::path& folder,
+                                                            const SessionDocument& session) {
+  const auto target = claimName(source, folder, ".wav");
+  try {
+    return {target, AudioFileIO::convert(source, target, session.sampleRate, RequestBody::bits(session.bitDepth))};
+  } catch (const std::exception& e) {
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    refuseCopy(source, folder, e.what());
+  }
 }
 
 // Where the imported audio lands: the session start, the selection, or a spot position.
@@ -183,13 +205,16 @@ MediaTransfer::ImportedAudio MediaTransfer::prepareAudioImport(const SessionDocu
 
   ImportedAudio imported;
   try {
-    for (const auto& [source, info] : sources) {
+    for (auto [source, info] : sources) {
       auto path = source;
-      if (operation != "AddAudio") {
+      if (operation == "ConvertAudio") {
+        std::tie(path, info) = convertInto(source, folder, session);
+        imported.copies.push_back(path);
+      } else if (operation != "AddAudio") {
         path = copyInto(source, folder);
         imported.copies.push_back(path);
       }
-      if (info.sampleRate != session.sampleRate && operation != "ConvertAudio") {
+      if (info.sampleRate != session.sampleRate) {
         notes.push_back(fmt::format("{} has a sample rate of {} Hz; the session runs at {} Hz",
                                     path.filename().string(), info.sampleRate, session.sampleRate));
       }

@@ -1,6 +1,7 @@
 // MediaTransfer: the stand-in workstation's Import and ExportMix. Imported audio files are read with
-// libsndfile for their length and channels, copied into the session's "Audio Files" folder (or a
-// folder the request names) unless added in place, and laid on new tracks or into the clip list.
+// libsndfile for their length and channels, copied (or converted to the session's rate and bit
+// depth) into the session's "Audio Files" folder (or a folder the request names) unless added in
+// place, and laid on new tracks or into the clip list.
 // A bounce is read from its ExportMix request into a BounceJob (the range in the units the request
 // names, on the session's tempo, meter and time code) and rendered by the stand-in's one
 // BounceRenderer.
@@ -46,9 +47,10 @@ class MediaTransfer {
   };
 
   // Checks an Import body's "audio_data" against `session`, then copies its files (every file is
-  // checked before any is copied, so a refused import leaves nothing behind). A file whose sample
-  // rate differs from the session's comes in unconverted (unless the operation converts) with a
-  // note appended to `notes`. `beforeCopying` runs once the checks have passed.
+  // checked before any is copied, so a refused import leaves nothing behind). "ConvertAudio" writes
+  // each copy anew as a WAV file in the session's sample rate and bit depth; otherwise a file whose
+  // sample rate differs from the session's comes in unconverted, with a note appended to `notes`.
+  // `beforeCopying` runs once the checks have passed.
   static ImportedAudio prepareAudioImport(const SessionDocument& session, const RequestBody& audioData,
                                           std::vector<std::string>& notes,
                                           const std::function<void()>& beforeCopying = {});
