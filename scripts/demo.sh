@@ -131,7 +131,7 @@ for name, category, folder, pitch in stems:
     path = f"{work}/Stems/{name}.wav"
     with wave.open(path, "wb") as w:
         w.setnchannels(1); w.setsampwidth(2); w.setframerate(48000)
-        w.writeframes(b"".join(struct.pack("<h", int(9000 * math.sin(2 * math.pi * pitch * n / 48000)))
+        w.writeframes(b"".join(struct.pack("<h", int(6000 * math.sin(2 * math.pi * pitch * n / 48000)))
                                for n in range(96000)))
     tracks.append({"oldName": name, "name": name, "type": category, "color": 0, "file": path, "f2m": "none",
                    "hasF2m": False, "routeSet": True, "processed": False, "outputRoute": {"name": folder}})
@@ -164,8 +164,12 @@ with open(f"{work}/export.json", "w") as out:
 PY
 echo "  Stems: $(cd "$work/Stems" && ls | paste -sd ',' | sed 's/,/, /g')"
 probe 180 queue --import "$work/import.json" --export "$work/export.json"
-echo "  Delivered into Delivery/:"
-(cd "$work/Delivery" && find . -type f | sed 's|^\./|    |' | sort)
+echo "  Delivered into Delivery/ (length, and the peak level of the whole file):"
+(cd "$work/Delivery" && find . -type f | sed 's|^\./||' | sort) | while IFS= read -r file; do
+  seconds=$(sox --i -D "$work/Delivery/$file" 2>/dev/null || echo "?")
+  peak=$(sox "$work/Delivery/$file" -n stats 2>&1 | awk '/^Pk lev dB/ {print $4; exit}')
+  printf '    %-44s %6.2f s  peak %s dBFS\n' "$file" "$seconds" "${peak:-?}"
+done
 
 echo
 echo "The plug-in's panel for two instances (7 and 8) in the plug-in host stand-in:"

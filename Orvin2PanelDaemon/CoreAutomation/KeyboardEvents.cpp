@@ -1,6 +1,9 @@
 #include "Orvin2PanelDaemon/CoreAutomation/KeyboardEvents.h"
 
 #include <string>
+#include <utility>
+
+#include "Orvin2Shared/CoreUtils/Log.h"
 
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Graphemes.h"
@@ -63,34 +66,52 @@ std::vector<KeyboardEvents::Step> KeyboardEvents::typingTimeline(std::string_vie
 }
 
 KeyboardEvents::KeyboardEvents(platform::InputPoster& poster, platform::Sleeper& sleeper,
-                               const platform::KeyLayout& layout)
-    : poster_(poster), sleeper_(sleeper), layout_(layout) {}
+                               const platform::KeyLayout& layout, FrontCheck front)
+    : poster_(poster), sleeper_(sleeper), layout_(layout), front_(std::move(front)) {}
 
-void KeyboardEvents::press(platform::KeyCode keyCode, platform::EventFlags modifiers, std::optional<pid_t> pid) {
+bool KeyboardEvents::mayPost(const platform::EventTarget& target) const {
+  if (!front_ || !target.isHid() || front_()) return true;
+  Log::automation().error("keyboard: the workstation is not in front — the rest of the keys are withheld");
+  return false;
+}
+
+bool KeyboardEvents::press(platform::KeyCode keyCode, platform::EventFlags modifiers, std::optional<pid_t> pid) {
   const platform::EventTarget target = targetFor(pid);
+  if (!mayPost(target)) return false;
   poster_.post(platform::KeyEvent{keyCode, true, modifiers, {}, target});
   poster_.post(platform::KeyEvent{keyCode, false, modifiers, {}, target});
+  return true;
 }
 
-void KeyboardEvents::typeUsingLayout(std::string_view text, std::optional<pid_t> pid) {
+bool KeyboardEvents::typeUsingLayout(std::string_view text, std::optional<pid_t> pid) {
+  // Each character's first event is where the front is looked at: a character's own events (Shift
+  // down, the key, Shift up) are never split.
+  bool characterStarts = true;
   for (const Step& step : typingTimeline(text, layout_, pid)) {
     if (const auto* event = std::get_if<platform::KeyEvent>(&step)) {
+      if (characterStarts && !mayPost(event->target)) return false;
+      characterStarts = false;
       poster_.post(*event);
     } else {
+      const Pause pause = std::get<Pause>(step);
+      characterStarts = pause == kCharacterPause;
       // Typing is not cancellable: a name is typed whole or the caller never starts it.
-      sleeper_.sleepFor(std::get<Pause>(step), {});
+      sleeper_.sleepFor(pause, {});
     }
   }
+  return true;
 }
 
-void KeyboardEvents::type(std::string_view text) {
+bool KeyboardEvents::type(std::string_view text) {
   for (const std::string& character : platform::Graphemes::split(text)) {
     const std::u16string units = utf16(character);
+    if (!mayPost(platform::EventTarget::hid())) return false;
     poster_.post(platform::KeyEvent{platform::Key::a, true, platform::ModifierFlag::none, units,
                                     platform::EventTarget::hid()});
     poster_.post(platform::KeyEvent{platform::Key::a, false, platform::ModifierFlag::none, units,
                                     platform::EventTarget::hid()});
   }
+  return true;
 }
 
 }  // namespace orvin2

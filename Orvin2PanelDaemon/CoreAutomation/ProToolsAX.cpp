@@ -131,6 +131,13 @@ bool ProToolsAX::hasBlockingModal(const AXUIElement& app) {
   return blocking;
 }
 
+std::optional<AXUIElement> ProToolsAX::blockingModal(const AXUIElement& app) {
+  for (const AXUIElement& window : query_.windows(app)) {
+    if (isBlockingCandidate(window)) return window;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ProToolsAX::blockingModalDescription(const AXUIElement& app) {
   for (const AXUIElement& window : query_.windows(app)) {
     if (!isBlockingCandidate(window)) continue;

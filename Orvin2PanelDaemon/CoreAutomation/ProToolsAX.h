@@ -106,6 +106,8 @@ class ProToolsAX {
   // Whether a modal candidate is up. Re-arms the window-sharing log line when no window-sharing
   // control is among the windows.
   bool hasBlockingModal(const AXUIElement& app);
+  // The first modal candidate.
+  std::optional<AXUIElement> blockingModal(const AXUIElement& app);
   // The title of the first modal candidate with a non-empty title.
   std::optional<std::string> blockingModalDescription(const AXUIElement& app);
   // Dismisses the first modal candidate it can (allowed titles, matched case-insensitively, are

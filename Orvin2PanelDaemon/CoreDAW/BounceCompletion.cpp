@@ -12,29 +12,54 @@ bool BounceCompletion::belongsToBounce(std::string_view fileName, std::string_vi
   return platform::Normalization::toNFC(fileName).starts_with(platform::Normalization::toNFC(prefix));
 }
 
-std::uintmax_t BounceCompletion::matchingSize(const std::filesystem::path& folder, std::string_view prefix) {
+namespace {
+
+// What one look at the folder finds of a bounce: its regular files and their total size.
+struct BounceFilesLook {
+  std::size_t files = 0;
+  std::uintmax_t size = 0;
+};
+
+BounceFilesLook lookAtBounceFiles(const std::filesystem::path& folder, std::string_view prefix) {
+  BounceFilesLook look;
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
-  if (error) return 0;
-  std::uintmax_t total = 0;
+  if (error) return look;
   for (const auto& entry : entries) {
-    if (!belongsToBounce(entry.path().filename().string(), prefix)) continue;
+    if (!BounceCompletion::belongsToBounce(entry.path().filename().string(), prefix)) continue;
     std::error_code entryError;
     if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
+    ++look.files;
     const std::uintmax_t size = entry.file_size(entryError);
-    if (!entryError) total += size;
+    if (!entryError) look.size += size;
   }
-  return total;
+  return look;
+}
+
+}  // namespace
+
+std::uintmax_t BounceCompletion::matchingSize(const std::filesystem::path& folder, std::string_view prefix) {
+  return lookAtBounceFiles(folder, prefix).size;
 }
 
 void BounceCompletion::waitUntilSettled(const std::filesystem::path& folder, const std::string& prefix,
                                         platform::Sleeper& sleeper, std::stop_token stop) {
-  std::uintmax_t previous = matchingSize(folder, prefix);
+  BounceFilesLook look = lookAtBounceFiles(folder, prefix);
+  std::uintmax_t previous = look.size;
+  bool anyFile = look.files > 0;
   bool stable = false;
   for (int pauses = 0;;) {
     sleeper.sleepFor(kPause, stop);
-    if (++pauses >= kMaxPauses) throw CoreError::automationFailed(std::string(kNeverSettled) + prefix);
-    const std::uintmax_t size = matchingSize(folder, prefix);
+    if (++pauses >= kMaxPauses) {
+      if (!anyFile) {
+        throw CoreError::automationFailed(std::string(kNeverWrittenStart) + prefix + std::string(kNeverWrittenMiddle) +
+                                          folder.string() + "'");
+      }
+      throw CoreError::automationFailed(std::string(kNeverSettled) + prefix);
+    }
+    look = lookAtBounceFiles(folder, prefix);
+    anyFile = anyFile || look.files > 0;
+    const std::uintmax_t size = look.size;
     if (size > 0 && size == previous) {
       if (stable) return;
       stable = true;

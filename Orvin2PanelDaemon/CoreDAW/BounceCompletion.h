@@ -29,6 +29,9 @@ class BounceCompletion {
   // Pauses before the wait gives up: about 8 s.
   static constexpr int kMaxPauses = 27;
   static constexpr std::string_view kNeverSettled = "Bounce file never settled: ";
+  // "<start><prefix><middle><folder>'": no file of the bounce appeared at all.
+  static constexpr std::string_view kNeverWrittenStart = "Pro Tools wrote no file for ";
+  static constexpr std::string_view kNeverWrittenMiddle = " — nothing of that name in '";
 
   // Whether `fileName` (a last path component) is one of the files of the bounce named `prefix`.
   static bool belongsToBounce(std::string_view fileName, std::string_view prefix);
@@ -38,9 +41,10 @@ class BounceCompletion {
   static std::uintmax_t matchingSize(const std::filesystem::path& folder, std::string_view prefix);
 
   // Returns once three sizes in a row, kPause apart, are equal and above zero (the earliest after
-  // two pauses). Throws CoreError::automationFailed "Bounce file never settled: <prefix>" after
-  // kMaxPauses pauses without that, and platform::CancellationError at once when `stop` is
-  // requested before or during a pause.
+  // two pauses). After kMaxPauses pauses without that, throws CoreError::automationFailed: "Pro
+  // Tools wrote no file for <prefix> — nothing of that name in '<folder>'" when no file of the
+  // bounce was ever there, else "Bounce file never settled: <prefix>". Throws
+  // platform::CancellationError at once when `stop` is requested before or during a pause.
   static void waitUntilSettled(const std::filesystem::path& folder, const std::string& prefix,
                                platform::Sleeper& sleeper, std::stop_token stop);
 };

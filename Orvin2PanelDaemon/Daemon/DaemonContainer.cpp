@@ -270,9 +270,15 @@ void DaemonContainer::purgeLeftovers() noexcept {
   try {
     ImportTempFiles::forHelper().purge();
   } catch (const std::exception&) {
-    // No trusted runtime folder: there is nothing of ours to purge either.
+    // No cache folder: there is nothing of ours to purge either.
+  }
+  try {
+    ImportTempFiles::formerRoot().purgeAndRemoveEmptyRoot();
+  } catch (const std::exception&) {
+    // No trusted runtime folder: nothing of ours can be in it.
   }
   StereoMergeFolder::purge();
+  StereoMergeFolder::purgeFormerRoot();
 }
 
 void DaemonContainer::stopWatching() noexcept {

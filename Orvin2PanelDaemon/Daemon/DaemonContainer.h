@@ -163,9 +163,9 @@ class DaemonContainer {
   WorkstationGate& workstationGate() { return workstationGate_; }
 
   // Removes the folders of the temporary import folder and of the stereo-merge folder
-  // (StereoMergeFolder) whose owner is gone, leaving those of panels still running; failures are
-  // ignored. Call it only
-  // while this helper holds the helper lock.
+  // (StereoMergeFolder) whose owner is gone, leaving those of panels still running, in their
+  // places in the cache folder and in the runtime folder where earlier builds kept them; failures
+  // are ignored. Call it only while this helper holds the helper lock.
   void purgeLeftovers() noexcept;
 
   // Stops watching Pro Tools (the first step of finish(), taken early when the helper has drained

@@ -1,5 +1,6 @@
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 
+#include <system_error>
 #include <utility>
 
 #include "Platform/Concurrency/SteadyClock.h"
@@ -10,7 +11,9 @@ namespace orvin2 {
 
 namespace fs = std::filesystem;
 
-ImportTempFiles ImportTempFiles::forHelper() {
+ImportTempFiles ImportTempFiles::forHelper() { return ImportTempFiles(platform::Paths::cache() / kRootFolderName); }
+
+ImportTempFiles ImportTempFiles::formerRoot() {
   return ImportTempFiles(platform::Paths::child(platform::Paths::runtime(), kRootFolderName));
 }
 
@@ -28,5 +31,11 @@ void ImportTempFiles::purge() const noexcept {
 }
 
 void ImportTempFiles::purge(platform::Clock::WallTime now) const noexcept { folders_.purgeLeftovers(now); }
+
+void ImportTempFiles::purgeAndRemoveEmptyRoot() const noexcept {
+  purge();
+  std::error_code ignored;
+  if (!fs::is_symlink(root(), ignored)) fs::remove(root(), ignored);  // only when empty
+}
 
 }  // namespace orvin2

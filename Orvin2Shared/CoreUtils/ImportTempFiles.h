@@ -7,9 +7,12 @@
 // whose owner is gone, before serving any panel: copies left by an earlier run never pile up, and
 // a panel that outlives a helper restart keeps its copies.
 //
-// The root is "Orvin2-ImportTemp" in the user's private runtime folder (see platform::Paths); a
-// composition root or test may name another. Each request's folder is named with a new random
-// UUID in its canonical upper-case text form, so concurrent requests never share a folder.
+// The root is "Orvin2-ImportTemp" in the user's cache folder (see platform::Paths), on disk: a
+// session's worth of normalised stems does not fit the runtime folder, which is often small and
+// memory-backed. Earlier builds kept the root in the runtime folder (formerRoot); the helper purges
+// it too. A composition root or test may name another root. Each request's folder is named with a
+// new random UUID in its canonical upper-case text form, so concurrent requests never share a
+// folder.
 //
 // Thread-safe: every member may be called from any thread; nothing is locked.
 #pragma once
@@ -26,9 +29,12 @@ class ImportTempFiles final {
  public:
   static constexpr std::string_view kRootFolderName = "Orvin2-ImportTemp";
 
-  // The user's root: the runtime folder plus kRootFolderName. Throws platform::PathError when the
-  // runtime folder cannot be had or trusted.
+  // The user's root: the cache folder plus kRootFolderName. Throws platform::PathError when the
+  // cache folder cannot be had.
   static ImportTempFiles forHelper();
+  // Where earlier builds kept the root: the runtime folder plus kRootFolderName. Throws
+  // platform::PathError when the runtime folder cannot be had or trusted.
+  static ImportTempFiles formerRoot();
 
   explicit ImportTempFiles(std::filesystem::path root);
 
@@ -42,6 +48,8 @@ class ImportTempFiles final {
   // Removes the folders no running process owns (OwnedFolderRoot::purgeLeftovers), as of `now`
   // (the real wall clock by default). Never fails.
   void purge() const noexcept;
+  // purge(), then the root itself when nothing is left in it.
+  void purgeAndRemoveEmptyRoot() const noexcept;
   void purge(platform::Clock::WallTime now) const noexcept;
 
  private:

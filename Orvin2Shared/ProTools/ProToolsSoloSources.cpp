@@ -1,5 +1,6 @@
 #include "Orvin2Shared/ProTools/ProToolsSoloSources.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -80,6 +81,91 @@ class SoloWalk {
   std::unordered_map<std::string, const TrackIO*> ioByKey_;
 };
 
+// Whether a row of this kind passes on what arrives at its input.
+bool takesItsInput(TrackType type) { return type == TrackType::aux || type == TrackType::routingFolder; }
+
+// The walk up from soloed rows to the mix sources: each row's output leads to the aux inputs and
+// routing folders whose input it feeds, and each row to the folder it sits in.
+class PathWalk {
+ public:
+  PathWalk(const std::vector<Track>& tracks, const TrackIOByName& io, const std::vector<std::string>& mixSources)
+      : mixSources_(mixSources) {
+    for (const Track& track : tracks) trackByKey_.emplace(soloKey(track.name), &track);  // the first wins
+    for (const auto& [name, trackIO] : io) ioByKey_.emplace(soloKey(name), &trackIO);
+    for (const Track& track : tracks) {
+      if (!takesItsInput(track.type) || track.isInactive) continue;
+      const auto entry = ioByKey_.find(soloKey(track.name));
+      if (entry == ioByKey_.end() || !entry->second->input) continue;
+      const std::string input = RouteOutput::scrubbedName(*entry->second->input);
+      if (!input.empty()) hops_.emplace_back(input, soloKey(track.name));
+    }
+  }
+
+  // Adds the rows above `start` to `path`; the bus where its way ends when no way reaches a mix
+  // source and its output is known, else nothing.
+  std::optional<std::string> climb(const std::string& start, KeySet& path) const {
+    KeySet seen{soloKey(start)};
+    std::vector<std::string> stack{soloKey(start)};
+    bool reached = false;
+    // The first output met, for a way that only goes round a cycle of buses.
+    std::optional<std::string> firstOutput;
+    std::optional<std::string> deadEnd;
+    while (!stack.empty()) {
+      const std::string key = std::move(stack.back());
+      stack.pop_back();
+      const auto visit = [&](const std::string& next) {
+        if (!usable(next) || !seen.insert(next).second) return;
+        path.insert(next);
+        stack.push_back(next);
+      };
+      if (const std::optional<std::string> output = outputOf(key)) {
+        if (!firstOutput) firstOutput = *output;
+        if (reachesMixSource(*output)) {
+          reached = true;
+        } else {
+          bool taken = false;
+          for (const auto& [input, hop] : hops_) {
+            if (!outputFeedsBus(input, output)) continue;
+            taken = true;
+            visit(hop);
+          }
+          if (!taken && !deadEnd) deadEnd = *output;
+        }
+      }
+      if (const auto track = trackByKey_.find(key); track != trackByKey_.end() && !track->second->parent.empty()) {
+        visit(soloKey(track->second->parent));
+      }
+    }
+    if (reached || !firstOutput) return std::nullopt;
+    return deadEnd ? deadEnd : firstOutput;
+  }
+
+ private:
+  bool usable(const std::string& key) const {
+    const auto track = trackByKey_.find(key);
+    return track != trackByKey_.end() && track->second->type != TrackType::master && !track->second->isInactive;
+  }
+
+  std::optional<std::string> outputOf(const std::string& key) const {
+    const auto entry = ioByKey_.find(key);
+    if (entry == ioByKey_.end() || !entry->second->output) return std::nullopt;
+    std::string output = RouteOutput::scrubbedName(*entry->second->output);
+    if (output.empty()) return std::nullopt;
+    return output;
+  }
+
+  bool reachesMixSource(const std::string& output) const {
+    return std::any_of(mixSources_.begin(), mixSources_.end(),
+                       [&](const std::string& source) { return outputFeedsBus(source, output); });
+  }
+
+  const std::vector<std::string>& mixSources_;
+  std::unordered_map<std::string, const Track*> trackByKey_;
+  std::unordered_map<std::string, const TrackIO*> ioByKey_;
+  // Per aux input and routing folder: its scrubbed input bus and its key.
+  std::vector<std::pair<std::string, std::string>> hops_;
+};
+
 KeySet keysOf(const std::vector<std::string>& names) {
   KeySet keys;
   for (const std::string& name : names) keys.insert(soloKey(name));
@@ -109,6 +195,26 @@ ProToolsSoloSources::SoloSet ProToolsSoloSources::soloSources(const std::vector<
     if (track.type == TrackType::master || track.isInactive || !reached.contains(soloKey(track.name))) continue;
     result.names.push_back(track.name);
     if (makesSoundItself(track.type)) ++result.sourceCount;
+  }
+  return result;
+}
+
+ProToolsSoloSources::SoloPath ProToolsSoloSources::soloPath(const std::vector<std::string>& rows,
+                                                            const std::vector<Track>& tracks, const TrackIOByName& io,
+                                                            const std::vector<std::string>& mixSources) {
+  const PathWalk walk(tracks, io, mixSources);
+  SoloPath result;
+  KeySet path;
+  for (const std::string& row : rows) {
+    if (std::optional<std::string> bus = walk.climb(row, path)) {
+      result.deadEnds.push_back(SoloPath::DeadEnd{.track = row, .bus = std::move(*bus)});
+    }
+  }
+  const KeySet starts = keysOf(rows);
+  KeySet listed;
+  for (const Track& track : tracks) {
+    const std::string key = soloKey(track.name);
+    if (path.contains(key) && !starts.contains(key) && listed.insert(key).second) result.names.push_back(track.name);
   }
   return result;
 }

@@ -7,6 +7,8 @@
 // and each track's input and output as the Edit window shows them (route discovery).
 //
 // - soloSources: the helper's export run solos these for the prints it bounces.
+// - soloPath: the other way round: the aux inputs and folders a soloed track's sound passes through
+//   on its way to the print's mix source, which must be soloed with it or nothing is heard.
 // - previewIsolation: what the panel's print preview solos, or mutes, to audition a print.
 // - heardTracks: the sound-producing tracks a print makes audible (prints table, preview clips).
 //
@@ -61,6 +63,30 @@ class ProToolsSoloSources final {
   // nothing.
   static SoloSet soloSources(const std::vector<std::string>& sources,
                              const std::vector<varda::protools::Track>& tracks, const TrackIOByName& io);
+
+  struct SoloPath {
+    // A start row whose way reaches none of the mix sources, and the bus (or output) where it ends.
+    struct DeadEnd {
+      std::string track;
+      std::string bus;
+      friend bool operator==(const DeadEnd&, const DeadEnd&) = default;
+    };
+    // The rows to solo beside the start rows, in session order, spelled as the session spells them:
+    // every aux input and routing folder whose input takes a start row's output (and so on from
+    // theirs), and every folder the start rows and those rows sit in.
+    std::vector<std::string> names;
+    // In the order of the start rows; a row without a known output is never one.
+    std::vector<DeadEnd> deadEnds;
+
+    friend bool operator==(const SoloPath&, const SoloPath&) = default;
+  };
+
+  // The way up from `rows` (track names, any letter case) to `mixSources` (the print's outputs or
+  // buses): from a row's output to the aux inputs and routing folders whose input it feeds, and from a
+  // row to the folder it sits in, until an output reaches a mix source. Names and buses match as in
+  // soloSources. Start rows, master and inactive tracks are never among the names; bus cycles end.
+  static SoloPath soloPath(const std::vector<std::string>& rows, const std::vector<varda::protools::Track>& tracks,
+                           const TrackIOByName& io, const std::vector<std::string>& mixSources);
 
   // How the panel's preview auditions `print`: a mute print naming tracks mutes exactly those
   // names; otherwise the tracks its named sources reach (intersected with the feeders of its

@@ -1,6 +1,7 @@
 #include "Orvin2Shared/ProTools/StereoMergeFolder.h"
 
 #include <exception>
+#include <system_error>
 
 #include "Orvin2Shared/CoreUtils/OwnedFolderRoot.h"
 #include "Platform/Concurrency/SteadyClock.h"
@@ -10,6 +11,10 @@
 namespace orvin2 {
 
 std::filesystem::path StereoMergeFolder::root() { return platform::Paths::cache() / kFolderName; }
+
+std::filesystem::path StereoMergeFolder::formerRoot() {
+  return platform::Paths::child(platform::Paths::runtime(), kFolderName);
+}
 
 std::filesystem::path StereoMergeFolder::makeMergeFolder(const std::filesystem::path& folder) {
   return OwnedFolderRoot(folder).makeFolder(platform::Uuid::random().text(),
@@ -21,6 +26,17 @@ void StereoMergeFolder::purge() noexcept {
     purge(root());
   } catch (const std::exception&) {
     // No cache folder: nothing of ours can be in it.
+  }
+}
+
+void StereoMergeFolder::purgeFormerRoot() noexcept {
+  try {
+    const std::filesystem::path former = formerRoot();
+    purge(former);
+    std::error_code ignored;
+    if (!std::filesystem::is_symlink(former, ignored)) std::filesystem::remove(former, ignored);  // only when empty
+  } catch (const std::exception&) {
+    // No trusted runtime folder: nothing of ours can be in it.
   }
 }
 

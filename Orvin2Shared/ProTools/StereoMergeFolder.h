@@ -26,6 +26,9 @@ class StereoMergeFolder final {
 
   // kFolderName in the user's cache folder. Throws platform::PathError as Paths::cache() does.
   static std::filesystem::path root();
+  // Where earlier builds kept the merges: kFolderName in the user's runtime folder. Throws
+  // platform::PathError as Paths::runtime() does.
+  static std::filesystem::path formerRoot();
 
   // Makes a new folder for one merge under `folder` (made when missing), named by a new random
   // UUID and holding the calling process's owner record. Throws platform::PathError or the file
@@ -37,6 +40,8 @@ class StereoMergeFolder final {
   // folder, no cache folder, or anything that cannot be removed is left as it is. Symbolic links
   // inside are removed, never followed; a root that is itself a symbolic link is removed as a link.
   static void purge() noexcept;
+  // purge(formerRoot()), then that folder itself when nothing is left in it. Never fails.
+  static void purgeFormerRoot() noexcept;
   static void purge(const std::filesystem::path& folder) noexcept;
   static void purge(const std::filesystem::path& folder, platform::Clock::WallTime now) noexcept;
 };

@@ -15,6 +15,7 @@
 #include "OrvinEditorEngine/Models/VDSPPyramidBuilder.h"
 #include "Platform/AudioFile/AudioFileError.h"
 #include "Platform/AudioFile/AudioFileReader.h"
+#include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin::editor {
 
@@ -108,7 +109,8 @@ class ChunkBuffer {
 
 // Reads every chunk and hands each channel's samples, de-interleaved, to its builder.
 void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames, PyramidArrayPool& arrays,
-                     std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file) {
+                     std::vector<std::unique_ptr<PyramidBuilding>>& builders, const std::filesystem::path& file,
+                     const std::stop_token& stop) {
   const std::size_t channels = builders.size();
   ChunkBuffer interleaved(arrays, chunkFrames * channels);
   // Sized on first use: with the standard stereo builders only a chunk's last incomplete bin is
@@ -121,6 +123,7 @@ void decodeAllChunks(platform::AudioFileReader& reader, std::size_t chunkFrames,
     if (stereoPair.first == nullptr || stereoPair.second == nullptr) stereoPair = {nullptr, nullptr};
   }
   while (true) {
+    platform::checkCancellation(stop);
     std::size_t frames = 0;
     try {
       frames = reader.read(interleaved.data(), chunkFrames);
@@ -163,7 +166,7 @@ ExtAudioFileLoader::ExtAudioFileLoader(std::int64_t chunkFrames, bool computesRM
 }
 
 std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::filesystem::path& file,
-                                                                std::int64_t baseBinSize) const {
+                                                                std::int64_t baseBinSize, std::stop_token stop) const {
   platform::AudioFileReader reader = openReader(file);  // closes the file on every path out
   const platform::AudioFileInfo info = reader.info();
   const auto declared = static_cast<std::uint64_t>(info.frames);
@@ -184,7 +187,7 @@ std::shared_ptr<const TrackModel> ExtAudioFileLoader::loadTrack(const std::files
     for (auto& builder : builders) builder->reserveCapacity(bins);
   }
 
-  decodeAllChunks(reader, static_cast<std::size_t>(chunkFrames_), *arrays_, builders, file);
+  decodeAllChunks(reader, static_cast<std::size_t>(chunkFrames_), *arrays_, builders, file, stop);
 
   std::vector<std::shared_ptr<const PeakPyramid>> pyramids;
   pyramids.reserve(builders.size());

@@ -32,8 +32,8 @@ class ExtAudioFileLoader final : public AudioFileLoading {
 
   std::int64_t chunkFrames() const { return chunkFrames_; }
 
-  std::shared_ptr<const TrackModel> loadTrack(const std::filesystem::path& file,
-                                              std::int64_t baseBinSize) const override;
+  std::shared_ptr<const TrackModel> loadTrack(const std::filesystem::path& file, std::int64_t baseBinSize,
+                                              std::stop_token stop = {}) const override;
 
  private:
   std::int64_t chunkFrames_;

@@ -161,6 +161,10 @@ void MultiTrackEngine::refreshTransportState() {
 }
 
 void MultiTrackEngine::play() {
+  if (!followsPlayerTransport_) {
+    followsPlayerTransport_ = true;
+    player_->setTransportChangeHandler(whileAlive([](MultiTrackEngine& engine) { engine.refreshTransportState(); }));
+  }
   player_->play();
   refreshTransportState();
 }

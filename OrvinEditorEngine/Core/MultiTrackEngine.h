@@ -347,6 +347,8 @@ class MultiTrackEngine {
   // Timeline.
   std::vector<Track> tracks_;
   bool isReindexingLanes_ = false;
+  // Whether the player tells us when its transport stops by itself (asked at the first play()).
+  bool followsPlayerTransport_ = false;
   std::int64_t orderVersion_ = 0;
   std::optional<platform::Uuid> selectedTrackID_;
   IDSet selectedTrackIDs_;

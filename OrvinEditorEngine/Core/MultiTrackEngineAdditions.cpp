@@ -199,11 +199,13 @@ void MultiTrackEngine::startDecode(const std::shared_ptr<Addition>& addition) {
     std::optional<LoadFailure> failure;
     if (!cancel.stop_requested()) {
       try {
-        model = loader_->loadTrack(file, baseBinSize_);
+        model = loader_->loadTrack(file, baseBinSize_, stop);
         if (!model || model->frameCount() <= 0) {
           model.reset();
           failure = LoadFailure{file, noAudioReason(file)};
         }
+      } catch (const platform::CancellationError&) {
+        // The engine is going away: nobody is left to tell.
       } catch (const std::exception& error) {
         failure = LoadFailure{file, error.what()};
       }
@@ -306,11 +308,13 @@ void MultiTrackEngine::addTrack(std::filesystem::path file, std::string name, do
     std::shared_ptr<const TrackModel> model;
     std::optional<LoadFailure> failure;
     try {
-      model = loader_->loadTrack(standardized, baseBinSize_);
+      model = loader_->loadTrack(standardized, baseBinSize_, stop);
       if (!model || model->frameCount() <= 0) {
         model.reset();
         failure = LoadFailure{standardized, noAudioReason(standardized)};
       }
+    } catch (const platform::CancellationError&) {
+      // The engine is going away: nobody is left to tell.
     } catch (const std::exception& error) {
       failure = LoadFailure{standardized, error.what()};
     }

@@ -3,6 +3,7 @@
 // transport, the playhead and the output device. StreamingMixPlayer is the implementation.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,9 @@ class MultiTrackPlaying {
   virtual void seek(double time) = 0;
   // None plays through the system default output.
   virtual void setOutputDevice(std::optional<std::string> uid) = 0;
+  // Called on the main thread when the transport stops by itself (the output stopped asking for
+  // sound), so the owner can show it. A player whose transport only its owner moves never calls it.
+  virtual void setTransportChangeHandler(std::function<void()> handler) { (void)handler; }
 
  protected:
   MultiTrackPlaying() = default;

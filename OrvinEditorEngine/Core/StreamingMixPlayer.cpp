@@ -39,23 +39,63 @@ bool formatCanBeMade(double rate, std::int64_t channels) {
 
 }  // namespace
 
+// One lane order's gains: the lanes a setTracks() made and one gain per lane. The render thread
+// mixes with the table of the lane order its rings hold, and takes a newer table only in a cycle
+// armed at (or after) that table's generation, so the fade-out of an old lane order never plays its
+// lanes at the new order's gains.
+struct StreamingMixPlayer::GainTable {
+  AtomicCell laneCount{0};
+  std::atomic<float> gains[MixerConfiguration::laneCeiling];
+};
+
+namespace {
+
+// The position cell holds the frame in its low 48 bits and, above them, a count of the positions
+// the main thread has set, so that a render cycle's compare-and-swap never mistakes a seek to the
+// frame it read for no seek at all.
+constexpr int kPositionEpochShift = 48;
+constexpr std::int64_t kPositionFrameMask = (std::int64_t{1} << kPositionEpochShift) - 1;
+
+std::int64_t frameOf(std::int64_t word) { return word & kPositionFrameMask; }
+
+std::int64_t pendingGainsWord(std::int64_t generation, std::size_t index) {
+  return generation * 4 + static_cast<std::int64_t>(index);
+}
+std::int64_t gainTableGeneration(std::int64_t word) { return word / 4; }
+std::size_t gainTableIndex(std::int64_t word) { return static_cast<std::size_t>(word % 4); }
+
+}  // namespace
+
 // Everything the render callback touches, allocated once with the player and never moved.
 struct StreamingMixPlayer::RenderTables {
   explicit RenderTables(std::int64_t channelCount)
       : channels(channelCount), mixScratch(new float[static_cast<std::size_t>(channelCount * kSliceFrames)]()) {
-    for (auto& gain : gains) gain.store(1.0F, std::memory_order_relaxed);
+    for (GainTable& table : gainTables) {
+      for (auto& gain : table.gains) gain.store(1.0F, std::memory_order_relaxed);
+    }
   }
 
   const std::int64_t channels;
   SampleRingBuffer::RenderView views[MixerConfiguration::laneCeiling]{};
-  std::atomic<float> gains[MixerConfiguration::laneCeiling];
-  // Samples each lane still owes the playhead after an underrun; render thread only (and the main
-  // thread while the output is stopped).
+  // The render thread's table, the newest one the main thread published (until the render thread
+  // takes it) and a free one the main thread fills next. `pendingGains` names the published one
+  // as its generation times four plus its index (0: none), so a table used again is never taken
+  // for the one published before.
+  GainTable gainTables[3];
+  AtomicCell pendingGains{0};
+  // Render thread only (and the main thread while the output is stopped): the table mixed with,
+  // each lane's gain at the end of the last cycle, the position word after the last cycle that
+  // moved it (none once a cycle found it set by the main thread), and the samples each lane still
+  // owes the playhead after an underrun.
+  GainTable* renderGains = &gainTables[0];
+  float appliedGains[MixerConfiguration::laneCeiling]{};
+  std::int64_t playedPosition = -1;
   std::int64_t skip[MixerConfiguration::laneCeiling]{};
   std::unique_ptr<float[]> mixScratch;
-  AtomicCell trackCount{0};
   AtomicCell positionFrames{0};
   AtomicCell durationFrames{0};
+  // Render calls since creation: whether, and whether still, the output asks for sound.
+  AtomicCell renderCalls{0};
   AtomicCell playingFlag{0};
   // Bumped by every disarm; the lanes are armed while armedGeneration equals it.
   AtomicCell generation{1};
@@ -68,10 +108,17 @@ struct StreamingMixPlayer::RenderTables {
 
   void render(float* const* out, std::uint32_t frames);
   void renderSlice(float* const* out, std::int64_t offset, std::int64_t n);
+  bool takePendingGains(std::int64_t current);
+  void mixLane(std::int64_t lane, bool armed, bool freshGains, float* const* out, std::int64_t offset, std::int64_t n);
+  void advancePosition(bool armed, std::int64_t current, std::int64_t n);
   void acknowledge(std::int64_t current);
 };
 
 void StreamingMixPlayer::RenderTables::render(float* const* out, std::uint32_t frames) {
+  // Paired with the fence in StreamingMixPlayer::disarm(): either the main thread sees this call,
+  // or this call sees its disarm.
+  renderCalls.fetch_add(1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   for (std::int64_t offset = 0; offset < frames; offset += kSliceFrames) {
     renderSlice(out, offset, std::min<std::int64_t>(kSliceFrames, frames - offset));
   }
@@ -83,10 +130,78 @@ void StreamingMixPlayer::RenderTables::acknowledge(std::int64_t current) {
   oe_atomic_store_release(&releasedGeneration, current);
 }
 
+bool StreamingMixPlayer::RenderTables::takePendingGains(std::int64_t current) {
+  std::int64_t pending = oe_atomic_load_acquire(&pendingGains);
+  if (pending == 0 || gainTableGeneration(pending) > current) return false;
+  // A newer table published meanwhile stays pending for its own generation.
+  if (!pendingGains.compare_exchange_strong(pending, 0, std::memory_order_acq_rel)) return false;
+  renderGains = &gainTables[gainTableIndex(pending)];
+  return true;
+}
+
+void StreamingMixPlayer::RenderTables::mixLane(std::int64_t lane, bool armed, bool freshGains, float* const* out,
+                                               std::int64_t offset, std::int64_t n) {
+  const SampleRingBuffer::RenderView& view = views[lane];
+  const std::int64_t wanted = n * channels;
+  float* scratch = mixScratch.get();
+  std::int64_t read = oe_atomic_load_acquire(view.readIndex);
+  const std::int64_t written = oe_atomic_load_acquire(view.writeIndex);
+  std::int64_t available = written - read;
+  if (skip[lane] > 0) {
+    const std::int64_t dropped = std::min(skip[lane], available);
+    read += dropped;
+    available -= dropped;
+    skip[lane] -= dropped;
+  }
+  const std::int64_t got = std::min(available, wanted);
+  const std::int64_t first = std::min(got, view.mask + 1 - (read & view.mask));
+  std::memcpy(scratch, view.storage + (read & view.mask), static_cast<std::size_t>(first) * sizeof(float));
+  std::memcpy(scratch + first, view.storage, static_cast<std::size_t>(got - first) * sizeof(float));
+  std::fill(scratch + got, scratch + wanted, 0.0F);
+  oe_atomic_store_release(view.readIndex, read + got);
+  if (armed && got < wanted) skip[lane] += wanted - got;
+
+  // A lane's gain moves to its new value over the cycle; a lane whose table just came in starts at
+  // it (the global fade-in covers that cycle).
+  const float to = renderGains->gains[lane].load(std::memory_order_relaxed);
+  const float from = freshGains ? to : appliedGains[lane];
+  appliedGains[lane] = to;
+  if (from == to) {
+    for (std::int64_t c = 0; c < channels; ++c) {
+      float* channel = out[c] + offset;
+      for (std::int64_t k = 0; k < n; ++k) channel[k] += scratch[k * channels + c] * to;
+    }
+    return;
+  }
+  const float step = (to - from) / static_cast<float>(n);
+  for (std::int64_t c = 0; c < channels; ++c) {
+    float* channel = out[c] + offset;
+    for (std::int64_t k = 0; k < n; ++k) channel[k] += scratch[k * channels + c] * (from + step * static_cast<float>(k));
+  }
+}
+
+void StreamingMixPlayer::RenderTables::advancePosition(bool armed, std::int64_t current, std::int64_t n) {
+  // An armed cycle played the rings from the position it finds, unless a seek came in meanwhile (it
+  // bumps the generation before it sets the position, and its position stays). A disarmed cycle
+  // fading out a track change played on from where the last cycle left the rings, so it counts only
+  // while nobody has set the position since: then a lane kept across the change stays in step.
+  std::int64_t expected = playedPosition;
+  if (armed) {
+    expected = oe_atomic_load_acquire(&positionFrames);
+    if (oe_atomic_load_acquire(&generation) != current) expected = -1;
+  }
+  if (expected >= 0 && positionFrames.compare_exchange_strong(expected, expected + n, std::memory_order_acq_rel)) {
+    playedPosition = expected + n;
+  } else {
+    playedPosition = -1;
+  }
+}
+
 void StreamingMixPlayer::RenderTables::renderSlice(float* const* out, std::int64_t offset, std::int64_t n) {
   for (std::int64_t c = 0; c < channels; ++c) std::fill_n(out[c] + offset, n, 0.0F);
   const std::int64_t current = oe_atomic_load_acquire(&generation);
   const bool armed = oe_atomic_load_acquire(&armedGeneration) == current;
+  const bool freshGains = armed && takePendingGains(current);
   const bool playing = oe_atomic_load_acquire(&playingFlag) != 0;
   const float target = playing && armed ? 1.0F : 0.0F;
   const float start = renderGain.load(std::memory_order_relaxed);
@@ -97,34 +212,8 @@ void StreamingMixPlayer::RenderTables::renderSlice(float* const* out, std::int64
   const float end = target > start ? std::min(target, start + rampStep * static_cast<float>(n))
                                    : std::max(target, start - rampStep * static_cast<float>(n));
 
-  const std::int64_t lanes = oe_atomic_load_acquire(&trackCount);
-  const std::int64_t wanted = n * channels;
-  float* scratch = mixScratch.get();
-  for (std::int64_t i = 0; i < lanes; ++i) {
-    const SampleRingBuffer::RenderView& view = views[i];
-    std::int64_t read = oe_atomic_load_acquire(view.readIndex);
-    const std::int64_t written = oe_atomic_load_acquire(view.writeIndex);
-    std::int64_t available = written - read;
-    if (skip[i] > 0) {
-      const std::int64_t dropped = std::min(skip[i], available);
-      read += dropped;
-      available -= dropped;
-      skip[i] -= dropped;
-    }
-    const std::int64_t got = std::min(available, wanted);
-    const std::int64_t first = std::min(got, view.mask + 1 - (read & view.mask));
-    std::memcpy(scratch, view.storage + (read & view.mask), static_cast<std::size_t>(first) * sizeof(float));
-    std::memcpy(scratch + first, view.storage, static_cast<std::size_t>(got - first) * sizeof(float));
-    std::fill(scratch + got, scratch + wanted, 0.0F);
-    oe_atomic_store_release(view.readIndex, read + got);
-    if (armed && got < wanted) skip[i] += wanted - got;
-
-    const float gain = gains[i].load(std::memory_order_relaxed);
-    for (std::int64_t c = 0; c < channels; ++c) {
-      float* channel = out[c] + offset;
-      for (std::int64_t k = 0; k < n; ++k) channel[k] += scratch[k * channels + c] * gain;
-    }
-  }
+  const std::int64_t lanes = oe_atomic_load_acquire(&renderGains->laneCount);
+  for (std::int64_t i = 0; i < lanes; ++i) mixLane(i, armed, freshGains, out, offset, n);
 
   if (!(start == 1.0F && end == 1.0F)) {
     const float step = (end - start) / static_cast<float>(n);
@@ -135,13 +224,8 @@ void StreamingMixPlayer::RenderTables::renderSlice(float* const* out, std::int64
   }
   renderGain.store(end, std::memory_order_relaxed);
 
-  if (armed) {
-    // A seek from the main thread meanwhile wins: its position stays.
-    std::int64_t position = oe_atomic_load_acquire(&positionFrames);
-    positionFrames.compare_exchange_strong(position, position + n, std::memory_order_acq_rel);
-  } else if (end == 0.0F) {
-    acknowledge(current);
-  }
+  advancePosition(armed, current, n);
+  if (!armed && end == 0.0F) acknowledge(current);
 }
 
 StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::shared_ptr<platform::AudioOutput> output,
@@ -154,6 +238,8 @@ StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::sh
       devices_(std::move(devices)),
       channels_(configuration.clamped(kFallbackRate).channelCount),
       tables_(std::make_shared<RenderTables>(channels_)),
+      latestGains_(&tables_->gainTables[0]),
+      renderHeldGains_(&tables_->gainTables[0]),
       alive_(std::make_shared<bool>(true)) {
   const double deviceRate = output_->deviceSampleRate();
   const double rate = requested_.outputSampleRate > 0 ? requested_.outputSampleRate
@@ -170,6 +256,7 @@ StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::sh
 
 StreamingMixPlayer::~StreamingMixPlayer() {
   alive_.reset();
+  outputWatch_.cancel();
   output_->setConfigurationChangeHandler(nullptr);
   disarm();
   output_->stop();
@@ -210,12 +297,20 @@ bool StreamingMixPlayer::isArmed() const {
   return oe_atomic_load_acquire(&tables_->armedGeneration) == oe_atomic_load_acquire(&tables_->generation);
 }
 
-std::int64_t StreamingMixPlayer::laneCount() const { return oe_atomic_load_acquire(&tables_->trackCount); }
+std::int64_t StreamingMixPlayer::laneCount() const { return oe_atomic_load_acquire(&latestGains_->laneCount); }
 
-std::int64_t StreamingMixPlayer::positionFrames() const { return oe_atomic_load_acquire(&tables_->positionFrames); }
+std::int64_t StreamingMixPlayer::positionFrames() const {
+  return frameOf(oe_atomic_load_acquire(&tables_->positionFrames));
+}
+
+void StreamingMixPlayer::setPosition(std::int64_t frame) {
+  const std::int64_t epoch = (oe_atomic_load_acquire(&tables_->positionFrames) >> kPositionEpochShift) + 1;
+  oe_atomic_store_release(&tables_->positionFrames,
+                          ((epoch & 0x7FFF) << kPositionEpochShift) | (std::max<std::int64_t>(frame, 0) & kPositionFrameMask));
+}
 
 double StreamingMixPlayer::currentTime() const {
-  const std::int64_t position = oe_atomic_load_acquire(&tables_->positionFrames);
+  const std::int64_t position = positionFrames();
   const std::int64_t duration = oe_atomic_load_acquire(&tables_->durationFrames);
   return static_cast<double>(std::min(position, duration)) / outputRate_;
 }
@@ -223,8 +318,52 @@ double StreamingMixPlayer::currentTime() const {
 std::int64_t StreamingMixPlayer::disarm() {
   const std::int64_t next = oe_atomic_load_acquire(&tables_->generation) + 1;
   oe_atomic_store_release(&tables_->generation, next);
-  if (!output_->isRunning()) releaseAfterOutputStopped();
+  if (!output_->isRunning()) {
+    releaseAfterOutputStopped();
+  } else if (!streamsSinceStart()) {
+    // Started but not yet called back: the first call will find the lanes disarmed and silent, and
+    // read no ring, so they are free now.
+    oe_atomic_store_release(&tables_->releasedGeneration, next);
+  }
   return next;
+}
+
+bool StreamingMixPlayer::streamsSinceStart() const {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  return tables_->renderCalls.load(std::memory_order_relaxed) != callsAtStart_;
+}
+
+void StreamingMixPlayer::startOutput() {
+  output_->start();
+  callsAtStart_ = tables_->renderCalls.load(std::memory_order_relaxed);
+  watchOutput(callsAtStart_);
+}
+
+void StreamingMixPlayer::watchOutput(std::int64_t callsSeen) {
+  outputWatch_.cancel();
+  outputWatch_ = mainLoop_.postDelayed(kOutputStallLimit, [alive = std::weak_ptr<bool>(alive_), this, callsSeen] {
+    if (!alive.lock() || !output_->isRunning()) return;
+    const std::int64_t calls = tables_->renderCalls.load(std::memory_order_relaxed);
+    if (calls == callsSeen) {
+      stopStalledOutput();
+    } else {
+      watchOutput(calls);
+    }
+  });
+}
+
+void StreamingMixPlayer::stopStalledOutput() {
+  const bool never = !streamsSinceStart();
+  mixLog().error("the output {} asking for sound at {:f} Hz: playback stopped", never ? "never began" : "stopped",
+                 outputRate_);
+  oe_atomic_store_release(&tables_->playingFlag, 0);
+  output_->stop();
+  releaseAfterOutputStopped();  // a step waiting for the rings goes on
+  if (transportChanged_) transportChanged_();
+}
+
+void StreamingMixPlayer::setTransportChangeHandler(std::function<void()> handler) {
+  transportChanged_ = std::move(handler);
 }
 
 void StreamingMixPlayer::releaseAfterOutputStopped() {
@@ -263,6 +402,25 @@ void StreamingMixPlayer::ensureRingCount(std::int64_t count) {
   }
 }
 
+void StreamingMixPlayer::publishGains(std::int64_t generation, const std::vector<Track>& tracks, std::int64_t lanes) {
+  GainTable* next = nullptr;
+  for (GainTable& table : tables_->gainTables) {
+    if (&table != renderHeldGains_ && &table != latestGains_) next = &table;
+  }
+  // A lane keeps its track's gain from the lane order before (the owner sends the gains again).
+  for (std::int64_t i = 0; i < lanes; ++i) {
+    const auto before = laneIndexByID_.find(tracks[static_cast<std::size_t>(i)].id);
+    const bool known = before != laneIndexByID_.end() && before->second < oe_atomic_load_acquire(&latestGains_->laneCount);
+    next->gains[i].store(known ? latestGains_->gains[before->second].load(std::memory_order_relaxed) : 1.0F,
+                         std::memory_order_relaxed);
+  }
+  oe_atomic_store_release(&next->laneCount, lanes);
+  const auto index = static_cast<std::size_t>(next - tables_->gainTables);
+  const std::int64_t previous = tables_->pendingGains.exchange(pendingGainsWord(generation, index), std::memory_order_acq_rel);
+  if (previous == 0) renderHeldGains_ = latestGains_;  // the render thread took the latest table
+  latestGains_ = next;
+}
+
 void StreamingMixPlayer::setTracks(const std::vector<Track>& tracks) {
   currentTracks_ = tracks;
   const auto total = static_cast<std::int64_t>(tracks.size());
@@ -272,15 +430,14 @@ void StreamingMixPlayer::setTracks(const std::vector<Track>& tracks) {
   }
   if (!playable_) lanes = 0;
   ensureRingCount(lanes);
+  const std::int64_t generation = disarm();
+  publishGains(generation, tracks, lanes);
   trackIDs_.clear();
   laneIndexByID_.clear();
   for (std::int64_t i = 0; i < total; ++i) {
     trackIDs_.push_back(tracks[static_cast<std::size_t>(i)].id);
     laneIndexByID_[tracks[static_cast<std::size_t>(i)].id] = i;  // a repeated id: the later wins
   }
-  const std::int64_t generation = disarm();
-  for (std::int64_t i = 0; i < lanes; ++i) tables_->gains[i].store(1.0F, std::memory_order_relaxed);
-  oe_atomic_store_release(&tables_->trackCount, lanes);
 
   double end = 0;
   for (const Track& track : tracks) {
@@ -293,15 +450,15 @@ void StreamingMixPlayer::setTracks(const std::vector<Track>& tracks) {
   std::vector<std::shared_ptr<SampleRingBuffer>> rings(rings_.begin(), rings_.begin() + lanes);
   prefetcher_->configure(
       std::move(served), std::move(rings),
-      [tables = tables_] { return oe_atomic_load_acquire(&tables->positionFrames); },
+      [tables = tables_] { return frameOf(oe_atomic_load_acquire(&tables->positionFrames)); },
       releasedAfter(tables_, generation), rearmTo(tables_, generation));
 }
 
 void StreamingMixPlayer::setGains(const std::unordered_map<platform::Uuid, float>& gains) {
   for (const auto& [id, gain] : gains) {
     const auto lane = laneIndexByID_.find(id);
-    if (lane == laneIndexByID_.end() || lane->second >= static_cast<std::int64_t>(rings_.size())) continue;
-    tables_->gains[lane->second].store(gain, std::memory_order_relaxed);
+    if (lane == laneIndexByID_.end() || lane->second >= oe_atomic_load_acquire(&latestGains_->laneCount)) continue;
+    latestGains_->gains[lane->second].store(gain, std::memory_order_relaxed);
   }
 }
 
@@ -315,7 +472,7 @@ void StreamingMixPlayer::play() {
   if (!playable_) return;
   releaseAfterOutputStopped();
   try {
-    output_->start();
+    startOutput();
     oe_atomic_store_release(&tables_->playingFlag, 1);
   } catch (const platform::AudioOutputError& error) {
     mixLog().error("engine.start failed at {:f} Hz: {}", outputRate_, error.what());
@@ -338,7 +495,7 @@ void StreamingMixPlayer::seek(double time) {
 
 void StreamingMixPlayer::seekToFrame(std::int64_t frame) {
   const std::int64_t generation = disarm();
-  oe_atomic_store_release(&tables_->positionFrames, frame);
+  setPosition(frame);
   if (!playable_) return;
   prefetcher_->seek(frame, releasedAfter(tables_, generation), rearmTo(tables_, generation));
 }
@@ -354,7 +511,7 @@ void StreamingMixPlayer::setOutputDevice(std::optional<std::string> uid) {
   bindOutputDevice();
   if (!playable_) return;
   try {
-    output_->start();
+    startOutput();
   } catch (const platform::AudioOutputError&) {
     // Silent here: the next play() tries again and logs.
   }
@@ -387,19 +544,13 @@ void StreamingMixPlayer::handleConfigurationChange() {
 void StreamingMixPlayer::rebuildGraph(double rate) {
   const double time = currentTime();
   disarm();
-  oe_atomic_store_release(&tables_->trackCount, 0);
-  std::vector<float> keptGains;
-  for (std::size_t i = 0; i < rings_.size(); ++i)
-    keptGains.push_back(tables_->gains[i].load(std::memory_order_relaxed));
   prefetcher_->stop();
   // The output is stopped here (every caller stops it first or found it stopped).
   configureForRate(rate);
   rings_.clear();
   buildSourceNode();
-  oe_atomic_store_release(&tables_->positionFrames, playable_ ? std::llround(rate * time) : 0);
-  setTracks(currentTracks_);
-  const std::size_t lanes = std::min(keptGains.size(), rings_.size());
-  for (std::size_t i = 0; i < lanes; ++i) tables_->gains[i].store(keptGains[i], std::memory_order_relaxed);
+  setPosition(playable_ ? std::llround(rate * time) : 0);
+  setTracks(currentTracks_);  // the lanes keep their tracks' gains
 }
 
 }  // namespace orvin::editor

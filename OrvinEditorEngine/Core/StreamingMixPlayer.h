@@ -7,14 +7,26 @@
 // change, seek, stop and rebuild disarms; the render thread then fades out (reading the rings one
 // last cycle), stops reading and acknowledges the disarm, and only then does the prefetcher reset
 // the rings (at once when the output is stopped). The lanes are rearmed once every lane holds a
-// chunk or has ended, and the next cycle fades back in. The playhead advances only in armed cycles,
-// by a compare-and-swap that a concurrent seek wins. A lane that underruns contributes silence for
-// the missing samples and skips as many as they arrive, so it stays in step with the playhead.
+// chunk or has ended, and the next cycle fades back in.
+//
+// Each lane order (each setTracks) has its own gain table: the render thread mixes the lanes its
+// rings hold at their own tracks' gains, and takes the new order's table only once armed at its
+// generation, so the fade-out of a reorder or removal never plays a muted track. A gain change
+// ramps over the next cycle. The playhead advances by a compare-and-swap that a concurrent seek
+// wins: in an armed cycle only if no disarm came in while the cycle ran, in the fade-out of a
+// track change only if nobody set the position since (so a lane kept across the change stays in
+// step with it). A lane that underruns contributes silence for the missing samples and skips as
+// many as they arrive, so it stays in step with the playhead.
 //
 // The output's rate follows the device unless the configuration fixes one; a configuration change
 // of the output (posted to the main loop) rebuilds the graph at the new rate, keeping the position
 // in seconds, the tracks, the lane gains and the playing state. A rate at which no output format
 // can be made means no playback at that rate (logged, the transport stopped), never a fatal error.
+//
+// An output that stops calling back, or never begins (a sound server with no sink to link to), is
+// stopped once kOutputStallLimit has passed on the main loop without a render call: the transport
+// stops, the reason is logged, and the owner's transport-change handler runs. Until its first call
+// a started output counts as not running for the rings: a track change or seek then applies at once.
 //
 // The render callback touches only tables made at creation (512 lanes, 16,384 frames per slice;
 // longer calls render in slices): no allocation, no lock, no system call.
@@ -23,13 +35,16 @@
 // category "mix-player".
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "OrvinEditorEngine/Core/MainLoop.h"
 #include "OrvinEditorEngine/Core/MixerConfiguration.h"
 #include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
 
@@ -41,7 +56,6 @@ class AudioOutput;
 namespace orvin::editor {
 
 class DelayedTaskQueue;
-class MainLoop;
 class SampleRingBuffer;
 class TrackPrefetcher;
 
@@ -49,6 +63,8 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
  public:
   // The most frames the callback mixes in one slice.
   static constexpr std::int64_t kSliceFrames = 16'384;
+  // How long a running output may go without a render call before the player stops it.
+  static constexpr std::chrono::milliseconds kOutputStallLimit{2000};
 
   // `output` is the player's own (it sets its render callback and device); `mainLoop` must outlive
   // the player; `prefetchQueue` runs the prefetcher (a ThreadedTaskQueue in the product);
@@ -69,6 +85,7 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   void stop() override;
   void seek(double time) override;
   void setOutputDevice(std::optional<std::string> uid) override;
+  void setTransportChangeHandler(std::function<void()> handler) override;
 
   double outputSampleRate() const { return outputRate_; }
   std::int64_t channels() const { return channels_; }
@@ -83,6 +100,14 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   struct RenderTables;
 
  private:
+  struct GainTable;
+
+  bool streamsSinceStart() const;
+  void startOutput();
+  void watchOutput(std::int64_t callsSeen);
+  void stopStalledOutput();
+  void publishGains(std::int64_t generation, const std::vector<Track>& tracks, std::int64_t lanes);
+  void setPosition(std::int64_t frame);
   void configureForRate(double rate);
   void buildSourceNode();
   std::int64_t disarm();
@@ -107,11 +132,18 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   std::int64_t ringSampleCapacity_ = 0;
   // Shared with the prefetcher's pending steps, which may outlive the player on a shared queue.
   std::shared_ptr<RenderTables> tables_;
+  // The table setGains() writes into (the current lane order's), and the one the render thread
+  // held when the main thread last looked.
+  GainTable* latestGains_;
+  GainTable* renderHeldGains_;
   std::vector<std::shared_ptr<SampleRingBuffer>> rings_;
   std::unique_ptr<TrackPrefetcher> prefetcher_;
   std::vector<Track> currentTracks_;
   std::vector<platform::Uuid> trackIDs_;
   std::unordered_map<platform::Uuid, std::int64_t> laneIndexByID_;
+  std::int64_t callsAtStart_ = 0;
+  DelayedPost outputWatch_;
+  std::function<void()> transportChanged_;
   std::shared_ptr<bool> alive_;
 };
 

@@ -120,11 +120,13 @@ struct TrackPrefetcher::State : std::enable_shared_from_this<State> {
   std::vector<Lane> lanes;
   bool running = false;
   int idlePasses = 0;
-  std::deque<Command> commands;
+  // The one command waiting for its rings to be released: a newer one takes its place.
+  std::optional<Command> waiting;
   bool drainScheduled = false;
   std::uint64_t chain = 0;
   std::function<void()> pendingRearm;
 
+  void enqueue(Command command);
   void drain();
   void apply(Command& command);
   void applyConfigure(Command& command);
@@ -139,18 +141,29 @@ struct TrackPrefetcher::State : std::enable_shared_from_this<State> {
   std::int64_t chunkSamples(const Lane& lane) const;
 };
 
+void TrackPrefetcher::State::enqueue(Command command) {
+  if (waiting && waiting->kind == Command::Kind::configure && command.kind == Command::Kind::seek) {
+    // The configure reads its start frame when it applies, which then is the seek's: it serves
+    // both, once the seek's rings are released, with the seek's rearm.
+    waiting->ringsReleased = std::move(command.ringsReleased);
+    waiting->rearm = std::move(command.rearm);
+  } else {
+    waiting = std::move(command);
+  }
+  if (!drainScheduled) drain();
+}
+
 void TrackPrefetcher::State::drain() {
   drainScheduled = false;
-  while (!commands.empty()) {
-    if (!commands.front().ringsReleased()) {
-      drainScheduled = true;
-      queue.post(kReleasePoll, [self = shared_from_this()] { self->drain(); });
-      return;
-    }
-    Command command = std::move(commands.front());
-    commands.pop_front();
-    apply(command);
+  if (!waiting) return;
+  if (!waiting->ringsReleased()) {
+    drainScheduled = true;
+    queue.post(kReleasePoll, [self = shared_from_this()] { self->drain(); });
+    return;
   }
+  Command command = std::move(*waiting);
+  waiting.reset();
+  apply(command);
 }
 
 void TrackPrefetcher::State::apply(Command& command) {
@@ -341,10 +354,8 @@ void TrackPrefetcher::configure(std::vector<Track> tracks, std::vector<std::shar
                   .startFrame = std::move(startFrame),
                   .ringsReleased = std::move(ringsReleased),
                   .rearm = std::move(rearm)};
-  queue_.post(std::chrono::nanoseconds{0}, [state = state_, command = std::move(command)]() mutable {
-    state->commands.push_back(std::move(command));
-    if (!state->drainScheduled) state->drain();
-  });
+  queue_.post(std::chrono::nanoseconds{0},
+              [state = state_, command = std::move(command)]() mutable { state->enqueue(std::move(command)); });
 }
 
 void TrackPrefetcher::seek(std::int64_t frame, Check ringsReleased, std::function<void()> rearm) {
@@ -352,16 +363,14 @@ void TrackPrefetcher::seek(std::int64_t frame, Check ringsReleased, std::functio
                   .frame = frame,
                   .ringsReleased = std::move(ringsReleased),
                   .rearm = std::move(rearm)};
-  queue_.post(std::chrono::nanoseconds{0}, [state = state_, command = std::move(command)]() mutable {
-    state->commands.push_back(std::move(command));
-    if (!state->drainScheduled) state->drain();
-  });
+  queue_.post(std::chrono::nanoseconds{0},
+              [state = state_, command = std::move(command)]() mutable { state->enqueue(std::move(command)); });
 }
 
 void TrackPrefetcher::stop() {
   queue_.post(std::chrono::nanoseconds{0}, [state = state_] {
     state->running = false;
-    state->commands.clear();
+    state->waiting.reset();
     state->pendingRearm = nullptr;
     ++state->chain;
   });

@@ -13,9 +13,12 @@
 //
 // A configure() or seek() resets rings, which is safe only once the render thread has stopped
 // reading them: each carries a `ringsReleased` check, and its step waits (looking again every
-// kReleasePoll) until that holds. After the step the lanes refill, and `rearm` runs on the queue
-// once every lane holds a chunk or has reached the end of its content, so playback resumes without
-// an underrun at its first cycle.
+// kReleasePoll) until that holds; the owner bounds that wait (the mix player stops an output that
+// stops calling back, which releases the rings). One command waits at a time: a newer one replaces
+// it (a seek after a waiting configure joins it: the configure's start frame is read when it
+// applies), so only the newest command's rearm runs. After the step the lanes refill, and `rearm`
+// runs on the queue once every lane holds a chunk or has reached the end of its content, so
+// playback resumes without an underrun at its first cycle.
 //
 // Thread safety: the public members are called from the owner's (main) thread and only post work.
 #pragma once

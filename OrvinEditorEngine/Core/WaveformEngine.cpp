@@ -67,10 +67,10 @@ void WaveformEngine::load(const std::filesystem::path& file, std::function<void(
   });
   std::weak_ptr<WaveformEngine*> engine = self_;
   decodes_.spawn([loader = loader_, binSize = baseBinSize_, &loop = mainLoop_, engine, file,
-                  finished = std::move(finished)](std::stop_token) mutable {
+                  finished = std::move(finished)](std::stop_token stop) mutable {
     Decoded decoded;
     try {
-      decoded.model = loader->loadTrack(file, binSize);
+      decoded.model = loader->loadTrack(file, binSize, stop);
     } catch (...) {
       decoded.error = std::current_exception();
     }

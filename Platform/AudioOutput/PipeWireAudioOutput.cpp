@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "Platform/AudioOutput/AudioOutputError.h"
 #include "Platform/AudioOutput/NullAudioOutput.h"
@@ -39,6 +40,12 @@ const Logger& outputLog() {
 
 constexpr double kFallbackClockRate = 48'000;
 
+timespec timespecOf(std::chrono::nanoseconds delay) {
+  // A zero timeout disarms a loop timer: the shortest wait is one nanosecond.
+  const auto ns = std::max<std::int64_t>(delay.count(), 1);
+  return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
 void initialisePipeWire() {
   static std::once_flag once;
   std::call_once(once, [] { pw_init(nullptr, nullptr); });
@@ -50,9 +57,16 @@ struct PipeWireAudioOutput::Connection {
   pw_thread_loop* loop = nullptr;
   pw_context* context = nullptr;
   pw_core* core = nullptr;
+  spa_hook coreListener{};
   pw_stream* stream = nullptr;
   spa_hook streamListener{};
+  spa_source* recovery = nullptr;
   double clockRate = kFallbackClockRate;
+
+  // Loop thread, or the owner's under the loop's lock: whether the server went away, and the
+  // failures (server gone, stream in error) since the stream last streamed.
+  bool coreLost = false;
+  int failures = 0;
 
   std::optional<std::string> device;
   AudioStreamFormat format;
@@ -63,15 +77,81 @@ struct PipeWireAudioOutput::Connection {
   // Touched by the real-time thread.
   std::atomic<std::uint32_t> quantum{0};
   std::atomic<std::uint64_t> xruns{0};
+  std::atomic<bool> streamed{false};
 
   ~Connection() { close(); }
   bool open();
+  bool connectCore();
+  void disconnectCore();
   void close();
   void destroyStream();
   void process();
+  void failed(std::string_view what);
+  void recover();
+  bool reconnect();
+  void cancelRecovery();
 
   static const pw_stream_events kStreamEvents;
+  static const pw_core_events kCoreEvents;
 };
+
+std::chrono::milliseconds PipeWireAudioOutput::retryDelay(int failures) {
+  if (failures <= 1) return std::chrono::milliseconds(0);
+  const int doublings = std::min(failures - 2, 10);
+  return std::min<std::chrono::milliseconds>(kFirstRetryDelay * (1 << doublings), kLongestRetryDelay);
+}
+
+// Loop thread: the stream failed or the server went away. The owner hears of it (and restarts the
+// stream) after a delay that grows with each failure in a row, so a stream that keeps failing, or
+// a server that is gone, is not retried in a tight loop.
+void PipeWireAudioOutput::Connection::failed(std::string_view what) {
+  if (streamed.exchange(false, std::memory_order_relaxed)) failures = 0;
+  ++failures;
+  const auto delay = retryDelay(failures);
+  outputLog().error("{}: the output tries again in {} ms", what, delay.count());
+  timespec timeout = timespecOf(delay);
+  pw_loop_update_timer(pw_thread_loop_get_loop(loop), recovery, &timeout, nullptr, false);
+}
+
+// Loop thread, when the retry delay has passed: reconnects to a server that went away, then tells
+// the owner, whose configuration-change handling restarts the stream. While the server stays away
+// the owner hears of it once (its restart then fails and it stops), and again once it answers.
+void PipeWireAudioOutput::Connection::recover() {
+  if (coreLost && !reconnect()) {
+    const bool first = failures == 1;
+    failed("The sound server does not answer");
+    if (first && changed) changed();
+    return;
+  }
+  if (changed) changed();
+}
+
+// Under the loop's lock: a new connection in place of the lost one (its stream goes with it).
+bool PipeWireAudioOutput::Connection::reconnect() {
+  destroyStream();
+  disconnectCore();
+  if (!connectCore()) return false;
+  outputLog().info("The sound server answers again");
+  return true;
+}
+
+// Under the loop's lock: a started stream makes a pending notice moot.
+void PipeWireAudioOutput::Connection::cancelRecovery() {
+  timespec never{0, 0};
+  pw_loop_update_timer(pw_thread_loop_get_loop(loop), recovery, &never, nullptr, false);
+}
+
+const pw_core_events PipeWireAudioOutput::Connection::kCoreEvents = [] {
+  pw_core_events events{};
+  events.version = PW_VERSION_CORE_EVENTS;
+  events.error = [](void* data, std::uint32_t id, int, int res, const char* message) {
+    auto* self = static_cast<Connection*>(data);
+    if (id != PW_ID_CORE || res != -EPIPE || self->coreLost) return;
+    self->coreLost = true;
+    self->failed(std::string("The sound server went away: ") + (message ? message : ""));
+  };
+  return events;
+}();
 
 const pw_stream_events PipeWireAudioOutput::Connection::kStreamEvents = [] {
   pw_stream_events events{};
@@ -79,9 +159,8 @@ const pw_stream_events PipeWireAudioOutput::Connection::kStreamEvents = [] {
   events.process = [](void* data) { static_cast<Connection*>(data)->process(); };
   events.state_changed = [](void* data, pw_stream_state, pw_stream_state state, const char* error) {
     auto* self = static_cast<Connection*>(data);
-    if (state != PW_STREAM_STATE_ERROR) return;
-    outputLog().error("The output stream failed: {}", error ? error : "");
-    if (self->changed) self->changed();
+    if (state != PW_STREAM_STATE_ERROR || self->coreLost) return;
+    self->failed(std::string("The output stream failed: ") + (error ? error : ""));
   };
   events.param_changed = [](void* data, std::uint32_t id, const spa_pod* param) {
     auto* self = static_cast<Connection*>(data);
@@ -105,11 +184,32 @@ bool PipeWireAudioOutput::Connection::open() {
       if (parsed > 0) clockRate = parsed;
     }
   }
+  recovery = pw_loop_add_timer(pw_thread_loop_get_loop(loop), [](void* data, std::uint64_t) {
+    static_cast<Connection*>(data)->recover();
+  }, this);
+  if (recovery == nullptr) return false;
   if (pw_thread_loop_start(loop) != 0) return false;
   pw_thread_loop_lock(loop);
-  core = pw_context_connect(context, nullptr, 0);
+  const bool connected = connectCore();
   pw_thread_loop_unlock(loop);
-  return core != nullptr;
+  return connected;
+}
+
+// Under the loop's lock.
+bool PipeWireAudioOutput::Connection::connectCore() {
+  core = pw_context_connect(context, nullptr, 0);
+  if (core == nullptr) return false;
+  pw_core_add_listener(core, &coreListener, &kCoreEvents, this);
+  coreLost = false;
+  return true;
+}
+
+// Under the loop's lock.
+void PipeWireAudioOutput::Connection::disconnectCore() {
+  if (core == nullptr) return;
+  spa_hook_remove(&coreListener);
+  pw_core_disconnect(core);
+  core = nullptr;
 }
 
 void PipeWireAudioOutput::Connection::destroyStream() {
@@ -123,8 +223,9 @@ void PipeWireAudioOutput::Connection::close() {
   if (loop == nullptr) return;
   pw_thread_loop_lock(loop);
   destroyStream();
-  if (core != nullptr) pw_core_disconnect(core);
-  core = nullptr;
+  disconnectCore();
+  if (recovery != nullptr) pw_loop_destroy_source(pw_thread_loop_get_loop(loop), recovery);
+  recovery = nullptr;
   pw_thread_loop_unlock(loop);
   pw_thread_loop_stop(loop);
   if (context != nullptr) pw_context_destroy(context);
@@ -158,6 +259,7 @@ void PipeWireAudioOutput::Connection::process() {
     data->datas[c].chunk->size = frames * sizeof(float);
   }
   quantum.store(frames, std::memory_order_relaxed);
+  streamed.store(true, std::memory_order_relaxed);
   pw_stream_queue_buffer(stream, buffer);
 }
 
@@ -202,6 +304,11 @@ void PipeWireAudioOutput::start() {
     throw AudioOutputError("The output cannot play this format.");
   }
   pw_thread_loop_lock(c.loop);
+  // The server went away: a start tries it once more at once (the retry timer keeps trying).
+  if ((c.core == nullptr || c.coreLost) && !c.reconnect()) {
+    pw_thread_loop_unlock(c.loop);
+    throw AudioOutputError("No sound server answers.");
+  }
   pw_properties* properties =
       pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE, "Music",
                         PW_KEY_NODE_NAME, "orvin-editor-mix", PW_KEY_APP_NAME, "Orvin Editor", nullptr);
@@ -231,6 +338,7 @@ void PipeWireAudioOutput::start() {
     throw AudioOutputError(std::string("The output stream could not connect: ") + std::strerror(-status), status);
   }
   c.running = true;
+  c.cancelRecovery();
   pw_thread_loop_unlock(c.loop);
 }
 

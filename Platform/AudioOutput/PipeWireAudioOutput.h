@@ -4,12 +4,16 @@
 // session manager pick the default sink).
 //
 // The device rate is the server's graph clock rate; the server resamples a stream of another rate.
-// The configuration-change handler runs on the loop's thread when the stream fails (its device
-// went away) or is renegotiated at another rate.
+// The configuration-change handler runs on the loop's thread when the stream is renegotiated at
+// another rate, and once a failure has been waited out: a stream in error (its device went away),
+// or a server that went away (restarted), which the output reconnects to first. The waits grow with
+// each failure in a row (retryDelay) until the stream streams again, so the owner's restart of a
+// stream that keeps failing, or of one whose server is still gone, never spins.
 //
 // Thread safety: see AudioOutput.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "Platform/AudioOutput/AudioOutput.h"
@@ -18,8 +22,14 @@ namespace platform {
 
 class PipeWireAudioOutput final : public AudioOutput {
  public:
+  static constexpr std::chrono::milliseconds kFirstRetryDelay{100};
+  static constexpr std::chrono::milliseconds kLongestRetryDelay{5000};
+
   // Nothing when no PipeWire server answers.
   static std::unique_ptr<PipeWireAudioOutput> connect();
+  // The wait before the owner hears of the `failures`-th failure in a row: none for the first,
+  // then kFirstRetryDelay doubling up to kLongestRetryDelay.
+  static std::chrono::milliseconds retryDelay(int failures);
   ~PipeWireAudioOutput() override;
 
   double deviceSampleRate() const override;

@@ -39,14 +39,17 @@ bool isRoutingHop(const StandInTrack& track) {
 
 // ---- which tracks a bounce hears, and how loud
 
-// The tracks the mix hears: the soloed ones when any is soloed, else all; never muted or inactive
-// ones. Soloing an aux input or folder does not make the tracks that feed it audible.
+// The tracks the mix hears: the soloed and the solo-safe ones when any is soloed, else all; never
+// muted or inactive ones. Soloing an aux input or folder does not make the tracks that feed it
+// audible, and a non-soloed aux input or folder is as silent as any other track while something is
+// soloed, unless it is solo-safe: the sound of a soloed track that reaches the output through an aux
+// is heard only when that aux is soloed or solo-safe too.
 std::vector<const StandInTrack*> audibleTracks(const SessionDocument& session) {
   const bool anySolo =
       std::any_of(session.tracks.begin(), session.tracks.end(), [](const auto& t) { return t.soloed; });
   std::vector<const StandInTrack*> audible;
   for (const auto& track : session.tracks) {
-    if (!track.muted && !track.inactive && (!anySolo || track.soloed)) audible.push_back(&track);
+    if (!track.muted && !track.inactive && (!anySolo || track.soloed || track.soloSafe)) audible.push_back(&track);
   }
   return audible;
 }

@@ -6,8 +6,11 @@
 // playing ten minutes of a tone (ten seconds under CTest, ORVIN_BENCH_SMOKE set); each print is a
 // stem of six of them, soloed, bounced from "Out 1-2" in two formats (WAV 48 kHz 24-bit and AIFF
 // 44.1 kHz 16-bit). The arguments: the number of prints (1, 2, 4), whose growth should not make
-// each bounce dearer for the helper; and whether the tracks are online, which makes the bounces
-// run in real time (on the virtual clock) instead of offline.
+// each bounce dearer for the helper; whether the tracks are online, which makes the bounces run in
+// real time (on the virtual clock) instead of offline; and whether each stem's tracks reach the
+// main output through a routing folder of their own, as an import through a template routes them:
+// the helper then reads every track's input and output from the Edit window once per job and solos
+// each stem's folder with its tracks (the climbed print), which routed=1 against routed=0 prices.
 //
 // The iteration's time is the whole job's wall time. Counters, per bounce unless said otherwise:
 //   - render_ms: the stand-in's ExportMix calls, timed around the transport's round trip: the
@@ -20,6 +23,7 @@
 //     Select All, settle reads, the format and MP3 checks;
 //   - rpc_ms and rpcs: the scripting round trips other than ExportMix, their time and number
 //     (part of helper_ms);
+//   - solo_calls: the SetTrackSoloState calls among them;
 //   - virtual_ms: virtual time that passed: the pauses that would have been waited for.
 //
 // BM_TimelineBounds times the one set-up read of a job that grows with the session: the timeline
@@ -96,9 +100,13 @@ void writeTone(const fs::path& file, int seconds) {
   sf_close(handle);
 }
 
+std::string folderName(int stem) { return fmt::format("Stem Folder {}", stem + 1); }
+std::string busName(int stem) { return fmt::format("Stem {} Bus", stem + 1); }
+
 // The session: kTracks mono tracks on "Out 1-2", panned across, each playing the tone end to end
-// for the session's length.
-void arrange(standin::SessionDocument& session) {
+// for the session's length; routed, each stem's tracks sit in a routing folder of their own and
+// feed it through its bus.
+void arrange(standin::SessionDocument& session, bool routed) {
   const fs::path tone = session.folder / "tone.wav";
   writeTone(tone, kToneSeconds);
   const std::int64_t toneFrames = std::int64_t{kToneSeconds} * kRate;
@@ -111,6 +119,20 @@ void arrange(standin::SessionDocument& session) {
     track.format = "TF_Mono";
     track.output = "Out 1-2";
     track.pan = -100 + 200 * t / (kTracks - 1);
+    if (routed) {
+      const int stem = t / kTracksPerStem;
+      if (t % kTracksPerStem == 0) {
+        session.tracks.push_back(standin::StandInTrack{.id = fmt::format("folder-{}", stem),
+                                                       .name = folderName(stem),
+                                                       .type = "TT_RoutingFolder",
+                                                       .format = "TF_Stereo",
+                                                       .input = busName(stem),
+                                                       .output = "Out 1-2"});
+        session.buses.push_back(standin::StandInIOPath{busName(stem), "Stereo", true, "path n/a"});
+      }
+      track.parent = folderName(stem);
+      track.output = busName(stem);
+    }
     session.tracks.push_back(track);
     for (int c = 0; c < clipsPerTrack; ++c) {
       standin::StandInClip clip;
@@ -148,6 +170,7 @@ class TimingTransport final : public pt::PTSLTransport {
         }
       }
     } account{*this, request.command == pt::PTSLCommand::exportMix, start};
+    if (request.command == pt::PTSLCommand::setTrackSoloState) ++solos;
     return inner_->send(request, stop);
   }
   std::unique_ptr<pt::PTSLResponseStream> stream(const pt::PTSLRequest& request) override {
@@ -156,13 +179,14 @@ class TimingTransport final : public pt::PTSLTransport {
 
   void reset() {
     render = other = {};
-    renders = others = 0;
+    renders = others = solos = 0;
   }
 
   SteadyTime::duration render{};
   SteadyTime::duration other{};
   std::int64_t renders = 0;
   std::int64_t others = 0;
+  std::int64_t solos = 0;
 
  private:
   std::shared_ptr<pt::PTSLTransport> inner_;
@@ -230,8 +254,8 @@ ExportData exportOf(int prints) {
 
 // The stand-in with the session and the helper's export objects over it, made once.
 struct Rig {
-  Rig()
-      : drivers(nlohmann::json::object(), arrange),
+  explicit Rig(bool routed)
+      : drivers(nlohmann::json::object(), [routed](standin::SessionDocument& session) { arrange(session, routed); }),
         transport(std::make_shared<TimingTransport>(drivers.transport)),
         client(std::make_shared<pt::GRPCPTSLClient>("127.0.0.1", drivers.standIn->port(), transport, "export-bench",
                                                     pt::PTSLHeaderVersion::current)),
@@ -271,13 +295,17 @@ struct Rig {
   orvin2::ProToolsAutomation automation;
 };
 
-Rig& rig() {
-  static Rig instance;
+Rig& rig(bool routed = false) {
+  if (routed) {
+    static Rig instance(true);
+    return instance;
+  }
+  static Rig instance(false);
   return instance;
 }
 
 void BM_ExportStems(benchmark::State& state) {
-  Rig& r = rig();
+  Rig& r = rig(state.range(2) != 0);
   const int prints = static_cast<int>(state.range(0));
   r.setRealTime(state.range(1) != 0);
   const ExportData data = exportOf(prints);
@@ -289,6 +317,7 @@ void BM_ExportStems(benchmark::State& state) {
   std::int64_t jobs = 0;
   SteadyTime::duration rpc{};
   std::int64_t rpcs = 0;
+  std::int64_t solos = 0;
   std::int64_t bounces = 0;
   double virtualMs = 0;
 
@@ -324,6 +353,7 @@ void BM_ExportStems(benchmark::State& state) {
     ++jobs;
     rpc += r.transport->other;
     rpcs += r.transport->others;
+    solos += r.transport->solos;
     bounces += bouncesPerJob;
     virtualMs += static_cast<double>(r.drivers.elapsedMs() - virtualStart);
     state.ResumeTiming();
@@ -337,12 +367,13 @@ void BM_ExportStems(benchmark::State& state) {
   state.counters["setup_ms"] = milliseconds(outside) / static_cast<double>(jobs);
   state.counters["rpc_ms"] = perBounce(milliseconds(rpc));
   state.counters["rpcs"] = perBounce(static_cast<double>(rpcs));
+  state.counters["solo_calls"] = perBounce(static_cast<double>(solos));
   state.counters["virtual_ms"] = perBounce(virtualMs);
   r.clearBounceFolder();
 }
 BENCHMARK(BM_ExportStems)
-    ->ArgNames({"prints", "realtime"})
-    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->ArgNames({"prints", "realtime", "routed"})
+    ->ArgsProduct({{1, 2, 4}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -14,9 +14,9 @@ std::span<const EditorProbeCommand> editorProbeCommands() {
                          &runAnalyse},
       EditorProbeCommand{"devices", "[--watch]", "the output devices by stable id, the default marked; --watch follows changes",
                          &runDevices},
-      EditorProbeCommand{"play", "FILE... [--gain N=dB] [--seek S] [--device ID] [--stats]",
+      EditorProbeCommand{"play", "FILE... [--gain N=dB] [--seek S] [--reorder-at S] [--device ID] [--stats]",
                          "plays the files as editor tracks; --stats prints latency, quantum and xruns on exit", &runPlay},
-      EditorProbeCommand{"render", "FILE... [--gain N=dB] [--seek S] [--rate HZ] --out FILE",
+      EditorProbeCommand{"render", "FILE... [--gain N=dB] [--seek S] [--reorder-at S] [--rate HZ] --out FILE",
                          "renders the same mix through the null output into a WAV file", &runRender},
   };
   return kCommands;

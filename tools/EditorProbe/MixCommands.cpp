@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -53,6 +54,17 @@ void printDevices(const platform::AudioOutputDeviceList& list, std::ostream& out
   out.flush();
 }
 
+// Once `request.reorderAt` seconds have played: the lanes in reverse order, their gains sent again,
+// as the editor hands the player a reordered track list. Answers whether it happened now.
+bool reorderWhenDue(const MixRequest& request, double played, std::vector<orvin::editor::Track>& tracks,
+                    const std::unordered_map<platform::Uuid, float>& gains, StreamingMixPlayer& player) {
+  if (!request.reorderAt || played < *request.reorderAt) return false;
+  std::reverse(tracks.begin(), tracks.end());
+  player.setTracks(tracks);
+  player.setGains(gains);
+  return true;
+}
+
 std::optional<MixRequest> requestOrUsage(std::string_view command, std::span<const std::string> arguments,
                                          std::ostream& err) {
   std::string error;
@@ -87,7 +99,7 @@ int runPlay(std::span<const std::string> arguments, std::ostream& out, std::ostr
   const auto request = requestOrUsage("play", arguments, err);
   if (!request) return 2;
   double contentEnd = 0;
-  const auto tracks = request->tracks(contentEnd, err);
+  auto tracks = request->tracks(contentEnd, err);
   if (!tracks) return 1;
 
   ManualMainLoop loop;
@@ -95,8 +107,9 @@ int runPlay(std::span<const std::string> arguments, std::ostream& out, std::ostr
   auto queue = std::make_shared<ThreadedTaskQueue>(platform::SteadyClock::shared());
   StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
   if (request->device) player.setOutputDevice(request->device);
+  const auto gains = request->gains(*tracks);
   player.setTracks(*tracks);
-  player.setGains(request->gains(*tracks));
+  player.setGains(gains);
   player.seek(request->seek);
   player.play();
   if (!player.isPlaying()) {
@@ -108,8 +121,10 @@ int runPlay(std::span<const std::string> arguments, std::ostream& out, std::ostr
   int status = 0;
   std::int64_t lastPosition = player.positionFrames();
   auto lastMove = std::chrono::steady_clock::now();
+  bool reordered = false;
   while (interrupted == 0 && player.currentTime() < contentEnd) {
     loop.runPending();
+    if (!reordered) reordered = reorderWhenDue(*request, player.currentTime() - request->seek, *tracks, gains, player);
     std::this_thread::sleep_for(10ms);
     const auto now = std::chrono::steady_clock::now();
     if (player.positionFrames() != lastPosition) {
@@ -138,7 +153,7 @@ int runRender(std::span<const std::string> arguments, std::ostream& out, std::os
     return 2;
   }
   double contentEnd = 0;
-  const auto tracks = request->tracks(contentEnd, err);
+  auto tracks = request->tracks(contentEnd, err);
   if (!tracks) return 1;
   const double rate = request->rate > 0 ? request->rate : 48'000;
 
@@ -152,8 +167,9 @@ int runRender(std::span<const std::string> arguments, std::ostream& out, std::os
     err << "orvin-editor-probe render: no output format at " << platform::NumberText::fixed(rate, 0) << " Hz\n";
     return 1;
   }
+  const auto gains = request->gains(*tracks);
   player.setTracks(*tracks);
-  player.setGains(request->gains(*tracks));
+  player.setGains(gains);
   player.seek(request->seek);
   for (int round = 0; round < 1000 && !player.isArmed(); ++round) queue->advance(1ms);
   queue->advance(50ms);  // the rings well filled before the first cycle
@@ -167,7 +183,9 @@ int runRender(std::span<const std::string> arguments, std::ostream& out, std::os
   try {
     platform::AudioFileWriter writer(*request->out, format);
     std::vector<float> interleaved(kRenderCycle * kRenderChannels);
+    bool reordered = false;
     for (std::int64_t done = 0; done < total; done += kRenderCycle) {
+      if (!reordered) reordered = reorderWhenDue(*request, static_cast<double>(done) / rate, *tracks, gains, player);
       const auto frames = static_cast<std::uint32_t>(std::min<std::int64_t>(kRenderCycle, total - done));
       const float* const* channels = output->pull(frames);
       for (std::uint32_t k = 0; k < frames; ++k) {

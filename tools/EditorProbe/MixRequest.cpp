@@ -38,13 +38,17 @@ std::optional<MixRequest> MixRequest::parse(std::span<const std::string> argumen
       }
       request.gainsDB[static_cast<int>(*track)] = *level;
       ++i;
-    } else if (argument == "--seek" || argument == "--rate") {
+    } else if (argument == "--seek" || argument == "--rate" || argument == "--reorder-at") {
       const auto parsed = value ? numberIn(*value) : std::nullopt;
       if (!parsed || *parsed < 0) {
         error = argument + " takes a number not below 0";
         return std::nullopt;
       }
-      (argument == "--seek" ? request.seek : request.rate) = *parsed;
+      if (argument == "--reorder-at") {
+        request.reorderAt = *parsed;
+      } else {
+        (argument == "--seek" ? request.seek : request.rate) = *parsed;
+      }
       ++i;
     } else if (argument == "--device" || argument == "--out") {
       if (value == nullptr) {

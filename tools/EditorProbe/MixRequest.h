@@ -1,5 +1,6 @@
 // MixRequest: what the probe's `play` and `render` commands are asked to mix: the files (one track
-// each, one clip from 0 s over the whole file), their fader levels, the start, the device, the
+// each, one clip from 0 s over the whole file), their fader levels, the start, the time at which
+// the lanes are reversed (as a drag in the editor reorders them while playing), the device, the
 // statistics switch, the file to render into and its rate; and the tracks built from them.
 #pragma once
 
@@ -22,13 +23,16 @@ struct MixRequest {
   // Fader levels in dB by file number (from 1); unnamed files play at 0 dB.
   std::map<int, float> gainsDB;
   double seek = 0;
+  // Seconds of playback after which the lanes are handed to the player in reverse order, with their
+  // gains sent again.
+  std::optional<double> reorderAt;
   std::optional<std::string> device;
   bool stats = false;
   std::optional<std::filesystem::path> out;
   // The render's rate; 0 renders at 48 kHz.
   double rate = 0;
 
-  // Reads `FILE... [--gain N=dB] [--seek S] [--device ID] [--stats] [--out FILE] [--rate HZ]`; on a
+  // Reads `FILE... [--gain N=dB] [--seek S] [--reorder-at S] [--device ID] [--stats] [--out FILE] [--rate HZ]`; on a
   // usage error answers nothing and sets `error`.
   static std::optional<MixRequest> parse(std::span<const std::string> arguments, std::string& error);
 

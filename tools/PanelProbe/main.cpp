@@ -208,13 +208,15 @@ QCoro::Task<void> probeAndQuit(PanelDaemonClient& client, Options options) {
   QCoreApplication::exit(status);
 }
 
-// A job's final status as one line: "completed · <its summary>", "failed · <message>", "cancelled".
+// A job's final status as one line: "completed · <its summary>" ("completed with issues · …" for a
+// job whose card says so), "failed · <message>", "cancelled".
 std::string describe(const orvin2::QueueJobStatus& status) {
   if (const auto* completed = status.as<orvin2::QueueJobStatus::Completed>()) {
+    const std::string ended = completed->outcome.isComplete() ? "completed \u00B7 " : "completed with issues \u00B7 ";
     if (const orvin2::AutomationOutcome* outcome = completed->outcome.importOutcome()) {
-      return "completed \u00B7 " + outcome->successMessage();
+      return ended + outcome->successMessage();
     }
-    return "completed \u00B7 " + completed->outcome.exportOutcome()->successMessage();
+    return ended + completed->outcome.exportOutcome()->successMessage();
   }
   if (const auto* failed = status.as<orvin2::QueueJobStatus::Failed>()) return "failed \u00B7 " + failed->message;
   if (status.is<orvin2::QueueJobStatus::Cancelled>()) return "cancelled";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackRename.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/TrackNameDedupe.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
@@ -142,7 +143,7 @@ CreatedTrackAssignment::BatchMatch CreatedTrackAssignment::matchBatch(const std:
   std::vector<std::string> wanted;
   for (const Pairing& pairing : match.pairings) {
     taken.erase(pairing.track);
-    wanted.push_back(instruments[pairing.item].name);
+    wanted.push_back(ProToolsTrackRename::cleanName(instruments[pairing.item].name));
   }
   match.finalNames = TrackNameDedupe::names(wanted, std::vector<std::string>(taken.begin(), taken.end()));
   return match;

@@ -81,8 +81,9 @@ class CreatedTrackAssignment final {
   static bool matchesPredictedName(std::string_view createdName, const std::vector<std::string>& candidates);
 
   // Pairs the batch's `instruments` with the tracks the Import created (`createdNames`, in the
-  // session's order) and names each pairing uniquely (TrackNameDedupe::names against `usedNames`,
-  // which already holds the created names, less the paired tracks' current names). Instruments
+  // session's order) and names each pairing uniquely (TrackNameDedupe::names of the cleaned names,
+  // ProToolsTrackRename::cleanName, against `usedNames`, which already holds the created names,
+  // less the paired tracks' current names). Instruments
   // left without a track are logged and their names appended to `skipped`; positional pairings are
   // logged as such.
   static BatchMatch matchBatch(const std::vector<Instrument>& instruments, const std::vector<std::string>& createdNames,

@@ -76,6 +76,11 @@ std::string ExportFileNaming::safeName(std::string_view name, std::size_t keepTa
     std::replace(safe.begin(), safe.end(), ' ', '_');
     if (safe.empty()) safe = "_";
   }
+  // A name that begins with a dot is a hidden file: the user would not find the delivery.
+  for (char& byte : safe) {
+    if (byte != '.') break;
+    byte = '_';
+  }
   if (safe.size() <= kMaxNameBytes) return safe;
 
   // Keep the tail whole when it leaves room for at least some of the head; otherwise the name is

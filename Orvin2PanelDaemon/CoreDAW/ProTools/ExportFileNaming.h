@@ -12,7 +12,8 @@
 //
 // Every name given out is one safe path component, whatever the user typed as print, track or
 // base name: "/" and NUL become "_", a name made only of dots and blanks (".", "..", "") has its
-// dots and blanks replaced so it can never mean this or the parent folder, and a name is at most
+// dots and blanks replaced so it can never mean this or the parent folder, the dots a name begins
+// with become "_" so that no delivery is a hidden file, and a name is at most
 // kMaxNameBytes bytes of UTF-8, so that with the number free() may add (kNumberReserveBytes) and
 // the extension the workstation adds (".wav", ".aiff", ".L.aiff": kExtensionReserveBytes) the file
 // name stays within the file system's 255 bytes. A long name is shortened in its leading part

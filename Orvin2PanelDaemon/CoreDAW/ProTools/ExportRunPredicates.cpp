@@ -33,7 +33,9 @@ bool ExportRunPredicates::needsTimelineBounds(const Print& print, const ExportDa
 }
 
 bool ExportRunPredicates::needsSoloRouting(const Print& print, const std::vector<Track>& sessionTracks) {
-  return print.isSetSoloExport && PrintSourcePlanning::isolatesNonSources(print.tracks, sessionTracks);
+  if (!print.isSetSoloExport || print.tracks.empty()) return false;
+  return PrintSourcePlanning::isolatesNonSources(print.tracks, sessionTracks) ||
+         PrintSourcePlanning::isolatesNonSources(sessionTracks, sessionTracks);
 }
 
 bool ExportRunPredicates::needsLiveOutputs(const ExportData& data) {

@@ -4,7 +4,8 @@
 // Each fact drives the workstation (its windows or the scripting interface), so the run reads one
 // only when the export's settings or some print ask for it: the live outputs when some route leads
 // elsewhere than the main output, the timeline bounds when some print's range needs the session's
-// start or end, the solo routing when a solo print isolates an aux input or a folder.
+// start or end, the solo routing when a solo print's tracks may reach the mix source through an aux
+// input or a folder (which must then be soloed with them, or the print is silent).
 //
 // Pure functions; none fails; any thread.
 #pragma once
@@ -38,8 +39,9 @@ class ExportRunPredicates final {
   // off, or its start or stop time is empty.
   static bool needsTimelineBounds(const Print& print, const ExportData& data);
 
-  // A solo print (isSetSoloExport) whose tracks isolate an aux input or a folder
-  // (PrintSourcePlanning::isolatesNonSources; not consulted for other prints).
+  // A solo print (isSetSoloExport) naming tracks, in a session that has an aux input or a folder
+  // (basic or routing) for their sound to pass through or for the print to name. The track list does
+  // not say where a track's output goes, so any such row in the session is reason to read.
   static bool needsSoloRouting(const Print& print, const std::vector<varda::protools::Track>& sessionTracks);
 
   // --- The run's decisions over its prints ------------------------------------------------------

@@ -126,30 +126,38 @@ std::uint32_t stemBigEndian32(const unsigned char* p) {
          static_cast<std::uint32_t>(p[1]) << 16 | static_cast<std::uint32_t>(p[0]) << 24;
 }
 
-// Whether a WAVE or AIFF file's sample-data chunk claims more bytes than the file holds. Other
-// containers, and headers this walk does not understand, are left to the audio reader.
-bool claimsMoreThanItHolds(std::ifstream& in, std::uintmax_t size) {
+// What the walk of a WAVE or AIFF file's chunks finds wrong with its sample data.
+enum class StemDataFault { none, truncated, noSamples };
+
+// Whether a WAVE or AIFF file's sample-data chunk claims more bytes than the file holds, or holds
+// no samples. Other containers, and headers this walk does not understand, are the workstation's
+// to judge.
+StemDataFault stemDataFault(std::ifstream& in, std::uintmax_t size) {
   unsigned char head[12];
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return StemDataFault::none;
   const std::string_view form(reinterpret_cast<const char*>(head), 4);
   const std::string_view type(reinterpret_cast<const char*>(head) + 8, 4);
   const bool wave = form == "RIFF" && type == "WAVE";
   const bool aiff = form == "FORM" && (type == "AIFF" || type == "AIFC");
-  if (!wave && !aiff) return false;
+  if (!wave && !aiff) return StemDataFault::none;
   const std::string_view dataChunk = wave ? "data" : "SSND";
+  // An AIFF sound-data chunk opens with its offset and block size before any sample.
+  const std::uint32_t dataHeader = wave ? 0 : 8;
   std::uintmax_t offset = 12;
   for (int chunks = 0; chunks < 64 && offset + 8 <= size; ++chunks) {
     unsigned char chunk[8];
     in.seekg(static_cast<std::streamoff>(offset));
-    if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return false;
+    if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return StemDataFault::none;
     const std::uint32_t length = wave ? stemLittleEndian32(chunk + 4) : stemBigEndian32(chunk + 4);
     if (std::string_view(reinterpret_cast<const char*>(chunk), 4) == dataChunk) {
       // A streaming writer's placeholder for "unknown length" is not a claim.
-      return length != 0xFFFFFFFFu && offset + 8 + length > size;
+      if (length == 0xFFFFFFFFu) return StemDataFault::none;
+      if (offset + 8 + length > size) return StemDataFault::truncated;
+      return length <= dataHeader ? StemDataFault::noSamples : StemDataFault::none;
     }
     offset += 8 + length + (length & 1u);
   }
-  return false;
+  return StemDataFault::none;
 }
 
 }  // namespace
@@ -161,14 +169,21 @@ std::optional<std::string> InstrumentImportPlan::unusableStem(const std::filesys
   std::ifstream in(file, std::ios::binary);
   if (error || !in) return "the file is missing or can't be read";
   if (size == 0) return "the file is empty";
-  if (claimsMoreThanItHolds(in, size)) return "the file is shorter than its header says — it may be damaged or still being copied";
-  try {
-    const platform::AudioFileReader reader(file);
-    if (reader.info().frames <= 0) return "the file holds no audio";
-  } catch (const std::exception&) {
-    return "it isn't an audio file Pro Tools can read";
+  switch (stemDataFault(in, size)) {
+    case StemDataFault::truncated:
+      return "the file is shorter than its header says — it may be damaged or still being copied";
+    case StemDataFault::noSamples: return "the file holds no audio";
+    case StemDataFault::none: break;
   }
   return std::nullopt;
+}
+
+bool InstrumentImportPlan::libraryReadable(const std::filesystem::path& file) {
+  try {
+    return platform::AudioFileReader(file).info().frames > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 std::string InstrumentImportPlan::unusableStemWarning(const Instrument& instrument, std::string_view reason) {
@@ -192,6 +207,44 @@ std::optional<std::filesystem::path> InstrumentImportPlan::temporaryCopy(const s
     return std::nullopt;
   }
 }
+
+void InstrumentImportPlan::discardCopy(const ImportItem& item) noexcept {
+  if (item.copyFolder.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(item.copyFolder, ignored);
+}
+
+namespace {
+
+// Normalises a copy of the item's file; the copy becomes the file to import. A copy that cannot be
+// made or normalised leaves the user's file in the item, is removed, and warns.
+void normalizeImportItem(ImportItem& item, float ceilingDBFS, NormalizeMode mode, const ImportTempFiles& temp,
+                         std::vector<std::string>& warnings) {
+  const std::string warning = std::string(InstrumentImportPlan::kNotNormalizedPrefix) + item.instrument.name + "'";
+  const auto copy = InstrumentImportPlan::temporaryCopy(item.file, temp);
+  if (!copy) {
+    warnings.push_back(warning);
+    return;
+  }
+  ImportItem normalised = item;
+  normalised.file = *copy;
+  normalised.copyFolder = copy->parent_path();
+  try {
+    AudioNormalizer::run(*copy, true, ceilingDBFS, mode);
+    item = std::move(normalised);
+    return;
+  } catch (const CoreError& e) {
+    Log::automation().error("normalize failed for '{}': {}", item.instrument.name, e.what());
+  } catch (const std::exception& e) {
+    const auto wrapped =
+        CoreError::automationFailed(fmt::format("AudioNormalizer '{}': {}", copy->filename().string(), e.what()));
+    Log::automation().error("normalize failed for '{}': {}", item.instrument.name, wrapped.what());
+  }
+  warnings.push_back(warning);
+  InstrumentImportPlan::discardCopy(normalised);
+}
+
+}  // namespace
 
 std::vector<ImportItem> InstrumentImportPlan::processAudio(
     const std::vector<Instrument>& instruments, const MultiTrackImportData& data, const ImportTempFiles& temp,
@@ -226,33 +279,22 @@ std::vector<ImportItem> InstrumentImportPlan::processAudio(
   std::int64_t matchedStrip = 0;
   std::vector<ImportItem> items;
   items.reserve(instruments.size());
-  for (std::int64_t i = 0; i < total; ++i) {
-    platform::checkCancellation(stop);
-    const auto& instrument = instruments[static_cast<std::size_t>(i)];
-    const std::filesystem::path own(instrument.filePath);
-    std::filesystem::path file = own;
-    if (!tuning.empty() && tuning.contains(categoryKey(instrument.type))) ++matchedStrip;
-    if (data.normalizeCeilingDBFS) {
-      const std::string warning = std::string(kNotNormalizedPrefix) + instrument.name + "'";
-      if (const auto copy = temporaryCopy(own, temp); !copy) {
-        warnings.push_back(warning);
-      } else {
-        try {
-          AudioNormalizer::run(*copy, true, *data.normalizeCeilingDBFS, data.normalizeMode);
-          file = *copy;
-        } catch (const CoreError& e) {
-          warnings.push_back(warning);
-          Log::automation().error("normalize failed for '{}': {}", instrument.name, e.what());
-        } catch (const std::exception& e) {
-          warnings.push_back(warning);
-          const auto wrapped = CoreError::automationFailed(
-              fmt::format("AudioNormalizer '{}': {}", copy->filename().string(), e.what()));
-          Log::automation().error("normalize failed for '{}': {}", instrument.name, wrapped.what());
-        }
+  try {
+    for (std::int64_t i = 0; i < total; ++i) {
+      platform::checkCancellation(stop);
+      const auto& instrument = instruments[static_cast<std::size_t>(i)];
+      ImportItem item{instrument, std::filesystem::path(instrument.filePath)};
+      if (!tuning.empty() && tuning.contains(categoryKey(instrument.type))) ++matchedStrip;
+      if (data.normalizeCeilingDBFS) {
+        normalizeImportItem(item, *data.normalizeCeilingDBFS, data.normalizeMode, temp, warnings);
       }
+      item.libraryReadable = libraryReadable(item.file);
+      items.push_back(std::move(item));
+      if (progress) progress(i + 1, total);
     }
-    items.push_back(ImportItem{instrument, file});
-    if (progress) progress(i + 1, total);
+  } catch (...) {
+    for (auto& item : items) discardCopy(item);
+    throw;
   }
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();

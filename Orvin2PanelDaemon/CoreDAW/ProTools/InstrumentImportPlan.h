@@ -95,9 +95,13 @@ class InstrumentImportPlan final {
                                            const FolderOf& anchorOf, const Position& position);
 
   // Why the workstation could not import `file`, in words for the user: missing or unreadable,
-  // empty, not audio, no audio in it, or shorter than its WAVE or AIFF header says. Nothing when
-  // it can be imported. Reads the file's header only.
+  // empty, or a WAVE or AIFF file without samples or shorter than its header says. Nothing
+  // otherwise: every other file (an M4A, say), whatever the helper's audio library makes of it, is
+  // the workstation's to take or refuse.
+  // Reads the file's header only.
   static std::optional<std::string> unusableStem(const std::filesystem::path& file);
+  // Whether the helper's audio library opens `file` and finds audio in it.
+  static bool libraryReadable(const std::filesystem::path& file);
   // "Not imported — <name> (<file name>): <reason>".
   static std::string unusableStemWarning(const Instrument& instrument, std::string_view reason);
 
@@ -105,11 +109,15 @@ class InstrumentImportPlan final {
   // log line) when the folder or the copy cannot be made.
   static std::optional<std::filesystem::path> temporaryCopy(const std::filesystem::path& file,
                                                             const ImportTempFiles& temp);
+  // Removes the item's normalised copy with its folder, if it has one; harmless when repeated.
+  // Never fails: what cannot be removed goes with the helper's next start.
+  static void discardCopy(const ImportItem& item) noexcept;
 
   // The audio processing of an import: one item per instrument, in order. With normalising on each
-  // file is copied and the copy normalised (a failure keeps the user's file and warns "Level not
-  // normalized on '<name>'"). `progress` is called after each file with (done, total). Throws
-  // platform::CancellationError when `stop` is requested before a file.
+  // file is copied and the copy normalised (a failure keeps the user's file, removes the copy and
+  // warns "Level not normalized on '<name>'"); the caller discards the copies once imported.
+  // `progress` is called after each file with (done, total). Throws platform::CancellationError
+  // when `stop` is requested before a file, the copies made so far removed.
   static std::vector<ImportItem> processAudio(const std::vector<Instrument>& instruments,
                                               const MultiTrackImportData& data, const ImportTempFiles& temp,
                                               std::vector<std::string>& warnings,

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "Orvin2Shared/Models/Export/TimeStringOrder.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "Platform/Text/CaseMapping.h"
@@ -28,17 +30,27 @@ MarkerRangeResolver::EndpointResolution failureOf(std::string text) {
 
 MarkerRangeResolver::MarkerLookup MarkerRangeResolver::locate(std::int64_t number, std::string_view name,
                                                               const std::vector<PTSLMemoryLocation>& locations) {
-  for (const PTSLMemoryLocation& location : locations) {
-    if (location.number == number) return location;
+  const auto numbered = std::find_if(locations.begin(), locations.end(),
+                                     [&](const PTSLMemoryLocation& location) { return location.number == number; });
+  if (name.empty()) {
+    if (numbered != locations.end()) return *numbered;
+    return fmt::format("marker {} is no longer in this session", number);
   }
-  if (name.empty()) return fmt::format("marker {} is no longer in this session", number);
 
+  // A number is reused once its marker is deleted: the picked name decides which marker is meant.
   const std::string key = markerKey(name);
+  if (numbered != locations.end() && markerKey(numbered->name) == key) return *numbered;
   std::vector<const PTSLMemoryLocation*> matches;
   for (const PTSLMemoryLocation& location : locations) {
     if (markerKey(location.name) == key) matches.push_back(&location);
   }
   if (matches.size() == 1) return *matches.front();
+  if (matches.empty() && numbered != locations.end()) {
+    return fmt::format(
+        "marker {} is now \u201c{}\u201d and no marker is named \u201c{}\u201d \u2014 pick the marker again in the "
+        "print",
+        number, numbered->name, name);
+  }
   if (matches.empty()) return fmt::format("\u201c{}\u201d is no longer in this session", name);
   return fmt::format("\u201c{}\u201d matches {} markers in this session \u2014 rename them or pick one in the print",
                      name, matches.size());

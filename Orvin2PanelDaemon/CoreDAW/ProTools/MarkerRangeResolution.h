@@ -1,8 +1,10 @@
 // MarkerRangeResolution: the start and stop texts of a print limited by markers.
 //
 // The user picked the markers in the panel some time before the run, so a marker may since have
-// been renamed, renumbered, duplicated or deleted. A picked marker is found by its number first,
-// then by its name (format tag stripped, letter case ignored); the session's start and end come
+// been renamed, renumbered, duplicated or deleted, and a deleted marker's number given to another.
+// A picked marker is the location with its number while that location carries its name (format
+// tag stripped, letter case ignored), else the one location of that name; a marker picked without
+// a name is found by its number alone. The session's start and end come
 // from the timeline bounds. Both ends use the marker's start time. A range whose start lies after
 // its end, both written alike, is refused; texts of different notations are passed on unordered
 // (TimelineNotation brings them into one notation before they are sent).
@@ -72,10 +74,12 @@ class MarkerRangeResolver final {
                                             const std::vector<varda::protools::PTSLMemoryLocation>& locations,
                                             const std::optional<SessionTimelineBounds>& bounds);
 
-  // The first location with `number`; else, for a non-empty `name`, the one location of the same
-  // key (format tag stripped, lower-cased): "“{name}” is no longer in this session" for none,
-  // "“{name}” matches {n} markers in this session — rename them or pick one in the print" for
-  // several; an empty name: "marker {number} is no longer in this session".
+  // For an empty `name`, the first location with `number`, else "marker {number} is no longer in
+  // this session". Otherwise the first location with `number` when its name has the key of `name`
+  // (format tag stripped, lower-cased), else the one location of that key: "“{name}” is no longer
+  // in this session" for none, or with a location of the number, "marker {number} is now
+  // “{its name}” and no marker is named “{name}” — pick the marker again in the print"; "“{name}”
+  // matches {n} markers in this session — rename them or pick one in the print" for several.
   static MarkerLookup locate(std::int64_t number, std::string_view name,
                              const std::vector<varda::protools::PTSLMemoryLocation>& locations);
 };

@@ -41,21 +41,18 @@ std::vector<std::optional<std::string>> OrganizePlanning::resolveOrganizeTargets
 
 OrganizePlanning::DeletionPlan OrganizePlanning::planTrackDeletions(
     const std::vector<std::string>& requested, const std::vector<varda::protools::Track>& sessionTracks) {
+  // Deleting is not undone by the run: only the exact name the user removed may go, never a track
+  // that merely shares its name key ("Kick" must not take "KICK (Stereo)").
   std::unordered_set<std::string> audioNames;
-  std::vector<std::string> allNames;
-  allNames.reserve(sessionTracks.size());
   for (const varda::protools::Track& track : sessionTracks) {
-    allNames.push_back(track.name);
     if (track.type == varda::protools::TrackType::audio) audioNames.insert(track.name);
   }
-  const std::vector<std::optional<std::string>> resolved = resolveOrganizeTargets(requested, allNames);
-
   DeletionPlan plan;
-  for (std::size_t index = 0; index < requested.size(); ++index) {
-    if (resolved[index] && audioNames.contains(*resolved[index])) {
-      plan.deletable.push_back(*resolved[index]);
+  for (const std::string& name : requested) {
+    if (audioNames.erase(name) > 0) {
+      plan.deletable.push_back(name);
     } else {
-      plan.notFound.push_back(requested[index] + std::string(kNotFoundSuffix));
+      plan.notFound.push_back(name + std::string(kNotFoundSuffix));
     }
   }
   return plan;

@@ -64,9 +64,9 @@ class OrganizePlanning final {
   static std::vector<std::optional<std::string>> resolveOrganizeTargets(const std::vector<std::string>& oldNames,
                                                                         const std::vector<std::string>& sessionNames);
 
-  // Partitions `requested` into session audio tracks to delete and names not found. Names are
-  // resolved against every session track, so a name that claims a folder or any other non-audio
-  // track is not found: an organize deletes audio tracks only.
+  // Partitions `requested` into session audio tracks to delete and names not found. A name is
+  // deletable only when an audio track is spelled exactly like it (each track answers one request):
+  // a track that only shares its name key, a folder or any other non-audio track is not found.
   static DeletionPlan planTrackDeletions(const std::vector<std::string>& requested,
                                          const std::vector<varda::protools::Track>& sessionTracks);
 

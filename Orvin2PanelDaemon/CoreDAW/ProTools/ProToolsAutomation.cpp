@@ -138,7 +138,11 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
   std::exception_ptr failure;
   AutomationOutcome outcome;
   try {
-    context.windowOps.closeColorPalette();
+    {
+      std::optional<WorkstationGate::Ticket> ticket;
+      if (context.workstationGate) ticket.emplace(context.workstationGate->acquire(stop));
+      context.windowOps.closeColorPalette();
+    }
     outcome = run(context, reporter);
   } catch (...) {
     failure = std::current_exception();

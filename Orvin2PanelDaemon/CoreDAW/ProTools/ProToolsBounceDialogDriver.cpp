@@ -39,6 +39,8 @@ constexpr std::string_view kDialogNeverAppearedText = "Bounce dialog: Bounce dia
 constexpr std::string_view kConfirmButtonText = "Bounce dialog: confirm button not found";
 constexpr std::string_view kDidNotConfirmText = "Bounce dialog: Bounce dialog did not confirm";
 constexpr std::string_view kNeverFinishedText = "Bounce dialog: bounce progress never finished within 30 minutes";
+constexpr std::string_view kAlertStart = "Bounce dialog: Pro Tools did not bounce and said \u201c";
+constexpr std::string_view kAlertWithoutTextText = "Bounce dialog: Pro Tools showed an alert in place of the bounce";
 constexpr std::string_view kAddMp3MissingText = "Bounce dialog: Add MP3 checkbox not found";
 constexpr std::string_view kDidNotCloseText = "Bounce dialog: did not close after Cancel";
 constexpr std::string_view kFileNameFieldText = "Bounce dialog: file name text field not found";
@@ -138,8 +140,10 @@ std::optional<std::size_t> ProToolsBounceDialogDriver::chosenItem(const std::vec
   for (std::size_t i = 0; i < titles.size(); ++i) {
     if (titles[i] == wanted) return i;
   }
+  // By the rule the pop-up's value is then checked with: an item that only contains the wanted
+  // title ("Bus 1-2" for "Bus 1") would be chosen, fail the check and stay in the saved settings.
   for (std::size_t i = 0; i < titles.size(); ++i) {
-    if (platform::CaseInsensitive::contains(titles[i], wanted)) return i;
+    if (valueSatisfies(titles[i], wanted)) return i;
   }
   return std::nullopt;
 }
@@ -303,6 +307,7 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
 
   std::int64_t waited = 0;
   platform::checkCancellation(stop);
+  failOnAlert(app);
   bool busy = busyLook();
   // Quiet looks end the wait only once the bounce has been seen under way: a progress window
   // that comes up late must not pass for a bounce already finished.
@@ -313,8 +318,16 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
     if (waited >= kCompletionLimitMs) failBounce(kNeverFinishedText);
     waited += kCompletionPollMs;
     platform::checkCancellation(stop);
+    failOnAlert(app);
     busy = busyLook();
     seenUnderWay = seenUnderWay || busy;
+    if (!seenUnderWay && waited >= kStartLimitMs) {
+      // Nothing started, or it writes where nobody looks: the bounce's files tell the caller what
+      // became of it, and the workstation is free for the next print meanwhile.
+      Log::automation().notice("bounceDialog: nothing under way {}ms after the confirmation — leaving it to the "
+                               "bounce's files", waited);
+      return;
+    }
     if (seenUnderWay && !busy && previousQuiet) {
       Log::automation().debug("bounceDialog: bounce progress finished after {}ms", waited);
       return;
@@ -337,6 +350,34 @@ bool ProToolsBounceDialogDriver::hasVisibleBounceProgress(const AXUIElement& app
     if (text) return true;
   }
   return false;
+}
+
+void ProToolsBounceDialogDriver::failOnAlert(const AXUIElement& app) {
+  const std::optional<AXUIElement> alert = automator_.ax().blockingModal(app);
+  if (!alert) return;
+  std::vector<std::string> texts;
+  if (std::optional<std::string> title = alert->title(); title && !title->empty()) texts.push_back(*title);
+  for (const AXUIElement& text : alert->descendants(kAlertDepth, false, [](const AXUIElement& element) {
+         return element.role() == kStaticText;
+       })) {
+    std::optional<std::string> shown = text.stringValue();
+    if (!shown) shown = text.title();
+    if (shown && !shown->empty()) texts.push_back(*shown);
+  }
+  // A progress window that shows no progress indicator is still the bounce under way.
+  const bool progress = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return containsIgnoringCase(text, progressTextMarks());
+  });
+  if (progress) return;
+  const std::string said = joined(texts, " ");
+  Log::automation().error("bounceDialog: alert in place of the bounce: {}", said.empty() ? "(no text)" : said);
+  // A notice with one button has nothing to decide: acknowledged, it no longer blocks the next
+  // print. An alert that offers a choice stays for the stray-modal clean-up, which cancels.
+  const std::vector<AXUIElement> buttons =
+      alert->descendants(kAlertDepth, false, [](const AXUIElement& element) { return element.role() == kButton; });
+  if (buttons.size() == 1) (void)buttons.front().press();
+  if (said.empty()) failBounce(kAlertWithoutTextText);
+  failBounce(std::string(kAlertStart) + said + "\u201d");
 }
 
 void ProToolsBounceDialogDriver::cancelBounceDialogIfPresent(const AXUIElement& app) {

@@ -15,10 +15,14 @@
 // for "Multiple mono") is not the wanted value.
 //
 // The end of a bounce. The workstation shows a progress window ("Bouncing… Time Remaining 0:03")
-// while it bounces; it may come up late. The wait therefore ends only after it has seen the
-// bounce under way at least once (the progress text, or, when the plan names the bounce folder,
-// a file of the bounce appearing or changing there) and then two quiet looks in a row, 500 ms
-// apart (no progress text and, when watched, no file change). The wait gives up after 30 minutes.
+// while it bounces; it may come up late. The wait therefore ends after it has seen the bounce
+// under way at least once (the progress text, or, when the plan names the bounce folder, a file of
+// the bounce appearing or changing there) and then two quiet looks in a row, 500 ms apart (no
+// progress text and, when watched, no file change). A bounce not seen under way within
+// kStartLimitMs of the confirmation never started (or writes elsewhere): the wait ends then
+// without a failure, and the caller's check of the bounce's files names what went wrong. A modal
+// alert seen on any look stands in place of the bounce: bounce() fails with its text, after
+// pressing its button when it has only one. The wait gives up after 30 minutes.
 //
 // Failures are CoreError::automationFailed with texts beginning "Bounce dialog: ", logged to the
 // "automation" category with lines beginning "bounceDialog: ". A stopped job ends bounce() with
@@ -94,9 +98,12 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   static constexpr int kCloseLookMs = 100;
   static constexpr int kCompletionPollMs = 500;
   static constexpr std::int64_t kCompletionLimitMs = 1'799'500;
+  // How long a confirmed bounce may take to show itself under way.
+  static constexpr std::int64_t kStartLimitMs = 10'000;
   static constexpr int kSearchDepth = 6;
   static constexpr int kMenuItemDepth = 3;
   static constexpr int kProgressDepth = 3;
+  static constexpr int kAlertDepth = 3;
   static constexpr int kInventoryDepth = 2;
   static constexpr std::size_t kInventoryEntries = 40;
   static constexpr platform::KeyCode kEscapeKey = 53;
@@ -118,7 +125,7 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   // output pop-ups are compared (ProToolsRouting::routeValueMatches).
   static bool valueSatisfies(const std::optional<std::string>& value, std::string_view target);
   // The index of the menu item to choose for `wanted`: the first titled exactly so, else the first
-  // whose title contains it ignoring letter case.
+  // whose title satisfies it as a pop-up value does (valueSatisfies).
   static std::optional<std::size_t> chosenItem(const std::vector<std::string>& titles, std::string_view wanted);
 
  private:
@@ -135,6 +142,9 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   void awaitBounceCompletion(const AXUIElement& app, const ProToolsBounceDialogPlan& plan,
                              const std::optional<FileSnapshot>& before, std::stop_token stop);
   bool hasVisibleBounceProgress(const AXUIElement& app) const;
+  // Fails the bounce with the text of a modal alert the workstation shows, when it shows one (a
+  // modal that shows the bounce's progress text is no alert).
+  void failOnAlert(const AXUIElement& app);
   void cancelBounceDialogIfPresent(const AXUIElement& app);
   static std::optional<FileSnapshot> bounceFiles(const ProToolsBounceDialogPlan& plan);
 

@@ -24,8 +24,9 @@ class ProToolsBounceDialogDriving {
   virtual ~ProToolsBounceDialogDriving() = default;
 
   // Fills the dialog from `plan`, confirms it and waits until the workstation has finished
-  // bouncing; finding and checking the files is the caller's. Returns the warnings of the filling
-  // in the order they arose.
+  // bouncing, or until it is plain that no bounce started; finding and checking the files is the
+  // caller's (so a bounce that never started fails there). Returns the warnings of the filling in
+  // the order they arose.
   virtual std::vector<std::string> bounce(const ProToolsBounceDialogPlan& plan, std::stop_token stop) = 0;
 
   // Opens the dialog, unticks "Add MP3", verifies it and closes the dialog without bouncing.

@@ -166,21 +166,24 @@ std::vector<fs::path> ProToolsBouncedFiles::audioFiles(const fs::path& folder, c
   return files;
 }
 
-void ProToolsBouncedFiles::normalizeIfNeeded(const fs::path& directory, const std::string& fileName,
-                                             const FormatBounceRequest& format, Normalize mode) {
-  if (mode == Normalize::off) return;
-  if (format.audioFormat != AudioFormat::aiff && format.audioFormat != AudioFormat::wav) return;
+std::optional<std::string> ProToolsBouncedFiles::normalizeIfNeeded(const fs::path& directory,
+                                                                   const std::string& fileName,
+                                                                   const FormatBounceRequest& format, Normalize mode) {
+  if (mode == Normalize::off) return std::nullopt;
+  if (format.audioFormat != AudioFormat::aiff && format.audioFormat != AudioFormat::wav) return std::nullopt;
   const std::vector<fs::path> files = audioFiles(directory, fileName, format);
   if (files.empty()) {
     Log::automation().error("export normalize skipped for '{}': no bounced file found in '{}'", fileName,
                             directory.string());
-    return;
+    return fileName + std::string(kNotNormalised) + "no bounced file found in '" + directory.string() + "'";
   }
   try {
     AudioNormalizer::runTogether(files, mode == Normalize::on, 0.0f, NormalizeMode::peak);
   } catch (const std::exception& e) {
     Log::automation().error("export normalize failed for '{}': {}", fileName, e.what());
+    return fileName + std::string(kNotNormalised) + e.what();
   }
+  return std::nullopt;
 }
 
 }  // namespace orvin2

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,12 +73,17 @@ class ProToolsBouncedFiles {
   static Relocation relocateBouncedFiles(std::string_view prefix, const std::filesystem::path& from,
                                          const std::filesystem::path& to);
 
+  // The warning of a bounce delivered unnormalised: "<fileName><kNotNormalised><reason>".
+  static constexpr std::string_view kNotNormalised = ": not normalised \u2014 ";
+
   // Brings the bounce's audio files in `directory` to 0 dBFS peak when `mode` asks for it (`on`
   // raises and lowers, `overload` only lowers); MP3 files are never touched. The two files of a
   // multiple-mono bounce get one gain, so their balance stays. Only regular files are rewritten. A
-  // failure is logged and nothing else: the bounce is delivered unnormalised.
-  static void normalizeIfNeeded(const std::filesystem::path& directory, const std::string& fileName,
-                                const FormatBounceRequest& format, Normalize mode);
+  // failure leaves the files as they were and is logged and returned as the bounce's warning (the
+  // bounce is delivered unnormalised); nothing when normalised or not asked for.
+  static std::optional<std::string> normalizeIfNeeded(const std::filesystem::path& directory,
+                                                      const std::string& fileName, const FormatBounceRequest& format,
+                                                      Normalize mode);
 };
 
 }  // namespace orvin2

@@ -2,15 +2,18 @@
 
 #include <unistd.h>
 
+#include <limits>
 #include <system_error>
 #include <utility>
 
+#include "Orvin2PanelDaemon/CoreAudio/BounceSilenceCheck.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportFileNaming.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportFormatPlanning.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRecovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRunPredicates.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/MarkerRangeResolution.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceFolders.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTimelineBoundsReader.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -21,6 +24,7 @@
 #include "Platform/Paths/FileUrl.h"
 #include "Platform/Text/Joined.h"
 #include "Platform/Uuid/Uuid.h"
+#include "VardaProToolsKit/Session/PTSLVocabulary.h"
 
 namespace orvin2 {
 namespace {
@@ -28,6 +32,7 @@ namespace {
 using varda::protools::ExportSource;
 using varda::protools::PTSLExportSourceType;
 using varda::protools::Track;
+using varda::protools::TrackType;
 
 const platform::Logger& log() { return Log::automation(); }
 
@@ -42,6 +47,19 @@ std::string_view wireTypeText(PTSLExportSourceType type) {
   return "Output";
 }
 
+
+bool makesSound(const Track& track) {
+  return !track.isInactive &&
+         (track.type == TrackType::audio || track.type == TrackType::instrument || track.type == TrackType::midi);
+}
+
+// A range end in seconds from the session's start; nothing when it does not read.
+std::optional<double> secondsAt(const std::string& text, const std::optional<SessionClock>& clock) {
+  if (!clock || clock->sampleRate <= 0) return std::nullopt;
+  const std::optional<std::int64_t> samples = TimelineNotation::samplePosition(text, *clock);
+  if (!samples) return std::nullopt;
+  return static_cast<double>(*samples) / clock->sampleRate;
+}
 
 void createFolder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -158,12 +176,14 @@ void ProToolsExportRun::readSessionFacts() {
       SessionTimelineReading reading = ProToolsTimelineBoundsReader(collaborators_.ptsl).read(stop_);
       bounds_ = std::move(reading.bounds);
       sessionClock_ = std::move(reading.clock);
+      arrangement_ = std::move(reading.arrangement);
     } catch (const platform::CancellationError&) {
       throw;
     } catch (...) {
       log().error("export: couldn't read the session's timeline bounds — {}",
                   ExportRecovery::errorText(std::current_exception()));
     }
+    arrangementRead_ = true;
   }
   if (ExportRunPredicates::needsSoloRoutingForRun(prints_, sessionTracks_)) {
     soloRouting_ = PrintSourcePlanning::readSoloRouting(sessionTracks_, collaborators_.ptsl,
@@ -220,7 +240,13 @@ bool ProToolsExportRun::settleRange(PrintState& state) {
   } else {
     state.range = storedRange(print, data_.timelineRecall, bounds_);
   }
-  if (state.range) state.range = TimelineNotation::inOneNotation(*state.range, sessionClock_).range;
+  if (!state.range) return true;
+  const TimelineNotation::Unified unified = TimelineNotation::inOneNotation(*state.range, sessionClock_);
+  if (!unified.oneNotation && !varda::protools::PTSLVocabulary::usesModernTokens(collaborators_.ptsl.hostVersion())) {
+    skip(state, TimelineNotation::mixedNotationReason(*state.range));
+    return false;
+  }
+  state.range = unified.range;
   return true;
 }
 
@@ -309,16 +335,48 @@ bool ProToolsExportRun::isolate(PrintState& state) {
   return true;
 }
 
-std::vector<ProToolsExportRun::BounceUnit> ProToolsExportRun::unitsOf(const PrintState& state) const {
-  if (!state.print->format.individualTracks) return {BounceUnit{state.isolation, std::nullopt}};
+std::vector<ProToolsExportRun::BounceUnit> ProToolsExportRun::unitsOf(const PrintState& state) {
+  if (!state.print->format.individualTracks) {
+    return {BounceUnit{state.isolation, pathOf(state, state.isolation), std::nullopt}};
+  }
   std::vector<BounceUnit> units;
   for (const Track& track : state.presentTracks) {
-    units.push_back(BounceUnit{
+    std::vector<std::string> isolate =
         state.climbed ? PrintSourcePlanning::climbingExpansion(track.name, sessionTracks_, *soloRouting_)
-                      : PrintSourcePlanning::plainExpansion(track.name),
-        track});
+                      : PrintSourcePlanning::plainExpansion(track.name);
+    std::vector<std::string> path = pathOf(state, isolate);
+    units.push_back(BounceUnit{std::move(isolate), std::move(path), track});
   }
   return units;
+}
+
+std::vector<std::string> ProToolsExportRun::otherSourcesThan(const std::vector<std::string>& isolate) const {
+  const std::unordered_set<std::string> isolated(isolate.begin(), isolate.end());
+  std::vector<std::string> others;
+  for (const Track& track : sessionTracks_) {
+    if (makesSound(track) && !isolated.contains(track.name)) others.push_back(track.name);
+  }
+  return others;
+}
+
+std::vector<std::string> ProToolsExportRun::sourceNames(const PrintState& state) {
+  std::vector<std::string> names;
+  for (const ExportSource& source : state.sources) names.push_back(source.name);
+  return names;
+}
+
+std::vector<std::string> ProToolsExportRun::pathOf(const PrintState& state, const std::vector<std::string>& isolate) {
+  // A mute print silences its tracks and leaves the rest of the mix as it is routed.
+  if (!state.print->isSetSoloExport || !soloRouting_ || isolate.empty()) return {};
+  const std::vector<std::string> mixSources = sourceNames(state);
+  ProToolsSoloSources::SoloPath path =
+      ProToolsSoloSources::soloPath(isolate, sessionTracks_, *soloRouting_, mixSources);
+  for (const ProToolsSoloSources::SoloPath::DeadEnd& deadEnd : path.deadEnds) {
+    if (!reportedWarningKeys_.insert(state.print->effectiveName() + "|" + deadEnd.track + "|unheard").second) continue;
+    warn(state, deadEnd.track + " is routed to " + deadEnd.bus + std::string(ExportOutcome::kUnheardTrackNote) +
+                    platform::joined(mixSources, ", ") + std::string(ExportOutcome::kUnheardTrackEnd));
+  }
+  return std::move(path.names);
 }
 
 // --- One bounce -----------------------------------------------------------------------------------
@@ -335,6 +393,12 @@ void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest&
   Attempt attempt;
   attempt.formatLabel = ExportFormatPlanning::formatLabel(format);
   report(state, attempt.formatLabel);
+  if (print.isSetSoloExport && !unit.isolate.empty()) {
+    log().notice("export '{}' {}: soloing [{}]{}", print.name, attempt.formatLabel, platform::joined(unit.isolate, ", "),
+                 unit.path.empty() ? std::string()
+                                   : " with their way to " + platform::joined(sourceNames(state), ", ") + " [" +
+                                         platform::joined(unit.path, ", ") + "]");
+  }
 
   bool forceOnline = false;
   if (unit.track) {
@@ -344,6 +408,8 @@ void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest&
   }
   attempt.request = IsolatedBounceRequest{
       .isolate = unit.isolate,
+      .path = unit.path,
+      .otherSources = print.isSetSoloExport ? otherSourcesThan(unit.isolate) : std::vector<std::string>{},
       .useSolo = print.isSetSoloExport,
       .fileName = ExportFileNaming::freeFileName(name, {sessionBounceFolder_, finalFolder_}),
       .sources = state.sources,
@@ -449,6 +515,9 @@ void ProToolsExportRun::recordSuccess(PrintState& state, const Attempt& attempt,
   for (const std::string& note : notes) {
     warnings_.push_back(ExportRecovery::bounceWarningLine(*state.print, attempt.formatLabel, note));
   }
+  if (const std::optional<std::string> silent = silenceWarning(state, attempt)) {
+    warnings_.push_back(ExportRecovery::bounceWarningLine(*state.print, attempt.formatLabel, *silent));
+  }
   results_.push_back(ExportOutcome::BounceResult{.id = platform::Uuid::random(),
                                                  .printName = state.print->name,
                                                  .formatLabel = attempt.formatLabel,
@@ -456,6 +525,67 @@ void ProToolsExportRun::recordSuccess(PrintState& state, const Attempt& attempt,
                                                  .error = std::nullopt});
   ++completedBounces_;
   report(state, attempt.formatLabel);
+}
+
+std::optional<std::string> ProToolsExportRun::silenceWarning(const PrintState& state, const Attempt& attempt) {
+  const IsolatedBounceRequest& request = attempt.request;
+  const std::vector<std::filesystem::path> files =
+      ProToolsBouncedFiles::audioFiles(finalFolder_, request.fileName, request.format);
+  if (files.empty()) return std::nullopt;
+  bool silent = false;
+  try {
+    silent = BounceSilenceCheck::isSilent(files);
+  } catch (...) {
+    log().error("export bounce '{}': couldn't measure its level — {}", request.fileName,
+                ExportRecovery::errorText(std::current_exception()));
+    return std::nullopt;
+  }
+  if (!silent) return std::nullopt;
+  if (!heardTracksPlayIn(state, request)) {
+    log().notice("export bounce '{}': silent, and none of its tracks plays in its range", request.fileName);
+    return std::nullopt;
+  }
+  const std::string sources = platform::joined(sourceNames(state), ", ");
+  log().error("export bounce '{}': silent (no sample reaches {} dBFS) although its tracks play in its range — check "
+              "the routing to {}",
+              request.fileName, BounceSilenceCheck::kSilenceDbfs, sources);
+  return std::string(ExportOutcome::kSilentBounceNote) + sources;
+}
+
+bool ProToolsExportRun::heardTracksPlayIn(const PrintState& state, const IsolatedBounceRequest& request) {
+  if (!arrangementRead_) {
+    arrangementRead_ = true;
+    try {
+      SessionTimelineReading reading = ProToolsTimelineBoundsReader(collaborators_.ptsl).read(stop_);
+      arrangement_ = std::move(reading.arrangement);
+      if (!sessionClock_) sessionClock_ = std::move(reading.clock);
+    } catch (const platform::CancellationError&) {
+      throw;
+    } catch (...) {
+      log().error("export: couldn't read the session's clips — {}", ExportRecovery::errorText(std::current_exception()));
+    }
+  }
+  // Without the clips a silent file is still worth a word.
+  if (!arrangement_) return true;
+  const std::unordered_set<std::string> isolated(request.isolate.begin(), request.isolate.end());
+  std::unordered_set<std::string> heard;
+  for (const Track& track : sessionTracks_) {
+    if (!makesSound(track)) continue;
+    const bool listed = isolated.contains(track.name);
+    if (request.isolate.empty() || listed == request.useSolo) heard.insert(track.name);
+  }
+  constexpr double kEndless = std::numeric_limits<double>::infinity();
+  const std::optional<BounceTimeline>& range = state.range;
+  const double from = range ? secondsAt(range->start, sessionClock_).value_or(0) : 0;
+  const double to = range ? secondsAt(range->stop, sessionClock_).value_or(kEndless) : kEndless;
+  for (const varda::protools::SessionTrackImport& track : *arrangement_) {
+    if (!heard.contains(track.name)) continue;
+    for (const varda::protools::SessionClipImport& clip : track.clips) {
+      const double end = clip.duration ? clip.startTime + *clip.duration : kEndless;
+      if (clip.startTime < to && end > from) return true;
+    }
+  }
+  return false;
 }
 
 void ProToolsExportRun::recordFailure(PrintState& state, const Attempt& attempt, const std::string& errorText) {

@@ -11,12 +11,19 @@
 //
 // Then every print of the print list (the job's prints, then "Master" when asked for), each
 // through its stages: formats, range (markers, stored times or the timeline bounds, both ends
-// brought into one notation), mix source (PrintSourcePlanning::sources, else the session default
+// brought into one notation; on a host before 2025.6 a range left in two notations skips the
+// print), mix source (PrintSourcePlanning::sources, else the session default
 // source), scope and missing tracks, solo isolation with climbing and the category-bus capture,
-// then for every format its bounce units: named (ExportFileNaming: one safe path component, free
+// then for every format its bounce units (a solo unit also solos the aux inputs and folders its
+// tracks' sound passes through on the way to the mix source, ProToolsSoloSources::soloPath, and a
+// track whose way reaches no mix source is warned about): named (ExportFileNaming: one safe path component, free
 // in both folders), reported, bounced, and on failure retried with the other source type and
-// bounced from the session's main output as ExportRecovery says. A skipped print gives its reason,
-// a warning its text, every bounce one result; progress counts every planned bounce exactly once.
+// bounced from the session's main output as ExportRecovery says. Every delivered bounce is measured
+// (BounceSilenceCheck): one whose files are silent while the tracks it should hear have clips in its
+// range (the session's arrangement, read once when first needed) gets ExportOutcome's silent-bounce
+// warning. A skipped
+// print gives its reason, a warning its text, every bounce one result; progress counts every planned
+// bounce exactly once.
 //
 // Cancellation is looked for before every bounce unit and in every bounce's error; it ends the run
 // with platform::CancellationError, dropping the outcome (files already delivered stay).
@@ -47,6 +54,7 @@
 #include "Platform/Concurrency/Clock.h"
 #include "VardaProToolsKit/Models/PTSLMemoryLocation.h"
 #include "VardaProToolsKit/Models/SessionInfo.h"
+#include "VardaProToolsKit/Models/SessionTrackImport.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
 
 namespace orvin2 {
@@ -84,9 +92,11 @@ class ProToolsExportRun {
                                                    const std::optional<SessionTimelineBounds>& bounds);
 
  private:
-  // One bounce unit: what it isolates and, for a print bounced track by track, its track.
+  // One bounce unit: what it isolates, the rows soloed with it so that it reaches the mix source
+  // and, for a print bounced track by track, its track.
   struct BounceUnit {
     std::vector<std::string> isolate;
+    std::vector<std::string> path;
     std::optional<varda::protools::Track> track;
   };
   // What one print's bounces share.
@@ -122,7 +132,18 @@ class ProToolsExportRun {
   bool chooseMixSource(PrintState& state);
   bool settleScope(PrintState& state);
   bool isolate(PrintState& state);
-  std::vector<BounceUnit> unitsOf(const PrintState& state) const;
+  std::vector<BounceUnit> unitsOf(const PrintState& state);
+  // The rows to solo beside `isolate` for a solo print; warns once per print and track of a way
+  // that ends before the mix source.
+  std::vector<std::string> pathOf(const PrintState& state, const std::vector<std::string>& isolate);
+  // The session's tracks that make sound themselves, less `isolate`.
+  std::vector<std::string> otherSourcesThan(const std::vector<std::string>& isolate) const;
+  // The names of the mix sources as the bounce asks for them.
+  static std::vector<std::string> sourceNames(const PrintState& state);
+  // The silence check of a delivered bounce: ExportOutcome::kSilentBounceNote and the mix source
+  // when its files are silent and its heard tracks have clips in the print's range.
+  std::optional<std::string> silenceWarning(const PrintState& state, const Attempt& attempt);
+  bool heardTracksPlayIn(const PrintState& state, const IsolatedBounceRequest& request);
   void bounceUnit(PrintState& state, const FormatBounceRequest& format, const BounceUnit& unit);
   void recover(PrintState& state, const Attempt& attempt, const std::exception_ptr& firstError);
   bool tryFallback(PrintState& state, const Attempt& attempt);
@@ -154,6 +175,10 @@ class ProToolsExportRun {
   std::optional<SessionTimelineBounds> bounds_;
   std::optional<SessionClock> sessionClock_;
   std::optional<TrackIOByName> soloRouting_;
+  // The session's clips, read with the timeline bounds or when a silent bounce first needs them;
+  // absent when they could not be read.
+  std::optional<std::vector<varda::protools::SessionTrackImport>> arrangement_;
+  bool arrangementRead_ = false;
   SessionDefaultMixSource defaultSource_;
   // Accumulators.
   std::int64_t totalBounces_ = 0;

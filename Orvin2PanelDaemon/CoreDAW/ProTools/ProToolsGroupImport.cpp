@@ -73,18 +73,12 @@ void ProToolsGroupImport::colourNewSelection(const std::vector<ImportItem>& batc
   const auto cell = ProToolsPalette::nearestCell(argb, model)
                         .value_or(ProToolsColorMap::nearestCell(ProToolsPalette::proToolsARGB(argb, noCells)));
   pause(kBeforeImmediateColourMs);
-  {
-    std::optional<WorkstationGate::Ticket> ticket;
-    try {
-      if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(std::stop_token{}));
-      context_.windowOps.closeColorPalette();
-      context_.windowOps.colorSelection(cell.row, cell.column, std::nullopt);
-      context_.windowOps.closeColorPalette();
-    } catch (const WorkstationGateReentry&) {
-      throw;
-    } catch (const std::exception& e) {
-      Log::automation().error("importColorBatch: immediate palette colour failed: {}", e.what());
-    }
+  try {
+    context_.windowOps.closeColorPalette();
+    context_.windowOps.colorSelection(cell.row, cell.column, std::nullopt);
+    context_.windowOps.closeColorPalette();
+  } catch (const std::exception& e) {
+    Log::automation().error("importColorBatch: immediate palette colour failed: {}", e.what());
   }
   pause(kAfterImmediateColourMs);
 }
@@ -95,6 +89,11 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   using namespace varda::protools;
   if (batch.empty()) return {};
   auto& ptsl = *context_.ptsl;
+
+  // The Import places its tracks after "the selection" and selects them, and the immediate colour
+  // paints "the selection": from the placement selection to that colour nothing else may select.
+  std::optional<WorkstationGate::Ticket> selectionHeld;
+  if (context_.workstationGate) selectionHeld.emplace(context_.workstationGate->acquire(stop));
 
   if (settings.selectFolder) {
     try {
@@ -125,14 +124,27 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   std::vector<std::string> notes;
   // The workstation's reason when it refused this call (a full or read-only audio drive, say).
   std::optional<std::string> refusal;
-  try {
-    notes = ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location, std::nullopt,
-                                    settings.spot, stop);
-  } catch (const PTSLError& error) {
-    if (error.kind() != PTSLError::Kind::commandFailed) throw;
-    Log::automation().error("importColorBatch: Pro Tools refused the Import of {} file(s): {}", batch.size(),
-                            error.message());
-    refusal = error.message();
+  {
+    // The session holds its own copies once the call has returned (operationKeepingFiles); ours go
+    // then, taken or refused, so that a long job's copies never pile up. The call is not abandoned
+    // on a stop: the workstation would go on reading files that are then gone.
+    const auto discardCopies = [&batch] {
+      for (const auto& item : batch) InstrumentImportPlan::discardCopy(item);
+    };
+    try {
+      notes = ptsl.importAudioAsTrack(files, operation, PTSLMediaDestination::newTrack, settings.location,
+                                      std::nullopt, settings.spot);
+    } catch (const PTSLError& error) {
+      discardCopies();
+      if (error.kind() != PTSLError::Kind::commandFailed) throw;
+      Log::automation().error("importColorBatch: Pro Tools refused the Import of {} file(s): {}", batch.size(),
+                              error.message());
+      refusal = error.message();
+    } catch (...) {
+      discardCopies();
+      throw;
+    }
+    discardCopies();
   }
 
   std::vector<std::string> restamped;
@@ -162,6 +174,7 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   if (settings.applyingColour && settings.palette.empty() && !settings.forcedColorIndex && !created.empty()) {
     colourNewSelection(batch);
   }
+  selectionHeld.reset();
 
   if (!restamped.empty() && created.size() < batch.size()) {
     CreatedTrackAssignment::foldDuplicateIdentifierWarning(static_cast<long long>(restamped.size()), lists.warnings);

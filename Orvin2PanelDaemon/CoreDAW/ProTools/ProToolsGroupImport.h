@@ -5,7 +5,8 @@
 // names and gives them one colour, and it would pair a left and a right file. So a group is cut into
 // batches: runs of one colour (by the nearest default-palette cell), cut again where the file names
 // stop ascending, cut again so that no batch holds both halves of a left/right pair ("Kick_L",
-// "Kick_R"; "KickL"/"KickR" are no pair). Each batch selects its placement track (the group's folder
+// "Kick_R"; "KickL"/"KickR" are no pair), and cut around every file the helper's audio library
+// cannot open (ImportItem::libraryReadable), which goes alone. Each batch selects its placement track (the group's folder
 // or anchor, then the previous batch's last track), imports, reads which tracks appeared, matches
 // them to its instruments and names them uniquely, renames their clips, colours them, and appends
 // routes, Strip Silence work, pans, template matches and preset swaps to the run's lists.
@@ -15,7 +16,8 @@
 // tracks: with none, the selection is whatever the user had and is left alone.
 //
 // Files inside the helper's transient folders are always copied into the session
-// (InstrumentImportPlan::operationKeepingFiles).
+// (InstrumentImportPlan::operationKeepingFiles). A batch's normalised copies are removed once its
+// Import call has returned, whether the workstation took them or not.
 //
 // Failures: a failed track-list read or rename ends the group with that error, passed on unchanged
 // (cancellation included); what was appended so far stays. An Import call the workstation refuses
@@ -24,8 +26,10 @@
 // an Import call that did not reach the workstation (no connection, no session) ends the group. A
 // failed selection, clip rename or colour click is logged and the batch goes on.
 //
-// Threads: built per job over the job's context; runs on the job's thread. Scripting calls take no
-// gate; the palette-window clicks take the workstation gate for their own sequence.
+// Threads: built per job over the job's context; runs on the job's thread. Each batch holds the
+// workstation gate from its placement selection through the Import call to the immediate colour of
+// the tracks it selected, so that no other request selects in between; the later scripting calls
+// take no gate, and the palette painting takes it for its own sequences.
 #pragma once
 
 #include <cstdint>
@@ -103,7 +107,9 @@ class ProToolsGroupImport {
   static std::optional<std::string> pairRoot(std::string_view fileName);
   // Runs in which no two files share a pair root.
   static std::vector<std::vector<ImportItem>> unpairedFileNameRuns(const std::vector<ImportItem>& run);
-  // All three cuts, in order: the batches of a group.
+  // Runs in which every file the helper's audio library cannot open stands alone.
+  static std::vector<std::vector<ImportItem>> unreadableAloneRuns(const std::vector<ImportItem>& run);
+  // All four cuts, in order: the batches of a group.
   static std::vector<std::vector<ImportItem>> batches(const std::vector<ImportItem>& items);
 
   // --- The import ---------------------------------------------------------------------------------

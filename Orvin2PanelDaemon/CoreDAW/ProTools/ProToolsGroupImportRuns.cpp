@@ -113,11 +113,25 @@ std::vector<std::vector<ImportItem>> ProToolsGroupImport::unpairedFileNameRuns(c
   return runs;
 }
 
+std::vector<std::vector<ImportItem>> ProToolsGroupImport::unreadableAloneRuns(const std::vector<ImportItem>& run) {
+  BatchRuns runs;
+  bool previousAlone = false;
+  for (const auto& item : run) {
+    const bool alone = !item.libraryReadable;
+    if (runs.empty() || alone || previousAlone) runs.emplace_back();
+    runs.back().push_back(item);
+    previousAlone = alone;
+  }
+  return runs;
+}
+
 std::vector<std::vector<ImportItem>> ProToolsGroupImport::batches(const std::vector<ImportItem>& items) {
   BatchRuns all;
   for (const auto& colour : colorRuns(items)) {
     for (const auto& ordered : nameOrderRuns(colour)) {
-      for (auto& unpaired : unpairedFileNameRuns(ordered)) all.push_back(std::move(unpaired));
+      for (const auto& unpaired : unpairedFileNameRuns(ordered)) {
+        for (auto& readable : unreadableAloneRuns(unpaired)) all.push_back(std::move(readable));
+      }
     }
   }
   return all;

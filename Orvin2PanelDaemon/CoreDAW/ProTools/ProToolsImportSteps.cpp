@@ -12,8 +12,8 @@
 namespace orvin2 {
 
 std::vector<std::string> ProToolsImportSteps::importTemplateSessionData(const MultiTrackImportData& data,
-                                                                        std::stop_token) {
-  return ProToolsTemplateRowsImport(context_).importTemplateSessionData(data);
+                                                                        std::stop_token stop) {
+  return ProToolsTemplateRowsImport(context_).importTemplateSessionData(data, stop);
 }
 
 RoutePreflightVerdict ProToolsImportSteps::preflightRoutes(const MultiTrackImportData& data, std::stop_token stop) {

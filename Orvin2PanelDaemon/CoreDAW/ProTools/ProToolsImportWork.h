@@ -30,11 +30,18 @@ struct PanTarget {
   friend bool operator==(const PanTarget&, const PanTarget&) = default;
 };
 
-// One file to import and the instrument it becomes: the user's file, or the helper's copy of it
-// (normalised, or taken out of a folder the helper empties at its start).
+// One file to import and the instrument it becomes: the user's file, or the helper's normalised
+// copy of it.
 struct ImportItem {
   Instrument instrument;
   std::filesystem::path file;
+  // The helper's own folder holding `file` when it is a normalised copy, removed once the file's
+  // Import call has returned; empty for the user's own file.
+  std::filesystem::path copyFolder;
+  // Whether the helper's audio library opens `file`. One it cannot open (an M4A, say) may still be
+  // one the workstation imports, so it is sent in an Import call of its own: a refusal then takes
+  // no other file with it.
+  bool libraryReadable = true;
 };
 
 }  // namespace orvin2

@@ -101,6 +101,14 @@ void ProToolsInstrumentImport::importInstruments(
                         count);
       },
       stop);
+  // Each batch removes its copies once imported; this takes those of batches that never ran (a
+  // stopped or failed job).
+  struct CopiesGuard {
+    const std::vector<ImportItem>& items;
+    ~CopiesGuard() {
+      for (const auto& item : items) InstrumentImportPlan::discardCopy(item);
+    }
+  } copiesGuard{items};
   const auto stripTuning = InstrumentImportPlan::stripTuning(data.stripSilenceParams);
 
   const auto folderOf = RoutingFolderResolver(context_).folderResolver(data, stop);

@@ -18,6 +18,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
+#include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 
 namespace orvin2 {
@@ -62,43 +63,61 @@ class ProToolsIsolatedBounce::Isolation {
  public:
   Isolation(pt::PTSLClient& ptsl, const IsolatedBounceRequest& request) : ptsl_(ptsl), request_(request) {}
 
-  // Throws what the read or the first isolating call throws, with nothing changed; a later failing
-  // call is put back before its error is thrown.
-  void apply(std::stop_token stop) {
-    if (request_.isolate.empty()) return;
+  // Throws what the read throws, with nothing changed, and what an isolating call throws after
+  // putting back whatever the calls may have changed (a stop during a call included). Returns the
+  // warning of path rows that would not solo.
+  std::optional<std::string> apply(std::stop_token stop) {
+    if (request_.isolate.empty()) return std::nullopt;
     std::map<std::string, pt::TrackIsolationState> before;
     for (auto& state : ptsl_.trackIsolationStates(stop)) before.emplace(state.name, std::move(state));
-    const std::set<std::string> listed(request_.isolate.begin(), request_.isolate.end());
     const auto was = [&](const std::string& name, bool pt::TrackIsolationState::*flag) {
       const auto found = before.find(name);
       return found != before.end() && found->second.*flag;
     };
-
-    if (!request_.useSolo) {
-      ptsl_.setTrackMuteState(request_.isolate, true, stop);
-      for (const auto& name : listed) {
-        if (!was(name, &pt::TrackIsolationState::isMuted)) mutedForBounce_.push_back(name);
-      }
-      // A mute print is everything but its tracks: a solo the user left on would silence the rest.
-      for (const auto& [name, state] : before) {
-        if (state.isSoloed) unsoloedForBounce_.push_back(name);
-      }
-    } else {
-      ptsl_.setTrackSoloState(request_.isolate, true, stop);
-      for (const auto& name : listed) {
-        if (!was(name, &pt::TrackIsolationState::isSoloed)) soloedForBounce_.push_back(name);
-      }
-      for (const auto& [name, state] : before) {
-        if (state.isSoloed && !listed.contains(name)) unsoloedForBounce_.push_back(name);
+    std::set<std::string> listed(request_.isolate.begin(), request_.isolate.end());
+    std::vector<std::string> path;
+    if (request_.useSolo) {
+      for (const auto& name : request_.path) {
+        if (listed.insert(name).second) path.push_back(name);
       }
     }
-    if (unsoloedForBounce_.empty()) return;
+
+    // Everything that may change is known before the first call, so a call cut short is put back too.
+    for (const auto& name : listed) {
+      if (!was(name, request_.useSolo ? &pt::TrackIsolationState::isSoloed : &pt::TrackIsolationState::isMuted)) {
+        (request_.useSolo ? soloedForBounce_ : mutedForBounce_).push_back(name);
+      }
+    }
+    // A solo print hears only its tracks; a mute print is everything but its tracks: either way a
+    // solo the user left on elsewhere would change what is heard, and so would a solo-safe track
+    // beside a solo.
+    for (const auto& [name, state] : before) {
+      if (state.isSoloed && !(request_.useSolo && listed.contains(name))) unsoloedForBounce_.push_back(name);
+    }
+    std::vector<std::string> quieted;
+    if (request_.useSolo) {
+      for (const auto& name : request_.otherSources) {
+        const auto found = before.find(name);
+        if (found == before.end() || !found->second.isSoloSafe || found->second.isMuted || listed.contains(name)) continue;
+        quieted.push_back(name);
+        mutedForBounce_.push_back(name);
+      }
+    }
+    std::optional<std::string> warning;
     try {
-      ptsl_.setTrackSoloState(unsoloedForBounce_, false, stop);
+      if (!request_.useSolo) {
+        ptsl_.setTrackMuteState(request_.isolate, true, stop);
+      } else {
+        ptsl_.setTrackSoloState(request_.isolate, true, stop);
+        warning = soloPath(path, stop);
+        if (!quieted.empty()) ptsl_.setTrackMuteState(quieted, true, stop);
+      }
+      if (!unsoloedForBounce_.empty()) ptsl_.setTrackSoloState(unsoloedForBounce_, false, stop);
     } catch (...) {
       (void)restore();
       throw;
     }
+    return warning;
   }
 
   // Puts back what apply changed; the warning of a put-back that failed, else nothing. Never throws.
@@ -134,6 +153,39 @@ class ProToolsIsolatedBounce::Isolation {
   }
 
  private:
+  // Solos the path rows, one call for all; when that fails, each on its own, so that the warning
+  // names only the rows that would not solo and the others still carry the sound. A stop ends it
+  // with CancellationError.
+  std::optional<std::string> soloPath(const std::vector<std::string>& path, std::stop_token stop) {
+    if (path.empty()) return std::nullopt;
+    try {
+      ptsl_.setTrackSoloState(path, true, stop);
+      return std::nullopt;
+    } catch (const platform::CancellationError&) {
+      throw;
+    } catch (...) {
+      // Tried one by one below.
+    }
+    std::vector<std::string> refused;
+    std::string error;
+    for (const auto& name : path) {
+      try {
+        ptsl_.setTrackSoloState({name}, true, stop);
+      } catch (const platform::CancellationError&) {
+        throw;
+      } catch (...) {
+        refused.push_back(name);
+        error = errorText(std::current_exception());
+        std::erase(soloedForBounce_, name);
+      }
+    }
+    if (refused.empty()) return std::nullopt;
+    Log::automation().error("isolatedBounce '{}': could not solo {} on the way to the mix source: {}",
+                            request_.fileName, platform::joined(refused, ", "), error);
+    return std::string(kPathSoloWarningStart) + platform::joined(refused, ", ") + std::string(kPathSoloWarningEnd) +
+           error;
+  }
+
   pt::PTSLClient& ptsl_;
   const IsolatedBounceRequest& request_;
   // Listed tracks the bounce soloed (or muted) that were not so before.
@@ -169,7 +221,7 @@ void ProToolsIsolatedBounce::beginRun() { triedTurningOffAddMp3_ = false; }
 std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequest& request, std::stop_token stop) {
   ProToolsBouncedFiles::checkFileName(request.fileName, request.format);
   Isolation isolation(*ptsl_, request);
-  isolation.apply(stop);
+  const std::optional<std::string> pathWarning = isolation.apply(stop);
   std::vector<std::string> warnings;
   try {
     warnings = bounceIsolated(request, stop);
@@ -177,6 +229,7 @@ std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequ
     (void)isolation.restore();
     throw;
   }
+  if (pathWarning) warnings.insert(warnings.begin(), *pathWarning);
   if (auto warning = isolation.restore()) warnings.push_back(std::move(*warning));
   return warnings;
 }
@@ -199,8 +252,13 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBo
     appendAll(warnings, removeUnaskedMp3(request.bounceDirectory, request.fileName, start));
   }
   const fs::path working = sameFolder ? request.bounceDirectory : deliver(request);
-  ProToolsBouncedFiles::normalizeIfNeeded(working, request.fileName, request.format, request.normalize);
-  if (request.format.addToProject) reimport(request, working, stop);
+  if (auto warning = ProToolsBouncedFiles::normalizeIfNeeded(working, request.fileName, request.format,
+                                                             request.normalize)) {
+    warnings.push_back(std::move(*warning));
+  }
+  if (request.format.addToProject) {
+    if (auto warning = reimport(request, working, stop)) warnings.push_back(std::move(*warning));
+  }
   return warnings;
 }
 
@@ -252,14 +310,14 @@ fs::path ProToolsIsolatedBounce::deliver(const IsolatedBounceRequest& request) c
                                     request.finalDirectory.string() + "': " + reason);
 }
 
-void ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request, const fs::path& folder,
-                                      std::stop_token stop) {
+std::optional<std::string> ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request,
+                                                            const fs::path& folder, std::stop_token stop) {
   const char* position = positionText(request.importPosition);
   const std::vector<fs::path> files = ProToolsBouncedFiles::audioFiles(folder, request.fileName, request.format);
   if (files.empty()) {
     Log::automation().error("isolatedBounce '{}': re-import failed: no bounced file in '{}'", request.fileName,
                             folder.string());
-    return;
+    return request.fileName + std::string(kNotReimported) + "no bounced file in '" + folder.string() + "'";
   }
   try {
     (void)ptsl_->importAudioAsTrack(files, pt::PTSLAudioOperation::convert, pt::PTSLMediaDestination::newTrack,
@@ -268,10 +326,14 @@ void ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request, cons
                                         : pt::PTSLMediaLocation::sessionStart,
                                     std::nullopt, std::nullopt, stop);
     Log::automation().notice("isolatedBounce '{}': re-imported to session at {}", request.fileName, position);
+  } catch (const platform::CancellationError&) {
+    throw;
   } catch (...) {
-    Log::automation().error("isolatedBounce '{}': re-import failed: {}", request.fileName,
-                            errorText(std::current_exception()));
+    const std::string error = errorText(std::current_exception());
+    Log::automation().error("isolatedBounce '{}': re-import failed: {}", request.fileName, error);
+    return request.fileName + std::string(kNotReimported) + error;
   }
+  return std::nullopt;
 }
 
 std::vector<std::string> ProToolsIsolatedBounce::removeUnaskedMp3(const fs::path& folder, const std::string& fileName,

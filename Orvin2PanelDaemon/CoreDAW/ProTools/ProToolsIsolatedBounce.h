@@ -3,16 +3,21 @@
 //
 // One bounce, in order:
 //   1. The file name is checked to be one safe file name (else CoreError, nothing touched).
-//   2. Isolation: every track's solo and mute is read first; a solo print solos its tracks and
-//      un-solos every other soloed track for the bounce, a mute print mutes its tracks. Afterwards,
-//      on every road past this step (failures and cancellation included), each track the bounce
-//      changed is put back exactly as it was; a put-back that fails becomes a warning.
+//   2. Isolation: every track's solo and mute is read first, and what the bounce will change is
+//      worked out before any change is asked for; a solo print solos its tracks, then the rows on
+//      their way to the mix source (one that will not solo is named in a warning), mutes the other
+//      sound-making tracks the user made solo-safe and un-solos every other soloed track for the
+//      bounce; a mute print mutes its tracks. Afterwards, on every
+//      road past the first isolating call (failures and a stop during the call included), each
+//      track the bounce changed is put back exactly as it was; a put-back that fails becomes a
+//      warning. Solo-safe is never touched.
 //   3. The bounce: through the export-mix command (the whole session selected first when there is
 //      no range) or, when effects are bypassed, through the Bounce Mix dialog.
 //   4. The files settle, their format is checked (a wrong file stays in the bounce folder and fails
 //      the bounce), unasked MP3 copies are removed (with one attempt per export run to switch the
 //      dialog's "Add MP3" off), the files move into the final folder (a failed move fails the
-//      bounce, naming the files left behind), they are normalised and re-imported when asked.
+//      bounce, naming the files left behind), they are normalised and re-imported when asked (a
+//      failure of either is a warning: the file is delivered all the same).
 //
 // Failures are thrown after the isolation has been undone; the warnings of a failed bounce are
 // dropped. A stop request during the bounce or the settle wait ends it with
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -52,6 +58,12 @@ class ProToolsIsolatedBounce final : public ProToolsIsolatedBouncing {
   // A failed put-back of solo or mute: "<start><fileName>: <error>. <check><names>".
   static constexpr std::string_view kRestoreWarningStart = "Solo and mute not all put back after bouncing ";
   static constexpr std::string_view kRestoreWarningCheck = ". Check the solo and mute of: ";
+  // A row on the way to the mix source that would not solo: this, the rows, then kPathSoloWarningEnd
+  // and the error.
+  static constexpr std::string_view kPathSoloWarningStart = "couldn’t solo ";
+  static constexpr std::string_view kPathSoloWarningEnd = " on the tracks’ way to the mix source, so the bounce may miss them: ";
+  // A delivered file the workstation would not import back: "<fileName><kNotReimported><error>".
+  static constexpr std::string_view kNotReimported = ": not re-imported into the session \u2014 ";
 
   // The time modification times are compared with: when the bounce starts, as the file system
   // stamps files (a file written after it never carries an earlier time).
@@ -81,7 +93,9 @@ class ProToolsIsolatedBounce final : public ProToolsIsolatedBouncing {
   std::vector<std::string> bounceThroughWorkstation(const IsolatedBounceRequest& request, std::stop_token stop);
   void checkFormat(const IsolatedBounceRequest& request) const;
   std::filesystem::path deliver(const IsolatedBounceRequest& request) const;
-  void reimport(const IsolatedBounceRequest& request, const std::filesystem::path& folder, std::stop_token stop);
+  // The warning of a failed re-import, else nothing.
+  std::optional<std::string> reimport(const IsolatedBounceRequest& request, const std::filesystem::path& folder,
+                                      std::stop_token stop);
 
   std::shared_ptr<varda::protools::PTSLClient> ptsl_;
   ProToolsBounceDialogDriving& dialog_;

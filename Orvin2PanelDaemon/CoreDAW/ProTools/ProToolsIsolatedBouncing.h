@@ -36,6 +36,12 @@ struct BounceTimeline {
 struct IsolatedBounceRequest {
   // Tracks to solo (useSolo) or mute for the bounce; empty: nothing is isolated.
   std::vector<std::string> isolate;
+  // With useSolo, the rows soloed beside `isolate` so that its sound reaches the mix source: the aux
+  // inputs and folders on its way. One that cannot be soloed is a warning, not a failure.
+  std::vector<std::string> path;
+  // With useSolo, the other tracks that make sound themselves: one the user made solo-safe would be
+  // heard beside a solo, so it is muted for the bounce.
+  std::vector<std::string> otherSources;
   bool useSolo = true;
   // The bounced file's name without extension, also the prefix its files are recognised by.
   std::string fileName;

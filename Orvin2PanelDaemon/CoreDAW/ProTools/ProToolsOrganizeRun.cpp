@@ -122,7 +122,7 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
       const Instrument& track = data.tracks[index];
       if (!targets[index] || track.name == track.oldName) continue;
       indices.push_back(index);
-      wanted.push_back(track.name);
+      wanted.push_back(ProToolsTrackRename::cleanName(track.name));
       taken.erase(*targets[index]);
     }
     const std::vector<std::string> finals = TrackNameDedupe::names(wanted, {taken.begin(), taken.end()});
@@ -221,7 +221,11 @@ void ProToolsOrganizeRun::applyColours(const ColourWork& work, const std::vector
     }
   }
   colour.verifyColorIndex(groups, palette, stop);
-  context_.windowOps.closeColorPalette();
+  {
+    std::optional<WorkstationGate::Ticket> ticket;
+    if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(stop));
+    context_.windowOps.closeColorPalette();
+  }
   // The window's last click settles before the added tracks come in; a stop does not cut it short.
   if (!work.painted.empty()) context_.automator.sleeper().sleepFor(std::chrono::milliseconds(kPaintSettleMs), {});
 }

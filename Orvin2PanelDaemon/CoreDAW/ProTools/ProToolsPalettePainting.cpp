@@ -138,9 +138,10 @@ std::set<std::string> ProToolsPalettePainting::paintViaPalette(const std::vector
   std::set<std::string> confirmed;
   std::vector<std::string> attempt = names;
   for (int attemptNumber = 1; attemptNumber <= kCellAttempts && !attempt.empty(); ++attemptNumber) {
-    selectOnly(attempt, stop);
-    pause(kClickPauseMs, stop);
+    // The click colours "the selection": nothing else may select between the two.
     paintingGesture(context_.workstationGate, stop, [&] {
+      selectOnly(attempt, stop);
+      pause(kClickPauseMs, stop);
       return context_.windowOps.colorSelection(cell.row, cell.column, PaletteApplyTarget::tracks, stop);
     });
     pause(kClickPauseMs, stop);
@@ -168,14 +169,14 @@ std::vector<std::string> ProToolsPalettePainting::paintNoneViaPalette(const std:
                                                                       std::stop_token stop) const {
   if (names.empty()) return {};
   context_.windowOps.awaitQuiescence(kQuiescenceMs, stop);
-  try {
-    context_.ptsl->setTimelineSelection("0", "0", "0", pt::PTSLTimelineLocationType::samples, stop);
-  } catch (const std::exception& failure) {
-    Log::automation().info("paintNoneViaPalette: collapsing the timeline selection failed — {}", failure.what());
-  }
-  selectOnly(names, stop);
-  pause(kClickPauseMs, stop);
   const bool pressed = paintingGesture(context_.workstationGate, stop, [&] {
+    try {
+      context_.ptsl->setTimelineSelection("0", "0", "0", pt::PTSLTimelineLocationType::samples, stop);
+    } catch (const std::exception& failure) {
+      Log::automation().info("paintNoneViaPalette: collapsing the timeline selection failed — {}", failure.what());
+    }
+    selectOnly(names, stop);
+    pause(kClickPauseMs, stop);
     return context_.windowOps.colorSelectionNone(PaletteApplyTarget::tracks, stop);
   });
   if (!pressed) {

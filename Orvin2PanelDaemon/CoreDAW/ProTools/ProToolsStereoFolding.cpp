@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseInsensitive.h"
+#include "Platform/Text/Joined.h"
 #include "Platform/Uuid/Uuid.h"
 #include "VardaProToolsKit/Messaging/Export/Enums/PTSLTimelineLocationType.h"
 #include "VardaProToolsKit/Messaging/Track/Enums/PTSLNewTrackType.h"
@@ -33,8 +35,11 @@ std::string foldQuoted(std::string_view name) { return "\u201C" + std::string(na
 // the clips are.
 class PairNotFolded : public std::runtime_error {
  public:
-  PairNotFolded(const std::string& error, std::string warning) : std::runtime_error(error), warning(std::move(warning)) {}
+  PairNotFolded(const std::string& error, std::string warning, bool clipboardHeld = false)
+      : std::runtime_error(error), warning(std::move(warning)), clipboardHeld(clipboardHeld) {}
   std::string warning;
+  // The pair's clips are only on the clipboard: the next pair's Cut would overwrite them.
+  bool clipboardHeld;
 };
 
 std::string foldErrorText(const std::exception& error) { return error.what(); }
@@ -72,9 +77,18 @@ std::string ProToolsStereoFolding::stillInSessionWarning(const StereoTrackPair& 
          " are still in the session.";
 }
 
-std::string ProToolsStereoFolding::clipsOnClipboardWarning(const StereoTrackPair& pair) {
+std::string ProToolsStereoFolding::clipsOnClipboardWarning(const StereoTrackPair& pair, std::string_view temporaryName) {
   return foldQuoted(pair.base) + " wasn\u2019t merged (" + pair.left + " + " + pair.right +
-         ") \u2014 its clips were cut but couldn\u2019t be put back; they are on Pro Tools\u2019 clipboard.";
+         ") \u2014 its clips were cut but couldn\u2019t be put back; they are on Pro Tools\u2019 clipboard. The empty " +
+         foldQuoted(temporaryName) + " was kept: deleting it could replace them there.";
+}
+
+std::string ProToolsStereoFolding::clipboardKeptWarning(const std::vector<StereoTrackPair>& left) {
+  std::vector<std::string> bases;
+  for (const StereoTrackPair& pair : left) bases.push_back(foldQuoted(pair.base));
+  return "Stereo merge stopped so that Pro Tools’ clipboard keeps those clips (paste them back before you "
+         "organize again) — not merged: " +
+         platform::joined(bases, ", ") + ".";
 }
 
 std::string ProToolsStereoFolding::halvesKeptWarning(const StereoTrackPair& pair) {
@@ -103,7 +117,8 @@ ProToolsStereoFolding::Outcome ProToolsStereoFolding::fold(const std::vector<Ste
     if (track.type == pt::TrackType::audio) audioNames.insert(track.name);
     allNames.push_back(track.name);
   }
-  for (const StereoTrackPair& pair : pairs) {
+  for (auto next = pairs.begin(); next != pairs.end(); ++next) {
+    const StereoTrackPair& pair = *next;
     if (pair.base.empty() || pair.left.empty() || pair.right.empty()) continue;
     if (!audioNames.contains(pair.left) || !audioNames.contains(pair.right)) {
       Log::automation().notice("stereoCombine: '{}' skipped — '{}'/'{}' are not both audio tracks in the session",
@@ -136,6 +151,15 @@ ProToolsStereoFolding::Outcome ProToolsStereoFolding::fold(const std::vector<Ste
     } catch (const PairNotFolded& failure) {
       Log::automation().error("stereoCombine: '{}' failed: {}", pair.base, failure.what());
       outcome.warnings.push_back(failure.warning);
+      if (failure.clipboardHeld) {
+        const std::vector<StereoTrackPair> untried(std::next(next), pairs.end());
+        if (!untried.empty()) {
+          Log::automation().error("stereoCombine: '{}' left its clips on the clipboard — {} pair(s) not tried",
+                                  pair.base, untried.size());
+          outcome.warnings.push_back(clipboardKeptWarning(untried));
+        }
+        break;
+      }
     } catch (const std::exception& error) {
       Log::automation().error("stereoCombine: '{}' failed: {}", pair.base, foldErrorText(error));
       outcome.warnings.push_back(notMergedWarning(pair));
@@ -159,15 +183,18 @@ std::vector<std::string> ProToolsStereoFolding::foldOne(const StereoTrackPair& p
     Log::automation().notice("stereoCombine: '{}' has no clips — creating the stereo track without a cut/paste",
                              pair.base);
   }
+  // The pair's audio is on the temporary track now: the pair is finished (halves deleted, track
+  // named) even when the job is stopped, so that no audio is left under a temporary name.
+  const std::stop_token finishing;
 
   std::vector<std::string> warnings;
-  if (!halvesAreEmpty(pair, stop)) {
+  if (!halvesAreEmpty(pair, finishing)) {
     Log::automation().error("stereoCombine: '{}' merged but '{}'/'{}' still hold clips — keeping them", pair.base,
                             pair.left, pair.right);
     warnings.push_back(halvesKeptWarning(pair));
   } else {
     try {
-      deletion().deleteNamed({pair.left, pair.right}, stop);
+      deletion().deleteNamed({pair.left, pair.right}, finishing);
     } catch (const platform::CancellationError&) {
       throw;
     } catch (const std::exception& error) {
@@ -178,7 +205,7 @@ std::vector<std::string> ProToolsStereoFolding::foldOne(const StereoTrackPair& p
   }
 
   try {
-    ptsl.renameTargetTrack(stereo, pair.base, stop);
+    ptsl.renameTargetTrack(stereo, pair.base, finishing);
   } catch (const platform::CancellationError&) {
     throw;
   } catch (const std::exception& error) {
@@ -199,21 +226,25 @@ void ProToolsStereoFolding::moveClips(const StereoTrackPair& pair, const std::st
     const std::int64_t end = deletion().timelineEndSamples(stop);
     ptsl.setTimelineSelection("0", std::to_string(end), "0", pt::PTSLTimelineLocationType::samples, stop);
     ptsl.selectTracksByName(halves, pt::PTSLSelectionMode::replace, stop);
-    ptsl.cut(stop);
+    // The edits themselves are never cut short: a Cut or Paste abandoned in flight may still land.
+    ptsl.cut();
   } catch (const std::exception&) {
     deleteQuietly(stereo);
     throw;
   }
   try {
     ptsl.selectTracksByName({stereo}, pt::PTSLSelectionMode::replace, stop);
-    ptsl.paste(stop);
+    ptsl.paste();
   } catch (const std::exception& error) {
     // The clips are cut: put them back on the halves before the stereo track goes, whatever the
     // reason (a stopped job included), and say which it was.
     const bool restored = pasteBack(pair);
+    // A deletion may cut (Track ▸ Delete on older hosts clears the track first), which would
+    // replace clips that are only on the clipboard: then the empty track stays.
+    if (!restored) throw PairNotFolded(foldErrorText(error), clipsOnClipboardWarning(pair, stereo), true);
     deleteQuietly(stereo);
     if (dynamic_cast<const platform::CancellationError*>(&error)) throw;
-    throw PairNotFolded(foldErrorText(error), restored ? notMergedWarning(pair) : clipsOnClipboardWarning(pair));
+    throw PairNotFolded(foldErrorText(error), notMergedWarning(pair));
   }
 }
 

@@ -22,8 +22,12 @@
 // to put it right.
 //
 // Failures never reach the caller: each pair that cannot be folded adds a warning (texts below,
-// exact) and the next pair is tried. A stopped job ends the fold between pairs, or after the current
-// pair's own clean-up, with the outcome so far and no warning for that pair. Log lines go to the
+// exact) and the next pair is tried, except after a pair whose clips are left only on the
+// clipboard: the fold stops there (the next Cut would replace them) and says which pairs it did
+// not try. A stopped job ends the fold between pairs, or after the current pair's own clean-up,
+// with the outcome so far and no warning for that pair; once a pair's paste has landed, the pair
+// is finished first (its halves deleted, its track named). A stop that leaves the clips on the
+// clipboard warns like any other failure. Log lines go to the
 // "automation" category and begin with "stereoCombine: ".
 //
 // Threads: a plain value over collaborators that must outlive it, made for one call; no state
@@ -77,8 +81,12 @@ class ProToolsStereoFolding {
   static std::string rightAboveLeftWarning(const StereoTrackPair& pair);
   static std::string notMergedWarning(const StereoTrackPair& pair);
   static std::string stillInSessionWarning(const StereoTrackPair& pair);
-  // A failure after the cut whose clips could not be pasted back onto the halves.
-  static std::string clipsOnClipboardWarning(const StereoTrackPair& pair);
+  // A failure after the cut whose clips could not be pasted back onto the halves; the empty
+  // temporary track is kept, since deleting it could replace the clipboard.
+  static std::string clipsOnClipboardWarning(const StereoTrackPair& pair, std::string_view temporaryName);
+  // After clipsOnClipboardWarning: the pairs `left` were not tried, so that no Cut replaces those
+  // clips on the clipboard.
+  static std::string clipboardKeptWarning(const std::vector<StereoTrackPair>& left);
   // The halves were not shown empty after the move: the stereo track was named, the halves kept.
   static std::string halvesKeptWarning(const StereoTrackPair& pair);
   // The rename failed: the stereo track (holding the clips, when there were any) keeps its

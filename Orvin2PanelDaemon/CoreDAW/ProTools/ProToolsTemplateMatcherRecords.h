@@ -47,6 +47,8 @@ class ProToolsTemplateMatcherRecords {
   struct Outcome {
     std::set<std::string> moved;
     std::vector<std::string> warnings;
+    // A move left clips only on Pro Tools' clipboard: nothing more was cut, so that they stay there.
+    bool clipboardHeld = false;
     friend bool operator==(const Outcome&, const Outcome&) = default;
   };
 

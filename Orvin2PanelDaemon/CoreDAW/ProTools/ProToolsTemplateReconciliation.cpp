@@ -127,21 +127,43 @@ ProToolsTemplateReconciliation::DeletionOrder ProToolsTemplateReconciliation::de
     const std::vector<Track>& candidates, const std::vector<Track>& liveTracks) {
   std::unordered_set<std::string> candidateNames;
   for (const auto& track : candidates) candidateNames.insert(reconciliationExactKey(track.name));
-  // Folders that hold a live track the session had before: that track must not go with them.
+  std::unordered_map<std::string, std::string> parentOf;
+  for (const auto& track : liveTracks) {
+    if (!track.parent.empty()) parentOf.emplace(reconciliationExactKey(track.name), reconciliationExactKey(track.parent));
+  }
+  // The folders above a track, nearest first (a cycle in a misread list ends the walk).
+  const auto ancestors = [&](const std::string& key) {
+    std::vector<std::string> up;
+    std::unordered_set<std::string> seen{key};
+    for (auto parent = parentOf.find(key); parent != parentOf.end() && seen.insert(parent->second).second;
+         parent = parentOf.find(parent->second)) {
+      up.push_back(parent->second);
+    }
+    return up;
+  };
+  // Folders that hold, at any depth, a live track that is not a candidate (the session's own, or a
+  // row left for the user to place by hand): that track must not go with them.
   std::unordered_set<std::string> holdingOthers;
   for (const auto& track : liveTracks) {
-    if (!candidateNames.contains(reconciliationExactKey(track.name))) holdingOthers.insert(reconciliationExactKey(track.parent));
+    const std::string key = reconciliationExactKey(track.name);
+    if (candidateNames.contains(key)) continue;
+    for (std::string& folder : ancestors(key)) holdingOthers.insert(std::move(folder));
   }
   std::unordered_set<std::string> stayingFolders;
   for (const auto& track : candidates) {
     if (isReconciliationFolder(track) && holdingOthers.contains(reconciliationExactKey(track.name))) stayingFolders.insert(reconciliationExactKey(track.name));
   }
+  const auto insideStaying = [&](const std::string& key) {
+    const std::vector<std::string> up = ancestors(key);
+    return std::any_of(up.begin(), up.end(), [&](const std::string& folder) { return stayingFolders.contains(folder); });
+  };
 
   DeletionOrder out;
   std::vector<std::string> folders;
   std::unordered_set<std::string> deletable;
   for (const auto& track : candidates) {
-    if (stayingFolders.contains(reconciliationExactKey(track.name)) || stayingFolders.contains(reconciliationExactKey(track.parent))) continue;
+    const std::string key = reconciliationExactKey(track.name);
+    if (stayingFolders.contains(key) || insideStaying(key)) continue;
     deletable.insert(reconciliationExactKey(track.name));
     (isReconciliationFolder(track) ? folders : out.toDelete).push_back(track.name);
   }

@@ -116,8 +116,8 @@ class ProToolsTemplateReconciliation final {
   static Rescues rescues(const std::vector<TemplateRow>& templateRows, const Collisions& collisions,
                          const std::vector<Track>& liveTracks);
 
-  // Which candidates to delete: none of a candidate folder that still holds a live track that is
-  // not a candidate, nor any candidate inside such a folder.
+  // Which candidates to delete: none of a candidate folder that still holds, at any depth, a live
+  // track that is not a candidate, nor any candidate inside such a folder at any depth.
   static DeletionOrder deletionOrder(const std::vector<Track>& candidates, const std::vector<Track>& liveTracks);
 
   // The names, in track order, of Pro Tools' numbered copies among `among`: a name whose key is no

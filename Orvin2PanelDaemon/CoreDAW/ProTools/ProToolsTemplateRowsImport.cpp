@@ -13,6 +13,7 @@
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/RawValueEnumeration.h"
+#include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 
@@ -45,16 +46,18 @@ void rowsAppend(std::vector<std::string>& warnings, std::vector<std::string> mor
 
 ProToolsTemplateRowsImport::ProToolsTemplateRowsImport(const ProToolsJobContext& context) : context_(context) {}
 
-std::optional<std::vector<pt::Track>> ProToolsTemplateRowsImport::readTracks() const {
+std::optional<std::vector<pt::Track>> ProToolsTemplateRowsImport::readTracks(std::stop_token stop) const {
   try {
-    return context_.ptsl->getTrackList();
+    return context_.ptsl->getTrackList(stop);
+  } catch (const platform::CancellationError&) {
+    throw;
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-std::vector<pt::Track> ProToolsTemplateRowsImport::readTracksOrEmpty() const {
-  return readTracks().value_or(std::vector<pt::Track>{});
+std::vector<pt::Track> ProToolsTemplateRowsImport::readTracksOrEmpty(std::stop_token stop) const {
+  return readTracks(stop).value_or(std::vector<pt::Track>{});
 }
 
 std::string ProToolsTemplateRowsImport::importFailedMessage(std::string_view description,
@@ -74,7 +77,7 @@ void ProToolsTemplateRowsImport::restoreRenamedRows(const std::vector<SetAside>&
                               pt::describeFailure(error));
     }
   }
-  const std::optional<std::vector<pt::Track>> tracks = readTracks();
+  const std::optional<std::vector<pt::Track>> tracks = readTracks({});
   if (!tracks) return;
   std::vector<std::string> temporaries;
   for (const auto& pair : pairs) temporaries.push_back(pair.second);
@@ -86,31 +89,35 @@ void ProToolsTemplateRowsImport::restoreRenamedRows(const std::vector<SetAside>&
 }
 
 void ProToolsTemplateRowsImport::deleteAndCheck(const std::vector<std::string>& names, std::string_view failedLogLine,
-                                                std::vector<std::string>& warnings) const {
+                                                std::vector<std::string>& warnings, std::stop_token stop) const {
   try {
     ProToolsTrackDeletion(context_.ptsl, context_.windowOps, context_.automator, context_.workstationGate)
-        .deleteNamed(names);
+        .deleteNamed(names, stop);
+  } catch (const platform::CancellationError&) {
+    throw;
   } catch (const std::exception& error) {
     Log::automation().error("{}{}", failedLogLine, pt::describeFailure(error));
   }
-  const std::vector<std::string> left = rowsStillListed(names, readTracksOrEmpty());
+  const std::vector<std::string> left = rowsStillListed(names, readTracksOrEmpty(stop));
   if (!left.empty()) {
     warnings.push_back(fmt::format(fmt::runtime(kNotDeletedWarning), left.size(), platform::joined(left, ", ")));
   }
 }
 
-std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(const MultiTrackImportData& job) const {
+std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(const MultiTrackImportData& job,
+                                                                               std::stop_token stop) const {
   if (!job.importsTemplateTracks) return {};
   if (!job.templatePath || job.templatePath->empty()) {
     Log::automation().error("template: mode {} with no template path — nothing to import session data from",
                             platform::rawValue(job.importMode));
     return {std::string(kNoTemplateWarning)};
   }
-  const std::string& templatePath = *job.templatePath;
 
   std::vector<pt::Track> firstList;
   try {
-    firstList = context_.ptsl->getTrackList();
+    firstList = context_.ptsl->getTrackList(stop);
+  } catch (const platform::CancellationError&) {
+    throw;
   } catch (const std::exception& error) {
     Log::automation().error("template: couldn't read the track list before Import Session Data: {}",
                             pt::describeFailure(error));
@@ -141,9 +148,52 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
       break;
   }
 
+  Undo undo;
+  try {
+    return reconcile(job, verdict, firstList, undo, stop);
+  } catch (const platform::CancellationError&) {
+    undoStopped(undo, collisions.present);
+    throw;
+  }
+}
+
+void ProToolsTemplateRowsImport::undoStopped(const Undo& undo, const std::vector<std::string>& present) const {
+  // A stopped job leaves no placement track and no temporary name behind, whatever the step had
+  // reached. Once the template's rows have landed, its copies of the set-aside rows hold their
+  // names, so they go first (those still holding something are kept, as in a full run). Nothing
+  // else of the reconciliation is done, and the clean-up itself is not cut short.
+  Log::automation().notice("template: stopped — undoing the set-aside and the placement track");
+  std::vector<std::string> ignored;
+  if (undo.importedOver) {
+    std::vector<pt::Track> newRows;
+    const std::vector<pt::Track> live = readTracksOrEmpty({});
+    for (const pt::Track& track : live) {
+      if (!undo.importedOver->contains(track.name)) newRows.push_back(track);
+    }
+    const Reconciliation::DeletionOrder deletion =
+        Reconciliation::deletionOrder(Reconciliation::duplicates(newRows, present), live);
+    if (!deletion.toDelete.empty()) {
+      deleteAndCheck(deletion.toDelete, "template: deleting the duplicates of a stopped job failed: ", ignored, {});
+    }
+  }
+  if (undo.anchor) ProToolsTopAnchorTrack(context_).removeTopAnchor(*undo.anchor, ignored);
+  restoreRenamedRows(undo.setAside, ignored);
+}
+
+std::vector<std::string> ProToolsTemplateRowsImport::reconcile(const MultiTrackImportData& job,
+                                                               const ProToolsTemplateReconciliation::Verdict& verdict,
+                                                               const std::vector<pt::Track>& firstList, Undo& undo,
+                                                               std::stop_token stop) const {
+  std::vector<SetAside>& setAside = undo.setAside;
+  std::optional<std::string>& anchor = undo.anchor;
+  const std::string& templatePath = *job.templatePath;
+  const std::vector<Reconciliation::TemplateRow>& rows = job.templateRows;
+  const Reconciliation::Collisions& collisions = verdict.collisions;
   std::vector<std::string> warnings;
-  std::vector<SetAside> setAside;
+  // The calls that change the session are never abandoned in flight (one that still landed would
+  // escape the undo); a stop is looked at between them.
   for (const std::string& name : collisions.present) {
+    platform::checkCancellation(stop);
     const std::string temp = name + std::string(kSetAsideSuffix);
     try {
       context_.ptsl->renameTargetTrack(name, temp);
@@ -156,7 +206,7 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
     setAside.emplace_back(name, temp);
   }
   if (!setAside.empty()) {
-    const std::vector<pt::Track> renamed = readTracksOrEmpty();
+    const std::vector<pt::Track> renamed = readTracksOrEmpty(stop);
     const auto notVisible = std::count_if(setAside.begin(), setAside.end(),
                                           [&](const SetAside& pair) { return !rowsListed(renamed, pair.second); });
     if (notVisible > 0) {
@@ -168,15 +218,16 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
   }
 
   const ProToolsTopAnchorTrack topAnchor(context_);
-  std::optional<std::string> anchor;
+  platform::checkCancellation(stop);
   if (!firstList.empty()) anchor = topAnchor.createTopAnchor();
+  platform::checkCancellation(stop);
   const auto removeAnchor = [&](std::vector<std::string>& into) {
     if (anchor) topAnchor.removeTopAnchor(*anchor, into);
     anchor.reset();
   };
 
   std::unordered_set<std::string> before;
-  for (const pt::Track& track : readTracks().value_or(firstList)) before.insert(track.name);
+  for (const pt::Track& track : readTracks(stop).value_or(firstList)) before.insert(track.name);
 
   try {
     context_.ptsl->importSessionData(templatePath, pt::PTSLMatchTrackOptions::importAsNewTrack,
@@ -196,8 +247,11 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
     restoreRenamedRows(setAside, leftBehind);
     throw CoreError::automationFailed(importFailedMessage(error.what(), leftBehind));
   }
+  // The workstation would go on importing while the clean-up renamed rows under it.
+  undo.importedOver = before;
   Log::automation().notice("template: imported '{}' as new tracks", templatePath);
-  context_.windowOps.awaitQuiescence(kQuiescenceTimeoutMs);
+  platform::checkCancellation(stop);
+  context_.windowOps.awaitQuiescence(kQuiescenceTimeoutMs, stop);
   AXUIAutomator& automator = context_.automator;
   if (const std::optional<AXUIElement> application =
           automator.query().application(automator.ax().bundleIdentifier())) {
@@ -215,7 +269,7 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
   }
 
   // Reconciling the imported rows with the ones set aside.
-  const std::vector<pt::Track> afterImport = readTracksOrEmpty();
+  const std::vector<pt::Track> afterImport = readTracksOrEmpty(stop);
   std::vector<pt::Track> newRows;
   for (const pt::Track& track : afterImport) {
     if (!before.contains(track.name)) newRows.push_back(track);
@@ -230,7 +284,7 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
   for (const Reconciliation::Rescue& move : rescues.moves) {
     Log::automation().notice("template: rescuing [{}] into '{}'", platform::joined(move.members, " | "),
                              move.destination);
-    rowsAppend(warnings, placement.place(move.members, move.destination));
+    rowsAppend(warnings, placement.place(move.members, move.destination, stop));
   }
   if (!rescues.unreachable.empty()) {
     Log::automation().error("template: {} row(s) belong inside a nested folder, which 'Move to' cannot reach [{}]",
@@ -239,13 +293,13 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
                                    platform::joined(rescues.unreachable, ", ")));
   }
 
-  const std::vector<pt::Track> live = readTracks().value_or(afterImport);
+  const std::vector<pt::Track> live = readTracks(stop).value_or(afterImport);
   const Reconciliation::DeletionOrder deletion = Reconciliation::deletionOrder(copies, live);
   const std::vector<std::string> strays = Reconciliation::strayCopies(newRows, rows, before);
   if (!strays.empty()) {
     Log::automation().notice("template: deleting {} copy(ies) of rows the template holds but does not list [{}]",
                              strays.size(), platform::joined(strays, " | "));
-    deleteAndCheck(strays, "template: deleting the unlisted copies failed: ", warnings);
+    deleteAndCheck(strays, "template: deleting the unlisted copies failed: ", warnings, stop);
   }
   if (!deletion.keep.empty()) {
     Log::automation().notice(
@@ -257,18 +311,19 @@ std::vector<std::string> ProToolsTemplateRowsImport::importTemplateSessionData(c
   if (!deletion.toDelete.empty()) {
     Log::automation().notice("template: deleting {} duplicate(s) [{}]", deletion.toDelete.size(),
                              platform::joined(deletion.toDelete, " | "));
-    deleteAndCheck(deletion.toDelete, "template: deleting the duplicates failed: ", warnings);
+    deleteAndCheck(deletion.toDelete, "template: deleting the duplicates failed: ", warnings, stop);
   }
 
   removeAnchor(warnings);
   restoreRenamedRows(setAside, warnings);
+  setAside.clear();
 
-  const std::optional<std::vector<pt::Track>> restored = readTracks();
+  const std::optional<std::vector<pt::Track>> restored = readTracks(stop);
   if (!restored) return warnings;
   if (const std::optional<std::vector<std::string>> order =
           Reconciliation::topLevelOrder(collisions.missing, rows, *restored)) {
     Log::automation().notice("template: placing the missing top-level row(s) where the template has them");
-    rowsAppend(warnings, placement.reorder(*order));
+    rowsAppend(warnings, placement.reorder(*order, stop));
   }
   return warnings;
 }

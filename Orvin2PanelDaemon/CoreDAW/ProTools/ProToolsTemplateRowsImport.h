@@ -17,8 +17,10 @@
 // the job with CoreError::automationFailed after the anchor is removed and the names restored; when
 // either left something behind (a placement track, temporary names) the error says so instead of
 // claiming nothing changed. Every way out after the first set-aside rename restores the names, and
-// every way out after the anchor was made removes it. Cancellation is not looked at here: the run
-// checks before and after the step.
+// every way out after the anchor was made removes it. A stop request ends the step between its
+// calls and gestures (a call that changes the session is never abandoned in flight) with
+// platform::CancellationError, after the template's copies of the set-aside rows (once imported),
+// the anchor and the temporary names are undone; that clean-up is not cut short.
 //
 // Threads: made per job over the job's context (its collaborators must outlive it); runs on the
 // job's thread and keeps nothing between calls. The scripting calls take no gate; the placement,
@@ -26,12 +28,15 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateReconciliation.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 
 namespace orvin2 {
@@ -81,7 +86,7 @@ class ProToolsTemplateRowsImport {
   // Brings the job's template rows into the session (see above); the warnings. Nothing is read or
   // sent when the job does not ask for the rows. Throws CoreError::automationFailed when Import
   // Session Data is refused.
-  std::vector<std::string> importTemplateSessionData(const MultiTrackImportData& job) const;
+  std::vector<std::string> importTemplateSessionData(const MultiTrackImportData& job, std::stop_token stop = {}) const;
 
   // Renames each set-aside row back, in order (a refusal is logged and the next follows), then
   // appends the restore's warning naming the temporary names still in the track list.
@@ -91,11 +96,29 @@ class ProToolsTemplateRowsImport {
   static std::string importFailedMessage(std::string_view description, const std::vector<std::string>& leftBehind);
 
  private:
-  std::optional<std::vector<varda::protools::Track>> readTracks() const;
-  std::vector<varda::protools::Track> readTracksOrEmpty() const;
+  // The track list; nothing when it cannot be read. A stop request is thrown.
+  std::optional<std::vector<varda::protools::Track>> readTracks(std::stop_token stop) const;
+  std::vector<varda::protools::Track> readTracksOrEmpty(std::stop_token stop) const;
   // Deletes `names`, then appends the not-deleted warning for those still listed.
   void deleteAndCheck(const std::vector<std::string>& names, std::string_view failedLogLine,
-                      std::vector<std::string>& warnings) const;
+                      std::vector<std::string>& warnings, std::stop_token stop) const;
+  // What a stopped step has to undo.
+  struct Undo {
+    // Rows set aside and not yet given their names back.
+    std::vector<SetAside> setAside;
+    // The top anchor, while it is in the session.
+    std::optional<std::string> anchor;
+    // Once Import Session Data has returned: the names the session had before it.
+    std::optional<std::unordered_set<std::string>> importedOver;
+  };
+  // Everything from the set-aside on, keeping `undo` current.
+  std::vector<std::string> reconcile(const MultiTrackImportData& job,
+                                     const ProToolsTemplateReconciliation::Verdict& verdict,
+                                     const std::vector<varda::protools::Track>& firstList, Undo& undo,
+                                     std::stop_token stop) const;
+  // The clean-up of a stopped step: the template's copies of the set-aside rows `present` (once it
+  // has landed), the anchor, the temporary names. Not cut short; failures are only logged.
+  void undoStopped(const Undo& undo, const std::vector<std::string>& present) const;
 
   ProToolsJobContext context_;
 };

@@ -1,6 +1,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTrackMatcher.h"
 
 #include <algorithm>
+#include <iterator>
 #include <exception>
 #include <map>
 #include <optional>
@@ -95,6 +96,13 @@ struct MatchWarnings {
                 "check " + curlyQuoted(name) + " and " + curlyQuoted(copy) + ", which was kept (the clips may be only on " +
                 "Pro Tools' clipboard)");
   }
+  // After moveFailedNotRestored: the matching stopped, `names` were not tried.
+  static std::string clipboardHeld(const std::vector<std::string>& names, const std::vector<std::string>& copies) {
+    std::string warning = text(": stopped so that Pro Tools' clipboard keeps those clips — " +
+                               Records::warningList(names) + " were left as imported");
+    if (!copies.empty()) warning += "; the unused copies " + Records::warningList(copies) + " can be deleted";
+    return warning;
+  }
   static std::string notDeleted(const std::string& name, const std::string& copy) {
     return text(": the emptied " + curlyQuoted(name) + " couldn't be deleted — its clips are on " + curlyQuoted(copy) +
                 ", which keeps that name");
@@ -133,6 +141,15 @@ ProToolsTemplateTrackMatcher::Outcome ProToolsTemplateTrackMatcher::match(const 
     outcome.moved.insert(group.moved.begin(), group.moved.end());
     outcome.warnings.insert(outcome.warnings.end(), group.warnings.begin(), group.warnings.end());
     if (progress) progress(static_cast<int>(index + 1), static_cast<int>(groups.size()));
+    if (group.clipboardHeld) {
+      outcome.clipboardHeld = true;
+      std::vector<std::string> untried;
+      for (std::size_t later = index + 1; later < groups.size(); ++later) {
+        untried.insert(untried.end(), groups[later].tracks.begin(), groups[later].tracks.end());
+      }
+      if (!untried.empty()) outcome.warnings.push_back(MatchWarnings::clipboardHeld(untried, {}));
+      break;
+    }
   }
   Log::automation().notice("templateMatch: {}/{} track(s) moved onto template duplicates across {} template(s)",
                            outcome.moved.size(), requests.size(), groups.size());
@@ -288,7 +305,8 @@ ProToolsTemplateTrackMatcher::Outcome ProToolsTemplateTrackMatcher::matchGroup(c
   }
 
   // 18. Each pair: clips across, the emptied import deleted, the copy renamed.
-  for (const Pair& pair : pairs) {
+  for (auto next = pairs.begin(); next != pairs.end(); ++next) {
+    const Pair& pair = *next;
     if (stop.stop_requested()) break;
     const std::string& incoming = pair.incoming.name;
     const std::string& copy = pair.duplicate.name;
@@ -299,11 +317,23 @@ ProToolsTemplateTrackMatcher::Outcome ProToolsTemplateTrackMatcher::matchGroup(c
       if (error.restored()) {
         work.deleteQuietly({copy}, stop);
         result.warnings.push_back(MatchWarnings::moveFailed(incoming));
-      } else {
-        // The copy may hold some of the clips; it stays for the user to look at.
-        result.warnings.push_back(MatchWarnings::moveFailedNotRestored(incoming, copy));
+        continue;
       }
-      continue;
+      // The copy may hold some of the clips; it stays for the user to look at. The clips may be
+      // only on the clipboard, which the next move's Cut (or a deletion's) would replace: the
+      // matching ends here.
+      result.warnings.push_back(MatchWarnings::moveFailedNotRestored(incoming, copy));
+      result.clipboardHeld = true;
+      std::vector<std::string> untried;
+      std::vector<std::string> unusedCopies;
+      for (auto later = std::next(next); later != pairs.end(); ++later) {
+        untried.push_back(later->incoming.name);
+        unusedCopies.push_back(later->duplicate.name);
+      }
+      if (!untried.empty()) result.warnings.push_back(MatchWarnings::clipboardHeld(untried, unusedCopies));
+      Log::automation().error("templateMatch: '{}' left its clips on the clipboard — {} move(s) not tried", incoming,
+                              untried.size());
+      return result;
     } catch (...) {
       Log::automation().error("templateMatch: '{}' → '{}' failed: {}", incoming, copy,
                               varda::protools::describeError(std::current_exception()));

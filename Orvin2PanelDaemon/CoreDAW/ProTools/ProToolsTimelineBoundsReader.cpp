@@ -35,7 +35,8 @@ SessionTimelineReading ProToolsTimelineBoundsReader::read(std::stop_token stop) 
   const std::string report = client_.exportSessionInfoAsText(stop);
   const auto arrangement = varda::protools::ProToolsSessionInfoParser::parse(report, audioFolder_);
   SessionTimelineReading reading{.bounds = SessionTimelineBounds::resolve(report, arrangement),
-                                 .clock = SessionClock::fromSessionInfo(report)};
+                                 .clock = SessionClock::fromSessionInfo(report),
+                                 .arrangement = arrangement};
   Log::automation().notice("session bounds: start '{}' end '{}'", reading.bounds.start, reading.bounds.end);
   return reading;
 }

@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TimelineNotation.h"
 #include "Orvin2PanelDaemon/Models/Export/SessionTimelineBounds.h"
+#include "VardaProToolsKit/Models/SessionTrackImport.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
 
 namespace orvin2 {
@@ -26,6 +28,8 @@ struct SessionTimelineReading {
   SessionTimelineBounds bounds;
   // Absent when the text does not give a sample rate and a start timecode.
   std::optional<SessionClock> clock;
+  // The tracks' clips as the text lists them (their positions and lengths, not their files' offsets).
+  std::vector<varda::protools::SessionTrackImport> arrangement;
 };
 
 class ProToolsTimelineBoundsReader {

@@ -296,8 +296,13 @@ void ProToolsTrackPresetRecall::requireHighlighted(Gesture& gesture, const std::
                                                    std::string_view step) const {
   const std::string missing = "Track preset: no \u201C" + title + "\u201D in the menu at " + std::string(step) +
                               " \u2014 nothing was recalled";
-  const std::optional<AXUIElement> menu = innermostMenu(gesture);
-  if (!menu) requireMenuStillOpen(gesture, step);
+  std::optional<AXUIElement> menu = innermostMenu(gesture);
+  if (!menu) {
+    requireMenuStillOpen(gesture, step);
+    // A menu showed up between the two reads (one redrawn as its highlight moved): read it again.
+    menu = innermostMenu(gesture);
+    if (!menu) failClosingMenus(gesture, "Track preset: the menu closed before " + std::string(step));
+  }
   const std::optional<AXUIElement> highlighted = highlightedItem(*menu);
   const std::string label = highlighted ? ProToolsPopUpMenus::label(*highlighted) : std::string();
   if (highlighted && label == title) return;

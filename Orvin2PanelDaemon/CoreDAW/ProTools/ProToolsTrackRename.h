@@ -8,6 +8,11 @@
 // set of names in use is kept current: the old name leaves it and the name given joins it, so the
 // next rename of the same job sees the names given so far.
 //
+// A name reaches the workstation cleaned (cleanName): a track's name becomes the name of the
+// files bounced from it and is shown in every list of the session, so a path separator or a
+// control character (a tab or line break pasted into the panel, a bell in a file name) never
+// enters the session. Unique naming happens on the cleaned name.
+//
 // Failure behaviour: the second refusal is thrown to the caller unchanged (PTSLError), with the set
 // of names untouched; the callers decide whether it ends the job or becomes a warning. A stopped
 // job (platform::CancellationError) is passed up at once, without the retry.
@@ -34,10 +39,14 @@ class ProToolsTrackRename {
 
   explicit ProToolsTrackRename(const ProToolsJobContext& context);
 
-  // Renames the track `current` to `wanted` and returns the name it now has: `current` itself when
-  // `wanted` is exactly `current` (nothing is sent, `usedNames` unchanged), `wanted` when the
-  // workstation takes it, else retryName(wanted, usedNames) when it takes that. On success the old
-  // name leaves `usedNames` and the returned one joins it.
+  // `name` with every "/" and every control character (C0, DEL, C1, the line and paragraph
+  // separators) replaced by "_"; everything else as it stands.
+  static std::string cleanName(std::string_view name);
+
+  // Renames the track `current` to cleanName(`wanted`) and returns the name it now has: `current`
+  // itself when that is exactly `current` (nothing is sent, `usedNames` unchanged), the cleaned
+  // name when the workstation takes it, else retryName(cleaned name, usedNames) when it takes that.
+  // On success the old name leaves `usedNames` and the returned one joins it.
   std::string renameTrack(const std::string& current, const std::string& wanted, UsedNames& usedNames,
                           std::stop_token stop = {}) const;
 

@@ -173,6 +173,12 @@ std::optional<std::int64_t> TimelineNotation::samplePosition(std::string_view te
   return static_cast<std::int64_t>(std::llround(samples));
 }
 
+std::string TimelineNotation::mixedNotationReason(const BounceTimeline& range) {
+  return "its range is written in two notations (" + range.start + " \u2192 " + range.stop +
+         "), which this Pro Tools can\u2019t bounce \u2014 give both ends in one notation (bars and beats can\u2019t "
+         "be converted)";
+}
+
 TimelineNotation::Unified TimelineNotation::inOneNotation(const BounceTimeline& range,
                                                           const std::optional<SessionClock>& clock) {
   if (sentAs(range.start) == sentAs(range.stop)) return {.range = range, .oneNotation = true};

@@ -11,7 +11,10 @@
 // On the timeline, samples and minutes and seconds count from the session's start, and timecode
 // counts from the session's start timecode; a range whose ends differ in notation is rewritten in
 // samples, which every host reads and which converts both ways without rounding beyond one sample.
-// Bars and beats (which would need the tempo map) and unreadable texts are not converted.
+// Bars and beats (which would need the tempo map, and the session-info text carries none) and
+// unreadable texts are not converted: a host that needs both ends in one notation gets no such
+// range at all, and the run skips the print with mixedNotationReason instead of letting every one
+// of its bounces fail after the isolation.
 //
 // Pure functions; none fails; any thread.
 #pragma once
@@ -75,6 +78,11 @@ class TimelineNotation final {
   // The range unchanged when both ends have one shape (TimeStringOrder::shape); otherwise both
   // ends in samples, when the clock converts both.
   static Unified inOneNotation(const BounceTimeline& range, const std::optional<SessionClock>& clock);
+
+  // Why a range whose ends stay in two notations cannot be bounced by a host before 2025.6: "its
+  // range is written in two notations (<start> → <stop>), which this Pro Tools can't bounce —
+  // give both ends in one notation (bars and beats can't be converted)".
+  static std::string mixedNotationReason(const BounceTimeline& range);
 
   // The position of a samples, minutes-and-seconds or timecode text in samples from the session's
   // start (rounded to the nearest sample); nothing for other shapes, texts that do not read,

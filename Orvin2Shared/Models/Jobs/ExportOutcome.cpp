@@ -14,6 +14,12 @@ std::int64_t ExportOutcome::completedBounces() const {
   return static_cast<std::int64_t>(results.size()) - failedBounces();
 }
 
+std::int64_t ExportOutcome::unheardWarnings() const {
+  return std::count_if(warnings.begin(), warnings.end(), [](const std::string& warning) {
+    return warning.find(kSilentBounceNote) != std::string::npos || warning.find(kUnheardTrackNote) != std::string::npos;
+  });
+}
+
 std::string ExportOutcome::successMessage() const {
   SummaryLine summary;
   summary.add(SummaryLine::counted(completedBounces(), "file") + " rendered");

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Paths/FileUrl.h"
@@ -21,6 +22,15 @@
 namespace orvin2 {
 
 struct ExportOutcome {
+  // The warnings that mean a delivered file lacks what its print asked for, so that the job is not
+  // complete: a bounce that came out silent while its tracks play in its range ("<print> (<format>):
+  // " kSilentBounceNote "<mix source>"), and a solo track whose sound reaches no mix source ("<print>:
+  // <track> is routed to <bus>" kUnheardTrackNote "<mix source>" kUnheardTrackEnd). The helper writes
+  // them, the panel's queue counts them.
+  static constexpr std::string_view kSilentBounceNote = "the bounce is silent \u2014 check the tracks' routing to ";
+  static constexpr std::string_view kUnheardTrackNote = ", which no aux input or folder takes on to ";
+  static constexpr std::string_view kUnheardTrackEnd = " \u2014 it won't be heard in this print";
+
   // One bounce of one print in one format. Identified by `id`; equality compares every field, the
   // identifier included.
   struct BounceResult {
@@ -55,6 +65,9 @@ struct ExportOutcome {
   std::int64_t completedBounces() const;
   // Results with an error, an empty error text included.
   std::int64_t failedBounces() const;
+
+  // The warnings that carry kSilentBounceNote or kUnheardTrackNote.
+  std::int64_t unheardWarnings() const;
 
   // The job's one-line summary, parts joined with " · ": "<n> file(s) rendered" always, then
   // "<n> failed", "<n> skipped" and "<n> warning(s)" where there is something to count

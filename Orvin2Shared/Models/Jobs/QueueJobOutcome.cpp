@@ -48,7 +48,7 @@ std::vector<QueueJobItem> QueueJobOutcome::items() const {
 bool QueueJobOutcome::isComplete() const {
   if (const auto* exported = exportOutcome()) {
     return exported->failedBounces() == 0 && exported->skippedPrints.empty() &&
-           exported->completedBounces() == exported->requestedBounces;
+           exported->completedBounces() == exported->requestedBounces && exported->unheardWarnings() == 0;
   }
   const auto& imported = std::get<AutomationOutcome>(outcome);
   return imported.skipped.empty() && imported.routingFailures.empty() && imported.deletionFailures.empty();

@@ -32,7 +32,8 @@ struct QueueJobOutcome {
   std::vector<QueueJobItem> items() const;
 
   // Whether the job finished without a problem that left part of the work undone.
-  //   Export: no bounce failed, no print skipped and as many bounces completed as were requested.
+  //   Export: no bounce failed, no print skipped, as many bounces completed as were requested, and
+  //   no file delivered without the sound it was asked to hold (ExportOutcome::unheardWarnings).
   //   Import or organize: nothing skipped, no routing failure, no deletion failure; warnings,
   //   settings not applied and failed route assignments do not count.
   bool isComplete() const;

@@ -35,10 +35,28 @@ std::size_t WaveformTileCache::pendingBuildCount(bool warmup) const {
                                                 [&](const auto& item) { return item.second.priority == wanted; }));
 }
 
-WaveformTileCache::Resolved WaveformTileCache::touch(Entry& entry, Quality quality) {
+WaveformTileCache::Resolved WaveformTileCache::touch(Entry& entry, Quality quality, std::int64_t shift) {
   entry.lastUsedFrame = ++accessCounter;
-  return {entry.descriptor, entry.storage.columns, entry.isCoarse ? Quality::coarse : quality};
+  WaveformTileDescriptor descriptor = entry.descriptor;
+  descriptor.firstColumn += shift;
+  return {descriptor, entry.storage.columns, entry.isCoarse ? Quality::coarse : quality};
 }
+
+namespace {
+
+// The columns by which a tile filled for source start `filledFor` moves in the numbering of source
+// start `wanted`: a column's place in the file is its index plus the start's whole columns (the
+// column fill's rule), so the stored columns are those a fresh fill would make, renumbered.
+std::optional<std::int64_t> columnShift(const WaveformTileDescriptor& held, std::int64_t filledFor, std::int64_t wanted) {
+  const double t = held.samplesPerPixel;
+  if (!(t > 0)) return std::nullopt;
+  const auto before = checkedTruncation(static_cast<double>(filledFor) / t);
+  const auto after = checkedTruncation(static_cast<double>(wanted) / t);
+  if (!before || !after) return std::nullopt;
+  return *before - *after;
+}
+
+}  // namespace
 
 std::optional<WaveformTileCache::Resolved> WaveformTileCache::tile(const WaveformTileDescriptor& wanted,
                                                                     bool includeRMS,
@@ -49,26 +67,32 @@ std::optional<WaveformTileCache::Resolved> WaveformTileCache::tile(const Wavefor
   const TileKey key{wanted.clipID, wanted.channel};
   const double s = wanted.samplesPerPixel;
   Entry* usable = nullptr;
-  if (const auto found = entries_.find(key); found != entries_.end() && found->second.sourceSampleOffset == sourceSampleOffset) {
-    usable = &found->second;
+  std::int64_t shift = 0;
+  if (const auto found = entries_.find(key); found != entries_.end()) {
+    const auto moved = columnShift(found->second.descriptor, found->second.sourceSampleOffset, sourceSampleOffset);
+    if (moved) {
+      usable = &found->second;
+      shift = *moved;
+    }
   }
   bool covers = false;
   if (usable != nullptr) {
-    const WaveformTileDescriptor& held = usable->descriptor;
+    WaveformTileDescriptor held = usable->descriptor;
+    held.firstColumn += shift;
     const double t = held.samplesPerPixel;
-    if (t == s && held.firstColumn <= lower && held.endColumn() >= upper) return touch(*usable, Quality::exact);
+    if (t == s && held.firstColumn <= lower && held.endColumn() >= upper) return touch(*usable, Quality::exact, shift);
     if (t > 0) {
       const double k = s / t;
       covers = static_cast<double>(lower) * k >= static_cast<double>(held.firstColumn) &&
                static_cast<double>(held.endColumn()) >= static_cast<double>(upper) * k;
     }
-    if (covers && budget <= 0) return touch(*usable, Quality::stale);
+    if (covers && budget <= 0) return touch(*usable, Quality::stale, shift);
   }
   if (pyramid && scheduleRebuild(key, wanted, pyramid, sourceSampleOffset, includeRMS, BuildPriority::visible) &&
       budget > 0) {
     --budget;
   }
-  if (covers) return touch(*usable, Quality::stale);
+  if (covers) return touch(*usable, Quality::stale, shift);
 
   ++counters.coldMisses;
   if (!coldFallback_.isEnabled) return std::nullopt;

@@ -68,7 +68,10 @@ class WaveformTileCache {
 
   // The tile for a lane wanting `wanted` (at the current zoom, its samples per column) whose
   // visible columns are [lower, upper), for a clip whose source starts at `sourceSampleOffset`.
-  // Queues a visible build when the lane lacks its exact tile; `budget` is how many more builds
+  // A tile made for another source start (the clip's leading edge is being trimmed) is answered
+  // shifted by the whole columns between the two starts: its columns lie on the same grid of the
+  // file as a fresh fill's, so the lane keeps drawing while it is trimmed. Queues a visible build
+  // when the lane lacks its exact tile; `budget` is how many more builds
   // this pass may start and is lowered for each one queued (a lane with nothing to draw queues
   // even without budget).
   std::optional<Resolved> tile(const WaveformTileDescriptor& wanted, bool includeRMS,
@@ -128,7 +131,8 @@ class WaveformTileCache {
     std::int64_t sequence = 0;
   };
 
-  Resolved touch(Entry& entry, Quality quality);
+  // `shift` moves the answered descriptor's first column (a tile answered for another source start).
+  Resolved touch(Entry& entry, Quality quality, std::int64_t shift = 0);
   bool scheduleRebuild(const TileKey& key, const WaveformTileDescriptor& descriptor,
                        const std::shared_ptr<const PeakPyramid>& pyramid, std::int64_t sourceSampleOffset,
                        bool includeRMS, BuildPriority priority);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "StandIns/ProTools/UI/BounceProgressWindow.h"
+#include "StandIns/ProTools/UI/DialogWindow.h"
 #include "StandIns/ProTools/UI/UiModel.h"
 
 namespace standin::ui {
@@ -259,7 +260,16 @@ AxError BounceMixDialog::confirm(UiModel& model, const std::string& how) {
   const int instance = this->instance();
   model.after(UiModel::milliseconds(switches.confirmCloseDelayMs), [instance, how](UiModel& m) {
     if (!m.close(instance, how)) return;
-    BounceProgressWindow::startBounce(m);
+    const std::string& confirmation = m.switches().bounce.confirmation;
+    if (confirmation == "alert") {
+      DialogWindow::Spec alert;
+      alert.text = std::string(kAlertText);
+      alert.buttons = {"OK"};
+      alert.defaultButton = "OK";
+      m.open(std::make_unique<DialogWindow>(std::move(alert)));
+    } else if (confirmation == "bounces") {
+      BounceProgressWindow::startBounce(m);
+    }
   });
   return AxError::success;
 }

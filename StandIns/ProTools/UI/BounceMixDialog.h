@@ -12,7 +12,8 @@
 //   - the buttons "Bounce" (AXDefaultButton; Return) and "Cancel" (AXCancelButton; Escape), and
 //     the close button.
 // Every change is stored in the settings at once; Cancel closes the dialog and keeps them. Bounce
-// closes it and starts the bounce with its progress window (BounceProgressWindow).
+// closes it and starts the bounce with its progress window (BounceProgressWindow), or, as the
+// "confirmation" switch says, nothing at all, or the alert kAlertText in place of the bounce.
 //
 // The switches of "bounce" (BounceSwitches) delay or suppress the dialog, make the name field
 // read-only, leave out pop-ups, items and check boxes, bend their reactions, rename or hide the
@@ -37,6 +38,9 @@ class BounceMixDialog final : public UiWindow {
  public:
   static constexpr std::string_view kTitle = "Bounce Mix";
   static constexpr Frame kFrame{460, 180, 520, 380};
+  // The untitled alert that "confirmation": "alert" shows in place of the bounce.
+  static constexpr std::string_view kAlertText =
+      "Could not complete the Bounce Mix command because there is not enough space on the disk.";
 
   // What File > Bounce Mix… does: shows the dialog after its delay (unless one is up, or a switch
   // keeps it away).

@@ -51,7 +51,8 @@ bool BounceProgressWindow::startBounce(UiModel& model) {
     model.after(UiModel::milliseconds(switches.progressDelayMs), [watch](UiModel& m) {
       watch->windowDue = false;
       if (watch->bounce->stopRequested()) return;
-      watch->window = m.open(std::make_unique<BounceProgressWindow>(watch->bounce));
+      watch->window =
+          m.open(std::make_unique<BounceProgressWindow>(watch->bounce, m.switches().bounce.progressTextOnlyDialog));
       watch->shownMs = m.nowMs();
     });
   }
@@ -69,7 +70,7 @@ bool BounceProgressWindow::stopShownBounce(UiModel& model) {
 
 void BounceProgressWindow::buildContent(ElementTree::Builder& builder, const std::string& windowId, UiModel&) {
   const Frame f = kFrame;
-  builder.add(windowId, elementKey("indicator"), progressIndicator(f.offset(20, 40, 280, 12)));
+  if (!textOnlyDialog_) builder.add(windowId, elementKey("indicator"), progressIndicator(f.offset(20, 40, 280, 12)));
   builder.add(windowId, elementKey("text"), staticText(bounce_->progressText(), f.offset(20, 16, 280, 16)));
 }
 

@@ -1,7 +1,7 @@
 // BounceProgressWindow: the floating "Progress" window the workstation shows while a bounce from the
 // Bounce Mix dialog runs: an "AXProgressIndicator" and a text "Bouncing… Time Remaining 0:03" that
-// follows the bounce (DialogBounce). Its title never contains "Bounce" (the dialog is found by that
-// word). It never becomes the key window; Escape while it is up stops the bounce and closes it.
+// follows the bounce (DialogBounce); as a switch says, an "AXDialog" with the text alone. Its title
+// never contains "Bounce" (the dialog is found by that word). It never becomes the key window; Escape while it is up stops the bounce and closes it.
 //
 // startBounce() is what the dialog's confirmation does: it starts the bounce, puts the window up
 // (after the switches' delay, or never) and watches the bounce every 100 ms, taking the window down
@@ -32,10 +32,14 @@ class BounceProgressWindow final : public UiWindow {
   // Whether there was one.
   static bool stopShownBounce(UiModel& model);
 
-  explicit BounceProgressWindow(std::shared_ptr<DialogBounce> bounce) : bounce_(std::move(bounce)) {}
+  // `textOnlyDialog`: an "AXDialog" that shows its text and no progress indicator.
+  BounceProgressWindow(std::shared_ptr<DialogBounce> bounce, bool textOnlyDialog)
+      : bounce_(std::move(bounce)), textOnlyDialog_(textOnlyDialog) {}
 
   std::string title(const UiModel&) const override { return std::string(kTitle); }
-  std::optional<std::string> subrole() const override { return "AXFloatingWindow"; }
+  std::optional<std::string> subrole() const override {
+    return textOnlyDialog_ ? "AXDialog" : "AXFloatingWindow";
+  }
   Frame frame() const override { return kFrame; }
   bool hasCloseButton() const override { return false; }
 
@@ -46,6 +50,7 @@ class BounceProgressWindow final : public UiWindow {
 
  private:
   std::shared_ptr<DialogBounce> bounce_;
+  bool textOnlyDialog_ = false;
 };
 
 }  // namespace standin::ui

@@ -109,10 +109,14 @@ BounceSwitches BounceSwitches::decode(const json& value, BounceSwitches s) {
       s.confirmCloseDelayMs = bounceDelay(member, name);
     } else if (name == "confirmNeverCloses") {
       s.confirmNeverCloses = bounceFlag(member, name);
+    } else if (name == "confirmation") {
+      s.confirmation = bounceText(member, name, {"bounces", "rendersNothing", "alert"});
     } else if (name == "progressDelayMs") {
       s.progressDelayMs = bounceDelay(member, name);
     } else if (name == "progressNeverShows") {
       s.progressNeverShows = bounceFlag(member, name);
+    } else if (name == "progressTextOnlyDialog") {
+      s.progressTextOnlyDialog = bounceFlag(member, name);
     } else if (name == "progressLingerMs") {
       s.progressLingerMs = bounceDelay(member, name);
     } else if (name == "minimumProgressMs") {
@@ -138,8 +142,10 @@ json BounceSwitches::encode() const {
               {"confirmTitle", confirmTitle},
               {"confirmCloseDelayMs", confirmCloseDelayMs},
               {"confirmNeverCloses", confirmNeverCloses},
+              {"confirmation", confirmation},
               {"progressDelayMs", progressDelayMs},
               {"progressNeverShows", progressNeverShows},
+              {"progressTextOnlyDialog", progressTextOnlyDialog},
               {"progressLingerMs", progressLingerMs},
               {"minimumProgressMs", minimumProgressMs}};
 }

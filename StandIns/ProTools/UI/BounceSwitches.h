@@ -22,8 +22,14 @@
 //     "confirmTitle": "Bounce",         // or "OK": the confirm button's title
 //     "confirmCloseDelayMs": 0,         // the dialog goes this long after the confirmation
 //     "confirmNeverCloses": false,      // the confirmation is taken and the dialog stays, bouncing nothing
+//     "confirmation": "bounces",        // what the confirmation starts once the dialog has closed:
+//                                       // "bounces", "rendersNothing" (no bounce: no progress window, no
+//                                       // file), "alert" (no bounce; an untitled alert with an "OK" button
+//                                       // says why)
 //     "progressDelayMs": 0,             // the progress window shows this long after the bounce starts
 //     "progressNeverShows": false,      // the bounce runs without a progress window
+//     "progressTextOnlyDialog": false,  // the progress window is an "AXDialog" with its text and no
+//                                       // progress indicator
 //     "progressLingerMs": 0,            // the progress window stays this long after the files are complete
 //     "minimumProgressMs": 300          // a progress window stays up at least this long
 //   }
@@ -60,8 +66,10 @@ struct BounceSwitches {
   std::string confirmTitle = "Bounce";
   std::int64_t confirmCloseDelayMs = 0;
   bool confirmNeverCloses = false;
+  std::string confirmation = "bounces";
   std::int64_t progressDelayMs = 0;
   bool progressNeverShows = false;
+  bool progressTextOnlyDialog = false;
   std::int64_t progressLingerMs = 0;
   std::int64_t minimumProgressMs = 300;
 

@@ -127,6 +127,10 @@ void UiModel::noteEvent(const std::string& trigger, const std::string& detail) {
     if (trigger == "windowOpens") return window == detail;
     return true;
   };
+  if (pendingUnlisting && trigger == "keyPress" && --pendingUnlisting->afterKeys <= 0) {
+    popUpsUnlistedReads += pendingUnlisting->reads;
+    pendingUnlisting.reset();
+  }
   std::vector<DialogSwitch> dialogs;
   for (auto it = switches_.pendingDialogs.begin(); it != switches_.pendingDialogs.end();) {
     if (counts(it->trigger, it->path, it->window) && --it->count <= 0) {

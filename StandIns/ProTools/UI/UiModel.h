@@ -119,6 +119,10 @@ class UiModel {
   std::uint64_t stripGeneration() const { return stripGeneration_; }
   // Until when reads on the application element and its menu bar answer cannotComplete.
   std::optional<platform::Clock::TimePoint> unresponsiveUntil;
+  // The "popUpsUnlisted" switch waiting for its key press, and how many reads of the
+  // application's window list leave out the open pop-up menus from now on.
+  std::optional<PopUpsUnlistedSwitch> pendingUnlisting;
+  std::int64_t popUpsUnlistedReads = 0;
   // Renders the bounces confirmed in the Bounce Mix dialog; none: the dialog bounces nothing.
   DialogBounce::Render renderBounce;
   // The left button's down, waiting for its up.

@@ -448,6 +448,19 @@ SwitchUpdate SwitchUpdate::decode(const json& value) {
         }
       }
       update.orphanPopUp = orphan;
+    } else if (name == "popUpsUnlisted") {
+      if (!member.is_object()) refuse("popUpsUnlisted must be an object");
+      PopUpsUnlistedSwitch unlisted;
+      for (const auto& [key, field] : member.items()) {
+        if (key == "afterKeys") {
+          unlisted.afterKeys = whole(field, key, 1, 1000000);
+        } else if (key == "reads") {
+          unlisted.reads = whole(field, key, 1, 1000);
+        } else {
+          refuse("unknown popUpsUnlisted member " + key);
+        }
+      }
+      update.popUpsUnlisted = unlisted;
     } else if (name == "windowSharingControl") {
       if (!member.is_object()) refuse("windowSharingControl must be an object");
       WindowSharingSwitch sharing;
@@ -468,6 +481,9 @@ SwitchUpdate SwitchUpdate::decode(const json& value) {
       update.windowSharingControl = sharing;
     } else if (name == "ioSetupOpen") {
       update.ioSetupOpen = flag(member, name);
+    } else if (name == "soloSafe") {
+      const std::vector<std::string> names = texts(member, name);
+      update.soloSafe = std::set<std::string>(names.begin(), names.end());
     } else {
       checkPersistent(name, member);
       update.persistent[name] = member;

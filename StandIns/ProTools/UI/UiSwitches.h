@@ -23,6 +23,10 @@
 //     "dialogs": [{"title": "Save changes?"}],     // stray dialogs and notices (see DialogSwitch)
 //     "orphanPopUp": {"escapes": 1, "x": 600, "y": 400},   // an orphan pop-up window now, closing on
 //                                             // the 1st or 2nd Escape, or never (0)
+//     "popUpsUnlisted": {"afterKeys": 6, "reads": 1},  // right after the 6th key press, the next
+//                                             // read of the application's AXWindows leaves out the
+//                                             // open pop-up menus (a menu redrawn as its highlight
+//                                             // moves), so two reads in a row disagree
 //     "windowSharingControl": {"width": 160, "buttons": 1, "mark": "identifier"},  // the system's
 //                                             // screen-sharing window now (width 160 or 161; mark
 //                                             // "identifier", "title" or "value")
@@ -48,6 +52,8 @@
 //
 //     I/O Setup (Setup > I/O…):
 //     "ioSetupOpen": true,                    // the window is up now, as a user left it open
+//     "soloSafe": ["Drums Aux"],              // exactly these tracks of the open session are solo-safe now,
+//                                             // as a user sets it on a strip ([] clears every track's)
 //     "ioSetupOpenDelayMs": 300,              // it shows this long after the menu press
 //     "ioSetupAppears": "always",             // "always", "never", or "secondPress" (the first press shows nothing)
 //     "ioSetupSubrole": "AXStandardWindow",   // or "AXDialog" (then the general modal clean-up closes it)
@@ -278,6 +284,13 @@ struct UiSwitches {
   nlohmann::json encode() const;
 };
 
+// Reads of the application's window list that leave out the open pop-up menus, from a key press on.
+struct PopUpsUnlistedSwitch {
+  // Key presses (as counted by "keyPress" triggers) until the reads begin.
+  std::int64_t afterKeys = 1;
+  std::int64_t reads = 1;
+};
+
 // An orphan pop-up window to put up.
 struct OrphanPopUpSwitch {
   int escapes = 1;
@@ -301,8 +314,10 @@ struct SwitchUpdate {
   std::optional<std::int64_t> unresponsiveMs;
   std::vector<DialogSwitch> dialogs;
   std::optional<OrphanPopUpSwitch> orphanPopUp;
+  std::optional<PopUpsUnlistedSwitch> popUpsUnlisted;
   std::optional<WindowSharingSwitch> windowSharingControl;
   bool ioSetupOpen = false;
+  std::optional<std::set<std::string>> soloSafe;
 
   // Reads a request; throws std::invalid_argument for an unknown member or a wrong type.
   static SwitchUpdate decode(const nlohmann::json& json);

@@ -201,6 +201,10 @@ class WorkstationUi::Dispatcher {
     } else if (op == EndpointProtocol::kCopy) {
       name = request.attribute().value_or("");
       answer = request.attribute() ? toAnswer(read(*element, name)) : Answer(AxError::illegalArgument);
+      if (name == "AXWindows" && element->id == ElementIds::kApplication && model_.popUpsUnlistedReads > 0) {
+        --model_.popUpsUnlistedReads;
+        answer = withoutPopUpMenus(read(*element, name), tree);
+      }
     } else if (op == EndpointProtocol::kCopyMulti) {
       const auto names = request.texts(EndpointProtocol::kAttributes);
       if (names) {
@@ -232,6 +236,20 @@ class WorkstationUi::Dispatcher {
     }
     model_.journal().add(AccessibilityRecord{0, model_.nowMs(), op, *id, role, title, name, resultText(answer)});
     return answer;
+  }
+
+  // A window list without the untitled dialogs that are the open pop-up menus.
+  static Answer withoutPopUpMenus(const Result<Value>& windows, const ElementTree& tree) {
+    if (!windows) return windows.error();
+    const std::optional<std::vector<platform::ax::Element>> listed = windows->asElements();
+    if (!listed) return *windows;
+    std::vector<platform::ax::Element> kept;
+    for (const platform::ax::Element& window : *listed) {
+      const UiElement* shown = tree.find(window.id());
+      const bool popUp = shown && shown->subrole == "AXDialog" && shown->title.value_or("").empty();
+      if (!popUp) kept.push_back(window);
+    }
+    return Value::fromElements(std::move(kept));
   }
 
   bool isUnresponsive(const UiElement& element, const ElementTree& tree) {
@@ -670,7 +688,14 @@ class WorkstationUi::Dispatcher {
     if (const auto& orphan = update.orphanPopUp) {
       model_.open(std::make_unique<OrphanPopUpWindow>(orphan->escapes, platform::ax::Point{orphan->x, orphan->y}));
     }
+    if (update.popUpsUnlisted) model_.pendingUnlisting = update.popUpsUnlisted;
     if (update.ioSetupOpen && !model_.first<IOSetupWindow>()) IOSetupWindow::openNow(model_);
+    if (update.soloSafe) {
+      SessionDocument* session = model_.session();
+      if (!session) throw std::invalid_argument("soloSafe needs an open session");
+      for (StandInTrack& track : session->tracks) track.soloSafe = update.soloSafe->contains(track.name);
+      model_.sessionChanged();
+    }
     if (const auto& sharing = update.windowSharingControl) {
       model_.open(std::make_unique<WindowSharingControl>(sharing->width, sharing->buttons, sharing->mark));
     }

@@ -74,17 +74,29 @@ TEST_F(BounceCompletionTest, SettlesThreeEqualReadsAfterTheGrowthStops) {
   }
 }
 
-TEST_F(BounceCompletionTest, GivesUpAfterTwentySevenPausesOnNothingOrAnEmptyFile) {
-  for (const bool emptyFile : {false, true}) {
-    if (emptyFile) writeBytes(folder.path() / "Mix.wav", 0);
-    const auto [pauses, error] = wait();
-    EXPECT_EQ(pauses, BounceCompletion::kMaxPauses);
-    ASSERT_TRUE(error);
+TEST_F(BounceCompletionTest, GivesUpAfterTwentySevenPausesSayingWhetherAnythingWasWritten) {
+  struct Case {
+    const char* label;
+    std::function<void(int)> eachPause;
+    std::string expected;
+  } cases[] = {
+      // The workstation wrote elsewhere, or started nothing: the user learns where nothing came.
+      {"nothing", {}, "Pro Tools wrote no file for Mix \u2014 nothing of that name in '" + folder.path().string() + "'"},
+      {"an empty file", [&](int pause) { if (pause == 3) writeBytes(folder.path() / "Mix.wav", 0); },
+       "Bounce file never settled: Mix"},
+      {"a file that keeps growing", [&](int pause) { writeBytes(folder.path() / "Mix.wav", 10 * (pause + 1)); },
+       "Bounce file never settled: Mix"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(folder.path() / "Mix.wav");
+    const auto [pauses, error] = wait(c.eachPause);
+    EXPECT_EQ(pauses, BounceCompletion::kMaxPauses) << c.label;
+    ASSERT_TRUE(error) << c.label;
     try {
       std::rethrow_exception(error);
     } catch (const CoreError& e) {
       EXPECT_EQ(e.kind(), CoreError::Kind::automationFailed);
-      EXPECT_EQ(e.localizedDescription(), "Bounce file never settled: Mix");
+      EXPECT_EQ(e.localizedDescription(), c.expected) << c.label;
     }
   }
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -89,6 +90,34 @@ class StandInDrivers {
   // The collaborators of an import or organize step, as the automation hands them over: the drivers
   // below, with the workstation gate and the English check.
   ProToolsJobContext jobContext();
+
+  // Runs `operation` as run() does while the stand-in holds the first call of `command` it makes,
+  // and answers whether the workstation gate was held while that call waited (empty when no such
+  // call came): what a step selects for a gesture must be selected under the gesture's own hold.
+  template <class Operation>
+  std::vector<bool> gateHeldDuring(varda::protools::PTSLCommand command, Operation operation) {
+    const auto held = standIn->hold(command);
+    std::vector<bool> gateHeld;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+      while (!done) {
+        if (!held->waitUntilArrived(1, std::chrono::milliseconds(100))) continue;
+        gateHeld.push_back(workstationGate.isHeld());
+        held->release();
+        return;
+      }
+    });
+    try {
+      run(operation);
+    } catch (...) {
+      done = true;
+      watcher.join();
+      throw;
+    }
+    done = true;
+    watcher.join();
+    return gateHeld;
+  }
 
   ::testsupport::TemporaryFolder folder{"standin-drivers"};
   platform::VirtualClock clock;

@@ -75,12 +75,15 @@ TEST_F(ImportTempFilesTest, AFolderThatCannotBeMadeFailsTheRequest) {
   EXPECT_ANY_THROW((void)blocked.directory());
 }
 
-TEST(ImportTempFilesHelperTest, TheHelpersRootIsInTheRuntimeFolder) {
+TEST(ImportTempFilesHelperTest, TheHelpersRootIsOnDiskInTheCacheFolderAndTheFormerOneInTheRuntimeFolder) {
   ScopedTemporaryFolder runtime;
+  ScopedTemporaryFolder cache;
   fs::permissions(runtime.path(), fs::perms::owner_all);
   ScopedEnvironment environment;
   environment.set("XDG_RUNTIME_DIR", runtime.path().string());
-  EXPECT_EQ(ImportTempFiles::forHelper().root(), runtime.path() / "Orvin2-ImportTemp");
+  environment.set("XDG_CACHE_HOME", cache.path().string());
+  EXPECT_EQ(ImportTempFiles::forHelper().root(), cache.path() / "Orvin2-ImportTemp");
+  EXPECT_EQ(ImportTempFiles::formerRoot().root(), runtime.path() / "Orvin2-ImportTemp");
 }
 
 }  // namespace

@@ -95,6 +95,83 @@ TEST(ProToolsSoloSourcesTests, SoloSourcesWalkFoldersAndBuses) {
   }
 }
 
+// A session whose sources reach "Out 1-2" in every way a template routes them: through a bus into an
+// aux input, into a routing folder, through nested folders, through two sub-mix auxes into one, and
+// not at all.
+struct SoloPathSession {
+  std::vector<Track> tracks = {
+      Track{.name = "Rhythm", .type = TrackType::basicFolder},
+      Track{.name = "Drums", .type = TrackType::routingFolder, .parent = "Rhythm"},
+      Track{.name = "Kick", .type = TrackType::audio, .parent = "Drums"},
+      Track{.name = "Snare", .type = TrackType::audio},
+      Track{.name = "Drum Aux", .type = TrackType::aux},
+      Track{.name = "Gtr", .type = TrackType::audio},
+      Track{.name = "Keys", .type = TrackType::instrument},
+      Track{.name = "Gtr Aux", .type = TrackType::aux},
+      Track{.name = "Keys Aux", .type = TrackType::aux},
+      Track{.name = "Music Aux", .type = TrackType::aux},
+      Track{.name = "Vox", .type = TrackType::audio},
+      Track{.name = "Perc", .type = TrackType::audio},
+      Track{.name = "Old Aux", .type = TrackType::aux, .isInactive = true},
+      Track{.name = "Shaker", .type = TrackType::audio},
+      Track{.name = "Loop A", .type = TrackType::aux},
+      Track{.name = "Loop B", .type = TrackType::aux},
+      Track{.name = "Fx", .type = TrackType::audio},
+      Track{.name = "Master", .type = TrackType::master},
+  };
+  TrackIOByName io = {
+      {"Drums", {.input = "Drums Bus", .output = "Out 1-2"}},
+      {"Kick", {.input = "In 1", .output = "Drums Bus"}},
+      {"Snare", {.input = "In 2", .output = "drum bus (Stereo)"}},
+      {"Drum Aux", {.input = "Drum Bus", .output = "Out 1-2"}},
+      {"Gtr", {.input = std::nullopt, .output = "Gtr Bus"}},
+      {"Keys", {.input = std::nullopt, .output = "Keys Bus"}},
+      {"Gtr Aux", {.input = "Gtr Bus", .output = "Music Bus"}},
+      {"Keys Aux", {.input = "Keys Bus", .output = "Music Bus"}},
+      {"Music Aux", {.input = "Music Bus", .output = "Out 1-2"}},
+      {"Vox", {.input = "Gtr Bus", .output = "Out 1-2"}},
+      {"Perc", {.input = std::nullopt, .output = "Lost Bus"}},
+      {"Old Aux", {.input = "Shaker Bus", .output = "Out 1-2"}},
+      {"Shaker", {.input = std::nullopt, .output = "Shaker Bus"}},
+      {"Loop A", {.input = "Bus A", .output = "Bus B"}},
+      {"Loop B", {.input = "Bus B", .output = "Bus A"}},
+      {"Fx", {.input = std::nullopt, .output = "Bus A"}},
+      {"Master", {.input = "Music Bus", .output = "Out 1-2"}},
+  };
+};
+
+TEST(ProToolsSoloSourcesTests, SoloPathClimbsFromEachTrackToTheMixSource) {
+  const SoloPathSession session;
+  using DeadEnd = ProToolsSoloSources::SoloPath::DeadEnd;
+  struct Case {
+    Names rows;
+    Names mixSources;
+    Names path;
+    std::vector<DeadEnd> deadEnds;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {{"Snare"}, {"Out 1-2"}, {"Drum Aux"}, {}, "source, bus, aux input, main output; bus names match loosely"},
+      {{"Kick"}, {"Out 1-2"}, {"Rhythm", "Drums"}, {}, "a source in a routing folder, itself in a folder"},
+      {{"Drums"}, {"Out 1-2"}, {"Rhythm"}, {}, "a soloed folder brings the folder it sits in"},
+      {{"Gtr"}, {"Out 1-2"}, {"Gtr Aux", "Music Aux"}, {}, "two sub-mix auxes into one: only the way taken"},
+      {{"Gtr", "Keys"}, {"Out 1-2"}, {"Gtr Aux", "Keys Aux", "Music Aux"}, {}, "the ways of two rows, once each"},
+      {{"Vox"}, {"Out 1-2"}, {}, {}, "straight to the main output; its input bus is not a way up"},
+      {{"Kick"}, {"Drums Bus"}, {"Rhythm", "Drums"}, {}, "a captured bus is reached at once"},
+      {{"Perc"}, {"Out 1-2"}, {}, {DeadEnd{"Perc", "Lost Bus"}}, "a bus that no aux input takes"},
+      {{"Shaker"}, {"Out 1-2"}, {}, {DeadEnd{"Shaker", "Shaker Bus"}}, "an inactive aux passes nothing"},
+      {{"Fx"}, {"Out 1-2"}, {"Loop A", "Loop B"}, {DeadEnd{"Fx", "Bus A"}}, "a cycle of buses ends, unheard"},
+      {{"Gtr", "Keys"}, {"Out 3-4"}, {"Gtr Aux", "Keys Aux", "Music Aux"},
+       {DeadEnd{"Gtr", "Out 1-2"}, DeadEnd{"Keys", "Out 1-2"}}, "a way that ends at another output"},
+      {{"Ghost"}, {"Out 1-2"}, {}, {}, "a name the session lacks gives nothing and is not reported"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProToolsSoloSources::soloPath(c.rows, session.tracks, session.io, c.mixSources),
+              (ProToolsSoloSources::SoloPath{.names = c.path, .deadEnds = c.deadEnds}))
+        << c.why;
+  }
+}
+
 TEST(ProToolsSoloSourcesTests, CapturedBusPrefersTheRouteOutputAndSkipsTheMainOutput) {
   struct Case {
     std::optional<std::string> route;

@@ -15,6 +15,7 @@
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "OrvinEditorEngine/Models/VDSPPyramidBuilder.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/Concurrency/CancellationError.h"
 #include "tests/Support/AllocationCounter.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -109,6 +110,39 @@ TEST_F(AudioFileDecoderTest, ReadsEveryFormatAtItsOwnRate) {
     EXPECT_LT(model->pyramids()[0]->peakInSampleRange(0, 30000)->max, right->max) << c.name;
     EXPECT_TRUE(model->pyramids()[0]->hasRMS()) << c.name;
   }
+}
+
+// A stop request ends a decode before its next chunk: a long file is not read to its end.
+TEST_F(AudioFileDecoderTest, AStopRequestEndsTheDecodeBeforeTheNextChunk) {
+  const auto file = folder_.path() / "long.wav";
+  {
+    platform::AudioFileWriter writer(file, {0, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT});
+    std::vector<float> samples(10 * 4096, 0.25f);
+    writer.write(samples.data(), samples.size());
+    writer.close();
+  }
+  std::stop_source stop;
+  int chunks = 0;
+  const ExtAudioFileLoader stopping(4096, false, [&](std::int64_t binSize) {
+    struct StopsAfterTheFirstChunk : PyramidBuilding {
+      StopsAfterTheFirstChunk(std::int64_t binSize, std::stop_source& stop, int& chunks)
+          : inner(binSize, false), stop(stop), chunks(chunks) {}
+      void reserveCapacity(std::int64_t bins) override { inner.reserveCapacity(bins); }
+      void append(std::span<const float> samples) override {
+        ++chunks;
+        stop.request_stop();  // the panel closes while the first chunk is being reduced
+        inner.append(samples);
+      }
+      std::shared_ptr<const PeakPyramid> makePyramid() override { return inner.makePyramid(); }
+      VDSPPyramidBuilder inner;
+      std::stop_source& stop;
+      int& chunks;
+    };
+    return std::make_unique<StopsAfterTheFirstChunk>(binSize, stop, chunks);
+  });
+  EXPECT_THROW(stopping.loadTrack(file, 256, stop.get_token()), platform::CancellationError);
+  EXPECT_EQ(chunks, 1);
+  EXPECT_NE(loader_.loadTrack(file, 256, std::stop_source().get_token()), nullptr);  // an unstopped token decodes all
 }
 
 TEST_F(AudioFileDecoderTest, OneMoreFrameThanAChunkTakesTwoReadsAndMakesALastBinOfOneSample) {

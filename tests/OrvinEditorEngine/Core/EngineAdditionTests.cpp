@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -154,6 +155,23 @@ TEST(EditorEngineAddition, ACancelledAdditionSkipsTheDecodesNotBegunWithoutRepor
   EXPECT_TRUE(outcome->failures.empty());
   EXPECT_FALSE(h.engine.loadError());
   EXPECT_EQ(h.engine.undoActionName(), "Add Tracks");
+}
+
+// Closing the editor while a file decodes: the engine's teardown stops the decode between chunks
+// instead of waiting for the rest of the file.
+TEST(EditorEngineAddition, TeardownStopsADecodeUnderWay) {
+  auto h = std::make_unique<EngineHarness>();
+  const auto loader = h->loader;
+  loader->add("/a/long.wav", makeModel(4));
+  loader->hold("/a/long.wav");
+  h->engine.addTracks({filePlacement("Long", {clipOf("/a/long.wav")})});
+  loader->waitForHeld(1);
+  auto teardown = std::async(std::launch::async, [&h] { h.reset(); });
+  const bool ended = teardown.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!ended) loader->finish("/a/long.wav");  // lets a teardown that waits for the decode end
+  teardown.wait();
+  EXPECT_TRUE(ended) << "the teardown waited for the decode";
+  EXPECT_EQ(loader->stopped(), 1);
 }
 
 TEST(EditorEngineAddition, DecodesRunNoWiderThanTheGateWhateverTheNumberOfFiles) {

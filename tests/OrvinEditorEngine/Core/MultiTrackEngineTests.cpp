@@ -155,6 +155,13 @@ TEST(EditorEngineTransport, IsPlayingFollowsThePlayerAfterEachTransportCall) {
   h.engine.setOutputDevice("sink-2");
   EXPECT_EQ(h.player->device, "sink-2");
   EXPECT_THAT(h.player->calls, ::testing::ElementsAre("play", "play", "seek", "pause", "setOutputDevice"));
+
+  // A transport that stops by itself (its output stopped asking for sound) is published too.
+  h.engine.play();
+  const int announcedBefore = h.announced[EngineProperty::isPlaying];
+  h.player->stopByItself();
+  EXPECT_FALSE(h.engine.isPlaying());
+  EXPECT_EQ(h.announced[EngineProperty::isPlaying], announcedBefore + 1);
 }
 
 TEST(EditorEngineTransport, TheLoopRangeIsTheSelectionOnlyWhileLooping) {

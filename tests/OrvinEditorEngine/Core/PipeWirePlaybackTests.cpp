@@ -29,6 +29,7 @@
 #include "Platform/AudioOutput/PipeWireAudioOutput.h"
 #include "Platform/AudioOutput/PipeWireDeviceRegistry.h"
 #include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Core/MixTestAudio.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -249,7 +250,7 @@ class PrivateSoundServer {
     writeText(root / "session" / "main.lua.d" / "50-linking.lua", kSessionScript);
     fs::create_directories(root / "runtime");
     fs::create_directories(root / "state");
-    std::vector<std::string> environment{
+    environment_ = {
         "PATH=/usr/bin:/bin",
         "HOME=" + (root / "state").string(),
         "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
@@ -261,14 +262,31 @@ class PrivateSoundServer {
         "PIPEWIRE_CONFIG_DIR=" + (root / "server").string(),
         "WIREPLUMBER_CONFIG_DIR=" + (root / "session").string(),
     };
-    if (auto failure = server_.start(*server, environment, root / "pipewire.log")) return failure;
+    serverProgram_ = *server;
+    sessionProgram_ = *session;
+    return launch();
+  }
+
+  // Ends both daemons, as a user's sound server restart does, and starts them again on the same
+  // socket; the reason they could not start again, or nothing.
+  std::optional<std::string> restart() {
+    session_.end();
+    server_.end();
+    fs::remove(folder_.path() / "runtime" / "pipewire-0");
+    fs::remove(folder_.path() / "runtime" / "pipewire-0.lock");
+    return launch();
+  }
+
+  std::optional<std::string> launch() {
+    const fs::path root = folder_.path();
+    if (auto failure = server_.start(serverProgram_, environment_, root / "pipewire.log")) return failure;
     const fs::path socket = root / "runtime" / "pipewire-0";
     for (int round = 0; round < 500 && !fs::exists(socket); ++round) {
       if (server_.hasExited()) return "pipewire exited at start: " + server_.log();
       std::this_thread::sleep_for(10ms);
     }
     if (!fs::exists(socket)) return "pipewire did not open its socket: " + server_.log();
-    if (auto failure = session_.start(*session, environment, root / "wireplumber.log")) return failure;
+    if (auto failure = session_.start(sessionProgram_, environment_, root / "wireplumber.log")) return failure;
     socket_ = socket;
     return std::nullopt;
   }
@@ -281,6 +299,9 @@ class PrivateSoundServer {
  private:
   testsupport::TemporaryFolder folder_{"orvin-pipewire"};
   fs::path socket_;
+  fs::path serverProgram_;
+  fs::path sessionProgram_;
+  std::vector<std::string> environment_;
   // Declared after the folder: the daemons end before their folder is removed.
   Daemon server_;
   Daemon session_;
@@ -344,6 +365,56 @@ TEST(PipeWirePlaybackTest, PlaysAMixThroughAPrivateServersNullSinkChosenFromTheD
   player.stop();
   EXPECT_GE(played, 0.5 - 1e-9) << "the stream stalled\n" << sound.logs();
   EXPECT_GT(statistics.quantum, 0u);
+}
+
+// The sound server restarts while the mix plays: the output notices, waits out the outage with
+// growing pauses between its attempts (a handful in all, not a tight loop), reconnects once the
+// server answers, and the player, told of it, starts the stream again: the playhead moves on.
+TEST(PipeWirePlaybackTest, PlaybackGoesOnAfterTheSoundServerRestarts) {
+  PrivateSoundServer sound;
+  if (auto reason = sound.start()) GTEST_SKIP() << "no private sound server: " << *reason;
+  ScopedVariable remote("PIPEWIRE_REMOTE", sound.socket().string());
+  ScopedVariable runtime("PIPEWIRE_RUNTIME_DIR", sound.socket().parent_path().string());
+  auto capture = platform::LogCapture({.subsystem = "com.varda.platform", .category = "audio"});
+
+  const fs::path long_ = sound.folder() / "long.wav";
+  mixtest::writeWav(long_, 48'000, 2, 20 * 48'000, [](int c, std::int64_t k) { return mixtest::toneSample(1, c, k); });
+  std::vector<Track> tracks{Track(platform::Uuid::random(), "long",
+                                  std::vector<TrackClip>{TrackClip(platform::Uuid::random(), "long", 0, long_, nullptr, 0, 20)},
+                                  0, TrackCategory{})};
+  std::shared_ptr<platform::AudioOutput> output = platform::PipeWireAudioOutput::connect();
+  ASSERT_NE(output, nullptr) << sound.logs();
+  ManualMainLoop loop;
+  auto queue = std::make_shared<ThreadedTaskQueue>(platform::SteadyClock::shared());
+  StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
+  player.setTracks(tracks);
+  player.play();
+  ASSERT_TRUE(player.isPlaying()) << sound.logs();
+
+  const auto playsUntil = [&](double time) {
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (player.currentTime() < time && std::chrono::steady_clock::now() < giveUp) {
+      loop.runPending();
+      std::this_thread::sleep_for(10ms);
+    }
+    return player.currentTime() >= time;
+  };
+  ASSERT_TRUE(playsUntil(0.2)) << "the stream never played\n" << sound.logs();
+  if (sound.sessionManagerExited()) GTEST_SKIP() << "wireplumber exited at start: " << sound.logs();
+
+  ASSERT_EQ(sound.restart(), std::nullopt);
+  const double atRestart = player.currentTime();
+  EXPECT_TRUE(playsUntil(atRestart + 0.5)) << "playback did not go on after the restart\n" << sound.logs();
+  EXPECT_TRUE(player.isPlaying());
+  player.stop();
+
+  const auto messages = capture.messages();
+  EXPECT_THAT(messages, ::testing::Contains(::testing::HasSubstr("The sound server went away")));
+  EXPECT_THAT(messages, ::testing::Contains("The sound server answers again"));
+  const auto attempts = std::count_if(messages.begin(), messages.end(), [](const std::string& message) {
+    return message.find("does not answer") != std::string::npos;
+  });
+  EXPECT_LE(attempts, 8) << "the output retried without pausing";
 }
 
 }  // namespace

@@ -330,6 +330,64 @@ TEST_F(StreamingMixPlayerTest, ARateWithoutAnOutputFormatMeansNoPlaybackNotAFata
   EXPECT_TRUE(following.player->isPlaying());
 }
 
+// An output that never calls back (a sound server with no sink to link to): track changes and
+// seeks apply at once, and once the stall limit has passed without a render call the player stops
+// the output, says why and tells its owner; the transport no longer shows playing.
+TEST_F(StreamingMixPlayerTest, AnOutputThatNeverAsksForSoundIsStoppedAndSaysWhy) {
+  MixHarness mix;
+  auto capture = mixLogCapture();
+  int transportChanges = 0;
+  mix.player->setTransportChangeHandler([&] { ++transportChanges; });
+  mix.player->play();
+  mix.player->setTracks(tracksAB(false));
+  mix.player->seek(1.0);
+  mix.prefetch(1ms);
+  EXPECT_TRUE(mix.player->isArmed());  // nothing waited for a render call
+  mix.loop.advance(StreamingMixPlayer::kOutputStallLimit - 1ms);
+  EXPECT_TRUE(mix.player->isPlaying());
+  mix.loop.advance(1ms);
+  EXPECT_FALSE(mix.player->isPlaying());
+  EXPECT_FALSE(mix.output->isRunning());
+  EXPECT_EQ(transportChanges, 1);
+  EXPECT_THAT(capture.messages(),
+              ::testing::ElementsAre("the output never began asking for sound at 48000.000000 Hz: playback stopped"));
+  mix.player->play();  // a later play tries again
+  EXPECT_TRUE(mix.output->isRunning());
+}
+
+// An output that stops calling back while a track change waits for the rings: the wait ends once
+// the player has stopped the output, and the change applies. An output that keeps calling back,
+// silent or not, is left running.
+TEST_F(StreamingMixPlayerTest, AnOutputThatStopsAskingEndsTheWaitForTheRings) {
+  MixHarness mix;
+  auto capture = mixLogCapture();
+  mix.player->setTracks(tracksAB(false));
+  mix.settle();
+  mix.player->play();
+  for (int i = 0; i < 4; ++i) {
+    mix.pull(512);
+    mix.loop.advance(StreamingMixPlayer::kOutputStallLimit);
+  }
+  mix.player->pause();
+  for (int i = 0; i < 4; ++i) {
+    mix.pull(512);
+    mix.loop.advance(StreamingMixPlayer::kOutputStallLimit);
+  }
+  EXPECT_TRUE(mix.output->isRunning());
+  mix.player->play();
+
+  mix.player->setTracks(tracksAB(true));
+  mix.prefetch(1s);
+  EXPECT_FALSE(mix.player->isArmed());  // the render thread still holds the rings
+  mix.loop.advance(StreamingMixPlayer::kOutputStallLimit);
+  EXPECT_FALSE(mix.output->isRunning());
+  EXPECT_THAT(capture.messages(),
+              ::testing::ElementsAre("the output stopped asking for sound at 48000.000000 Hz: playback stopped"));
+  mix.prefetch(1ms);
+  EXPECT_TRUE(mix.player->isArmed());
+  EXPECT_EQ(mix.player->laneCount(), 2);
+}
+
 // The rings are reset only after the render thread has let go of them: a seek during playback with
 // 1,024-frame cycles (21 ms, longer than any fixed delay) still fades out the old place's audio.
 TEST_F(StreamingMixPlayerTest, RingsAreNotResetUntilTheRenderThreadReleasesThem) {

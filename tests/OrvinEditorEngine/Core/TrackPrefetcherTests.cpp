@@ -130,6 +130,30 @@ TEST_F(TrackPrefetcherTest, AnUnchangedTrackKeepsItsLaneAndAChangedOneStartsAfre
   EXPECT_EQ(rearms, 3);
 }
 
+// While the rings are held, commands wait as one: each newer one takes the waiting one's place (a
+// seek joins a waiting configure), so only the newest rearm runs and the newest tracks play.
+TEST_F(TrackPrefetcherTest, ANewerCommandTakesTheWaitingOnesPlace) {
+  auto ring = std::make_shared<SampleRingBuffer>(4096);
+  bool released = false;
+  std::vector<int> rearmed;
+  const auto check = [&released] { return released; };
+  const Track moved = laneTrack({fileClip(ramp, 0.5, 0.5)});
+  for (int i = 0; i < 50; ++i) {
+    prefetcher.configure({i == 49 ? moved : laneTrack({fileClip(ramp, 0, 1)})}, {ring}, [] { return 0; }, check,
+                         [&rearmed, i] { rearmed.push_back(i); });
+  }
+  prefetcher.seek(100, check, [&rearmed] { rearmed.push_back(100); });
+  queue.advance(std::chrono::milliseconds(50));
+  EXPECT_TRUE(rearmed.empty());
+  released = true;
+  queue.advance(std::chrono::milliseconds(20));
+  EXPECT_THAT(rearmed, ::testing::ElementsAre(100));
+  const std::vector<float> out = drain(*ring);
+  ASSERT_GE(out.size(), 600U);
+  EXPECT_FLOAT_EQ(out[499], 0.0F);  // the last configure's track, from its start frame
+  EXPECT_FLOAT_EQ(out[500], rampAt(0));
+}
+
 // A 5.1 file plays its front left and right in a stereo mix; a mono file feeds both channels.
 TEST_F(TrackPrefetcherTest, ChannelsMapOntoTheOutputsChannels) {
   const auto surround = folder.path() / "surround.wav";

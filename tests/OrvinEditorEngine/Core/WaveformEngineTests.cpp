@@ -20,7 +20,8 @@ namespace {
 class TableLoader final : public AudioFileLoading {
  public:
   explicit TableLoader(std::map<std::filesystem::path, std::int64_t> frames) : frames_(std::move(frames)) {}
-  std::shared_ptr<const TrackModel> loadTrack(const std::filesystem::path& file, std::int64_t binSize) const override {
+  std::shared_ptr<const TrackModel> loadTrack(const std::filesystem::path& file, std::int64_t binSize,
+                                              std::stop_token = {}) const override {
     EXPECT_EQ(binSize, 256);
     const auto found = frames_.find(file);
     if (found == frames_.end()) {

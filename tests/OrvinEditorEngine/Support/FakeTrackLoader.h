@@ -19,6 +19,7 @@
 #include "OrvinEditorEngine/Core/AudioFileLoadingError.h"
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
+#include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin::editor::testing {
 
@@ -67,7 +68,9 @@ class FakeTrackLoader final : public AudioFileLoading {
     }
   }
 
-  std::shared_ptr<const TrackModel> loadTrack(const std::filesystem::path& file, std::int64_t) const override {
+  // A held decode also ends when `stop` is asked to stop, with platform::CancellationError.
+  std::shared_ptr<const TrackModel> loadTrack(const std::filesystem::path& file, std::int64_t,
+                                              std::stop_token stop = {}) const override {
     std::unique_lock lock(mutex_);
     ++decodes_[file];
     ++running_;
@@ -75,8 +78,13 @@ class FakeTrackLoader final : public AudioFileLoading {
     if (held_.contains(file)) {
       ++waiting_;
       changed_.notify_all();
-      changed_.wait(lock, [&] { return !held_.contains(file); });
+      const bool finished = changed_.wait(lock, stop, [&] { return !held_.contains(file); });
       --waiting_;
+      if (!finished) {
+        --running_;
+        ++stopped_;
+        throw platform::CancellationError();
+      }
     }
     --running_;
     const auto found = models_.find(file);
@@ -91,6 +99,11 @@ class FakeTrackLoader final : public AudioFileLoading {
     const auto found = decodes_.find(file);
     return found == decodes_.end() ? 0 : found->second;
   }
+  // Held decodes that ended because their stop token was asked to stop.
+  int stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+  }
   std::size_t mostRunning() const {
     std::lock_guard lock(mutex_);
     return mostRunning_;
@@ -98,13 +111,14 @@ class FakeTrackLoader final : public AudioFileLoading {
 
  private:
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
+  mutable std::condition_variable_any changed_;
   std::map<std::filesystem::path, std::shared_ptr<const TrackModel>> models_;
   std::set<std::filesystem::path> held_;
   mutable std::map<std::filesystem::path, int> decodes_;
   mutable std::size_t running_ = 0;
   mutable std::size_t mostRunning_ = 0;
   mutable std::size_t waiting_ = 0;
+  mutable int stopped_ = 0;
 };
 
 }  // namespace orvin::editor::testing

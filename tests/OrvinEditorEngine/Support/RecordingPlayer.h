@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -55,6 +56,14 @@ class RecordingPlayer final : public MultiTrackPlaying {
     device = std::move(uid);
   }
 
+  void setTransportChangeHandler(std::function<void()> handler) override { transportChanged = std::move(handler); }
+
+  // The transport stopping by itself, as the real player's does when its output stops asking.
+  void stopByItself() {
+    playing = false;
+    if (transportChanged) transportChanged();
+  }
+
   std::size_t count(const std::string& call) const { return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call)); }
 
   bool failsToStart = false;
@@ -66,6 +75,7 @@ class RecordingPlayer final : public MultiTrackPlaying {
   std::vector<Track> lastTracks;
   std::unordered_map<platform::Uuid, float> lastGains;
   std::optional<std::string> device;
+  std::function<void()> transportChanged;
 };
 
 }  // namespace orvin::editor::testing

@@ -26,6 +26,19 @@ AudioRenderCallback rampCallback(int& calls) {
   };
 }
 
+// The PipeWire output waits out failures in a row (a stream in error, a server gone) before its
+// owner restarts the stream: not at all for the first, then doubling pauses up to a ceiling.
+TEST(PipeWireAudioOutputTest, FailuresInARowAreRetriedAfterGrowingPauses) {
+  const struct {
+    int failures;
+    std::chrono::milliseconds delay;
+  } cases[] = {{1, std::chrono::milliseconds(0)},     {2, std::chrono::milliseconds(100)},
+               {3, std::chrono::milliseconds(200)},   {4, std::chrono::milliseconds(400)},
+               {7, std::chrono::milliseconds(3200)},  {8, std::chrono::milliseconds(5000)},
+               {1000, std::chrono::milliseconds(5000)}};
+  for (const auto& c : cases) EXPECT_EQ(PipeWireAudioOutput::retryDelay(c.failures), c.delay) << c.failures;
+}
+
 TEST(NullAudioOutputTest, PullRendersPlanarChannelsOnlyWhileRunning) {
   NullAudioOutput output(44'100);
   int calls = 0;

@@ -182,6 +182,7 @@ TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThrough
     const char* name;
     std::vector<std::string> soloed, muted, inactive;
     float level;
+    std::vector<std::string> soloSafe = {};
     std::vector<std::string> inactivePaths = {};  // buses and output paths made inactive
   } cases[] = {
       {"the main output", "Output", "Out 1-2", {}, {}, {}, 0.35f},
@@ -195,16 +196,21 @@ TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThrough
       {"a soloed aux alone", "Bus", "Stem Bus", {"Gtr Aux"}, {}, {}, 0.0f},
       {"the climbed aux print", "Output", "Out 1-2", {"Gtr", "Gtr Aux", "Stem"}, {}, {}, 0.1f},
       {"a soloed track without its aux", "Output", "Out 1-2", {"Gtr"}, {}, {}, 0.0f},
-      {"an inactive bus along the way", "Output", "Out 1-2", {}, {}, {}, 0.25f, {"Stem Bus"}},
-      {"an inactive bus as the source", "Bus", "Gtr Bus", {}, {}, {}, 0.0f, {"Gtr Bus"}},
-      {"an inactive output", "Output", "Out 3-4", {}, {}, {}, 0.0f, {"Out 3-4"}},
-      {"the main output's inactive bus", "Output", "Out 1-2", {}, {}, {}, 0.0f, {"Out 1-2"}},
+      {"a soloed track through solo-safe auxes", "Output", "Out 1-2", {"Gtr"}, {}, {}, 0.1f, {"Gtr Aux", "Stem"}},
+      {"a solo-safe track beside a soloed one", "Output", "Out 1-2", {"Kick"}, {}, {}, 0.25f, {"Pad", "Snare", "Drums"}},
+      {"a solo-safe track that is muted", "Output", "Out 1-2", {"Kick"}, {"Snare"}, {}, 0.2f, {"Snare", "Drums"}},
+      {"solo-safe with nothing soloed", "Output", "Out 1-2", {}, {}, {}, 0.35f, {"Gtr Aux"}},
+      {"an inactive bus along the way", "Output", "Out 1-2", {}, {}, {}, 0.25f, {}, {"Stem Bus"}},
+      {"an inactive bus as the source", "Bus", "Gtr Bus", {}, {}, {}, 0.0f, {}, {"Gtr Bus"}},
+      {"an inactive output", "Output", "Out 3-4", {}, {}, {}, 0.0f, {}, {"Out 3-4"}},
+      {"the main output's inactive bus", "Output", "Out 1-2", {}, {}, {}, 0.0f, {}, {"Out 1-2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     set(c.soloed, &StandInTrack::soloed);
     set(c.muted, &StandInTrack::muted);
     set(c.inactive, &StandInTrack::inactive);
+    set(c.soloSafe, &StandInTrack::soloSafe);
     standIn->editSession([&](SessionDocument& s) {
       for (auto* paths : {&s.buses, &s.outputs}) {
         for (auto& path : *paths) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "StandInHarness.h"
+#include <nlohmann/json.hpp>
+
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "WavFiles.h"
 
@@ -63,6 +66,29 @@ TEST_F(SessionCommandTest, TracksRoundTripThroughCreateListRenameAndDelete) {
   EXPECT_EQ(client.send(PTSLCommand::deleteTracks, R"({"track_names":["Kick 1"]})").header().status(), ptsl::Completed);
   EXPECT_EQ(trackNames(bodyOf(client.send(PTSLCommand::getTrackList, "{}"))),
             (std::vector<std::string>{"Drums", "Snare"}));
+}
+
+TEST_F(SessionCommandTest, TheSoloSafeSwitchMarksExactlyItsTracksAndTheTrackListSaysSo) {
+  start(HostProfile::v2025_10_0());
+  standIn->editSession([](SessionDocument& session) {
+    for (const char* name : {"Kick", "Drums Aux", "Vox"}) session.tracks.push_back(StandInTrack{.name = name});
+    session.tracks[2].soloSafe = true;
+  });
+  auto client = connect(kCurrentHeader);
+  const auto soloSafe = [&] {
+    std::vector<std::string> names;
+    const auto list = bodyOf(client.send(PTSLCommand::getTrackList, R"({"pagination_request":{"limit":0,"offset":0}})"));
+    for (const auto& entry : *at(list, "track_list").arrayIf()) {
+      if (at(at(entry, "track_attributes"), "is_soloed_safe") == platform::Value(true)) names.push_back(text(entry, "name"));
+    }
+    return names;
+  };
+
+  standIn->ui().set(nlohmann::json{{"soloSafe", {"Drums Aux", "Kick"}}});
+  EXPECT_EQ(soloSafe(), (std::vector<std::string>{"Kick", "Drums Aux"}));
+  standIn->ui().set(nlohmann::json{{"soloSafe", nlohmann::json::array()}});
+  EXPECT_EQ(soloSafe(), std::vector<std::string>{});
+  EXPECT_THROW(standIn->ui().set(nlohmann::json{{"soloSafe", "Kick"}}), std::invalid_argument);
 }
 
 TEST_F(SessionCommandTest, ALegacyHostListsTracksInTheOlderSpelling) {

@@ -2,11 +2,13 @@
 // a short play with its statistics line.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
 #include "OrvinEditorEngine/Core/FaderLevel.h"
 #include "tests/OrvinEditorEngine/Core/MixTestAudio.h"
+#include "tests/Support/ChildProcess.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tools/EditorProbe/EditorProbeCommand.h"
 #include "tools/EditorProbe/MixRequest.h"
@@ -31,8 +33,9 @@ MixRun run(std::vector<std::string> arguments) {
 
 TEST(MixCommandsTest, ReadsItsArguments) {
   std::string error;
-  const std::vector<std::string> arguments{"a.wav", "--gain",  "2=-6,5 dB", "b.wav",   "--seek", "1.5",  "--device",
-                                           "usb",   "--stats", "--out",     "mix.wav", "--rate", "44100"};
+  const std::vector<std::string> arguments{"a.wav",   "--gain",  "2=-6,5 dB",  "b.wav",   "--seek",
+                                           "1.5",     "--device", "usb",       "--stats", "--out",
+                                           "mix.wav", "--rate",  "44100",      "--reorder-at", "0.25"};
   const auto request = MixRequest::parse(arguments, error);
   ASSERT_TRUE(request) << error;
   EXPECT_EQ(request->files, (std::vector<std::filesystem::path>{"a.wav", "b.wav"}));
@@ -42,6 +45,7 @@ TEST(MixCommandsTest, ReadsItsArguments) {
   EXPECT_TRUE(request->stats);
   EXPECT_EQ(request->out, std::filesystem::path("mix.wav"));
   EXPECT_EQ(request->rate, 44'100);
+  EXPECT_EQ(request->reorderAt, 0.25);
 
   const struct {
     std::vector<std::string> arguments;
@@ -52,6 +56,7 @@ TEST(MixCommandsTest, ReadsItsArguments) {
       {{"a.wav", "--gain", "0=-6"}, "--gain takes N=dB"},
       {{"a.wav", "--gain", "1=loud"}, "--gain takes N=dB"},
       {{"a.wav", "--seek", "-1"}, "--seek takes a number not below 0"},
+      {{"a.wav", "--reorder-at", "soon"}, "--reorder-at takes a number not below 0"},
       {{"a.wav", "--device"}, "--device takes a value"},
       {{"a.wav", "--loop"}, "unknown option --loop"},
   };
@@ -93,6 +98,50 @@ TEST(MixCommandsTest, RendersTheMixOfTheFilesThroughTheNullOutput) {
     }
   }
   EXPECT_LT(worst, 1e-5F);
+}
+
+// The energy of `samples[from, from + length)` at `frequency` Hz (48 kHz), per frame.
+double energyAt(const std::vector<float>& samples, std::size_t from, std::size_t length, double frequency) {
+  double re = 0, im = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    const double phase = 2 * M_PI * frequency * static_cast<double>(from + k) / 48'000;
+    re += samples[from + k] * std::cos(phase);
+    im += samples[from + k] * std::sin(phase);
+  }
+  return (re * re + im * im) / static_cast<double>(length * length);
+}
+
+// The whole program: a kick at 0 dB and a muted bass, reordered while they play. No stretch of the
+// render holds the bass, not even the cycle that fades the old order out, and the kick plays on.
+TEST(MixCommandsTest, AReorderWhilePlayingRendersNoSampleOfTheMutedTrack) {
+  testsupport::TemporaryFolder folder{"orvin-probe-reorder"};
+  const auto kick = folder.path() / "kick.wav";
+  const auto bass = folder.path() / "bass.wav";
+  const auto mix = folder.path() / "mix.wav";
+  constexpr double kKickHz = 375, kBassHz = 1500;  // whole periods in every 128-frame window
+  const auto tone = [](double hz) {
+    return [hz](int, std::int64_t k) { return static_cast<float>(0.5 * std::sin(2 * M_PI * hz * k / 48'000)); };
+  };
+  orvin::editor::mixtest::writeWav(kick, 48'000, 1, 48'000, tone(kKickHz));
+  orvin::editor::mixtest::writeWav(bass, 48'000, 1, 48'000, tone(kBassHz));
+
+  testsupport::ChildProcess probe(EDITOR_PROBE_PROGRAM,
+                                  {"render", kick.string(), bass.string(), "--gain", "2=-inf", "--reorder-at", "0.5",
+                                   "--out", mix.string()},
+                                  folder.path() / "stderr.txt");
+  ASSERT_EQ(probe.waitForExit(), 0);
+  const auto rendered = orvin::editor::mixtest::readChannels(mix);
+  ASSERT_EQ(rendered[0].size(), 48'000U);
+  constexpr std::size_t kWindow = 128;
+  int kickWindows = 0;
+  for (std::size_t from = 0; from + kWindow <= 48'000; from += kWindow) {
+    for (const auto& channel : rendered) {
+      // The kick's fades leak about 1e-6 into the bass's band; a window of bass, even faded, holds 1e-3 and more.
+      ASSERT_LT(energyAt(channel, from, kWindow, kBassHz), 1e-4) << "the bass sounds at frame " << from;
+    }
+    if (energyAt(rendered[0], from, kWindow, kKickHz) > 0.05) ++kickWindows;
+  }
+  EXPECT_GT(kickWindows, 48'000 / kWindow * 9 / 10);  // all but the fades and the refill
 }
 
 TEST(MixCommandsTest, AFileThatCannotBeReadIsNamed) {

@@ -165,15 +165,20 @@ TEST_F(BadInputProcessTest, StemsTheWorkstationCannotTakeAndAFullAudioDriveLeave
   ASSERT_EQ(mixed, "completed") << stderrOf("standin.err");
   EXPECT_EQ(outcome->requested, 7);
   EXPECT_EQ(outcome->applied, 2);
-  EXPECT_THAT(outcome->skipped, ElementsAre("Notes", "Empty", "Cut", "Gone", "Pipe"));
+  // What the helper knows Pro Tools cannot take is left out first; a file its own audio library
+  // cannot read goes to Pro Tools alone, whose refusal names the reason. A slash in a name arrives
+  // as "_".
+  EXPECT_THAT(outcome->skipped, ElementsAre("Empty", "Cut", "Gone", "Pipe", "Notes"));
   EXPECT_THAT(outcome->warnings,
-              ElementsAre("Not imported — Notes (Notes.wav): it isn't an audio file Pro Tools can read",
-                          "Not imported — Empty (Empty.wav): the file is empty",
+              ElementsAre("Not imported — Empty (Empty.wav): the file is empty",
                           "Not imported — Cut (Cut.wav): the file is shorter than its header says — it may be "
                           "damaged or still being copied",
                           "Not imported — Gone (Gone.wav): the file is missing or can't be read",
-                          "Not imported — Pipe (Pipe.wav): the file is missing or can't be read"));
-  EXPECT_THAT(trackNames(), ElementsAre("Kick", "AC/DC", "Click"));
+                          "Not imported — Pipe (Pipe.wav): the file is missing or can't be read",
+                          "Level not normalized on 'Notes'",
+                          "Not imported — Notes (Notes.wav): One or more audio files could not be found. Check that "
+                          "the files still exist, then try again."));
+  EXPECT_THAT(trackNames(), ElementsAre("Kick", "AC_DC", "Click"));
   EXPECT_FALSE(anchorLeft());
   EXPECT_EQ(contents(stems()), before) << "the user's files are untouched";
 
@@ -194,7 +199,7 @@ TEST_F(BadInputProcessTest, StemsTheWorkstationCannotTakeAndAFullAudioDriveLeave
   EXPECT_THAT(refusedOutcome->skipped, ElementsAre("Vox", "Keys"));
   EXPECT_THAT(refusedOutcome->warnings, ElementsAre("Not imported — Vox (Vox.wav): " + reason,
                                                     "Not imported — Keys (Keys.wav): " + reason));
-  EXPECT_THAT(trackNames(), ElementsAre("Kick", "AC/DC", "Click"));
+  EXPECT_THAT(trackNames(), ElementsAre("Kick", "AC_DC", "Click"));
   EXPECT_FALSE(anchorLeft());
   EXPECT_EQ(contents(stems()), beforeFull) << "the user's files are untouched";
 }

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Orvin2Shared/Models/Export/ExportCategory.h"
+#include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Defaults/Defaults.h"
@@ -77,14 +78,6 @@ Print print(std::int64_t index, const std::string& name, const std::vector<std::
   return p;
 }
 
-MultipleAudioFormat format(AudioFormat kind, std::int64_t rate, std::int64_t depth) {
-  MultipleAudioFormat f;
-  f.audioFormat = kind;
-  f.sampleRate = rate;
-  f.bitDepth = depth;
-  return f;
-}
-
 RouteOutput mainOutput() { return RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = {}}; }
 
 // The level of each side in the middle of a bounced file (away from a resampler's edges and an
@@ -117,9 +110,11 @@ class ExportProcessTest : public HelperBesideStandInTest {
 
   // The session "Song" of kSong, saved with "Add MP3" on in its bounce settings; the stand-in with
   // it open and `switches` over the quick ones; then the trusted helper, connected.
-  void start(const nlohmann::json& switches = nlohmann::json::object()) {
+  void start(const nlohmann::json& switches = nlohmann::json::object(), const std::vector<SongTrack>& more = {}) {
     auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
-    for (const SongTrack& t : kSong) {
+    std::vector<SongTrack> tracks = kSong;
+    tracks.insert(tracks.end(), more.begin(), more.end());
+    for (const SongTrack& t : tracks) {
       const fs::path file = song.audioFolder() / (t.name + ".wav");
       standin::testing::writeWav(file, kRate, 1, kClipFrames, t.level);
       standin::StandInTrack strip;
@@ -141,6 +136,9 @@ class ExportProcessTest : public HelperBesideStandInTest {
     aux.input = "Drums Bus";
     song.tracks.push_back(aux);
     song.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"});
+    for (const SongTrack& t : more) {
+      if (t.output != "Out 1-2") song.buses.push_back(standin::StandInIOPath{t.output, "Stereo", true, "path n/a"});
+    }
     song.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 1, .name = "Verse", .start = kVerse, .end = kVerse});
     song.memoryLocations.push_back(
         standin::StandInMemoryLocation{.number = 2, .name = "Chorus", .start = kChorus, .end = kChorus});
@@ -152,7 +150,7 @@ class ExportProcessTest : public HelperBesideStandInTest {
     startBesideStandIn(base_ / "Song", scenario);
     ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
     isolationBefore_ = isolation();
-    ASSERT_EQ(isolationBefore_.size(), kSong.size() + 1);
+    ASSERT_EQ(isolationBefore_.size(), tracks.size() + 1);
     ASSERT_TRUE(isolationBefore_.at("Scratch").second);
   }
 
@@ -302,14 +300,14 @@ TEST_F(ExportProcessTest, OneJobDeliversEveryPrintInEveryFormatAndLeavesTheSessi
   Print stems = print(2, "Stems", {"Keys", "Vox", "Ghost"});
   stems.categories.push_back(ExportCategory{.id = "music", .categoryName = "Music"});
   stems.format.individualTracks = true;
-  stems.formatOverrides = std::vector<MultipleAudioFormat>{format(AudioFormat::wav, 48000, 24)};
+  stems.formatOverrides = std::vector<MultipleAudioFormat>{exportFormat(AudioFormat::wav, 48000, 24)};
   ExportData data = exportInto({drums, bass, stems});
   data.includeMaster = true;
   data.baseFileName = "Song";
   data.fileSuffixes = "_v2";
-  MultipleAudioFormat wav = format(AudioFormat::wav, 48000, 24);
+  MultipleAudioFormat wav = exportFormat(AudioFormat::wav, 48000, 24);
   wav.includeMp3 = true;
-  data.multipleAudioFormats = {wav, format(AudioFormat::aiff, 44100, 16)};
+  data.multipleAudioFormats = {wav, exportFormat(AudioFormat::aiff, 44100, 16)};
 
   send(3, data);
   const ExportRun run = until(3);
@@ -412,7 +410,7 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   start();
   Print vox = print(0, "Vox", {"Vox"});
   ExportData data = exportInto({vox});
-  MultipleAudioFormat bypassed = format(AudioFormat::wav, 48000, 24);
+  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
   bypassed.bypassEffects = true;
   data.multipleAudioFormats = {bypassed};
 
@@ -428,7 +426,9 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   for (const auto& record : standIn_->log("menus")) {
     menus.push_back(record["path"].get<std::string>() + " " + record["result"].get<std::string>());
   }
-  EXPECT_THAT(menus, ::testing::ElementsAre("File > Bounce Mix\u2026 success"));
+  // The session has an aux input, so the Edit window's I/O column is read first for the ways the
+  // print's tracks take to the main output.
+  EXPECT_THAT(menus, ::testing::ElementsAre("View > Edit Window Views > I/O success", "File > Bounce Mix\u2026 success"));
   EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Bounce' pressed"));
   const nlohmann::json settings = bounceSettings();
   EXPECT_EQ(settings["lastFileName"], "Vox");
@@ -447,6 +447,71 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(0.2f, 0.002f),
                                                           ::testing::FloatNear(0.2f, 0.002f)));
   EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughItsAuxAndOneWhoseBusReachesNothingIsNamedAndLeavesTheJobIncomplete) {
+  // "Lost" feeds a bus that no aux input takes anywhere.
+  start(nlohmann::json::object(), {{.name = "Lost", .level = 0.25f, .output = "Lost Bus"}});
+  Print kick = print(0, "Kick", {"Kick"});
+  Print lost = print(1, "Lost", {"Lost"});
+
+  send(3, exportInto({kick, lost}));
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+
+  // Kick reaches the main output through "Drums Aux", soloed with it for the bounce.
+  EXPECT_THAT(middleLevels(readWav(delivery() / "Kick.wav")),
+              ::testing::ElementsAre(::testing::FloatNear(0.1f, 0.002f), ::testing::FloatNear(0.1f, 0.002f)));
+  EXPECT_EQ(readWav(delivery() / "Lost.wav").peak, 0.0f);
+  EXPECT_THAT(run.outcome->warnings,
+              ::testing::ElementsAre("Lost: Lost is routed to Lost Bus" + std::string(ExportOutcome::kUnheardTrackNote) +
+                                         "Out 1-2" + std::string(ExportOutcome::kUnheardTrackEnd),
+                                     "Lost (WAV 44k/24b): " + std::string(ExportOutcome::kSilentBounceNote) + "Out 1-2"))
+      << exportLog();
+  EXPECT_FALSE(QueueJobOutcome{run.outcome->toExportOutcome()}.isComplete());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+TEST_F(ExportProcessTest, ADialogBounceThatNeverStartsFailsItsPrintSoonAndTheOtherPrintsAreDelivered) {
+  // The workstation takes the Bounce Mix dialog's confirmation and bounces nothing.
+  start({{"bounce", {{"confirmation", "rendersNothing"}}}});
+  Print vox = print(1, "Vox", {"Vox"});
+  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
+  bypassed.bypassEffects = true;
+  vox.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
+  Print bass = print(2, "Bass", {"Bass"});
+  bass.routeOutput = mainOutput();
+  ExportData data = exportInto({print(0, "Keys", {"Keys"}), vox, bass});
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+
+  const auto begun = std::chrono::steady_clock::now();
+  send(3, data);
+  const ExportRun run = until(3);
+  const auto took = std::chrono::steady_clock::now() - begun;
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  EXPECT_LT(took, std::chrono::minutes(1));
+
+  // Vox's failure says what became of its bounce; the prints on either side of it were delivered.
+  ASSERT_EQ(run.outcome->results.size(), 3u);
+  const auto& failed = run.outcome->results[1];
+  EXPECT_EQ(failed.printName, "Vox");
+  ASSERT_TRUE(failed.error.has_value());
+  EXPECT_EQ(*failed.error, "Automation failed: Pro Tools wrote no file for Vox \u2014 nothing of that name in '" +
+                               bouncedFiles().string() + "'");
+  EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
+  EXPECT_EQ(run.outcome->results[2].error, std::nullopt);
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Keys.wav", "Bass.wav"}));
+  for (const auto& [name, level] : {std::pair<std::string, float>{"Keys.wav", 0.05f}, {"Bass.wav", 0.15f}}) {
+    const ReadBack file = readWav(delivery() / name);
+    EXPECT_EQ(file.info.frames, kClipFrames) << name;
+    EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(level, 0.002f),
+                                                            ::testing::FloatNear(level, 0.002f)))
+        << name;
+  }
+  // The dialog was opened once to turn "Add MP3" off after Keys, once for Vox's bounce.
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Cancel' pressed", "opened ",
+                                                     "closed 'Bounce' pressed"));
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 

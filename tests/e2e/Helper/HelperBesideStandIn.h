@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2Shared/Models/Export/MultipleAudioFormat.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/e2e/Helper/HelperProcessFixture.h"
 
@@ -23,6 +24,17 @@ inline nlohmann::json quickExportSwitches() {
           {"ioSetupOpenDelayMs", 0},
           {"scrollToTrackOpenDelayMs", 0},
           {"searchOutputsOpenDelayMs", 0}};
+}
+
+// One of an export's formats: its file type, rate and depth, with or without its MP3 twin.
+inline MultipleAudioFormat exportFormat(AudioFormat kind, std::int64_t rate, std::int64_t depth,
+                                        bool mp3 = false) {
+  MultipleAudioFormat f;
+  f.audioFormat = kind;
+  f.sampleRate = rate;
+  f.bitDepth = depth;
+  f.includeMp3 = mp3;
+  return f;
 }
 
 class HelperBesideStandInTest : public HelperProcessTest {

@@ -41,15 +41,22 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   const fs::path oldCopy = helperFolder() / "Orvin2 Panel Helper.app";
   fs::create_directories(oldCopy / "Contents");
   fs::copy_file(kHelperBundle / "Contents" / "Info.plist", oldCopy / "Contents" / "Info.plist");
-  // So do the panel's stereo merges of an earlier run (a build that wrote no owner records)...
-  const fs::path oldMerge = base_ / "cache" / "Orvin2-StereoMerge" / "OLD" / "Gtr.wav";
-  fs::create_directories(oldMerge.parent_path());
-  std::ofstream(oldMerge) << "RIFF";
-  fs::last_write_time(oldMerge.parent_path(), fs::file_time_type::clock::now() - std::chrono::minutes(10));
+  // So do the panel's stereo merges and import copies of an earlier run (a build that wrote no
+  // owner records), also where earlier builds kept them, in the runtime folder...
+  const std::vector<fs::path> oldFiles = {base_ / "cache" / "Orvin2-StereoMerge" / "OLD" / "Gtr.wav",
+                                          base_ / "runtime" / "Orvin2-StereoMerge" / "OLD" / "Gtr.wav",
+                                          base_ / "cache" / "Orvin2-ImportTemp" / "OLD" / "Kick.wav",
+                                          base_ / "runtime" / "Orvin2-ImportTemp" / "OLD" / "Kick.wav"};
+  for (const fs::path& oldFile : oldFiles) {
+    fs::create_directories(oldFile.parent_path());
+    std::ofstream(oldFile) << "RIFF";
+    fs::last_write_time(oldFile.parent_path(), fs::file_time_type::clock::now() - std::chrono::minutes(10));
+  }
   // ...but not the merges and import copies of a panel that still runs (this process).
   const fs::path liveMerge = base_ / "cache" / "Orvin2-StereoMerge" / "LIVE";
-  const fs::path liveCopy = base_ / "runtime" / "Orvin2-ImportTemp" / "LIVE";
-  for (const fs::path& folder : {liveMerge, liveCopy}) {
+  const fs::path liveCopy = base_ / "cache" / "Orvin2-ImportTemp" / "LIVE";
+  const fs::path liveFormerCopy = base_ / "runtime" / "Orvin2-ImportTemp" / "LIVE";
+  for (const fs::path& folder : {liveMerge, liveCopy, liveFormerCopy}) {
     fs::create_directories(folder);
     std::ofstream(folder / ".owner") << R"({"pid": )" << ::getpid() << R"(, "start_time": 0, "staged_at_ms": 0})";
   }
@@ -61,9 +68,13 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::stateSubscription));
   EXPECT_TRUE(ack_.negotiatedCapabilities.contains(PanelCapabilities::cancellation));
   EXPECT_FALSE(fs::exists(oldCopy)) << "start-up removes the old copy before it serves";
-  EXPECT_FALSE(fs::exists(oldMerge.parent_path())) << "and an earlier run's stereo merges";
+  for (const fs::path& oldFile : oldFiles) {
+    EXPECT_FALSE(fs::exists(oldFile.parent_path())) << "and an earlier run's merges and copies: " << oldFile;
+  }
+  EXPECT_FALSE(fs::exists(base_ / "runtime" / "Orvin2-StereoMerge")) << "the former merge folder goes once empty";
   EXPECT_TRUE(fs::exists(liveMerge)) << "a running panel keeps its merges";
   EXPECT_TRUE(fs::exists(liveCopy)) << "and its import copies";
+  EXPECT_TRUE(fs::exists(liveFormerCopy)) << "also those in the former folder";
 
   // Not trusted: the system's prompt was shown once, for the helper's own program.
   const std::string prompts = readFile(promptLog());
@@ -204,7 +215,7 @@ TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardEr
   ASSERT_TRUE(waitForDailyLogFile(first));
 
   // What the serving helper owns, or would clear up at its own start: not the second one's.
-  const fs::path importFolder = base_ / "runtime" / "Orvin2-ImportTemp" / "IN-USE";
+  const fs::path importFolder = base_ / "cache" / "Orvin2-ImportTemp" / "IN-USE";
   fs::create_directories(importFolder);
   const fs::path mergeFolder = base_ / "cache" / "Orvin2-StereoMerge" / "IN-USE";
   fs::create_directories(mergeFolder);

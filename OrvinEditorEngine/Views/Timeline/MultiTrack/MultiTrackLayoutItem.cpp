@@ -427,7 +427,7 @@ void MultiTrackLayoutItem::refresh() {
     ruler_->setTempo(engine_->tempo());
     backdrop_->setRowHeight(cardHeight_);
     for (GridlineItem* grid : {backdrop_, frontGrid_}) grid->setPointsPerSecond(pointsPerSecond_);
-    frontGrid_->setSnapInterval(engine_->effectiveSnapInterval());
+    frontGrid_->setSnapInterval(engine_->snapInterval());  // the grid shows whether snapping is on or off
     frontGrid_->setGridMode(engine_->gridMode());
     frontGrid_->setTempo(engine_->tempo());
     frontGrid_->setGridDivision(engine_->gridDivision());

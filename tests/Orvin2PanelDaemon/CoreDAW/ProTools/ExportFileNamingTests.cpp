@@ -150,7 +150,7 @@ TEST(ExportFileNaming, EveryNameIsOneSafeComponent) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"../x", ".._x"},
+      {"../x", "___x"},
       {"a/b", "a_b"},
       {"/etc/passwd", "_etc_passwd"},
       {"..", "__"},
@@ -159,7 +159,9 @@ TEST(ExportFileNaming, EveryNameIsOneSafeComponent) {
       {"", "_"},
       {std::string("a\0b", 3), "a_b"},
       {"Kick (Stereo) . final", "Kick (Stereo) . final"},
-      {".hidden take", ".hidden take"},
+      {".hidden take", "_hidden take"},  // never a hidden file
+      {"...Intro", "___Intro"},
+      {"Intro.", "Intro."},
   };
   for (const Case& c : cases) EXPECT_EQ(ExportFileNaming::safeName(c.typed), c.expected) << c.typed;
 }

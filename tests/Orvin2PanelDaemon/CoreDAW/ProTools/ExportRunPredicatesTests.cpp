@@ -69,23 +69,31 @@ TEST(ExportRunPredicates, NeedsTimelineBounds) {
 }
 
 TEST(ExportRunPredicates, NeedsSoloRouting) {
-  const std::vector<Track> session = {Track{.name = "Drums", .type = TrackType::routingFolder},
-                                      Track{.name = "Kick", .type = TrackType::audio},
-                                      Track{.name = "Keys", .type = TrackType::midi}};
+  // A session routed through a folder, and one of tracks that all go straight to an output.
+  const std::vector<Track> routed = {Track{.name = "Drums", .type = TrackType::routingFolder},
+                                     Track{.name = "Kick", .type = TrackType::audio, .parent = "Drums"},
+                                     Track{.name = "Keys", .type = TrackType::midi}};
+  const std::vector<Track> flat = {Track{.name = "Kick", .type = TrackType::audio},
+                                   Track{.name = "Keys", .type = TrackType::midi}};
   struct Case {
     const char* name;
+    const std::vector<Track>* session;
     bool solo;
     std::vector<Track> tracks;
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"solo print holding a folder", true, {Track{.name = "Drums", .type = TrackType::audio}}, true},
-      {"solo print of audio and MIDI", true, {Track{.name = "Kick"}, Track{.name = "Keys"}}, false},
-      {"mute print holding a folder", false, {Track{.name = "Drums"}}, false},
-      {"unknown aux by its own type", true, {Track{.name = "FX", .type = TrackType::aux}}, true},
+      {"solo print holding a folder", &routed, true, {Track{.name = "Drums", .type = TrackType::audio}}, true},
+      {"solo print of audio and MIDI, which may reach the output through the folder", &routed, true,
+       {Track{.name = "Kick"}, Track{.name = "Keys"}}, true},
+      {"solo print of audio and MIDI in a session without a folder or aux", &flat, true,
+       {Track{.name = "Kick"}, Track{.name = "Keys"}}, false},
+      {"solo print naming no tracks", &routed, true, {}, false},
+      {"mute print holding a folder", &routed, false, {Track{.name = "Drums"}}, false},
+      {"unknown aux by its own type", &flat, true, {Track{.name = "FX", .type = TrackType::aux}}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ExportRunPredicates::needsSoloRouting(Print{.tracks = c.tracks, .isSetSoloExport = c.solo}, session),
+    EXPECT_EQ(ExportRunPredicates::needsSoloRouting(Print{.tracks = c.tracks, .isSetSoloExport = c.solo}, *c.session),
               c.expected)
         << c.name;
   }

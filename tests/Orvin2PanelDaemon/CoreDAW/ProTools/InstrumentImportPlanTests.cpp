@@ -34,6 +34,11 @@ ImportItem item(const std::string& file, std::uint32_t colour = kNone, const std
   return ImportItem{instrument, instrument.filePath};
 }
 
+ImportItem unreadable(ImportItem item) {
+  item.libraryReadable = false;
+  return item;
+}
+
 // The batches as lists of file names.
 std::vector<std::vector<std::string>> fileNames(const std::vector<std::vector<ImportItem>>& runs) {
   std::vector<std::vector<std::string>> names;
@@ -44,7 +49,7 @@ std::vector<std::vector<std::string>> fileNames(const std::vector<std::vector<Im
   return names;
 }
 
-TEST(GroupImportBatches, CutByColourNameOrderAndChannelPairs) {
+TEST(GroupImportBatches, CutByColourNameOrderChannelPairsAndUnreadableFiles) {
   using Names = std::vector<std::vector<std::string>>;
   struct Case {
     const char* what;
@@ -73,6 +78,9 @@ TEST(GroupImportBatches, CutByColourNameOrderAndChannelPairs) {
       {"two pairs in a row", {item("Bass_L.wav"), item("Bass_R.wav"), item("Gtr_L.wav"), item("Gtr_R.wav")},
        {{"Bass_L.wav"}, {"Bass_R.wav", "Gtr_L.wav"}, {"Gtr_R.wav"}}},
       {"a left half alone", {item("Amb_L.wav"), item("Bass.wav")}, {{"Amb_L.wav", "Bass.wav"}}},
+      {"a file the helper cannot read goes alone",
+       {item("A.wav"), unreadable(item("B.m4a")), item("C.wav"), unreadable(item("D.m4a")), unreadable(item("E.m4a"))},
+       {{"A.wav"}, {"B.m4a"}, {"C.wav"}, {"D.m4a"}, {"E.m4a"}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fileNames(ProToolsGroupImport::batches(c.items)), c.batches) << c.what;
@@ -218,13 +226,22 @@ TEST(InstrumentImportPlanStems, TellsWhyAStemCannotBeImported) {
   std::ofstream(empty).close();
   const auto text = folder.path() / "Notes.wav";
   std::ofstream(text) << "these are not samples, just words in a file that claims to be audio";
+  // A container the helper's audio library does not read, but the workstation does.
+  const auto compressed = folder.path() / "Lead.m4a";
+  std::ofstream(compressed) << std::string("\0\0\0\x20" "ftypM4A \0\0\0\0", 16) << std::string(512, '\x11');
 
   EXPECT_EQ(InstrumentImportPlan::unusableStem(good), std::nullopt);
   EXPECT_EQ(InstrumentImportPlan::unusableStem(folder.path() / "Missing.wav"), "the file is missing or can't be read");
   EXPECT_EQ(InstrumentImportPlan::unusableStem(folder.path()), "the file is missing or can't be read");
   EXPECT_EQ(InstrumentImportPlan::unusableStem(empty), "the file is empty");
-  EXPECT_EQ(InstrumentImportPlan::unusableStem(text), "it isn't an audio file Pro Tools can read");
   EXPECT_EQ(InstrumentImportPlan::unusableStem(silentHeader), "the file holds no audio");
+  // Whatever else the workstation may take is its to judge: the helper's audio library only says
+  // which files go to it alone.
+  for (const auto& file : {text, compressed}) {
+    EXPECT_EQ(InstrumentImportPlan::unusableStem(file), std::nullopt) << file;
+    EXPECT_FALSE(InstrumentImportPlan::libraryReadable(file)) << file;
+  }
+  EXPECT_TRUE(InstrumentImportPlan::libraryReadable(good));
   EXPECT_EQ(InstrumentImportPlan::unusableStem(truncated),
             "the file is shorter than its header says — it may be damaged or still being copied");
 

@@ -40,8 +40,14 @@ TEST(MarkerRangeResolution, LocateByNumberThenByName) {
     std::string expected;  // the found location's start, or the failure text
   };
   const std::vector<Case> cases = {
-      {"renamed but still numbered", kSession, 1, "Old intro name", "0:00.000"},
+      {"numbered and named as picked", kSession, 1, "intro", "0:00.000"},
       {"first of a doubled number", kSession, 3, "", "0:40.000"},
+      {"a doubled number decided by the name", kSession, 3, "Chorus again", "1:10.000"},
+      // The picked marker was deleted and its number reused: the range is the picked one's or none.
+      {"number reused, the picked name elsewhere", kSession, 8, "Intro", "0:00.000"},
+      {"number reused, the picked name gone", kSession, 1, "Old intro name",
+       "marker 1 is now \u201cIntro\u201d and no marker is named \u201cOld intro name\u201d \u2014 pick the marker "
+       "again in the print"},
       {"renumbered, found by name ignoring case and tag", kSession, 42, "VERSE", "0:12.500"},
       {"picked with a tag, found without", {location(5, "Hook", "0:30.000")}, 9, "hook (mono)", "0:30.000"},
       {"gone, unnamed", kSession, 99, "", "marker 99 is no longer in this session"},
@@ -75,6 +81,9 @@ TEST(MarkerRangeResolution, RangesAndTheirTexts) {
       {"session start to end", {MarkerEndpoint::sessionStart(), MarkerEndpoint::sessionEnd()}, kBounds,
        "00:00:00:00 .. 2:00.000"},
       {"same time resolves", {marker(3, ""), marker(3, "")}, kBounds, "0:40.000 .. 0:40.000"},
+      {"a reused number fails naming both", {marker(1, "Intro"), marker(3, "Coda")}, kBounds,
+       "failed: range end \u2014 marker 3 is now \u201cChorus\u201d and no marker is named \u201cCoda\u201d \u2014 "
+       "pick the marker again in the print"},
       {"reversed in one notation", {marker(3, "Chorus"), marker(8, "Outro")}, kBounds,
        "failed: the range ends before it starts (0:40.000 \u2192 0:05.000)"},
       {"different notations are not compared", {MarkerEndpoint::sessionStart(), marker(8, "Outro")},

@@ -251,7 +251,7 @@ void cutInHalf(const std::filesystem::path& file) {
 }
 
 // One stem beside the good one: made by `make` at `file` in the stems folder, with the reason the
-// job gives for leaving it out, or none when it arrives as a track named `name`.
+// job gives for leaving it out, or none when it arrives as a track named `track`.
 struct StemCase {
   std::string label;
   std::string name;
@@ -260,6 +260,10 @@ struct StemCase {
   std::optional<std::string> reason;
   // Only a process that is not root is refused the file.
   bool refusedOnlyToUsers = false;
+  // The arriving track's name, when not `name`.
+  std::string track;
+  // The warnings before the one giving the reason.
+  std::vector<std::string> earlierWarnings;
 };
 
 const std::string kCannotRead = "the file is missing or can't be read";
@@ -267,8 +271,11 @@ const std::string kCannotRead = "the file is missing or can't be read";
 std::vector<StemCase> stemCases() {
   const auto wav = [](const std::filesystem::path& file) { standin::testing::writeWav(file, 48000, 1, 4800, 0.25f); };
   return {
+      // The helper's audio library cannot read it, so it cannot be normalised: the workstation
+      // judges it, and gives the reason.
       {"words", "Notes", "Notes.wav", [](const auto& f) { std::ofstream(f) << "a list of takes, not samples"; },
-       "it isn't an audio file Pro Tools can read"},
+       "One or more audio files could not be found. Check that the files still exist, then try again.", false, "",
+       {"Level not normalized on 'Notes'"}},
       {"zero length", "Empty", "Empty.wav", [](const auto& f) { std::ofstream(f).close(); }, "the file is empty"},
       {"header only", "Silent", "Silent.wav", [](const auto& f) { standin::testing::writeWav(f, 48000, 1, 0, 0.0f); },
        "the file holds no audio"},
@@ -298,16 +305,18 @@ std::vector<StemCase> stemCases() {
        kCannotRead},
       // Reading a pipe would wait for a writer that never comes.
       {"a pipe", "Pipe", "Pipe.wav", [](const auto& f) { ::mkfifo(f.c_str(), 0644); }, kCannotRead},
-      {"slash in the name", "AC/DC", "ACDC.wav", wav, std::nullopt},
-      {"a name that climbs out", "../../Escape", "Escape.wav", wav, std::nullopt},
+      {"slash in the name", "AC/DC", "ACDC.wav", wav, std::nullopt, false, "AC_DC"},
+      {"a name that climbs out", "../../Escape", "Escape.wav", wav, std::nullopt, false, ".._.._Escape"},
       {"control characters in the file name", "Odd", "Tab\tBell\x07.wav", wav, std::nullopt},
-      {"control characters in the name", "Line\nBreak\x01", "Line.wav", wav, std::nullopt},
+      {"control characters in the file name kept as the name", "Tab\tBell\x07", "Tab\tBell\x07.wav", wav, std::nullopt,
+       false, "Tab_Bell_"},
+      {"control characters in the name", "Line\nBreak\x01", "Line.wav", wav, std::nullopt, false, "Line_Break_"},
   };
 }
 
 // Each stem the workstation cannot take, beside a good one: the good one arrives, the other is
-// left out with a warning naming it and saying why; names the workstation takes as they are (a
-// slash, control characters) arrive unchanged and write nothing outside the session. The user's
+// left out with a warning naming it and saying why; a slash or control characters in a name
+// arrive as "_" and write nothing outside the session. The user's
 // files stay as they were and no placement track is left.
 TEST(AutomationImportTest, EachStemThatCannotBeImportedIsLeftOutWithItsReasonBesideTheGoodOne) {
   for (const StemCase& row : stemCases()) {
@@ -335,14 +344,15 @@ TEST(AutomationImportTest, EachStemThatCannotBeImportedIsLeftOutWithItsReasonBes
     if (row.reason) {
       EXPECT_EQ(outcome.applied, 1);
       EXPECT_THAT(outcome.skipped, ElementsAre(row.name));
-      EXPECT_THAT(outcome.warnings,
-                  ElementsAre("Not imported — " + row.name + " (" + row.file + "): " + *row.reason));
+      std::vector<std::string> warnings = row.earlierWarnings;
+      warnings.push_back("Not imported — " + row.name + " (" + row.file + "): " + *row.reason);
+      EXPECT_THAT(outcome.warnings, testing::ElementsAreArray(warnings));
       EXPECT_THAT(bench.trackNames(), ElementsAre("Kick", "Bass", "Click"));
     } else {
       EXPECT_EQ(outcome.applied, 2);
       EXPECT_THAT(outcome.skipped, IsEmpty());
       EXPECT_THAT(outcome.warnings, IsEmpty());
-      EXPECT_THAT(bench.trackNames(), ElementsAre("Kick", row.name, "Bass", "Click"));
+      EXPECT_THAT(bench.trackNames(), ElementsAre("Kick", row.track.empty() ? row.name : row.track, "Bass", "Click"));
     }
     EXPECT_FALSE(bench.anchorLeft());
     EXPECT_EQ(contents(bench.stems()), before) << "the user's files are untouched";

@@ -17,6 +17,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriver.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Concurrency/CancellationError.h"
+#include "StandIns/ProTools/UI/BounceMixDialog.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
 namespace orvin2 {
@@ -160,11 +161,24 @@ TEST(BounceDialogDriverRules, APopUpValueCountsAsSetOnlyWhenItEqualsTheWantedTit
   }
 }
 
-TEST(BounceDialogDriverRules, AMenuItemIsChosenByItsExactTitleBeforeOneThatContainsIt) {
-  const std::vector<std::string> formats = {"Interleaved", "Multiple mono", "Mono"};
-  EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(formats, "Mono"), 2u);
-  EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(formats, "multiple"), 1u);
-  EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(formats, "Stereo"), std::nullopt);
+TEST(BounceDialogDriverRules, AMenuItemIsChosenByTheRuleItsValueIsCheckedWith) {
+  struct Case {
+    std::vector<std::string> titles;
+    std::string wanted;
+    std::optional<std::size_t> chosen;
+  };
+  const Case cases[] = {
+      {{"Interleaved", "Multiple mono", "Mono"}, "Mono", 2u},
+      {{"Interleaved", "multiple mono", "Multiple mono"}, "Multiple mono", 2u},  // the exact title first
+      {{"Interleaved", "multiple mono"}, "Multiple mono", 1u},                   // then letter case aside
+      {{"Interleaved", "Multiple mono"}, "multiple", std::nullopt},              // never a part of a title
+      {{"Out 1-2", "Bus 1-2"}, "Bus 1", std::nullopt},
+      {{"Bus 1-2", "Bus 1"}, "Bus 1", 1u},
+      {{"Interleaved"}, "Stereo", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProToolsBounceDialogDriver::chosenItem(c.titles, c.wanted), c.chosen) << c.wanted;
+  }
 }
 
 // --- Bounces that produce files ------------------------------------------------------------------------
@@ -214,6 +228,23 @@ TEST_F(BounceDialogDriverTest, AFormatThatOnlyContainsTheWantedOneIsChangedToIt)
   EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Split.aiff"));
 }
 
+TEST_F(BounceDialogDriverTest, AMixSourceTheMenuLacksFailsWithoutChoosingOneThatOnlyContainsItsName) {
+  start(json::object(), [](standin::SessionDocument& session) {
+    session.buses.push_back(standin::StandInIOPath{"Bus 1-2", "Stereo", true, "Out 1-2"});
+  });
+  ProToolsBounceDialogPlan toBus = plan("Bus");
+  toBus.mixSourceName = "Bus 1";
+  try {
+    bounce(toBus);
+    ADD_FAILURE() << "the bounce went through";
+  } catch (const CoreError& error) {
+    EXPECT_EQ(error.detail(), "Bounce dialog: could not set mix source pop-up to 'Bus 1'");
+  }
+  // The dialog keeps what it showed: the next bounce from it is not taken from "Bus 1-2".
+  EXPECT_EQ(drivers->session().bounceSettings.mixSource, "Out 1-2");
+  EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Bus.aiff"));
+}
+
 // --- When a bounce is over ---------------------------------------------------------------------------
 
 TEST_F(BounceDialogDriverTest, ALateProgressWindowIsWaitedForRatherThanTakenForAFinishedBounce) {
@@ -226,6 +257,38 @@ TEST_F(BounceDialogDriverTest, ALateProgressWindowIsWaitedForRatherThanTakenForA
   const std::optional<std::int64_t> closed = progressClosedAtMs();
   ASSERT_TRUE(closed) << "the driver came back before the progress window had even shown";
   EXPECT_LE(*closed, nowMs());
+}
+
+TEST_F(BounceDialogDriverTest, ABounceThatNeverStartsEndsTheWaitSoonAndLeavesTheVerdictToItsFiles) {
+  // The workstation takes the confirmation and bounces nothing: no progress window, no file.
+  start(json{{"bounce", {{"confirmation", "rendersNothing"}}}});
+  const std::int64_t begun = nowMs();
+  const std::vector<std::string> warnings = bounce(plan("Silent"));
+
+  EXPECT_TRUE(warnings.empty());
+  // Well inside a minute, not the 30 the limit allows: the workstation gate is free again.
+  EXPECT_LE(nowMs() - begun, 15'000);
+  EXPECT_GE(nowMs() - begun, ProToolsBounceDialogDriver::kStartLimitMs);
+  EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Silent.aiff"));
+  EXPECT_FALSE(anyWindowTitled("Bounce Mix"));
+}
+
+TEST_F(BounceDialogDriverTest, AnAlertInPlaceOfTheBounceFailsItWithTheAlertsTextAndIsAcknowledged) {
+  start(json{{"bounce", {{"confirmation", "alert"}}}});
+  const std::int64_t begun = nowMs();
+  try {
+    bounce(plan("Alerted"));
+    ADD_FAILURE() << "the bounce went through";
+  } catch (const CoreError& error) {
+    EXPECT_EQ(error.kind(), CoreError::Kind::automationFailed);
+    EXPECT_EQ(error.detail(), "Bounce dialog: Pro Tools did not bounce and said \u201c" +
+                                  std::string(standin::ui::BounceMixDialog::kAlertText) + "\u201d");
+  }
+  EXPECT_LE(nowMs() - begun, 5'000);
+  // Its one button pressed, the alert no longer stands in the way of the next print.
+  const auto titles = drivers->windowTitles();
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), ""), 0) << "the alert is still up";
+  EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Alerted.aiff"));
 }
 
 TEST_F(BounceDialogDriverTest, ARealTimeBounceWithoutProgressWindowIsWaitedForByItsGrowingFile) {
@@ -362,6 +425,9 @@ const RoadCase kRoadCases[] = {
     {"menuItemOtherSpelling", {{"menuItems", {{"File > Bounce Mix\u2026", "otherSpelling"}}}}, "", ""},
     {"progressLate", {{"bounce", {{"progressDelayMs", 1500}}}}, "", ""},
     {"progressNever", {{"bounce", {{"progressNeverShows", true}}}}, "", ""},
+    // A modal that shows the bounce's progress text is the bounce under way, not an alert.
+    {"progressAsTextOnlyDialog", {{"bounce", {{"progressTextOnlyDialog", true}, {"minimumProgressMs", 1500}}}}, "",
+     ""},
     {"progressLingers", {{"bounce", {{"progressLingerMs", 2500}}}}, "", ""},
 };
 

@@ -29,6 +29,7 @@
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
 #include "tests/Orvin2PanelDaemon/CoreAutomation/AutomationHarness.h"
+#include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
@@ -152,9 +153,11 @@ PTSLError mixSourceRefusal(const std::string& name) {
 // One stand-in session "Song" with the given tracks, the real scripting client, the fakes.
 struct Harness {
   explicit Harness(std::vector<std::string> trackNames = {"Kick", "Snare", "Bass"},
-                   const std::function<void(standin::SessionDocument&)>& arrange = {}) {
+                   const std::function<void(standin::SessionDocument&)>& arrange = {},
+                   standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
     standin::StandInOptions options;
     options.sessionFolder = folder.path() / "Song";
+    options.profile = std::move(profile);
     standIn.emplace(std::move(options));
     standIn->editSession([&](standin::SessionDocument& session) {
       for (const auto& name : trackNames) session.tracks.push_back(standin::StandInTrack{.name = name});
@@ -264,11 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ExportData& d) { d.includeMp3 = true; },
                    {},
                    {"Drums", "Drums_1"}},
-        // A print's and a track's names become one path component each, inside the two folders.
+        // A print's and a track's names become one path component each, inside the two folders,
+        // and never a hidden file.
         NamingCase{"namesThatWouldLeaveTheFolder",
-                   [](ExportData& d) { d.prints = {print("../x", {"Kick"}), print("a/b", {"Kick"})}; },
+                   [](ExportData& d) {
+                     d.prints = {print("../x", {"Kick"}), print("a/b", {"Kick"}), print(".Mix", {"Kick"})};
+                   },
                    {},
-                   {".._x", "a_b"}}),
+                   {"___x", "a_b", "_Mix"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ExportRunBadInputTests, EveryNameStaysOneComponentInsideTheFinalFolder) {
@@ -389,6 +395,99 @@ TEST(ExportRunMixSourceTests, WithoutADefaultSourceEveryUnsourcedPrintIsSkippedA
 }
 
 // --- Progress
+
+// --- The way to the mix source and the silence check
+
+// Kick sits in the routing folder Drums and feeds it through its bus; Snare feeds an aux input;
+// Perc's bus reaches nothing; Vox goes straight to the main output.
+void arrangeRoutedSession(Harness& harness) {
+  harness.standIn->editSession([](standin::SessionDocument& session) {
+    session.tracks.clear();
+    session.tracks.push_back(standin::StandInTrack{.name = "Drums", .type = "TT_RoutingFolder"});
+    for (const char* name : {"Kick", "Snare", "Perc", "Vox"}) session.tracks.push_back(standin::StandInTrack{.name = name});
+    session.tracks[1].parent = "Drums";
+    session.tracks.push_back(standin::StandInTrack{.name = "Drum Aux", .type = "TT_Aux"});
+  });
+  harness.routes.trackIO = {{"Drums", TrackIO{.input = "Drums Bus", .output = "Out 1-2"}},
+                            {"Kick", TrackIO{.input = "In 1", .output = "Drums Bus"}},
+                            {"Snare", TrackIO{.input = "In 2", .output = "Aux Bus"}},
+                            {"Perc", TrackIO{.input = "In 3", .output = "Lost Bus"}},
+                            {"Vox", TrackIO{.input = "In 4", .output = "Out 1-2"}},
+                            {"Drum Aux", TrackIO{.input = "Aux Bus", .output = "Out 1-2"}}};
+}
+
+TEST(ExportRunSoloPathTests, SoloBouncesSoloTheWayToTheMixSourceAndATrackThatCannotReachItIsNamedOnce) {
+  Harness harness({});
+  arrangeRoutedSession(harness);
+  Print kit = print("Kit", {"Kick", "Snare"});
+  Print stems = print("Stems", {"Kick", "Perc", "Vox"}, true);
+  Print noKick = print("No Kick", {"Kick"});
+  noKick.isSetSoloExport = false;
+  noKick.mode = Mode::mute;
+  ExportData data = exportOf({kit, stems, noKick});
+  data.multipleAudioFormats = {audioFormat(AudioFormat::wav, 48000, 24), audioFormat(AudioFormat::aiff, 44100, 16)};
+  const auto log = automationLog();
+
+  const ExportOutcome outcome = harness.run(data);
+
+  std::vector<std::string> units;
+  for (const auto& request : harness.bouncer.requests) {
+    std::string unit = request.fileName + (request.useSolo ? " solo [" : " mute [");
+    for (const auto& name : request.isolate) unit += name + ";";
+    unit += "] via [";
+    for (const auto& name : request.path) unit += name + ";";
+    units.push_back(unit + "]");
+  }
+  EXPECT_THAT(units, ElementsAre("Kit solo [Kick;Snare;] via [Drums;Drum Aux;]",
+                                 "Kit_44k_16bit solo [Kick;Snare;] via [Drums;Drum Aux;]",
+                                 "Stems_Kick solo [Kick;] via [Drums;]", "Stems_Perc solo [Perc;] via []",
+                                 "Stems_Vox solo [Vox;] via []", "Stems_Kick_44k_16bit solo [Kick;] via [Drums;]",
+                                 "Stems_Perc_44k_16bit solo [Perc;] via []", "Stems_Vox_44k_16bit solo [Vox;] via []",
+                                 "No Kick mute [Kick;] via []", "No Kick_44k_16bit mute [Kick;] via []"));
+  EXPECT_THAT(outcome.warnings,
+              ElementsAre("Stems: Perc is routed to Lost Bus, which no aux input or folder takes on to Out 1-2 "
+                          "\u2014 it won't be heard in this print"));
+  EXPECT_THAT(log.messages(), Contains("export 'Kit' WAV 48k/24b: soloing [Kick, Snare] with their way to Out 1-2 "
+                                       "[Drums, Drum Aux]"));
+}
+
+TEST(ExportRunSilenceTests, ASilentDeliveryIsWarnedAboutOnlyWhenItsTracksPlayInItsRange) {
+  Harness harness({"Kick", "Snare", "Pad"});
+  // Kick and Snare play the first second of the session; Pad has no clip.
+  harness.standIn->editSession([&](standin::SessionDocument& session) {
+    for (const char* name : {"Kick", "Snare"}) {
+      const auto file = session.audioFolder() / (std::string(name) + ".wav");
+      std::filesystem::create_directories(file.parent_path());
+      standin::testing::writeWav(file, 48000, 1, 48000, 0.25f);
+      session.files.push_back(standin::StandInAudioFile{.id = name, .path = file, .frames = 48000});
+      session.clips.push_back(standin::StandInClip{
+          .id = name, .name = name, .fileId = name, .track = name, .start = 0, .sourceEnd = 48000});
+    }
+  });
+  // Kick's bounce comes out silent, Snare's holds its sound; Pad's is silent and Pad plays nothing;
+  // Late's range starts after the clips end.
+  harness.bouncer.script = [](const IsolatedBounceRequest& request, std::size_t) -> std::optional<std::vector<std::string>> {
+    const bool sounding = request.isolate == std::vector<std::string>{"Snare"};
+    standin::testing::writeWav(request.finalDirectory / (request.fileName + extensionOf(request.format.audioFormat)),
+                               request.format.sampleRate, 2, 4800, sounding ? 0.5f : 0.0f);
+    return std::vector<std::string>{};
+  };
+  Print late = print("Late", {"Kick"});
+  late.startTime = "0:02.000";
+  late.stopTime = "0:03.000";
+  ExportData data = exportOf({print("Kick", {"Kick"}), print("Snare", {"Snare"}), print("Pad", {"Pad"}), late});
+  data.timelineRecall = true;
+  data.multipleAudioFormats = {audioFormat(AudioFormat::wav, 48000, 24, true)};
+  const auto log = automationLog();
+
+  const ExportOutcome outcome = harness.run(data);
+
+  EXPECT_THAT(outcome.warnings,
+              ElementsAre("Kick (WAV 48k/24b): the bounce is silent \u2014 check the tracks' routing to Out 1-2",
+                          "Kick (MP3 48k/24b): the bounce is silent \u2014 check the tracks' routing to Out 1-2"));
+  EXPECT_THAT(errorsOf(outcome), Not(Contains(Not("<ok>"))));
+  EXPECT_THAT(log.messages(), Contains("export bounce 'Pad': silent, and none of its tracks plays in its range"));
+}
 
 TEST(ExportRunProgressTests, CountsEveryPlannedBounceOnceAcrossSkipsAndMissingTracks) {
   Harness harness;
@@ -692,6 +791,42 @@ TEST(ExportRunBadInputTests, AFormatTheHostRefusesAndAGoneMarkerSpareTheOtherPri
   ASSERT_FALSE(harness.bouncer.requests.empty());
   ASSERT_TRUE(harness.bouncer.requests[0].timeline);
   EXPECT_EQ(harness.completedCounts().back(), outcome.requestedBounces);
+}
+
+// A range whose ends stay in two notations (bars and beats are not converted) is refused before
+// any bounce where the host needs one notation, and sent as it is to a host that takes both.
+TEST(ExportRunBadInputTests, ARangeInTwoNotationsIsSkippedBeforeItsBouncesOnAHostThatNeedsOne) {
+  for (const bool olderHost : {true, false}) {
+    SCOPED_TRACE(olderHost ? "2024.10" : "2025.10");
+    Harness harness({"Kick", "Snare"}, {},
+                    olderHost ? standin::HostProfile::v2024_10() : standin::HostProfile::v2025_10_0());
+    Print mixed = print("Intro", {"Kick"});
+    mixed.startTime = "1|1|000";
+    mixed.stopTime = "0:02.000";
+    Print plain = print("Verse", {"Snare"});
+    plain.startTime = "0:01.000";
+    plain.stopTime = "0:02.000";
+    ExportData data = exportOf({mixed, plain});
+    data.timelineRecall = true;
+
+    const ExportOutcome outcome = harness.run(data);
+
+    std::vector<std::string> bounced;
+    for (const auto& request : harness.bouncer.requests) bounced.push_back(request.fileName);
+    if (olderHost) {
+      EXPECT_EQ(outcome.skippedPrints,
+                std::vector<std::string>{"Intro \u2014 its range is written in two notations (1|1|000 \u2192 "
+                                         "0:02.000), which this Pro Tools can\u2019t bounce \u2014 give both ends in "
+                                         "one notation (bars and beats can\u2019t be converted)"});
+      EXPECT_EQ(bounced, std::vector<std::string>{"Verse"});
+    } else {
+      EXPECT_TRUE(outcome.skippedPrints.empty());
+      EXPECT_EQ(bounced, (std::vector<std::string>{"Intro", "Verse"}));
+      ASSERT_TRUE(harness.bouncer.requests.front().timeline);
+      EXPECT_EQ(*harness.bouncer.requests.front().timeline, (BounceTimeline{"1|1|000", "0:02.000"}));
+    }
+    EXPECT_EQ(harness.completedCounts().back(), outcome.requestedBounces);
+  }
 }
 
 }  // namespace

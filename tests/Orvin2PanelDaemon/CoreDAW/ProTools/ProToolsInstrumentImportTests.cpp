@@ -5,6 +5,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTopAnchorTrack.h"
+#include "Platform/AudioFile/AudioFileReader.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Defaults/Defaults.h"
@@ -247,6 +250,29 @@ TEST_F(InstrumentImportTest, AnImportThatCreatesNoTrackLeavesTheSelectionsColour
   EXPECT_THAT(order(), ElementsAre("Keep", "Other"));
 }
 
+TEST_F(InstrumentImportTest, TheGateIsHeldFromThePlacementSelectionThroughTheImportToItsColour) {
+  // Without a palette from the scripting interface the new selection is coloured in the window:
+  // nothing may select between the placement track's selection and that click.
+  start({sessionTrack("Keep"), sessionTrack("Other")}, standin::HostProfile::v2025_6_0());
+  MultiTrackImportData data;
+  data.placeTracks = PlaceTracksType::belowATrack;
+  data.anchorTrackName = "Keep";
+  Result r;
+  const ImportProgressReporter reporter({ImportPhase::processingAudio, ImportPhase::importingTracks},
+                                        [](const ImportProgress&) {});
+  const ProToolsInstrumentImport step(context(), {ImportTempFiles(scratch.path() / "ImportTemp"),
+                                                  {scratch.path() / "ImportTemp", scratch.path() / "StereoMerge"}});
+  const std::vector<Instrument> kick = {instrument("Kick", stem("Kick.wav"), 0xFFFF3B30)};
+  EXPECT_THAT(drivers->gateHeldDuring(pt::PTSLCommand::importAudio,
+                                      [&] {
+                                        step.importInstruments(kick, data, reporter, r.usedNames, r.routes, r.strips,
+                                                               r.pans, r.matched, r.recalled, r.skipped, r.warnings, {});
+                                      }),
+              ElementsAre(true));
+  EXPECT_THAT(order(), ElementsAre("Keep", "Kick", "Other"));
+  EXPECT_NE(track("Kick")->color, track("Keep")->color);
+}
+
 TEST_F(InstrumentImportTest, FilesFromFoldersEmptiedAtStartAreCopiedIntoTheSession) {
   start({});
   const auto user = stem("Vox.wav", 0.1f);
@@ -268,6 +294,43 @@ TEST_F(InstrumentImportTest, FilesFromFoldersEmptiedAtStartAreCopiedIntoTheSessi
   EXPECT_EQ(bytes(user), original);
 }
 
+TEST_F(InstrumentImportTest, NormalisedCopiesGoOnceImportedAndWhenTheJobStops) {
+  // Every file the helper copied in its temporary folder, its own folders' owner records aside.
+  const auto copiesLeft = [&] {
+    std::vector<std::string> left;
+    if (!std::filesystem::exists(scratch.path() / "ImportTemp")) return left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path() / "ImportTemp")) {
+      if (entry.is_regular_file() && entry.path().filename() != ".owner") left.push_back(entry.path().filename());
+    }
+    return left;
+  };
+  MultiTrackImportData data;
+  data.normalizeCeilingDBFS = -6.0f;
+  data.placeTracks = PlaceTracksType::bottomOfSession;
+
+  start({});
+  const auto r = import({instrument("Kick", stem("Kick.wav", 0.9f)), instrument("Snare", stem("Snare.wav", 0.1f))}, data);
+  EXPECT_THAT(r.warnings, IsEmpty());
+  EXPECT_THAT(copiesLeft(), IsEmpty());
+  // What the session holds is the normalised audio, each file at the ceiling.
+  ASSERT_EQ(drivers->session().files.size(), 2u);
+  for (const auto& file : drivers->session().files) {
+    platform::AudioFileReader reader(file.path);
+    std::vector<float> samples(static_cast<std::size_t>(reader.info().frames));
+    reader.read(samples.data(), samples.size());
+    EXPECT_NEAR(*std::max_element(samples.begin(), samples.end()), std::pow(10.0f, -6.0f / 20.0f), 1e-3f)
+        << file.path;
+  }
+
+  // Stopped as the tracks are about to be imported: nothing of the copies stays behind.
+  start({});
+  std::stop_source stop;
+  EXPECT_ANY_THROW(import({instrument("Kick", stem("Kick.wav", 0.9f))}, data, stop, [&](const ImportProgress& p) {
+    if (p.phases.at(static_cast<std::size_t>(p.phaseIndex)) == ImportPhase::importingTracks) stop.request_stop();
+  }));
+  EXPECT_THAT(copiesLeft(), IsEmpty());
+}
+
 TEST_F(InstrumentImportTest, StemsThatCannotBeImportedWarnEachAndTheRestArrive) {
   start({sessionTrack("Old Gtr")});
   const auto good = stem("Good.wav");
@@ -275,29 +338,35 @@ TEST_F(InstrumentImportTest, StemsThatCannotBeImportedWarnEachAndTheRestArrive) 
   std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) - 4000);
   const auto empty = stems.path() / "Empty.wav";
   std::ofstream(empty).close();
+  // Files the helper's audio library cannot open go to the workstation, one per Import call: the
+  // workstation's refusal is what the user reads, and no other file is refused with them.
   const auto words = stems.path() / "Words.wav";
   std::ofstream(words) << "not audio at all, only words";
+  const auto compressed = stems.path() / "Lead.m4a";
+  std::ofstream(compressed) << std::string("\0\0\0\x20" "ftypM4A \0\0\0\0", 16) << std::string(512, '\x11');
   const auto odd = stem("Odd\tname\x01.wav");
   std::vector<std::pair<std::filesystem::path, std::string>> before;
-  for (const auto& f : {good, truncated, empty, words, odd}) before.emplace_back(f, bytes(f));
+  for (const auto& f : {good, truncated, empty, words, compressed, odd}) before.emplace_back(f, bytes(f));
 
   MultiTrackImportData data;
   data.placeTracks = PlaceTracksType::topOfSession;
   data.normalizeCeilingDBFS = -1.0f;
   const auto r = import({instrument("Good", good), instrument("Cut", truncated), instrument("Empty", empty),
-                         instrument("Words", words), instrument("Slash/Name", odd),
+                         instrument("Words", words), instrument("Lead", compressed), instrument("Slash/Name", odd),
                          instrument("Gone", stems.path() / "Gone.wav")},
                         data);
 
-  EXPECT_THAT(r.skipped, ElementsAre("Cut", "Empty", "Words", "Gone"));
+  EXPECT_THAT(r.skipped, ElementsAre("Cut", "Empty", "Gone", "Words", "Lead"));
   EXPECT_THAT(r.warnings,
               ElementsAre("Not imported — Cut (Cut.wav): the file is shorter than its header says — it may be damaged "
                           "or still being copied",
                           "Not imported — Empty (Empty.wav): the file is empty",
-                          "Not imported — Words (Words.wav): it isn't an audio file Pro Tools can read",
-                          "Not imported — Gone (Gone.wav): the file is missing or can't be read"));
+                          "Not imported — Gone (Gone.wav): the file is missing or can't be read",
+                          "Level not normalized on 'Words'", "Level not normalized on 'Lead'",
+                          HasSubstr("Not imported — Words (Words.wav): "), HasSubstr("Not imported — Lead (Lead.m4a): ")));
+  EXPECT_EQ(drivers->standIn->requests(pt::PTSLCommand::importAudio).size(), 4u) << "Good and Slash/Name together";
   EXPECT_FALSE(anchorLeft());
-  EXPECT_THAT(order(), ElementsAre("Good", "Slash/Name", "Old Gtr"));
+  EXPECT_THAT(order(), ElementsAre("Good", "Slash_Name", "Old Gtr"));
   for (const auto& [file, content] : before) EXPECT_EQ(bytes(file), content) << file;
 }
 

@@ -28,6 +28,8 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
+#include <nlohmann/json.hpp>
+
 #include "Platform/Accessibility/LocalEndpointBackend.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/CancellationError.h"
@@ -503,6 +505,94 @@ TEST_F(IsolatedBounceTest, TheUsersSoloAndMuteSurviveAndDoNotLeakIntoThePrint) {
   EXPECT_TRUE(track("Bass").soloed);
 }
 
+// Kick and Snare feed "Drum Aux" through "Drums Bus"; the user left Vox soloed and made Click
+// solo-safe.
+void routeDrumsThroughAnAux(IsolatedBounceTest& t) {
+  t.place("Kick", "Kick", 0, 4800, 0.25f);
+  t.place("Snare", "Snare", 0, 4800, 0.125f);
+  t.place("Vox", "Vox", 0, 4800, 0.5f);
+  t.place("Click", "Click", 0, 4800, 0.0625f);
+  t.standIn->editSession([](SessionDocument& session) {
+    session.track("Kick")->output = "Drums Bus";
+    session.track("Snare")->output = "Drums Bus";
+    session.track("Vox")->soloed = true;
+    session.track("Click")->soloSafe = true;
+    session.tracks.push_back(StandInTrack{.id = "aux", .name = "Drum Aux", .type = "TT_Aux", .format = "TF_Stereo",
+                                          .input = "Drums Bus", .output = "Out 1-2"});
+  });
+}
+
+TEST_F(IsolatedBounceTest, ASoloPrintIsHeardThroughTheAuxOnItsWayAndEveryRowIsPutBack) {
+  routeDrumsThroughAnAux(*this);
+  IsolatedBounceRequest kick = request();
+  kick.isolate = {"Kick"};
+  kick.otherSources = {"Snare", "Vox", "Click"};
+
+  // Kick alone soloed: the aux it reaches the output through is silenced with the rest, and only
+  // the solo-safe Click, muted for the bounce, would have been heard.
+  kick.fileName = "Kick Alone";
+  EXPECT_THAT(run(kick), IsEmpty());
+  EXPECT_EQ(readWav(finalDir / "Kick Alone.wav").peak, 0.0f);
+
+  kick.fileName = "Kick";
+  kick.path = {"Drum Aux"};
+  EXPECT_THAT(run(kick), IsEmpty());
+  // Kick through its aux, nothing of Snare, which feeds the same aux, nor of the user's Vox or Click.
+  EXPECT_NEAR(readWav(finalDir / "Kick.wav").peak, 0.25f, 0.001f);
+  EXPECT_FALSE(track("Kick").soloed);
+  EXPECT_FALSE(track("Drum Aux").soloed);
+  EXPECT_TRUE(track("Vox").soloed);
+  EXPECT_TRUE(track("Click").soloSafe);
+  EXPECT_FALSE(track("Click").muted);
+}
+
+TEST_F(IsolatedBounceTest, ARowOnTheWayThatWillNotSoloIsNamedAndTheBounceGoesOn) {
+  routeDrumsThroughAnAux(*this);
+  standIn->editSession([](SessionDocument& session) {
+    session.tracks.push_back(StandInTrack{.id = "folder", .name = "Drums", .type = "TT_BasicFolder"});
+  });
+  IsolatedBounceRequest kick = request();
+  kick.isolate = {"Kick"};
+  kick.path = {"Drums", "Drum Aux"};
+  kick.otherSources = {"Snare", "Vox", "Click"};
+  // The tracks solo; the path's call fails, and so does "Drums" on its own.
+  standIn->injectErrorAfter(PTSLCommand::setTrackSoloState, 1,
+                            standin::ScriptingHost::errorPayload("PT_InvalidParameter", "cannot solo a folder"), 2);
+
+  const auto warnings = run(kick);
+
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr(std::string(ProToolsIsolatedBounce::kPathSoloWarningStart) + "Drums" +
+                                     std::string(ProToolsIsolatedBounce::kPathSoloWarningEnd)));
+  EXPECT_THAT(warnings[0], HasSubstr("cannot solo a folder"));
+  EXPECT_NEAR(readWav(finalDir / "Mix.wav").peak, 0.25f, 0.001f);
+  EXPECT_FALSE(track("Drum Aux").soloed);
+  EXPECT_FALSE(track("Kick").soloed);
+  EXPECT_TRUE(track("Vox").soloed);
+}
+
+TEST_F(IsolatedBounceTest, AStopDuringTheIsolatingCallPutsBackWhatTheCallMayHaveChanged) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  const auto gate = standIn->hold(PTSLCommand::setTrackSoloState);
+  std::stop_source stop;
+  auto bouncing = std::async(std::launch::async, [&] { return bouncer->bounce(request(), stop.get_token()); });
+  while (standIn->answering(PTSLCommand::setTrackSoloState) == 0) std::this_thread::yield();
+  stop.request_stop();
+  // The put-back is asked for although the solo call never answered (bounded, so that a helper that
+  // asks for nothing fails the expectations below instead of hanging).
+  const auto limit = std::chrono::steady_clock::now() + 10s;
+  while (standIn->answering(PTSLCommand::setTrackSoloState) < 2 && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::yield();
+  }
+  gate->release();
+  EXPECT_THROW(bouncing.get(), platform::CancellationError);
+
+  const auto calls = standIn->requests(PTSLCommand::setTrackSoloState);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(calls[1].body), nlohmann::json::parse(R"({"track_names":["Kick"],"enabled":false})"));
+  EXPECT_EQ(sent(PTSLCommand::exportMix), 0u);
+}
+
 TEST_F(IsolatedBounceTest, APutBackThatFailsBecomesAWarning) {
   place("Kick", "Kick", 0, 4800, 0.25f);
   IsolatedBounceRequest r = request();
@@ -604,7 +694,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Thrown::core, "Bounce dialog: confirm button not found", /*isolationUndone=*/false},
         FailureCase{"nothingWritten",
                     [](IsolatedBounceTest&, auto& r) { r.format.bypassEffects = true; },
-                    Thrown::core, "Automation failed: Bounce file never settled: Mix"},
+                    Thrown::core, "Automation failed: Pro Tools wrote no file for Mix \u2014 nothing of that name in '"},
         FailureCase{"fileStaysEmpty",
                     [](IsolatedBounceTest& t, auto& r) {
                       r.format.bypassEffects = true;
@@ -844,6 +934,50 @@ TEST_F(IsolatedBounceTest, NormalisingGivesAMultipleMonoPairOneGainAndReimportsB
     std::vector<std::string> expected;
     for (const auto& [name, peaks] : c.peaks) expected.push_back((finalDir / name).string());
     EXPECT_EQ(imported, expected) << c.label;
+  }
+}
+
+TEST_F(IsolatedBounceTest, AFailedNormaliseOrReimportIsAWarningOnTheDeliveredBounce) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  struct Case {
+    const char* label;
+    // Whether the workstation writes a file no audio reader can open (normalising then fails).
+    bool unreadableFile;
+    // Whether the workstation refuses the re-import.
+    bool importRefused;
+    std::vector<std::string> warningStarts;
+  } cases[] = {
+      {"both go through", false, false, {}},
+      // Neither the normaliser nor the workstation can read it.
+      {"unreadable file", true, false,
+       {"Mix: not normalised \u2014 ", "Mix: not re-imported into the session \u2014 "}},
+      {"re-import refused", false, true, {"Mix: not re-imported into the session \u2014 "}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(finalDir);
+    fs::create_directories(finalDir);
+    IsolatedBounceRequest r = request();
+    r.format.bypassEffects = true;
+    r.format.addToProject = true;
+    r.normalize = Normalize::on;
+    dialog.onBounce = [&](const ProToolsBounceDialogPlan&) {
+      if (c.unreadableFile) {
+        std::ofstream(bounceDir / "Mix.wav") << std::string(4096, 'x');
+      } else {
+        writeAudio(bounceDir / "Mix.wav", 48000, 2, 4800, 0.25f);
+      }
+      return std::vector<std::string>{};
+    };
+    if (c.importRefused) standIn->injectError(PTSLCommand::importAudio, kBusy());
+
+    const std::vector<std::string> warnings = run(r);
+    ASSERT_EQ(warnings.size(), c.warningStarts.size()) << c.label << ": " << testing::PrintToString(warnings);
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_THAT(warnings[i], testing::StartsWith(c.warningStarts[i])) << c.label;
+      EXPECT_GT(warnings[i].size(), c.warningStarts[i].size()) << c.label << ": the reason is missing";
+    }
+    // The file is delivered either way.
+    EXPECT_EQ(namesIn(finalDir), (std::set<std::string>{"Mix.wav"})) << c.label;
   }
 }
 

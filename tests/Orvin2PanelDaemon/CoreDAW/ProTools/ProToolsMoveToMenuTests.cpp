@@ -304,8 +304,9 @@ class FakeTrackMenu {
   std::size_t highlight_ = 0;
 };
 
-TEST_F(ProToolsMoveToMenuTest, EachBurstOfKeysGoesOnlyWhileTheWorkstationIsInFront) {
-  // "move" is four keys, then Right, one Down onto "Drums", Return.
+TEST_F(ProToolsMoveToMenuTest, EachKeyGoesOnlyWhileTheWorkstationIsInFront) {
+  // "move" is four keys, then Right, one Down onto "Drums", Return. Every key is looked at on its
+  // own: once another application is in front not one more key is sent.
   struct Case {
     int otherAppAfterKeys;
     int keys;
@@ -313,7 +314,7 @@ TEST_F(ProToolsMoveToMenuTest, EachBurstOfKeysGoesOnlyWhileTheWorkstationIsInFro
   };
   const std::vector<Case> cases = {
       {0, 7, true},   // stays in front
-      {2, 4, false},  // mid-word: the word ends, Right is held back
+      {2, 2, false},  // mid-word: the rest of the word is held back
       {4, 4, false},  // Right held back
       {5, 5, false},  // the arrows held back
       {6, 6, false},  // Return held back

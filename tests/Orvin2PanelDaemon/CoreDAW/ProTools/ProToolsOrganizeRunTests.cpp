@@ -217,7 +217,7 @@ TEST_F(OrganizeRun, DeletesFoldsRenamesUniquelyColoursOrdersAndHandsTheRestToThe
 TEST_F(OrganizeRun, AJobWithoutTracksOnlyDeletesAndAFailedDeletionNamesEveryTrackItMeant) {
   start({organizeTrack("Kick"), organizeTrack("Old Vox")});
   MultiTrackImportData data;
-  data.tracksToDelete = {"old vox", "Gone"};
+  data.tracksToDelete = {"Old Vox", "Gone"};
   const AutomationOutcome outcome = organize(data);
 
   EXPECT_THAT(sessionTracks(), ElementsAre("Kick"));

@@ -207,6 +207,19 @@ TEST(PalettePaintingOnTheWorkstation, NoneCollapsesTheTimelineSelectionClearsThe
   }
 }
 
+TEST(PalettePaintingOnTheWorkstation, TheTracksAreSelectedUnderTheSameHoldAsTheClickThatPaintsThem) {
+  auto drivers = paintingWorkstation({"Kick", "Snare"}, paintingHosts().front());
+  const ProToolsPalettePainting painting(drivers->jobContext());
+  EXPECT_THAT(drivers->gateHeldDuring(PTSLCommand::selectTracksByName,
+                             [&] { return painting.paintViaPalette({"Kick"}, paintingCell(2, 5)); }),
+              ElementsAre(true));
+  EXPECT_THAT(drivers->gateHeldDuring(PTSLCommand::selectTracksByName,
+                             [&] { return painting.paintNoneViaPalette({"Snare"}); }),
+              ElementsAre(true));
+  EXPECT_EQ(drivers->session().tracks[0].color, paintingCellColour(2, 5));
+  EXPECT_EQ(drivers->session().tracks[1].color, ProToolsPalette::kNoColourArgb);
+}
+
 TEST(PalettePaintingOnTheWorkstation, AnEmptyRequestTouchesNothing) {
   auto drivers = paintingWorkstation({"Kick"}, paintingHosts().front(), {"Kick"});
   const platform::LogCapture log({.subsystem = std::string(Log::kSubsystem), .category = "automation"});

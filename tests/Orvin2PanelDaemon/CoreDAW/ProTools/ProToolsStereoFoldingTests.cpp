@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Logging/LogCapture.h"
@@ -117,12 +119,53 @@ TEST(StereoFolding, AFailedPastePutsTheClipsBackOnTheHalvesAndSaysSo) {
   EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
   EXPECT_THAT(foldedClips(*drivers), testing::UnorderedElementsAre("Gtr.L:Gtr.L@2/0", "Gtr.R:Gtr.R@30/0"));
 
-  // When the clips cannot go back either, the warning says where they are.
-  auto stuck = foldingWorkstation({{"Gtr.L", 2}, {"Gtr.R", 30}}, json{{"trackEdits", {{"failPastes", 2}}}});
-  EXPECT_THAT(runFold(*stuck, {kGuitarPair}).warnings,
+  // When the clips cannot go back either, the warning says where they are, and no later pair is
+  // tried: its Cut would replace them on the clipboard.
+  auto stuck = foldingWorkstation({{"Gtr.L", 2}, {"Gtr.R", 30}, {"Vox.L", 1}, {"Vox.R", 3}},
+                                  json{{"trackEdits", {{"failPastes", 2}}}});
+  const StereoTrackPair vox{.base = "Vox", .left = "Vox.L", .right = "Vox.R", .hasClips = true};
+  const ProToolsStereoFolding::Outcome held = runFold(*stuck, {kGuitarPair, vox});
+  EXPECT_THAT(held.folded, IsEmpty());
+  // The empty temporary track stays: deleting it could cut, and so replace the clipboard.
+  const std::vector<std::string> names = foldedTrackNames(*stuck);
+  ASSERT_EQ(names.size(), 5u);
+  const std::string temporary = names[0].substr(0, names[0].find('/'));
+  EXPECT_THAT(temporary, testing::StartsWith(std::string(ProToolsStereoFolding::kTemporaryNamePrefix)));
+  EXPECT_THAT(names, ElementsAre(temporary + "/TF_Stereo", "Gtr.L/TF_Mono", "Gtr.R/TF_Mono", "Vox.L/TF_Mono",
+                                 "Vox.R/TF_Mono"));
+  EXPECT_THAT(held.warnings,
               ElementsAre("\u201CGtr\u201D wasn\u2019t merged (Gtr.L + Gtr.R) \u2014 its clips were cut but couldn\u2019t "
-                          "be put back; they are on Pro Tools\u2019 clipboard."));
-  EXPECT_THAT(foldedTrackNames(*stuck), ElementsAre("Gtr.L/TF_Mono", "Gtr.R/TF_Mono"));
+                          "be put back; they are on Pro Tools\u2019 clipboard. The empty \u201C" +
+                              temporary + "\u201D was kept: deleting it could replace them there.",
+                          "Stereo merge stopped so that Pro Tools\u2019 clipboard keeps those clips (paste them back "
+                          "before you organize again) \u2014 not merged: \u201CVox\u201D."));
+  EXPECT_EQ(stuck->standIn->requests(pt::PTSLCommand::cut).size(), 1u);
+  EXPECT_THAT(foldedClips(*stuck), testing::UnorderedElementsAre("Vox.L:Vox.L@1/0", "Vox.R:Vox.R@3/0"));
+}
+
+TEST(StereoFolding, AStopOnceThePasteHasLandedStillFinishesThePair) {
+  auto drivers = foldingWorkstation({{"Gtr.L", 2}, {"Gtr.R", 30}, {"Vox.L", 1}, {"Vox.R", 3}});
+  const std::vector<pt::Track> tracks = foldTrackList(*drivers);
+  const auto paste = drivers->standIn->hold(pt::PTSLCommand::paste);
+  std::stop_source stop;
+  std::thread stopper([&] {
+    if (paste->waitUntilArrived()) stop.request_stop();
+    paste->release();
+  });
+  const ProToolsStereoFolding folding({.ptsl = drivers->client,
+                                       .windowOps = *drivers->windowOps,
+                                       .automator = *drivers->automator,
+                                       .workstationGate = &drivers->workstationGate});
+  const StereoTrackPair vox{.base = "Vox", .left = "Vox.L", .right = "Vox.R", .hasClips = true};
+  const ProToolsStereoFolding::Outcome outcome =
+      drivers->run([&] { return folding.fold({kGuitarPair, vox}, tracks, stop.get_token()); });
+  stopper.join();
+
+  // The guitar's audio sits on its named stereo track; the stop kept the vocal pair as it was.
+  EXPECT_THAT(outcome.folded, ElementsAre(kGuitarPair));
+  EXPECT_THAT(foldedTrackNames(*drivers), ElementsAre("Gtr/TF_Stereo", "Vox.L/TF_Mono", "Vox.R/TF_Mono"));
+  EXPECT_THAT(foldedClips(*drivers),
+              testing::UnorderedElementsAre("Gtr:Gtr.L@2/1", "Gtr:Gtr.R@30/2", "Vox.L:Vox.L@1/0", "Vox.R:Vox.R@3/0"));
 }
 
 TEST(StereoFolding, APairWhoseRightHalfSitsAboveItsLeftIsLeftAloneAndTheNextPairIsFolded) {

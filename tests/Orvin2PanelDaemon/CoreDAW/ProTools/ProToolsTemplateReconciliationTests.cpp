@@ -129,6 +129,16 @@ TEST(ProToolsTemplateReconciliation, DeletionOrderKeepsFoldersHoldingOtherTracks
                                       Track{.name = "Route", .type = TrackType::routingFolder}};
   EXPECT_EQ(Rules::deletionOrder(candidates, session),
             (Rules::DeletionOrder{.toDelete = {"Bus", "Route"}, .keep = {"Pads", "Pad 1"}}));
+
+  // A copied folder whose copied subfolder holds the rows left to place by hand stays, with all
+  // of the copies inside it; a copied folder holding only copies goes.
+  const std::vector<Track> nested = {liveFolder("Band"),        liveFolder("Drums", "Band"), live("Kick", "Drums"),
+                                     live("Toms", "Drums"),     liveFolder("Horns"),         liveFolder("Brass", "Horns"),
+                                     live("Trumpet", "Brass")};
+  const std::vector<Track> copies = {liveFolder("Band"), liveFolder("Drums", "Band"), live("Kick", "Drums"),
+                                     liveFolder("Horns"), liveFolder("Brass", "Horns"), live("Trumpet", "Brass")};
+  EXPECT_EQ(Rules::deletionOrder(copies, nested),
+            (Rules::DeletionOrder{.toDelete = {"Trumpet", "Horns", "Brass"}, .keep = {"Band", "Drums", "Kick"}}));
 }
 
 TEST(ProToolsTemplateReconciliation, StrayCopiesAreNumberedCopiesOfEarlierNames) {

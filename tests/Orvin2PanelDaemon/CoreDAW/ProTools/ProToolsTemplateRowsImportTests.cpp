@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/HostProfile.h"
 #include "StandIns/ProTools/ScriptingHost.h"
@@ -218,6 +221,31 @@ TEST_F(TemplateRowsTest, ARefusedSetAsideGivesTheEarlierNamesBackAndTriesNoFurth
               ElementsAre("Template tracks: the session's “Keyboards” couldn't be set aside, so the template wasn't "
                           "imported"));
   EXPECT_THAT(layout(), ElementsAre("Lead Vocal", "Keyboards", "Guitars"));
+}
+
+TEST_F(TemplateRowsTest, AStopDuringTheImportEndsTheStepAndStillRestoresTheNamesAndTheAnchor) {
+  start(kSongRows);
+  const auto held = drivers->standIn->hold(PTSLCommand::importAudio);
+  std::stop_source stop;
+  std::thread stopper([&] {
+    if (held->waitUntilArrived()) stop.request_stop();
+    held->release();
+  });
+  EXPECT_THROW(drivers->run([&] { return rowsImport().importTemplateSessionData(jobOf(defaultRows()), stop.get_token()); }),
+               platform::CancellationError);
+  stopper.join();
+
+  // The anchor is gone and the session's rows have their names back, once each: the template's
+  // copies of them went. Nothing else of the reconciliation ran once the job was stopped: the rows
+  // the template keeps inside "Keyboards" were not moved into the session's folder, so the
+  // template's own "Keyboards" still holds them and keeps the name.
+  const std::vector<std::string> rows = layout();
+  for (const std::string& row : rows) EXPECT_THAT(row, Not(HasSubstr("Orvin Anchor")));
+  for (const char* name : {"Lead Vocal", "Guitars", "Guitars/Gtr L", "Mix Print"}) {
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), name), 1) << name;
+  }
+  EXPECT_THAT(membersOf("Keyboards-ov"), ElementsAre("My Keys"));
+  EXPECT_THAT(membersOf("Keyboards"), ElementsAre("Piano", "Keys MIDI", "Synth"));
 }
 
 TEST_F(TemplateRowsTest, AnEmptySessionTakesTheWholeTemplateWithoutAnAnchor) {

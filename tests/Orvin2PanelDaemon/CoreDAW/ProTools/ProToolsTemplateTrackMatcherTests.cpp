@@ -425,27 +425,32 @@ TEST_F(TemplateTrackMatcherTest, AFailedClipMoveSaysWhetherTheClipsWentBack) {
   struct Case {
     const char* name;
     int failedPastes;
+    std::set<std::string> moved;
     std::vector<std::string> tracks;  // afterwards
     std::size_t onVox1;
-    std::string warning;
+    std::size_t onVox2;
+    std::vector<std::string> warnings;
   };
   const std::vector<Case> cases = {
-      {"the paste back works", 2, {"Lead Vox", "Vox 2", "Vox 1"}, 1,
-       "Match template: \u201CVox 1\u201D couldn't be moved onto its template copy — it was left as imported"},
-      {"the paste back fails", 3, {"Lead Vox", "Lead Vox.dup1", "Vox 2", "Vox 1"}, 0,
-       "Match template: \u201CVox 1\u201D couldn't be moved onto its template copy and its clips couldn't be put "
-       "back — check \u201CVox 1\u201D and \u201CLead Vox.dup1\u201D, which was kept (the clips may be only on Pro "
-       "Tools' clipboard)"},
+      {"the paste back works", 2, {"Vox 2"}, {"Lead Vox", "Vox 2", "Vox 1"}, 1, 1,
+       {"Match template: \u201CVox 1\u201D couldn't be moved onto its template copy — it was left as imported"}},
+      // Vox 1's clips may be only on the clipboard: nothing more is cut, so Vox 2 stays as imported.
+      {"the paste back fails", 3, {}, {"Lead Vox", "Lead Vox.dup1", "Lead Vox.dup2", "Vox 1", "Vox 2"}, 0, 1,
+       {"Match template: \u201CVox 1\u201D couldn't be moved onto its template copy and its clips couldn't be put "
+        "back — check \u201CVox 1\u201D and \u201CLead Vox.dup1\u201D, which was kept (the clips may be only on Pro "
+        "Tools' clipboard)",
+        "Match template: stopped so that Pro Tools' clipboard keeps those clips — Vox 2 were left as imported; the "
+        "unused copies Lead Vox.dup2 can be deleted"}},
   };
   for (const Case& c : cases) {
     progress.clear();
     start(leadVoxSession, json{{"trackEdits", {{"failPastes", c.failedPastes}}}});
     const Matcher::Outcome outcome = match(kLeadVoxRequests);
-    EXPECT_EQ(outcome.moved, std::set<std::string>{"Vox 2"}) << c.name;
-    EXPECT_THAT(outcome.warnings, ElementsAre(c.warning)) << c.name;
+    EXPECT_EQ(outcome.moved, c.moved) << c.name;
+    EXPECT_THAT(outcome.warnings, testing::ElementsAreArray(c.warnings)) << c.name;
     EXPECT_EQ(trackNames(), c.tracks) << c.name;
     EXPECT_EQ(clipsOn("Vox 1"), c.onVox1) << c.name;
-    EXPECT_EQ(clipsOn("Vox 2"), 1U) << c.name;
+    EXPECT_EQ(clipsOn("Vox 2"), c.onVox2) << c.name;
   }
 }
 

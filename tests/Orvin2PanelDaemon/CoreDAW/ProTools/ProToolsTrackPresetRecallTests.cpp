@@ -148,6 +148,14 @@ TEST_F(PresetRecall, APresetWhoseNameBeginsALongerNeighbourIsWalkedToExactly) {
   EXPECT_THAT(log.messages(), Each(Not(StartsWith("reorder: "))));
 }
 
+TEST_F(PresetRecall, AMenuMissingFromOneReadOfTheWindowsIsReadAgain) {
+  // Right after "recall" is typed, one read of the window list leaves the menu out and the next
+  // shows it again.
+  start(json{{"popUpsUnlisted", {{"afterKeys", 6}, {"reads", 1}}}});
+  EXPECT_EQ(recall("Vocal Chain", {"Vox"}), std::nullopt);
+  EXPECT_THAT(recalls(), ElementsAre("Vocal Chain.ptxp: Vox"));
+}
+
 TEST_F(PresetRecall, ANoticeThatTakesTheMenuFailsTheRecallNamingItAndTheStep) {
   // The notice comes up at the seventh key, the Right Arrow after "recall", and closes every menu.
   start(json{{"dialogs", {{{"title", "Missing AAX Plugins"}, {"trigger", "keyPress"}, {"count", 7}}}}});
@@ -162,6 +170,13 @@ TEST_F(PresetRecall, AnotherApplicationTakingTheFrontStopsTheKeysAndRecallsNothi
   EXPECT_EQ(recall("Vocal Chain", {"Vox"}),
             "Track preset: Pro Tools lost the front before the Recall type-ahead \u2014 nothing more was typed");
   EXPECT_THAT(recalls(), IsEmpty());
+  // The key that found the other application in front is the only one that reached it: the rest of
+  // the word was withheld.
+  std::vector<std::string> elsewhere;
+  for (const auto& input : drivers->workstation().inputLog()) {
+    if (input.down && input.effect == "landed in org.orvin.standin.other") elsewhere.push_back(input.payload);
+  }
+  EXPECT_EQ(elsewhere.size(), 1u);
 }
 
 }  // namespace

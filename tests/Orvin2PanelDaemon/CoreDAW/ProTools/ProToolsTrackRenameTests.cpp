@@ -55,6 +55,26 @@ TEST(TrackRenameRetryName, IsTheFirstNumberedVariantNoNameInUseHoldsIgnoringCase
   for (const Case& c : cases) EXPECT_EQ(ProToolsTrackRename::retryName(c.wanted, c.used), c.retry) << c.wanted;
 }
 
+TEST(TrackRenameCleanName, PathSeparatorsAndControlCharactersBecomeUnderscoresAndTheRestStays) {
+  struct Case {
+    std::string name;
+    std::string cleaned;
+  };
+  const std::vector<Case> cases = {
+      {"AC/DC", "AC_DC"},
+      {"../../Escape", ".._.._Escape"},
+      {"Line\nBreak\x01", "Line_Break_"},
+      {"Tab\tBell\x07", "Tab_Bell_"},
+      {"Del\x7F", "Del_"},
+      {"C1\u0085 and \u2028 separators\u2029", "C1_ and _ separators_"},
+      {"Kick (Stereo) 2", "Kick (Stereo) 2"},
+      {"Stimme – Sopran ♪", "Stimme – Sopran ♪"},
+      {"Back\\slash: kept", "Back\\slash: kept"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProToolsTrackRename::cleanName(c.name), c.cleaned) << c.name;
+}
+
 // Each case on a session of its own. `refusals` renames are refused before the session is asked,
 // whatever the name (a busy host, say): a case that expects nothing sent refuses every request.
 TEST(TrackRenameOnTheWorkstation, GivesTheWantedOrTheFirstFreeNumberedNameAndKeepsTheNamesInUseCurrent) {

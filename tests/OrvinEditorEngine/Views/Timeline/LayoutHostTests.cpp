@@ -17,6 +17,7 @@
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Grid/GridlineItem.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
@@ -74,6 +75,24 @@ TEST_F(LayoutHost, LaysOutThePanesAndClampsThemToNothingWhenTooSmall) {
   host->setSize({150, 20});
   EXPECT_EQ(host->body()->size(), QSizeF(0, 0));
   EXPECT_EQ(host->rulerPane()->width(), 0);
+}
+
+// The seconds grid over the clips is the snap interval's whether snapping is on or off (the fixture
+// turns it off): turning snap off leaves the grid in place.
+TEST_F(LayoutHost, TheSecondsGridStaysWhenSnapIsOff) {
+  GridlineItem* front = nullptr;
+  for (auto* grid : host->findChildren<GridlineItem*>()) {
+    if (grid->role() == GridlineItem::Role::gridOverClips) front = grid;
+  }
+  ASSERT_NE(front, nullptr);
+  ASSERT_EQ(h.engine.gridMode(), MultiTrackEngine::GridMode::seconds);
+  EXPECT_FALSE(h.engine.isSnapEnabled());
+  const std::size_t withSnapOff = front->lines().size();
+  EXPECT_GT(withSnapOff, 0U);
+  h.engine.setSnapEnabled(true);
+  h.settle();
+  settle();
+  EXPECT_EQ(front->lines().size(), withSnapOff);
 }
 
 TEST_F(LayoutHost, AWheelOverTheRulerScrollsTheBodyAndEveryPaneFollows) {

@@ -178,9 +178,37 @@ TEST_F(WaveformTileCacheTests, lookupsAnswerExactThenStaleStretchedThenNothing) 
   EXPECT_EQ(none, 0);
   EXPECT_EQ(cache_->counters.coldMisses, 1);
 
-  // A tile made for another source start is never answered.
+  // A tile made for another source start that, shifted by the columns between the two starts, no
+  // longer covers the lane is not answered: 4,096 samples in, it holds [36, 436) of [120, 480).
   std::int64_t more = 4;
   EXPECT_FALSE(lookup(120, 360, 64, 120, 480, more, 4096));
+}
+
+// While a clip's leading edge is trimmed, its tile keeps drawing: shifted by the whole columns the
+// source start moved, it holds what a fresh fill at the new start would, so it is exact at the same
+// zoom and stale at another; audio the old tile never held (a start moved earlier) is a miss.
+TEST_F(WaveformTileCacheTests, aTrimmedLeadingEdgeReusesTheTileShiftedByWholeColumns) {
+  seed(0, 400, 64);
+  std::int64_t budget = 4;
+  const std::int64_t trimmed = 10 * 64 + 3;  // ten columns and three samples later
+  const auto shifted = lookup(0, 300, 64, 0, 300, budget, trimmed);
+  ASSERT_TRUE(shifted);
+  EXPECT_EQ(shifted->quality, Quality::exact);
+  EXPECT_EQ(shifted->descriptor.firstColumn, -10);
+  EXPECT_EQ(shifted->descriptor.columnCount, 400);
+  EXPECT_EQ(cache_->pendingBuildCount(), 0U);
+  std::vector<WaveformColumn> fresh(300);
+  ASSERT_EQ(fillWaveformColumns({clipID(1), 0, 0, 300, 64}, *pyramid_, trimmed, true, fresh), 300);
+  for (std::size_t c = 0; c < fresh.size(); ++c) ASSERT_EQ((*shifted->columns)[c + 10], fresh[c]) << c;
+
+  const auto zoomedOut = lookup(0, 100, 128, 0, 100, budget, trimmed);
+  ASSERT_TRUE(zoomedOut);
+  EXPECT_EQ(zoomedOut->quality, Quality::stale);
+  EXPECT_EQ(cache_->pendingBuildCount(), 1U);
+  settle();
+
+  seed(0, 400, 64, 6400, 2);
+  EXPECT_FALSE(lookup(0, 300, 64, 0, 300, budget, 6400 - 640, 2));  // ten columns the tile never held
 }
 
 TEST_F(WaveformTileCacheTests, coldFallbackAnswersCoarseUntilTheBuildLands) {

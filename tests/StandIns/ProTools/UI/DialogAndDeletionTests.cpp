@@ -205,6 +205,19 @@ TEST_F(DialogTest, AnOrphanPopUpClosesOnItsEscapesAndANoticeTakesIt) {
   }
 }
 
+TEST_F(DialogTest, PopUpsUnlistedLeavesTheOpenMenusOutOfReadsOfTheWindowListAfterItsKeyPress) {
+  start({track("Kick")});
+  workstation().set(json{{"orphanPopUp", {{"escapes", 0}, {"x", 300}, {"y", 200}}},
+                         {"popUpsUnlisted", {{"afterKeys", 2}, {"reads", 2}}}});
+  ASSERT_EQ(windows().size(), 2u);
+  press(platform::Key::a);
+  EXPECT_EQ(windows().size(), 2u) << "not before its key press";
+  press(platform::Key::a);
+  EXPECT_EQ(windows().size(), 1u);
+  EXPECT_EQ(windows().size(), 1u);
+  EXPECT_EQ(windows().size(), 2u) << "its reads are spent";
+}
+
 TEST_F(DialogTest, TheWindowSharingControlIgnoresPressesAndKeysAndNeverTakesTheKeyboard) {
   start({track("Kick")});
   struct Case {

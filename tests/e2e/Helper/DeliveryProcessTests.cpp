@@ -1,0 +1,342 @@
+// Deliveries as a user gets them, end to end: the real orvin2-panel-daemon beside the real
+// `protools-standin` program imports four stems of distinct pitch into a new session from the
+// stand-in's default template, routed the way the import routes them (each to its category's
+// routing folder through that folder's bus), and then exports them: track by track, a solo print of
+// two, a ranged solo print and the Master, in WAV 48 kHz/24-bit with its MP3 twin and in AIFF
+// 44.1 kHz/16-bit. Every delivered file is read back and the level at each stem's own frequency
+// says which stems it holds, and over which stretch of the session.
+//
+// Both programs run on the real clock; every wait is for a frame, a file or a process.
+#include <sndfile.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "Orvin2Shared/Models/Import/ImportDestination.h"
+#include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
+#include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
+#include "Platform/Paths/FileUrl.h"
+#include "StandIns/ProTools/SessionDocument.h"
+#include "tests/StandIns/ProTools/WavFiles.h"
+#include "tests/e2e/Helper/HelperBesideStandIn.h"
+
+namespace orvin2::e2e::delivery {
+namespace {
+
+using ::testing::IsEmpty;
+using standin::testing::ReadBack;
+using standin::testing::readWav;
+
+const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
+
+constexpr int kRate = 48000;
+constexpr int kStemSeconds = 3;
+
+// A stem: its name, category, the routing folder of the template it is routed to, its pitch, and
+// whether it is silent for its first second (so a file's stretch shows in what it holds).
+struct Stem {
+  std::string name;
+  std::string category;
+  std::string folder;
+  double hertz;
+  bool entersLate = false;
+};
+
+const std::vector<Stem> kStems{
+    {.name = "Kick In", .category = "Drums", .folder = "Drums", .hertz = 110},
+    {.name = "Bass Amp", .category = "Bass", .folder = "Bass", .hertz = 247},
+    {.name = "Clean Gtr", .category = "Guitars", .folder = "Guitars", .hertz = 523, .entersLate = true},
+    {.name = "Lead Vox", .category = "Vocals", .folder = "Vocals", .hertz = 1109, .entersLate = true},
+};
+
+// A stem's tone at this level sounds at least this loud in a file that holds it, and a file that
+// does not hold it shows less than kAbsent at its frequency.
+constexpr double kStemLevel = 0.3;
+constexpr double kPresent = 0.1;
+constexpr double kAbsent = 0.01;
+
+void writeStem(const fs::path& file, const Stem& stem) {
+  std::vector<float> samples(static_cast<std::size_t>(kStemSeconds * kRate));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const bool sounding = !stem.entersLate || i >= static_cast<std::size_t>(kRate);
+    samples[i] = sounding ? static_cast<float>(kStemLevel * std::sin(2 * M_PI * stem.hertz * static_cast<double>(i) / kRate))
+                          : 0.0f;
+  }
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+  SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  EXPECT_EQ(sf_writef_float(handle, samples.data(), static_cast<sf_count_t>(samples.size())),
+            static_cast<sf_count_t>(samples.size()));
+  sf_close(handle);
+}
+
+// The amplitude of the tone at `hertz` in the left channel of `file` over [from, to) seconds of the
+// file (a single-bin Fourier sum; a stereo file carries a centred mono stem on both sides).
+double toneLevel(const ReadBack& file, double hertz, double from, double to) {
+  const auto channels = static_cast<std::size_t>(file.info.channels);
+  const auto rate = static_cast<double>(file.info.samplerate);
+  const auto first = static_cast<std::size_t>(from * rate);
+  const auto last = std::min(static_cast<std::size_t>(to * rate), static_cast<std::size_t>(file.info.frames));
+  if (channels == 0 || last <= first) return 0;
+  double re = 0;
+  double im = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    const double phase = 2 * M_PI * hertz * static_cast<double>(i) / rate;
+    re += file.samples[i * channels] * std::cos(phase);
+    im += file.samples[i * channels] * std::sin(phase);
+  }
+  return 2 * std::hypot(re, im) / static_cast<double>(last - first);
+}
+
+// Which stems a stretch of a file holds, by the level at each stem's frequency: "Kick In" for a
+// stem clearly there, "-Kick In" for one clearly absent, "?Kick In" for anything between.
+std::set<std::string> heardIn(const ReadBack& file, double from, double to) {
+  std::set<std::string> heard;
+  for (const Stem& stem : kStems) {
+    const double level = toneLevel(file, stem.hertz, from, to);
+    heard.insert((level >= kPresent ? "" : level < kAbsent ? "-" : "?") + stem.name);
+  }
+  return heard;
+}
+
+// The expectation heardIn gives when exactly `names` are there.
+std::set<std::string> only(const std::set<std::string>& names) {
+  std::set<std::string> expected;
+  for (const Stem& stem : kStems) expected.insert((names.contains(stem.name) ? "" : "-") + stem.name);
+  return expected;
+}
+
+std::string extensionOf(const std::string& formatLabel) {
+  if (formatLabel.starts_with("MP3")) return ".mp3";
+  if (formatLabel.starts_with("AIFF")) return ".aiff";
+  return ".wav";
+}
+
+varda::protools::Track trackNamed(const std::string& name) {
+  varda::protools::Track track;
+  track.name = name;
+  return track;
+}
+
+Print soloPrint(std::int64_t index, const std::string& name, const std::vector<std::string>& tracks) {
+  Print print;
+  print.index = index;
+  print.name = name;
+  for (const std::string& track : tracks) print.tracks.push_back(trackNamed(track));
+  return print;
+}
+
+// How a case routes the stems before the export.
+struct Routing {
+  const char* label;
+  bool moveTracks = false;
+  // A stem sent straight to the main output instead of its folder.
+  std::optional<std::string> straightToOutput;
+  // Rows the user made solo-safe after the import.
+  std::vector<std::string> soloSafe;
+};
+
+void PrintTo(const Routing& routing, std::ostream* os) { *os << routing.label; }
+
+class DeliveryProcessTest : public HelperBesideStandInTest, public ::testing::WithParamInterface<Routing> {
+ protected:
+  DeliveryProcessTest() {
+    fs::create_directories(base_ / "home" / "Documents");
+    setVariable("HOME", (base_ / "home").string());
+    fs::create_directories(stems());
+    fs::create_directories(base_ / "Sessions");
+    fs::create_directories(delivery());
+  }
+
+  fs::path stems() const { return base_ / "Stems"; }
+  fs::path delivery() const { return base_ / "Delivery"; }
+
+  // The import of every stem into "Song", a new session from the default template, each routed to
+  // its category's routing folder (or as `routing` says).
+  void importStems(const Routing& routing) {
+    MultiTrackImportData data;
+    data.path = stems().string();
+    data.name = "Stems";
+    for (const Stem& stem : kStems) {
+      const fs::path file = stems() / (stem.name + ".wav");
+      writeStem(file, stem);
+      Instrument track;
+      track.oldName = stem.name;
+      track.name = stem.name;
+      track.type = stem.category;
+      track.filePath = file.string();
+      track.outputRoute = RouteOutput{.name = routing.straightToOutput == stem.name ? "Out 1-2" : stem.folder};
+      track.routeSet = true;
+      data.tracks.push_back(track);
+    }
+    data.routing = true;
+    data.moveTracks = routing.moveTracks;
+    data.importAt = ImportationType::sessionStart;
+    data.placeTracks = PlaceTracksType::topOfSession;
+    data.importMode = ImportMode::routing;
+
+    PanelRunRequest request = importRequest("Stems");
+    request.payload.data = data;
+    request.payload.destination = ImportDestination(ImportDestination::TemplateFile{
+        platform::FileUrl(kDefaultTemplate), "Song", platform::FileUrl(base_ / "Sessions")});
+    panel_->send(commandFrame(Orvin2Command::runImport, 3, request));
+    std::optional<PanelOutcomeFrame> outcome;
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->requestId != 3 || frame->opcode == PanelOpcode::state || frame->opcode == PanelOpcode::progress) {
+        continue;
+      }
+      ASSERT_EQ(frame->opcode, PanelOpcode::result) << describe(*frame) << "\n" << stderrOf("helper.err");
+      outcome = PanelCodec::decode<PanelOutcomeFrame>(frame->payload);
+      break;
+    }
+    ASSERT_TRUE(outcome.has_value()) << "the import was never answered";
+    ASSERT_EQ(outcome->applied, static_cast<std::int64_t>(kStems.size()));
+    ASSERT_THAT(outcome->routingFailures, IsEmpty());
+    // The stems are where the case puts them, routed as it asks.
+    for (const auto& track : standIn_->state()["session"]["tracks"]) {
+      for (const Stem& stem : kStems) {
+        if (track["name"] != stem.name) continue;
+        const bool straight = routing.straightToOutput == stem.name;
+        EXPECT_EQ(track["output"], straight ? "Out 1-2" : stem.folder + " Bus") << stem.name;
+        EXPECT_EQ(track["parent"], routing.moveTracks && !straight ? stem.folder : "") << stem.name;
+      }
+    }
+    if (!routing.soloSafe.empty()) standIn_->set({{"soloSafe", routing.soloSafe}});
+  }
+
+  std::optional<PanelExportOutcomeFrame> exportPrints(std::uint64_t requestId, const ExportData& data) {
+    PanelExportRequest request;
+    request.payload.sessionName = "Song";
+    request.payload.exportData = data;
+    request.title = "Song";
+    panel_->send(commandFrame(Orvin2Command::runExport, requestId, request));
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->requestId != requestId || frame->opcode == PanelOpcode::state ||
+          frame->opcode == PanelOpcode::progress) {
+        continue;
+      }
+      EXPECT_EQ(frame->opcode, PanelOpcode::result) << describe(*frame) << "\n" << exportLog();
+      if (frame->opcode != PanelOpcode::result) return std::nullopt;
+      return PanelCodec::decode<PanelExportOutcomeFrame>(frame->payload);
+    }
+    ADD_FAILURE() << "the export was never answered; helper stderr: " << stderrOf("helper.err");
+    return std::nullopt;
+  }
+
+  // Export settings into the Delivery folder through the main output.
+  ExportData exportInto(std::vector<Print> prints, bool includeMaster) const {
+    ExportData data;
+    data.location = ExportLocation{.isSessionFolder = false, .customDirectory = delivery().string()};
+    data.routeOutput = RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = {}};
+    data.includeMaster = includeMaster;
+    data.timelineRecall = true;
+    data.prints = std::move(prints);
+    data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24, true),
+                                 exportFormat(AudioFormat::aiff, 44100, 16)};
+    return data;
+  }
+
+  // The helper's log of the export and its solo calls, to show beside a failed expectation.
+  std::string exportLog() const {
+    std::istringstream lines(dailyLog());
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("export") != std::string::npos || line.find("olo") != std::string::npos) kept += line + "\n";
+    }
+    return kept;
+  }
+
+  void start() {
+    startStandIn(base_ / "Scratch", quickExportSwitches());
+    startHelper();
+    ASSERT_NE(panel_, nullptr);
+  }
+};
+
+TEST_P(DeliveryProcessTest, EveryDeliveredFileHoldsExactlyTheStemsItsPrintAsksForOverItsStretch) {
+  const Routing& routing = GetParam();
+  start();
+  importStems(routing);
+  if (HasFatalFailure()) return;
+
+  Print stemsPrint = soloPrint(0, "Stems", {"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"});
+  stemsPrint.format.individualTracks = true;
+  Print rhythm = soloPrint(1, "Rhythm", {"Kick In", "Bass Amp"});
+  Print top = soloPrint(2, "Top", {"Clean Gtr", "Lead Vox"});
+  top.startTime = "0:01.000";
+  top.stopTime = "0:02.000";
+  const std::optional<PanelExportOutcomeFrame> outcome = exportPrints(4, exportInto({stemsPrint, rhythm, top}, true));
+  ASSERT_TRUE(outcome.has_value());
+
+  // Nothing skipped, failed or warned about; the queue calls the job complete.
+  EXPECT_THAT(outcome->skippedPrints, IsEmpty());
+  EXPECT_THAT(outcome->warnings, IsEmpty()) << exportLog();
+  EXPECT_TRUE(QueueJobOutcome{outcome->toExportOutcome()}.isComplete());
+  // Four stems, the two prints and the Master, each in WAV, its MP3 and AIFF.
+  ASSERT_EQ(outcome->results.size(), 3u * (4 + 2 + 1));
+
+  const std::map<std::string, std::set<std::string>> holds{
+      {"Rhythm", {"Kick In", "Bass Amp"}},
+      {"Top", {"Clean Gtr", "Lead Vox"}},
+      {"Master", {"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"}}};
+  for (const auto& result : outcome->results) {
+    SCOPED_TRACE(result.fileName + " " + result.formatLabel);
+    ASSERT_EQ(result.error, std::nullopt);
+    const ReadBack file = readWav(delivery() / (result.fileName + extensionOf(result.formatLabel)));
+    ASSERT_GT(file.info.frames, 0) << "not a readable audio file";
+    EXPECT_EQ(file.info.samplerate, result.formatLabel.starts_with("AIFF") ? 44100 : 48000);
+    const double seconds = static_cast<double>(file.info.frames) / file.info.samplerate;
+    // An MP3 decodes to whole frames of its own, with the encoder's delay before the sound.
+    const double slack = result.formatLabel.starts_with("MP3") ? 0.06 : 0.001;
+    std::set<std::string> asked;
+    if (result.printName == "Stems") {
+      for (const Stem& stem : kStems) {
+        if (result.fileName.ends_with(stem.name) || result.fileName.find("_" + stem.name + "_") != std::string::npos) {
+          asked = {stem.name};
+        }
+      }
+      ASSERT_EQ(asked.size(), 1u) << "a track-by-track file names its track";
+    } else {
+      asked = holds.at(result.printName);
+    }
+    if (result.printName == "Top") {
+      // One second of the session, from 1 s, where both stems sound from its first moment.
+      EXPECT_NEAR(seconds, 1.0, slack);
+      EXPECT_EQ(heardIn(file, 0.1, 0.5), only(asked));
+      EXPECT_EQ(heardIn(file, 0.5, 0.9), only(asked));
+    } else {
+      EXPECT_NEAR(seconds, kStemSeconds, slack);
+      std::set<std::string> early;
+      for (const Stem& stem : kStems) {
+        if (asked.contains(stem.name) && !stem.entersLate) early.insert(stem.name);
+      }
+      EXPECT_EQ(heardIn(file, 0.2, 0.8), only(early)) << "the first second";
+      EXPECT_EQ(heardIn(file, 1.5, 2.5), only(asked)) << "later on";
+    }
+  }
+
+  // Every solo, solo-safe and mute is as the import left it.
+  for (const auto& track : standIn_->state()["session"]["tracks"]) {
+    const std::string name = track["name"].get<std::string>();
+    EXPECT_FALSE(track["soloed"].get<bool>()) << name;
+    EXPECT_FALSE(track["muted"].get<bool>()) << name;
+    const bool safe = std::find(routing.soloSafe.begin(), routing.soloSafe.end(), name) != routing.soloSafe.end();
+    EXPECT_EQ(track["soloSafe"].get<bool>(), safe) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routings, DeliveryProcessTest,
+    ::testing::Values(Routing{.label = "toTheirFoldersBuses"},
+                      Routing{.label = "movedIntoTheirFolders", .moveTracks = true},
+                      Routing{.label = "oneStraightToTheOutputAndASoloSafeFolderOnTheWay",
+                              .straightToOutput = "Lead Vox",
+                              .soloSafe = {"Guitars"}}),
+    [](const ::testing::TestParamInfo<Routing>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace orvin2::e2e::delivery
