@@ -89,7 +89,7 @@ json encodeTrack(const StandInTrack& t, std::size_t index) {
               {"open", t.open},         {"input", t.input},
               {"output", t.output},     {"pan", t.pan},
               {"panRight", t.panRight}, {"heightStep", t.heightStep},
-              {"effectGainDb", t.effectGainDb}};
+              {"effectGainDb", t.effectGainDb}, {"soloSafe", t.soloSafe}};
 }
 
 json encodePaths(const std::vector<StandInIOPath>& paths) {

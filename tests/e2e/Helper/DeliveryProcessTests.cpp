@@ -193,11 +193,13 @@ class DeliveryProcessTest : public HelperBesideStandInTest, public ::testing::Wi
       outcome = PanelCodec::decode<PanelOutcomeFrame>(frame->payload);
       break;
     }
-    ASSERT_TRUE(outcome.has_value()) << "the import was never answered";
+    ASSERT_TRUE(outcome.has_value()) << "the import was never answered; helper stderr: " << stderrOf("helper.err")
+                                     << "\nstand-in stderr: " << stderrOf("standin.err");
     ASSERT_EQ(outcome->applied, static_cast<std::int64_t>(kStems.size()));
     ASSERT_THAT(outcome->routingFailures, IsEmpty());
     // The stems are where the case puts them, routed as it asks.
-    for (const auto& track : standIn_->state()["session"]["tracks"]) {
+    const nlohmann::json imported = standIn_->state();
+    for (const auto& track : imported["session"]["tracks"]) {
       for (const Stem& stem : kStems) {
         if (track["name"] != stem.name) continue;
         const bool straight = routing.straightToOutput == stem.name;
@@ -320,7 +322,8 @@ TEST_P(DeliveryProcessTest, EveryDeliveredFileHoldsExactlyTheStemsItsPrintAsksFo
   }
 
   // Every solo, solo-safe and mute is as the import left it.
-  for (const auto& track : standIn_->state()["session"]["tracks"]) {
+  const nlohmann::json after = standIn_->state();
+  for (const auto& track : after["session"]["tracks"]) {
     const std::string name = track["name"].get<std::string>();
     EXPECT_FALSE(track["soloed"].get<bool>()) << name;
     EXPECT_FALSE(track["muted"].get<bool>()) << name;
