@@ -4,10 +4,10 @@
 # that build runs the programs where memory and threading faults hide: whole processes talking over
 # real sockets, everything that parses outside input, and the concurrent code. Every fuzz target's
 # seed corpus is replayed there too (orvin_add_fuzz_target adds them). The ci build runs every test
-# program; the README names the programs left out here. Nothing here needs the assembled plug-in
-# bundle: it carries the panel library, whose screens are most of a cold build, and the programs
-# that run the bundle (the plug-in host's, the panel probe's, the panel's whole-process runs) drive
-# parts whose sockets, wire and launcher the kit's programs below already run sanitized.
+# program; the README names the programs left out here. The programs that run the assembled
+# plug-in bundle (the plug-in host's, the panel probe's and the panel's whole-process runs) are
+# here too, though the bundle carries the panel library, a large part of the build: they are where
+# the panel's exit, the plug-in host's teardown and the panel library's unload run for real.
 set(ORVIN_SANITIZED_TEST_PROGRAMS
   # whole processes
   E2EScriptingTests
@@ -21,6 +21,10 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   AAXPanelLauncherBundleTests
   E2EQueueProcessTests
   E2EExportProcessTests
+  # whole processes through the assembled plug-in bundle
+  PluginHostTests
+  E2EPanelProbeProcessTests
+  E2EPanelWorkflowProcessTests
   # parsing outside input
   Orvin2SharedPanelWireTests
   Orvin2DaemonPanelWireTests

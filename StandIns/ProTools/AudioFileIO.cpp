@@ -30,8 +30,6 @@ int formatCode(const AudioFileFormat& format) {
   return container | encoding;
 }
 
-// A constant bit rate for the MPEG writer, which takes it as a compression level: at the rates a
-// bounce uses (32 kHz and above) level c gives 320 - c x 288 kbit/s, truncated.
 // The frames of each chunk a conversion reads at a time.
 constexpr sf_count_t kConversionChunkFrames = 1 << 15;
 
@@ -42,6 +40,8 @@ std::vector<float> channelOf(const std::vector<float>& interleaved, std::size_t 
   return out;
 }
 
+// A constant bit rate for the MPEG writer, which takes it as a compression level: at the rates a
+// bounce uses (32 kHz and above) level c gives 320 - c x 288 kbit/s, truncated.
 void setConstantBitRate(SNDFILE* file, std::int32_t kbps) {
   // The bit-rate mode's answer is not a success flag in every libsndfile version; its error is.
   int mode = SF_BITRATE_MODE_CONSTANT;
@@ -113,23 +113,21 @@ std::vector<float> AudioFileIO::read(const std::filesystem::path& file, std::int
 AudioFileInfo AudioFileIO::convert(const std::filesystem::path& source, const std::filesystem::path& target,
                                    std::int32_t sampleRate, std::int32_t bitDepth) {
   SF_INFO info{};
-  SoundFile input(sf_open(source.c_str(), SFM_READ, &info));
-  if (!input || info.channels <= 0 || info.samplerate <= 0) {
-    throw std::runtime_error(std::string("cannot read ") + source.string() + ": " + sf_strerror(input.get()));
-  }
-  const auto channels = static_cast<std::size_t>(info.channels);
-  const std::int64_t total =
-      info.samplerate == sampleRate
-          ? info.frames
-          : std::llround(static_cast<double>(info.frames) * sampleRate / static_cast<double>(info.samplerate));
-  // One converter per channel; none when the rates agree.
-  std::vector<std::optional<platform::SampleRateConverter>> converters(channels);
-  if (info.samplerate != sampleRate) {
-    for (auto& converter : converters) {
-      converter.emplace(info.samplerate, sampleRate, platform::SampleRateConverter::Quality::high);
-    }
-  }
+  std::int64_t total = 0;
   try {
+    SoundFile input(sf_open(source.c_str(), SFM_READ, &info));
+    if (!input || info.channels <= 0 || info.samplerate <= 0) throw std::runtime_error(sf_strerror(input.get()));
+    const auto channels = static_cast<std::size_t>(info.channels);
+    total = info.samplerate == sampleRate
+                ? info.frames
+                : std::llround(static_cast<double>(info.frames) * sampleRate / static_cast<double>(info.samplerate));
+    // One converter per channel; none when the rates agree.
+    std::vector<std::optional<platform::SampleRateConverter>> converters(channels);
+    if (info.samplerate != sampleRate) {
+      for (auto& converter : converters) {
+        converter.emplace(info.samplerate, sampleRate, platform::SampleRateConverter::Quality::high);
+      }
+    }
     Writer writer(target, AudioFileFormat{BounceFileType::wav, bitDepth, sampleRate, info.channels});
     std::int64_t written = 0;
     // Writes what every channel has ready, interleaved, never beyond the converted length.

@@ -68,7 +68,7 @@ class AudioFileIO {
   // float) and `sampleRate` (libsoxr, when the source runs at another rate), as the workstation's
   // Copy & Convert import does; `target` is replaced. Answers what was written: the source's
   // length at the new rate, its channels. Throws std::runtime_error with the reason when the
-  // source cannot be read or the target cannot be written (a half-written target is removed).
+  // source cannot be read or the target cannot be written; `target` is then removed.
   static AudioFileInfo convert(const std::filesystem::path& source, const std::filesystem::path& target,
                                std::int32_t sampleRate, std::int32_t bitDepth);
 

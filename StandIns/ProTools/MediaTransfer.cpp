@@ -68,12 +68,11 @@ std::filesystem::path copyInto(const std::filesystem::path& source, const std::f
 std::pair<std::filesystem::path, AudioFileInfo> convertInto(const std::filesystem::path& source,
                                                             const std::filesystem::path& folder,
                                                             const SessionDocument& session) {
+  const std::int32_t bits = RequestBody::bits(session.bitDepth);
   const auto target = claimName(source, folder, ".wav");
   try {
-    return {target, AudioFileIO::convert(source, target, session.sampleRate, RequestBody::bits(session.bitDepth))};
-  } catch (const std::exception& e) {
-    std::error_code ignored;
-    std::filesystem::remove(target, ignored);
+    return {target, AudioFileIO::convert(source, target, session.sampleRate, bits)};
+  } catch (const std::runtime_error& e) {
     refuseCopy(source, folder, e.what());
   }
 }

@@ -13,6 +13,7 @@
 #include <future>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Concurrency/VirtualClock.h"
@@ -182,6 +183,7 @@ TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThrough
     std::vector<std::string> soloed, muted, inactive;
     float level;
     std::vector<std::string> soloSafe = {};
+    std::vector<std::string> inactivePaths = {};  // buses and output paths made inactive
   } cases[] = {
       {"the main output", "Output", "Out 1-2", {}, {}, {}, 0.35f},
       {"the bus named after it", "Bus", "Out 1-2", {}, {}, {}, 0.35f},
@@ -198,6 +200,10 @@ TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThrough
       {"a solo-safe track beside a soloed one", "Output", "Out 1-2", {"Kick"}, {}, {}, 0.25f, {"Pad", "Snare", "Drums"}},
       {"a solo-safe track that is muted", "Output", "Out 1-2", {"Kick"}, {"Snare"}, {}, 0.2f, {"Snare", "Drums"}},
       {"solo-safe with nothing soloed", "Output", "Out 1-2", {}, {}, {}, 0.35f, {"Gtr Aux"}},
+      {"an inactive bus along the way", "Output", "Out 1-2", {}, {}, {}, 0.25f, {}, {"Stem Bus"}},
+      {"an inactive bus as the source", "Bus", "Gtr Bus", {}, {}, {}, 0.0f, {}, {"Gtr Bus"}},
+      {"an inactive output", "Output", "Out 3-4", {}, {}, {}, 0.0f, {}, {"Out 3-4"}},
+      {"the main output's inactive bus", "Output", "Out 1-2", {}, {}, {}, 0.0f, {}, {"Out 1-2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,6 +211,13 @@ TEST_F(BounceRenderTest, ASourceHearsTheAudibleTracksRoutedToItDirectlyOrThrough
     set(c.muted, &StandInTrack::muted);
     set(c.inactive, &StandInTrack::inactive);
     set(c.soloSafe, &StandInTrack::soloSafe);
+    standIn->editSession([&](SessionDocument& s) {
+      for (auto* paths : {&s.buses, &s.outputs}) {
+        for (auto& path : *paths) {
+          path.active = std::find(c.inactivePaths.begin(), c.inactivePaths.end(), path.name) == c.inactivePaths.end();
+        }
+      }
+    });
     const auto reply = bounce(client, ExportBody{.sources = source(c.kind, c.name), .extra = samplesRange(0, 4800)});
     ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
     const auto mix = readWav(bounced("mix.wav"));
@@ -479,6 +492,10 @@ TEST_F(BounceRenderTest, ARealTimeBounceWritesAsItGoesAndAnswersAfterItsLengthTi
   const auto halfway = readWav(bounced("mix.wav")).info.frames;
   EXPECT_GE(halfway, kRate - 4800);
   EXPECT_LE(halfway, kRate + 4800);
+  // Its record says so too: not complete, as long as the file is so far.
+  const auto record = standIn->ui().state()["bounces"]["bounced"].back();
+  EXPECT_EQ(record["complete"], false);
+  EXPECT_EQ(record["frames"], halfway);
   clock.advance(499ms);
   clock.waitForSleepers(1);
   EXPECT_EQ(reply.wait_for(0s), std::future_status::timeout);
@@ -520,6 +537,7 @@ TEST_F(BounceRenderTest, AFileThatKeepsGrowingAfterTheAnswerReachesItsLengthLate
   ASSERT_EQ(bounce(client, ExportBody{.extra = samplesRange(0, 2 * kRate)}).header().status(), ptsl::Completed);
   EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, kRate);
   EXPECT_EQ(standIn->ui().state()["bounces"]["growing"], json::array({bounced("mix.wav").string()}));
+  EXPECT_EQ(standIn->ui().state()["bounces"]["bounced"].back()["complete"], false);
   std::int64_t last = kRate;
   for (int step = 0; step < 10; ++step) {
     clock.waitForSleepers(1);
@@ -540,6 +558,8 @@ TEST_F(BounceRenderTest, AFileThatKeepsGrowingAfterTheAnswerReachesItsLengthLate
   standIn->renderer().stop();  // joins the grower
   EXPECT_TRUE(standIn->renderer().growingFiles().empty());
   EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, 2 * kRate);
+  EXPECT_EQ(standIn->renderer().bouncedFiles().back().complete, true);
+  EXPECT_EQ(standIn->renderer().bouncedFiles().back().frames, 2 * kRate);
 }
 
 TEST_F(BounceRenderTest, TheFormatSwitchesWriteWhatTheHelpersChecksMustRefuse) {
@@ -612,6 +632,8 @@ TEST_F(BounceRenderTest, AHeldBounceWaitsHalfWrittenUntilReleasedOrStopped) {
     halfway.get_future().wait();
     EXPECT_EQ(rendering.wait_for(0s), std::future_status::timeout);
     EXPECT_EQ(readWav(bounced("held.wav")).info.frames, kRate);
+    EXPECT_FALSE(standIn->renderer().bouncedFiles().back().complete);
+    EXPECT_EQ(standIn->renderer().bouncedFiles().back().frames, kRate);
     if (stopIt) {
       stop.request_stop();
     } else {
@@ -631,6 +653,41 @@ TEST_F(BounceRenderTest, AHeldBounceWaitsHalfWrittenUntilReleasedOrStopped) {
   standIn->ui().set(json{{"rendering", {{"held", false}}}});
   EXPECT_EQ(reply.get().header().status(), ptsl::Completed);
   EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, 2 * kRate);
+}
+
+TEST_F(BounceRenderTest, AHeldBounceWhoseCallerGoesAwayStopsAndFreesTheEngine) {
+  place("Kick", 0, 2 * kRate, {0.25f});
+  standIn->ui().set(json{{"rendering", {{"held", true}}}});
+  auto client = connect(kCurrentHeader);
+  grpc::ClientContext context;
+  auto call = std::async(std::launch::async, [&] {
+    ptsl::Response response;
+    return client.send(context, PTSLCommand::exportMix, ExportBody{.extra = samplesRange(0, 2 * kRate)}.json(),
+                       response);
+  });
+  // Held once half is written.
+  const auto halfWritten = [&] {
+    const auto records = standIn->renderer().bouncedFiles();
+    return !records.empty() && records.back().frames == kRate;
+  };
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (!halfWritten() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(halfWritten()) << "the bounce never reached its hold";
+  context.TryCancel();
+  EXPECT_EQ(call.get().error_code(), grpc::StatusCode::CANCELLED);
+  // The workstation stops the bounce as it would on Escape: the half written stays, a valid file
+  // cut short, and its record says it is not complete. (A bound, not a time the test expects.)
+  while (!standIn->renderer().growingFiles().empty() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(standIn->renderer().growingFiles().empty()) << "the bounce is still held";
+  EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, kRate);
+  EXPECT_FALSE(standIn->renderer().bouncedFiles().back().complete);
+  // The engine is free again: the next bounce goes ahead once nothing holds it.
+  standIn->ui().set(json{{"rendering", {{"held", false}}}});
+  auto next = std::async(std::launch::async, [&] { return bounce(client, ExportBody{.extra = samplesRange(0, kRate)}); });
+  ASSERT_EQ(next.wait_for(30s), std::future_status::ready) << "the engine is still taken";
+  EXPECT_EQ(next.get().header().status(), ptsl::Completed);
 }
 
 TEST_F(BounceRenderTest, RenderingSwitchesAreCheckedWholeAndShownInTheState) {

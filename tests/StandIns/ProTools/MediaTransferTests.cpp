@@ -20,9 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string importBody(const std::filesystem::path& file) {
-  return R"({"import_type":"Audio","audio_data":{"file_list":[")" + file.string() +
-         R"("],"audio_operations":"CopyAudio","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})";
+std::string importBody(const std::filesystem::path& file, const std::string& operation = "CopyAudio") {
+  return R"({"import_type":"Audio","audio_data":{"file_list":[")" + file.string() + R"("],"audio_operations":")" +
+         operation + R"(","destination":"MDestination_NewTrack","location":"MLocation_SessionStart"}})";
 }
 
 std::string newTrackBody(const std::string& name) {
@@ -241,6 +241,47 @@ TEST_F(MediaTransferTest, ImportsCopyingAtOnceLandWholeInTheSessionAsItIsThen) {
   // Saved, the file holds the session whole, as the imports left it.
   EXPECT_EQ(other.send(PTSLCommand::closeSession, R"({"save_on_close":true})").header().status(), ptsl::Completed);
   EXPECT_EQ(SessionDocument::load(session.filePath()), session);
+}
+
+TEST_F(MediaTransferTest, CopyAndConvertWritesTheSessionsRateAndDepthAndAPlainCopyKeepsTheFilesOwn) {
+  // One second of a 1 kHz tone at 44.1 kHz in 32-bit float; the session runs at 48 kHz, 24 bit.
+  const auto tone = folder.path() / "tone.wav";
+  writeSine(tone, 44100, 44100, 1000, 0.5f);
+  auto client = connect(kCurrentHeader);
+  const struct {
+    const char* operation;
+    int rate;
+    sf_count_t frames;
+    int encoding;
+    bool rateNote;  // the import notes that the file plays at another rate
+  } cases[] = {
+      {"CopyAudio", 44100, 44100, SF_FORMAT_FLOAT, true},
+      {"ConvertAudio", 48000, 48000, SF_FORMAT_PCM_24, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    const auto reply = client.send(PTSLCommand::importAudio, importBody(tone, c.operation));
+    ASSERT_EQ(reply.header().status(), ptsl::Completed) << reply.response_error_json();
+    EXPECT_EQ(reply.response_error_json().find("has a sample rate of") != std::string::npos, c.rateNote)
+        << reply.response_error_json();
+    const auto session = *standIn->session();
+    const StandInAudioFile& file = session.files.back();
+    EXPECT_EQ(file.sampleRate, c.rate);
+    EXPECT_EQ(file.frames, c.frames);
+    EXPECT_EQ(session.clips.back().sourceEnd, c.frames) << "the clip plays the whole file";
+    const auto copy = readWav(file.path);
+    EXPECT_EQ(copy.info.samplerate, c.rate);
+    EXPECT_EQ(copy.info.frames, c.frames);
+    EXPECT_EQ(copy.info.format & SF_FORMAT_SUBMASK, c.encoding);
+    // Still a 1 kHz tone at its level: two zero crossings a cycle over the second, none dropped or
+    // added as a copy relabelled with the session's rate would give (1,088 Hz).
+    int crossings = 0;
+    for (std::size_t i = 1; i < copy.samples.size(); ++i) {
+      if ((copy.samples[i - 1] < 0) != (copy.samples[i] < 0)) ++crossings;
+    }
+    EXPECT_NEAR(crossings, 2000, 4);
+    EXPECT_NEAR(copy.peak, 0.5f, 0.01f);
+  }
 }
 
 }  // namespace

@@ -57,9 +57,15 @@ class WireClient {
   ptsl::Response send(PTSLCommand command, const std::string& body = "") {
     grpc::ClientContext context;
     ptsl::Response response;
-    const grpc::Status status = stub_->SendGrpcRequest(&context, request(command, body), &response);
+    const grpc::Status status = send(context, command, body, response);
     EXPECT_TRUE(status.ok()) << status.error_message();
     return response;
+  }
+
+  // As above in the caller's `context`, which may cancel the call or give it a deadline.
+  grpc::Status send(grpc::ClientContext& context, PTSLCommand command, const std::string& body,
+                    ptsl::Response& response) {
+    return stub_->SendGrpcRequest(&context, request(command, body), &response);
   }
 
   // Registers and keeps the session id; returns the reply.

@@ -128,10 +128,17 @@ TEST_F(PanelImportProcessTest, TheSettingsPickersListTheSessionAndTheStemsLandWh
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
 
-  // The helper imports the three stems as tracks of their own names.
+  // The helper imports the three stems as tracks of their own names, then routes them off the
+  // session's main output (which is where a new track starts); the job may still be under way when
+  // the host has closed the panel.
   const auto imported = [&] { return tracksNamed({"Kick", "Snare", "Bass"}); };
+  const auto routed = [&] {
+    const auto now = imported();
+    return now.size() == 3 &&
+           std::none_of(now.begin(), now.end(), [](const auto& track) { return track.second == "Out 1-2"; });
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (imported().size() < 3 && std::chrono::steady_clock::now() < deadline) {
+  while (!routed() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   const auto tracks = imported();
