@@ -417,7 +417,7 @@ void arrangeRoutedSession(Harness& harness) {
 }
 
 TEST(ExportRunSoloPathTests, SoloBouncesSoloTheWayToTheMixSourceAndATrackThatCannotReachItIsNamedOnce) {
-  Harness harness({});
+  Harness harness(std::vector<std::string>{});
   arrangeRoutedSession(harness);
   Print kit = print("Kit", {"Kick", "Snare"});
   Print stems = print("Stems", {"Kick", "Perc", "Vox"}, true);
