@@ -44,8 +44,9 @@ QQuickItem* FindVisibleItem(QQuickItem* item, const QString& name, const std::op
   return nullptr;
 }
 
-// How long a wait-for step waits at most: a helper's start on a busy machine included.
-constexpr int kWaitForLimitMilliseconds = 30000;
+// How long a wait-for step waits at most: a helper's start and the route reads of an export screen
+// on a busy two-core machine included (the routes alone have taken over 30 s there).
+constexpr int kWaitForLimitMilliseconds = 60000;
 
 // Runs one step; answers why it failed, or nothing.
 std::string RunStep(const std::string& step, PanelHostWindow& host) {
