@@ -22,6 +22,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackReorder.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/RoutingFolderResolver.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplateAnchors.h"
+#include "Orvin2Shared/CoreErrors/ErrorText.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/TrackNameDedupe.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
@@ -40,17 +41,6 @@ std::vector<std::string> organizeTrackNames(const std::vector<Track>& tracks) {
   names.reserve(tracks.size());
   for (const Track& track : tracks) names.push_back(track.name);
   return names;
-}
-
-// The description of the exception being handled, for log lines.
-std::string organizeErrorText() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 template <class Items>
@@ -150,7 +140,7 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
       } catch (const platform::CancellationError&) {
         throw;
       } catch (...) {
-        Log::automation().error("organize: rename '{}' → '{}' failed: {}", name, renamed->second, organizeErrorText());
+        Log::automation().error("organize: rename '{}' → '{}' failed: {}", name, renamed->second, currentErrorText());
         warnings.push_back(std::string(kRenameWarningPrefix) + name + " → " + renamed->second);
       }
     }
@@ -203,7 +193,7 @@ std::vector<std::string> ProToolsOrganizeRun::placeOrganizedTracksInFolders(
     // The run notices the stop at its next check.
     return {};
   } catch (...) {
-    Log::automation().error("organize: folder placement skipped — {}", organizeErrorText());
+    Log::automation().error("organize: folder placement skipped — {}", currentErrorText());
     return {std::string(kFoldersUnreadWarning)};
   }
 
@@ -346,7 +336,7 @@ std::set<std::string> ProToolsOrganizeRun::deleteRemovedTracks(const MultiTrackI
   } catch (const platform::CancellationError&) {
     throw;
   } catch (...) {
-    Log::automation().error("organize: deleteTracks failed: {}", organizeErrorText());
+    Log::automation().error("organize: deleteTracks failed: {}", currentErrorText());
     organizeAppend(deletionFailures, plan.deletable);
     return {};
   }
