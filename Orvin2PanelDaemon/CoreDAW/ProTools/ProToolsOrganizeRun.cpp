@@ -305,7 +305,7 @@ AutomationOutcome ProToolsOrganizeRun::runOrganize(const MultiTrackImportData& d
   }
 
   FocusGatedSteps gate;
-  runKeyboardSteps(data, pass, reporter, gate, warnings, stop);
+  ProToolsImportRun::runKeyboardSteps(steps_, data, pass.lists, reporter, gate, warnings, stop);
 
   reporter.finish();
   AutomationOutcome outcome;
@@ -408,41 +408,6 @@ std::vector<std::string> ProToolsOrganizeRun::orderTracks(const MultiTrackImport
   }
   const ProToolsTrackReorder reorder(context_.ptsl, context_.windowOps, context_.automator, context_.workstationGate);
   return reorder.reorder(OrganizePlanning::organizeTrackOrder(tracks, data.categoryOrder), stop);
-}
-
-void ProToolsOrganizeRun::runKeyboardSteps(const MultiTrackImportData& data, const TrackPass& pass,
-                                           const ImportProgressReporter& reporter, FocusGatedSteps& gate,
-                                           std::vector<std::string>& warnings, std::stop_token stop) {
-  // Each step looks at the stop first: a stopped job types nothing more.
-  if (data.trackHeight) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::applyingTrackHeight, 0);
-    const std::vector<std::string> names(pass.lists.usedNames.begin(), pass.lists.usedNames.end());
-    gate.run("Track height '" + std::string(platform::rawValue(*data.trackHeight)) + "'",
-             [&] { return steps_.applyTrackHeight(*data.trackHeight, names, stop); });
-  }
-  if (!pass.lists.stripTracks.empty()) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::strippingSilence, 0);
-    if (gate.gateClosed()) {
-      // Not a keyboard step of its own, but it needs the front too: the closed gate notes the skip.
-      gate.run(ProToolsImportRun::kStripSilenceLabel, [] { return FocusGatedSteps::Result::applied(); });
-    } else {
-      organizeAppend(warnings, steps_.stripSilenceInProTools(pass.lists.stripTracks, data, stop));
-    }
-  }
-  if (data.sessionMeter) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::settingSessionMeter, 0);
-    gate.run(ProToolsImportRun::meterLabel(*data.sessionMeter),
-             [&] { return steps_.applySessionMeter(*data.sessionMeter, stop); });
-  }
-  if (data.sessionTempoBPM) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::settingSessionTempo, 0);
-    gate.run(ProToolsImportRun::tempoLabel(*data.sessionTempoBPM),
-             [&] { return steps_.applySessionTempo(*data.sessionTempoBPM, stop); });
-  }
 }
 
 }  // namespace orvin2

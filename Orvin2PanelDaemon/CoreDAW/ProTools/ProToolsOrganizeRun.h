@@ -119,8 +119,6 @@ class ProToolsOrganizeRun {
                                 const ImportProgressReporter& reporter, std::vector<std::string>& warnings,
                                 std::stop_token stop);
   std::vector<std::string> orderTracks(const MultiTrackImportData& data, const TrackPass& pass, std::stop_token stop);
-  void runKeyboardSteps(const MultiTrackImportData& data, const TrackPass& pass, const ImportProgressReporter& reporter,
-                        FocusGatedSteps& gate, std::vector<std::string>& warnings, std::stop_token stop);
 
   ProToolsJobContext context_;
   std::unique_ptr<ImportRunSteps> ownSteps_;
