@@ -9,8 +9,8 @@
 // the part's centre lands on the element itself whenever any of it shows, even when the workstation
 // shows less than the whole control.
 //
-// A plain value; of() reads the element and its ancestors (frame, role and parent of each) on the caller's
-// thread.
+// A plain value; of() reads the element and its ancestors (frame, role and parent of each) on the
+// caller's thread.
 #pragma once
 
 #include <optional>

@@ -10,9 +10,10 @@
 // and ends at its bottom; strips above or below it keep existing with frames outside it and take
 // no clicks. The window is as tall as the user's screen lets it be: the editWindowHeight switch
 // (kMinimumHeight … kFrame.height, default kFrame.height) leaves a track area that may show one
-// strip, or less than a strip's output pop-up. It takes the Edit-window keys: Control-P and Control-; (the selection moves and is
-// scrolled into view), Control-Option-Down/Up (track heights) and Delete (clips in the timeline
-// selection on the selected tracks).
+// strip, or less than a strip's output pop-up. It takes the Edit-window keys: Control-P and
+// Control-; (the selection moves and is scrolled into view when it does not fit the track area),
+// Control-Option-Down/Up (track heights) and Delete (clips in the timeline selection on the
+// selected tracks).
 //
 // One per open session: the model opens it when a session opens and closes it when the session
 // closes. Not thread-safe: see UiWindow.
@@ -40,10 +41,10 @@ class EditWindow final : public UiWindow {
   // The strip title's suffix for a track type token ("TT_Audio" → " - Audio Track ").
   static std::string stripSuffix(const std::string& type);
 
-  std::string title(const UiModel& model) const override;
   // Its height follows the switches, as the user resizes it.
   explicit EditWindow(const UiSwitches& switches);
 
+  std::string title(const UiModel& model) const override;
   std::optional<std::string> subrole() const override { return "AXStandardWindow"; }
   Frame frame() const override;
   bool isMain() const override { return true; }

@@ -186,7 +186,7 @@ UiElement IOSetupWindow::scrollBar(Frame list, std::size_t firstRow, std::size_t
       .with("AXMaxValue", Value::fromNumber(1))
       .with("AXEnabled", Value::fromBool(true));
   const int instance = this->instance();
-  // The scroller lands on a whole row, the nearest to the fraction written; past either end it stops there.
+  // The scroller lands on the whole row nearest to the fraction written, and stops at either end.
   bar.settable("AXValue", [instance, lastFirstRow](UiModel& m, const Value& value) {
     auto* w = dynamic_cast<IOSetupWindow*>(m.window(instance));
     if (!w) return AxError::invalidElement;

@@ -16,9 +16,9 @@
 // rows as fit, from the first visible row down; the area's AXVerticalScrollBar, an "AXScrollBar"
 // whose AXValue (0 at the top … 1 at the bottom) is settable, scrolls it by whole rows, as dragging
 // the scroller does. Rows out of sight keep existing (AXRows lists every row, AXVisibleRows those in
-// sight) with frames outside the area, and take no clicks. Switches also make it late or absent, a tab deaf, unselectable or
-// stuck on the previous tab's rows, the tabs stateless, the rows arrive one by one or never settle,
-// and the Output tab empty (UiSwitches).
+// sight) with frames outside the area, and take no clicks. Switches also make it late or absent, a
+// tab deaf, unselectable or stuck on the previous tab's rows, the tabs stateless, the rows arrive
+// one by one or never settle, and the Output tab empty (UiSwitches).
 //
 // Not thread-safe: see UiWindow.
 #pragma once
