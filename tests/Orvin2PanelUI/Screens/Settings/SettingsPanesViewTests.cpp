@@ -454,7 +454,7 @@ TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesThe
     const std::filesystem::path file = folder.path() / "Root Presets.orvinbus";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
-    return QString::fromStdString(file.string());
+    return QUrl::fromLocalFile(QString::fromStdString(file.string()));
   };
   openWindow();
   auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));

@@ -6,14 +6,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -255,11 +259,11 @@ TEST_F(SettingsWindowViewTest, AFailedSaveOnEscapeSaysWhyAndKeepsTheWindowOpen) 
 TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused) {
   ASSERT_TRUE(bar().saveNamed("Mix Stems"));
   const QString file = QString::fromStdString((folder.path() / "Orvin Preset.orvinbus").string());
-  bar().exportToFile(file);
+  bar().exportToFile(QUrl::fromLocalFile(file));
   EXPECT_TRUE(bar().message().isEmpty());
   renameFirstCategory("Changed since");
 
-  bar().importFromFile(file);
+  bar().importFromFile(QUrl::fromLocalFile(file));
   const int count = static_cast<int>(model->store().store().importDefaults().categories.size());
   EXPECT_EQ(bar().message(), QStringLiteral("Loaded “Orvin Preset” — %1 import, 0 export categories.").arg(count));
   EXPECT_FALSE(bar().messageIsFailure());
@@ -274,13 +278,68 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("{\"nothing\": true}");
     junk.close();
-    bar().importFromFile(path);
+    bar().importFromFile(QUrl::fromLocalFile(path));
     EXPECT_TRUE(bar().messageIsFailure());
     EXPECT_EQ(model->store().store().importDefaults(), before);
   }
   EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: "));
-  bar().importFromFile(QString::fromStdString((folder.path() / "Session.PTXT").string()));
+  bar().importFromFile(QUrl::fromLocalFile(QString::fromStdString((folder.path() / "Session.PTXT").string())));
   EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
+}
+
+// The file dialogs hand over the chosen file's URL (the test sets it and sends the dialog's accepted
+// signal, as a pick does): a name with "%" or "#" is saved and read under
+// that very name. A write that fails leaves the preset already there whole, and a file far larger
+// than any preset is refused unread.
+TEST_F(SettingsWindowViewTest, PresetFilesKeepTheirNamesAndFailedWritesKeepTheOldFile) {
+  const QString path = QString::fromStdString((folder.path() / "50% Mix #2.orvinbus").string());
+  QObject* exportDialog = dialog("presetExportDialog");
+  ASSERT_NE(exportDialog, nullptr);
+  exportDialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+  ASSERT_TRUE(QMetaObject::invokeMethod(exportDialog, "accepted"));
+  EXPECT_FALSE(bar().messageIsFailure()) << bar().message().toStdString();
+  ASSERT_TRUE(QFileInfo::exists(path)) << "saved under its own name: "
+                                       << QDir(QString::fromStdString(folder.path().string())).entryList().join(", ").toStdString();
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray original = saved.readAll();
+  saved.close();
+
+  renameFirstCategory("Changed since");
+  QObject* importDialog = dialog("presetImportDialog");
+  ASSERT_NE(importDialog, nullptr);
+  importDialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+  ASSERT_TRUE(QMetaObject::invokeMethod(importDialog, "accepted"));
+  EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
+  EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+
+  // Files may grow no larger than a few bytes while the next export runs: its write fails.
+  renameFirstCategory("Never saved");
+  {
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = previous;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    bar().exportToFile(QUrl::fromLocalFile(path));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_TRUE(bar().messageIsFailure());
+  EXPECT_TRUE(bar().message().startsWith("Couldn’t save the preset: ")) << bar().message().toStdString();
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), original) << "the preset already there is whole";
+
+  const QString huge = QString::fromStdString((folder.path() / "Huge.orvinbus").string());
+  QFile big(huge);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(PresetBarModel::kMaxPresetFileBytes + 1));
+  big.close();
+  const ImportDefaults before = model->store().store().importDefaults();
+  bar().importFromFile(QUrl::fromLocalFile(huge));
+  EXPECT_EQ(bar().message(), QStringLiteral("Couldn’t load the preset: ") + QString::fromUtf8(PresetBarModel::kTooLargeReason));
+  EXPECT_EQ(model->store().store().importDefaults(), before);
 }
 
 // Preset files that cannot be read, a file that cannot be read at all and a named preset whose
@@ -289,7 +348,7 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
 TEST_F(SettingsWindowViewTest, UnreadablePresetsSayWhyAndChangeNothing) {
   ASSERT_TRUE(bar().saveNamed("Mix Stems"));
   const QString exported = QString::fromStdString((folder.path() / "Whole.orvinbus").string());
-  bar().exportToFile(exported);
+  bar().exportToFile(QUrl::fromLocalFile(exported));
   QFile whole(exported);
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray bytes = whole.readAll();
@@ -316,13 +375,13 @@ TEST_F(SettingsWindowViewTest, UnreadablePresetsSayWhyAndChangeNothing) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(file.contents);
     out.close();
-    bar().importFromFile(path);
+    bar().importFromFile(QUrl::fromLocalFile(path));
     expectNothingChanged(file.name);
   }
   // A read that fails: no such file, and a folder.
-  bar().importFromFile(QString::fromStdString((folder.path() / "Gone.orvinbus").string()));
+  bar().importFromFile(QUrl::fromLocalFile(QString::fromStdString((folder.path() / "Gone.orvinbus").string())));
   expectNothingChanged("a missing file");
-  bar().importFromFile(QString::fromStdString(folder.path().string()));
+  bar().importFromFile(QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
   expectNothingChanged("a folder");
 
   // A named preset whose bytes are damaged, as the next window reads the library.
