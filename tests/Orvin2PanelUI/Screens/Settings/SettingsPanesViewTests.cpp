@@ -632,3 +632,36 @@ TEST_F(SettingsPanesViewTest, RowsMoveThroughTheirMenuAndRoutesGoBackToNone) {
 
 }  // namespace
 }  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// The open session's folders are read each time the Export pane is chosen, not only when the panes
+// are first built, and a read that fails says why above the table.
+TEST_F(SettingsPanesViewTest, TheExportFoldersAreReadOnEveryChoiceAndTheirFailureIsShown) {
+  ptsl->onGetTrackList([]() -> std::vector<varda::protools::Track> {
+    throw varda::protools::PTSLError::commandFailed("the track list is busy");
+  });
+  openWindow();
+  model->store().setExportCategorySourceMode("folders");
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("exportFolderFailure"); }, kPaneWait));
+  EXPECT_TRUE(item("exportFolderFailure")->property("message").toString().startsWith(
+      QStringLiteral("Couldn’t read the session’s folders from Pro Tools: ")))
+      << item("exportFolderFailure")->property("message").toString().toStdString();
+
+  ptsl->onGetTrackList([] {
+    std::vector<varda::protools::Track> tracks(1);
+    tracks[0].name = "Strings";
+    tracks[0].type = varda::protools::TrackType::routingFolder;
+    return tracks;
+  });
+  model->selectSection("general");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kPaneWait));
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panes()->exportFolderOptions().contains(QStringLiteral("Strings")); }, kPaneWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("exportFolderFailure"); }, kPaneWait));
+}
+
+}  // namespace
+}  // namespace orvin2
