@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -26,6 +27,7 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
+#include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
 #include "Orvin2PanelUI/Screens/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/Screens/Settings/PresetBarModel.h"
@@ -38,6 +40,8 @@
 #include "Platform/AudioOutput/NullAudioDeviceRegistry.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Workspace/Workspace.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/Support/QuickItems.h"
 
@@ -340,6 +344,69 @@ TEST_F(SettingsWindowViewTest, PresetFilesKeepTheirNamesAndFailedWritesKeepTheOl
   bar().importFromFile(QUrl::fromLocalFile(huge));
   EXPECT_EQ(bar().message(), QStringLiteral("Couldn’t load the preset: ") + QString::fromUtf8(PresetBarModel::kTooLargeReason));
   EXPECT_EQ(model->store().store().importDefaults(), before);
+}
+
+// The General pane's diagnostics export over a real collector script that waits for the test: the
+// spinner shows while it runs, a failure comes up in the panel's dialog and goes when an export
+// starts again, and the folder dialog opens where the last choice was made.
+TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailureInTheDialog) {
+  const std::filesystem::path collector = folder.path() / "collect.sh";
+  std::ofstream(collector) << "while [ ! -e \"$2/go\" ]; do sleep 0.02; done\n"
+                              "if [ -e \"$2/ok\" ]; then touch \"$2/d.zip\"; echo \"Created: $2/d.zip\"; "
+                              "else echo 'The disk is full.'; exit 3; fi\n";
+  QObject context;
+  varda::panelkit::PanelClockTimers timers(clock, context);
+  std::vector<std::filesystem::path> revealed;
+  const platform::Workspace workspace = platform::Workspace(folder.path() / "workspace").withFolderOpener(
+      [&](const std::filesystem::path& shown) {
+        revealed.push_back(shown);
+        return true;
+      });
+  model->registerPaneService({.name = "diagnostics",
+                              .builtFor = {SettingsSection::general},
+                              .make = [&] {
+                                return std::make_unique<PanelDiagnosticsExport>(PanelDiagnosticsExport::Services{
+                                    .defaults = suite, .workspace = workspace, .script = collector, .timers = timers,
+                                    .writePanelLog = [] {}});
+                              }});
+  model->selectSection("general");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kWait));
+  auto* diagnostics = qobject_cast<PanelDiagnosticsExport*>(model->paneService("diagnostics"));
+  ASSERT_NE(diagnostics, nullptr);
+  QObject* folderDialog = dialog("diagnosticsFolderDialog");
+  ASSERT_NE(folderDialog, nullptr);
+  const auto exportInto = [&](const std::filesystem::path& out) {
+    // What the folder dialog hands over when a folder is chosen in it.
+    std::filesystem::create_directories(out);
+    diagnostics->exportTo(QUrl::fromLocalFile(QString::fromStdString(out.string())));
+  };
+
+  const std::filesystem::path first = folder.path() / "logs" / "First";
+  exportInto(first);
+  ASSERT_TRUE(diagnostics->exporting());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("diagnosticsProgress")->isVisible(); }, kWait)) << "progress while it runs";
+  EXPECT_FALSE(item("exportDiagnosticsButton")->isEnabled());
+  std::ofstream(first / "go") << "";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics->exporting(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("diagnosticsErrorDialog"); }, kWait));
+  EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("title").toString(), QStringLiteral("Couldn't export debug logs"));
+  EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("message").toString(), QStringLiteral("The disk is full.\n"));
+  EXPECT_FALSE(item("diagnosticsProgress")->isVisible());
+  EXPECT_EQ(folderDialog->property("currentFolder").toUrl(),
+            QUrl::fromLocalFile(QString::fromStdString(first.parent_path().string())))
+      << "the next dialog opens where this choice was made";
+
+  // A second export, the failure still up: it goes as the export starts, and nothing replaces it.
+  const std::filesystem::path second = folder.path() / "logs" / "Second";
+  std::filesystem::create_directories(second);
+  std::ofstream(second / "ok") << "";
+  exportInto(second);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("diagnosticsErrorDialog"); }, kWait));
+  std::ofstream(second / "go") << "";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics->exporting(); }, kWait));
+  EXPECT_EQ(revealed, std::vector<std::filesystem::path>{second});
+  EXPECT_FALSE(presented("diagnosticsErrorDialog"));
+  EXPECT_TRUE(diagnostics->errorMessage().isEmpty());
 }
 
 // Preset files that cannot be read, a file that cannot be read at all and a named preset whose
