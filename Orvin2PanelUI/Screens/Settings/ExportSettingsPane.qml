@@ -131,6 +131,7 @@ Flickable {
                         Row {
                             width: 240
                             spacing: 8
+                            anchors.verticalCenter: parent.verticalCenter
                             ProToolsColorSwatchPicker {
                                 objectName: "colorSwatch"
                                 width: 34
@@ -177,6 +178,7 @@ Flickable {
                         }
                         RoutingFolderPicker {
                             objectName: "folderPicker"
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: exportPane.foldersMode
                             width: 200
                             theme: exportPane.theme

@@ -235,6 +235,7 @@ Flickable {
                         Row {
                             width: 190
                             spacing: 8
+                            anchors.verticalCenter: parent.verticalCenter
                             ProToolsColorSwatchPicker {
                                 objectName: "colorSwatch"
                                 visible: importPane.panes !== null && importPane.panes.mode !== 1
@@ -295,6 +296,7 @@ Flickable {
                         }
                         TemplateTrackPicker {
                             objectName: "templateTrackPicker"
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: importPane.panes !== null && importPane.panes.mode === 2
                             width: 180
                             theme: importPane.theme
@@ -304,6 +306,7 @@ Flickable {
                         }
                         TrackPresetPicker {
                             objectName: "trackPresetPicker"
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: importPane.panes !== null && importPane.panes.mode === 1
                             width: 180
                             theme: importPane.theme
@@ -313,12 +316,14 @@ Flickable {
                         }
                         PanelSwitch {
                             objectName: "stripSwitch"
+                            anchors.verticalCenter: parent.verticalCenter
                             Accessible.name: "Strip silence"
                             Binding on checked { value: importRow.stripSilence }
                             onToggled: importPane.panes.setImportStripSilence(importRow.categoryId, checked, importPane.selectedIds)
                         }
                         OrvinChromeButton {
                             objectName: "stripSettingsButton"
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: importRow.stripSilence
                             theme: importPane.theme
                             text: "≡"

@@ -8,8 +8,7 @@
 // It owns the window's route catalogue (refreshed when first shown while still idle, and when the
 // open session's path changes), the catalogue of the open session's folder names the Export pane
 // offers (read each time the window chooses one of the panes' sections and when the session's path
-// changes; a failed read is shown) and the track
-// preset scanner, and attaches the catalogue to the
+// changes; a failed read is shown) and the track preset scanner, and attaches the catalogue to the
 // panel's template loader for its life. The category tables' rows are keyed models
 // (SettingsCategoryRowsModel) and their edits address categories by id.
 //
