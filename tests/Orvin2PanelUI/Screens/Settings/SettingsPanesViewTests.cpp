@@ -7,6 +7,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -493,15 +494,17 @@ TEST_F(SettingsPanesViewTest, TypingIntoANewCategorysNameKeepsEveryKeystroke) {
   reveal(item("addImportCategory"));
   click(item("addImportCategory"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:New category") != nullptr; }, kPaneWait));
-  QQuickItem* row = item("importRow:New category");
-  QQuickItem* field = find(row, "nameField");
+  // Watched: a redrawn row would leave these null.
+  const QPointer<QQuickItem> row = item("importRow:New category");
+  const QPointer<QQuickItem> field = find(row, "nameField");
   reveal(field);
   click(field);
   QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
   for (const char c : std::string("Drums")) QTest::keyClick(window.get(), c);
   EXPECT_EQ(store().importDefaults().categories.back().name, "Drums");
+  ASSERT_NE(row, nullptr) << "the same row, never redrawn";
   EXPECT_EQ(field->property("text").toString(), QStringLiteral("Drums"));
-  EXPECT_EQ(row->objectName(), QStringLiteral("importRow:Drums")) << "the same row, never redrawn";
+  EXPECT_EQ(row->objectName(), QStringLiteral("importRow:Drums"));
 
   model->selectSection("export");
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
