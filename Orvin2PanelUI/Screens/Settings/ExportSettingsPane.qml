@@ -97,7 +97,6 @@ Flickable {
                 // open picker survive every store change.
                 delegate: Rectangle {
                     id: exportRow
-                    required property int index
                     required property string categoryId
                     required property string categoryName
                     required property var colorArgb

@@ -204,7 +204,6 @@ Flickable {
                 // popover open on it survive every store change.
                 delegate: Rectangle {
                     id: importRow
-                    required property int index
                     required property string categoryId
                     required property string categoryName
                     required property var colorArgb

@@ -26,7 +26,7 @@ void removeWords(std::vector<InstrumentType>& words, const std::unordered_set<st
 // Every category without an id, or whose id repeats an earlier one's, gets a fresh id, so that one
 // row's edit or removal never reaches another row.
 template <typename Category>
-void renumberRepeatedIds(std::vector<Category>& categories) {
+void giveEachCategoryItsOwnId(std::vector<Category>& categories) {
   std::unordered_set<std::string> seen;
   for (Category& category : categories) {
     while (category.id.empty() || !seen.insert(category.id).second) category.id = newCategoryId();
@@ -48,8 +48,8 @@ SettingsStore::SettingsStore(SettingsManaging& settings, SettingsWriteTimers& ti
       importDefaults_(settings.importDefaults()),
       exportCategories_(settings.exportCategories()),
       sourceMode_(settings.exportCategorySourceMode()) {
-  renumberRepeatedIds(importDefaults_.categories);
-  renumberRepeatedIds(exportCategories_);
+  giveEachCategoryItsOwnId(importDefaults_.categories);
+  giveEachCategoryItsOwnId(exportCategories_);
 }
 
 SettingsStore::~SettingsStore() {
@@ -67,13 +67,13 @@ void SettingsStore::removeObserver(int id) { observers_.erase(id); }
 
 void SettingsStore::setImportDefaults(ImportDefaults value) {
   importDefaults_ = std::move(value);
-  renumberRepeatedIds(importDefaults_.categories);
+  giveEachCategoryItsOwnId(importDefaults_.categories);
   changed(Field::importDefaults);
 }
 
 void SettingsStore::setExportCategories(std::vector<ExportCategory> value) {
   exportCategories_ = std::move(value);
-  renumberRepeatedIds(exportCategories_);
+  giveEachCategoryItsOwnId(exportCategories_);
   changed(Field::exportCategories);
 }
 

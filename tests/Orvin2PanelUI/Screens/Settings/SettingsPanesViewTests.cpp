@@ -157,6 +157,19 @@ class SettingsPanesViewTest : public testing::Test {
   }
   SettingsStore& store() { return model->store().store(); }
   SettingsPanesModel* panes() { return qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes")); }
+  // The Export pane over a template with the routing folder "Bus 1" beside the open session's two
+  // folders, once all three are offered.
+  void openExportPaneWithATemplateFolder() {
+    openWindow();
+    ImportDefaults withTemplate = store().importDefaults();
+    withTemplate.templateFolders = {{.name = "Bus 1"}};
+    store().setImportDefaults(withTemplate);
+    model->selectSection("export");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+    ASSERT_NE(panes(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panes()->exportFolderOptions().size() == 3; }, kPaneWait))
+        << panes()->exportFolderOptions().join(", ").toStdString();
+  }
   // Scrolls the pane `pane` so that `target` is in sight.
   void reveal(QQuickItem* target, const QString& pane = QStringLiteral("ImportSettingsPane")) {
     ASSERT_NE(target, nullptr);
@@ -320,17 +333,8 @@ namespace {
 // The Export pane offers the open session's folders beside the template's, in file-browser order;
 // each table's colour cell is the palette picker, and a pick is written to that row only.
 TEST_F(SettingsPanesViewTest, TheExportFoldersComeFromTheOpenSessionAndTheSwatchesPickColours) {
-  openWindow();
-  ImportDefaults withTemplate = store().importDefaults();
-  withTemplate.templateFolders = {{.name = "Bus 1"}};
-  store().setImportDefaults(withTemplate);
-  model->selectSection("export");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
-  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
-  ASSERT_NE(panes, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panes->exportFolderOptions().size() == 3; }, kPaneWait))
-      << panes->exportFolderOptions().join(", ").toStdString();
-  EXPECT_EQ(panes->exportFolderOptions(), (QStringList{"Bus 1", "bus 2", "Bus 10"}));
+  ASSERT_NO_FATAL_FAILURE(openExportPaneWithATemplateFolder());
+  EXPECT_EQ(panes()->exportFolderOptions(), (QStringList{"Bus 1", "bus 2", "Bus 10"}));
 
   store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums", .colorArgb = 0xff123456},
                                ExportCategory{.id = "b", .categoryName = "Bass", .colorArgb = 0xff654321}});
@@ -541,15 +545,9 @@ TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysOpenAcrossThreePicks
 }
 
 TEST_F(SettingsPanesViewTest, TheFolderPickerStaysOpenWhileFoldersAreTicked) {
-  openWindow();
-  ImportDefaults withTemplate = store().importDefaults();
-  withTemplate.templateFolders = {{.name = "Bus 1"}};
-  store().setImportDefaults(withTemplate);
-  model->selectSection("export");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  ASSERT_NO_FATAL_FAILURE(openExportPaneWithATemplateFolder());
   model->store().setExportCategorySourceMode("folders");
   store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums"}});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panes()->exportFolderOptions().size() == 3; }, kPaneWait));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
   click(find(item("exportRow:Drums"), "folderPicker"));
   for (const char* folder : {"Bus 1", "bus 2", "Bus 10"}) {
