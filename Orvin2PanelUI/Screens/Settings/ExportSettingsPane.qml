@@ -19,9 +19,14 @@ Flickable {
     clip: true
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    // The menu for the rows `ids` (none: the space below the rows).
     function openMenu(ids) {
-        exportMenu.ids = ids
-        exportMenu.popup()
+        if (ids.length === 0) {
+            exportTableMenu.popup()
+        } else {
+            exportRowsMenu.ids = ids
+            exportRowsMenu.popup()
+        }
     }
     function removeRows(ids) {
         panes.removeExportRows(ids)
@@ -68,7 +73,7 @@ Flickable {
             color: "transparent"
             border.color: exportPane.theme ? exportPane.theme.divider : "#3a3b3e"
             ToolTip.text: exportPane.panes ? exportPane.panes.exportTableHelp : ""
-            ToolTip.visible: tableHover.hovered && !exportMenu.visible
+            ToolTip.visible: tableHover.hovered && !exportRowsMenu.visible && !exportTableMenu.visible
             ToolTip.delay: 800
             HoverHandler { id: tableHover }
             // Right-click below the last row: only "Add Category" (a row opens its own menu).
@@ -189,26 +194,27 @@ Flickable {
                 }
             }
         }
-        // The rows' menu, built for the ids it was opened on.
+        // The menus of the rows it was opened on and of the space below the rows.
         PanelMenu {
-            id: exportMenu
-            objectName: "exportCategoryMenu"
+            id: exportRowsMenu
+            objectName: "exportRowsMenu"
             theme: exportPane.theme
             property var ids: []
             MenuItem {
-                objectName: "menuAddCategory"
-                text: "Add Category"
-                visible: exportMenu.ids.length === 0
-                height: visible ? implicitHeight : 0
-                onTriggered: exportPane.panes.addExportCategory()
-            }
-            MenuItem {
                 objectName: "menuRemoveCategory"
                 text: "Remove Category"
-                visible: exportMenu.ids.length > 0
-                height: visible ? implicitHeight : 0
-                enabled: exportPane.panes !== null && (exportPane.panes.revision, exportPane.panes.canRemoveExportRows(exportMenu.ids))
-                onTriggered: exportPane.removeRows(exportMenu.ids)
+                enabled: exportPane.panes !== null && (exportPane.panes.revision, exportPane.panes.canRemoveExportRows(exportRowsMenu.ids))
+                onTriggered: exportPane.removeRows(exportRowsMenu.ids)
+            }
+        }
+        PanelMenu {
+            id: exportTableMenu
+            objectName: "exportTableMenu"
+            theme: exportPane.theme
+            MenuItem {
+                objectName: "menuAddCategory"
+                text: "Add Category"
+                onTriggered: exportPane.panes.addExportCategory()
             }
         }
         Row {

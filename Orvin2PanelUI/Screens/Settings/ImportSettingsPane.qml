@@ -35,9 +35,17 @@ Flickable {
         if (at >= 0) ids.splice(at, 1); else ids.push(id)
         return ids
     }
+    // The menu for the rows `ids` (none: the space below the rows).
     function openMenu(ids) {
-        importMenu.ids = ids
-        importMenu.popup()
+        if (ids.length === 0) {
+            importTableMenu.popup()
+        } else if (ids.length === 1) {
+            importRowMenu.categoryId = ids[0]
+            importRowMenu.popup()
+        } else {
+            importRowsMenu.ids = ids
+            importRowsMenu.popup()
+        }
     }
     function removeRows(ids) {
         panes.removeImportRows(ids)
@@ -175,7 +183,7 @@ Flickable {
             color: "transparent"
             border.color: importPane.theme ? importPane.theme.divider : "#3a3b3e"
             ToolTip.text: "Instruments are matched against these categories from top to bottom: an instrument goes to the first category that claims it. Right-click a category to move it."
-            ToolTip.visible: tableHover.hovered && !importMenu.visible
+            ToolTip.visible: tableHover.hovered && !importRowMenu.visible && !importRowsMenu.visible && !importTableMenu.visible
             ToolTip.delay: 800
             HoverHandler { id: tableHover }
             // Right-click below the last row: only "Add Category" (a row opens its own menu).
@@ -344,49 +352,52 @@ Flickable {
                 }
             }
         }
-        // The rows' menu, built for the ids it was opened on.
+        // The menus of one row, of several selected rows and of the space below the rows.
         PanelMenu {
-            id: importMenu
-            objectName: "importCategoryMenu"
+            id: importRowMenu
+            objectName: "importRowMenu"
             theme: importPane.theme
-            property var ids: []
-            readonly property bool onOne: ids.length === 1
-            MenuItem {
-                objectName: "menuAddCategory"
-                text: "Add Category"
-                visible: importMenu.ids.length === 0
-                height: visible ? implicitHeight : 0
-                onTriggered: importPane.panes.addImportCategory()
-            }
+            property string categoryId
             MenuItem {
                 objectName: "menuMoveUp"
                 text: "Move Up"
-                visible: importMenu.onOne
-                height: visible ? implicitHeight : 0
-                enabled: importMenu.onOne && importPane.panes !== null
-                         && (importPane.revision, importPane.panes.canMoveImportRow(importMenu.ids[0], -1))
-                onTriggered: importPane.panes.moveImportRow(importMenu.ids[0], -1)
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canMoveImportRow(importRowMenu.categoryId, -1))
+                onTriggered: importPane.panes.moveImportRow(importRowMenu.categoryId, -1)
             }
             MenuItem {
                 objectName: "menuMoveDown"
                 text: "Move Down"
-                visible: importMenu.onOne
-                height: visible ? implicitHeight : 0
-                enabled: importMenu.onOne && importPane.panes !== null
-                         && (importPane.revision, importPane.panes.canMoveImportRow(importMenu.ids[0], 1))
-                onTriggered: importPane.panes.moveImportRow(importMenu.ids[0], 1)
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canMoveImportRow(importRowMenu.categoryId, 1))
+                onTriggered: importPane.panes.moveImportRow(importRowMenu.categoryId, 1)
             }
-            MenuSeparator {
-                visible: importMenu.onOne
-                height: visible ? implicitHeight : 0
-            }
+            MenuSeparator {}
             MenuItem {
                 objectName: "menuRemoveCategory"
                 text: "Remove Category"
-                visible: importMenu.ids.length > 0
-                height: visible ? implicitHeight : 0
-                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importMenu.ids))
-                onTriggered: importPane.removeRows(importMenu.ids)
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows([importRowMenu.categoryId]))
+                onTriggered: importPane.removeRows([importRowMenu.categoryId])
+            }
+        }
+        PanelMenu {
+            id: importRowsMenu
+            objectName: "importRowsMenu"
+            theme: importPane.theme
+            property var ids: []
+            MenuItem {
+                objectName: "menuRemoveCategories"
+                text: "Remove Category"
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importRowsMenu.ids))
+                onTriggered: importPane.removeRows(importRowsMenu.ids)
+            }
+        }
+        PanelMenu {
+            id: importTableMenu
+            objectName: "importTableMenu"
+            theme: importPane.theme
+            MenuItem {
+                objectName: "menuAddCategory"
+                text: "Add Category"
+                onTriggered: importPane.panes.addImportCategory()
             }
         }
         Row {

@@ -575,11 +575,11 @@ TEST_F(SettingsPanesViewTest, RowsMoveThroughTheirMenuAndRoutesGoBackToNone) {
     return names;
   };
   const auto menuItem = [&](const char* name) {
-    QObject* menu = item("ImportSettingsPane")->findChild<QObject*>("importCategoryMenu");
+    QObject* menu = item("ImportSettingsPane")->findChild<QObject*>("importRowMenu");
     return menu ? find(menu->property("contentItem").value<QQuickItem*>(), name) : nullptr;
   };
   const auto menuOpened = [&] {
-    QObject* menu = item("ImportSettingsPane")->findChild<QObject*>("importCategoryMenu");
+    QObject* menu = item("ImportSettingsPane")->findChild<QObject*>("importRowMenu");
     return QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kPaneWait);
   };
   const auto choose = [&](const char* name) {
@@ -597,7 +597,6 @@ TEST_F(SettingsPanesViewTest, RowsMoveThroughTheirMenuAndRoutesGoBackToNone) {
   ASSERT_TRUE(menuOpened());
   EXPECT_FALSE(menuItem("menuMoveUp")->isEnabled()) << "the first row goes no higher";
   EXPECT_TRUE(menuItem("menuMoveDown")->isEnabled());
-  EXPECT_FALSE(menuItem("menuAddCategory")->isVisible());
   choose("menuMoveDown");
   rightClick(item("importRow:Bass"));
   choose("menuMoveDown");
