@@ -48,7 +48,7 @@ Flickable {
                 theme: exportPane.theme
                 title: "Export mode"
                 items: ["routing", "folders"]
-                itemTitle: (mode) => mode === "folders" ? "Folder" : "Routing"
+                itemTitle: (mode) => exportPane.panes ? exportPane.panes.exportModeTitleOf(mode) : ""
                 Binding on selection { value: exportPane.store ? exportPane.store.exportCategorySourceMode : "routing" }
                 onSelectionChanged: if (exportPane.store && selection !== exportPane.store.exportCategorySourceMode) exportPane.store.exportCategorySourceMode = selection
             }

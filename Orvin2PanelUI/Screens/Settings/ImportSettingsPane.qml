@@ -74,7 +74,7 @@ Flickable {
                 theme: importPane.theme
                 title: "Placement mode"
                 items: [0, 1, 2]
-                itemTitle: (i) => ["Routing", "Track preset", "Match template"][i] || ""
+                itemTitle: (i) => importPane.panes ? importPane.panes.importModeTitle(i) : ""
                 Binding on selection { value: importPane.panes ? importPane.panes.mode : 0 }
                 onSelectionChanged: if (importPane.panes && selection !== importPane.panes.mode) importPane.panes.mode = selection
             }

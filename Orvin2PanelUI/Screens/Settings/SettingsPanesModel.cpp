@@ -456,6 +456,15 @@ void SettingsPanesModel::applyStripParams(const QString& id, const QStringList& 
   store().applyStripParams(params, idSet(selectedIds));
 }
 
+QString SettingsPanesModel::importModeTitle(int mode) {
+  return mode >= 0 && mode < static_cast<int>(std::size(kModes)) ? qs(platform::label(kModes[mode])) : QString();
+}
+
+QString SettingsPanesModel::exportModeTitleOf(const QString& mode) {
+  const auto source = platform::fromRawValue<ExportCategorySourceMode>(mode.toStdString());
+  return source ? qs(ExportPaneRules::modeTitle(*source)) : QString();
+}
+
 QString SettingsPanesModel::stripApplyLabel(int selectedCount) {
   return QString::fromStdString(StripSilenceFields::applyLabel(static_cast<std::size_t>(std::max(selectedCount, 0))));
 }

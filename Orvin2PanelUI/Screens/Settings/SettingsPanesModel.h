@@ -162,6 +162,10 @@ class SettingsPanesModel final : public QObject {
   // selected; the on/off switches stay.
   Q_INVOKABLE void applyStripParams(const QString& id, const QStringList& selectedIds);
   Q_INVOKABLE static QString stripApplyLabel(int selectedCount);
+  // The mode pickers' titles: an import mode by its index ("Routing", "Track preset", "Match
+  // template"), an export source mode by its raw value ("Routing", "Folder"); empty for anything else.
+  Q_INVOKABLE static QString importModeTitle(int mode);
+  Q_INVOKABLE static QString exportModeTitleOf(const QString& mode);
   // The instrument words of a category: its claimed words passing `query` ({"id", "name", "isCustom"}),
   // the library families it may still claim ({"name", "words": [{"word", "display", "owner"}]}),
   // and the edits: stop claiming, claim a library or own word, fill from the category's name.
