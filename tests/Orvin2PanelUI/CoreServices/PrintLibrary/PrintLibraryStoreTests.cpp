@@ -24,6 +24,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string contentsOf(const fs::path& file) {
   std::ifstream stream(file, std::ios::binary);
@@ -173,6 +174,38 @@ TEST_F(PrintLibraryStoreTest, UnreadableFileIsMovedAsideAndNeverOverwritten) {
   const PrintLibrarySnapshot library = sampleLibrary();
   store_.save(library);
   EXPECT_EQ(store_.load(), library);
+}
+
+// A damaged file read on every visit is kept aside once, not once per visit; and however many
+// names earlier copies took, the next one finds a name and the library is still saved.
+TEST_F(PrintLibraryStoreTest, ADamagedFileIsKeptAsideOnceAndSavingNeverRunsOutOfNames) {
+  const auto asideCopies = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+      count += entry.path().filename().string().starts_with("prints.orvinbin.unreadable") ? 1 : 0;
+    }
+    return count;
+  };
+  writeValue(file_, platform::Dictionary{{"favorites", platform::Array{storedPrint("A").encode(), platform::Value(7)}}});
+  const std::string damaged = contentsOf(file_);
+  for (int visit = 0; visit < 120; ++visit) {
+    PrintLibraryStore visitStore(file_);
+    ASSERT_EQ(visitStore.load().favorites.size(), 1u);
+  }
+  EXPECT_EQ(asideCopies(), 1u) << "one copy, however often the file is read";
+  EXPECT_EQ(contentsOf(fs::path(file_) += ".unreadable"), damaged);
+
+  // 120 copies of other files hold the names: a file damaged otherwise still goes aside.
+  for (int taken = 2; taken <= 120; ++taken) {
+    writeFile(fs::path(file_) += ".unreadable-" + std::to_string(taken), "older " + std::to_string(taken));
+  }
+  writeFile(file_, "garbage");
+  EXPECT_TRUE(store_.load().isEmpty());
+  EXPECT_EQ(contentsOf(fs::path(file_) += ".unreadable-121"), "garbage");
+  const PrintLibrarySnapshot library = sampleLibrary();
+  store_.save(library);
+  EXPECT_EQ(store_.load(), library);
+  EXPECT_THAT(log_.messages(), Not(Contains(HasSubstr("save skipped"))));
 }
 
 // A file that can be neither read nor moved (its folder is closed to writing) is not saved over.
