@@ -1,8 +1,12 @@
 #include "StandIns/PluginHost/PanelOpenCommand.h"
 
+#include <sys/resource.h>
+
+#include <QEventLoop>
 #include <QImage>
 #include <QKeySequence>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 #ifdef ORVIN_PLUGIN_HOST_WEB_ENGINE
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -59,6 +63,26 @@ std::string RunStep(const std::string& step, PanelHostWindow& host) {
       return "a wait takes milliseconds";
     }
     QTest::qWait(std::stoi(argument));
+    return {};
+  }
+  if (kind == "idle") {
+    // The host's own event loop for that long, as a host runs it (no polling, unlike a wait), and
+    // the processor time the whole process spent meanwhile.
+    if (argument.empty() || argument.size() > 6 ||
+        !std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return "an idle takes milliseconds";
+    }
+    const auto cpuMilliseconds = [] {
+      rusage usage{};
+      ::getrusage(RUSAGE_SELF, &usage);
+      const auto millis = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+      return millis(usage.ru_utime) + millis(usage.ru_stime);
+    };
+    const double before = cpuMilliseconds();
+    QEventLoop loop;
+    QTimer::singleShot(std::stoi(argument), &loop, &QEventLoop::quit);
+    loop.exec();
+    std::cout << "idle " << argument << " ms: cpu " << (cpuMilliseconds() - before) << " ms" << std::endl;
     return {};
   }
   if (kind == "wait-for") {

@@ -6,7 +6,10 @@
 // "key:<keys>" types a key sequence ("Escape", "Ctrl+,") into the focused window, "wait:<ms>" lets
 // the event loop run, "wait-for:<objectName>" lets it run until an item of that name shows in any
 // open window (a step that fails after 30 seconds), "wait-for-text:<objectName>=<text>" until such an
-// item shows exactly that text. With a screenshot path it writes every open window as PNG (the host's window
+// item shows exactly that text, "idle:<ms>" runs the host's own event loop alone for that long (a
+// wait processes events in a polling loop of its own, so it costs processor time an idle host does
+// not) and prints "idle <ms> ms: cpu <ms> ms", the processor time the whole process spent meanwhile.
+// With a screenshot path it writes every open window as PNG (the host's window
 // at the path, each other window beside it as "<stem>-<title>.png") and quits; otherwise, with a
 // display, the window stays open until it is closed.
 #pragma once

@@ -16,7 +16,8 @@
 //       opens each instance's view in a container item of one window (see PanelOpenCommand.h) and
 //       prints what each shows; --size docks each panel at that size beside the host's own area;
 //       each --step (click:<objectName>, key:<keys>, wait:<ms>, wait-for:<objectName>,
-//       wait-for-text:<objectName>=<text>) then drives the window; with
+//       wait-for-text:<objectName>=<text>, idle:<ms>: the event loop alone for that long, then the
+//       process's processor time meanwhile as "idle <ms> ms: cpu <ms> ms") then drives the window; with
 //       --screenshot writes every open window as PNG and quits.
 //   plugin-host compare --image A.png --reference B.png
 //       says whether a screenshot matches its reference within the screenshots' tolerance.
