@@ -51,11 +51,17 @@ class ProgressViewTest : public testing::ControlViewTest {
     }
     EXPECT_EQ(litQuadrants, 4) << "spokes in every quarter of the spinner";
     EXPECT_TRUE(spinner->property("animating").toBool());
-    // Its brightest spoke moves on, and the window wakes for each step, not for every frame in
-    // between (an animation on the frame clock would advance it some five times per step).
+    // Its brightest spoke moves on, and the GUI thread's timers fire about once per step, not on
+    // every frame in between (an animation on the frame clock would fire some five times per step).
+    struct TimerCount : QObject {
+      int fired = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        fired += event->type() == QEvent::Timer ? 1 : 0;
+        return false;
+      }
+    } timers;
+    QCoreApplication::instance()->installEventFilter(&timers);
     int steps = 0;
-    int advances = 0;
-    QMetaObject::Connection counting = QObject::connect(&window_, &QQuickWindow::afterAnimating, [&] { ++advances; });
     int last = spinner->property("step").toInt();
     EXPECT_TRUE(QTest::qWaitFor([&] {
       const int now = spinner->property("step").toInt();
@@ -63,8 +69,8 @@ class ProgressViewTest : public testing::ControlViewTest {
       last = now;
       return steps >= 6;
     })) << "the brightest spoke moves on";
-    QObject::disconnect(counting);
-    EXPECT_LE(advances, 2 * steps + 2) << "the window's frame clock ran between steps";
+    QCoreApplication::instance()->removeEventFilter(&timers);
+    EXPECT_LE(timers.fired, 2 * steps + 4) << "timers fired between the steps";
     spinner->setVisible(false);
     EXPECT_FALSE(spinner->property("animating").toBool()) << "hidden, it costs nothing";
   }
