@@ -28,10 +28,10 @@
 
 #include <functional>
 #include <map>
-#include <stop_token>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 

@@ -308,6 +308,15 @@ class FakeWorkerHelperTest : public HelperProcessTest {
     return panel;
   }
 
+  // Starts an export from `panel` as request `requestId` that the fake worker holds (its session is
+  // "hold.ptx") until a classification of "release" arrives, and waits until it is held.
+  void holdAnExport(PanelConnection& panel, std::uint64_t requestId) {
+    PanelExportRequest held;
+    held.payload.sessionPath = "/Sessions/hold.ptx";
+    panel.send(commandFrame(Orvin2Command::runExport, requestId, held));
+    waitUntilHeld(panel, requestId);
+  }
+
   // Waits for the first progress report of the held request `requestId` (after its busy state).
   void waitUntilHeld(PanelConnection& panel, std::uint64_t requestId) {
     while (const std::optional<PanelFrame> frame = panel.next()) {
@@ -541,10 +550,7 @@ TEST_F(FakeWorkerHelperTest, WhileTheHelperDrainsRunsAreRefusedAndTheRunningOneF
   std::optional<ChildProcess> helper;
   const std::unique_ptr<PanelConnection> panel = start(helper);
   ASSERT_NE(panel, nullptr);
-  PanelExportRequest held;
-  held.payload.sessionPath = "/Sessions/hold.ptx";
-  panel->send(commandFrame(Orvin2Command::runExport, 3, held));
-  waitUntilHeld(*panel, 3);
+  holdAnExport(*panel, 3);
 
   ASSERT_EQ(::kill(helper->pid(), SIGTERM), 0);
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 4, importRequest("song"))),
@@ -569,10 +575,7 @@ TEST_F(FakeWorkerHelperTest, APanelsShutdownLeavesTheHelperServingAPanelReopened
   std::optional<ChildProcess> helper;
   const std::unique_ptr<PanelConnection> closing = start(helper);
   ASSERT_NE(closing, nullptr);
-  PanelExportRequest held;
-  held.payload.sessionPath = "/Sessions/hold.ptx";
-  closing->send(commandFrame(Orvin2Command::runExport, 3, held));
-  waitUntilHeld(*closing, 3);
+  holdAnExport(*closing, 3);
 
   const std::optional<int> fd = PanelConnection::tryConnect(socket());
   ASSERT_TRUE(fd.has_value());
