@@ -132,6 +132,22 @@ TEST_F(PrintLibraryStoreTest, XmlPropertyListReadsLikeTheBinaryForm) {
   EXPECT_THAT(log_.messages(), IsEmpty());
 }
 
+// Another tool wrote a NUL byte into a print's name (no XML may hold one): the library is read all
+// the same, the name ending at the NUL, rather than the reader stopping the process.
+TEST_F(PrintLibraryStoreTest, AnXmlFileWithANulByteInATextIsReadWithItsPrints) {
+  writeFile(file_, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>favorites</key><array><dict>"
+                               "<key>id</key><string>E621E1F8-C36C-495A-93FC-0C247A3E6E5F</string>"
+                               "<key>index</key><integer>2</integer><key>name</key><string>Vocals") +
+                       std::string(1, '\0') +
+                       "Up</string><key>format</key><dict><key>channel</key><string>stereo</string>"
+                       "<key>individualTracks</key><false/></dict><key>isSetSoloExport</key><false/>"
+                       "</dict></array></dict></plist>\n");
+  const PrintLibrarySnapshot loaded = store_.load();
+  ASSERT_EQ(loaded.favorites.size(), 1u);
+  EXPECT_EQ(loaded.favorites[0].name, "Vocals");
+}
+
 // One undecodable preset among good favourites: the favourites survive, the bad element is named in
 // the log, and the file as it was is kept aside before any save could drop the element.
 TEST_F(PrintLibraryStoreTest, BadElementsAreSkippedLoggedAndTheFileKeptAside) {
