@@ -55,6 +55,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   Orvin2DaemonStartupTests
   Orvin2PanelUIDaemonLinkTests
   Orvin2PanelUIQueueTests
+  Orvin2PanelUIPanelGraphTests
   Orvin2PanelUICoreServicesTests
   Orvin2PanelUIPanelNavigationTests
   Orvin2PanelUICoreAudioTests)

@@ -3,8 +3,9 @@ import Orvin2.Panel
 
 // The panel's indeterminate activity spinner, shown wherever work of unknown length goes on: twelve
 // spokes round a centre, the brightest one stepping round once a second so the trail seems to turn.
-// It animates only while `running` and visible (a QML animation on the window's frame clock; a
-// hidden spinner costs nothing). Sized by its width and height (16 by default); drawn in `color`.
+// It animates only while `running` and visible, and wakes the window once per step (twelve times a
+// second), never on every frame between steps, which would change nothing; a hidden spinner costs
+// nothing. Sized by its width and height (16 by default); drawn in `color`.
 Item {
     id: spinner
     objectName: "PanelSpinner"
@@ -42,12 +43,13 @@ Item {
         }
     }
 
-    NumberAnimation on step {
+    // A timer, not an animation on `step`: an animation would tick on every frame of the window's
+    // frame clock while `step` changes only once per spoke.
+    Timer {
         id: turning
-        from: 0
-        to: spinner.spokes
-        duration: 1000
-        loops: Animation.Infinite
+        interval: 1000 / spinner.spokes
+        repeat: true
         running: spinner.running && spinner.visible
+        onTriggered: spinner.step = (spinner.step + 1) % spinner.spokes
     }
 }

@@ -38,6 +38,7 @@
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperLauncher.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelHelperSignaturePolicy.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelUnixClientTransportFactory.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelLingeringWorkers.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelIdentity.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
@@ -166,10 +167,11 @@ PanelDaemonClient::~PanelDaemonClient() {
   *alive_ = false;
   for (auto& [id, sleep] : sleeps_) sleep.resolve(false);
   sleeps_.clear();
-  // The workers only resolve promises, which nobody here awaits any more; they are waited for so
-  // that none runs on into the teardown of whatever outlives the client.
+  // The workers hold what they use and only resolve promises, which nobody here awaits any more; a
+  // helper start still in flight may take seconds, so they are not waited for here, on the GUI
+  // thread, but handed to the library, which joins them before it goes.
   closing_.request_stop();
-  workers_.stopAndJoin();
+  varda::panelkit::PanelLingeringWorkers::library().adopt(std::move(workers_));
 }
 
 // --- Published state ---
@@ -294,7 +296,7 @@ void PanelDaemonClient::becomeUnavailable(const std::string& message) {
 QCoro::Task<PanelDaemonClient::HelperStartOutcome> PanelDaemonClient::startHelper() {
   // The launcher blocks (copies, a self-install, the lock wait), so it runs on a thread of its own.
   PanelClientPromise<HelperStartOutcome> started;
-  const bool spawned = workers_.spawn([start = launcher(), started](std::stop_token) mutable {
+  const bool spawned = workers_->spawn([start = launcher(), started](std::stop_token) mutable {
     HelperStartOutcome outcome;
     try {
       outcome.processIdentifier = start();
@@ -430,7 +432,7 @@ QCoro::Task<bool> PanelDaemonClient::connectSocket() {
   // The kit's connector makes a non-blocking socket and judges the peer (a helper running as
   // another user is refused, and the refusal logged); it runs off the GUI thread all the same.
   PanelClientPromise<int> connecting;
-  const bool spawned = workers_.spawn([connector = varda::panelkit::PanelUnixClientTransportFactory(
+  const bool spawned = workers_->spawn([connector = varda::panelkit::PanelUnixClientTransportFactory(
                                            varda::panelkit::PanelUnixClientTransportFactory::kDefaultConnectTimeout,
                                            configuration_.expectedPeerUser, configuration_.logSubsystem),
                                        socket, connecting](std::stop_token) mutable {

@@ -19,9 +19,9 @@
 // Everything runs on the Qt GUI thread and never blocks it: the socket is connected on a worker
 // thread (a Unix-domain connect that finds a full backlog fails at once rather than waiting), the
 // helper is started on another, and the socket's readiness comes from QSocketNotifiers. Those
-// workers belong to the client: destroying it waits for them to end (a helper start in progress
-// runs to its end; a shutdown hook the launcher calls meanwhile returns at once), so none outlives
-// it. A helper
+// workers hold what they use and never touch the client: destroying it does not wait for them (a
+// helper start in progress runs to its end on its worker, a shutdown hook the launcher calls then
+// returns at once), and the panel library joins them before it is unloaded. A helper
 // whose socket belongs to another user is refused as a failed attempt, and the refusal is logged.
 // Every time-out and back-off wait is measured on the injected clock, so tests run on virtual time.
 // The client is bound to the GUI thread: create, call and destroy it there; the coroutines it
@@ -319,9 +319,9 @@ class PanelDaemonClient final : public PanelJobRunning {
   std::optional<HelperStart> launcher_;
   // Requested when the client goes: a shutdown hook waiting for the GUI thread gives up at once.
   std::stop_source closing_;
-  // The connecting and helper-starting threads; joined when the client goes. Last, so that it is
-  // destroyed first.
-  platform::TaskGroup workers_;
+  // The connecting and helper-starting threads; stopped when the client goes and handed to the
+  // library's PanelLingeringWorkers (the kit's), which joins them once they end, never on the GUI thread.
+  std::shared_ptr<platform::TaskGroup> workers_ = std::make_shared<platform::TaskGroup>();
 };
 
 }  // namespace orvin2

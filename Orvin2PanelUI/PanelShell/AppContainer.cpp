@@ -108,6 +108,31 @@ PanelNavigator::EditorStartDefaults ContainerEditorStartDefaults(const platform:
 
 }  // namespace
 
+// Everything a read of the open session reaches, held as one: the workers that read through the
+// manager or the repository hold (aliases of) this, so none of it goes while one still runs.
+struct AppContainer::ProToolsSession {
+  std::unique_ptr<protools::PTSLSessionInfoRepository> repository;
+  std::unique_ptr<ProToolsTemplateStaging> templateStaging;
+  std::unique_ptr<platform::WorkspaceNotificationCenter> notifications;
+  std::unique_ptr<protools::PTSLSessionWatcher> watcher;
+  std::unique_ptr<PanelNoopAutomation> automation;
+  std::unique_ptr<SessionManager> manager;
+  std::unique_ptr<SessionManagerObservers> observers;
+
+  ~ProToolsSession() {
+    // The observers give the manager's slot back; the manager's threads read the watcher and the
+    // repository, so they stop before those go.
+    observers.reset();
+    manager.reset();
+    if (watcher) watcher->stop();
+  }
+  // Ends the watching at once, whoever still holds the pieces.
+  void stopWatching() const {
+    if (manager) manager->stopWatching();
+    if (watcher) watcher->stop();
+  }
+};
+
 AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.process), clock_(dependencies.clock) {
   buildHelperLink(dependencies);
   buildProTools();
@@ -118,7 +143,7 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildImportScreens();
   buildSheets();
   // Last: watching begins with every service in place.
-  if (sessionManager_) sessionManager_->startWatching();
+  if (session_->manager) session_->manager->startWatching();
 }
 
 AppContainer::~AppContainer() {
@@ -140,14 +165,21 @@ AppContainer::~AppContainer() {
   homeScreen_.reset();
   if (homeLoader_) homeLoader_->cancelLoad();
   homeLoader_.reset();
+  homeSession_.reset();
   homeTimers_.reset();
   exportModel_.reset();
+  exportSession_.reset();
   importModel_.reset();
-  sessionObservers_.reset();
-  // The manager's threads read the watcher and the repository: they stop first.
-  sessionManager_.reset();
-  if (watcher_) watcher_->stop();
+  // A read still running keeps the session's pieces until it ends (its screen, gone now, asked it
+  // to stop); the watching ends here either way.
+  session_->stopWatching();
+  session_.reset();
 }
+
+protools::PTSLSessionInfoRepository& AppContainer::sessionInfoRepository() const { return *session_->repository; }
+protools::PTSLSessionWatcher* AppContainer::sessionWatcher() const { return session_->watcher.get(); }
+SessionManager* AppContainer::sessionManager() const { return session_->manager.get(); }
+SessionManagerObservers* AppContainer::sessionObservers() const { return session_->observers.get(); }
 
 void AppContainer::buildHelperLink(Dependencies& dependencies) {
   daemonClient_ = std::make_shared<PanelDaemonClient>(std::move(dependencies.daemon), clock_);
@@ -168,36 +200,38 @@ void AppContainer::buildProTools() {
   };
   ptslClient_ = makeClient();
   watcherClient_ = makeClient();
-  repository_ = std::make_unique<protools::PTSLSessionInfoRepository>(ptslClient_);
+  session_ = std::make_shared<ProToolsSession>();
+  session_->repository = std::make_unique<protools::PTSLSessionInfoRepository>(ptslClient_);
   sessionTemplates_ = std::make_unique<ProToolsTemplateCatalog>();
-  templateStaging_ = std::make_unique<ProToolsTemplateStaging>();
+  session_->templateStaging = std::make_unique<ProToolsTemplateStaging>();
 
   if (!process_.workspace() || process_.launcher() == nullptr || process_.focus() == nullptr) return;
   platform::Sleeper& steady = platform::SteadyClock::shared();
   detection_ = std::make_shared<MacDAWDetection>(*process_.launcher(), *process_.focus());
   try {
-    notifications_ = std::make_unique<platform::WorkspaceNotificationCenter>(*process_.workspace(), steady);
+    session_->notifications = std::make_unique<platform::WorkspaceNotificationCenter>(*process_.workspace(), steady);
   } catch (const std::exception& error) {
     Log::ptsl().error("the panel cannot watch for Pro Tools: {}", error.what());
     return;
   }
-  watcher_ = std::make_unique<protools::PTSLSessionWatcher>(watcherClient_, detection_, kWatcherRetryInterval,
-                                                            *notifications_, steady);
-  automation_ = std::make_unique<PanelNoopAutomation>(detection_);
+  session_->watcher = std::make_unique<protools::PTSLSessionWatcher>(watcherClient_, detection_, kWatcherRetryInterval,
+                                                                     *session_->notifications, steady);
+  session_->automation = std::make_unique<PanelNoopAutomation>(detection_);
   SessionManager::Settings settings;
   settings.sessionWaitTimeout = std::chrono::duration<double>(180.0);
   settings.sessionWaitInitialPollMs = 1000;
   settings.sessionWaitMaxPollMs = 4000;
   settings.modalProbeInterval = std::chrono::duration<double>(8.0);
   settings.safetyPollInterval = std::nullopt;
-  sessionManager_ = std::make_unique<SessionManager>(SessionManager::Dependencies{.automation = *automation_,
-                                                                                  .sessionInfoRepository = *repository_,
-                                                                                  .watcher = *watcher_,
-                                                                                  .templateStaging = *templateStaging_,
-                                                                                  .launcher = *process_.launcher(),
-                                                                                  .sleeper = steady},
-                                                     settings);
-  sessionObservers_ = std::make_unique<SessionManagerObservers>(*sessionManager_);
+  session_->manager = std::make_unique<SessionManager>(
+      SessionManager::Dependencies{.automation = *session_->automation,
+                                   .sessionInfoRepository = *session_->repository,
+                                   .watcher = *session_->watcher,
+                                   .templateStaging = *session_->templateStaging,
+                                   .launcher = *process_.launcher(),
+                                   .sleeper = steady},
+      settings);
+  session_->observers = std::make_unique<SessionManagerObservers>(*session_->manager);
 }
 
 void AppContainer::buildSettings() {
@@ -242,7 +276,7 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
       .importModel = *importModel_,
       .exportModel = *exportModel_,
       .loader = *homeLoader_,
-      .sessions = sessionManager_.get()});
+      .sessions = session_->manager.get()});
   resumer_ = std::make_unique<QueueJobResumer>(*resumeTargets_);
   services.restorer = resumer_.get();
   services.resetRecognition = [recognition = recognition_.get()] { recognition->reset(); };
@@ -254,9 +288,11 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
 }
 
 void AppContainer::buildExportScreen() {
-  std::shared_ptr<ExportSessionService> session;
-  if (sessionManager_) {
-    session = std::make_shared<ExportSessionManagerService>(*sessionManager_, *repository_, *sessionObservers_);
+  if (session_->manager) {
+    exportSession_ = std::make_shared<ExportSessionManagerService>(
+        std::shared_ptr<SessionManager>(session_, session_->manager.get()),
+        std::shared_ptr<protools::SessionInfoRepository>(session_, session_->repository.get()),
+        std::shared_ptr<SessionManagerObservers>(session_, session_->observers.get()));
   }
   // The process's one library, shared with every other graph; none until it is built.
   std::shared_ptr<PrintLibraryManaging> library;
@@ -264,7 +300,7 @@ void AppContainer::buildExportScreen() {
     library = std::make_shared<ExportPrintLibrary>(std::move(manager));
   }
   ExportSessionScreen::Dependencies screen{.model = *exportModel_, .queue = *queue_};
-  screen.modelDependencies = [this, session, library] {
+  screen.modelDependencies = [this, session = exportSession_, library] {
     ProToolsExportSessionViewModel::Dependencies dependencies;
     dependencies.sessionManager = session;
     dependencies.settings = settingsManager_;
@@ -297,10 +333,14 @@ void AppContainer::buildExportScreen() {
 }
 
 void AppContainer::buildHomeLoader() {
-  if (sessionManager_) homeSession_ = std::make_unique<HomeSessionManagerSource>(*sessionManager_, *repository_);
+  if (session_->manager) {
+    homeSession_ = std::make_shared<HomeSessionManagerSource>(
+        std::shared_ptr<SessionManager>(session_, session_->manager.get()),
+        std::shared_ptr<protools::SessionInfoRepository>(session_, session_->repository.get()));
+  }
   HomeLoadServices services;
   services.editor = &editor_->model();
-  services.session = homeSession_.get();
+  services.session = homeSession_;
   services.importDefaults = [manager = settingsManager_] { return manager->importDefaults(); };
   services.resolveStereo = [stereo = stereoContent_.get()](std::vector<std::filesystem::path> files) {
     return stereo->resolve(std::move(files));
@@ -353,8 +393,8 @@ void AppContainer::buildImportScreens() {
     run->refresh();
   });
   QObject::connect(navigation_.get(), &PanelNavigation::currentStateChanged, run, &ImportRun::refresh);
-  if (sessionObservers_) {
-    importSessionWatch_ = sessionObservers_->subscribe([run = QPointer<ImportRun>(run),
+  if (SessionManagerObservers* observers = session_->observers.get()) {
+    importSessionWatch_ = observers->subscribe([run = QPointer<ImportRun>(run),
                                                         screen = QPointer<ImportSessionSettingsScreen>(screen)] {
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
@@ -370,13 +410,13 @@ void AppContainer::buildImportScreens() {
 void AppContainer::buildHomeScreen() {
   HomeScreenModel::Services services;
   services.loader = homeLoader_.get();
-  services.session = homeSession_.get();
+  services.session = homeSession_;
   services.isProToolsRunning = [detection = detection_] { return detection && detection->isProToolsRunning(); };
   services.choose = [navigator = navigator_.get()](AppState state) { navigator->chooseFromHomeScreen(state); };
   services.folders = settingsDefaults_.get();
   homeScreen_ = std::make_unique<HomeScreenModel>(std::move(services));
-  if (sessionObservers_) {
-    homeSessionWatch_ = sessionObservers_->subscribe([screen = QPointer<HomeScreenModel>(homeScreen_.get())] {
+  if (SessionManagerObservers* observers = session_->observers.get()) {
+    homeSessionWatch_ = observers->subscribe([screen = QPointer<HomeScreenModel>(homeScreen_.get())] {
       QMetaObject::invokeMethod(
           QCoreApplication::instance(), [screen] { if (screen) screen->sessionChanged(); }, Qt::QueuedConnection);
     });
@@ -390,8 +430,8 @@ void AppContainer::buildSheets() {
   workflowSheet_ = std::make_unique<PanelWorkflowSheet>(*navigation_, workflowSheetServices(*this),
                                                         [navigator = navigator_.get()] { navigator->leaveToHome(); });
   settingsPanes_ = std::make_unique<SettingsPanesHost>(settingsPanesDependencies(*this));
-  if (sessionObservers_) {
-    settingsPanesSessionWatch_ = sessionObservers_->subscribe([panes = settingsPanes_.get()] { panes->sessionPublished(); });
+  if (SessionManagerObservers* observers = session_->observers.get()) {
+    settingsPanesSessionWatch_ = observers->subscribe([panes = settingsPanes_.get()] { panes->sessionPublished(); });
   }
   settingsSheet_ = std::make_unique<PanelSettingsSheet>(*navigation_, settingsSheetServices(*this, *settingsPanes_));
   importWorkspace_ = std::make_unique<PanelImportWorkspace>(*queue_, *navigator_, *sheets_);

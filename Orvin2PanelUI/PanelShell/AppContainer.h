@@ -47,9 +47,12 @@
 // sessionManager() is null, and that was logged when the process's services were made.
 // Construction never waits for Pro Tools or the helper: failures surface later in the services.
 //
-// GUI thread: build, use and destroy it there. Destroying it stops the session manager's threads
-// and the watcher, then drops the queue (a run still in flight is left to the helper) and the
-// client (which closes its socket without a shutdown).
+// GUI thread: build, use and destroy it there. Destroying it stops session watching, then drops
+// the queue (a run still in flight is left to the helper) and the client (which closes its socket
+// without a shutdown). The session's pieces (repository, watcher, manager and what they read) are
+// held together and shared with the workers that read through them (Home's refresh, open and
+// arrangement read, the export load): a read still running when the container goes keeps them until
+// it ends, its stop requested by the screen that started it, and the last to let go destroys them.
 #pragma once
 
 #include <memory>
@@ -82,7 +85,7 @@ class DaemonRouteDiscovery;
 class DaemonTemplateReader;
 class EditorEngineControl;
 class HomeScreenModel;
-class HomeSessionSource;
+class HomeSessionManagerSource;
 class HomeViewModel;
 class ImportRun;
 class ImportSessionSettingsScreen;
@@ -103,6 +106,7 @@ class PanelQueue;
 class PanelSettingsStore;
 class PanelTheme;
 class ExportSessionScreen;
+class ExportSessionService;
 class ProToolsExportSessionViewModel;
 class ProToolsImportSessionViewModel;
 class SessionManagerObservers;
@@ -151,14 +155,16 @@ class AppContainer {
   const std::shared_ptr<varda::protools::GRPCPTSLClient>& ptslClient() const { return ptslClient_; }
   const std::shared_ptr<varda::protools::GRPCPTSLClient>& watcherClient() const { return watcherClient_; }
   const std::shared_ptr<varda::protools::GRPCChannelPTSLTransport>& transport() const { return transport_; }
-  varda::protools::PTSLSessionInfoRepository& sessionInfoRepository() const { return *repository_; }
+  varda::protools::PTSLSessionInfoRepository& sessionInfoRepository() const;
   ProToolsTemplateCatalog& sessionTemplates() const { return *sessionTemplates_; }
   // Absent without a workspace.
   const std::shared_ptr<DAWDetectionService>& dawDetection() const { return detection_; }
-  varda::protools::PTSLSessionWatcher* sessionWatcher() const { return watcher_.get(); }
-  SessionManager* sessionManager() const { return sessionManager_.get(); }
+  varda::protools::PTSLSessionWatcher* sessionWatcher() const;
+  SessionManager* sessionManager() const;
   // Every panel user of the manager's notices subscribes here; absent with the manager.
-  SessionManagerObservers* sessionObservers() const { return sessionObservers_.get(); }
+  SessionManagerObservers* sessionObservers() const;
+  // The open session as the export model reads it (shared with its workers); absent with the manager.
+  const std::shared_ptr<ExportSessionService>& exportSessionService() const { return exportSession_; }
 
   // Settings and the services that read them.
   SettingsManager& settingsManager() const { return *settingsManager_; }
@@ -213,6 +219,9 @@ class AppContainer {
   void buildImportScreens();
   void buildSheets();
 
+  // The open session's reading: the repository, the watcher and the manager with what they read.
+  struct ProToolsSession;
+
   const PanelProcessServices& process_;
   platform::Sleeper& clock_;
 
@@ -228,12 +237,9 @@ class AppContainer {
   std::shared_ptr<varda::protools::GRPCPTSLClient> ptslClient_;
   std::shared_ptr<varda::protools::GRPCPTSLClient> watcherClient_;
   std::shared_ptr<DAWDetectionService> detection_;
-  std::unique_ptr<platform::WorkspaceNotificationCenter> notifications_;
-  std::unique_ptr<varda::protools::PTSLSessionWatcher> watcher_;
-  std::unique_ptr<varda::protools::PTSLSessionInfoRepository> repository_;
+  // Shared with the workers still reading the session; never null.
+  std::shared_ptr<ProToolsSession> session_;
   std::unique_ptr<ProToolsTemplateCatalog> sessionTemplates_;
-  std::unique_ptr<ProToolsTemplateStaging> templateStaging_;
-  std::unique_ptr<PanelNoopAutomation> automation_;
 
   std::shared_ptr<platform::Defaults> settingsDefaults_;
   std::shared_ptr<SettingsManager> settingsManager_;
@@ -250,9 +256,10 @@ class AppContainer {
   std::unique_ptr<PanelLayoutWidth> workflowLayoutWidth_;
 
   std::unique_ptr<ProToolsImportSessionViewModel> importModel_;
+  std::shared_ptr<ExportSessionService> exportSession_;
   std::unique_ptr<ProToolsExportSessionViewModel> exportModel_;
   std::unique_ptr<ExportSessionScreen> exportScreen_;
-  std::unique_ptr<HomeSessionSource> homeSession_;
+  std::shared_ptr<HomeSessionManagerSource> homeSession_;
   std::unique_ptr<HomeViewModel> homeLoader_;
   std::unique_ptr<HomeScreenModel> homeScreen_;
   std::shared_ptr<void> homeSessionWatch_;
@@ -263,7 +270,6 @@ class AppContainer {
   std::unique_ptr<ImportRun> importRun_;
   std::unique_ptr<ImportSessionSettingsScreen> importSettingsScreen_;
   std::shared_ptr<void> importSessionWatch_;
-  std::unique_ptr<SessionManagerObservers> sessionObservers_;
   std::unique_ptr<PanelSheets> sheets_;
   std::unique_ptr<PanelWorkflowSheet> workflowSheet_;
   // The Import & Organize and Export panes' template loader, kept with the panel, not the window.
@@ -271,9 +277,6 @@ class AppContainer {
   std::shared_ptr<void> settingsPanesSessionWatch_;
   std::unique_ptr<PanelSettingsSheet> settingsSheet_;
   std::unique_ptr<PanelImportWorkspace> importWorkspace_;
-
-  // Last, so its threads stop before anything they read goes away.
-  std::unique_ptr<SessionManager> sessionManager_;
 };
 
 }  // namespace orvin2

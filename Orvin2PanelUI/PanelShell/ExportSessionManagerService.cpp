@@ -9,18 +9,18 @@
 
 namespace orvin2 {
 
-ExportSessionManagerService::ExportSessionManagerService(SessionManager& manager,
-                                                         varda::protools::SessionInfoRepository& repository,
-                                                         SessionManagerObservers& observers)
-    : manager_(manager), repository_(repository), observers_(observers) {}
+ExportSessionManagerService::ExportSessionManagerService(
+    std::shared_ptr<SessionManager> manager, std::shared_ptr<varda::protools::SessionInfoRepository> repository,
+    std::shared_ptr<SessionManagerObservers> observers)
+    : manager_(std::move(manager)), repository_(std::move(repository)), observers_(std::move(observers)) {}
 
 std::optional<varda::protools::SessionInfo> ExportSessionManagerService::currentSession() const {
-  return manager_.currentSession();
+  return manager_->currentSession();
 }
 
 void ExportSessionManagerService::refreshSession(std::stop_token stop) {
   try {
-    manager_.refreshSession(std::move(stop));
+    manager_->refreshSession(std::move(stop));
   } catch (const platform::CancellationError&) {
     // The caller stopped waiting; the session stays as last published.
   }
@@ -28,11 +28,11 @@ void ExportSessionManagerService::refreshSession(std::stop_token stop) {
 
 std::vector<varda::protools::SessionTrackImport> ExportSessionManagerService::sessionArrangement(
     std::stop_token stop) {
-  return repository_.sessionArrangement(std::move(stop));
+  return repository_->sessionArrangement(std::move(stop));
 }
 
 std::shared_ptr<void> ExportSessionManagerService::observeCurrentSession(std::function<void()> onPublished) {
-  return observers_.subscribe(std::move(onPublished));
+  return observers_->subscribe(std::move(onPublished));
 }
 
 }  // namespace orvin2

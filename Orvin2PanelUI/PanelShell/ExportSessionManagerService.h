@@ -4,9 +4,13 @@
 // SessionManagerObservers, so the export screen never takes the manager's one observer from
 // another user.
 //
-// Made by the graph's container; the manager, repository and observers are the container's and
-// outlive it. Thread safety is the manager's and the repository's.
+// Made by the graph's container. It shares the ownership of the manager, the repository and the
+// observers (the container's pointers share the ownership of everything those read), so the export
+// model's workers may go on reading through it after the container is gone. Thread safety is the
+// manager's and the repository's.
 #pragma once
+
+#include <memory>
 
 #include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
 
@@ -21,8 +25,9 @@ class SessionManagerObservers;
 
 class ExportSessionManagerService final : public ExportSessionService {
  public:
-  ExportSessionManagerService(SessionManager& manager, varda::protools::SessionInfoRepository& repository,
-                              SessionManagerObservers& observers);
+  ExportSessionManagerService(std::shared_ptr<SessionManager> manager,
+                              std::shared_ptr<varda::protools::SessionInfoRepository> repository,
+                              std::shared_ptr<SessionManagerObservers> observers);
 
   std::optional<varda::protools::SessionInfo> currentSession() const override;
   // A cancelled refresh ends quietly: the service never fails.
@@ -31,9 +36,9 @@ class ExportSessionManagerService final : public ExportSessionService {
   std::shared_ptr<void> observeCurrentSession(std::function<void()> onPublished) override;
 
  private:
-  SessionManager& manager_;
-  varda::protools::SessionInfoRepository& repository_;
-  SessionManagerObservers& observers_;
+  const std::shared_ptr<SessionManager> manager_;
+  const std::shared_ptr<varda::protools::SessionInfoRepository> repository_;
+  const std::shared_ptr<SessionManagerObservers> observers_;
 };
 
 }  // namespace orvin2

@@ -7,16 +7,16 @@
 namespace orvin2 {
 
 void HomeSessionManagerSource::openSession(const std::filesystem::path& sessionFile, std::stop_token stop) {
-  manager_.openSession(sessionFile, std::move(stop));
+  manager_->openSession(sessionFile, std::move(stop));
 }
 
 std::vector<varda::protools::SessionTrackImport> HomeSessionManagerSource::sessionArrangement(std::stop_token stop) {
-  return repository_.sessionArrangement(std::move(stop));
+  return repository_->sessionArrangement(std::move(stop));
 }
 
 void HomeSessionManagerSource::refreshSession(std::stop_token stop) {
   try {
-    manager_.refreshSession(std::move(stop));
+    manager_->refreshSession(std::move(stop));
   } catch (const platform::CancellationError&) {
     // The session stays as last published.
   } catch (const std::exception&) {
@@ -25,14 +25,14 @@ void HomeSessionManagerSource::refreshSession(std::stop_token stop) {
 }
 
 std::optional<varda::protools::SessionInfo> HomeSessionManagerSource::currentSession() const {
-  return manager_.currentSession();
+  return manager_->currentSession();
 }
 
-void HomeSessionManagerSource::reportLoadFailure(std::exception_ptr error) { manager_.reportLoadFailure(error); }
+void HomeSessionManagerSource::reportLoadFailure(std::exception_ptr error) { manager_->reportLoadFailure(error); }
 
 void HomeSessionManagerSource::recordLoadedTracks(std::vector<std::string> trackNames,
                                                   std::vector<StereoTrackPair> pairs) {
-  manager_.recordLoadedTracks(std::move(trackNames), std::move(pairs));
+  manager_->recordLoadedTracks(std::move(trackNames), std::move(pairs));
 }
 
 }  // namespace orvin2

@@ -1,11 +1,15 @@
 #include "StandIns/PluginHost/PanelOpenCommand.h"
 
+#include <sys/resource.h>
+
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeySequence>
 #include <QMimeData>
 #include <QUrl>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 #ifdef ORVIN_PLUGIN_HOST_WEB_ENGINE
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -138,12 +142,33 @@ QPoint MiddleOf(const QQuickItem& item) {
 // on a busy two-core machine included (the routes alone have taken over 30 s there).
 constexpr int kWaitForLimitMilliseconds = 60000;
 
+bool IsMilliseconds(const std::string& argument) {
+  return !argument.empty() && argument.size() <= 6 &&
+         std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string WaitStep(const std::string& argument, PanelHostWindow&) {
-  if (argument.empty() || argument.size() > 6 ||
-      !std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return "a wait takes milliseconds";
-  }
+  if (!IsMilliseconds(argument)) return "a wait takes milliseconds";
   QTest::qWait(std::stoi(argument));
+  return {};
+}
+
+// The host's own event loop for that long, as a host runs it (a wait polls in a loop of its own,
+// which costs processor time an idle host does not), and the processor time the whole process
+// spent meanwhile.
+std::string IdleStep(const std::string& argument, PanelHostWindow&) {
+  if (!IsMilliseconds(argument)) return "an idle takes milliseconds";
+  const auto cpuMilliseconds = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto millis = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    return millis(usage.ru_utime) + millis(usage.ru_stime);
+  };
+  const double before = cpuMilliseconds();
+  QEventLoop loop;
+  QTimer::singleShot(std::stoi(argument), &loop, &QEventLoop::quit);
+  loop.exec();
+  std::cout << "idle " << argument << " ms: cpu " << (cpuMilliseconds() - before) << " ms" << std::endl;
   return {};
 }
 
@@ -261,6 +286,10 @@ const std::vector<StepRunner>& StepRunners() {
        PickStep},
       {{"key", "<keys>", "types a key sequence (\"Escape\", \"Ctrl+,\") into the focused window"}, KeyStep},
       {{"wait", "<ms>", "lets the event loop run that long"}, WaitStep},
+      {{"idle", "<ms>",
+        "runs the host's own event loop alone that long and prints \"idle <ms> ms: cpu <ms> ms\", the processor "
+        "time the process spent meanwhile"},
+       IdleStep},
       {{"wait-for", "<objectName>",
         "lets it run until an item (or a pop-up) of that name shows in any open window (fails after 60 seconds)"},
        WaitForStep},

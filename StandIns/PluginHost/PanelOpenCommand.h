@@ -4,7 +4,8 @@
 // panels are docked beside the host's own area. Steps then drive the window as a person would (the
 // table OpenSteps() gives, which `plugin-host --help` prints): clicks, double and right clicks on an
 // item named by its objectName, files dropped on one, a pick by visible text in an open pop-up, keys,
-// and waits (for a time, an item, or an item's text). With a screenshot path it writes every open
+// waits (for a time, an item, or an item's text) and an idle
+// measure (the host's own event loop alone, and the processor time the process spent meanwhile). With a screenshot path it writes every open
 // window as PNG (the host's window at the path, each other window beside it as
 // "<stem>-<title>.png") and quits; otherwise, with a display, the window stays open until it is
 // closed.

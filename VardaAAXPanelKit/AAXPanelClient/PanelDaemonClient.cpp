@@ -14,6 +14,7 @@
 
 #include "VardaAAXPanelKit/AAXPanel/PanelClientTransportError.h"
 #include "VardaAAXPanelKit/AAXPanel/PanelUnixClientTransportFactory.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelLingeringWorkers.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelDaemonErrorCode.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
@@ -133,9 +134,10 @@ PanelDaemonClient::PanelDaemonClient(Configuration configuration, platform::Slee
 PanelDaemonClient::~PanelDaemonClient() {
   close(false);
   *alive_ = false;
-  // A helper start still under way is waited for: its thread must not run on into the teardown of
-  // the process. What it answers is dropped.
-  workers_.stopAndJoin();
+  // A helper start still under way is asked to stop but not waited for here, on the GUI thread: it
+  // ends on its worker (holding the launcher it runs), which the library joins before it goes.
+  // What it answers is dropped.
+  PanelLingeringWorkers::library().adopt(std::move(workers_));
 }
 
 // --- Connecting ---
@@ -213,7 +215,7 @@ QCoro::Task<bool> PanelDaemonClient::dialOnce() {
 // answer.
 QCoro::Task<bool> PanelDaemonClient::startHelper() {
   PanelClientPromise<bool> started;
-  const bool spawned = workers_.spawn([launcher = configuration_.launcher, started](std::stop_token stop) mutable {
+  const bool spawned = workers_->spawn([launcher = configuration_.launcher, started](std::stop_token stop) mutable {
     bool answer = false;
     try {
       answer = launcher->installAndStart(std::move(stop));

@@ -14,8 +14,9 @@
 // tests run on virtual time. A connection, once made, lasts until a read, write or framing failure
 // ends it (every request in flight then fails with the registry's disconnected error) or the client
 // closes; the next request dials again. Destroying the client closes it: its descriptor is closed,
-// its notifiers disarmed, and every request still waiting fails with closed; then it waits for a
-// helper start still under way to end, so that no thread of the client outlives it.
+// its notifiers disarmed, and every request still waiting fails with closed; a helper start still
+// under way is asked to stop and left to end on its worker (never waited for on the GUI thread),
+// which the library joins before it is unloaded (PanelLingeringWorkers).
 //
 // Operations are called on the GUI thread only; the coroutines they return resume there. The
 // application object (QCoreApplication) must exist while the client does.
@@ -200,8 +201,9 @@ class PanelDaemonClient {
   std::optional<PanelClientPromise<bool>> readyWake_;
   std::uint64_t generation_ = 0;
   bool closed_ = false;
-  // The helper starts' threads; joined when the client is destroyed. Last, so destroyed first.
-  platform::TaskGroup workers_;
+  // The helper starts' threads; stopped when the client is destroyed and handed to the library's
+  // PanelLingeringWorkers, which joins them once they end.
+  std::shared_ptr<platform::TaskGroup> workers_ = std::make_shared<platform::TaskGroup>();
 };
 
 }  // namespace varda::panelkit

@@ -521,7 +521,9 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
         cancelRequest(frame.requestId, connection);
     } else if (opcode == PanelOpcode::shutdown) {
       if (requireCapability(connection, frame, PanelCapabilities::gracefulShutdown)) {
-        beginDrain();
+        // The panel no longer needs the helper; another panel still connected does, so the helper
+        // drains only once the asking panel is the last one.
+        if (!othersConnected(connection)) beginDrain();
         connection->closeAfterFlush = true;
       }
     } else if (opcode == PanelOpcode::ping) {
@@ -750,6 +752,14 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     sendError(connection, requestId, PanelDaemonErrorCode::cancelled, PanelDaemonErrorCode::cancelledMessage);
     found->second.stop.request_stop();
     router_->cancel(requestId);
+  }
+
+  // Whether a connection other than `connection` is open and staying open (a panel, or one still
+  // shaking hands).
+  bool othersConnected(const ConnectionPtr& connection) const {
+    return std::any_of(connections_.begin(), connections_.end(), [&](const ConnectionPtr& other) {
+      return other != connection && !other->isClosed && !other->closeAfterFlush;
+    });
   }
 
   // A panel's shutdown request and beginGracefulShutdown() alike: the router stops taking new work,

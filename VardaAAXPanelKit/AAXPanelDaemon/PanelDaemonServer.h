@@ -5,7 +5,9 @@
 // own bundle identifier), answers the connection-level requests (ping, state subscription, cancel,
 // shutdown), runs every other request through the product's router under the configured limits
 // with progress and exactly one terminal frame, pushes the router's state to the panels that
-// subscribed, and drains gracefully when a panel (or the helper itself) asks it to shut down. The
+// subscribed, and drains gracefully when the helper itself asks it to shut down, or a panel does
+// while no other connection is open (a shutdown from one panel of several only closes that panel's
+// connection: the helper stops only when no panel is connected to it). The
 // daemon entry builds it and runs its loop; the idle watchdog reads connectionCount() and may call
 // stop().
 //
@@ -101,9 +103,9 @@ class PanelDaemonServer {
   // Gives a state-publishing router its publisher, once per server; run() does this first.
   void attachPublisher();
 
-  // Begins the graceful drain exactly as a panel's shutdown request does: the router is told to
-  // stop taking on new work (shutdownWhenIdle), no further connection is accepted, connections with
-  // nothing in flight are closed once their output is written, the others once their requests have
+  // Begins the graceful drain exactly as the last connected panel's shutdown request does: the
+  // router is told to stop taking on new work (shutdownWhenIdle), no further connection is
+  // accepted, connections with nothing in flight are closed once their output is written, the others once their requests have
   // ended; then the server stops, which removes its socket file and releases the lock, and run()
   // returns. For the helper itself, e.g. a thread that handles a termination signal. Thread-safe;
   // wakes the loop. Does nothing once the server is draining or stopped.

@@ -1,5 +1,6 @@
 // The import screen's routing list with 1,000 editor tracks: one route picked on one row (the model's
-// change and the rows recomputed and handed to the list, which updates that row alone), the
+// change and the rows recomputed and handed to the list, which updates that row alone), one route
+// given to a selection of 500 rows (one change of the model, the rows recomputed once), the
 // session settings step's first frame with those rows laid out, and the list scrolled a screen at a
 // time, each frame drawn by the software Qt Quick backend on the offscreen platform.
 #include <benchmark/benchmark.h>
@@ -28,12 +29,12 @@
 namespace {
 
 struct RoutingRig {
-  RoutingRig() {
+  explicit RoutingRig(int tracksCount = 1000) {
     folder = std::filesystem::temp_directory_path() / ("orvin-routing-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     defaults = std::make_shared<platform::Defaults>("com.varda.bench.routing", folder);
     model = std::make_unique<orvin2::ProToolsImportSessionViewModel>(defaults);
-    const int count = std::getenv("ORVIN_BENCH_SMOKE") ? 50 : 1000;
+    const int count = std::getenv("ORVIN_BENCH_SMOKE") ? 50 : tracksCount;
     for (int index = 0; index < count; ++index) {
       tracks.emplace_back(platform::Uuid::random(), "Track " + std::to_string(index),
                           std::vector<orvin::editor::TrackClip>{}, index,
@@ -91,6 +92,22 @@ void BM_RoutingListOnePick(benchmark::State& state) {
   for (auto _ : state) rig.screen->pickRoute(row, routes[turn++ % 2]);
 }
 BENCHMARK(BM_RoutingListOnePick)->Unit(benchmark::kMillisecond);
+
+// Every row selected (a click on the first, a shift-click on the last), then a route picked on one
+// of them, which gives it to the whole selection.
+void BM_RoutingListPickForSelection(benchmark::State& state) {
+  benchsupport::panelBenchApplication();
+  RoutingRig rig(500);
+  const auto rowID = [&](std::size_t index) { return QString::fromStdString(rig.tracks[index].id.text()); };
+  rig.screen->clickRow(rowID(0), 0);
+  rig.screen->clickRow(rowID(rig.tracks.size() - 1), 2);
+  const QString row = rowID(rig.tracks.size() / 2);
+  const QVariantMap routes[] = {{{"name", "Bus 1"}, {"type", "bus"}}, {{"name", "Bus 2"}, {"type", "bus"}}};
+  int turn = 0;
+  for (auto _ : state) rig.screen->pickRoute(row, routes[turn++ % 2]);
+  state.counters["rows"] = static_cast<double>(rig.tracks.size());
+}
+BENCHMARK(BM_RoutingListPickForSelection)->Unit(benchmark::kMillisecond);
 
 void BM_RoutingListFirstFrame(benchmark::State& state) {
   benchsupport::panelBenchApplication();

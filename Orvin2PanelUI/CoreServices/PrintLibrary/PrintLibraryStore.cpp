@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The most ".unreadable" names tried before giving up on setting a file aside.
-constexpr int kMaxAsideNames = 100;
-
 constexpr std::string_view kBinaryMagic = "bplist00";
 
 platform::Value parsePropertyList(const std::string& bytes) {
@@ -70,7 +67,7 @@ PrintLibrarySnapshot PrintLibraryStore::load() {
       if (!decoded.problems.empty()) {
         for (const std::string& problem : decoded.problems) Log::general().error("PrintLibraryStore: {}", problem);
         // The next save would drop what was left out: keep the file as it is.
-        if (!setAside(/*copy=*/true)) {
+        if (!keepCopy(*bytes)) {
           savingRefused_->store(true);
           Log::general().error("PrintLibraryStore: could not keep a copy of {}; the library will not be saved over it",
                                fileURL_.string());
@@ -81,7 +78,7 @@ PrintLibrarySnapshot PrintLibraryStore::load() {
       reason = decodingError.what();
     }
   }
-  if (setAside(/*copy=*/false)) {
+  if (moveAside()) {
     Log::general().error("PrintLibraryStore: load failed, the unreadable file was set aside — {}", reason);
   } else {
     savingRefused_->store(true);
@@ -91,28 +88,50 @@ PrintLibrarySnapshot PrintLibraryStore::load() {
   return {};
 }
 
-bool PrintLibraryStore::setAside(bool copy) const {
-  for (int attempt = 1; attempt <= kMaxAsideNames; ++attempt) {
-    const std::string suffix =
-        std::string(kUnreadableSuffix) + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
-    const fs::path aside = withSuffix(fileURL_, suffix);
+fs::path PrintLibraryStore::asideName(int attempt) const {
+  return withSuffix(fileURL_, std::string(kUnreadableSuffix) + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)));
+}
+
+std::optional<fs::path> PrintLibraryStore::asideTarget(const std::string* keptBytes) const {
+  // Unbounded: a folder holds finitely many names, and a save must never be refused for want of one.
+  for (int attempt = 1;; ++attempt) {
+    const fs::path aside = asideName(attempt);
     std::error_code error;
-    if (fs::symlink_status(aside, error).type() != fs::file_type::not_found) continue;
-    error.clear();
-    if (copy) {
-      fs::copy_file(fileURL_, aside, fs::copy_options::none, error);
-    } else {
-      fs::rename(fileURL_, aside, error);
+    const fs::file_type type = fs::symlink_status(aside, error).type();
+    if (type == fs::file_type::not_found) return aside;
+    if (type == fs::file_type::none) {
+      Log::general().error("PrintLibraryStore: cannot look at {} — {}", aside.filename().string(), error.message());
+      return std::nullopt;
     }
-    if (error) {
-      Log::general().error("PrintLibraryStore: could not keep {} as {} — {}", fileURL_.filename().string(),
-                           aside.filename().string(), error.message());
-      return false;
-    }
-    Log::general().notice("PrintLibraryStore: kept the library file as {}", aside.filename().string());
-    return true;
+    if (keptBytes != nullptr && platform::AtomicFile::read(aside, kMaxFileBytes) == *keptBytes) return aside;
   }
-  return false;
+}
+
+bool PrintLibraryStore::keepCopy(const std::string& bytes) const {
+  const std::optional<fs::path> aside = asideTarget(&bytes);
+  if (!aside) return false;
+  std::error_code error;
+  if (fs::symlink_status(*aside, error).type() != fs::file_type::not_found) return true;  // kept before
+  fs::copy_file(fileURL_, *aside, fs::copy_options::none, error);
+  return reportAside(*aside, error);
+}
+
+bool PrintLibraryStore::moveAside() const {
+  const std::optional<fs::path> aside = asideTarget(nullptr);
+  if (!aside) return false;
+  std::error_code error;
+  fs::rename(fileURL_, *aside, error);
+  return reportAside(*aside, error);
+}
+
+bool PrintLibraryStore::reportAside(const fs::path& aside, const std::error_code& error) const {
+  if (error) {
+    Log::general().error("PrintLibraryStore: could not keep {} as {} — {}", fileURL_.filename().string(),
+                         aside.filename().string(), error.message());
+    return false;
+  }
+  Log::general().notice("PrintLibraryStore: kept the library file as {}", aside.filename().string());
+  return true;
 }
 
 void PrintLibraryStore::save(const PrintLibrarySnapshot& snapshot) {

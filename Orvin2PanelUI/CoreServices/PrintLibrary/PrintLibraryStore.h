@@ -10,9 +10,11 @@
 // "prints.orvinbin.unreadable" (or "…unreadable-2", "-3", … when that name is taken, so an older
 // one is never overwritten) and the library reads as empty; a file of which only some keys or
 // elements cannot be read gives everything else, and a copy of it is kept under the same kind of
-// name, since the next save leaves those elements out. Each thing left out is logged on the
-// "general" category. Should the file be neither readable nor movable, saving is refused (logged)
-// for the life of this store and its copies, so the unread file is never written over unseen.
+// name, since the next save leaves those elements out (once: a file whose very bytes were kept
+// before is not copied again, however often it is read). There is always a further name to take.
+// Each thing left out is logged on the "general" category. Should the file be neither readable nor
+// movable (nor copied), saving is refused (logged) for the life of this store and its copies, so the
+// unread file is never written over unseen.
 //
 // keepBackup() copies the file to "prints.orvinbin.backup" (replacing an older backup), for the
 // manager to call before a change that drops saved favourites.
@@ -25,7 +27,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "Orvin2PanelUI/CoreProtocols/PrintLibraryStoring.h"
 
@@ -54,9 +58,18 @@ class PrintLibraryStore final : public PrintLibraryStoring {
   void keepBackup() override;
 
  private:
-  // Moves (or, for a file kept in use, copies) the file to the first free ".unreadable" name; false
-  // when that failed.
-  bool setAside(bool copy) const;
+  // ".unreadable" for the first attempt, then ".unreadable-2", "-3", …
+  std::filesystem::path asideName(int attempt) const;
+  // The first ".unreadable" name nothing holds, or (given `keptBytes`) the first that already holds
+  // exactly those bytes; none when the folder cannot be looked at.
+  std::optional<std::filesystem::path> asideTarget(const std::string* keptBytes) const;
+  // Copies the file (whose contents are `bytes`) to a free ".unreadable" name, unless a copy of
+  // these very bytes was kept before; false when that failed.
+  bool keepCopy(const std::string& bytes) const;
+  // Moves the file to a free ".unreadable" name; false when that failed.
+  bool moveAside() const;
+  // Logs the outcome of keeping the file as `aside`; whether it was kept.
+  bool reportAside(const std::filesystem::path& aside, const std::error_code& error) const;
 
   std::filesystem::path fileURL_;
   // Set when an unread file could not be set aside: saving would destroy it.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -52,9 +53,13 @@ platform::Value convert(plist_t node, std::size_t depth) {
       return platform::Value(real);
     }
     case PLIST_STRING: {
-      char* text = nullptr;
-      plist_get_string_val(node, &text);
-      return platform::Value(takeText(text));
+      // By pointer and length: the copying getter stops the process on a string that holds a NUL
+      // byte (no XML may, yet a file another tool wrote can). The parser keeps nothing after one, so
+      // the text ends there, as a key's does.
+      std::uint64_t length = 0;
+      const char* text = plist_get_string_ptr(node, &length);
+      return platform::Value(text != nullptr ? std::string(text, ::strnlen(text, static_cast<std::size_t>(length)))
+                                             : std::string());
     }
     case PLIST_KEY: {
       char* text = nullptr;

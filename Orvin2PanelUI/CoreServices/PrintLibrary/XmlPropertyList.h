@@ -2,7 +2,8 @@
 // that other tools wrote; the panel itself writes only the binary form (BinaryPropertyList).
 //
 // Integers become signed values (libplist keeps negative ones as their 64-bit pattern), dates keep
-// their seconds since 2001, keys keep document order. Nesting deeper than 512 levels is refused.
+// their seconds since 2001, keys keep document order, a string or key with a NUL byte in it (no XML
+// may hold one, another tool's file can) ends there. Nesting deeper than 512 levels is refused.
 // Pure; any thread.
 #pragma once
 

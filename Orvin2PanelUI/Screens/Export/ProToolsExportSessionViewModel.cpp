@@ -72,7 +72,7 @@ ProToolsExportSessionViewModel::ProToolsExportSessionViewModel(QObject* parent)
   lastDisabledReason_ = printDisabledReason();
 }
 
-ProToolsExportSessionViewModel::~ProToolsExportSessionViewModel() = default;
+ProToolsExportSessionViewModel::~ProToolsExportSessionViewModel() { sessionReadStop_.request_stop(); }
 
 void ProToolsExportSessionViewModel::attach(Dependencies dependencies) {
   deps_ = std::move(dependencies);
@@ -142,7 +142,8 @@ QCoro::Task<void> ProToolsExportSessionViewModel::loadSession() {
   auto sessionManager = deps.sessionManager;
   // (Named, not temporaries of the co_await expressions: g++ 12 destroys such temporaries twice.)
   if (sessionManager) {
-    QFuture<void> refreshing = QtConcurrent::run([sessionManager] { sessionManager->refreshSession({}); });
+    QFuture<void> refreshing = QtConcurrent::run(
+        [sessionManager, stop = sessionReadStop_.get_token()] { sessionManager->refreshSession(stop); });
     co_await refreshing;
   }
   if (!isSameLoad(self, generation)) co_return;

@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,9 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   std::shared_ptr<void> openSessionSubscription_;
   std::uint64_t loadGeneration_ = 0;
   std::optional<Dependencies> deps_;
+  // Stopped when the model goes: a session refresh or arrangement read still running on a worker
+  // then ends at its next check.
+  std::stop_source sessionReadStop_;
 
   // Prints and selection.
   std::vector<Print> prints_;

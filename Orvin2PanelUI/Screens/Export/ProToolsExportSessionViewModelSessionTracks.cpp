@@ -124,7 +124,7 @@ QCoro::Task<std::vector<varda::protools::SessionTrackImport>> ProToolsExportSess
   if (!deps_ || !deps_->sessionManager) co_return {};
   auto sessionManager = deps_->sessionManager;
   QFuture<std::vector<varda::protools::SessionTrackImport>> arranging =
-      QtConcurrent::run([sessionManager] { return sessionManager->sessionArrangement({}); });
+      QtConcurrent::run([sessionManager, stop = sessionReadStop_.get_token()] { return sessionManager->sessionArrangement(stop); });
   co_return co_await arranging;
 }
 

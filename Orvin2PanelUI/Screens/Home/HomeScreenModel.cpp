@@ -53,6 +53,8 @@ QString mediumDate(const QDate& date, const QLocale& locale) {
 HomeScreenModel::HomeScreenModel(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {}
 
+HomeScreenModel::~HomeScreenModel() { refreshStop_.request_stop(); }
+
 QString HomeScreenModel::layoutWidth() const { return qText(platform::rawValue(layoutWidth_)); }
 
 void HomeScreenModel::setLayoutWidth(const QString& width) {
@@ -176,8 +178,9 @@ void HomeScreenModel::refreshStatus() {
 
 QCoro::Task<void> HomeScreenModel::runRefresh() {
   const QPointer<HomeScreenModel> self(this);
-  if (HomeSessionSource* session = services_.session) {
-    QFuture<void> refreshing = QtConcurrent::run([session] { session->refreshSession({}); });
+  if (std::shared_ptr<HomeSessionSource> session = services_.session) {
+    QFuture<void> refreshing =
+        QtConcurrent::run([session, stop = refreshStop_.get_token()] { session->refreshSession(stop); });
     co_await refreshing;
     if (!self) co_return;
   }
@@ -210,7 +213,7 @@ void HomeScreenModel::enterEditor(const fs::path& session, AppState operation) {
 void HomeScreenModel::openForExport(const fs::path& file) {
   if (!services_.loader || !services_.session) return;
   const QPointer<HomeScreenModel> self(this);
-  HomeSessionSource* session = services_.session;
+  std::shared_ptr<HomeSessionSource> session = services_.session;
   services_.loader->runExclusively([self, session, file](std::stop_token stop) -> QCoro::Task<void> {
     if (stop.stop_requested()) co_return;
     QFuture<std::string> opening = QtConcurrent::run([session, file, stop]() -> std::string {

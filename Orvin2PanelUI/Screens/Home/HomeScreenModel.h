@@ -17,7 +17,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stop_token>
 
 #include "Orvin2PanelUI/Navigation/AppState.h"
 #include "Orvin2PanelUI/Navigation/LayoutWidth.h"
@@ -58,7 +60,8 @@ class HomeScreenModel final : public QObject {
  public:
   struct Services {
     HomeViewModel* loader = nullptr;
-    HomeSessionSource* session = nullptr;
+    // Shared with the workers that read through it, which may outlive the model.
+    std::shared_ptr<HomeSessionSource> session;
     // Whether a Pro Tools application runs now.
     std::function<bool()> isProToolsRunning;
     // Switches the panel to a screen.
@@ -71,6 +74,8 @@ class HomeScreenModel final : public QObject {
   };
 
   explicit HomeScreenModel(Services services, QObject* parent = nullptr);
+  // Asks a refresh still running to stop; it ends on its worker.
+  ~HomeScreenModel() override;
 
   QString layoutWidth() const;
   void setLayoutWidth(const QString& width);
@@ -147,6 +152,8 @@ class HomeScreenModel final : public QObject {
   bool isRefreshing_ = false;
   QString sessionPickerError_;
   std::optional<PendingRecent> recentNeedingProTools_;
+  // Stopped when the model goes: a refresh still reading then ends at its next check.
+  std::stop_source refreshStop_;
 };
 
 }  // namespace orvin2

@@ -220,7 +220,7 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
     co_return;
   }
   if (services_.editor == nullptr || services_.session == nullptr) co_return;
-  HomeSessionSource* session = services_.session;
+  std::shared_ptr<HomeSessionSource> session = services_.session;
   services_.editor->engine().clearTracks();
 
   const auto failed = [&](std::exception_ptr error) {

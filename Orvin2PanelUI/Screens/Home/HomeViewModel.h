@@ -45,7 +45,8 @@ class HomeSessionSource;
 // services; tests put fakes in.
 struct HomeLoadServices {
   orvin::editor::MultiTrackEngineModel* editor = nullptr;
-  HomeSessionSource* session = nullptr;
+  // Shared with the workers that read through it, which may outlive the loader.
+  std::shared_ptr<HomeSessionSource> session;
   std::function<ImportDefaults()> importDefaults;
   // The stereo-content service's choice of files to load in place of the collected ones.
   std::function<QCoro::Task<std::vector<std::filesystem::path>>(std::vector<std::filesystem::path>)> resolveStereo;

@@ -101,8 +101,9 @@ std::optional<ImportSessionSettingsScreen::SessionFacts> ImportSessionSettingsSc
   return dependencies_.currentSession ? dependencies_.currentSession() : std::nullopt;
 }
 
-ImportDefaults ImportSessionSettingsScreen::defaults() const {
-  return dependencies_.importDefaults ? dependencies_.importDefaults() : ImportDefaults{};
+const ImportDefaults& ImportSessionSettingsScreen::defaults() const {
+  if (!storedDefaults_) storedDefaults_ = dependencies_.importDefaults ? dependencies_.importDefaults() : ImportDefaults{};
+  return *storedDefaults_;
 }
 
 std::vector<orvin::editor::Track> ImportSessionSettingsScreen::tracks() const {
@@ -111,6 +112,7 @@ std::vector<orvin::editor::Track> ImportSessionSettingsScreen::tracks() const {
 
 void ImportSessionSettingsScreen::appear() {
   shown_ = true;
+  storedDefaults_.reset();
   const ImportDefaults stored = defaults();
   if (stored.moveIntoMatchingFolders != model_.moveIntoMatchingFolders()) {
     model_.setMoveIntoMatchingFolders(stored.moveIntoMatchingFolders);
@@ -173,6 +175,7 @@ void ImportSessionSettingsScreen::sessionChanged() {
 }
 
 void ImportSessionSettingsScreen::settingsChanged() {
+  storedDefaults_.reset();
   if (shown_) syncSettings();
 }
 

@@ -82,7 +82,8 @@ class ImportSessionSettingsScreen : public QObject {
 
   struct Dependencies {
     ProToolsImportSessionViewModel& model;
-    // The stored import settings, read afresh at each call.
+    // The stored import settings. Read (decoded) once, then again only after settingsChanged() or
+    // appear(): a refresh of the rows and notices costs no decode.
     std::function<ImportDefaults()> importDefaults;
     // The session open in Pro Tools; none while there is none.
     std::function<std::optional<SessionFacts>()> currentSession;
@@ -161,7 +162,8 @@ class ImportSessionSettingsScreen : public QObject {
 
  private:
   std::optional<SessionFacts> currentSession() const;
-  ImportDefaults defaults() const;
+  // The stored import settings as last read (see Dependencies::importDefaults).
+  const ImportDefaults& defaults() const;
   std::vector<orvin::editor::Track> tracks() const;
   void applyRoutePrefill();
   void reloadTrackPresets(const ImportDefaults& stored);
@@ -183,6 +185,8 @@ class ImportSessionSettingsScreen : public QObject {
   bool isShowingNoSourceAlert_ = false;
   QString rescanNotice_;
   std::optional<std::string> lastAnchorKey_;
+  // The stored import settings as last read; dropped by settingsChanged() and appear().
+  mutable std::optional<ImportDefaults> storedDefaults_;
 };
 
 }  // namespace orvin2

@@ -129,7 +129,16 @@ std::optional<platform::Uuid> ProToolsImportSessionViewModel::rowToKeepInView(co
 }
 
 void ProToolsImportSessionViewModel::assignRouteToSelection(const std::optional<RouteOutput>& route) {
-  for (const auto& id : routingSelection_) setSelectedRoute(id, route);
+  // One publication for the whole selection, so whatever shows the routes refreshes once.
+  auto routes = selectedRoutes_;
+  for (const auto& id : routingSelection_) {
+    if (route) {
+      routes.insert_or_assign(id, *route);
+    } else {
+      routes.erase(id);
+    }
+  }
+  publishSelectedRoutes(std::move(routes));
 }
 
 void ProToolsImportSessionViewModel::assignRouteToSelection(const QVariantMap& route) {

@@ -33,7 +33,7 @@ class ProgressViewTest : public testing::ControlViewTest {
   }
 
   // The spinner draws spokes all round its box (not a dot in its middle) and its brightest spoke
-  // moves on while it shows; hidden, it stops.
+  // moves on while it shows, waking the window once per step; hidden, it stops.
   void expectASpinningWheel(QQuickItem* spinner) {
     ASSERT_NE(spinner, nullptr);
     const QImage image = grab();
@@ -51,9 +51,26 @@ class ProgressViewTest : public testing::ControlViewTest {
     }
     EXPECT_EQ(litQuadrants, 4) << "spokes in every quarter of the spinner";
     EXPECT_TRUE(spinner->property("animating").toBool());
-    const int first = spinner->property("step").toInt();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->property("step").toInt() != first; }))
-        << "the brightest spoke moves on";
+    // Its brightest spoke moves on, and the GUI thread's timers fire about once per step, not on
+    // every frame in between (an animation on the frame clock would fire some five times per step).
+    struct TimerCount : QObject {
+      int fired = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        fired += event->type() == QEvent::Timer ? 1 : 0;
+        return false;
+      }
+    } timers;
+    QCoreApplication::instance()->installEventFilter(&timers);
+    int steps = 0;
+    int last = spinner->property("step").toInt();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const int now = spinner->property("step").toInt();
+      if (now != last) ++steps;
+      last = now;
+      return steps >= 6;
+    })) << "the brightest spoke moves on";
+    QCoreApplication::instance()->removeEventFilter(&timers);
+    EXPECT_LE(timers.fired, 2 * steps + 4) << "timers fired between the steps";
     spinner->setVisible(false);
     EXPECT_FALSE(spinner->property("animating").toBool()) << "hidden, it costs nothing";
   }

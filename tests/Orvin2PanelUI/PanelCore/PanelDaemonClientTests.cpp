@@ -271,31 +271,38 @@ TEST_F(DaemonLinkTest, ShuttingTheHelperDownAsksItToStopWhenIdleAndDisconnects) 
   EXPECT_EQ(client.nextRequestId(), idBefore);
 }
 
-// The helper start runs on a worker the client owns: destroying the client waits for it, so it never
-// runs on into what outlives the client. A shutdown hook the launcher calls meanwhile (it needs the
-// GUI thread, which is busy destroying the client) gives up at once instead of holding the teardown.
-TEST_F(DaemonLinkTest, ADestroyedClientWaitsForItsHelperStartToEnd) {
+// The helper start runs on a worker that holds what it uses: destroying the client (on the GUI
+// thread) returns while the start is still held, and the start then ends on its worker without the
+// client. The shutdown hook the launcher calls meanwhile (it would need the client on the GUI thread)
+// gives up at once.
+TEST_F(DaemonLinkTest, ADestroyedClientLeavesItsHelperStartToEndOnItsWorker) {
   struct Start {
     std::promise<void> mayGoOn;
     std::shared_future<void> goOn = mayGoOn.get_future().share();
     std::atomic<bool> entered{false};
     std::atomic<bool> returned{false};
+    std::promise<void> ended;
   };
   auto start = std::make_shared<Start>();
+  std::future<void> ended = start->ended.get_future();
   makeClient(configuration([start](PanelDaemonClient::Shutdown shutdown) -> PanelDaemonClient::HelperStart {
     return [start, shutdown] {
       start->entered = true;
-      start->goOn.wait();
+      // Bounded only so that a client that waits for its start cannot hang the test.
+      start->goOn.wait_for(std::chrono::seconds(20));
       shutdown();  // the installer stops the old helper before it replaces the files
       start->returned = true;
+      start->ended.set_value();
       return pid_t{4242};
     };
   }));
   auto done = collect(client_->ensureRunning());
   drive([&] { return start->entered.load(); });
-  start->mayGoOn.set_value();
   client_.reset();
-  EXPECT_TRUE(start->returned) << "the helper start outlived its client";
+  EXPECT_FALSE(start->returned) << "the client's destruction waited for the helper start";
+  start->mayGoOn.set_value();
+  EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();  // nothing was left posted for it
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // displaced graph closing for good, a close that waits for the run in flight, every service slot of
 // the sheets and screens filled, and the root's sheets over the graph.
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <sndfile.h>
@@ -27,7 +28,7 @@
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "tests/Support/TemporaryFolder.h"
-#include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
@@ -49,6 +50,8 @@
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
 #include "tests/Support/QtEventLoopDriver.h"
+#include "StandIns/ProTools/ProToolsStandIn.h"
+#include "VardaProToolsKit/Envelope/PTSLCommand.h"
 // After the link fixture, whose helpers name the global test support.
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
 
@@ -281,8 +284,8 @@ TEST_F(PanelGraphTest, TheExportScreenSharesTheSessionManagersNoticesWithEveryOt
   auto droppedHandle = container.sessionObservers()->subscribe([&] { ++dropped; });
   droppedHandle.reset();
   // The export model's view of the manager follows the same notices.
-  ExportSessionManagerService exportSide(*container.sessionManager(), container.sessionInfoRepository(),
-                                         *container.sessionObservers());
+  ASSERT_NE(container.exportSessionService(), nullptr);
+  ExportSessionService& exportSide = *container.exportSessionService();
   std::atomic<int> exported = 0;
   auto exportHandle = exportSide.observeCurrentSession([&] { ++exported; });
   container.sessionManager()->refreshSession();
@@ -471,6 +474,34 @@ TEST_F(PanelGraphTest, ReopeningAnOrganizeWhoseSessionCannotBeOpenedKeepsItQueue
   const SessionLoadFailure* failure = phase.failure();
   ASSERT_NE(failure, nullptr);
   EXPECT_THAT(log.messages(), ElementsAre("Reopening job " + job.id.text() + " failed: " + failure->message));
+}
+
+// Home's refresh reads the session on a worker through the graph's session manager and repository.
+// A graph torn down while that read is held open in Pro Tools must not take those away from under
+// it: the read is asked to stop and ends on its worker with the pieces it uses (the sanitizer build
+// sees any use after free), and nothing waits for Pro Tools to answer.
+TEST_F(PanelGraphTest, AGraphTornDownWhileHomesRefreshIsHeldOpenLeavesTheReadToEndSafely) {
+  ::testsupport::TemporaryFolder sessions("graph-lifetime");
+  standin::StandInOptions options;
+  options.sessionFolder = sessions.path() / "Song";
+  options.workspaceFolder = platform::Paths::runtime() / "graph-workspace";
+  standin::ProToolsStandIn standIn(std::move(options));
+  ::setenv("PTSL_PORT", std::to_string(standIn.port()).c_str(), 1);
+  auto graph = build();
+  SessionManager* manager = graph->container().sessionManager();
+  ASSERT_NE(manager, nullptr);
+  drive([&] { return manager->currentSession().has_value(); });  // the watch's first read is over
+
+  auto gate = standIn.hold(varda::protools::PTSLCommand::getSessionName);
+  graph->container().homeScreen().refreshStatus();
+  ASSERT_TRUE(gate->waitUntilArrived());
+  graphs_.clear();
+  graph.reset();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  // The held read ends, asked to stop, without Pro Tools ever answering it.
+  EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000)) << "the refresh went on waiting for Pro Tools";
+  gate->release();
+  QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace

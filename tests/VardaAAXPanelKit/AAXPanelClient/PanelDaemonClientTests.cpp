@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <condition_variable>
@@ -688,9 +689,10 @@ TEST_F(PanelDaemonClientTest, ClosingWritesOneShutdownFrameOnlyWhenAskedTo) {
   }
 }
 
-// The helper start runs on a worker the client owns: destroying the client waits for a start under
-// way, so its thread never runs on into the teardown of whatever outlives the client.
-// A launcher that gives up only when the client that asked goes away.
+// The helper start runs on a worker that holds its launcher: destroying the client (on the GUI
+// thread) asks a start under way to stop and returns without waiting for it; the start then ends on
+// its worker.
+// A launcher that gives up when the client that asked goes away, once the test lets it.
 class StartUntilTheClientGoes final : public PanelHelperStarting {
  public:
   bool installAndStart() override {
@@ -705,20 +707,29 @@ class StartUntilTheClientGoes final : public PanelHelperStarting {
     std::condition_variable_any never;
     std::unique_lock lock(mutex);
     never.wait(lock, stop, [] { return false; });
+    // Bounded only so that a client that waits for its start cannot hang the test.
+    mayEnd.wait_for(std::chrono::seconds(20));
     ended = true;
+    endedPromise.set_value();
     return false;
   }
   std::atomic<bool> entered{false};
   std::atomic<bool> ended{false};
+  std::promise<void> mayEndPromise;
+  std::shared_future<void> mayEnd = mayEndPromise.get_future().share();
+  std::promise<void> endedPromise;
 };
 
-TEST_F(PanelDaemonClientTest, ADestroyedClientWaitsForTheHelperStartItBegan) {
+TEST_F(PanelDaemonClientTest, ADestroyedClientStopsTheHelperStartItBeganWithoutWaitingForIt) {
   auto launcher = std::make_shared<StartUntilTheClientGoes>();
+  std::future<void> ended = launcher->endedPromise.get_future();
   makeClient(configuration(launcher));
   auto dial = collect(client_->connectIfNeeded());
   drive([&] { return launcher->entered.load(); });
   client_.reset();
-  EXPECT_TRUE(launcher->ended) << "the helper start outlived its client";
+  EXPECT_FALSE(launcher->ended) << "the client's destruction waited for the helper start";
+  launcher->mayEndPromise.set_value();
+  EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the start was not asked to stop";
 }
 
 }  // namespace

@@ -452,7 +452,7 @@ TEST_F(PanelDaemonServerTest, RunLoopIsWokenForStateProgressAndResultsFromOtherT
   EXPECT_EQ(result.payload, bytes({7}));
 }
 
-// The helper's own drain (a termination signal's thread calls it) runs exactly as a panel's
+// The helper's own drain (a termination signal's thread calls it) runs exactly as the last panel's
 // shutdown request: the router stops taking work, idle panels are closed, a running request is
 // still served to its end, nobody new is accepted, then the server stops and frees its socket and
 // lock, and run() returns.
@@ -886,7 +886,10 @@ TEST_F(PanelDaemonServerTest, AShutdownSentJustBeforeThePanelClosesIsStillActedO
   EXPECT_EQ(log_->shutdownRequests, 1);
 }
 
-TEST_F(PanelDaemonServerTest, ShutdownDrainsRunningRequestsThenStops) {
+// A panel's shutdown means that this panel no longer needs the helper: while other panels are
+// connected it closes the asking panel's connection only (its own request given up) and the others
+// are served on as before; the shutdown of the last one drains the helper and stops it.
+TEST_F(PanelDaemonServerTest, AShutdownStopsTheHelperOnlyFromTheLastConnectedPanel) {
   start(echoAfterGates());
   auto asking = connect();
   asking->handshake();
@@ -901,22 +904,27 @@ TEST_F(PanelDaemonServerTest, ShutdownDrainsRunningRequestsThenStops) {
   tickUntil([&] { return log_->routedCount() == 2; });
 
   asking->send(PanelFrame(PanelOpcode::shutdown, 3, bytes({1}), PanelFrameFlags::hasPayload));
-  // The asker's own request is given up without a terminal frame; the idle panel is closed too.
+  // The asker's own request is given up without a terminal frame; nobody else is touched.
   EXPECT_TRUE(asking->waitForClose());
+  EXPECT_EQ(log_->shutdownRequests, 0);
+  idle->send(PanelFrame(kWork, 5, bytes({5})));
+  EXPECT_EQ(idle->next().payload, bytes({5}));
+  idle->send(PanelFrame(PanelOpcode::shutdown, 6, bytes({1}), PanelFrameFlags::hasPayload));
   EXPECT_TRUE(idle->waitForClose());
-  EXPECT_FALSE(busy->receivedAnythingAfter(20));
+  EXPECT_EQ(log_->shutdownRequests, 0) << "the busy panel is still connected";
   EXPECT_FALSE(server_->isStopped());
-  EXPECT_EQ(log_->shutdownRequests, 1);
 
-  // Still served while its request runs: a new request is admitted and answered.
+  // The last panel's request runs to its end; its shutdown then drains the helper.
   busy->send(PanelFrame(kWork, 4, bytes({4})));
   EXPECT_EQ(busy->next().payload, bytes({4}));
   busyWork->open();
   const PanelFrame last = busy->next();
   EXPECT_EQ(last.requestId, 2u);
   EXPECT_EQ(last.opcode, PanelOpcode::result);
+  busy->send(PanelFrame(PanelOpcode::shutdown, 7, bytes({1}), PanelFrameFlags::hasPayload));
   EXPECT_TRUE(busy->waitForClose());
   tickUntil([&] { return server_->isStopped(); });
+  EXPECT_EQ(log_->shutdownRequests, 1);
   EXPECT_FALSE(fs::exists(fs::symlink_status(server_->socketPath())));
   // The lock is free again: a new helper can bind the same paths.
   const PanelPaths paths("Orvin Test", "Orvin Test Helper.app", "orvin-test-helper", "orvin-test.sock");

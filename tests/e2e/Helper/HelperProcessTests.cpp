@@ -140,6 +140,26 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   EXPECT_TRUE(log.ends_with(" dm i drained \u2014 exiting\n")) << log;
 }
 
+// Two panels of one host talk to the helper: the first one's shutdown ends its own connection only,
+// the second is served on, and the helper drains and exits when the second, the last, asks.
+TEST_F(HelperProcessTest, APanelsShutdownStopsTheHelperOnlyOnceNoOtherPanelIsConnected) {
+  ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
+  const std::unique_ptr<PanelConnection> first = connect(helper, "helper.err");
+  ASSERT_NE(first, nullptr);
+  const std::unique_ptr<PanelConnection> second = connect(helper, "helper.err");
+  ASSERT_NE(second, nullptr);
+
+  first->send(PanelCodec::frame(PanelOpcode::shutdown, 2));
+  while (first->next()) {
+  }
+  EXPECT_EQ(answer(*second, commandFrame(Orvin2Command::analytics, 2, PanelAnalyticsRequest::panelOpened())), "result");
+  EXPECT_TRUE(helper.isRunning());
+
+  EXPECT_EQ(shutDown(*second, helper, 3), 0) << stderrOf("helper.err");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket left";
+  EXPECT_TRUE(dailyLog().ends_with(" dm i drained \u2014 exiting\n")) << dailyLog();
+}
+
 // A termination signal ends the helper as a panel's shutdown request does: it drains, delivers its
 // analytics events, writes its last log lines and removes its socket, and exits with 0.
 TEST_F(HelperProcessTest, SigtermOrSigintDrainsTheHelperAndEndsItWithZero) {
@@ -286,6 +306,15 @@ class FakeWorkerHelperTest : public HelperProcessTest {
       EXPECT_EQ(answer(*panel, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
     }
     return panel;
+  }
+
+  // Starts an export from `panel` as request `requestId` that the fake worker holds (its session is
+  // "hold.ptx") until a classification of "release" arrives, and waits until it is held.
+  void holdAnExport(PanelConnection& panel, std::uint64_t requestId) {
+    PanelExportRequest held;
+    held.payload.sessionPath = "/Sessions/hold.ptx";
+    panel.send(commandFrame(Orvin2Command::runExport, requestId, held));
+    waitUntilHeld(panel, requestId);
   }
 
   // Waits for the first progress report of the held request `requestId` (after its busy state).
@@ -514,26 +543,16 @@ TEST_F(FakeWorkerHelperTest, WithoutTrustImportsAreRefusedUntilTrustIsGranted) {
   EXPECT_EQ(readFile(promptLog()), promptsAtStart) << "requests never prompt";
 }
 
-TEST_F(FakeWorkerHelperTest, AfterAShutdownRequestRunsAreRefusedWhileTheRunningOneFinishes) {
+// The helper's drain (here a termination signal's) refuses new runs while the running one goes on
+// to its end and is answered.
+TEST_F(FakeWorkerHelperTest, WhileTheHelperDrainsRunsAreRefusedAndTheRunningOneFinishes) {
   trustTheHelper();
   std::optional<ChildProcess> helper;
   const std::unique_ptr<PanelConnection> panel = start(helper);
   ASSERT_NE(panel, nullptr);
-  PanelExportRequest held;
-  held.payload.sessionPath = "/Sessions/hold.ptx";
-  panel->send(commandFrame(Orvin2Command::runExport, 3, held));
-  waitUntilHeld(*panel, 3);
+  holdAnExport(*panel, 3);
 
-  // A second panel asks the helper to shut down; its connection is closed.
-  const std::optional<int> fd = PanelConnection::tryConnect(socket());
-  ASSERT_TRUE(fd.has_value());
-  PanelConnection other(*fd);
-  other.send(helloFrame(1));
-  ASSERT_TRUE(other.next().has_value());
-  other.send(PanelCodec::frame(PanelOpcode::shutdown, 2));
-  while (other.next()) {
-  }
-
+  ASSERT_EQ(::kill(helper->pid(), SIGTERM), 0);
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 4, importRequest("song"))),
             "error shuttingDown: the helper is finishing and then exiting");
   panel->send(commandFrame(Orvin2Command::classify, 5, PanelClassifyRequest{.path = "release"}));
@@ -546,6 +565,38 @@ TEST_F(FakeWorkerHelperTest, AfterAShutdownRequestRunsAreRefusedWhileTheRunningO
   }
   EXPECT_EQ(helper->waitForExit(), 0) << stderrOf("helper.err");
   EXPECT_THAT(reports(), ElementsAre("export completed"));
+}
+
+// A panel closed while its run went on, and reopened meanwhile under a new connection: when the
+// run ends, the old panel's shutdown leaves the helper to the reopened one, which starts and
+// finishes a run of its own; the helper stops when that last panel shuts it down.
+TEST_F(FakeWorkerHelperTest, APanelsShutdownLeavesTheHelperServingAPanelReopenedWhileItsRunWent) {
+  trustTheHelper();
+  std::optional<ChildProcess> helper;
+  const std::unique_ptr<PanelConnection> closing = start(helper);
+  ASSERT_NE(closing, nullptr);
+  holdAnExport(*closing, 3);
+
+  const std::optional<int> fd = PanelConnection::tryConnect(socket());
+  ASSERT_TRUE(fd.has_value());
+  PanelConnection reopened(*fd);
+  reopened.send(helloFrame(1));
+  ASSERT_TRUE(reopened.next().has_value());
+
+  closing->send(commandFrame(Orvin2Command::classify, 4, PanelClassifyRequest{.path = "release"}));
+  std::map<std::uint64_t, std::vector<std::string>> seen = untilAllAnswered(*closing, {4, 3});
+  ASSERT_FALSE(seen[3].empty());
+  EXPECT_EQ(seen[3].back(), "result");
+  closing->send(PanelCodec::frame(PanelOpcode::shutdown, 5));
+  while (closing->next()) {
+  }
+
+  reopened.send(commandFrame(Orvin2Command::runImport, 2, importRequest("song")));
+  const std::vector<std::string> run = untilAnswered(reopened, 2);
+  ASSERT_FALSE(run.empty());
+  EXPECT_EQ(run.back(), "result") << "the helper kept serving the reopened panel";
+  EXPECT_EQ(shutDown(reopened, *helper, 3), 0) << stderrOf("helper.err");
+  EXPECT_THAT(reports(), ElementsAre("export completed", "import completed"));
 }
 
 TEST_F(FakeWorkerHelperTest, AClassificationFailureIsAnsweredInTheReplyAndAnEmptyPathIsRefused) {

@@ -24,6 +24,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string contentsOf(const fs::path& file) {
   std::ifstream stream(file, std::ios::binary);
@@ -131,6 +132,22 @@ TEST_F(PrintLibraryStoreTest, XmlPropertyListReadsLikeTheBinaryForm) {
   EXPECT_THAT(log_.messages(), IsEmpty());
 }
 
+// Another tool wrote a NUL byte into a print's name (no XML may hold one): the library is read all
+// the same, the name ending at the NUL, rather than the reader stopping the process.
+TEST_F(PrintLibraryStoreTest, AnXmlFileWithANulByteInATextIsReadWithItsPrints) {
+  writeFile(file_, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>favorites</key><array><dict>"
+                               "<key>id</key><string>E621E1F8-C36C-495A-93FC-0C247A3E6E5F</string>"
+                               "<key>index</key><integer>2</integer><key>name</key><string>Vocals") +
+                       std::string(1, '\0') +
+                       "Up</string><key>format</key><dict><key>channel</key><string>stereo</string>"
+                       "<key>individualTracks</key><false/></dict><key>isSetSoloExport</key><false/>"
+                       "</dict></array></dict></plist>\n");
+  const PrintLibrarySnapshot loaded = store_.load();
+  ASSERT_EQ(loaded.favorites.size(), 1u);
+  EXPECT_EQ(loaded.favorites[0].name, "Vocals");
+}
+
 // One undecodable preset among good favourites: the favourites survive, the bad element is named in
 // the log, and the file as it was is kept aside before any save could drop the element.
 TEST_F(PrintLibraryStoreTest, BadElementsAreSkippedLoggedAndTheFileKeptAside) {
@@ -173,6 +190,38 @@ TEST_F(PrintLibraryStoreTest, UnreadableFileIsMovedAsideAndNeverOverwritten) {
   const PrintLibrarySnapshot library = sampleLibrary();
   store_.save(library);
   EXPECT_EQ(store_.load(), library);
+}
+
+// A damaged file read on every visit is kept aside once, not once per visit; and however many
+// names earlier copies took, the next one finds a name and the library is still saved.
+TEST_F(PrintLibraryStoreTest, ADamagedFileIsKeptAsideOnceAndSavingNeverRunsOutOfNames) {
+  const auto asideCopies = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+      count += entry.path().filename().string().starts_with("prints.orvinbin.unreadable") ? 1 : 0;
+    }
+    return count;
+  };
+  writeValue(file_, platform::Dictionary{{"favorites", platform::Array{storedPrint("A").encode(), platform::Value(7)}}});
+  const std::string damaged = contentsOf(file_);
+  for (int visit = 0; visit < 120; ++visit) {
+    PrintLibraryStore visitStore(file_);
+    ASSERT_EQ(visitStore.load().favorites.size(), 1u);
+  }
+  EXPECT_EQ(asideCopies(), 1u) << "one copy, however often the file is read";
+  EXPECT_EQ(contentsOf(fs::path(file_) += ".unreadable"), damaged);
+
+  // 120 copies of other files hold the names: a file damaged otherwise still goes aside.
+  for (int taken = 2; taken <= 120; ++taken) {
+    writeFile(fs::path(file_) += ".unreadable-" + std::to_string(taken), "older " + std::to_string(taken));
+  }
+  writeFile(file_, "garbage");
+  EXPECT_TRUE(store_.load().isEmpty());
+  EXPECT_EQ(contentsOf(fs::path(file_) += ".unreadable-121"), "garbage");
+  const PrintLibrarySnapshot library = sampleLibrary();
+  store_.save(library);
+  EXPECT_EQ(store_.load(), library);
+  EXPECT_THAT(log_.messages(), Not(Contains(HasSubstr("save skipped"))));
 }
 
 // A file that can be neither read nor moved (its folder is closed to writing) is not saved over.

@@ -108,7 +108,7 @@ class HomeViewModelTest : public ::testing::Test {
     defaults.stereoContent.splitStereoContent = StereoContentAction::noConversion;
     HomeLoadServices services;
     services.editor = &editor;
-    services.session = &session;
+    services.session = sessionSource();
     services.importDefaults = [this] { return defaults; };
     services.recognize = [](std::vector<fs::path>) -> QCoro::Task<void> { co_return; };
     services.classification = [this](const fs::path& file) -> std::optional<AudioClassification> {
@@ -155,6 +155,8 @@ class HomeViewModelTest : public ::testing::Test {
                                               clock, 100, 3};
   testsupport::TemporaryFolder folder{"home-model"};
   FakeSession session;
+  // The fixture's session as the services take it (shared; here it lives as long as the fixture).
+  std::shared_ptr<HomeSessionSource> sessionSource() { return std::shared_ptr<HomeSessionSource>(std::shared_ptr<void>(), &session); }
   ImportDefaults defaults;
   std::map<std::string, AudioClassification> verdicts;
   std::vector<std::pair<std::string, std::uint64_t>> recents;
@@ -167,7 +169,7 @@ class HomeScreenModelTest : public HomeViewModelTest {
   HomeScreenModelTest() : screen(services()) {}
 
   HomeScreenModel::Services services() {
-    HomeScreenModel::Services services{model.get(), &session, [this] { return proToolsRunning; },
+    HomeScreenModel::Services services{model.get(), sessionSource(), [this] { return proToolsRunning; },
                                        [this](AppState state) { chosen.push_back(state); }};
     services.now = [this] { return now; };
     return services;

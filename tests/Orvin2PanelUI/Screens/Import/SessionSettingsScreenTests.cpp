@@ -1,9 +1,16 @@
 // The session settings screen's upkeep without a window, over the real import model: a settings
 // change re-adopts only what changed, a session opening clears the rescan note and ends the
-// no-source question, and a category change re-categorises the selection and forgets its routes.
+// no-source question, a category change re-categorises the selection and forgets its routes, and a
+// route given to a large selection refreshes the rows once.
 #include <gmock/gmock.h>
 
+#include <QAbstractItemModel>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -24,7 +31,10 @@ class SessionSettingsScreenTest : public testing::Test {
                           orvin::editor::TrackCategory{"Drums", 0xFFCC3300u});
     }
     ImportSessionSettingsScreen::Dependencies dependencies{*model};
-    dependencies.importDefaults = [this] { return stored; };
+    dependencies.importDefaults = [this] {
+      ++settingsReads;
+      return stored;
+    };
     dependencies.currentSession = [this] { return session; };
     dependencies.editorTracks = [this] { return tracks; };
     dependencies.trackPresets = [this](const std::optional<std::string>& folder) {
@@ -47,6 +57,7 @@ class SessionSettingsScreenTest : public testing::Test {
   std::optional<ImportSessionSettingsScreen::SessionFacts> session;
   std::vector<orvin::editor::Track> tracks;
   int presetReads = 0;
+  int settingsReads = 0;
   std::unique_ptr<ImportSessionSettingsScreen> screen;
 };
 
@@ -107,6 +118,57 @@ TEST_F(SessionSettingsScreenTest, ACategoryChangeOnASelectedRowChangesTheWholeSe
   screen->changeCategory(id(2), QVariantMap{{"name", "Keys"}, {"color", 0xFF00CC00}});  // outside: that row alone
   EXPECT_EQ(tracks[2].category.name, "Keys");
   EXPECT_EQ(tracks[1].category.name, "Bass");
+  screen->disappear();
+}
+
+// A route picked for 500 selected rows is one change: the
+// model publishes once, the screen rebuilds its rows once (each row's change announced once), and
+// the notices a view re-reads on that refresh decode the stored settings no more often than they
+// change.
+TEST_F(SessionSettingsScreenTest, ARoutePickedForALargeSelectionRefreshesTheRowsOnce) {
+  tracks.clear();
+  for (int index = 0; index < 500; ++index) {
+    tracks.emplace_back(platform::Uuid::random(), "Track " + std::to_string(index),
+                        std::vector<orvin::editor::TrackClip>{}, index, orvin::editor::TrackCategory{"Drums", 0xFFCC3300u});
+  }
+  session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
+  screen->appear();
+  // What a view reads again on every refresh of the screen.
+  QObject::connect(screen.get(), &ImportSessionSettingsScreen::shownChanged, screen.get(), [this] {
+    (void)screen->templateIsSet();
+    (void)screen->categoryOptions();
+  });
+  screen->clickRow(id(0), 0);
+  screen->clickRow(id(499), 2);
+  ASSERT_EQ(model->routingSelection().size(), 500u);
+
+  auto* rows = qobject_cast<QAbstractItemModel*>(screen->rowsObject());
+  QSignalSpy published(model.get(), &ProToolsImportSessionViewModel::selectedRoutesChanged);
+  QSignalSpy refreshed(screen.get(), &ImportSessionSettingsScreen::shownChanged);
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  std::map<int, int> changesPerRow;
+  QObject::connect(rows, &QAbstractItemModel::dataChanged, screen.get(), [&](const QModelIndex& first, const QModelIndex& last) {
+    for (int row = first.row(); row <= last.row(); ++row) ++changesPerRow[row];
+  });
+  const int readsBefore = settingsReads;
+  screen->pickRoute(id(250), QVariantMap{{"name", "Drum Bus"}, {"type", "bus"}});
+
+  EXPECT_EQ(model->selectedRoutes().size(), 500u);
+  EXPECT_EQ(published.count(), 1);
+  EXPECT_EQ(refreshed.count(), 1);
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(changesPerRow.size(), 500u);
+  EXPECT_TRUE(std::all_of(changesPerRow.begin(), changesPerRow.end(), [](const auto& row) { return row.second == 1; }));
+  EXPECT_EQ(settingsReads, readsBefore) << "nothing stored changed";
+
+  // Cleared for the whole selection the same way; a settings change is read once more.
+  screen->pickRoute(id(3), QVariantMap{});
+  EXPECT_TRUE(model->selectedRoutes().empty());
+  EXPECT_EQ(published.count(), 2);
+  EXPECT_EQ(refreshed.count(), 2);
+  stored.proTools.importAudio = ImportAudioMode::addWithoutCopying;
+  screen->settingsChanged();
+  EXPECT_EQ(settingsReads, readsBefore + 1);
   screen->disappear();
 }
 
