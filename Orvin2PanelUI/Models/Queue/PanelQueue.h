@@ -64,6 +64,10 @@ class PanelQueue final : public QueueManaging {
   static constexpr std::string_view kCancelledCode = "cancelled";
   static constexpr std::string_view kStartingHelperHeadline = "Starting the Orvin 2 helper\u2026";
   static constexpr std::string_view kNothingProcessingHeadline = "Nothing processing";
+  // The headline once every job finished and some failed or left part of their work undone.
+  static constexpr std::string_view kWithIssuesHeadline = "Completed with issues";
+  // A job that ran to its end with none of its units delivered fails with this, then its summary.
+  static constexpr std::string_view kNothingDeliveredMessage = "Nothing was delivered";
   // How long a routing retry may take the helper.
   static constexpr double kRoutingRetryTimeoutSeconds = 300;
 
