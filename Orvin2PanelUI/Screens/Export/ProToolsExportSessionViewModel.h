@@ -114,6 +114,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   QCoro::Task<void> loadSession();
   Q_INVOKABLE void reload();
   Phase phase() const { return phase_; }
+  // The load, a track refresh or a route read is running: what Print would send is not known yet.
+  bool isReadingSession() const { return phase_ == Phase::loadingSession || routesLoading_ || isRefreshingTracks_; }
   const std::optional<varda::protools::SessionInfo>& loadedSession() const { return loadedSession_; }
   const std::optional<varda::protools::SessionInfo>& openSession() const { return openSession_; }
   std::optional<std::string> sessionChangeNotice() const;
