@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "Orvin2PanelUI/Controls/Routing/ExportRefreshModel.h"
+#include "Orvin2PanelUI/Controls/Routing/ImportRoutingModel.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
@@ -135,6 +137,9 @@ QObject* Orvin2PanelGraph::exportScreenObject() const { return &container_->expo
 QObject* Orvin2PanelGraph::importModelObject() const { return &container_->importModel(); }
 
 QObject* Orvin2PanelGraph::homeObject() const { return &container_->homeScreen(); }
+QObject* Orvin2PanelGraph::importRoutingObject() const { return &container_->importRouting(); }
+QObject* Orvin2PanelGraph::editorTracksObject() const { return &container_->editorTracks(); }
+QObject* Orvin2PanelGraph::exportRefreshObject() const { return &container_->exportRefresh(); }
 
 }  // namespace orvin2
 

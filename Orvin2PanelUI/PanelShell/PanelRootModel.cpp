@@ -134,7 +134,6 @@ QString PanelRootModel::gateSubject() const { return rootText(PanelContentRules:
 QString PanelRootModel::reopenerMessage() const { return rootText(PanelContentRules::kReopenerMessage); }
 QString PanelRootModel::openWorkspaceTitle() const { return rootText(PanelContentRules::kOpenWorkspace); }
 QString PanelRootModel::settingsHelp() const { return rootText(PanelToolbarRules::kSettingsHelp); }
-QString PanelRootModel::bellHelp() const { return rootText(PanelToolbarRules::bellHelp(false)); }
 QString PanelRootModel::deletePrintsHelpFor(int selected) const {
   return QString::fromStdString(PanelToolbarRules::deletePrints(static_cast<std::size_t>(std::max(selected, 0))).help);
 }

@@ -279,6 +279,10 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   void handleRoutingClick(const platform::Uuid& id, RoutingClickKind kind, const std::vector<platform::Uuid>& order);
   Q_INVOKABLE void handleRoutingClick(const QString& id, int kind, const QStringList& order);
   Q_INVOKABLE bool isRowSelected(const QString& id) const;
+  // Replaces the routing selection in one change (the toolbar's Select All and Deselect All).
+  void setRoutingSelection(std::set<platform::Uuid> selection) { publishRoutingSelection(std::move(selection)); }
+  // Forgets the row a shift-click range extends from.
+  void clearRoutingAnchor() { routingAnchor_.reset(); }
   void pruneRoutingSelection(const std::set<platform::Uuid>& validIDs);
   std::optional<platform::Uuid> rowToKeepInView(const std::vector<platform::Uuid>& order) const;
   void assignRouteToSelection(const std::optional<RouteOutput>& route);

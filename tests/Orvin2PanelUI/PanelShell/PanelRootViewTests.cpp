@@ -161,21 +161,21 @@ TEST_F(PanelRootViewTest, TheToolbarShowsTheItemsOfEachScreen) {
     bool routingSelection;
     std::vector<const char*> shown;
   };
+  // The update item and the bell have nothing to open yet: they never show.
   const std::vector<Row> rows{
-      {"dashboard", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, false, false,
-       {"notificationBell"}},
+      {"dashboard", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, false, false, {}},
       {"export prints list", AppState::exportScreen, ImportScreens::editor, ExportScreens::prints, false, false, false,
-       {"printsGroup", "notificationBell"}},
+       {"printsGroup"}},
       {"export print settings", AppState::exportScreen, ImportScreens::editor, ExportScreens::printSettings, false,
-       false, false, {"notificationBell"}},
+       false, false, {}},
       {"import session settings", AppState::import, ImportScreens::sessionSettings, ExportScreens::prints, false,
-       false, false, {"routingGroup", "notificationBell"}},
+       false, false, {"routingGroup"}},
       {"organize session settings, rows selected", AppState::organize, ImportScreens::sessionSettings,
-       ExportScreens::prints, false, false, true, {"routingGroup", "routingSelectionCounter", "notificationBell"}},
+       ExportScreens::prints, false, false, true, {"routingGroup", "routingSelectionCounter"}},
       {"import editor, rows selected", AppState::import, ImportScreens::editor, ExportScreens::prints, false, false,
-       true, {"notificationBell"}},
+       true, {}},
       {"dashboard, update offered", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, true,
-       false, {"updateItem", "notificationBell"}},
+       false, {}},
       {"onboarding over the prints list", AppState::exportScreen, ImportScreens::editor, ExportScreens::prints, true,
        true, false, {}},
   };
