@@ -695,12 +695,14 @@ Item {
                         }
                         ToolTip.visible: settingArea.containsMouse
                         ToolTip.delay: 600
-                        ToolTip.text: modelData.help
+                        ToolTip.text: row.screen.canOpenEditor ? modelData.help
+                                                               : modelData.help + "\n" + row.screen.editorUnavailableHelp
                         MouseArea {
                             id: settingArea
+                            objectName: "miniSettingArea"
                             anchors.fill: parent
                             hoverEnabled: true
-                            onClicked: row.screen.edit(row.printId)
+                            onClicked: if (row.screen.canOpenEditor) row.screen.edit(row.printId)
                         }
                     }
                 }
@@ -718,7 +720,13 @@ Item {
                 id: printMenu
                 objectName: "printMenu"
                 MenuItem {
+                    objectName: "editPrintMenuItem"
                     text: "Edit Print"
+                    enabled: row.screen.canOpenEditor
+                    Accessible.description: row.screen.canOpenEditor ? "" : row.screen.editorUnavailableHelp
+                    ToolTip.visible: hovered && !enabled
+                    ToolTip.delay: 600
+                    ToolTip.text: row.screen.editorUnavailableHelp
                     onTriggered: row.screen.edit(row.printId)
                 }
                 MenuItem {

@@ -144,6 +144,8 @@ Item {
                             CreateCustomPrintRow {
                                 width: column.width
                                 theme: list.theme
+                                canCreate: list.screen !== null && list.screen.canOpenEditor
+                                help: list.screen ? list.screen.editorUnavailableHelp : ""
                                 onCreate: list.screen.beginCreate()
                             }
                         }
@@ -178,6 +180,8 @@ Item {
                 CreateCustomPrintRow {
                     width: column.width
                     theme: list.theme
+                    canCreate: list.screen !== null && list.screen.canOpenEditor
+                    help: list.screen ? list.screen.editorUnavailableHelp : ""
                     onCreate: list.screen.beginCreate()
                 }
             }

@@ -183,8 +183,32 @@ TEST_F(ExportSessionViewTest, DeleteWithOnePrintSelectedAsksDeleteOnePrint) {
   EXPECT_EQ(row("Instrumental"), nullptr) << "confirming removed the selected print";
 }
 
+// Until a print editor exists, "Create Custom Print", "Edit Print" and a compact row's settings open
+// nothing, each saying why; pressing them never leaves the list's Delete key dead.
+TEST_F(ExportSessionViewTest, TheEditorsEntriesSayWhyTheyWaitAndDeleteKeepsWorking) {
+  QQuickItem* create = item("CreateCustomPrintRow");
+  ASSERT_NE(create, nullptr);
+  EXPECT_FALSE(create->property("canCreate").toBool());
+  EXPECT_EQ(create->property("help").toString().toStdString(), PrintsListScreen::kEditorUnavailableHelp);
+  click(create);
+  EXPECT_FALSE(rig.model.isEditorPresented());
+  screen->printsList().edit(list().index(0, 0).data(PrintListModel::IdRole).toString());
+  EXPECT_FALSE(rig.model.isEditorPresented()) << "Edit Print opens nothing either";
+
+  QObject* dialogObject = view->findChild<QObject*>("keyboardDeleteDialog");
+  ASSERT_NE(dialogObject, nullptr);
+  clickRow("Instrumental");
+  QTest::keyClick(&window, Qt::Key_Delete);
+  EXPECT_TRUE(dialogObject->property("isPresented").toBool()) << "Delete still asks to remove the selection";
+
+  // Even a model whose editor flag was left set keeps Delete working.
+  QMetaObject::invokeMethod(dialogObject, "activate", Q_ARG(QVariant, 1));
+  rig.model.setEditorPresented(true);
+  EXPECT_TRUE(screen->printsList().catchesDelete());
+}
+
 // The narrow panel: compact lines in rounded blocks, divided after a group's first row; the chip
-// says as much as the width allows and opens the print's settings, each of which opens the editor.
+// says as much as the width allows and opens the print's settings.
 TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSettings) {
   view->setProperty("layoutWidth", 2);
   window.resize(600, 900);
@@ -205,8 +229,9 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
   EXPECT_EQ(find(range, "settingValue")->property("text").toString(), "Whole session");
   EXPECT_TRUE(selectedNames().empty()) << "the chip only opens the settings";
   EXPECT_FALSE(rig.model.isEditorPresented());
+  // With no print editor to open, a setting says so in its help and opens nothing.
   click(range);
-  EXPECT_TRUE(rig.model.isEditorPresented()) << "a setting opens the print in the editor";
+  EXPECT_FALSE(rig.model.isEditorPresented()) << "no editor exists to present";
 
   // A mute print's layout button says it always renders one file and does nothing.
   rig.model.toggleMode(rig.model.prints().front().id);
