@@ -28,6 +28,38 @@ DaemonPermissions::Opener DaemonPermissions::trustListLogger() {
   };
 }
 
+DaemonPermissions::Opener DaemonPermissions::trustListShower(std::function<bool(const std::filesystem::path&)> showFolder) {
+  return [log = trustListLogger(), showFolder = std::move(showFolder)](const std::string& url) {
+    log(url);
+    std::filesystem::path folder;
+    try {
+      folder = platform::AccessibilityTrust::trustListFile().parent_path();
+    } catch (const platform::PathError&) {
+      return;  // logged above
+    }
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error)) {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    if (showFolder && !showFolder(folder)) {
+      permissionsLog().error("Accessibility trust list folder {} could not be shown", folder.string());
+    }
+  };
+}
+
+std::vector<std::string> DaemonPermissions::grantSteps(std::string_view helperName) {
+  std::string list;
+  try {
+    list = platform::AccessibilityTrust::trustListFile().string();
+  } catch (const platform::PathError&) {
+    list = "orvin-accessibility/trusted.json in your configuration folder";
+  }
+  return {"Open your Accessibility trust list, " + list,
+          "Add the path of " + std::string(helperName) + "\u2019s program to its \u201C" +
+              std::string(platform::AccessibilityTrust::kTrustedKey) + "\u201D list",
+          "Save the list: Orvin goes on by itself"};
+}
+
 bool DaemonPermissions::hasAccessibilityPermission() const {
   const auto client = client_.lock();
   if (!client) return false;

@@ -118,7 +118,15 @@ bool Orvin2PanelGraph::hasAccessibilityPermission() const {
 }
 
 void Orvin2PanelGraph::openAccessibilitySettings() const {
-  DaemonPermissions(container_->daemonClient()).openAccessibilitySettings();
+  // Shows the trust list's folder where the desktop can; otherwise the log says where it is.
+  const auto& workspace = container_->process().workspace();
+  DaemonPermissions(container_->daemonClient(),
+                    workspace ? DaemonPermissions::trustListShower(
+                                    [workspace = *workspace](const std::filesystem::path& folder) {
+                                      return workspace.openFolder(folder);
+                                    })
+                              : DaemonPermissions::trustListLogger())
+      .openAccessibilitySettings();
 }
 
 QObject* Orvin2PanelGraph::navigationObject() const { return &container_->navigation(); }

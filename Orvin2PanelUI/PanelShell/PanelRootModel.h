@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -56,6 +57,10 @@ class PanelRootModel : public QObject {
   // The root's fixed texts.
   Q_PROPERTY(QString panelDisplayName READ panelDisplayName CONSTANT)
   Q_PROPERTY(QString gateSubject READ gateSubject CONSTANT)
+  // The Accessibility gate's words on this system: why, the steps that grant it, the button's title.
+  Q_PROPERTY(QString gateExplanation READ gateExplanation CONSTANT)
+  Q_PROPERTY(QStringList gateSteps READ gateSteps CONSTANT)
+  Q_PROPERTY(QString gateButtonTitle READ gateButtonTitle CONSTANT)
   Q_PROPERTY(QString reopenerMessage READ reopenerMessage CONSTANT)
   Q_PROPERTY(QString openWorkspaceTitle READ openWorkspaceTitle CONSTANT)
   Q_PROPERTY(QString settingsHelp READ settingsHelp CONSTANT)
@@ -108,6 +113,9 @@ class PanelRootModel : public QObject {
   QString workspaceColumnText() const;
   QString panelDisplayName() const;
   QString gateSubject() const;
+  QString gateExplanation() const;
+  QStringList gateSteps() const;
+  QString gateButtonTitle() const;
   QString reopenerMessage() const;
   QString openWorkspaceTitle() const;
   QString settingsHelp() const;

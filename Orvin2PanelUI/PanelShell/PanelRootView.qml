@@ -81,6 +81,9 @@ Rectangle {
             theme: root.theme
             permissions: root.graph
             subject: rootModel.gateSubject
+            explanation: rootModel.gateExplanation
+            steps: rootModel.gateSteps
+            buttonTitle: rootModel.gateButtonTitle
             unavailableMessage: rootModel.daemon ? rootModel.daemon.unavailableMessage : ""
             clock: rootSheets.host.controlClock
         }

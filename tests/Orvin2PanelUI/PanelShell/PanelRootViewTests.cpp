@@ -3,6 +3,7 @@
 // (the same properties the daemon publisher has). What the content area shows for each status and
 // update, which toolbar items each screen shows, the width class the content area measures, and the
 // one growth of a window the panel fills.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelRootModel.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -132,6 +134,28 @@ TEST_F(PanelRootViewTest, TheContentAreaShowsTheUpdateNoticeTheGateOrTheScreens)
     // The gate says why the helper cannot be had, and only then.
     EXPECT_EQ(shows("gateUnavailableMessage"), std::string(row.shown) == "AccessibilityGateView" && *row.message)
         << row.what;
+  }
+}
+
+// The gate says how the permission is granted on this system (the trust list, where it lies) and
+// never sends the user to another system's settings.
+TEST_F(PanelRootViewTest, TheGateSaysHowToGrantThePermissionOnThisSystem) {
+  publish("connected", false);
+  ASSERT_TRUE(eventuallyShows("AccessibilityGateView", true));
+  QStringList texts;
+  std::vector<QQuickItem*> pending{root_->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"))};
+  while (!pending.empty()) {
+    QQuickItem* each = pending.back();
+    pending.pop_back();
+    if (each->isVisible() && each->property("text").isValid()) texts << each->property("text").toString();
+    for (QQuickItem* child : each->childItems()) pending.push_back(child);
+  }
+  const std::string shown = texts.join("|").toStdString();
+  const std::string trustList = platform::AccessibilityTrust::trustListFile().string();
+  EXPECT_THAT(shown, ::testing::HasSubstr("Open your Accessibility trust list, " + trustList));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Show Trust List"));
+  for (const char* foreign : {"System Settings", "macOS", "Privacy & Security"}) {
+    EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr(foreign))) << foreign;
   }
 }
 
