@@ -75,7 +75,7 @@ std::vector<QueueJob> PanelQueue::pendingJobs() const {
 
 std::optional<QueueJob> PanelQueue::nextQueuedJob(const Restriction& restriction) const {
   for (const QueueJob& job : jobs_) {
-    if (isQueued(job.id) && allows(restriction, job.id)) return job;
+    if (isQueued(job.id) && allows(restriction, job.id) && !isHeldOut(job.id)) return job;
   }
   return std::nullopt;
 }
@@ -337,10 +337,17 @@ void PanelQueue::cancelRunning(const platform::Uuid& id) {
   }
 }
 
+void PanelQueue::holdOut(const platform::Uuid& id) {
+  if (contains(id)) heldOut_.insert(id);
+}
+
+void PanelQueue::release(const platform::Uuid& id) { heldOut_.erase(id); }
+
 void PanelQueue::remove(const platform::Uuid& id) {
   if (!isQueued(id) || !contains(id)) return;
   std::erase_if(jobs_, [&](const QueueJob& job) { return job.id == id; });
   statuses_.erase(id);
+  heldOut_.erase(id);
   publish();
 }
 
@@ -351,7 +358,10 @@ void PanelQueue::remove(const std::set<platform::Uuid>& ids) {
   }
   if (removable.empty()) return;
   std::erase_if(jobs_, [&](const QueueJob& job) { return removable.contains(job.id); });
-  for (const platform::Uuid& id : removable) statuses_.erase(id);
+  for (const platform::Uuid& id : removable) {
+    statuses_.erase(id);
+    heldOut_.erase(id);
+  }
   publish();
 }
 

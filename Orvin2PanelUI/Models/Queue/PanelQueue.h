@@ -93,6 +93,14 @@ class PanelQueue final : public QueueManaging {
   // Removes the completed, failed and cancelled jobs; queued and running ones stay, in order. The
   // completion summary stays.
   void clearFinished();
+  // Holds the queued job `id` out of every engine run until it is released: a job being reopened
+  // into its screen must not run while the user edits its copy. It stays queued and shown. A
+  // release offers it to the runs again (an engine still running may take it); removing the job
+  // ends its hold. Harmless for a job the queue does not hold.
+  void holdOut(const platform::Uuid& id);
+  void release(const platform::Uuid& id);
+  bool isHeldOut(const platform::Uuid& id) const { return heldOut_.contains(id); }
+
   // Shows the job `id` in `status` as it stands, without a run: the screenshots hold cards in fixed
   // states this way; a job held running makes the queue report a run in progress. Nothing for a job
   // the queue does not hold; never call it while the engine runs.
@@ -161,6 +169,8 @@ class PanelQueue final : public QueueManaging {
   const platform::Workspace workspace_;
 
   std::vector<QueueJob> jobs_;
+  // Jobs no engine run may take (see holdOut).
+  std::set<platform::Uuid> heldOut_;
   std::unordered_map<platform::Uuid, QueueJobStatus> statuses_;
   bool isProcessing_ = false;
   std::optional<std::string> completionSummary_;
