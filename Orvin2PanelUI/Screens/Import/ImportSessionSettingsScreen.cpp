@@ -119,6 +119,7 @@ void ImportSessionSettingsScreen::appear() {
   adoptTemplate(stored);
   reloadTrackPresets(stored);
   const auto session = currentSession();
+  if (noteSession(session)) model_.forgetSessionReads();
   model_.adoptImportSource(session ? std::optional<std::string>(session->name) : std::nullopt);
   model_.adoptImportAudioMode(stored.proTools.importAudio);
   if (dependencies_.editorTempo) model_.adoptEditorTempo(dependencies_.editorTempo());
@@ -161,15 +162,28 @@ void ImportSessionSettingsScreen::applyRoutePrefill() {
 }
 
 void ImportSessionSettingsScreen::sessionChanged() {
-  if (!shown_) return;
   const auto session = currentSession();
+  // Another session (or none) than the one read: nothing read from the old one may reach a job,
+  // whether or not the screen shows; shown, it reads the new one at once, else when it appears.
+  const bool switched = noteSession(session);
+  if (switched) model_.forgetSessionReads();
+  if (!shown_) return;
   if (session) setRescanNotice({});
   model_.adoptImportSource(session ? std::optional<std::string>(session->name) : std::nullopt);
   model_.loadRoutes(dependencies_.routeDiscovery);
   applyRoutePrefill();
+  if (switched) runImportTypeRead();
   runAnchorRead(false);
   emit sessionShown();
   emit shownChanged();
+}
+
+bool ImportSessionSettingsScreen::noteSession(const std::optional<SessionFacts>& session) {
+  std::optional<std::string> key;
+  if (session) key = session->path ? session->path->string() : session->name;
+  if (key == readSessionKey_) return false;
+  readSessionKey_ = std::move(key);
+  return true;
 }
 
 void ImportSessionSettingsScreen::settingsChanged() {

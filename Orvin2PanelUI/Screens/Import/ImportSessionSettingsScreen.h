@@ -169,6 +169,9 @@ class ImportSessionSettingsScreen : public QObject {
   void syncSettings();
   void runSourceRead();
   void runImportTypeRead();
+  // Notes `session` as the one the model's reads are of; true when it differs from the one noted
+  // before (another session, or none).
+  bool noteSession(const std::optional<SessionFacts>& session);
   void runAnchorRead(bool force);
   std::optional<std::string> anchorKey() const;
   void setRescanNotice(const QString& notice);
@@ -183,6 +186,8 @@ class ImportSessionSettingsScreen : public QObject {
   bool isShowingNoSourceAlert_ = false;
   QString rescanNotice_;
   std::optional<std::string> lastAnchorKey_;
+  // The session (file path, else name) the model's reads are of; none before any and without one.
+  std::optional<std::string> readSessionKey_;
 };
 
 }  // namespace orvin2

@@ -150,6 +150,11 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
 
   // --- The model, reset and adoption ---
   Q_INVOKABLE void resetForNewSession() override;
+  // Pro Tools opened another session: what was read from the old one (its route catalogue, its
+  // markers with their start times and the chosen marker, its timeline selection, its placement
+  // anchors) is dropped and every read of it cancelled, so nothing of it reaches a job. The user's
+  // own choices (routes per track, the placement kinds) stay.
+  void forgetSessionReads();
   void adoptImportSource(const std::optional<std::string>& liveSessionName);
   void adoptImportAudioMode(ImportAudioMode mode);
   void adoptEditorTempo(const orvin::editor::Tempo& tempo);
