@@ -10,6 +10,7 @@
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRoutingRowsModel.h"
 #include "Orvin2PanelUI/Screens/Import/RoutingListTexts.h"
 #include "Orvin2PanelUI/Screens/Import/SessionSettingsNotices.h"
@@ -182,6 +183,8 @@ bool ImportSessionSettingsScreen::noteSession(const std::optional<SessionFacts>&
   std::optional<std::string> key;
   if (session) key = session->path ? session->path->string() : session->name;
   if (key == readSessionKey_) return false;
+  Log::general().notice("Import settings: the session is now {} (was {}): its routes, markers and selection are read anew",
+                        key.value_or("none"), readSessionKey_.value_or("none"));
   readSessionKey_ = std::move(key);
   return true;
 }

@@ -183,6 +183,27 @@ TEST_F(ExportSessionViewTest, DeleteWithOnePrintSelectedAsksDeleteOnePrint) {
   EXPECT_EQ(row("Instrumental"), nullptr) << "confirming removed the selected print";
 }
 
+// While the session is read again Print waits and the bar says why; once the read has ended the bar
+// counts the selection and Print is enabled.
+TEST_F(ExportSessionViewTest, TheBarSaysPrintWaitsWhileTheSessionIsRead) {
+  clickRow("Instrumental");
+  QQuickItem* bar = item("BottomNavigationBarView");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->property("statusText").toString(), "1 print selected");
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+
+  rig.sessions->holdRefreshes();
+  bool loaded = false;
+  rig.start(loaded);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "Reading the session\u2026"; }, kWait));
+  EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
+  rig.sessions->releaseRefresh(2);
+  exporttest::driveUntil([&] { return loaded; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "1 print selected"; }, kWait))
+      << bar->property("statusText").toString().toStdString();
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+}
+
 // Until a print editor exists, "Create Custom Print", "Edit Print" and a compact row's settings open
 // nothing, each saying why; pressing them never leaves the list's Delete key dead.
 TEST_F(ExportSessionViewTest, TheEditorsEntriesSayWhyTheyWaitAndDeleteKeepsWorking) {
