@@ -204,6 +204,39 @@ TEST_F(ExportSessionViewTest, TheBarSaysPrintWaitsWhileTheSessionIsRead) {
   EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
 }
 
+// A long list makes only the rows in and near sight; scrolling makes the others as they come.
+TEST_F(ExportSessionViewTest, ALongListMakesOnlyTheRowsInAndNearSight) {
+  ExportData data;
+  for (int number = 1; number <= 300; ++number) {
+    Print print = exporttest::print("Print " + std::to_string(number));
+    data.prints.push_back(std::move(print));
+  }
+  rig.model.restore(data);
+  rig.model.setCustomExpanded(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("Print 300") != nullptr && row("Print 300")->y() > 0; }, kWait));
+  const auto made = [&] {
+    int count = 0;
+    for (int number = 1; number <= 300; ++number) {
+      QQuickItem* content = inRow(("Print " + std::to_string(number)).c_str(), "rowContent");
+      if (content != nullptr && content->property("item").value<QObject*>() != nullptr) ++count;
+    }
+    return count;
+  };
+  const int first = made();
+  EXPECT_GT(first, 10);
+  EXPECT_LT(first, 120) << "rows far out of sight are not made";
+  QQuickItem* flick = item("printsFlick");
+  ASSERT_NE(flick, nullptr);
+  flick->setProperty("contentY", flick->property("contentHeight").toDouble() - flick->height());
+  QQuickItem* last = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    last = inRow("Print 300", "rowContent");
+    return last != nullptr && last->property("item").value<QObject*>() != nullptr;
+  }, kWait)) << "scrolled into sight, the last row is made";
+  EXPECT_GT(made(), first);
+  EXPECT_LT(made(), 300);
+}
+
 // Until a print editor exists, "Create Custom Print", "Edit Print" and a compact row's settings open
 // nothing, each saying why; pressing them never leaves the list's Delete key dead.
 TEST_F(ExportSessionViewTest, TheEditorsEntriesSayWhyTheyWaitAndDeleteKeepsWorking) {
