@@ -48,16 +48,11 @@ DaemonPermissions::Opener DaemonPermissions::trustListShower(std::function<bool(
 }
 
 std::vector<std::string> DaemonPermissions::grantSteps(std::string_view helperName) {
-  std::string list;
-  try {
-    list = platform::AccessibilityTrust::trustListFile().string();
-  } catch (const platform::PathError&) {
-    list = "orvin-accessibility/trusted.json in your configuration folder";
-  }
-  return {"Open your Accessibility trust list, " + list,
-          "Add the path of " + std::string(helperName) + "\u2019s program to its \u201C" +
+  return {"Press \u201C" + std::string(kShowTrustListTitle) + "\u201D to open the folder of your Accessibility trust list",
+          "In " + std::string(platform::AccessibilityTrust::kTrustListFileName) + ", add the path of " +
+              std::string(helperName) + "\u2019s program to the \u201C" +
               std::string(platform::AccessibilityTrust::kTrustedKey) + "\u201D list",
-          "Save the list: Orvin goes on by itself"};
+          "Save the file: Orvin goes on by itself"};
 }
 
 bool DaemonPermissions::hasAccessibilityPermission() const {

@@ -43,7 +43,8 @@ class DaemonPermissions {
   static Opener trustListShower(std::function<bool(const std::filesystem::path&)> showFolder);
 
   // What the Accessibility gate tells the user, in this system's terms: why, then the steps that
-  // grant the permission to `helperName` through the trust list.
+  // grant the permission to `helperName` through the trust list (whose folder the gate's button
+  // shows; the log names its path).
   static constexpr std::string_view kGrantExplanation =
       "Orvin drives Pro Tools\u2019 interface for you. Grant it once in your Accessibility trust list.";
   static constexpr std::string_view kShowTrustListTitle = "Show Trust List";

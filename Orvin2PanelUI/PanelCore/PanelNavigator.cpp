@@ -25,12 +25,6 @@ class ResumedJobHold {
   platform::Uuid id_;
 };
 
-}  // namespace
-}  // namespace orvin2
-
-namespace orvin2 {
-namespace {
-
 const platform::Logger& navigatorLog() {
   static const platform::Logger logger("com.varda.Orvin2", "general");
   return logger;

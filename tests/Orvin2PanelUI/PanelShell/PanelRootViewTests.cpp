@@ -151,8 +151,9 @@ TEST_F(PanelRootViewTest, TheGateSaysHowToGrantThePermissionOnThisSystem) {
     for (QQuickItem* child : each->childItems()) pending.push_back(child);
   }
   const std::string shown = texts.join("|").toStdString();
-  const std::string trustList = platform::AccessibilityTrust::trustListFile().string();
-  EXPECT_THAT(shown, ::testing::HasSubstr("Open your Accessibility trust list, " + trustList));
+  EXPECT_THAT(shown, ::testing::HasSubstr("to open the folder of your Accessibility trust list"));
+  EXPECT_THAT(shown, ::testing::HasSubstr(std::string(platform::AccessibilityTrust::kTrustListFileName) +
+                                          ", add the path of Orvin Extension\u2019s program"));
   EXPECT_THAT(shown, ::testing::HasSubstr("Show Trust List"));
   for (const char* foreign : {"System Settings", "macOS", "Privacy & Security"}) {
     EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr(foreign))) << foreign;

@@ -113,7 +113,7 @@ class PanelExportWhileReadingTest : public PanelExportProcessTest {
  protected:
   nlohmann::json standInSwitches() const override {
     nlohmann::json switches = quickExportSwitches();
-    switches["ioSetupOpenDelayMs"] = 1500;
+    switches["ioSetupOpenDelayMs"] = 5000;
     return switches;
   }
 };
@@ -121,12 +121,14 @@ class PanelExportWhileReadingTest : public PanelExportProcessTest {
 TEST_F(PanelExportWhileReadingTest, PrintPressedAtOnceWaitsForTheSessionReadThenDeliversTheRightFiles) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   const testsupport::PluginHostRun run =
-      open({"wait:3000", "click:chooseExport", "wait-for:printRow:TV Mix", "click:select:TV Mix", "click:barPrimary",
-            "wait-for-text:barStatus=Reading the session\u2026", "wait:15000", "click:barPrimary", "wait-for:ProcessingView",
-            "wait:10000"},
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:TV Mix", "click:select:TV Mix", "wait:800",
+            // The bar's first press shows the print settings; the second is Print.
+            "click:barPrimary", "wait:800", "click:barPrimary", "wait-for-text:barStatus=Reading the session\u2026",
+            "wait-for-text:barStatus=1 print to print", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"},
            "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for-text:barStatus=Reading the session\u2026: done"));
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for-text:barStatus=1 print to print: done"));
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done"));
   // The press during the read sent nothing; the one after it sent the one job.
   EXPECT_EQ(run.errorLinesWith("Export: print started").size(), 1u) << run.errors;

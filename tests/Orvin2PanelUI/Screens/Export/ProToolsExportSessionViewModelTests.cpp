@@ -103,19 +103,22 @@ TEST(ExportModelLoading, AnOvertakenLoadPublishesNothing) {
   EXPECT_EQ(rig.ptsl->callCount("getTrackList"), 1u);
 }
 
+// Session `name` loaded, with one print of its own restored and selected.
+void selectOwnPrintOf(Rig& rig, const std::string& name) {
+  rig.sessions->publish(session(name));
+  rig.attachAndLoad();
+  auto mine = print("Mine");
+  ExportData data;
+  data.prints = {mine};
+  rig.model.restore(data);
+  rig.model.handlePrintClick(mine.id, false);
+}
+
 // Print pressed while the session is still being read would build a job over no tracks, or over
 // the session read before: it waits, saying why, and the reason goes once the read has ended.
 TEST(ExportModelLoading, PrintWaitsUntilTheSessionReadEnds) {
   Rig rig;
-  rig.sessions->publish(session("A"));
-  rig.attachAndLoad();
-  auto mine = print("Mine");
-  rig.model.restore([&] {
-    ExportData data;
-    data.prints = {mine};
-    return data;
-  }());
-  rig.model.handlePrintClick(mine.id, false);
+  selectOwnPrintOf(rig, "A");
   ASSERT_FALSE(rig.model.printDisabledReason());
 
   QSignalSpy reason(&rig.model, &ProToolsExportSessionViewModel::printDisabledReasonChanged);
@@ -138,15 +141,7 @@ TEST(ExportModelLoading, PrintWaitsUntilTheSessionReadEnds) {
 
 TEST(ExportModelLoading, SessionChangesShowTheNoticeAndHoldTheCommit) {
   Rig rig;
-  rig.sessions->publish(session("A"));
-  rig.attachAndLoad();
-  auto mine = print("Mine");
-  rig.model.restore([&] {
-    ExportData data;
-    data.prints = {mine};
-    return data;
-  }());
-  rig.model.handlePrintClick(mine.id, false);
+  selectOwnPrintOf(rig, "A");
   EXPECT_FALSE(rig.model.printDisabledReason());
 
   QSignalSpy notice(&rig.model, &ProToolsExportSessionViewModel::sessionChangeNoticeChanged);
