@@ -241,10 +241,11 @@ SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 "${export_listed[@]}"
 SHOT_SIZE=900x800 shot export-900 trusted wait:3000 "${export_listed[@]}"
 SHOT_SIZE=600x800 shot export-600 trusted wait:3000 "${export_listed[@]}"
 # Print with two jobs already waiting (queued at start by the screenshot bundle) asks "Run this
-# print?"; Delete with a print selected asks before deleting it.
+# print?" (once the session has been read: Print waits until then); Delete with a print selected
+# asks before deleting it.
 SHOT_SIZE=900x800 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2 shot run-this-print trusted wait:3000 \
-  "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait:800 \
-  wait-for-text:barStatus="1 print to print" click:barPrimary wait:1000
+  "${export_listed[@]}" wait-for-text:barStatus="0 prints selected" click:selectionGlyph wait:800 click:barPrimary \
+  wait:800 click:barPrimary wait:1000
 SHOT_SIZE=900x800 shot delete-prints trusted wait:3000 "${export_listed[@]}" \
   click:selectionGlyph wait:800 key:Delete wait:1000
 # The print settings page of the selected print, compact at 650 and with its full table at 1250.

@@ -91,7 +91,7 @@ Item {
         hasFinalAction: true
         isFinalActionDisabled: !exporting.viewModel || exporting.viewModel.printDisabledReason.length > 0
         statusText: exporting.screen && exporting.viewModel
-                    ? (exporting.viewModel.selectedCount, exporting.viewModel.printDisabledReason,
+                    ? (exporting.viewModel.selectedCount, exporting.viewModel.isReadingSession,
                        exporting.screen.statusText(exporting.page)) : ""
         showsPageIndicator: exporting.layoutWidth !== 2
         showsNavigationButton: true

@@ -74,6 +74,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   Q_PROPERTY(int printCount READ printCount NOTIFY printsChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
   Q_PROPERTY(bool routesLoading READ routesLoading NOTIFY routesLoadingChanged)
+  Q_PROPERTY(bool isReadingSession READ isReadingSession NOTIFY isReadingSessionChanged)
   Q_PROPERTY(bool isEditorPresented READ isEditorPresented WRITE setEditorPresented NOTIFY isEditorPresentedChanged)
   Q_PROPERTY(bool isFavoritesExpanded READ isFavoritesExpanded WRITE setFavoritesExpanded NOTIFY isFavoritesExpandedChanged)
   Q_PROPERTY(bool isCustomExpanded READ isCustomExpanded WRITE setCustomExpanded NOTIFY isCustomExpandedChanged)
@@ -282,6 +283,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void markersChanged();
   void routesChanged();
   void routesLoadingChanged();
+  void isReadingSessionChanged();
   void mixSourceChanged();
   void settingsChanged();
   void isEditorPresentedChanged();
@@ -360,6 +362,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   TrackOutputs trackOutputs_;
   TrackIOByName trackIO_;
   bool routesLoading_ = false;
+  // Last announced isReadingSession.
+  bool lastReadingSession_ = false;
   MixSourceState mixSource_;
   // The session the route catalogue was read from; a load for another session reads it again.
   std::optional<varda::protools::SessionInfo> routesSession_;

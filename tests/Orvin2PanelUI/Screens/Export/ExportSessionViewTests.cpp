@@ -202,6 +202,16 @@ TEST_F(ExportSessionViewTest, TheBarSaysPrintWaitsWhileTheSessionIsRead) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "1 print selected"; }, kWait))
       << bar->property("statusText").toString().toStdString();
   EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+
+  // With nothing selected Print is disabled throughout, yet the bar still says when the read ends.
+  rig.model.clearPrintSelection();
+  loaded = false;
+  rig.start(loaded);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "Reading the session\u2026"; }, kWait));
+  rig.sessions->releaseRefresh(3);
+  exporttest::driveUntil([&] { return loaded; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "0 prints selected"; }, kWait))
+      << bar->property("statusText").toString().toStdString();
 }
 
 // A long list makes only the rows in and near sight; scrolling makes the others as they come.
