@@ -59,6 +59,24 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   Orvin2PanelUIPanelNavigationTests
   Orvin2PanelUICoreAudioTests)
 
+# With ORVIN_SANITIZED_TESTS_ELSEWHERE (scripts/test.sh's full run sets it for the ci build) the
+# programs above are left out of this build and its tests: the same run builds and runs every one of
+# them under the sanitizers, which prove all a plain run would. The programs below stay, since
+# some of their tests cannot run under the sanitizers and are skipped there.
+option(ORVIN_SANITIZED_TESTS_ELSEWHERE "Leave the sanitizer build's test programs out of this build" OFF)
+set(ORVIN_SANITIZED_TESTS_ALSO_PLAIN
+  AAXPanelDaemonTests)  # its accept-failure test needs every file descriptor
+
+# orvin_sanitized_elsewhere(<target> <out-var>): whether this build leaves the program out.
+function(orvin_sanitized_elsewhere target out_var)
+  set(elsewhere FALSE)
+  if(ORVIN_SANITIZED_TESTS_ELSEWHERE AND NOT ORVIN_SANITIZE AND target IN_LIST ORVIN_SANITIZED_TEST_PROGRAMS
+     AND NOT target IN_LIST ORVIN_SANITIZED_TESTS_ALSO_PLAIN)
+    set(elsewhere TRUE)
+  endif()
+  set(${out_var} ${elsewhere} PARENT_SCOPE)
+endfunction()
+
 # orvin_mark_sanitized(<target>): the target joins `sanitizer_tests`, which the asan preset builds.
 function(orvin_mark_sanitized target)
   set_property(GLOBAL APPEND PROPERTY ORVIN_SANITIZED_TARGETS ${target})

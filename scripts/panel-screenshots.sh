@@ -3,8 +3,8 @@
 # host stand-in on the offscreen platform, docked at its own size, beside the workstation stand-in
 # and the helper its client installs and starts from the plug-in bundle; each shot gets fresh
 # per-user folders. The shots go to build/<preset>/screenshots/<name>.png; the references lie in
-# tests/Orvin2PanelUI/screenshots/. Prints "<name> matches" or "<name> differs" per shot and exits
-# 1 when one differs or is missing.
+# tests/Orvin2PanelUI/screenshots/. Prints which workstation stand-in each shot talks to, then
+# "<name> matches" or "<name> differs" per window, and exits 1 when one differs or is missing.
 #
 #   scripts/panel-screenshots.sh [--no-build] [preset | build folder]     (default: dev)
 #
@@ -64,7 +64,11 @@ trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 export PTSL_PORT=$port
-# The workstation has the session "Song" open, so that Home's current-session cards lead on.
+# The workstation has the session "Song" open, so that Home's current-session cards lead on. It
+# registers in the script's own runtime folder, not in a shot's: the panel reads the open session
+# through its scripting port but does not see Pro Tools running (no routes or outputs are read).
+# Shots that show what needs the running workstation start their own (session_standin, below).
+shared_standin="the shared stand-in on port $port (session Song; not in the shot's registry, so the panel sees no Pro Tools running)"
 mkdir -p "$work/song"
 "$build/StandIns/ProTools/protools-standin" --port "$port" --session "$work/song/Song" >"$work/standin.log" 2>&1 &
 standin_pid=$!
@@ -100,8 +104,9 @@ trust_installed_helper() {
 # take_shot <name> <setup: untrusted|trusted|helperless> <steps...>; SHOT_SIZE (default 342x765)
 # sizes the panel; SHOT_ENV adds "NAME=value" words to the host's environment; SHOT_ALONGSIDE names
 # a function run in the background while the host runs (it changes what the workstation shows
-# mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed. Prints what
-# it found and fails when a shot differs or is missing.
+# mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed; SHOT_STANDIN
+# says which stand-in the shot talks to when it is neither the shared one nor one session_standin
+# started for it. Prints what it found and fails when a shot differs or is missing.
 take_shot() {
   local name=$1 setup=$2 status=0
   shift 2
@@ -127,6 +132,11 @@ take_shot() {
       ;;
   esac
   rm -f "$shots/$name.png" "$shots/$name"-*.png
+  if [ -f "$home/standin.txt" ]; then
+    echo "$name talks to $(cat "$home/standin.txt")"
+  else
+    echo "$name talks to ${SHOT_STANDIN:-$shared_standin}"
+  fi
   local alongside=""
   if [ -n "${SHOT_ALONGSIDE:-}" ]; then "$SHOT_ALONGSIDE" & alongside=$!; fi
   if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
@@ -181,6 +191,41 @@ report_shots() {
   return $status
 }
 
+# session_standin <shot name> [none|tracks|template]: starts the stand-in for that shot, registered
+# in the shot's runtime folder so that the panel sees Pro Tools running, with "Song" open unless
+# "none" is given ("tracks": a song with a folder, an audio and an aux track; "template": a song made
+# from the default template, as a new user's first session is); prints its port and writes what it
+# is where the shot's report says which stand-in it talks to.
+session_standin() {
+  local port session=()
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+  mkdir -p "$work/$1/runtime" "$work/$1-session"
+  chmod 700 "$work/$1/runtime"
+  [ "${2:-}" = none ] || session=(--session "$work/$1-session/Song")
+  if [ "${2:-}" = tracks ]; then
+    mkdir -p "$work/$1-session/Song/Audio Files" "$work/$1-session/Song/Bounced Files"
+    python3 - "$work/$1-session/Song/Song.ptx" <<'PY'
+import json, sys
+tracks = [("Band", "TT_BasicFolder", ""), ("Click", "TT_Audio", ""), ("Guide Vox", "TT_Audio", "Band"),
+          ("FX Return", "TT_Aux", "")]
+json.dump({"format": "standin-session-1", "sampleRate": 48000, "bitDepth": "Bit24",
+           "tracks": [{"id": f"00000000-0000-4000-8000-00000000000{n}", "name": name, "type": kind,
+                       "format": "TF_Stereo", "parent": parent}
+                      for n, (name, kind, parent) in enumerate(tracks, 1)]}, open(sys.argv[1], "w"))
+PY
+  fi
+  if [ "${2:-}" = template ]; then
+    mkdir -p "$work/$1-session/Song/Audio Files" "$work/$1-session/Song/Bounced Files"
+    cp StandIns/ProTools/Templates/Default.ptxt "$work/$1-session/Song/Song.ptx"
+  fi
+  XDG_RUNTIME_DIR="$work/$1/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
+    "${session[@]}" >"$work/$1-standin.log" 2>&1 &
+  echo $! >>"$work/session-standins.pids"
+  local what="no session open"
+  [ "${2:-}" = none ] || what="session Song${2:+ ($2)}"
+  echo "its own stand-in on port $port, registered in the shot's runtime folder ($what)" >"$work/$1/standin.txt"
+  echo "$port"
+}
 shot dashboard trusted wait:3000
 # Home at a wide, a medium and a narrow width: the three workflows side by side with the recents
 # under them, then stacked under the header, then stacked without it.
@@ -227,30 +272,39 @@ PY
   XDG_RUNTIME_DIR="$work/settings-question/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
     --session "$work/settings-question-session/Song" >"$work/settings-question-standin.log" 2>&1 &
   echo $! >>"$work/session-standins.pids"
+  echo "its own stand-in on port $port, registered in the shot's runtime folder (session Song: the default template cut down to five routing folders)" \
+    >"$work/settings-question/standin.txt"
   echo "$port"
 }
 SHOT_ENV="PTSL_PORT=$(question_standin)" shot settings-question trusted wait:3000 click:settingsButton wait:1000 \
   click:useCurrentSessionButton wait-for:dialogTitle wait:1000
 # The export screen lists its four automatic favourites as the session's reads land, and on a busy
-# machine "Full Mix" can stand alone for a while: a shot waits for each of them.
+# machine "Full Mix" can stand alone for a while: a shot waits for each of them. Each export shot has
+# its own stand-in with a new user's session made from the default template, which the panel sees
+# running, so the prints show the mix source the session's routes give them.
+# The session's routes (the prints' mix source and tracks) are read through the helper after the rows
+# show; on a busy machine that has taken up to twenty seconds.
 export_listed=(click:chooseExport wait-for:PrintsListView wait-for:printRow:Accappella wait-for:printRow:Instrumental
-               "wait-for:printRow:TV Mix" "wait-for:printRow:Full Mix" wait:1500)
+               "wait-for:printRow:TV Mix" "wait-for:printRow:Full Mix" wait:20000)
+export_session() { echo "PTSL_PORT=$(session_standin "$1" template)"; }
 # The export screen at a wide, a medium and a narrow width: the prints table with its columns, then
 # the compact lines.
-SHOT_SIZE=1300x800 shot export-1300 trusted wait:3000 "${export_listed[@]}"
-SHOT_SIZE=900x800 shot export-900 trusted wait:3000 "${export_listed[@]}"
-SHOT_SIZE=600x800 shot export-600 trusted wait:3000 "${export_listed[@]}"
+for width in 1300 900 600; do
+  SHOT_SIZE=${width}x800 SHOT_ENV="$(export_session "export-$width")" shot "export-$width" trusted wait:3000 \
+    "${export_listed[@]}"
+done
 # Print with two jobs already waiting (queued at start by the screenshot bundle) asks "Run this
 # print?" (once the session has been read: Print waits until then); Delete with a print selected
 # asks before deleting it.
-SHOT_SIZE=900x800 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2 shot run-this-print trusted wait:3000 \
-  "${export_listed[@]}" wait-for-text:barStatus="0 prints selected" click:selectionGlyph wait:800 click:barPrimary \
-  wait:800 click:barPrimary wait:1000
-SHOT_SIZE=900x800 shot delete-prints trusted wait:3000 "${export_listed[@]}" \
+SHOT_SIZE=900x800 SHOT_BUNDLE=$staged SHOT_ENV="$(export_session run-this-print) ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2" \
+  shot run-this-print trusted wait:3000 "${export_listed[@]}" wait-for-text:barStatus="0 prints selected" \
+  click:selectionGlyph wait:800 click:barPrimary wait:800 click:barPrimary wait:1000
+SHOT_SIZE=900x800 SHOT_ENV="$(export_session delete-prints)" shot delete-prints trusted wait:3000 "${export_listed[@]}" \
   click:selectionGlyph wait:800 key:Delete wait:1000
 # The print settings page of the selected print, compact at 650 and with its full table at 1250.
 for width in 650 1250; do
-  SHOT_SIZE=${width}x800 shot "print-settings-$width" trusted wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500
+  SHOT_SIZE=${width}x800 SHOT_ENV="$(export_session "print-settings-$width")" shot "print-settings-$width" trusted \
+    wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500
 done
 # Another session opens in Pro Tools while the export screen shows one: its own workstation
 # stand-in, started with the session "First" (which Home's export card leads to), is replaced
@@ -277,7 +331,8 @@ open_song_mid_shot() {
     --session "$work/switching-session/Song" >>"$work/switching-standin.log" 2>&1 &
   echo $! >"$work/switching-standin.pid"
 }
-SHOT_SIZE=900x800 SHOT_ENV=PTSL_PORT=$switching_port SHOT_ALONGSIDE=open_song_mid_shot shot session-change trusted \
+SHOT_STANDIN="its own stand-ins on port $switching_port, registered in the shot's runtime folder (session First, replaced mid-shot by one with Song)" \
+  SHOT_SIZE=900x800 SHOT_ENV=PTSL_PORT=$switching_port SHOT_ALONGSIDE=open_song_mid_shot shot session-change trusted \
   wait:3000 click:chooseExport wait-for:PrintsListView wait-for:sessionChangeBanner wait:1500
 # The import workspace with four stems in the editor (a folder of them picked in Home's picker)
 # beside a workstation showing the session "Song": the session settings step, a track's route picker
@@ -292,32 +347,6 @@ for name, pitch in [("Kick", 55), ("Snare", 180), ("Bass", 82.4), ("Lead Vocal",
         out.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * pitch * k / 48000)))
                                  for k in range(48000 * 2)))
 PY
-# session_standin <shot name> [none|tracks]: starts the stand-in for that shot, with "Song" open
-# unless "none" is given ("tracks": a song with a folder, an audio and an aux track); prints its
-# port.
-session_standin() {
-  local port session=()
-  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-  mkdir -p "$work/$1/runtime" "$work/$1-session"
-  chmod 700 "$work/$1/runtime"
-  [ "${2:-}" = none ] || session=(--session "$work/$1-session/Song")
-  if [ "${2:-}" = tracks ]; then
-    mkdir -p "$work/$1-session/Song/Audio Files" "$work/$1-session/Song/Bounced Files"
-    python3 - "$work/$1-session/Song/Song.ptx" <<'PY'
-import json, sys
-tracks = [("Band", "TT_BasicFolder", ""), ("Click", "TT_Audio", ""), ("Guide Vox", "TT_Audio", "Band"),
-          ("FX Return", "TT_Aux", "")]
-json.dump({"format": "standin-session-1", "sampleRate": 48000, "bitDepth": "Bit24",
-           "tracks": [{"id": f"00000000-0000-4000-8000-00000000000{n}", "name": name, "type": kind,
-                       "format": "TF_Stereo", "parent": parent}
-                      for n, (name, kind, parent) in enumerate(tracks, 1)]}, open(sys.argv[1], "w"))
-PY
-  fi
-  XDG_RUNTIME_DIR="$work/$1/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
-    "${session[@]}" >"$work/$1-standin.log" 2>&1 &
-  echo $! >>"$work/session-standins.pids"
-  echo "$port"
-}
 import_steps=(wait:3000 "${pick_stems[@]}" wait-for:editorStep wait:3000 click:barPrimary
               wait-for:ProToolsImportSessionView wait:3000)
 stems_home=HOME=$work/stems-home

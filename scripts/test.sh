@@ -4,7 +4,8 @@
 #   scripts/test.sh            the full run CI does: the ci build and its tests, then the sanitizer
 #                              build (clang, libFuzzer-instrumented), its tests and the libFuzzer runs,
 #                              then the ThreadSanitizer build of the playback path and its tests
-#   scripts/test.sh --quick    the ci build and its tests only
+#   scripts/test.sh --quick    the ci build and its tests only, with the programs the full run
+#                              leaves to the sanitizer build
 #
 # scripts/ci-budget.sh measures the same run on a cold two-core machine.
 set -euo pipefail
@@ -53,14 +54,20 @@ quietly() { "$@" >/dev/null; }
 
 run_preset() {
   local preset=$1
-  stage "$preset: configure" quietly cmake --preset "$preset"
+  shift
+  stage "$preset: configure" quietly cmake --preset "$preset" "$@"
   stage "$preset: build" cmake --build --preset "$preset" -j "$jobs"
   stage "$preset: test" ctest --preset "$preset" -j "$jobs"
 }
 
 stage "dependencies" bash scripts/setup-deps.sh
-run_preset ci
-if [ $quick -eq 1 ]; then exit 0; fi
+if [ $quick -eq 1 ]; then
+  run_preset ci -DORVIN_SANITIZED_TESTS_ELSEWHERE=OFF
+  exit 0
+fi
+# The full run builds and runs the whole-process, parsing and concurrency programs under the
+# sanitizers below, so the ci build leaves them out (cmake/OrvinSanitizedTests.cmake).
+run_preset ci -DORVIN_SANITIZED_TESTS_ELSEWHERE=ON
 # The sanitizer build also builds the libFuzzer targets from the same objects; its test stage
 # replays every seed corpus, and the fuzz stage then fuzzes each target within its bounds.
 run_preset asan

@@ -33,6 +33,7 @@ inline constexpr std::string_view kMenuRole = "AXMenu";
 inline constexpr std::string_view kMinValue = "AXMinValue";
 inline constexpr std::string_view kMinimized = "AXMinimized";
 inline constexpr std::string_view kNumberOfCharacters = "AXNumberOfCharacters";
+inline constexpr std::string_view kParent = "AXParent";
 inline constexpr std::string_view kPopUpButton = "AXPopUpButton";
 inline constexpr std::string_view kPosition = "AXPosition";
 inline constexpr std::string_view kPress = "AXPress";
@@ -55,6 +56,7 @@ inline constexpr std::string_view kTextField = "AXTextField";
 inline constexpr std::string_view kTitle = "AXTitle";
 inline constexpr std::string_view kValue = "AXValue";
 inline constexpr std::string_view kValueDescription = "AXValueDescription";
+inline constexpr std::string_view kWindow = "AXWindow";
 inline constexpr std::string_view kWindows = "AXWindows";
 
 }  // namespace orvin2::axname

@@ -44,9 +44,16 @@ void PanelDiagnosticsExport::exportTo(const QUrl& folder) {
   if (exporting_ || !folder.isLocalFile()) return;
   const fs::path chosen = folder.toLocalFile().toStdString();
   RememberedFolders(defaults_).remember(FilePickerLocation::logsArchive, chosen);
+  emit startFolderChanged();
+  setErrorMessage({});
   writePanelLog_();
   setExporting(true);
   collector_.start(chosen, [this](const DiagnosticsOutcome& outcome) { finished(outcome); });
+}
+
+QUrl PanelDiagnosticsExport::startFolder() const {
+  const auto folder = RememberedFolders(defaults_).startFolder(FilePickerLocation::logsArchive);
+  return folder ? QUrl::fromLocalFile(QString::fromStdString(folder->string())) : QUrl();
 }
 
 void PanelDiagnosticsExport::dismissError() { setErrorMessage({}); }

@@ -2,10 +2,11 @@
 // diagnostics archive into the folder the user chose, then show it in the file manager, or say why
 // there is none.
 //
-// The view opens a folder dialog at the remembered folder of the logs archive (FileDialogFolders,
-// purpose "logsArchive") and hands the chosen folder to exportTo(). exportTo() remembers the choice
-// at once (so a failed export keeps it), writes the panel's log for the collector
-// (PanelLogSnapshot), sets `exporting` and runs the collector (DiagnosticsCollector). When it ends,
+// The view opens a folder dialog at `startFolder`, the remembered folder of the logs archive
+// (RememberedFolders, purpose "logsArchive"), and hands the chosen folder to exportTo(). exportTo()
+// remembers the choice at once (so a failed export keeps it), clears the last failure's message,
+// writes the panel's log for the collector (PanelLogSnapshot), sets `exporting` (the view shows its
+// progress) and runs the collector (DiagnosticsCollector). When it ends,
 // a made archive's folder is opened in the file manager (Workspace::openFolder) and `exporting`
 // clears; a failure sets `errorMessage` first, which the view shows in its "Couldn't export debug
 // logs" dialog until dismissError(). While `exporting` is true the button is disabled and
@@ -35,6 +36,8 @@ class PanelDiagnosticsExport final : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
   Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+  // Where the folder dialog opens; empty lets the system choose.
+  Q_PROPERTY(QUrl startFolder READ startFolder NOTIFY startFolderChanged)
 
  public:
   struct Services {
@@ -56,6 +59,7 @@ class PanelDiagnosticsExport final : public QObject {
 
   bool exporting() const { return exporting_; }
   QString errorMessage() const { return errorMessage_; }
+  QUrl startFolder() const;
 
   // Exports into the local folder `folder` (a file URL); a URL that is not a local file does nothing.
   Q_INVOKABLE void exportTo(const QUrl& folder);
@@ -65,6 +69,7 @@ class PanelDiagnosticsExport final : public QObject {
  signals:
   void exportingChanged();
   void errorMessageChanged();
+  void startFolderChanged();
 
  private:
   void finished(const DiagnosticsOutcome& outcome);

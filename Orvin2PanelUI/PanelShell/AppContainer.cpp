@@ -206,10 +206,9 @@ void AppContainer::buildProTools() {
 void AppContainer::buildSettings() {
   settingsDefaults_ = varda::panelkit::PanelAppDefaults::open(std::string(kSettingsSuite)).defaults;
   if (!settingsDefaults_) {
-    // No configuration folder at all: the settings live in memory for this graph.
-    std::error_code ignored;
-    settingsDefaults_ = std::make_shared<platform::Defaults>(
-        std::string(kSettingsSuite), std::filesystem::temp_directory_path(ignored) / "orvin2-settings");
+    // No configuration folder at all: the settings live in memory for this graph, never in a
+    // folder other users could read or plant.
+    settingsDefaults_ = std::make_shared<platform::Defaults>(platform::Defaults::inMemory(std::string(kSettingsSuite)));
   }
   settingsManager_ = std::make_shared<SettingsManager>(SettingsManager::Dependencies{
       .defaults = *settingsDefaults_,

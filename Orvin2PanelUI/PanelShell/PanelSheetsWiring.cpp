@@ -122,10 +122,6 @@ SettingsPanesHost::Dependencies settingsPanesDependencies(const AppContainer& co
   }
   dependencies.defaultTemplate = &container.process().defaultTemplate();
   dependencies.settings = &container.settingsManager();
-  dependencies.clock = &container.clock();
-  dependencies.factoryDefaults = [&process = container.process()] {
-    return ImportDefaults::factoryDefaults(process.defaultTemplate().content());
-  };
   return dependencies;
 }
 

@@ -104,7 +104,7 @@ ProToolsColorMap::Rows ProToolsPalette::rows(const Palette& palette) {
 }
 
 std::uint32_t ProToolsPalette::proToolsARGB(std::uint32_t colour, const Palette& palette) {
-  if (colour == kSystemGreyArgb) return kNoColourArgb;
+  if (colour == kSystemGreyArgb) return kNoneGreyArgb;
   std::optional<Square> square;
   const auto& apple = sameHueSquareByAppleColour();
   if (const auto found = apple.find(colour); found != apple.end()) {

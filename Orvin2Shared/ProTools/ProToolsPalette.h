@@ -38,8 +38,9 @@ class ProToolsPalette final {
   static constexpr std::string_view kDefaultsKey = "proToolsColorPalette";
   // The system's grey, which has no cell of its own.
   static constexpr std::uint32_t kSystemGreyArgb = 0xFF8E8E93;
-  // What stands for "no colour": the grey translates to it, and a cleared track shows it.
-  static constexpr std::uint32_t kNoColourArgb = 0xFF2A2A2A;
+  // The grey Pro Tools shows on a track with no colour: the system grey translates to it, and a
+  // cleared track shows it. (An instrument with no colour chosen is Instrument::kNoColorArgb.)
+  static constexpr std::uint32_t kNoneGreyArgb = 0xFF2A2A2A;
   // Columns assumed when neither a configured nor the built-in palette gives any.
   static constexpr int kFallbackColumnCount = 23;
 
@@ -74,7 +75,7 @@ class ProToolsPalette final {
   // `palette` cut into rows; an empty palette gives the built-in default rows.
   static ProToolsColorMap::Rows rows(const Palette& palette);
 
-  // The palette colour that stands for `colour`: the grey gives kNoColourArgb; a system colour or a
+  // The palette colour that stands for `colour`: the grey gives kNoneGreyArgb; a system colour or a
   // default-palette colour gives the value at its square in rows(palette); anything else, or a
   // square outside those rows, gives `colour` unchanged.
   static std::uint32_t proToolsARGB(std::uint32_t colour, const Palette& palette);

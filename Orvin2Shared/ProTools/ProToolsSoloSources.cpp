@@ -19,10 +19,6 @@ using KeySet = std::unordered_set<std::string>;
 
 std::string soloKey(std::string_view name) { return platform::CaseMapping::lowercased(name); }
 
-bool makesSoundItself(TrackType type) {
-  return type == TrackType::audio || type == TrackType::instrument || type == TrackType::midi;
-}
-
 bool outputFeedsBus(const std::string& bus, const std::optional<std::string>& output) {
   return output.has_value() && ProToolsNameMatching::resolvedMixSourceName(bus, {*output}).has_value();
 }
@@ -49,7 +45,7 @@ class SoloWalk {
     while (!stack.empty()) {
       const std::string key = std::move(stack.back());
       stack.pop_back();
-      if (const auto track = trackByKey_.find(key); track != trackByKey_.end() && makesSoundItself(track->second->type)) {
+      if (const auto track = trackByKey_.find(key); track != trackByKey_.end() && ProToolsSoloSources::makesSoundItself(track->second->type)) {
         continue;
       }
       for (const auto& [parentKey, memberKey] : memberKeys_) {
@@ -186,6 +182,10 @@ std::vector<std::string> printTrackNames(const Print& print) {
 
 }  // namespace
 
+bool ProToolsSoloSources::makesSoundItself(TrackType type) {
+  return type == TrackType::audio || type == TrackType::instrument || type == TrackType::midi;
+}
+
 ProToolsSoloSources::SoloSet ProToolsSoloSources::soloSources(const std::vector<std::string>& sources,
                                                               const std::vector<Track>& tracks,
                                                               const TrackIOByName& io) {
@@ -194,7 +194,7 @@ ProToolsSoloSources::SoloSet ProToolsSoloSources::soloSources(const std::vector<
   for (const Track& track : tracks) {
     if (track.type == TrackType::master || track.isInactive || !reached.contains(soloKey(track.name))) continue;
     result.names.push_back(track.name);
-    if (makesSoundItself(track.type)) ++result.sourceCount;
+    if (ProToolsSoloSources::makesSoundItself(track.type)) ++result.sourceCount;
   }
   return result;
 }
@@ -277,7 +277,7 @@ std::vector<Track> ProToolsSoloSources::heardTracks(const Print& print, const st
   std::vector<Track> result;
   for (const Track& track : tracks) {
     const std::string key = soloKey(track.name);
-    if (makesSoundItself(track.type) && !track.isInactive && heard.contains(key) && !muted.contains(key)) {
+    if (ProToolsSoloSources::makesSoundItself(track.type) && !track.isInactive && heard.contains(key) && !muted.contains(key)) {
       result.push_back(track);
     }
   }

@@ -39,6 +39,10 @@ class ProToolsSoloSources final {
   // The route every print reaches without capturing a bus.
   static constexpr std::string_view kMainOutput = "Out 1-2";
 
+  // Whether a track of `type` makes sound of its own (audio, instrument and MIDI tracks), rather
+  // than passing on what reaches it (aux inputs, folders, masters, VCAs).
+  static bool makesSoundItself(varda::protools::TrackType type);
+
   struct SoloSet {
     // The tracks to solo, in session order, spelled as the session spells them.
     std::vector<std::string> names;

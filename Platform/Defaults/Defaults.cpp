@@ -161,6 +161,13 @@ Defaults::Defaults(std::string domain, const fs::path& folder) : domain_(validat
   store_ = DefaultsStore::forDocument((folder / (domain_ + std::string(kDocumentExtension))).lexically_normal());
 }
 
+Defaults::Defaults(std::string domain, std::shared_ptr<DefaultsStore> store)
+    : domain_(validatedDomain(std::move(domain))), store_(std::move(store)) {}
+
+Defaults Defaults::inMemory(std::string domain) {
+  return Defaults(std::move(domain), std::make_shared<DefaultsStore>(fs::path()));
+}
+
 const fs::path& Defaults::documentPath() const { return store_->document(); }
 
 std::optional<Value> Defaults::object(std::string_view key) const { return store_->value(key); }

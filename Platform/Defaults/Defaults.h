@@ -121,6 +121,12 @@ class Defaults {
   explicit Defaults(std::string domain);
   // The domain `domain` with its document in `folder`, which is made (mode 0700) at first write.
   Defaults(std::string domain, const std::filesystem::path& folder);
+  // The domain `domain` kept in memory only, for a process that has no configuration folder: it
+  // reads as empty at first, keeps every change and is never written to (or read from) a file. It
+  // is shared by this object and its copies only, not by other objects naming the same domain; its
+  // documentPath() is empty and reload() keeps what it holds. Throws DefaultsError(invalidDomain) as
+  // the others do.
+  static Defaults inMemory(std::string domain);
 
   const std::string& domain() const { return domain_; }
   const std::filesystem::path& documentPath() const;
@@ -158,6 +164,8 @@ class Defaults {
   Observation observe(Observer observer);
 
  private:
+  Defaults(std::string domain, std::shared_ptr<DefaultsStore> store);
+
   std::string domain_;
   std::shared_ptr<DefaultsStore> store_;
 };

@@ -148,6 +148,8 @@ std::exception_ptr DefaultsStore::applyAndWrite(const std::vector<PendingChange*
 
 void DefaultsStore::reload() {
   loadOnce();
+  // Memory is all there is to read.
+  if (document_.empty()) return;
   {
     std::unique_lock lock(changeMutex_);
     changeDone_.wait(lock, [&] { return !busy_; });
@@ -203,6 +205,7 @@ void DefaultsStore::loadOnce() {
 }
 
 Dictionary DefaultsStore::readDocument() const {
+  if (document_.empty()) return {};
   auto text = AtomicFile::read(document_, Defaults::kMaxDocumentSize);
   if (text) {
     if (auto values = DefaultsDocument::decode(*text)) return std::move(*values);
@@ -236,6 +239,7 @@ fs::path DefaultsStore::unreadableCopy(const fs::path& document) {
 }
 
 void DefaultsStore::writeDocument(const Dictionary& values) const {
+  if (document_.empty()) return;
   const std::string text = DefaultsDocument::encode(values);
   try {
     if (document_.has_parent_path()) Paths::makeFolders(document_.parent_path());

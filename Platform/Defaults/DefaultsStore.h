@@ -49,6 +49,7 @@ class DefaultsStore {
   // The process's store for `document` (a normalised path), made on first request. Thread-safe.
   static std::shared_ptr<DefaultsStore> forDocument(const std::filesystem::path& document);
 
+  // An empty `document` keeps the values in memory only: nothing is read or written.
   explicit DefaultsStore(std::filesystem::path document);
   DefaultsStore(const DefaultsStore&) = delete;
   DefaultsStore& operator=(const DefaultsStore&) = delete;

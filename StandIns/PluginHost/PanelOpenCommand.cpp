@@ -1,7 +1,10 @@
 #include "StandIns/PluginHost/PanelOpenCommand.h"
 
+#include <QDropEvent>
 #include <QImage>
 #include <QKeySequence>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QVariant>
 #ifdef ORVIN_PLUGIN_HOST_WEB_ENGINE
@@ -9,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include <iostream>
@@ -34,86 +38,245 @@ std::string DescribeContainer(const QQuickItem& container) {
   return "panel " + std::to_string(static_cast<int>(view.width())) + "x" + std::to_string(static_cast<int>(view.height()));
 }
 
-// The first visible item named `name` in `item`'s tree (and showing `text`, when given), depth first.
-QQuickItem* FindVisibleItem(QQuickItem* item, const QString& name, const std::optional<QString>& text = std::nullopt) {
+// The first visible item of `item`'s tree that `matches`, depth first.
+QQuickItem* FindVisibleItem(QQuickItem* item, const std::function<bool(const QQuickItem&)>& matches) {
   if (item == nullptr || !item->isVisible()) return nullptr;
-  if (item->objectName() == name && (!text || item->property("text").toString() == *text)) return item;
+  if (matches(*item)) return item;
   for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = FindVisibleItem(child, name, text)) return found;
+    if (QQuickItem* found = FindVisibleItem(child, matches)) return found;
   }
   return nullptr;
+}
+
+// The host's window, then every other open window, in the order Qt lists them.
+std::vector<QQuickWindow*> OpenWindows(PanelHostWindow& host) {
+  std::vector<QQuickWindow*> windows = host.OtherWindows();
+  windows.insert(windows.begin(), &host.Window());
+  return windows;
+}
+
+struct FoundItem {
+  QQuickWindow* window = nullptr;
+  QQuickItem* item = nullptr;
+};
+
+// The first visible item that `matches` in any open window.
+FoundItem FindInWindows(PanelHostWindow& host, const std::function<bool(const QQuickItem&)>& matches) {
+  for (QQuickWindow* window : OpenWindows(host)) {
+    if (QQuickItem* item = FindVisibleItem(window->contentItem(), matches)) return {window, item};
+  }
+  return {};
+}
+
+std::function<bool(const QQuickItem&)> Named(const QString& name, const std::optional<QString>& text = std::nullopt) {
+  return [name, text](const QQuickItem& item) {
+    return item.objectName() == name && (!text || item.property("text").toString() == *text);
+  };
+}
+
+// The first visible item named `name` (showing `text`, when given) in any open window, or else the
+// first open pop-up of that name: a menu or a dialog is no item itself, but the item it shows in
+// (its QObject child) is.
+FoundItem FindNamed(PanelHostWindow& host, const QString& name, const std::optional<QString>& text = std::nullopt) {
+  if (FoundItem found = FindInWindows(host, Named(name, text)); found.item != nullptr) return found;
+  if (text) return {};
+  return FindInWindows(host, [&](const QQuickItem& item) {
+    return item.inherits("QQuickPopupItem") && item.parent() != nullptr && item.parent()->objectName() == name;
+  });
+}
+
+// Whether `item` lies in an open pop-up (a menu, a popover, a picker's list): its pop-up item is one
+// of its ancestors.
+bool InPopup(const QQuickItem& item) {
+  for (const QQuickItem* above = &item; above != nullptr; above = above->parentItem()) {
+    if (above->inherits("QQuickPopupItem")) return true;
+  }
+  return false;
+}
+
+// Scrolls every list or flickable `item` sits in so that it shows whole (as far as it fits).
+void ScrollIntoView(QQuickItem& item) {
+  for (QQuickItem* above = item.parentItem(); above != nullptr; above = above->parentItem()) {
+    if (!above->inherits("QQuickFlickable")) continue;
+    const QRectF shown = item.mapRectToItem(above, item.boundingRect());
+    const qreal y = above->property("contentY").toReal();
+    if (shown.top() < 0) {
+      above->setProperty("contentY", y + shown.top());
+    } else if (shown.bottom() > above->height()) {
+      above->setProperty("contentY", y + std::min(shown.top(), shown.bottom() - above->height()));
+    }
+  }
+  QCoreApplication::processEvents();
+}
+
+// Moves each list or flickable of the open pop-ups on by most of a page; answers whether one moved.
+bool PagePopupListsOn(PanelHostWindow& host) {
+  bool moved = false;
+  const std::function<void(QQuickItem*)> page = [&](QQuickItem* item) {
+    if (item == nullptr || !item->isVisible()) return;
+    if (item->inherits("QQuickFlickable") && InPopup(*item)) {
+      const qreal y = item->property("contentY").toReal();
+      const qreal end = item->property("contentHeight").toReal() - item->height();
+      if (y < end) {
+        item->setProperty("contentY", std::min(end, y + item->height() * 0.8));
+        moved = true;
+      }
+    }
+    for (QQuickItem* child : item->childItems()) page(child);
+  };
+  for (QQuickWindow* window : OpenWindows(host)) page(window->contentItem());
+  if (moved) QTest::qWait(50);
+  return moved;
+}
+
+// The middle of `item` in its window's coordinates.
+QPoint MiddleOf(const QQuickItem& item) {
+  return item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
 }
 
 // How long a wait-for step waits at most: a helper's start and the route reads of an export screen
 // on a busy two-core machine included (the routes alone have taken over 30 s there).
 constexpr int kWaitForLimitMilliseconds = 60000;
 
+std::string WaitStep(const std::string& argument, PanelHostWindow&) {
+  if (argument.empty() || argument.size() > 6 ||
+      !std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return "a wait takes milliseconds";
+  }
+  QTest::qWait(std::stoi(argument));
+  return {};
+}
+
+std::string WaitForStep(const std::string& argument, PanelHostWindow& host) {
+  const QString name = QString::fromStdString(argument);
+  const bool shown =
+      QTest::qWaitFor([&] { return FindNamed(host, name).item != nullptr; }, kWaitForLimitMilliseconds);
+  return shown ? std::string() : "no visible item named " + argument + " came";
+}
+
+std::string WaitForTextStep(const std::string& argument, PanelHostWindow& host) {
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string::npos || equals == 0) return "a wait-for-text takes <objectName>=<text>";
+  const QString name = QString::fromStdString(argument.substr(0, equals));
+  const QString text = QString::fromStdString(argument.substr(equals + 1));
+  const bool shown = QTest::qWaitFor([&] { return FindNamed(host, name, text).item != nullptr; },
+                                     kWaitForLimitMilliseconds);
+  return shown ? std::string() : "no visible item named " + argument.substr(0, equals) + " showed " + text.toStdString();
+}
+
+// A click of `button` (twice for a double click) in the middle of the first visible item named
+// `argument`.
+std::string ClickStep(const std::string& argument, PanelHostWindow& host, Qt::MouseButton button, bool twice) {
+  const FoundItem found = FindNamed(host, QString::fromStdString(argument));
+  if (found.item == nullptr) return "no visible item named " + argument;
+  if (twice) {
+    QTest::mouseDClick(found.window, button, Qt::NoModifier, MiddleOf(*found.item));
+  } else {
+    QTest::mouseClick(found.window, button, Qt::NoModifier, MiddleOf(*found.item));
+  }
+  QCoreApplication::processEvents();
+  return {};
+}
+
+// "<objectName>=<path>[|<path>...]": the files dragged in from outside the panel (as a file manager
+// offers them, "text/uri-list") enter the item's middle, move there and are dropped.
+std::string DropStep(const std::string& argument, PanelHostWindow& host) {
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string::npos || equals == 0 || equals + 1 == argument.size()) {
+    return "a drop takes <objectName>=<path>[|<path>...]";
+  }
+  const std::string name = argument.substr(0, equals);
+  QList<QUrl> urls;
+  for (const QString& path : QString::fromStdString(argument.substr(equals + 1)).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    urls.push_back(QUrl::fromLocalFile(path));
+  }
+  const FoundItem found = FindNamed(host, QString::fromStdString(name));
+  if (found.item == nullptr) return "no visible item named " + name;
+  QMimeData data;
+  data.setUrls(urls);
+  const QPointF point = MiddleOf(*found.item);
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(point.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(found.window, &enter);
+  QDragMoveEvent move(point.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(found.window, &move);
+  if (!enter.isAccepted() && !move.isAccepted()) {
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(found.window, &leave);
+    return name + " takes no drop of files";
+  }
+  QDropEvent dropped(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(found.window, &dropped);
+  QCoreApplication::processEvents();
+  return dropped.isAccepted() ? std::string() : name + " refused the drop";
+}
+
+// Clicks the first visible item of an open pop-up that shows exactly `argument`, brought into view
+// first; a list too long to have made it yet is paged through.
+std::string PickStep(const std::string& argument, PanelHostWindow& host) {
+  const QString text = QString::fromStdString(argument);
+  const auto shows = [&](const QQuickItem& item) { return item.property("text").toString() == text && InPopup(item); };
+  FoundItem found = FindInWindows(host, shows);
+  while (found.item == nullptr && PagePopupListsOn(host)) found = FindInWindows(host, shows);
+  if (found.item == nullptr) return "no open pop-up shows " + argument;
+  ScrollIntoView(*found.item);
+  QTest::mouseClick(found.window, Qt::LeftButton, Qt::NoModifier, MiddleOf(*found.item));
+  QCoreApplication::processEvents();
+  return {};
+}
+
+std::string KeyStep(const std::string& argument, PanelHostWindow& host) {
+  const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(argument), QKeySequence::PortableText);
+  if (sequence.isEmpty()) return "no key sequence " + argument;
+  QWindow* focused = QGuiApplication::focusWindow() != nullptr ? QGuiApplication::focusWindow() : &host.Window();
+  for (int index = 0; index < sequence.count(); ++index) {
+    const QKeyCombination combination = sequence[index];
+    QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
+  }
+  QCoreApplication::processEvents();
+  return {};
+}
+
+struct StepRunner {
+  OpenStep kind;
+  std::function<std::string(const std::string&, PanelHostWindow&)> run;
+};
+
+const std::vector<StepRunner>& StepRunners() {
+  static const std::vector<StepRunner> runners{
+      {{"click", "<objectName>",
+        "clicks the middle of the first visible item of that name in any open window (or of the open pop-up, a "
+        "menu or dialog, of that name)"},
+       [](const std::string& a, PanelHostWindow& h) { return ClickStep(a, h, Qt::LeftButton, false); }},
+      {{"double-click", "<objectName>", "double-clicks it"},
+       [](const std::string& a, PanelHostWindow& h) { return ClickStep(a, h, Qt::LeftButton, true); }},
+      {{"right-click", "<objectName>", "clicks it with the right button (a context menu)"},
+       [](const std::string& a, PanelHostWindow& h) { return ClickStep(a, h, Qt::RightButton, false); }},
+      {{"drop", "<objectName>=<path>[|<path>...]",
+        "drops those files on it, dragged in from outside the panel as a file manager offers them"},
+       DropStep},
+      {{"pick", "<text>",
+        "clicks the first visible item showing exactly that text in an open pop-up (a menu, a popover, a "
+        "picker's list), scrolled into view, paging through a long list"},
+       PickStep},
+      {{"key", "<keys>", "types a key sequence (\"Escape\", \"Ctrl+,\") into the focused window"}, KeyStep},
+      {{"wait", "<ms>", "lets the event loop run that long"}, WaitStep},
+      {{"wait-for", "<objectName>",
+        "lets it run until an item (or a pop-up) of that name shows in any open window (fails after 60 seconds)"},
+       WaitForStep},
+      {{"wait-for-text", "<objectName>=<text>", "lets it run until such an item shows exactly that text"},
+       WaitForTextStep},
+  };
+  return runners;
+}
+
 // Runs one step; answers why it failed, or nothing.
 std::string RunStep(const std::string& step, PanelHostWindow& host) {
   const std::size_t colon = step.find(':');
   const std::string kind = step.substr(0, colon);
   const std::string argument = colon == std::string::npos ? std::string() : step.substr(colon + 1);
-  if (kind == "wait") {
-    if (argument.empty() || argument.size() > 6 ||
-        !std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      return "a wait takes milliseconds";
-    }
-    QTest::qWait(std::stoi(argument));
-    return {};
-  }
-  if (kind == "wait-for") {
-    // Until an item of that name shows in any open window, for at most kWaitForLimit.
-    const QString name = QString::fromStdString(argument);
-    const bool shown = QTest::qWaitFor(
-        [&] {
-          std::vector<QQuickWindow*> windows = host.OtherWindows();
-          windows.insert(windows.begin(), &host.Window());
-          return std::any_of(windows.begin(), windows.end(),
-                             [&](QQuickWindow* window) { return FindVisibleItem(window->contentItem(), name) != nullptr; });
-        },
-        kWaitForLimitMilliseconds);
-    return shown ? std::string() : "no visible item named " + argument + " came";
-  }
-  if (kind == "wait-for-text") {
-    // "<objectName>=<text>": until a visible item of that name shows exactly that text.
-    const std::size_t equals = argument.find('=');
-    if (equals == std::string::npos || equals == 0) return "a wait-for-text takes <objectName>=<text>";
-    const QString name = QString::fromStdString(argument.substr(0, equals));
-    const QString text = QString::fromStdString(argument.substr(equals + 1));
-    const bool shown = QTest::qWaitFor(
-        [&] {
-          std::vector<QQuickWindow*> windows = host.OtherWindows();
-          windows.insert(windows.begin(), &host.Window());
-          return std::any_of(windows.begin(), windows.end(), [&](QQuickWindow* window) {
-            return FindVisibleItem(window->contentItem(), name, text) != nullptr;
-          });
-        },
-        kWaitForLimitMilliseconds);
-    return shown ? std::string() : "no visible item named " + argument.substr(0, equals) + " showed " + text.toStdString();
-  }
-  if (kind == "click") {
-    std::vector<QQuickWindow*> windows = host.OtherWindows();
-    windows.insert(windows.begin(), &host.Window());
-    for (QQuickWindow* window : windows) {
-      QQuickItem* item = FindVisibleItem(window->contentItem(), QString::fromStdString(argument));
-      if (item == nullptr) continue;
-      const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
-      QCoreApplication::processEvents();
-      return {};
-    }
-    return "no visible item named " + argument;
-  }
-  if (kind == "key") {
-    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(argument), QKeySequence::PortableText);
-    if (sequence.isEmpty()) return "no key sequence " + argument;
-    QWindow* focused = QGuiApplication::focusWindow() != nullptr ? QGuiApplication::focusWindow() : &host.Window();
-    for (int index = 0; index < sequence.count(); ++index) {
-      const QKeyCombination combination = sequence[index];
-      QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
-    }
-    QCoreApplication::processEvents();
-    return {};
+  for (const StepRunner& runner : StepRunners()) {
+    if (runner.kind.name == kind) return runner.run(argument, host);
   }
   return "unknown step " + step;
 }
@@ -145,6 +308,12 @@ std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, c
 }
 
 }  // namespace
+
+std::vector<OpenStep> OpenSteps() {
+  std::vector<OpenStep> steps;
+  for (const StepRunner& runner : StepRunners()) steps.push_back(runner.kind);
+  return steps;
+}
 
 std::unique_ptr<QGuiApplication> MakePanelHostApplication() {
   static int argc = 1;

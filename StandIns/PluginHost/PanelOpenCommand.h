@@ -1,14 +1,13 @@
 // plugin-host open: opens the views of plug-in instances as a host does, each in a container item of
 // one window, and says what each container shows (the panel, or the fallback view's text). One
 // instance without a size fills its window (undocked); with a size, or with several instances, the
-// panels are docked beside the host's own area. Steps then drive the window as a person would:
-// "click:<objectName>" clicks the middle of the first visible item of that name in any open window,
-// "key:<keys>" types a key sequence ("Escape", "Ctrl+,") into the focused window, "wait:<ms>" lets
-// the event loop run, "wait-for:<objectName>" lets it run until an item of that name shows in any
-// open window (a step that fails after 30 seconds), "wait-for-text:<objectName>=<text>" until such an
-// item shows exactly that text. With a screenshot path it writes every open window as PNG (the host's window
-// at the path, each other window beside it as "<stem>-<title>.png") and quits; otherwise, with a
-// display, the window stays open until it is closed.
+// panels are docked beside the host's own area. Steps then drive the window as a person would (the
+// table OpenSteps() gives, which `plugin-host --help` prints): clicks, double and right clicks on an
+// item named by its objectName, files dropped on one, a pick by visible text in an open pop-up, keys,
+// and waits (for a time, an item, or an item's text). With a screenshot path it writes every open
+// window as PNG (the host's window at the path, each other window beside it as
+// "<stem>-<title>.png") and quits; otherwise, with a display, the window stays open until it is
+// closed.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QGuiApplication>
@@ -33,6 +33,16 @@ struct OpenOptions {
   std::vector<std::string> steps;
   std::optional<std::filesystem::path> screenshot;
 };
+
+// One kind of step, "<name>:<argument>": what it takes and what it does, for people reading --help.
+struct OpenStep {
+  std::string_view name;
+  std::string_view argument;
+  std::string_view description;
+};
+
+// Every kind of step `open` runs, in the order --help lists them.
+std::vector<OpenStep> OpenSteps();
 
 // "342x765" as a size; nothing for anything else.
 std::optional<QSize> ParsePanelSize(const std::string& text);

@@ -1,31 +1,8 @@
 // plugin-host: the plug-in host stand-in. Loads a plug-in bundle as a host does and drives it.
-//
-//   plugin-host describe [--bundle B] [--panel-level N] [--refuse-descriptor K]...
-//       registers the plug-in and lists what it described: each effect with its names, category,
-//       role, component, procs, resources, properties and its bypass parameter's texts; then the
-//       manufacturer, packages, version, the plug-in's traces and the result.
-//   plugin-host process [--bundle B] [--frames N]
-//       runs the audio callback on its own thread with separate and in-place stereo buffers, a null
-//       context and blocks of length 0 and -1, and says whether the audio came through unchanged.
-//   plugin-host drop [--bundle B] [--instances 1,2] [--cancel-during-setdone] --task "<spec>"...
-//       opens each instance's view (which loads the panel library and installs its task handler),
-//       then hands the agents drop tasks and prints what each task answered. A task spec is
-//       "<type> [id=<n>] [instance=<n>] <key>=<kind>:<value>...", for instance
-//       "AXdL id=7 h_em=u32:1 samp=i64:480 tdat=str:clip" (kinds: i32 u32 i64 str strs hex size).
-//   plugin-host open [--bundle B] [--instances 7,8] [--size WxH] [--step S]... [--screenshot out.png]
-//       opens each instance's view in a container item of one window (see PanelOpenCommand.h) and
-//       prints what each shows; --size docks each panel at that size beside the host's own area;
-//       each --step (click:<objectName>, key:<keys>, wait:<ms>, wait-for:<objectName>,
-//       wait-for-text:<objectName>=<text>) then drives the window; with
-//       --screenshot writes every open window as PNG and quits.
-//   plugin-host compare --image A.png --reference B.png
-//       says whether a screenshot matches its reference within the screenshots' tolerance.
-//   plugin-host drag-payload [--bundle B] --kind K --stem S --rate R --duration D [--unit U]
-//       [--tempo T] --file PATH --clip NAME --instance ID
-//       asks the plug-in's drag export for a clip's payload and prints it and its fields, or null.
-//
-// The bundle defaults to the one built beside this program (<build>/bundle/Orvin Panel.aaxplugin).
-// Exits 0 when the command ran, 1 when what it checks failed, 2 on a usage or loading error.
+// `plugin-host --help` lists every command with its options and every step of `open` (the tables
+// below and OpenSteps()). The bundle defaults to the one built beside this program
+// (<build>/bundle/Orvin Panel.aaxplugin). Exits 0 when the command ran, 1 when what it checks
+// failed, 2 on a usage or loading error.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -39,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -74,6 +52,52 @@ struct Options {
     return false;
   }
 };
+
+// One command: how it is called and what it does, as --help prints it.
+struct Command {
+  const char* name;
+  const char* synopsis;
+  const char* description;
+};
+
+const Command kCommands[] = {
+    {"describe", "[--bundle B] [--panel-level N] [--refuse-descriptor K]...",
+     "registers the plug-in and lists what it described: each effect with its names, category, role, "
+     "component, procs, resources, properties and its bypass parameter's texts; then the manufacturer, "
+     "packages, version, the plug-in's traces and the result."},
+    {"process", "[--bundle B] [--frames N]",
+     "runs the audio callback on its own thread with separate and in-place stereo buffers, a null context "
+     "and blocks of length 0 and -1, and says whether the audio came through unchanged."},
+    {"drop", "[--bundle B] [--instances 1,2] [--cancel-during-setdone] --task \"<spec>\"...",
+     "opens each instance's view (which loads the panel library and installs its task handler), then hands "
+     "the agents drop tasks and prints what each task answered. A task spec is \"<type> [id=<n>] "
+     "[instance=<n>] <key>=<kind>:<value>...\", for instance \"AXdL id=7 h_em=u32:1 samp=i64:480 "
+     "tdat=str:clip\" (kinds: i32 u32 i64 str strs hex size)."},
+    {"open", "[--bundle B] [--instances 7,8] [--size WxH] [--step S]... [--screenshot out.png]",
+     "opens each instance's view in a container item of one window and prints what each shows; --size "
+     "docks each panel at that size beside the host's own area; each --step (below) then drives the "
+     "window in order; with --screenshot writes every open window as PNG and quits."},
+    {"compare", "--image A.png --reference B.png",
+     "says whether a screenshot matches its reference within the screenshots' tolerance."},
+    {"drag-payload",
+     "[--bundle B] --kind K --stem S --rate R --duration D [--unit U] [--tempo T] --file PATH --clip NAME "
+     "--instance ID",
+     "asks the plug-in's drag export for a clip's payload and prints it and its fields, or null."},
+};
+
+// Every command and every step of `open`, for --help.
+void PrintHelp(std::ostream& out) {
+  out << "usage: plugin-host <command> [options]\n\ncommands:\n";
+  for (const Command& command : kCommands) {
+    out << "  plugin-host " << command.name << " " << command.synopsis << "\n      " << command.description << "\n";
+  }
+  out << "\nsteps of open (--step <name>:<argument>):\n";
+  for (const standin::OpenStep& step : standin::OpenSteps()) {
+    out << "  " << step.name << ":" << step.argument << "\n      " << step.description << "\n";
+  }
+  out << "\nThe bundle defaults to the one built beside this program (<build>/bundle/Orvin Panel.aaxplugin).\n"
+         "Exit status: 0 when the command ran, 1 when what it checks failed, 2 on a usage or loading error.\n";
+}
 
 Options ParseOptions(int argc, char** argv) {
   if (argc < 2) throw PluginHostError("no command");
@@ -401,6 +425,10 @@ int DragPayload(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "help")) {
+      PrintHelp(std::cout);
+      return 0;
+    }
     const Options options = ParseOptions(argc, argv);
     if (options.command == "describe") return Describe(options);
     if (options.command == "process") return Process(options);
@@ -411,7 +439,7 @@ int main(int argc, char** argv) {
     throw PluginHostError("unknown command: " + options.command);
   } catch (const std::exception& error) {
     std::cerr << "plugin-host: " << error.what() << "\n"
-              << "usage: plugin-host describe|process|drop|open|compare|drag-payload [options] (see the source's header)\n";
+              << "usage: plugin-host describe|process|drop|open|compare|drag-payload [options] (plugin-host --help)\n";
     return 2;
   }
 }

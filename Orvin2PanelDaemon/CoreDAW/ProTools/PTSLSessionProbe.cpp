@@ -8,6 +8,7 @@
 #include "Platform/Concurrency/CancellationError.h"
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
+#include "VardaProToolsKit/Session/SessionReadFailure.h"
 
 namespace orvin2 {
 
@@ -23,16 +24,6 @@ std::string_view sessionProbeReadingName(SessionReading::Kind kind) {
     case SessionReading::Kind::unreadable: return "unreadable";
   }
   return "unreadable";
-}
-
-std::string sessionProbeFailureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& failure) {
-    return varda::protools::describeFailure(failure);
-  } catch (...) {
-    return "an unknown error";
-  }
 }
 
 // Ends the exchange's use of the client. The client's close never fails; should one throw all the
@@ -106,7 +97,7 @@ SessionReading PTSLSessionProbe::readOnce(varda::protools::PTSLClient& client, s
     const std::exception_ptr error = std::current_exception();
     SessionReading reading = classify(error);
     if (reading.kind() == SessionReading::Kind::unreadable) {
-      Log::ptsl().notice("session probe: Pro Tools did not answer — {}", sessionProbeFailureText(error));
+      Log::ptsl().notice("session probe: Pro Tools did not answer — {}", varda::protools::describeError(error));
     } else {
       Log::ptsl().debug("session probe: {}", sessionProbeReadingName(reading.kind()));
     }

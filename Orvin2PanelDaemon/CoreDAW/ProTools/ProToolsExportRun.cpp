@@ -47,11 +47,8 @@ std::string_view wireTypeText(PTSLExportSourceType type) {
   return "Output";
 }
 
-
-bool makesSound(const Track& track) {
-  return !track.isInactive &&
-         (track.type == TrackType::audio || track.type == TrackType::instrument || track.type == TrackType::midi);
-}
+// An active track that makes sound of its own.
+bool makesSound(const Track& track) { return !track.isInactive && ProToolsSoloSources::makesSoundItself(track.type); }
 
 // A range end in seconds from the session's start; nothing when it does not read.
 std::optional<double> secondsAt(const std::string& text, const std::optional<SessionClock>& clock) {

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsColourWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackRename.h"
@@ -65,8 +66,8 @@ void ProToolsGroupImport::colourNewSelection(const std::vector<ImportItem>& batc
   const ProToolsPalette::Palette noCells;
   const auto model = ProToolsPalette::cells(context_.defaults);
   const auto first = std::find_if(batch.begin(), batch.end(), [&](const ImportItem& item) {
-    return item.instrument.colorArgb != kNoColourArgb &&
-           ProToolsPalette::proToolsARGB(item.instrument.colorArgb, model) != kNoneGreyArgb;
+    return item.instrument.colorArgb != Instrument::kNoColorArgb &&
+           ProToolsPalette::proToolsARGB(item.instrument.colorArgb, model) != ProToolsPalette::kNoneGreyArgb;
   });
   if (first == batch.end()) return;
   const auto argb = first->instrument.colorArgb;
@@ -194,19 +195,8 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   }
 
   std::vector<std::string> result = created;
-  std::vector<ProToolsPalettePainting::PaintItem> paintList;
-  std::vector<std::string> noneList;
-  std::vector<ProToolsTrackColour::NamedIndex> indexList;
+  ProToolsColourWork colours(settings.palette, ProToolsPalette::cells(context_.defaults));
   const ProToolsTrackRename renamer(context_);
-  const ProToolsTrackColour colour(context_);
-  const auto model = ProToolsPalette::cells(context_.defaults);
-  const auto queueByIndex = [&](const std::string& name, std::int64_t index) {
-    if (settings.palette.empty()) {
-      noneList.push_back(name);
-    } else {
-      indexList.push_back({name, index});
-    }
-  };
 
   for (std::size_t p = 0; p < match.pairings.size(); ++p) {
     const auto& pairing = match.pairings[p];
@@ -231,15 +221,9 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
     }
     if (settings.applyingColour) {
       if (settings.forcedColorIndex) {
-        queueByIndex(newName, *settings.forcedColorIndex);
-      } else if (instrument.colorArgb == kNoColourArgb) {
-        // No colour chosen: the track keeps the one it came with.
-      } else if (ProToolsPalette::proToolsARGB(instrument.colorArgb, model) == kNoneGreyArgb) {
-        queueByIndex(newName, ProToolsTrackColour::kNoColourIndex);
-      } else if (const auto index = colour.nearestColorIndex(instrument.colorArgb, settings.palette)) {
-        indexList.push_back({newName, *index});
+        colours.addIndex(newName, *settings.forcedColorIndex);
       } else {
-        paintList.push_back({newName, instrument.colorArgb});
+        colours.add(newName, instrument.colorArgb);
       }
     }
     if (const auto strip = settings.stripTuning.find(InstrumentImportPlan::categoryKey(instrument.type));
@@ -252,29 +236,8 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
     }
   }
 
-  if (settings.applyingColour) {
-    const ProToolsPalettePainting painting(context_);
-    for (const auto& name : painting.paintViaPalette(paintList, stop)) {
-      Log::automation().error("importAudio: palette track colour unverified for '{}'", name);
-      lists.warnings.push_back("Colour — " + name);
-    }
-    for (const auto& name : painting.paintNoneViaPalette(noneList, stop)) {
-      Log::automation().error("importAudio: palette 'None' unverified for '{}'", name);
-      lists.warnings.push_back("Colour — " + name);
-    }
-    const auto groups = ProToolsTrackColour::groupNamesByColorIndex(indexList);
-    for (const auto& group : groups) {
-      for (const auto& name : colour.sendColourGroup(group, ProToolsTrackColour::kImportContext, stop)) {
-        lists.warnings.push_back("Colour — " + name);
-      }
-    }
-    if (!groups.empty()) colour.verifyColorIndex(groups, settings.palette, stop);
-    if (!indexList.empty() || !paintList.empty() || !noneList.empty()) {
-      std::optional<WorkstationGate::Ticket> ticket;
-      if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(std::stop_token{}));
-      context_.windowOps.closeColorPalette();
-    }
-    if (!paintList.empty()) pause(kAfterPaintMs);
+  for (std::string& warning : colours.apply(context_, ProToolsTrackColour::kImportContext, stop)) {
+    lists.warnings.push_back(std::move(warning));
   }
 
   Log::automation().notice("import batch: {} file(s) — import {}ms, name+colour {}ms", batch.size(), importMs,

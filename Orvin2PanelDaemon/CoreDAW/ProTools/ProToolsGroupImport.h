@@ -55,11 +55,8 @@ class ProToolsGroupImport {
  public:
   using Reference = std::function<std::optional<std::string>(const Instrument&)>;
 
-  static constexpr std::uint32_t kNoColourArgb = 0xFF000000;
-  static constexpr std::uint32_t kNoneGreyArgb = 0xFF2A2A2A;
   static constexpr int kBeforeImmediateColourMs = 300;
   static constexpr int kAfterImmediateColourMs = 200;
-  static constexpr int kAfterPaintMs = 300;
   static constexpr std::string_view kChannelPairSeparators = "._- ";
 
   // What one group is imported with (the same for every batch of it, apart from selectFolder).
@@ -95,7 +92,8 @@ class ProToolsGroupImport {
 
   // --- Pure rules -------------------------------------------------------------------------------
 
-  // The colour key of a colour: "none" for kNoColourArgb, else the nearest default cell "row_col".
+  // The colour key of a colour: "none" for an instrument with no colour chosen
+  // (Instrument::kNoColorArgb), else the nearest default cell "row_col".
   static std::string colourKey(std::uint32_t argb);
   // Maximal runs of adjacent items with equal colour keys.
   static std::vector<std::vector<ImportItem>> colorRuns(const std::vector<ImportItem>& items);

@@ -57,7 +57,7 @@ std::string runStemOf(const std::filesystem::path& file) { return file.stem().st
 }  // namespace
 
 std::string ProToolsGroupImport::colourKey(std::uint32_t argb) {
-  if (argb == kNoColourArgb) return "none";
+  if (argb == Instrument::kNoColorArgb) return "none";
   const auto cell = ProToolsColorMap::nearestCell(argb);
   return fmt::format("{}_{}", cell.row, cell.column);
 }

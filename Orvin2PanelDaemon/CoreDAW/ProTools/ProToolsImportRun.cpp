@@ -32,6 +32,40 @@ std::string ProToolsImportRun::meterLabel(const SessionMeter& meter) { return Pr
 
 std::string ProToolsImportRun::tempoLabel(double bpm) { return ProToolsSessionTempo::stepName(bpm); }
 
+void ProToolsImportRun::runKeyboardSteps(ImportRunSteps& steps, const MultiTrackImportData& data,
+                                         const ImportRunSteps::WorkingLists& lists,
+                                         const ImportProgressReporter& reporter, FocusGatedSteps& gate,
+                                         std::vector<std::string>& warnings, std::stop_token stop) {
+  if (data.trackHeight) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::applyingTrackHeight, 0);
+    const std::vector<std::string> names(lists.usedNames.begin(), lists.usedNames.end());
+    gate.run(ProToolsTrackHeight::stepName(*data.trackHeight),
+             [&] { return steps.applyTrackHeight(*data.trackHeight, names, stop); });
+  }
+  if (!lists.stripTracks.empty()) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::strippingSilence, 0);
+    if (gate.gateClosed()) {
+      // Not a keyboard step of its own, but it needs the front too: recorded through the gate so
+      // the note reads as every other skipped step's.
+      gate.run(kStripSilenceLabel, [] { return FocusGatedSteps::Result::applied(); });
+    } else {
+      importRunAppend(warnings, steps.stripSilenceInProTools(lists.stripTracks, data, stop));
+    }
+  }
+  if (data.sessionMeter) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::settingSessionMeter, 0);
+    gate.run(meterLabel(*data.sessionMeter), [&] { return steps.applySessionMeter(*data.sessionMeter, stop); });
+  }
+  if (data.sessionTempoBPM) {
+    platform::checkCancellation(stop);
+    reporter.begin(ImportPhase::settingSessionTempo, 0);
+    gate.run(tempoLabel(*data.sessionTempoBPM), [&] { return steps.applySessionTempo(*data.sessionTempoBPM, stop); });
+  }
+}
+
 AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
                                                std::stop_token stop) {
   if (data.tracks.empty()) {
@@ -80,34 +114,7 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data,
   }
 
   FocusGatedSteps gate;
-  if (data.trackHeight) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::applyingTrackHeight, 0);
-    const std::vector<std::string> names(lists.usedNames.begin(), lists.usedNames.end());
-    gate.run(ProToolsTrackHeight::stepName(*data.trackHeight),
-             [&] { return steps_.applyTrackHeight(*data.trackHeight, names, stop); });
-  }
-  if (!lists.stripTracks.empty()) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::strippingSilence, 0);
-    if (gate.gateClosed()) {
-      // Recorded through the gate so the note reads as every other skipped
-      // step's.
-      gate.run(kStripSilenceLabel, [] { return FocusGatedSteps::Result::applied(); });
-    } else {
-      importRunAppend(warnings, steps_.stripSilenceInProTools(lists.stripTracks, data, stop));
-    }
-  }
-  if (data.sessionMeter) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::settingSessionMeter, 0);
-    gate.run(meterLabel(*data.sessionMeter), [&] { return steps_.applySessionMeter(*data.sessionMeter, stop); });
-  }
-  if (data.sessionTempoBPM) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::settingSessionTempo, 0);
-    gate.run(tempoLabel(*data.sessionTempoBPM), [&] { return steps_.applySessionTempo(*data.sessionTempoBPM, stop); });
-  }
+  runKeyboardSteps(steps_, data, lists, reporter, gate, warnings, stop);
 
   reporter.finish();
   AutomationOutcome outcome;

@@ -50,6 +50,15 @@ class ProToolsImportRun {
   static std::string meterLabel(const SessionMeter& meter);
   static std::string tempoLabel(double bpm);
 
+  // The keyboard-driven steps both the import and the organize run end with, in order: track
+  // height over every name in `lists.usedNames`, Strip Silence over `lists.stripTracks` (noted as
+  // skipped when the gate has closed), the session's meter and tempo. Each looks at the stop first:
+  // a stopped job types nothing more. Strip Silence's warnings go to `warnings`; the gate keeps the
+  // steps it could not apply.
+  static void runKeyboardSteps(ImportRunSteps& steps, const MultiTrackImportData& data,
+                               const ImportRunSteps::WorkingLists& lists, const ImportProgressReporter& reporter,
+                               FocusGatedSteps& gate, std::vector<std::string>& warnings, std::stop_token stop);
+
   // Runs the import of `data` (see the type comment), reporting through `reporter`.
   AutomationOutcome runImport(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
                               std::stop_token stop);

@@ -17,6 +17,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
+#include "Orvin2Shared/CoreErrors/ErrorText.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
@@ -27,16 +28,6 @@ namespace fs = std::filesystem;
 namespace pt = varda::protools;
 
 namespace {
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 const char* positionText(PrintImportPosition position) {
   return position == PrintImportPosition::selection ? "selection" : "session_start";
@@ -133,7 +124,7 @@ class ProToolsIsolatedBounce::Isolation {
           ptsl_.setTrackMuteState(tracks, enabled, std::stop_token{});
         }
       } catch (...) {
-        const std::string error = errorText(std::current_exception());
+        const std::string error = currentErrorText();
         Log::automation().error("isolatedBounce '{}': could not {} {}: {}", request_.fileName,
                                 enabled ? (solo ? "solo" : "mute") : (solo ? "un-solo" : "un-mute"),
                                 platform::joined(tracks, ", "), error);
@@ -175,7 +166,7 @@ class ProToolsIsolatedBounce::Isolation {
         throw;
       } catch (...) {
         refused.push_back(name);
-        error = errorText(std::current_exception());
+        error = currentErrorText();
         std::erase(soloedForBounce_, name);
       }
     }
@@ -329,7 +320,7 @@ std::optional<std::string> ProToolsIsolatedBounce::reimport(const IsolatedBounce
   } catch (const platform::CancellationError&) {
     throw;
   } catch (...) {
-    const std::string error = errorText(std::current_exception());
+    const std::string error = currentErrorText();
     Log::automation().error("isolatedBounce '{}': re-import failed: {}", request.fileName, error);
     return request.fileName + std::string(kNotReimported) + error;
   }
@@ -358,7 +349,7 @@ std::vector<std::string> ProToolsIsolatedBounce::removeUnaskedMp3(const fs::path
     Log::automation().notice("removeUnaskedMp3: Add MP3 unticked in Bounce Mix");
     return {};
   } catch (...) {
-    Log::automation().error("removeUnaskedMp3: could not untick Add MP3: {}", errorText(std::current_exception()));
+    Log::automation().error("removeUnaskedMp3: could not untick Add MP3: {}", currentErrorText());
   }
   if (kept.empty()) return {};
   return {std::string(kAddMp3WarningStart) + platform::joined(kept, ", ") + std::string(kAddMp3WarningEnd)};

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/FolderPlacementPlan.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsColourWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportSteps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
@@ -21,6 +22,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackReorder.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/RoutingFolderResolver.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TemplateAnchors.h"
+#include "Orvin2Shared/CoreErrors/ErrorText.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/TrackNameDedupe.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
@@ -41,29 +43,12 @@ std::vector<std::string> organizeTrackNames(const std::vector<Track>& tracks) {
   return names;
 }
 
-// The description of the exception being handled, for log lines.
-std::string organizeErrorText() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 template <class Items>
 void organizeAppend(std::vector<std::string>& into, const Items& items) {
   into.insert(into.end(), items.begin(), items.end());
 }
 
 }  // namespace
-
-struct ProToolsOrganizeRun::ColourWork {
-  std::vector<ProToolsTrackColour::NamedIndex> byIndex;
-  std::vector<ProToolsPalettePainting::PaintItem> painted;
-  std::vector<std::string> cleared;
-};
 
 ProToolsOrganizeRun::ProToolsOrganizeRun(ProToolsJobContext context)
     : context_(context), ownSteps_(std::make_unique<ProToolsImportSteps>(context)), steps_(*ownSteps_) {}
@@ -131,9 +116,8 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
 
   const TemplateAnchors::Resolver templateOf = TemplateAnchors::templateReference(data);
   const TemplateAnchors::Resolver presetOf = TemplateAnchors::presetReference(data);
-  const ProToolsPalette::Palette modelCells = ProToolsPalette::cells(context_.defaults);
   const ProToolsTrackRename rename(context_);
-  ColourWork colours;
+  ProToolsColourWork colours(palette, ProToolsPalette::cells(context_.defaults));
 
   const auto total = static_cast<std::int64_t>(data.tracks.size());
   reporter.begin(ImportPhase::organizingTracks, total);
@@ -156,7 +140,7 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
       } catch (const platform::CancellationError&) {
         throw;
       } catch (...) {
-        Log::automation().error("organize: rename '{}' → '{}' failed: {}", name, renamed->second, organizeErrorText());
+        Log::automation().error("organize: rename '{}' → '{}' failed: {}", name, renamed->second, currentErrorText());
         warnings.push_back(std::string(kRenameWarningPrefix) + name + " → " + renamed->second);
       }
     }
@@ -168,23 +152,13 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
       pass.presetSwaps.push_back({.track = name, .preset = *preset});
     }
 
-    // A track preset brings its own colour, and "no colour chosen" keeps the track's; the no-colour
-    // style and the workstation's None cell clear it; any other colour goes by palette index, or
-    // through the Color Palette window when no index can be had.
+    // A track preset brings its own colour; the no-colour style clears every other track's; else
+    // the shared colour rule decides.
     if (data.importMode == ImportMode::trackPreset) {
-    } else if (data.colourStyle != ColourStyle::none && track.colorArgb == Instrument::kNoColorArgb) {
-    } else if (data.colourStyle == ColourStyle::none ||
-               ProToolsPalette::proToolsARGB(track.colorArgb, modelCells) == ProToolsPalette::kNoColourArgb) {
-      if (palette.empty()) {
-        colours.cleared.push_back(name);
-      } else {
-        colours.byIndex.push_back({.name = name, .index = ProToolsTrackColour::kNoColourIndex});
-      }
-    } else if (const std::optional<std::int64_t> cellIndex =
-                   ProToolsTrackColour::nearestColorIndex(track.colorArgb, palette, modelCells)) {
-      colours.byIndex.push_back({.name = name, .index = *cellIndex});
+    } else if (data.colourStyle == ColourStyle::none) {
+      colours.clear(name);
     } else {
-      colours.painted.push_back({.name = name, .argb = track.colorArgb});
+      colours.add(name, track.colorArgb);
     }
 
     if (data.routing && track.outputRoute) {
@@ -193,41 +167,12 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
   }
 
   pass.lists.stripTracks = OrganizePlanning::organizeStripSilenceTargets(pass.organizedPairs, data.stripSilenceParams);
-  applyColours(colours, palette, total, reporter, warnings, stop);
+  if (colours.hasIndexRequests()) reporter.update(ImportPhase::organizingTracks, "Applying colours…", total, total);
+  organizeAppend(warnings, colours.apply(context_, ProToolsTrackColour::kOrganizeContext, stop));
 
   Log::automation().notice("organize: importing {} added track(s) not in the session", pass.addedTracks.size());
   if (!pass.addedTracks.empty()) steps_.importInstruments(pass.addedTracks, data, reporter, pass.lists, warnings, stop);
   return pass;
-}
-
-void ProToolsOrganizeRun::applyColours(const ColourWork& work, const std::vector<std::string>& palette,
-                                       std::int64_t total, const ImportProgressReporter& reporter,
-                                       std::vector<std::string>& warnings, std::stop_token stop) {
-  if (!work.byIndex.empty()) reporter.update(ImportPhase::organizingTracks, "Applying colours…", total, total);
-  const ProToolsPalettePainting painting(context_);
-  for (const std::string& name : painting.paintViaPalette(work.painted, stop)) {
-    Log::automation().error("organize: palette track colour unverified for '{}'", name);
-    warnings.push_back(std::string(kColourWarningPrefix) + name);
-  }
-  for (const std::string& name : painting.paintNoneViaPalette(work.cleared, stop)) {
-    Log::automation().error("organize: palette 'None' unverified for '{}'", name);
-    warnings.push_back(std::string(kColourWarningPrefix) + name);
-  }
-  const ProToolsTrackColour colour(context_);
-  const std::vector<ProToolsTrackColour::ColourGroup> groups = ProToolsTrackColour::groupNamesByColorIndex(work.byIndex);
-  for (const ProToolsTrackColour::ColourGroup& group : groups) {
-    for (const std::string& name : colour.sendColourGroup(group, ProToolsTrackColour::kOrganizeContext, stop)) {
-      warnings.push_back(std::string(kColourWarningPrefix) + name);
-    }
-  }
-  colour.verifyColorIndex(groups, palette, stop);
-  {
-    std::optional<WorkstationGate::Ticket> ticket;
-    if (context_.workstationGate) ticket.emplace(context_.workstationGate->acquire(stop));
-    context_.windowOps.closeColorPalette();
-  }
-  // The window's last click settles before the added tracks come in; a stop does not cut it short.
-  if (!work.painted.empty()) context_.automator.sleeper().sleepFor(std::chrono::milliseconds(kPaintSettleMs), {});
 }
 
 // --- Folder placement -----------------------------------------------------------------------------
@@ -248,7 +193,7 @@ std::vector<std::string> ProToolsOrganizeRun::placeOrganizedTracksInFolders(
     // The run notices the stop at its next check.
     return {};
   } catch (...) {
-    Log::automation().error("organize: folder placement skipped — {}", organizeErrorText());
+    Log::automation().error("organize: folder placement skipped — {}", currentErrorText());
     return {std::string(kFoldersUnreadWarning)};
   }
 
@@ -360,7 +305,7 @@ AutomationOutcome ProToolsOrganizeRun::runOrganize(const MultiTrackImportData& d
   }
 
   FocusGatedSteps gate;
-  runKeyboardSteps(data, pass, reporter, gate, warnings, stop);
+  ProToolsImportRun::runKeyboardSteps(steps_, data, pass.lists, reporter, gate, warnings, stop);
 
   reporter.finish();
   AutomationOutcome outcome;
@@ -391,7 +336,7 @@ std::set<std::string> ProToolsOrganizeRun::deleteRemovedTracks(const MultiTrackI
   } catch (const platform::CancellationError&) {
     throw;
   } catch (...) {
-    Log::automation().error("organize: deleteTracks failed: {}", organizeErrorText());
+    Log::automation().error("organize: deleteTracks failed: {}", currentErrorText());
     organizeAppend(deletionFailures, plan.deletable);
     return {};
   }
@@ -463,41 +408,6 @@ std::vector<std::string> ProToolsOrganizeRun::orderTracks(const MultiTrackImport
   }
   const ProToolsTrackReorder reorder(context_.ptsl, context_.windowOps, context_.automator, context_.workstationGate);
   return reorder.reorder(OrganizePlanning::organizeTrackOrder(tracks, data.categoryOrder), stop);
-}
-
-void ProToolsOrganizeRun::runKeyboardSteps(const MultiTrackImportData& data, const TrackPass& pass,
-                                           const ImportProgressReporter& reporter, FocusGatedSteps& gate,
-                                           std::vector<std::string>& warnings, std::stop_token stop) {
-  // Each step looks at the stop first: a stopped job types nothing more.
-  if (data.trackHeight) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::applyingTrackHeight, 0);
-    const std::vector<std::string> names(pass.lists.usedNames.begin(), pass.lists.usedNames.end());
-    gate.run("Track height '" + std::string(platform::rawValue(*data.trackHeight)) + "'",
-             [&] { return steps_.applyTrackHeight(*data.trackHeight, names, stop); });
-  }
-  if (!pass.lists.stripTracks.empty()) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::strippingSilence, 0);
-    if (gate.gateClosed()) {
-      // Not a keyboard step of its own, but it needs the front too: the closed gate notes the skip.
-      gate.run(ProToolsImportRun::kStripSilenceLabel, [] { return FocusGatedSteps::Result::applied(); });
-    } else {
-      organizeAppend(warnings, steps_.stripSilenceInProTools(pass.lists.stripTracks, data, stop));
-    }
-  }
-  if (data.sessionMeter) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::settingSessionMeter, 0);
-    gate.run(ProToolsImportRun::meterLabel(*data.sessionMeter),
-             [&] { return steps_.applySessionMeter(*data.sessionMeter, stop); });
-  }
-  if (data.sessionTempoBPM) {
-    platform::checkCancellation(stop);
-    reporter.begin(ImportPhase::settingSessionTempo, 0);
-    gate.run(ProToolsImportRun::tempoLabel(*data.sessionTempoBPM),
-             [&] { return steps_.applySessionTempo(*data.sessionTempoBPM, stop); });
-  }
 }
 
 }  // namespace orvin2

@@ -55,11 +55,7 @@ class ProToolsOrganizeRun {
       " — they were left as they are. Pick a preset per category in Settings ▸ Import & Organize.";
   // "Rename — <old> → <new>".
   static constexpr std::string_view kRenameWarningPrefix = "Rename — ";
-  // Followed by the track's name.
-  static constexpr std::string_view kColourWarningPrefix = "Colour — ";
   static constexpr std::string_view kFoldersUnreadWarning = "Folder placement — the session's folders couldn't be read";
-  // The pause after painting through the Color Palette window, before the added tracks come in.
-  static constexpr int kPaintSettleMs = 300;
 
   // What the track pass hands on to the later steps of the run.
   struct TrackPass {
@@ -112,8 +108,6 @@ class ProToolsOrganizeRun {
 
  private:
   // The lists of the colour step, filled by the track pass.
-  struct ColourWork;
-
   std::set<std::string> deleteRemovedTracks(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
                                             const std::vector<varda::protools::Track>& sessionTracks,
                                             std::vector<std::string>& deletionFailures, std::stop_token stop);
@@ -121,14 +115,10 @@ class ProToolsOrganizeRun {
                                                const std::vector<varda::protools::Track>& sessionTracks,
                                                const std::set<std::string>& deletedNames,
                                                std::vector<std::string>& warnings, std::stop_token stop);
-  void applyColours(const ColourWork& work, const std::vector<std::string>& palette, std::int64_t total,
-                    const ImportProgressReporter& reporter, std::vector<std::string>& warnings, std::stop_token stop);
   void matchTemplatesAndPresets(const MultiTrackImportData& data, TrackPass& pass,
                                 const ImportProgressReporter& reporter, std::vector<std::string>& warnings,
                                 std::stop_token stop);
   std::vector<std::string> orderTracks(const MultiTrackImportData& data, const TrackPass& pass, std::stop_token stop);
-  void runKeyboardSteps(const MultiTrackImportData& data, const TrackPass& pass, const ImportProgressReporter& reporter,
-                        FocusGatedSteps& gate, std::vector<std::string>& warnings, std::stop_token stop);
 
   ProToolsJobContext context_;
   std::unique_ptr<ImportRunSteps> ownSteps_;

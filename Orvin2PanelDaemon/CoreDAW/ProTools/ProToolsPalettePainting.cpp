@@ -75,7 +75,7 @@ bool ProToolsPalettePainting::confirms(std::uint32_t colour, const PaletteCell& 
 }
 
 bool ProToolsPalettePainting::readsAsCleared(std::uint32_t colour, const ProToolsPalette::Palette& modelCells) {
-  const std::int64_t toNone = ProToolsColorMap::squaredRgbDistance(colour, ProToolsPalette::kNoColourArgb);
+  const std::int64_t toNone = ProToolsColorMap::squaredRgbDistance(colour, ProToolsPalette::kNoneGreyArgb);
   if (toNone > kConfirmDistance) return false;
   return std::all_of(modelCells.begin(), modelCells.end(), [&](std::uint32_t cell) {
     return toNone < ProToolsColorMap::squaredRgbDistance(colour, cell);

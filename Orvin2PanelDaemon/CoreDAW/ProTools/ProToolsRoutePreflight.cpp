@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutePreflight.h"
 
+#include <map>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -61,17 +62,51 @@ std::vector<std::string> ProToolsRoutePreflight::invalidRequestedRoutes(const st
   });
 }
 
-std::string ProToolsRoutePreflight::invalidRoutesText(const std::vector<std::string>& invalid) {
-  return std::to_string(invalid.size()) + " routing destination(s) don\u2019t exist in this session: " +
-         platform::joined(invalid, ", ") +
-         ". Fix them in the import screen \u2014 it offers this session\u2019s real routes \u2014 then run the import "
-         "again.";
+std::vector<std::string> ProToolsRoutePreflight::collidingTemplateFolders(
+    const std::vector<MultiTrackImportData::TemplateRow>& rows) {
+  std::set<std::string> folderKeys;
+  for (const auto& row : rows) {
+    if (row.folder) folderKeys.insert(platform::CaseMapping::lowercased(*row.folder));
+  }
+  // Each colliding name once, in the order its first row comes, with every row's place.
+  std::vector<std::string> order;
+  std::map<std::string, std::pair<std::string, std::vector<std::string>>> byKey;
+  for (const auto& row : rows) {
+    const std::string key = platform::CaseMapping::lowercased(row.name);
+    if (!folderKeys.contains(key)) continue;
+    auto [entry, added] = byKey.try_emplace(key, row.name, std::vector<std::string>{});
+    if (added) order.push_back(key);
+    entry->second.second.push_back(row.folder ? "in \u201c" + *row.folder + "\u201d" : "at the top level");
+  }
+  std::vector<std::string> colliding;
+  for (const std::string& key : order) {
+    const auto& [name, places] = byKey.at(key);
+    if (places.size() < 2) continue;
+    colliding.push_back("\u201c" + name + "\u201d (" + platform::joined(places, " and ") + ")");
+  }
+  return colliding;
+}
+
+std::string ProToolsRoutePreflight::invalidRoutesText(const std::vector<std::string>& invalid,
+                                                      const std::vector<std::string>& collidingFolders) {
+  std::string text = std::to_string(invalid.size()) + " routing destination(s) don\u2019t exist in this session: " +
+                     platform::joined(invalid, ", ") +
+                     ". Fix them in the import screen \u2014 it offers this session\u2019s real routes \u2014 then run "
+                     "the import again.";
+  if (!collidingFolders.empty()) {
+    text += " The template has folders that share a name: " + platform::joined(collidingFolders, "; ") +
+            ". Pro Tools renames all but one of them when it brings them in, so their routes can\u2019t be found: "
+            "rename them in the template so that each folder has a name of its own, then choose the template "
+            "again.";
+  }
+  return text;
 }
 
 RoutePreflightVerdict ProToolsRoutePreflight::judge(const std::vector<std::string>& requested,
                                                     const std::vector<RouteOutput>& catalogue,
                                                     const FolderInputs& routingFolders,
-                                                    const std::vector<std::string>& unread) {
+                                                    const std::vector<std::string>& unread,
+                                                    const std::vector<std::string>& collidingFolders) {
   if (unread.empty()) {
     const std::vector<std::string> invalid = invalidRequestedRoutes(requested, catalogue, routingFolders);
     if (!invalid.empty()) {
@@ -79,7 +114,10 @@ RoutePreflightVerdict ProToolsRoutePreflight::judge(const std::vector<std::strin
           "preflight: {} requested route(s) don't exist in this session [{}] — blocking the import before any track "
           "is created",
           invalid.size(), platform::joined(invalid, " | "));
-      throw CoreError::invalidState(invalidRoutesText(invalid));
+      if (!collidingFolders.empty()) {
+        Log::automation().error("preflight: the template's folders share names [{}]", platform::joined(collidingFolders, " | "));
+      }
+      throw CoreError::invalidState(invalidRoutesText(invalid, collidingFolders));
     }
     Log::automation().notice("preflight: {} route(s) verified against {} path(s) + {} folder(s)", requested.size(),
                              catalogue.size(), routingFolders.size());
@@ -119,7 +157,7 @@ RoutePreflightVerdict ProToolsRoutePreflight::preflightRoutes(const MultiTrackIm
   for (const auto* notes : {&catalogue.missing, &catalogue.caveats, &folders.missing, &folders.caveats}) {
     unread.insert(unread.end(), notes->begin(), notes->end());
   }
-  return judge(requested, catalogue.value, folders.value, unread);
+  return judge(requested, catalogue.value, folders.value, unread, collidingTemplateFolders(data.templateRows));
 }
 
 std::optional<std::string> ProToolsRoutePreflight::preflightWarning(const RoutePreflightVerdict& verdict) {

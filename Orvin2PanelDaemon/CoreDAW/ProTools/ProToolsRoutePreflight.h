@@ -63,13 +63,22 @@ class ProToolsRoutePreflight {
                                                          const FolderInputs& routingFolders);
 
   // The verdict from what was read: `unread` holds the readings' missing phrases, outputs-and-buses
-  // first. Throws as preflightRoutes does.
+  // first. Throws as preflightRoutes does; `collidingFolders` (collidingTemplateFolders) join the
+  // refusal's text.
   static RoutePreflightVerdict judge(const std::vector<std::string>& requested,
                                      const std::vector<RouteOutput>& catalogue, const FolderInputs& routingFolders,
-                                     const std::vector<std::string>& unread);
+                                     const std::vector<std::string>& unread,
+                                     const std::vector<std::string>& collidingFolders = {});
 
-  // The text of the refusal for `invalid` routes.
-  static std::string invalidRoutesText(const std::vector<std::string>& invalid);
+  // The template's folder names that more than one of its rows carries (ignoring letter case), each
+  // as "“Kick” (in “Drums” and in “Perc”)", naming where every row of that name sits ("at the top
+  // level" for a row in no folder), in the template's order. Pro Tools gives all but the first of
+  // such rows a new name when it brings them in, so a route to the name reaches one of them only.
+  static std::vector<std::string> collidingTemplateFolders(const std::vector<MultiTrackImportData::TemplateRow>& rows);
+
+  // The text of the refusal for `invalid` routes; with colliding template folders, what to rename.
+  static std::string invalidRoutesText(const std::vector<std::string>& invalid,
+                                       const std::vector<std::string>& collidingFolders = {});
 
   // The user's warning for a verdict; none when verified.
   static std::optional<std::string> preflightWarning(const RoutePreflightVerdict& verdict);

@@ -6,6 +6,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/VisiblePart.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -38,6 +39,10 @@ constexpr int kRoutingEntryDepth = 12;
 constexpr double kRoutingMenuSlop = 4;
 constexpr std::size_t kRoutingInventoryWindows = 6;
 constexpr std::string_view kRoutingEntryMark = " (";
+// What the user reads when the Edit window cannot show the track's output pop-up.
+constexpr std::string_view kOutOfSightText =
+    "' stays out of sight in the Edit window even when scrolled to the track — make the Edit window taller, "
+    "then route again";
 constexpr platform::EventFlags kApplyToSelection = platform::ModifierFlag::shift | platform::ModifierFlag::option;
 
 const char* matchName(ProToolsRouting::RouteValueMatch match) {
@@ -181,6 +186,7 @@ void ProToolsRouting::setRoute(const std::vector<std::string>& trackNames, std::
     centre = popUp ? centreOf(*popUp) : std::nullopt;
   }
   if (!centre) throw CoreError::invalidState("Could not locate routing button for track '" + firstTrack + "'");
+  centre = pointInView(firstTrack, *popUp, stop).value_or(*centre);
   selectGroup(trackNames);
   const std::vector<AXUIElement> minimised = windowOps_.minimiseWindowsCovering(*centre);
   try {
@@ -243,7 +249,7 @@ void ProToolsRouting::applyRouting(platform::ax::Point fallbackPoint, const std:
         return;
       }
       const std::optional<AXUIElement> popUp = windowOps_.routingPopUp(firstTrack, stop);
-      const std::optional<platform::ax::Point> live = popUp ? centreOf(*popUp) : std::nullopt;
+      const std::optional<platform::ax::Point> live = popUp ? pointInView(firstTrack, *popUp, stop) : std::nullopt;
       const platform::ax::Point point = live.value_or(fallbackPoint);
       Log::automation().notice(
           "applyRouting: attempt {}/{} track='{}' → '{}'; click={} source={} frontWindow='{}' popUpValue='{}'", attempt,
@@ -321,6 +327,18 @@ void ProToolsRouting::applyRouting(platform::ax::Point fallbackPoint, const std:
       throw CoreError::invalidState(message);
     }
   }
+}
+
+std::optional<platform::ax::Point> ProToolsRouting::pointInView(const std::string& track, const AXUIElement& popUp,
+                                                                 std::stop_token stop) {
+  if (const std::optional<VisiblePart> shown = VisiblePart::of(popUp)) return shown->centre();
+  if (!centreOf(popUp)) return std::nullopt;
+  Log::automation().notice("applyRouting: the output pop-up of '{}' is out of sight — scrolling to the track again",
+                           track);
+  windowOps_.goToTrack(track, stop);
+  const std::optional<AXUIElement> again = windowOps_.routingPopUp(track, stop);
+  if (const std::optional<VisiblePart> shown = again ? VisiblePart::of(*again) : std::nullopt) return shown->centre();
+  throw CoreError::invalidState("The output pop-up of '" + track + std::string(kOutOfSightText));
 }
 
 bool ProToolsRouting::routingMenuIsOpen(platform::ax::Point near) {

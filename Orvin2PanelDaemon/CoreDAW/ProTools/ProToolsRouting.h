@@ -7,6 +7,12 @@
 // pop-up back. The whole gesture is tried up to five times with fixed pauses between attempts; an
 // entry missing from the Search Outputs window twice ends the call at once.
 //
+// The Edit window may be too short to show all of a strip (a small screen): every click goes to the
+// part of the pop-up the window shows (VisiblePart), read again just before it. When none of it
+// shows, the track is scrolled into view once more through Scroll To Track and the pop-up read
+// anew; when it still does not show, the call ends at once with an error naming the track, having
+// clicked nothing. Reading the pop-ups' values needs no scrolling.
+//
 // Names are matched without looseness: a pop-up or an entry shows the route when its text equals
 // the route exactly, or, failing that, when the two are equal ignoring letter case and the
 // workstation's trailing " <" / " >" marker, under canonical equivalence (a composed and a
@@ -94,6 +100,11 @@ class ProToolsRouting final : public DAWRouting {
   void applyRouting(platform::ax::Point fallbackPoint, const std::string& typedRoute, const std::string& rawRoute,
                     const std::vector<std::string>& trackNames, std::stop_token stop);
   void prepareAttempt();
+  // Where to click `popUp`, the output pop-up of `track`: the centre of its visible part, after
+  // scrolling to the track again when none of it shows; throws CoreError naming the track when it
+  // still does not show. Nothing when its frame is unreadable.
+  std::optional<platform::ax::Point> pointInView(const std::string& track, const AXUIElement& popUp,
+                                                 std::stop_token stop);
   bool routingMenuIsOpen(platform::ax::Point near);
   bool performRouteSelection(const std::string& rawRoute, std::stop_token stop);
   std::string frontWindowTitle();

@@ -42,8 +42,6 @@ class PairNotFolded : public std::runtime_error {
   bool clipboardHeld;
 };
 
-std::string foldErrorText(const std::exception& error) { return error.what(); }
-
 // The first place of `name` in the session's names.
 std::size_t foldPlace(const std::vector<std::string>& names, std::string_view name) {
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -161,7 +159,7 @@ ProToolsStereoFolding::Outcome ProToolsStereoFolding::fold(const std::vector<Ste
         break;
       }
     } catch (const std::exception& error) {
-      Log::automation().error("stereoCombine: '{}' failed: {}", pair.base, foldErrorText(error));
+      Log::automation().error("stereoCombine: '{}' failed: {}", pair.base, error.what());
       outcome.warnings.push_back(notMergedWarning(pair));
     }
   }
@@ -199,7 +197,7 @@ std::vector<std::string> ProToolsStereoFolding::foldOne(const StereoTrackPair& p
       throw;
     } catch (const std::exception& error) {
       Log::automation().error("stereoCombine: '{}' merged but couldn't delete '{}'/'{}': {}", pair.base, pair.left,
-                              pair.right, foldErrorText(error));
+                              pair.right, error.what());
       warnings = {stillInSessionWarning(pair)};
     }
   }
@@ -210,7 +208,7 @@ std::vector<std::string> ProToolsStereoFolding::foldOne(const StereoTrackPair& p
     throw;
   } catch (const std::exception& error) {
     // The halves' clips are on the stereo track by now: say where they are, not that nothing changed.
-    throw PairNotFolded(foldErrorText(error), notRenamedWarning(pair, stereo));
+    throw PairNotFolded(error.what(), notRenamedWarning(pair, stereo));
   }
   Log::automation().notice("stereoCombine: '{}' renamed to '{}'", stereo, pair.base);
   return warnings;
@@ -241,10 +239,10 @@ void ProToolsStereoFolding::moveClips(const StereoTrackPair& pair, const std::st
     const bool restored = pasteBack(pair);
     // A deletion may cut (Track ▸ Delete on older hosts clears the track first), which would
     // replace clips that are only on the clipboard: then the empty track stays.
-    if (!restored) throw PairNotFolded(foldErrorText(error), clipsOnClipboardWarning(pair, stereo), true);
+    if (!restored) throw PairNotFolded(error.what(), clipsOnClipboardWarning(pair, stereo), true);
     deleteQuietly(stereo);
     if (dynamic_cast<const platform::CancellationError*>(&error)) throw;
-    throw PairNotFolded(foldErrorText(error), notMergedWarning(pair));
+    throw PairNotFolded(error.what(), notMergedWarning(pair));
   }
 }
 
@@ -254,7 +252,7 @@ bool ProToolsStereoFolding::pasteBack(const StereoTrackPair& pair) const {
     deps_.ptsl->paste();
   } catch (const std::exception& error) {
     Log::automation().error("stereoCombine: '{}' couldn't put the cut clips back on '{}'/'{}': {}", pair.base,
-                            pair.left, pair.right, foldErrorText(error));
+                            pair.left, pair.right, error.what());
     return false;
   }
   Log::automation().notice("stereoCombine: '{}' put the cut clips back on '{}'/'{}'", pair.base, pair.left,
@@ -270,7 +268,7 @@ bool ProToolsStereoFolding::halvesAreEmpty(const StereoTrackPair& pair, std::sto
     throw;
   } catch (const std::exception& error) {
     Log::automation().error("stereoCombine: '{}' couldn't read the clips of '{}'/'{}': {}", pair.base, pair.left,
-                            pair.right, foldErrorText(error));
+                            pair.right, error.what());
     return false;
   }
 }
@@ -279,7 +277,7 @@ void ProToolsStereoFolding::deleteQuietly(const std::string& track) const {
   try {
     deletion().deleteNamed({track});
   } catch (const std::exception& error) {
-    Log::automation().error("stereoCombine: couldn't delete '{}' again: {}", track, foldErrorText(error));
+    Log::automation().error("stereoCombine: couldn't delete '{}' again: {}", track, error.what());
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilenceStep.h"
+#include "Orvin2Shared/CoreErrors/ErrorText.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 
@@ -22,17 +23,6 @@ namespace {
 
 constexpr int kStripResponsiveTimeoutMs = 15000;
 constexpr int kStripResponsivePollMs = 500;
-
-// The text of a failed scripting call for the log.
-std::string stripSilenceFailureText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // Rounds a count of slider actions, halves up, and caps it at a burst.
 int stripSilenceActionCount(double ratio) {
@@ -402,7 +392,7 @@ bool ProToolsStripSilence::stripTrack(const std::string& track, const AXUIElemen
     ptsl_->selectAllClipsOnTrack(track, stop);
   } catch (...) {
     Log::automation().error("strip silence: couldn't select '{}': {}", track,
-                            stripSilenceFailureText(std::current_exception()));
+                            currentErrorText());
     return false;
   }
   const std::optional<AXUIElement> button = automator_->ax().dismissButton(window, {std::string(kStripButton)});

@@ -7,6 +7,7 @@
 #include "Orvin2PanelUI/Screens/Import/RoutingListTexts.h"
 #include "Orvin2PanelUI/Screens/Import/RoutingRowRules.h"
 #include "Orvin2PanelUI/Screens/Import/ZoomPanelRules.h"
+#include "Orvin2Shared/Models/Import/ImportTrackVocabulary.h"
 #include "VardaProToolsKit/Models/TrackType.h"
 
 namespace orvin2 {
@@ -23,6 +24,13 @@ StereoContentAction actionAt(int index) { return caseAt(index, StereoContentActi
 ImportDestinationKind kindAt(int index) { return caseAt(index, ImportDestinationKind::trackPreset); }
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+// The vocabulary's label of the case at `index`, or empty outside the cases: the pickers show the
+// same words the job's summary and the queue use.
+template <typename Enum>
+QString labelAt(int index, Enum last) {
+  return index >= 0 && index <= static_cast<int>(last) ? text(platform::label(static_cast<Enum>(index))) : QString();
+}
 
 QColor withAlpha(const QColor& color, double alpha) {
   QColor result = color;
@@ -76,13 +84,11 @@ QVariantMap ImportScreensKit::routingWords(int destinationKind) const {
 }
 
 QString ImportScreensKit::importAtLabel(int importType) const {
-  static const char* const labels[] = {"Session Start", "Selection", "Marker", "Spot"};
-  return importType >= 0 && importType < 4 ? QString::fromUtf8(labels[importType]) : QString();
+  return labelAt(importType, ImportationType::spot);
 }
 
 QString ImportScreensKit::placeTracksLabel(int placeTracksType) const {
-  static const char* const labels[] = {"Top of Session", "Bottom of Session", "In Routing Folder", "Below a Track"};
-  return placeTracksType >= 0 && placeTracksType < 4 ? QString::fromUtf8(labels[placeTracksType]) : QString();
+  return labelAt(placeTracksType, PlaceTracksType::belowATrack);
 }
 
 QString ImportScreensKit::anchorTitle(const QString& name, int kind) const {

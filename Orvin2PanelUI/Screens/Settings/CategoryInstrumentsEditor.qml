@@ -10,18 +10,18 @@ Popup {
     id: editor
     objectName: "CategoryInstrumentsEditor"
     property QtObject theme
-    // The panes' service (SettingsPanesModel) and the row edited.
+    // The panes' service (SettingsPanesModel) and the category edited.
     property QtObject panes
-    property int row: -1
+    property string categoryId
     property string categoryName
     property bool onLibrary: false
     property string claimedSearch
     property string librarySearch
     readonly property int revision: panes ? panes.revision : 0
     readonly property string search: onLibrary ? librarySearch : claimedSearch
-    readonly property var claimed: panes && row >= 0 ? (revision, panes.claimedWords(row, claimedSearch)) : []
-    readonly property int claimedCount: panes && row >= 0 ? (revision, panes.claimedCount(row)) : 0
-    readonly property var families: panes && row >= 0 && onLibrary ? (revision, panes.libraryFamilies(row, librarySearch)) : []
+    readonly property var claimed: panes && categoryId.length > 0 ? (revision, panes.claimedWords(categoryId, claimedSearch)) : []
+    readonly property int claimedCount: panes && categoryId.length > 0 ? (revision, panes.claimedCount(categoryId)) : 0
+    readonly property var families: panes && categoryId.length > 0 && onLibrary ? (revision, panes.libraryFamilies(categoryId, librarySearch)) : []
 
     width: 340
     padding: 12
@@ -63,11 +63,11 @@ Popup {
             }
             OrvinChromeButton {
                 objectName: "fillFromName"
-                visible: !editor.onLibrary && editor.claimedCount === 0 && editor.panes !== null && editor.panes.canFillFromName(editor.row)
+                visible: !editor.onLibrary && editor.claimedCount === 0 && editor.panes !== null && (editor.revision, editor.panes.canFillFromName(editor.categoryId))
                 y: 60
                 theme: editor.theme
                 text: "Claim the \u201c" + editor.categoryName + "\u201d words"
-                onClicked: editor.panes.fillFromName(editor.row)
+                onClicked: editor.panes.fillFromName(editor.categoryId)
             }
             ListView {
                 id: list
@@ -94,8 +94,8 @@ Popup {
                         visible: modelData.heading === undefined
                         anchors.fill: parent
                         onClicked: {
-                            if (editor.onLibrary) editor.panes.claimLibraryWord(editor.row, modelData.word)
-                            else editor.panes.stopClaiming(editor.row, modelData.id)
+                            if (editor.onLibrary) editor.panes.claimLibraryWord(editor.categoryId, modelData.word)
+                            else editor.panes.stopClaiming(editor.categoryId, modelData.id)
                         }
                         PanelLabel {
                             theme: editor.theme
@@ -137,7 +137,7 @@ Popup {
     function addTyped() {
         const word = ownWord.text
         ownWord.text = ""
-        if (word.trim().length > 0) panes.claimOwnWord(row, word)
+        if (word.trim().length > 0) panes.claimOwnWord(categoryId, word)
     }
     // The library as one list: each family's heading, then its words.
     function flatLibrary() {

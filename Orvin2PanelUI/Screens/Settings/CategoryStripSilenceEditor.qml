@@ -9,11 +9,12 @@ Popup {
     id: editor
     objectName: "CategoryStripSilenceEditor"
     property QtObject theme
-    // The panes' service (SettingsPanesModel) and the row edited.
+    // The panes' service (SettingsPanesModel) and the category edited.
     property QtObject panes
-    property int row: -1
-    property var selectedRows: []
-    readonly property var params: panes && row >= 0 ? (panes.revision, panes.stripParams(row)) : ({})
+    property string categoryId
+    // The table's selected ids.
+    property var selectedIds: []
+    readonly property var params: panes && categoryId.length > 0 ? (panes.revision, panes.stripParams(categoryId)) : ({})
     readonly property color primaryText: theme ? theme.primaryText : "white"
 
     width: 340
@@ -51,13 +52,13 @@ Popup {
                 objectName: "applyStripToAll"
                 anchors.right: parent.right
                 theme: editor.theme
-                text: editor.panes ? editor.panes.stripApplyLabel(editor.selectedRows.length) : ""
-                ToolTip.text: editor.selectedRows.length > 0
+                text: editor.panes ? editor.panes.stripApplyLabel(editor.selectedIds.length) : ""
+                ToolTip.text: editor.selectedIds.length > 0
                               ? "Copies these four values onto the categories selected in the table. Their on/off switches aren\u2019t touched."
                               : "Copies these four values onto every category. Their on/off switches aren\u2019t touched."
                 ToolTip.visible: applyHover.hovered
                 HoverHandler { id: applyHover }
-                onClicked: editor.panes.applyStripParams(editor.row, editor.selectedRows)
+                onClicked: editor.panes.applyStripParams(editor.categoryId, editor.selectedIds)
             }
         }
     }
@@ -101,7 +102,7 @@ Popup {
                     color: editor.theme ? editor.theme.secondaryText : "gray"
                     validator: IntValidator {}
                     Binding on text { value: String(valueRow.value) }
-                    onEditingFinished: if (text.length > 0) editor.panes.setStripParam(editor.row, valueRow.field, Number(text))
+                    onEditingFinished: if (text.length > 0) editor.panes.setStripParam(editor.categoryId, valueRow.field, Number(text))
                 }
                 PanelLabel { theme: editor.theme; secondary: true; font.pixelSize: 11; text: valueRow.unit; anchors.verticalCenter: parent.verticalCenter }
             }
@@ -112,7 +113,7 @@ Popup {
             from: valueRow.from
             to: valueRow.to
             Binding on value { value: valueRow.value }
-            onMoved: editor.panes.setStripParam(editor.row, valueRow.field, value)
+            onMoved: editor.panes.setStripParam(editor.categoryId, valueRow.field, value)
         }
     }
 }

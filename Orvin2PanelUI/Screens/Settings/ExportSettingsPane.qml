@@ -13,10 +13,25 @@ Flickable {
     readonly property QtObject panes: settingsWindow ? (settingsWindow.paneServicesRevision, settingsWindow.paneService("settingsPanes")) : null
     readonly property QtObject store: settingsWindow ? settingsWindow.store : null
     readonly property bool foldersMode: store !== null && store.exportCategorySourceMode === "folders"
-    property var selectedRows: []
+    // The selected categories' ids.
+    property var selectedIds: []
     contentHeight: column.implicitHeight + 40
     clip: true
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    // The menu for the rows `ids` (none: the space below the rows).
+    function openMenu(ids) {
+        if (ids.length === 0) {
+            exportTableMenu.popup()
+        } else {
+            exportRowsMenu.ids = ids
+            exportRowsMenu.popup()
+        }
+    }
+    function removeRows(ids) {
+        panes.removeExportRows(ids)
+        selectedIds = selectedIds.filter((id) => ids.indexOf(id) < 0)
+    }
 
     Column {
         id: column
@@ -33,7 +48,7 @@ Flickable {
                 theme: exportPane.theme
                 title: "Export mode"
                 items: ["routing", "folders"]
-                itemTitle: (mode) => mode === "folders" ? "Folder" : "Routing"
+                itemTitle: (mode) => exportPane.panes ? exportPane.panes.exportModeTitleOf(mode) : ""
                 Binding on selection { value: exportPane.store ? exportPane.store.exportCategorySourceMode : "routing" }
                 onSelectionChanged: if (exportPane.store && selection !== exportPane.store.exportCategorySourceMode) exportPane.store.exportCategorySourceMode = selection
             }
@@ -43,19 +58,38 @@ Flickable {
         ProToolsTemplateStatusFooter { width: parent.width; theme: exportPane.theme; panes: exportPane.panes }
 
         SettingsSectionHeader { theme: exportPane.theme; text: "Categories" }
+        InlineWarningLabel {
+            objectName: "exportFolderFailure"
+            visible: exportPane.foldersMode && exportPane.panes !== null && exportPane.panes.exportFolderFailure.length > 0
+            width: parent.width
+            theme: exportPane.theme
+            message: exportPane.panes ? exportPane.panes.exportFolderFailure : ""
+        }
         Rectangle {
             objectName: "exportCategoryTable"
             width: parent.width
-            height: Math.max(exportPane.panes ? exportPane.panes.exportRows.length : 0, 4) * 36 + 40
+            height: Math.max(exportTable.count, 4) * 36 + 40
             radius: 10
             color: "transparent"
             border.color: exportPane.theme ? exportPane.theme.divider : "#3a3b3e"
+            ToolTip.text: exportPane.panes ? exportPane.panes.exportTableHelp : ""
+            ToolTip.visible: tableHover.hovered && !exportRowsMenu.visible && !exportTableMenu.visible
+            ToolTip.delay: 800
+            HoverHandler { id: tableHover }
+            // Right-click below the last row: only "Add Category" (a row opens its own menu).
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: (point) => {
+                    const at = exportTable.mapFromItem(parent, point.position)
+                    if (exportTable.itemAt(at.x + exportTable.contentX, at.y + exportTable.contentY) === null) exportPane.openMenu([])
+                }
+            }
             ListView {
                 id: exportTable
                 anchors.fill: parent
                 anchors.margins: 4
                 clip: true
-                model: exportPane.panes ? exportPane.panes.exportRows : []
+                model: exportPane.panes ? exportPane.panes.exportRows : null
                 header: Row {
                     spacing: 8
                     height: 28
@@ -64,27 +98,36 @@ Flickable {
                     PanelLabel { objectName: "referenceColumnTitle"; width: 200; theme: exportPane.theme; secondary: true; font.pixelSize: 11
                                  text: exportPane.panes ? exportPane.panes.referenceColumnTitle : "" }
                 }
+                // One row per category, kept while the category lives: typing into its name and an
+                // open picker survive every store change.
                 delegate: Rectangle {
                     id: exportRow
-                    required property int index
-                    required property var modelData
-                    readonly property bool selected: exportPane.selectedRows.indexOf(index) >= 0
-                    objectName: "exportRow:" + modelData.name
+                    required property string categoryId
+                    required property string categoryName
+                    required property var colorArgb
+                    required property var route
+                    required property var folders
+                    readonly property bool selected: exportPane.selectedIds.indexOf(categoryId) >= 0
+                    objectName: "exportRow:" + categoryName
                     width: exportTable.width
                     height: 36
                     radius: 6
                     color: selected ? Qt.rgba(1, 0.42, 0.24, 0.18) : "transparent"
                     TapHandler {
                         onTapped: (point, button) => {
-                            const rows = exportPane.selectedRows.slice()
+                            const ids = exportPane.selectedIds.slice()
                             if (point.modifiers & (Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier)) {
-                                const at = rows.indexOf(exportRow.index)
-                                if (at >= 0) rows.splice(at, 1); else rows.push(exportRow.index)
-                                exportPane.selectedRows = rows
+                                const at = ids.indexOf(exportRow.categoryId)
+                                if (at >= 0) ids.splice(at, 1); else ids.push(exportRow.categoryId)
+                                exportPane.selectedIds = ids
                             } else {
-                                exportPane.selectedRows = [exportRow.index]
+                                exportPane.selectedIds = [exportRow.categoryId]
                             }
                         }
+                    }
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: exportPane.openMenu(exportRow.selected ? exportPane.selectedIds : [exportRow.categoryId])
                     }
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
@@ -92,15 +135,16 @@ Flickable {
                         Row {
                             width: 240
                             spacing: 8
+                            anchors.verticalCenter: parent.verticalCenter
                             ProToolsColorSwatchPicker {
                                 objectName: "colorSwatch"
                                 width: 34
                                 anchors.verticalCenter: parent.verticalCenter
                                 theme: exportPane.theme
-                                Binding on argb { value: Number(exportRow.modelData.colorArgb) >>> 0 }
+                                Binding on argb { value: Number(exportRow.colorArgb) >>> 0 }
                                 onArgbChanged: {
-                                    if ((argb >>> 0) !== (Number(exportRow.modelData.colorArgb) >>> 0))
-                                        exportPane.panes.setExportColor(exportRow.index, argb)
+                                    if ((argb >>> 0) !== (Number(exportRow.colorArgb) >>> 0))
+                                        exportPane.panes.setExportColor(exportRow.categoryId, argb)
                                 }
                             }
                             TextField {
@@ -109,8 +153,8 @@ Flickable {
                                 Accessible.name: "Category name"
                                 background: null
                                 color: exportPane.theme ? exportPane.theme.primaryText : "white"
-                                Binding on text { value: exportRow.modelData.name }
-                                onTextEdited: exportPane.panes.setExportName(exportRow.index, text)
+                                Binding on text { value: exportRow.categoryName }
+                                onTextEdited: exportPane.panes.setExportName(exportRow.categoryId, text)
                             }
                         }
                         PanelLabel {
@@ -121,27 +165,56 @@ Flickable {
                             text: "\u2192"
                             Accessible.name: exportPane.foldersMode ? "solos" : "captured from"
                         }
-                        PanelPopUp {
-                            objectName: "sourcePopUp"
+                        RouteDestinationPicker {
+                            objectName: "sourcePicker"
                             visible: !exportPane.foldersMode
+                            width: 200
+                            anchors.verticalCenter: parent.verticalCenter
                             theme: exportPane.theme
-                            title: "Source"
-                            current: exportRow.modelData.route.length > 0 ? exportRow.modelData.route : "None"
-                            items: exportPane.panes ? [...Array(exportPane.panes.exportRouteOptions.length).keys()] : []
-                            itemTitle: (i) => (exportPane.panes ? exportPane.panes.exportRouteOptions[i] : "") || ""
-                            onSelectionChanged: if (selection !== undefined) exportPane.panes.setExportRoute(exportRow.index, selection)
+                            subject: "route"
+                            options: exportPane.panes ? exportPane.panes.exportRouteOptions : []
+                            selection: exportRow.route
+                            ToolTip.text: "The Pro Tools bus this category\u2019s stem is captured from"
+                            ToolTip.visible: sourceHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: sourceHover }
+                            onSelectionPicked: (route) => exportPane.panes.setExportRoute(exportRow.categoryId, route)
                         }
                         RoutingFolderPicker {
                             objectName: "folderPicker"
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: exportPane.foldersMode
                             width: 200
                             theme: exportPane.theme
                             options: exportPane.panes ? exportPane.panes.exportFolderOptions : []
-                            selection: exportRow.modelData.folders
-                            onSelectionPicked: (names) => exportPane.panes.setExportFolders(exportRow.index, names)
+                            selection: exportRow.folders
+                            onSelectionPicked: (names) => exportPane.panes.setExportFolders(exportRow.categoryId, names)
                         }
                     }
                 }
+            }
+        }
+        // The menus of the rows it was opened on and of the space below the rows.
+        PanelMenu {
+            id: exportRowsMenu
+            objectName: "exportRowsMenu"
+            theme: exportPane.theme
+            property var ids: []
+            MenuItem {
+                objectName: "menuRemoveCategory"
+                text: "Remove Category"
+                enabled: exportPane.panes !== null && (exportPane.panes.revision, exportPane.panes.canRemoveExportRows(exportRowsMenu.ids))
+                onTriggered: exportPane.removeRows(exportRowsMenu.ids)
+            }
+        }
+        PanelMenu {
+            id: exportTableMenu
+            objectName: "exportTableMenu"
+            theme: exportPane.theme
+            MenuItem {
+                objectName: "menuAddCategory"
+                text: "Add Category"
+                onTriggered: exportPane.panes.addExportCategory()
             }
         }
         Row {
@@ -158,9 +231,9 @@ Flickable {
                 theme: exportPane.theme
                 text: "\u2212"
                 Accessible.name: "Remove category"
-                enabled: exportPane.panes !== null && (exportPane.panes.revision, exportPane.panes.canRemoveExportRows(exportPane.selectedRows))
+                enabled: exportPane.panes !== null && (exportPane.panes.revision, exportPane.panes.canRemoveExportRows(exportPane.selectedIds))
                 opacity: enabled ? 1 : 0.4
-                onClicked: { exportPane.panes.removeExportRows(exportPane.selectedRows); exportPane.selectedRows = [] }
+                onClicked: exportPane.removeRows(exportPane.selectedIds)
             }
         }
         OrvinChromeButton {

@@ -74,19 +74,24 @@ Flickable {
         SettingsFootnote { theme: generalPane.theme; note: "Pre-filled for new imported sessions and for custom export folders." }
 
         SettingsSectionHeader { theme: generalPane.theme; text: "Diagnostics" }
-        OrvinChromeButton {
-            objectName: "exportDiagnosticsButton"
-            theme: generalPane.theme
-            text: "Export Debug Logs\u2026"
-            enabled: generalPane.diagnostics !== null && !generalPane.diagnostics.exporting
-            onClicked: diagnosticsDialog.open()
-        }
-        Text {
-            objectName: "diagnosticsError"
-            visible: generalPane.diagnostics !== null && generalPane.diagnostics.errorMessage.length > 0
-            text: generalPane.diagnostics ? "Couldn’t export debug logs: " + generalPane.diagnostics.errorMessage : ""
-            color: "#ff453a"
-            font.pixelSize: 11
+        Row {
+            spacing: 8
+            OrvinChromeButton {
+                objectName: "exportDiagnosticsButton"
+                theme: generalPane.theme
+                text: "Export Debug Logs\u2026"
+                enabled: generalPane.diagnostics !== null && !generalPane.diagnostics.exporting
+                onClicked: diagnosticsDialog.open()
+            }
+            PanelSpinner {
+                objectName: "diagnosticsProgress"
+                visible: generalPane.diagnostics !== null && generalPane.diagnostics.exporting
+                running: visible
+                width: 14
+                height: 14
+                anchors.verticalCenter: parent.verticalCenter
+                color: generalPane.theme ? generalPane.theme.secondaryText : "#9a9ca0"
+            }
         }
         SettingsFootnote { theme: generalPane.theme; note: "A record of what Orvin did. Export it as one .zip when you report a problem." }
 
@@ -108,7 +113,29 @@ Flickable {
     }
     FolderDialog {
         id: diagnosticsDialog
+        objectName: "diagnosticsFolderDialog"
+        currentFolder: generalPane.diagnostics ? generalPane.diagnostics.startFolder : ""
+        acceptLabel: "Export"
         onAccepted: generalPane.diagnostics.exportTo(selectedFolder)
+    }
+    // Up while the last export's failure stands; however it is dismissed, the failure is cleared.
+    OrvinDialogCard {
+        id: diagnosticsErrorDialog
+        objectName: "diagnosticsErrorDialog"
+        theme: generalPane.theme
+        title: "Couldn't export debug logs"
+        message: generalPane.diagnostics ? generalPane.diagnostics.errorMessage : ""
+        buttons: [{ label: "OK", role: "standard", isDefault: true }]
+        onIsPresentedChanged: if (!isPresented && generalPane.diagnostics) generalPane.diagnostics.dismissError()
+    }
+    function showDiagnosticsError() {
+        diagnosticsErrorDialog.isPresented = diagnostics !== null && diagnostics.errorMessage.length > 0
+    }
+    onDiagnosticsChanged: showDiagnosticsError()
+    Component.onCompleted: showDiagnosticsError()
+    Connections {
+        target: generalPane.diagnostics
+        function onErrorMessageChanged() { generalPane.showDiagnosticsError() }
     }
     OrvinDialogCard {
         id: restoreDialog

@@ -14,7 +14,8 @@ Flickable {
     property QtObject settingsWindow
     readonly property QtObject panes: settingsWindow ? (settingsWindow.paneServicesRevision, settingsWindow.paneService("settingsPanes")) : null
     readonly property int revision: panes ? panes.revision : 0
-    property var selectedRows: []
+    // The selected categories' ids.
+    property var selectedIds: []
     contentHeight: column.implicitHeight + 40
     clip: true
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -24,6 +25,31 @@ Flickable {
         const all = panes ? panes.options : []
         for (let i = 0; i < all.length; ++i) if (all[i].key === key) return all[i]
         return ({ title: "", labels: [], chosen: -1, current: "" })
+    }
+
+    // The selection after a click on row `id`: with a modifier it toggles the row, else it is the row alone.
+    function tapped(id, modifiers) {
+        if (!(modifiers & (Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier))) return [id]
+        const ids = selectedIds.slice()
+        const at = ids.indexOf(id)
+        if (at >= 0) ids.splice(at, 1); else ids.push(id)
+        return ids
+    }
+    // The menu for the rows `ids` (none: the space below the rows).
+    function openMenu(ids) {
+        if (ids.length === 0) {
+            importTableMenu.popup()
+        } else if (ids.length === 1) {
+            importRowMenu.categoryId = ids[0]
+            importRowMenu.popup()
+        } else {
+            importRowsMenu.ids = ids
+            importRowsMenu.popup()
+        }
+    }
+    function removeRows(ids) {
+        panes.removeImportRows(ids)
+        selectedIds = selectedIds.filter((id) => ids.indexOf(id) < 0)
     }
 
     FolderDialog {
@@ -48,7 +74,7 @@ Flickable {
                 theme: importPane.theme
                 title: "Placement mode"
                 items: [0, 1, 2]
-                itemTitle: (i) => ["Routing", "Track preset", "Match template"][i] || ""
+                itemTitle: (i) => importPane.panes ? importPane.panes.importModeTitle(i) : ""
                 Binding on selection { value: importPane.panes ? importPane.panes.mode : 0 }
                 onSelectionChanged: if (importPane.panes && selection !== importPane.panes.mode) importPane.panes.mode = selection
             }
@@ -152,16 +178,28 @@ Flickable {
         Rectangle {
             objectName: "importCategoryTable"
             width: parent.width
-            height: Math.max(importPane.panes ? importPane.panes.importRows.length : 0, 4) * 36 + 40
+            height: Math.max(importTable.count, 4) * 36 + 40
             radius: 10
             color: "transparent"
             border.color: importPane.theme ? importPane.theme.divider : "#3a3b3e"
+            ToolTip.text: "Instruments are matched against these categories from top to bottom: an instrument goes to the first category that claims it. Right-click a category to move it."
+            ToolTip.visible: tableHover.hovered && !importRowMenu.visible && !importRowsMenu.visible && !importTableMenu.visible
+            ToolTip.delay: 800
+            HoverHandler { id: tableHover }
+            // Right-click below the last row: only "Add Category" (a row opens its own menu).
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: (point) => {
+                    const at = importTable.mapFromItem(parent, point.position)
+                    if (importTable.itemAt(at.x + importTable.contentX, at.y + importTable.contentY) === null) importPane.openMenu([])
+                }
+            }
             ListView {
                 id: importTable
                 anchors.fill: parent
                 anchors.margins: 4
                 clip: true
-                model: importPane.panes ? importPane.panes.importRows : []
+                model: importPane.panes ? importPane.panes.importRows : null
                 header: Row {
                     spacing: 8
                     height: 28
@@ -170,27 +208,33 @@ Flickable {
                     PanelLabel { width: 180; theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Destination" }
                     PanelLabel { width: 92; theme: importPane.theme; secondary: true; font.pixelSize: 11; text: "Strip Silence" }
                 }
+                // One row per category, kept while the category lives: typing into its name and a
+                // popover open on it survive every store change.
                 delegate: Rectangle {
                     id: importRow
-                    required property int index
-                    required property var modelData
-                    readonly property bool selected: importPane.selectedRows.indexOf(index) >= 0
-                    objectName: "importRow:" + modelData.name
+                    required property string categoryId
+                    required property string categoryName
+                    required property var colorArgb
+                    required property int elementCount
+                    required property bool stripSilence
+                    required property var routeOptions
+                    required property var selectedRoute
+                    required property string templateTrack
+                    required property string trackPreset
+                    readonly property bool selected: importPane.selectedIds.indexOf(categoryId) >= 0
+                    objectName: "importRow:" + categoryName
                     width: importTable.width
                     height: 36
                     radius: 6
                     color: selected ? Qt.rgba(1, 0.42, 0.24, 0.18) : "transparent"
                     TapHandler {
-                        onTapped: (point, button) => {
-                            const rows = importPane.selectedRows.slice()
-                            if (point.modifiers & (Qt.ControlModifier | Qt.MetaModifier | Qt.ShiftModifier)) {
-                                const at = rows.indexOf(importRow.index)
-                                if (at >= 0) rows.splice(at, 1); else rows.push(importRow.index)
-                                importPane.selectedRows = rows
-                            } else {
-                                importPane.selectedRows = [importRow.index]
-                            }
-                        }
+                        onTapped: (point, button) => importPane.selectedIds =
+                                  importPane.tapped(importRow.categoryId, point.modifiers)
+                    }
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: importPane.openMenu(importRow.selected && importPane.selectedIds.length > 1
+                                                      ? importPane.selectedIds : [importRow.categoryId])
                     }
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
@@ -198,16 +242,17 @@ Flickable {
                         Row {
                             width: 190
                             spacing: 8
+                            anchors.verticalCenter: parent.verticalCenter
                             ProToolsColorSwatchPicker {
                                 objectName: "colorSwatch"
                                 visible: importPane.panes !== null && importPane.panes.mode !== 1
                                 width: 34
                                 anchors.verticalCenter: parent.verticalCenter
                                 theme: importPane.theme
-                                Binding on argb { value: Number(importRow.modelData.colorArgb) >>> 0 }
+                                Binding on argb { value: Number(importRow.colorArgb) >>> 0 }
                                 onArgbChanged: {
-                                    if ((argb >>> 0) !== (Number(importRow.modelData.colorArgb) >>> 0))
-                                        importPane.panes.setImportColor(importRow.index, argb)
+                                    if ((argb >>> 0) !== (Number(importRow.colorArgb) >>> 0))
+                                        importPane.panes.setImportColor(importRow.categoryId, argb)
                                 }
                             }
                             TextField {
@@ -216,8 +261,8 @@ Flickable {
                                 placeholderText: "Name"
                                 background: null
                                 color: importPane.theme ? importPane.theme.primaryText : "white"
-                                Binding on text { value: importRow.modelData.name }
-                                onTextEdited: importPane.panes.setImportName(importRow.index, text)
+                                Binding on text { value: importRow.categoryName }
+                                onTextEdited: importPane.panes.setImportName(importRow.categoryId, text)
                             }
                         }
                         AbstractButton {
@@ -225,59 +270,68 @@ Flickable {
                             width: 60
                             height: 24
                             anchors.verticalCenter: parent.verticalCenter
-                            Accessible.name: importRow.modelData.elementCount + " elements"
-                            ToolTip.text: importRow.modelData.elementCount > 0 ? "The musical elements this category claims — click to edit"
+                            Accessible.name: importRow.elementCount + " elements"
+                            ToolTip.text: importRow.elementCount > 0 ? "The musical elements this category claims — click to edit"
                                           : "This category claims no elements, so no track lands in it and it prints nothing — click to add some"
                             ToolTip.visible: hovered
                             onClicked: wordsEditor.open()
                             PanelLabel { theme: importPane.theme; anchors.verticalCenter: parent.verticalCenter
-                                         text: String(importRow.modelData.elementCount) + "  ˅" }
+                                         text: String(importRow.elementCount) + "  ˅" }
                             CategoryInstrumentsEditor {
                                 id: wordsEditor
                                 y: parent.height
                                 theme: importPane.theme
                                 panes: importPane.panes
-                                row: importRow.index
-                                categoryName: importRow.modelData.name
+                                categoryId: importRow.categoryId
+                                categoryName: importRow.categoryName
                             }
                         }
-                        PanelPopUp {
-                            objectName: "routePopUp"
+                        RouteDestinationPicker {
+                            objectName: "routePicker"
                             visible: importPane.panes !== null && importPane.panes.mode === 0
                             width: 180
+                            anchors.verticalCenter: parent.verticalCenter
                             theme: importPane.theme
-                            title: "Destination"
-                            current: importRow.modelData.route.length > 0 ? importRow.modelData.route : "None"
-                            items: (importPane.revision, importPane.panes ? importPane.panes.importRouteOptions(importRow.index) : [])
-                            onSelectionChanged: if (selection !== undefined && selection !== importRow.modelData.route) importPane.panes.setImportRoute(importRow.index, selection)
+                            subject: "route"
+                            options: importRow.routeOptions
+                            selection: importRow.selectedRoute
+                            ToolTip.text: "Default routing destination for this category"
+                            ToolTip.visible: routeHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: routeHover }
+                            onSelectionPicked: (route) => importPane.panes.setImportRoute(importRow.categoryId, route)
                         }
                         TemplateTrackPicker {
                             objectName: "templateTrackPicker"
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: importPane.panes !== null && importPane.panes.mode === 2
                             width: 180
                             theme: importPane.theme
                             tracks: importPane.panes ? importPane.panes.templateTrackOptions : []
-                            chosenName: importRow.modelData.destination
-                            onNamePicked: (name) => importPane.panes.setImportTemplateTrack(importRow.index, name)
+                            chosenName: importRow.templateTrack
+                            onNamePicked: (name) => importPane.panes.setImportTemplateTrack(importRow.categoryId, name)
                         }
                         TrackPresetPicker {
                             objectName: "trackPresetPicker"
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: importPane.panes !== null && importPane.panes.mode === 1
                             width: 180
                             theme: importPane.theme
                             presets: importPane.panes ? importPane.panes.trackPresetOptions : []
-                            chosenName: importRow.modelData.destination
-                            onNamePicked: (name) => importPane.panes.setImportTrackPreset(importRow.index, name)
+                            chosenName: importRow.trackPreset
+                            onNamePicked: (name) => importPane.panes.setImportTrackPreset(importRow.categoryId, name)
                         }
                         PanelSwitch {
                             objectName: "stripSwitch"
+                            anchors.verticalCenter: parent.verticalCenter
                             Accessible.name: "Strip silence"
-                            Binding on checked { value: importRow.modelData.stripSilence }
-                            onToggled: importPane.panes.setImportStripSilence(importRow.index, checked, importPane.selectedRows)
+                            Binding on checked { value: importRow.stripSilence }
+                            onToggled: importPane.panes.setImportStripSilence(importRow.categoryId, checked, importPane.selectedIds)
                         }
                         OrvinChromeButton {
                             objectName: "stripSettingsButton"
-                            visible: importRow.modelData.stripSilence
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: importRow.stripSilence
                             theme: importPane.theme
                             text: "≡"
                             Accessible.name: "Strip-silence settings"
@@ -290,12 +344,60 @@ Flickable {
                                 y: parent.height
                                 theme: importPane.theme
                                 panes: importPane.panes
-                                row: importRow.index
-                                selectedRows: importPane.selectedRows
+                                categoryId: importRow.categoryId
+                                selectedIds: importPane.selectedIds
                             }
                         }
                     }
                 }
+            }
+        }
+        // The menus of one row, of several selected rows and of the space below the rows.
+        PanelMenu {
+            id: importRowMenu
+            objectName: "importRowMenu"
+            theme: importPane.theme
+            property string categoryId
+            MenuItem {
+                objectName: "menuMoveUp"
+                text: "Move Up"
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canMoveImportRow(importRowMenu.categoryId, -1))
+                onTriggered: importPane.panes.moveImportRow(importRowMenu.categoryId, -1)
+            }
+            MenuItem {
+                objectName: "menuMoveDown"
+                text: "Move Down"
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canMoveImportRow(importRowMenu.categoryId, 1))
+                onTriggered: importPane.panes.moveImportRow(importRowMenu.categoryId, 1)
+            }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "menuRemoveCategory"
+                text: "Remove Category"
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows([importRowMenu.categoryId]))
+                onTriggered: importPane.removeRows([importRowMenu.categoryId])
+            }
+        }
+        PanelMenu {
+            id: importRowsMenu
+            objectName: "importRowsMenu"
+            theme: importPane.theme
+            property var ids: []
+            MenuItem {
+                objectName: "menuRemoveCategories"
+                text: "Remove Category"
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importRowsMenu.ids))
+                onTriggered: importPane.removeRows(importRowsMenu.ids)
+            }
+        }
+        PanelMenu {
+            id: importTableMenu
+            objectName: "importTableMenu"
+            theme: importPane.theme
+            MenuItem {
+                objectName: "menuAddCategory"
+                text: "Add Category"
+                onTriggered: importPane.panes.addImportCategory()
             }
         }
         Row {
@@ -312,9 +414,9 @@ Flickable {
                 theme: importPane.theme
                 text: "\u2212"
                 Accessible.name: "Remove category"
-                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importPane.selectedRows))
+                enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importPane.selectedIds))
                 opacity: enabled ? 1 : 0.4
-                onClicked: { importPane.panes.removeImportRows(importPane.selectedRows); importPane.selectedRows = [] }
+                onClicked: importPane.removeRows(importPane.selectedIds)
             }
         }
         OrvinChromeButton {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <exception>
 
@@ -82,7 +83,11 @@ void PresetBarModel::deleteNamed(const QString& name) {
   emit changed();
 }
 
-void PresetBarModel::exportToFile(const QString& path) {
+void PresetBarModel::exportToFile(const QUrl& file) {
+  if (!file.isLocalFile()) {
+    setMessage(QStringLiteral("Couldn’t save the preset: ") + QString::fromUtf8(kNotLocalReason), true);
+    return;
+  }
   platform::Data bytes;
   try {
     bytes = store_.store().presetData();
@@ -91,12 +96,12 @@ void PresetBarModel::exportToFile(const QString& path) {
     return;
   }
   clearMessage();
-  QFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+  QSaveFile out(file.toLocalFile());
+  const bool written = out.open(QIODevice::WriteOnly) &&
+                       out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
                            static_cast<qint64>(bytes.size()) &&
-                       file.flush();
-  if (!written) setMessage(QStringLiteral("Couldn’t save the preset: ") + file.errorString(), true);
+                       out.commit();
+  if (!written) setMessage(QStringLiteral("Couldn’t save the preset: ") + out.errorString(), true);
 }
 
 void PresetBarModel::reportImportDialogFailure(const QString& reason) {
@@ -104,7 +109,12 @@ void PresetBarModel::reportImportDialogFailure(const QString& reason) {
   setMessage(QStringLiteral("Couldn’t open the preset: ") + reason, true);
 }
 
-void PresetBarModel::importFromFile(const QString& path) {
+void PresetBarModel::importFromFile(const QUrl& url) {
+  if (!url.isLocalFile()) {
+    setMessage(QStringLiteral("Couldn’t load the preset: ") + QString::fromUtf8(kNotLocalReason), true);
+    return;
+  }
+  const QString path = url.toLocalFile();
   const QFileInfo info(path);
   if (info.suffix().toLower() == QLatin1String("ptxt")) {
     setMessage(QString::fromUtf8(kTemplateRefusal), true);
@@ -114,7 +124,9 @@ void PresetBarModel::importFromFile(const QString& path) {
   try {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray contents = file.readAll();
+    // Never more than one byte past the limit, whatever the file claims or grows to.
+    const QByteArray contents = file.read(kMaxPresetFileBytes + 1);
+    if (contents.size() > kMaxPresetFileBytes) throw std::runtime_error(kTooLargeReason);
     outcome = store_.store().applyPresetWithOutcome(platform::Data(contents.begin(), contents.end()));
   } catch (const std::exception& error) {
     Log::general().error("OrvinPreset: '{}' failed: {}", info.fileName().toStdString(), error.what());

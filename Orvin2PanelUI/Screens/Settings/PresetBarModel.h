@@ -4,8 +4,11 @@
 // message the bar shows (a success or a failure, until an action replaces or clears it).
 //
 // Every failure leaves the settings as they were and shows "Couldn’t <verb> the preset: " and the
-// reason. A file chosen for import that is a Pro Tools session template is refused by name. File
-// dialogs are the view's; this model reads and writes the chosen paths.
+// reason. A file chosen for import that is a Pro Tools session template is refused by name, one
+// larger than kMaxPresetFileBytes by its size (it is read on this thread, so never whole when it is
+// anything but a preset). An export writes beside the chosen file and replaces it only once the
+// whole preset is on disk, so a failed write leaves the file that was there intact. File dialogs
+// are the view's; they hand this model the chosen files' URLs.
 //
 // GUI thread only; made by the settings window over its store and preset library, which outlive it.
 #pragma once
@@ -13,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <string>
 
@@ -34,6 +38,10 @@ class PresetBarModel final : public QObject {
   static constexpr const char* kTemplateRefusal =
       "That’s a Pro Tools template, not an OrvinPreset — load it from the “Pro Tools session template” row in "
       "Import & Organize.";
+  // Presets are a few kilobytes; anything much larger is not one.
+  static constexpr qint64 kMaxPresetFileBytes = 4 * 1024 * 1024;
+  static constexpr const char* kTooLargeReason = "the file is larger than 4 MB, far too large for a preset.";
+  static constexpr const char* kNotLocalReason = "only a file on this computer can hold a preset.";
 
   PresetBarModel(SettingsStoreObject& store, PanelPresetLibrary& presets, QObject* parent = nullptr);
 
@@ -47,10 +55,10 @@ class PresetBarModel final : public QObject {
   // True when saved (the naming sheet then closes); false keeps the sheet open with the message.
   Q_INVOKABLE bool saveNamed(const QString& name);
   Q_INVOKABLE void deleteNamed(const QString& name);
-  // Writes the settings as a preset file at `path`.
-  Q_INVOKABLE void exportToFile(const QString& path);
-  // Reads the preset file at `path` into the settings.
-  Q_INVOKABLE void importFromFile(const QString& path);
+  // Writes the settings as a preset file at the local file `file`.
+  Q_INVOKABLE void exportToFile(const QUrl& file);
+  // Reads the preset file at the local file `file` into the settings.
+  Q_INVOKABLE void importFromFile(const QUrl& file);
   // The file dialog itself failed.
   Q_INVOKABLE void reportImportDialogFailure(const QString& reason);
 

@@ -107,16 +107,18 @@ Item {
 
     FileDialog {
         id: exportDialog
+        objectName: "presetExportDialog"
         fileMode: FileDialog.SaveFile
         defaultSuffix: "orvinbus"
         nameFilters: ["OrvinPreset (*.orvinbus)", "JSON (*.json)"]
-        onAccepted: presetBarView.bar.exportToFile(selectedFile.toString().replace(/^file:\/\//, ""))
+        onAccepted: presetBarView.bar.exportToFile(selectedFile)
     }
     FileDialog {
         id: importDialog
+        objectName: "presetImportDialog"
         fileMode: FileDialog.OpenFile
         nameFilters: ["Presets (*.orvinbus *.varda *.json *.ptxt)"]
-        onAccepted: presetBarView.bar.importFromFile(decodeURIComponent(selectedFile.toString().replace(/^file:\/\//, "")))
+        onAccepted: presetBarView.bar.importFromFile(selectedFile)
     }
 
     Popup {

@@ -2,9 +2,8 @@
 // and the export categories): how high the table is, which rows may go, where a row moves, and how
 // a category's stored route meets the offered destinations.
 //
-// Rows are removed by position, not by id: categories from older preset files may share an id,
-// and removing "every category with that id" could then empty a table the user meant to shorten by
-// one. The tables' view models call these; pure functions, any thread.
+// Rows are removed and moved by position; the tables' view model finds the positions of the ids it
+// is given (the settings store keeps every id unique). Pure functions, any thread.
 #pragma once
 
 #include <cstddef>

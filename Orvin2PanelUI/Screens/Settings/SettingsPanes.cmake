@@ -26,9 +26,11 @@ orvin_add_library(Orvin2PanelUISettingsPaneRules ALIAS Orvin2PanelUI::SettingsPa
     Platform::Text)
 
 # The panes' objects on the GUI thread (Orvin2PanelUI::SettingsPanes): the panel's host of the
-# template loader and the window's pane service the two panes' views bind to.
+# template loader, the window's pane service the two panes' views bind to and its keyed category rows.
 orvin_add_library(Orvin2PanelUISettingsPanes ALIAS Orvin2PanelUI::SettingsPanes
   SOURCES
+    SettingsCategoryRowsModel.cpp
+    SettingsCategoryRowsModel.h
     SettingsPanesHost.cpp
     SettingsPanesHost.h
     SettingsPanesModel.cpp
@@ -42,6 +44,7 @@ orvin_add_library(Orvin2PanelUISettingsPanes ALIAS Orvin2PanelUI::SettingsPanes
   PRIVATE_DEPS
     Orvin2PanelUI::ManagerRules
     Orvin2PanelUI::PanelCore
+    Orvin2PanelUI::RoutingViews
     Orvin2PanelUI::Template
     Orvin2Shared::ProTools)
 set_target_properties(Orvin2PanelUISettingsPanes PROPERTIES AUTOMOC ON)

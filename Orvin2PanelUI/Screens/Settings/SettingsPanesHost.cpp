@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsPanesModel.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsWindowModel.h"
@@ -25,6 +26,28 @@ class StoreTarget final : public TemplateSettingsTarget {
 
  private:
   SettingsStore& store_;
+};
+
+// The persisted settings themselves, for a commit while no window is open: each value the loader
+// sets is written at once and only that one, and nothing is kept past the commit that asked for it
+// (a store of the moment would write its whole copy again later, over edits made since).
+class PersistedSettingsTarget final : public TemplateSettingsTarget {
+ public:
+  explicit PersistedSettingsTarget(SettingsManaging& settings)
+      : settings_(settings), importDefaults_(settings.importDefaults()) {}
+  const ImportDefaults& importDefaults() const override { return importDefaults_; }
+  void setImportDefaults(ImportDefaults defaults) override {
+    importDefaults_ = std::move(defaults);
+    settings_.setImportDefaults(importDefaults_);
+  }
+  void setExportCategories(std::vector<ExportCategory> categories) override {
+    settings_.setExportCategories(categories);
+  }
+  void flushPendingChanges() override {}
+
+ private:
+  SettingsManaging& settings_;
+  ImportDefaults importDefaults_;
 };
 
 }  // namespace
@@ -89,12 +112,9 @@ void SettingsPanesHost::paneClosed(SettingsPanesModel& model) {
 
 TemplateSettingsTarget* SettingsPanesHost::target() {
   if (openStore_ && openTarget_) return openTarget_.get();
-  if (!dependencies_.settings || !dependencies_.clock) return nullptr;
-  // A store of the moment: the loader flushes after every commit, so nothing waits on its timers.
-  fallbackTarget_.reset();
-  fallbackStore_ = std::make_unique<SettingsStoreObject>(*dependencies_.settings, *dependencies_.clock,
-                                                         dependencies_.factoryDefaults);
-  fallbackTarget_ = std::make_unique<StoreTarget>(fallbackStore_->store());
+  if (!dependencies_.settings) return nullptr;
+  // Read afresh at every ask, so it holds what is stored now, never an older copy.
+  fallbackTarget_ = std::make_unique<PersistedSettingsTarget>(*dependencies_.settings);
   return fallbackTarget_.get();
 }
 

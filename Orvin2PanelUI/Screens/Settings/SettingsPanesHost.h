@@ -4,8 +4,8 @@
 // ("settingsPanes", a SettingsPanesModel; "templateLoader", its question as a
 // TemplateQuestionObject) with the window's confirmed template file reads, on every new window.
 //
-// While a window is open its store is where the loader commits; with none open, a commit goes
-// through a store made for the moment over the persisted settings and flushed at once.
+// While a window is open its store is where the loader commits; with none open, a commit writes the
+// values it changes straight into the persisted settings, read afresh for it.
 //
 // GUI thread only; the panel graph owns one and outlives every settings window it serves.
 #pragma once
@@ -20,10 +20,6 @@
 
 #include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
 #include "VardaProToolsKit/Models/SessionInfo.h"
-
-namespace platform {
-class Sleeper;
-}
 
 namespace varda::protools {
 class PTSLClient;
@@ -57,8 +53,6 @@ class SettingsPanesHost {
     const DefaultSessionTemplate* defaultTemplate = nullptr;
     // For commits while no window is open.
     SettingsManaging* settings = nullptr;
-    platform::Sleeper* clock = nullptr;
-    std::function<ImportDefaults()> factoryDefaults;
   };
 
   explicit SettingsPanesHost(Dependencies dependencies);
@@ -87,7 +81,6 @@ class SettingsPanesHost {
   QPointer<SettingsPanesModel> openModel_;
   QPointer<SettingsStoreObject> openStore_;
   std::unique_ptr<TemplateSettingsTarget> openTarget_;
-  std::unique_ptr<SettingsStoreObject> fallbackStore_;
   std::unique_ptr<TemplateSettingsTarget> fallbackTarget_;
   std::unique_ptr<TemplateLoader> loader_;
 };

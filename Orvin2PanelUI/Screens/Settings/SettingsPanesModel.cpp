@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Orvin2PanelUI/Controls/Routing/RouteValues.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/ExportCategorySeeding.h"
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
 #include "Orvin2PanelUI/PanelCore/SessionFolderCatalogue.h"
@@ -16,6 +17,7 @@
 #include "Orvin2PanelUI/Screens/Settings/NormalizeTargetField.h"
 #include "Orvin2PanelUI/Screens/Settings/SessionRouteCatalogue.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsCategoryRows.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsCategoryRowsModel.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsPanesHost.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsStoreObject.h"
 #include "Orvin2PanelUI/Screens/Settings/TemplateLoader.h"
@@ -29,10 +31,19 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 
 constexpr ImportMode kModes[] = {ImportMode::routing, ImportMode::trackPreset, ImportMode::matchTemplate};
 
-std::set<std::size_t> positionsOf(const QVariantList& rows) {
+std::set<std::string> idSet(const QStringList& ids) {
+  std::set<std::string> set;
+  for (const QString& id : ids) set.insert(id.toStdString());
+  return set;
+}
+
+// The places of the categories named by `ids` (ids name one category each).
+template <typename Category>
+std::set<std::size_t> positionsOf(const std::vector<Category>& categories, const QStringList& ids) {
+  const std::set<std::string> wanted = idSet(ids);
   std::set<std::size_t> positions;
-  for (const QVariant& row : rows) {
-    if (row.toInt() >= 0) positions.insert(static_cast<std::size_t>(row.toInt()));
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    if (wanted.contains(categories[i].id)) positions.insert(i);
   }
   return positions;
 }
@@ -52,9 +63,13 @@ SettingsPanesModel::SettingsPanesModel(SettingsPanesHost& host, SettingsStoreObj
     // Called on the read's thread: only posts.
     folders_ = std::make_unique<SessionFolderCatalogue>(deps.folderClient, deps.currentSession,
                                                         [post, this] { post([this] { bump(); }); });
-    folders_->refresh();
   }
   scanner_ = std::make_unique<TrackPresetScanner>(post);
+  importRows_ = std::make_unique<SettingsCategoryRowsModel>(
+      QList<QByteArray>{"categoryName", "colorArgb", "elementCount", "stripSilence", "routeOptions", "selectedRoute",
+                        "templateTrack", "trackPreset"});
+  exportRows_ = std::make_unique<SettingsCategoryRowsModel>(
+      QList<QByteArray>{"categoryName", "colorArgb", "route", "folders"});
   target_ = std::make_unique<NormalizeTargetField>(store().importDefaults().audioNormalize.targetDBFS);
   catalogue_->addObserver([this] { bump(); });
   scanner_->setObserver([this] { bump(); });
@@ -69,7 +84,7 @@ SettingsPanesModel::SettingsPanesModel(SettingsPanesHost& host, SettingsStoreObj
   connect(&storeObject_, &SettingsStoreObject::exportCategoriesChanged, this, &SettingsPanesModel::bump);
   connect(&storeObject_, &SettingsStoreObject::exportCategorySourceModeChanged, this, &SettingsPanesModel::bump);
   scanPresets();
-  shown();
+  updateRows();
 }
 
 SettingsPanesModel::~SettingsPanesModel() {
@@ -80,6 +95,7 @@ SettingsPanesModel::~SettingsPanesModel() {
 
 void SettingsPanesModel::shown() {
   if (catalogue_->state().kind == RouteCatalogueState::State::Kind::idle) catalogue_->refresh();
+  if (folders_) folders_->refresh();
 }
 
 void SettingsPanesModel::sessionPublished() {
@@ -88,8 +104,34 @@ void SettingsPanesModel::sessionPublished() {
 }
 
 void SettingsPanesModel::bump() {
+  updateRows();
   ++revision_;
   emit changed();
+}
+
+void SettingsPanesModel::updateRows() {
+  const ImportDefaults& defaults = store().importDefaults();
+  const auto& offered = catalogue_->destinationOptions(defaults.categories, defaults.templateRoutes);
+  const auto known = SettingsCategoryRows::knownRouteNames(offered);
+  std::vector<SettingsCategoryRow> imports;
+  imports.reserve(defaults.categories.size());
+  for (const ImportCategoryDefault& category : defaults.categories) {
+    imports.push_back({qs(category.id),
+                       {qs(category.name), static_cast<qint64>(category.colorArgb),
+                        static_cast<int>(category.instruments.size()), category.stripSilence,
+                        routevalues::toList(SettingsCategoryRows::effectiveOptions(category.route, offered, known)),
+                        routevalues::toVariant(SettingsCategoryRows::selectedRoute(category.route, offered)),
+                        qs(category.templateTrack), qs(category.trackPreset)}});
+  }
+  importRows_->update(std::move(imports));
+  std::vector<SettingsCategoryRow> exports;
+  exports.reserve(store().exportCategories().size());
+  for (const ExportCategory& category : store().exportCategories()) {
+    exports.push_back({qs(category.id),
+                       {qs(category.categoryName), static_cast<qint64>(category.colorArgb),
+                        routevalues::toVariant(category.routeOutput), routevalues::toStringList(category.folders)}});
+  }
+  exportRows_->update(std::move(exports));
 }
 
 SettingsStore& SettingsPanesModel::store() const { return storeObject_.store(); }
@@ -298,60 +340,48 @@ void SettingsPanesModel::resetPresetFolder() {
 
 // ---- Import categories ----
 
-QVariantList SettingsPanesModel::importRows() const {
-  QVariantList rows;
-  const ImportDefaults& defaults = store().importDefaults();
-  for (const ImportCategoryDefault& category : defaults.categories) {
-    QString destination = QString::fromStdString(category.route);
-    if (defaults.mode == ImportMode::trackPreset) destination = QString::fromStdString(category.trackPreset);
-    if (defaults.mode == ImportMode::matchTemplate) destination = QString::fromStdString(category.templateTrack);
-    rows << QVariantMap{{"id", QString::fromStdString(category.id)},
-                        {"name", QString::fromStdString(category.name)},
-                        {"route", QString::fromStdString(category.route)},
-                        {"destination", destination},
-                        {"stripSilence", category.stripSilence},
-                        {"colorArgb", static_cast<qint64>(category.colorArgb)},
-                        {"elementCount", static_cast<int>(category.instruments.size())}};
+QObject* SettingsPanesModel::importRows() const { return importRows_.get(); }
+
+const ImportCategoryDefault* SettingsPanesModel::importCategory(const QString& id) const {
+  const std::string key = id.toStdString();
+  for (const ImportCategoryDefault& category : store().importDefaults().categories) {
+    if (category.id == key) return &category;
   }
-  return rows;
+  return nullptr;
 }
 
-QStringList SettingsPanesModel::importRouteOptions(int row) const {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return {};
-  const auto& offered = catalogue_->destinationOptions(defaults.categories, defaults.templateRoutes);
-  QStringList names;
-  for (const RouteOutput& route : SettingsCategoryRows::effectiveOptions(
-           defaults.categories[static_cast<std::size_t>(row)].route, offered, SettingsCategoryRows::knownRouteNames(offered))) {
-    names << QString::fromStdString(RouteOutput::scrubbedName(route.name));
+template <typename Edit>
+void SettingsPanesModel::editImportCategory(const QString& id, Edit edit) {
+  ImportDefaults defaults = store().importDefaults();
+  const std::string key = id.toStdString();
+  for (ImportCategoryDefault& category : defaults.categories) {
+    if (category.id != key) continue;
+    if (edit(category)) store().setImportDefaults(std::move(defaults));
+    return;
   }
-  return names;
 }
 
-void SettingsPanesModel::setImportName(int row, const QString& name) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  defaults.categories[static_cast<std::size_t>(row)].name = name.toStdString();
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::setImportName(const QString& id, const QString& name) {
+  editImportCategory(id, [&](ImportCategoryDefault& category) {
+    category.name = name.toStdString();
+    return true;
+  });
 }
 
-void SettingsPanesModel::setImportColor(int row, qint64 argb) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  auto& category = defaults.categories[static_cast<std::size_t>(row)];
-  const auto colour = static_cast<std::uint32_t>(argb);
-  if (category.colorArgb == colour) return;
-  category.colorArgb = colour;
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::setImportColor(const QString& id, qint64 argb) {
+  editImportCategory(id, [&](ImportCategoryDefault& category) {
+    const auto colour = static_cast<std::uint32_t>(argb);
+    if (category.colorArgb == colour) return false;
+    category.colorArgb = colour;
+    return true;
+  });
 }
 
-void SettingsPanesModel::setImportRoute(int row, const QString& route) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  std::optional<RouteOutput> chosen;
-  if (!route.isEmpty()) chosen = RouteOutput{route.toStdString(), std::nullopt, std::nullopt};
-  defaults.categories[static_cast<std::size_t>(row)].route = SettingsCategoryRows::storedRoute(chosen);
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::setImportRoute(const QString& id, const QVariant& route) {
+  editImportCategory(id, [&](ImportCategoryDefault& category) {
+    category.route = SettingsCategoryRows::storedRoute(routevalues::fromVariant(route));
+    return true;
+  });
 }
 
 QVariantList SettingsPanesModel::templateTrackOptions() const {
@@ -371,81 +401,79 @@ QVariantList SettingsPanesModel::trackPresetOptions() const {
   return presets;
 }
 
-void SettingsPanesModel::setImportTemplateTrack(int row, const QString& name) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  defaults.categories[static_cast<std::size_t>(row)].templateTrack = name.toStdString();
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::setImportTemplateTrack(const QString& id, const QString& name) {
+  editImportCategory(id, [&](ImportCategoryDefault& category) {
+    category.templateTrack = name.toStdString();
+    return true;
+  });
 }
 
-void SettingsPanesModel::setImportTrackPreset(int row, const QString& name) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  defaults.categories[static_cast<std::size_t>(row)].trackPreset = name.toStdString();
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::setImportTrackPreset(const QString& id, const QString& name) {
+  editImportCategory(id, [&](ImportCategoryDefault& category) {
+    category.trackPreset = name.toStdString();
+    return true;
+  });
 }
 
-void SettingsPanesModel::setImportStripSilence(int row, bool on, const QVariantList& selectedRows) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  std::set<std::size_t> targets = positionsOf(selectedRows);
-  if (!(targets.size() > 1 && targets.count(static_cast<std::size_t>(row)) != 0)) targets = {static_cast<std::size_t>(row)};
-  for (std::size_t position : targets) {
-    if (position < defaults.categories.size()) defaults.categories[position].stripSilence = on;
-  }
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::setImportStripSilence(const QString& id, bool on, const QStringList& selectedIds) {
+  if (importCategory(id) == nullptr) return;
+  store().setStripSilence(on, SettingsCategoryRows::stripSilenceTargets(id.toStdString(), idSet(selectedIds)));
 }
 
-QVariantMap SettingsPanesModel::stripParams(int row) const {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return {};
-  const StripSilenceParams& params = defaults.categories[static_cast<std::size_t>(row)].stripParams;
+QVariantMap SettingsPanesModel::stripParams(const QString& id) const {
+  const ImportCategoryDefault* category = importCategory(id);
+  if (category == nullptr) return {};
+  const StripSilenceParams& params = category->stripParams;
   return {{"threshold", StripSilenceFields::shown(params.thresholdDBFS)},
           {"minimumMs", StripSilenceFields::shown(params.minDurationSeconds * 1000)},
           {"startPadMs", StripSilenceFields::shown(params.startPadMs)},
           {"endPadMs", StripSilenceFields::shown(params.endPadMs)}};
 }
 
-void SettingsPanesModel::setStripParam(int row, const QString& field, double value) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  StripSilenceParams& params = defaults.categories[static_cast<std::size_t>(row)].stripParams;
-  const auto clamped = [value](double lo, double hi) { return std::clamp(value, lo, hi); };
-  if (field == QLatin1String("threshold")) {
-    params.thresholdDBFS = static_cast<float>(clamped(StripSilenceFields::kThresholdMin, StripSilenceFields::kThresholdMax));
-  } else if (field == QLatin1String("minimumMs")) {
-    params.minDurationSeconds = clamped(0, StripSilenceFields::kMillisecondsMax) / 1000.0;
-  } else if (field == QLatin1String("startPadMs")) {
-    params.startPadMs = clamped(0, StripSilenceFields::kMillisecondsMax);
-  } else if (field == QLatin1String("endPadMs")) {
-    params.endPadMs = clamped(0, StripSilenceFields::kMillisecondsMax);
-  } else {
-    return;
-  }
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::setStripParam(const QString& id, const QString& field, double value) {
+  editImportCategory(id, [&](ImportCategoryDefault& category) {
+    StripSilenceParams& params = category.stripParams;
+    const auto clamped = [value](double lo, double hi) { return std::clamp(value, lo, hi); };
+    if (field == QLatin1String("threshold")) {
+      params.thresholdDBFS = static_cast<float>(clamped(StripSilenceFields::kThresholdMin, StripSilenceFields::kThresholdMax));
+    } else if (field == QLatin1String("minimumMs")) {
+      params.minDurationSeconds = clamped(0, StripSilenceFields::kMillisecondsMax) / 1000.0;
+    } else if (field == QLatin1String("startPadMs")) {
+      params.startPadMs = clamped(0, StripSilenceFields::kMillisecondsMax);
+    } else if (field == QLatin1String("endPadMs")) {
+      params.endPadMs = clamped(0, StripSilenceFields::kMillisecondsMax);
+    } else {
+      return false;
+    }
+    return true;
+  });
 }
 
-void SettingsPanesModel::applyStripParams(int row, const QVariantList& selectedRows) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  const StripSilenceParams params = defaults.categories[static_cast<std::size_t>(row)].stripParams;
-  const std::set<std::size_t> targets = positionsOf(selectedRows);
-  for (std::size_t i = 0; i < defaults.categories.size(); ++i) {
-    if (targets.empty() || targets.count(i) != 0) defaults.categories[i].stripParams = params;
-  }
-  store().setImportDefaults(std::move(defaults));
+void SettingsPanesModel::applyStripParams(const QString& id, const QStringList& selectedIds) {
+  const ImportCategoryDefault* category = importCategory(id);
+  if (category == nullptr) return;
+  const StripSilenceParams params = category->stripParams;
+  store().applyStripParams(params, idSet(selectedIds));
+}
+
+QString SettingsPanesModel::importModeTitle(int mode) {
+  return mode >= 0 && mode < static_cast<int>(std::size(kModes)) ? qs(platform::label(kModes[mode])) : QString();
+}
+
+QString SettingsPanesModel::exportModeTitleOf(const QString& mode) {
+  const auto source = platform::fromRawValue<ExportCategorySourceMode>(mode.toStdString());
+  return source ? qs(ExportPaneRules::modeTitle(*source)) : QString();
 }
 
 QString SettingsPanesModel::stripApplyLabel(int selectedCount) {
   return QString::fromStdString(StripSilenceFields::applyLabel(static_cast<std::size_t>(std::max(selectedCount, 0))));
 }
 
-QVariantList SettingsPanesModel::claimedWords(int row, const QString& query) const {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return {};
+QVariantList SettingsPanesModel::claimedWords(const QString& id, const QString& query) const {
+  const ImportCategoryDefault* category = importCategory(id);
+  if (category == nullptr) return {};
   QVariantList words;
-  for (const InstrumentType& word :
-       InstrumentWordFilters::claimed(defaults.categories[static_cast<std::size_t>(row)].instruments, query.toStdString())) {
+  for (const InstrumentType& word : InstrumentWordFilters::claimed(category->instruments, query.toStdString())) {
     words << QVariantMap{{"id", QString::fromStdString(word.id)},
                          {"name", QString::fromStdString(word.name)},
                          {"isCustom", word.isCustom}};
@@ -453,22 +481,20 @@ QVariantList SettingsPanesModel::claimedWords(int row, const QString& query) con
   return words;
 }
 
-int SettingsPanesModel::claimedCount(int row) const {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return 0;
-  return static_cast<int>(defaults.categories[static_cast<std::size_t>(row)].instruments.size());
+int SettingsPanesModel::claimedCount(const QString& id) const {
+  const ImportCategoryDefault* category = importCategory(id);
+  return category != nullptr ? static_cast<int>(category->instruments.size()) : 0;
 }
 
-QVariantList SettingsPanesModel::libraryFamilies(int row, const QString& query) const {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return {};
-  const ImportCategoryDefault& category = defaults.categories[static_cast<std::size_t>(row)];
+QVariantList SettingsPanesModel::libraryFamilies(const QString& id, const QString& query) const {
+  const ImportCategoryDefault* category = importCategory(id);
+  if (category == nullptr) return {};
   QVariantList families;
-  for (const auto& family : InstrumentWordFilters::library(category.instruments, query.toStdString())) {
+  for (const auto& family : InstrumentWordFilters::library(category->instruments, query.toStdString())) {
     QVariantList words;
     for (const std::string& canonical : family.canonicals) {
       const std::string display = InstrumentWordFilters::displayForm(canonical);
-      const auto owner = store().importCategoryClaiming(InstrumentType{canonical, display, false}, category.id);
+      const auto owner = store().importCategoryClaiming(InstrumentType{canonical, display, false}, category->id);
       words << QVariantMap{{"word", QString::fromStdString(canonical)},
                            {"display", QString::fromStdString(display)},
                            {"owner", QString::fromStdString(owner.value_or(std::string()))}};
@@ -478,60 +504,59 @@ QVariantList SettingsPanesModel::libraryFamilies(int row, const QString& query) 
   return families;
 }
 
-bool SettingsPanesModel::canFillFromName(int row) const {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return false;
-  return !ImportVocabularyDistribution::vocabulary(defaults.categories[static_cast<std::size_t>(row)].name, {}).empty();
+bool SettingsPanesModel::canFillFromName(const QString& id) const {
+  const ImportCategoryDefault* category = importCategory(id);
+  return category != nullptr && !ImportVocabularyDistribution::vocabulary(category->name, {}).empty();
 }
 
-void SettingsPanesModel::fillFromName(int row) {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  store().fillImportCategoryInstruments(defaults.categories[static_cast<std::size_t>(row)].id);
+void SettingsPanesModel::fillFromName(const QString& id) { store().fillImportCategoryInstruments(id.toStdString()); }
+
+void SettingsPanesModel::stopClaiming(const QString& id, const QString& wordId) {
+  editImportCategory(id, [&](ImportCategoryDefault& category) {
+    const std::string key = wordId.toStdString();
+    std::erase_if(category.instruments, [&](const InstrumentType& word) { return word.id == key; });
+    return true;
+  });
 }
 
-void SettingsPanesModel::stopClaiming(int row, const QString& id) {
-  ImportDefaults defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  auto& words = defaults.categories[static_cast<std::size_t>(row)].instruments;
-  const std::string key = id.toStdString();
-  words.erase(std::remove_if(words.begin(), words.end(), [&](const InstrumentType& w) { return w.id == key; }), words.end());
-  store().setImportDefaults(std::move(defaults));
-}
-
-void SettingsPanesModel::claimLibraryWord(int row, const QString& word) {
-  const ImportDefaults& defaults = store().importDefaults();
-  if (row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
+void SettingsPanesModel::claimLibraryWord(const QString& id, const QString& word) {
   const std::string canonical = word.toStdString();
   store().claimImportInstrument(InstrumentType{canonical, InstrumentWordFilters::displayForm(canonical), false},
-                                defaults.categories[static_cast<std::size_t>(row)].id);
+                                id.toStdString());
 }
 
-void SettingsPanesModel::claimOwnWord(int row, const QString& text) {
-  const ImportDefaults& defaults = store().importDefaults();
+void SettingsPanesModel::claimOwnWord(const QString& id, const QString& text) {
   const std::string trimmed = text.trimmed().toStdString();
-  if (trimmed.empty() || row < 0 || static_cast<std::size_t>(row) >= defaults.categories.size()) return;
-  store().claimImportInstrument(InstrumentType{trimmed, trimmed, true}, defaults.categories[static_cast<std::size_t>(row)].id);
+  if (trimmed.empty()) return;
+  store().claimImportInstrument(InstrumentType{trimmed, trimmed, true}, id.toStdString());
 }
 
 void SettingsPanesModel::addImportCategory() { store().addImportCategory(); }
 
-bool SettingsPanesModel::canRemoveImportRows(const QVariantList& rows) const {
-  return SettingsCategoryRows::canRemove(positionsOf(rows).size(), store().importDefaults().categories.size());
+bool SettingsPanesModel::canRemoveImportRows(const QStringList& ids) const {
+  return SettingsCategoryRows::canRemove(positionsOf(store().importDefaults().categories, ids).size(),
+                                         store().importDefaults().categories.size());
 }
 
-void SettingsPanesModel::removeImportRows(const QVariantList& rows) {
+void SettingsPanesModel::removeImportRows(const QStringList& ids) {
   ImportDefaults defaults = store().importDefaults();
-  if (auto kept = SettingsCategoryRows::removing(defaults.categories, positionsOf(rows))) {
+  if (auto kept = SettingsCategoryRows::removing(defaults.categories, positionsOf(defaults.categories, ids))) {
     defaults.categories = std::move(*kept);
     store().setImportDefaults(std::move(defaults));
   }
 }
 
-void SettingsPanesModel::moveImportRow(int row, int offset) {
-  if (row < 0) return;
+bool SettingsPanesModel::canMoveImportRow(const QString& id, int offset) const {
+  const auto& categories = store().importDefaults().categories;
+  const std::set<std::size_t> at = positionsOf(categories, {id});
+  return !at.empty() && SettingsCategoryRows::moving(categories, *at.begin(), offset).has_value();
+}
+
+void SettingsPanesModel::moveImportRow(const QString& id, int offset) {
   ImportDefaults defaults = store().importDefaults();
-  if (auto moved = SettingsCategoryRows::moving(defaults.categories, static_cast<std::size_t>(row), offset)) {
+  const std::set<std::size_t> at = positionsOf(defaults.categories, {id});
+  if (at.empty()) return;
+  if (auto moved = SettingsCategoryRows::moving(defaults.categories, *at.begin(), offset)) {
     defaults.categories = std::move(*moved);
     store().setImportDefaults(std::move(defaults));
   }
@@ -562,28 +587,11 @@ QString SettingsPanesModel::exportCaption() const {
                                     .text);
 }
 
-QVariantList SettingsPanesModel::exportRows() const {
-  QVariantList rows;
-  for (const ExportCategory& category : store().exportCategories()) {
-    QStringList folders;
-    for (const std::string& folder : category.folders) folders << QString::fromStdString(folder);
-    rows << QVariantMap{{"id", QString::fromStdString(category.id)},
-                        {"name", QString::fromStdString(category.categoryName)},
-                        {"route", category.routeOutput ? QString::fromStdString(RouteOutput::scrubbedName(category.routeOutput->name))
-                                                       : QString()},
-                        {"folders", folders},
-                        {"colorArgb", static_cast<qint64>(category.colorArgb)}};
-  }
-  return rows;
-}
+QObject* SettingsPanesModel::exportRows() const { return exportRows_.get(); }
 
-QStringList SettingsPanesModel::exportRouteOptions() const {
-  QStringList names;
-  for (const RouteOutput& route : ExportCategorySeeding::routingSourceOptions(
-           store().exportCategories(), catalogue_->routes(), store().importDefaults().templateRoutes)) {
-    names << QString::fromStdString(RouteOutput::scrubbedName(route.name));
-  }
-  return names;
+QVariantList SettingsPanesModel::exportRouteOptions() const {
+  return routevalues::toList(ExportCategorySeeding::routingSourceOptions(store().exportCategories(), catalogue_->routes(),
+                                                                         store().importDefaults().templateRoutes));
 }
 
 QStringList SettingsPanesModel::exportFolderOptions() const {
@@ -595,50 +603,38 @@ QStringList SettingsPanesModel::exportFolderOptions() const {
   return names;
 }
 
-void SettingsPanesModel::setExportName(int row, const QString& name) {
-  std::vector<ExportCategory> categories = store().exportCategories();
-  if (row < 0 || static_cast<std::size_t>(row) >= categories.size()) return;
-  categories[static_cast<std::size_t>(row)].categoryName = name.toStdString();
-  store().setExportCategories(std::move(categories));
+QString SettingsPanesModel::exportFolderFailure() const {
+  if (!folders_) return {};
+  const auto failure = folders_->state().failure;
+  return failure ? QString::fromStdString(failure->message()) : QString();
 }
 
-void SettingsPanesModel::setExportColor(int row, qint64 argb) {
-  std::vector<ExportCategory> categories = store().exportCategories();
-  if (row < 0 || static_cast<std::size_t>(row) >= categories.size()) return;
+void SettingsPanesModel::setExportName(const QString& id, const QString& name) {
+  store().setCategoryName(id.toStdString(), name.toStdString());
+}
+
+void SettingsPanesModel::setExportColor(const QString& id, qint64 argb) {
   const auto colour = static_cast<std::uint32_t>(argb);
-  if (categories[static_cast<std::size_t>(row)].colorArgb == colour) return;
-  categories[static_cast<std::size_t>(row)].colorArgb = colour;
-  store().setExportCategories(std::move(categories));
+  if (store().categoryColor(id.toStdString()) == colour) return;
+  store().setCategoryColor(id.toStdString(), colour);
 }
 
-void SettingsPanesModel::setExportRoute(int row, int option) {
-  std::vector<ExportCategory> categories = store().exportCategories();
-  if (row < 0 || static_cast<std::size_t>(row) >= categories.size()) return;
-  const auto offered = ExportCategorySeeding::routingSourceOptions(categories, catalogue_->routes(),
-                                                                   store().importDefaults().templateRoutes);
-  std::optional<RouteOutput> chosen;
-  if (option >= 0 && static_cast<std::size_t>(option) < offered.size()) chosen = offered[static_cast<std::size_t>(option)];
-  categories[static_cast<std::size_t>(row)].routeOutput = chosen;
-  store().setExportCategories(std::move(categories));
+void SettingsPanesModel::setExportRoute(const QString& id, const QVariant& route) {
+  store().setCategoryRoute(id.toStdString(), routevalues::fromVariant(route));
 }
 
-void SettingsPanesModel::setExportFolders(int row, const QStringList& folders) {
-  std::vector<ExportCategory> categories = store().exportCategories();
-  if (row < 0 || static_cast<std::size_t>(row) >= categories.size()) return;
-  std::vector<std::string> names;
-  for (const QString& folder : folders) names.push_back(folder.toStdString());
-  categories[static_cast<std::size_t>(row)].folders = std::move(names);
-  store().setExportCategories(std::move(categories));
+void SettingsPanesModel::setExportFolders(const QString& id, const QStringList& folders) {
+  store().setCategoryFolders(id.toStdString(), routevalues::toStrings(folders));
 }
 
 void SettingsPanesModel::addExportCategory() { store().addExportCategory(); }
 
-bool SettingsPanesModel::canRemoveExportRows(const QVariantList& rows) const {
-  return SettingsCategoryRows::canRemove(positionsOf(rows).size(), store().exportCategories().size());
+bool SettingsPanesModel::canRemoveExportRows(const QStringList& ids) const {
+  return SettingsCategoryRows::canRemove(positionsOf(store().exportCategories(), ids).size(), store().exportCategories().size());
 }
 
-void SettingsPanesModel::removeExportRows(const QVariantList& rows) {
-  if (auto kept = SettingsCategoryRows::removing(store().exportCategories(), positionsOf(rows))) {
+void SettingsPanesModel::removeExportRows(const QStringList& ids) {
+  if (auto kept = SettingsCategoryRows::removing(store().exportCategories(), positionsOf(store().exportCategories(), ids))) {
     store().setExportCategories(std::move(*kept));
   }
 }

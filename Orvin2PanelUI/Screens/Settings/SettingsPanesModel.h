@@ -7,10 +7,10 @@
 //
 // It owns the window's route catalogue (refreshed when first shown while still idle, and when the
 // open session's path changes), the catalogue of the open session's folder names the Export pane
-// offers (read when the panes are first shown and when the session's path changes) and the track
-// preset scanner, and attaches the catalogue to the
-// panel's template loader for its life. Table edits address rows by position, so categories that
-// share an id stay separate rows.
+// offers (read each time the window chooses one of the panes' sections and when the session's path
+// changes; a failed read is shown) and the track preset scanner, and attaches the catalogue to the
+// panel's template loader for its life. The category tables' rows are keyed models
+// (SettingsCategoryRowsModel) and their edits address categories by id.
 //
 // GUI thread only. Everything shown announces itself through `changed`.
 #pragma once
@@ -24,11 +24,14 @@
 #include <memory>
 #include <optional>
 
+#include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
+
 namespace orvin2 {
 
 class NormalizeTargetField;
 class SessionFolderCatalogue;
 class SessionRouteCatalogue;
+class SettingsCategoryRowsModel;
 class SettingsPanesHost;
 class SettingsStore;
 class SettingsStoreObject;
@@ -62,7 +65,7 @@ class SettingsPanesModel final : public QObject {
   Q_PROPERTY(QString presetsFoundNote READ presetsFoundNote NOTIFY changed)
   Q_PROPERTY(bool showsRecallWarning READ showsRecallWarning NOTIFY changed)
   Q_PROPERTY(QStringList presetNames READ presetNames NOTIFY changed)
-  Q_PROPERTY(QVariantList importRows READ importRows NOTIFY changed)
+  Q_PROPERTY(QObject* importRows READ importRows CONSTANT)
   // The template's audio tracks ({"name", "kind"}) and the presets found ({"name", "folder"}) the
   // table offers in the match-template and track-preset modes.
   Q_PROPERTY(QVariantList templateTrackOptions READ templateTrackOptions NOTIFY changed)
@@ -75,15 +78,17 @@ class SettingsPanesModel final : public QObject {
   Q_PROPERTY(QString exportTableHelp READ exportTableHelp NOTIFY changed)
   Q_PROPERTY(bool offersExportRebuild READ offersExportRebuild NOTIFY changed)
   Q_PROPERTY(QString exportCaption READ exportCaption NOTIFY changed)
-  Q_PROPERTY(QVariantList exportRows READ exportRows NOTIFY changed)
-  Q_PROPERTY(QStringList exportRouteOptions READ exportRouteOptions NOTIFY changed)
+  Q_PROPERTY(QObject* exportRows READ exportRows CONSTANT)
+  Q_PROPERTY(QVariantList exportRouteOptions READ exportRouteOptions NOTIFY changed)
   Q_PROPERTY(QStringList exportFolderOptions READ exportFolderOptions NOTIFY changed)
+  Q_PROPERTY(QString exportFolderFailure READ exportFolderFailure NOTIFY changed)
 
  public:
   SettingsPanesModel(SettingsPanesHost& host, SettingsStoreObject& storeObject, QObject* parent = nullptr);
   ~SettingsPanesModel() override;
 
-  // The window chose one of the panes' sections: refreshes the catalogue while it is still idle.
+  // The window chose one of the panes' sections: refreshes the route catalogue while it is still
+  // idle, and reads the open session's folders again.
   void shown();
   // The session manager published.
   void sessionPublished();
@@ -130,46 +135,55 @@ class SettingsPanesModel final : public QObject {
   Q_INVOKABLE void setPresetFolder(const QUrl& folder);
   Q_INVOKABLE void resetPresetFolder();
 
-  // Each: {"id", "name", "route", "stripSilence", "colorArgb", "elementCount", "destination"}.
-  QVariantList importRows() const;
-  // The destinations row `row` offers (its stored route kept when the session lacks it).
-  Q_INVOKABLE QStringList importRouteOptions(int row) const;
-  Q_INVOKABLE void setImportName(int row, const QString& name);
+  // One row per import category, keyed by its id: "categoryName", "colorArgb", "elementCount",
+  // "stripSilence", "routeOptions" (the route maps the row offers: the session's destinations, then
+  // its stored route when they lack it), "selectedRoute" (a route map, null for none),
+  // "templateTrack", "trackPreset". Every edit below names its category by id; an id that names no
+  // category changes nothing.
+  QObject* importRows() const;
+  Q_INVOKABLE void setImportName(const QString& id, const QString& name);
   // A packed ARGB word; an unchanged colour writes nothing.
-  Q_INVOKABLE void setImportColor(int row, qint64 argb);
-  Q_INVOKABLE void setImportRoute(int row, const QString& route);
+  Q_INVOKABLE void setImportColor(const QString& id, qint64 argb);
+  // A route map as the picker hands it; null (or no name) sets the route back to none.
+  Q_INVOKABLE void setImportRoute(const QString& id, const QVariant& route);
   QVariantList templateTrackOptions() const;
   QVariantList trackPresetOptions() const;
   // An empty name clears the choice.
-  Q_INVOKABLE void setImportTemplateTrack(int row, const QString& name);
-  Q_INVOKABLE void setImportTrackPreset(int row, const QString& name);
-  // `selectedRows`: the table's selection; a switch inside a selection of several flips them all.
-  Q_INVOKABLE void setImportStripSilence(int row, bool on, const QVariantList& selectedRows);
-  // The Strip Silence values of row `row` as its editor shows them: {"threshold" (dBFS), "minimumMs",
-  // "startPadMs", "endPadMs"}, each a whole number.
-  Q_INVOKABLE QVariantMap stripParams(int row) const;
+  Q_INVOKABLE void setImportTemplateTrack(const QString& id, const QString& name);
+  Q_INVOKABLE void setImportTrackPreset(const QString& id, const QString& name);
+  // `selectedIds`: the table's selection; a switch inside a selection of several flips them all.
+  Q_INVOKABLE void setImportStripSilence(const QString& id, bool on, const QStringList& selectedIds);
+  // The Strip Silence values of the category as its editor shows them: {"threshold" (dBFS),
+  // "minimumMs", "startPadMs", "endPadMs"}, each a whole number.
+  Q_INVOKABLE QVariantMap stripParams(const QString& id) const;
   // Writes one value ("threshold", "minimumMs", "startPadMs", "endPadMs"), clamped to its slider's range.
-  Q_INVOKABLE void setStripParam(int row, const QString& field, double value);
-  // Copies row `row`'s four values onto the selected rows, or onto every row with none selected;
-  // the on/off switches stay.
-  Q_INVOKABLE void applyStripParams(int row, const QVariantList& selectedRows);
+  Q_INVOKABLE void setStripParam(const QString& id, const QString& field, double value);
+  // Copies the category's four values onto the selected categories, or onto every one with none
+  // selected; the on/off switches stay.
+  Q_INVOKABLE void applyStripParams(const QString& id, const QStringList& selectedIds);
   Q_INVOKABLE static QString stripApplyLabel(int selectedCount);
-  // The instrument words of row `row`: its claimed words passing `query` ({"id", "name", "isCustom"}),
+  // The mode pickers' titles: an import mode by its index ("Routing", "Track preset", "Match
+  // template"), an export source mode by its raw value ("Routing", "Folder"); empty for anything else.
+  Q_INVOKABLE static QString importModeTitle(int mode);
+  Q_INVOKABLE static QString exportModeTitleOf(const QString& mode);
+  // The instrument words of a category: its claimed words passing `query` ({"id", "name", "isCustom"}),
   // the library families it may still claim ({"name", "words": [{"word", "display", "owner"}]}),
   // and the edits: stop claiming, claim a library or own word, fill from the category's name.
-  Q_INVOKABLE QVariantList claimedWords(int row, const QString& query) const;
-  Q_INVOKABLE int claimedCount(int row) const;
-  Q_INVOKABLE QVariantList libraryFamilies(int row, const QString& query) const;
-  Q_INVOKABLE bool canFillFromName(int row) const;
-  Q_INVOKABLE void fillFromName(int row);
-  Q_INVOKABLE void stopClaiming(int row, const QString& id);
-  Q_INVOKABLE void claimLibraryWord(int row, const QString& word);
+  Q_INVOKABLE QVariantList claimedWords(const QString& id, const QString& query) const;
+  Q_INVOKABLE int claimedCount(const QString& id) const;
+  Q_INVOKABLE QVariantList libraryFamilies(const QString& id, const QString& query) const;
+  Q_INVOKABLE bool canFillFromName(const QString& id) const;
+  Q_INVOKABLE void fillFromName(const QString& id);
+  Q_INVOKABLE void stopClaiming(const QString& id, const QString& wordId);
+  Q_INVOKABLE void claimLibraryWord(const QString& id, const QString& word);
   // Trimmed; a blank word claims nothing.
-  Q_INVOKABLE void claimOwnWord(int row, const QString& text);
+  Q_INVOKABLE void claimOwnWord(const QString& id, const QString& text);
   Q_INVOKABLE void addImportCategory();
-  Q_INVOKABLE bool canRemoveImportRows(const QVariantList& rows) const;
-  Q_INVOKABLE void removeImportRows(const QVariantList& rows);
-  Q_INVOKABLE void moveImportRow(int row, int offset);
+  Q_INVOKABLE bool canRemoveImportRows(const QStringList& ids) const;
+  Q_INVOKABLE void removeImportRows(const QStringList& ids);
+  // The matching order: a category moves one place up (offset < 0) or down; never past either end.
+  Q_INVOKABLE bool canMoveImportRow(const QString& id, int offset) const;
+  Q_INVOKABLE void moveImportRow(const QString& id, int offset);
 
   QString exportModeTitle() const;
   QString exportModeFootnote() const;
@@ -178,25 +192,37 @@ class SettingsPanesModel final : public QObject {
   QString exportTableHelp() const;
   bool offersExportRebuild() const;
   QString exportCaption() const;
-  // Each: {"id", "name", "route", "folders", "colorArgb"}.
-  QVariantList exportRows() const;
-  QStringList exportRouteOptions() const;
+  // One row per export category, keyed by its id: "categoryName", "colorArgb", "route" (a route
+  // map, null for none), "folders".
+  QObject* exportRows() const;
+  // The route maps the Source picker offers.
+  QVariantList exportRouteOptions() const;
   QStringList exportFolderOptions() const;
-  Q_INVOKABLE void setExportName(int row, const QString& name);
-  Q_INVOKABLE void setExportColor(int row, qint64 argb);
-  // An index into exportRouteOptions; -1 clears the route.
-  Q_INVOKABLE void setExportRoute(int row, int option);
-  Q_INVOKABLE void setExportFolders(int row, const QStringList& folders);
+  // Why the open session's folders could not be read; empty when they were.
+  QString exportFolderFailure() const;
+  Q_INVOKABLE void setExportName(const QString& id, const QString& name);
+  Q_INVOKABLE void setExportColor(const QString& id, qint64 argb);
+  // The route itself, as the picker hands it (null for none), so a catalogue read landing between
+  // the pick and this call cannot turn it into another route.
+  Q_INVOKABLE void setExportRoute(const QString& id, const QVariant& route);
+  Q_INVOKABLE void setExportFolders(const QString& id, const QStringList& folders);
   Q_INVOKABLE void addExportCategory();
-  Q_INVOKABLE bool canRemoveExportRows(const QVariantList& rows) const;
-  Q_INVOKABLE void removeExportRows(const QVariantList& rows);
+  Q_INVOKABLE bool canRemoveExportRows(const QStringList& ids) const;
+  Q_INVOKABLE void removeExportRows(const QStringList& ids);
 
  signals:
   void changed();
 
  private:
   void bump();
+  // Brings both tables' rows to the store's categories.
+  void updateRows();
   SettingsStore& store() const;
+  // The import category `id` edited by `edit` (which answers whether it changed anything) and
+  // stored; nothing for an unknown id.
+  template <typename Edit>
+  void editImportCategory(const QString& id, Edit edit);
+  const ImportCategoryDefault* importCategory(const QString& id) const;
   bool isDefaultTemplate() const;
   void scanPresets();
 
@@ -207,6 +233,8 @@ class SettingsPanesModel final : public QObject {
   std::unique_ptr<SessionFolderCatalogue> folders_;
   std::unique_ptr<TrackPresetScanner> scanner_;
   std::unique_ptr<NormalizeTargetField> target_;
+  std::unique_ptr<SettingsCategoryRowsModel> importRows_;
+  std::unique_ptr<SettingsCategoryRowsModel> exportRows_;
   int loaderObserver_ = 0;
   int revision_ = 0;
 };

@@ -23,13 +23,13 @@ void removeWords(std::vector<InstrumentType>& words, const std::unordered_set<st
   std::erase_if(words, [&](const InstrumentType& word) { return keys.contains(normalizedId(word)); });
 }
 
-// Every category whose id repeats an earlier one's gets a fresh id, so that one row's edit or
-// removal never reaches another row.
+// Every category without an id, or whose id repeats an earlier one's, gets a fresh id, so that one
+// row's edit or removal never reaches another row.
 template <typename Category>
-void renumberRepeatedIds(std::vector<Category>& categories) {
+void giveEachCategoryItsOwnId(std::vector<Category>& categories) {
   std::unordered_set<std::string> seen;
   for (Category& category : categories) {
-    while (!seen.insert(category.id).second) category.id = newCategoryId();
+    while (category.id.empty() || !seen.insert(category.id).second) category.id = newCategoryId();
   }
 }
 
@@ -47,7 +47,10 @@ SettingsStore::SettingsStore(SettingsManaging& settings, SettingsWriteTimers& ti
       factoryDefaults_(std::move(factoryDefaults)),
       importDefaults_(settings.importDefaults()),
       exportCategories_(settings.exportCategories()),
-      sourceMode_(settings.exportCategorySourceMode()) {}
+      sourceMode_(settings.exportCategorySourceMode()) {
+  giveEachCategoryItsOwnId(importDefaults_.categories);
+  giveEachCategoryItsOwnId(exportCategories_);
+}
 
 SettingsStore::~SettingsStore() {
   *alive_ = false;
@@ -64,11 +67,13 @@ void SettingsStore::removeObserver(int id) { observers_.erase(id); }
 
 void SettingsStore::setImportDefaults(ImportDefaults value) {
   importDefaults_ = std::move(value);
+  giveEachCategoryItsOwnId(importDefaults_.categories);
   changed(Field::importDefaults);
 }
 
 void SettingsStore::setExportCategories(std::vector<ExportCategory> value) {
   exportCategories_ = std::move(value);
+  giveEachCategoryItsOwnId(exportCategories_);
   changed(Field::exportCategories);
 }
 
@@ -78,6 +83,7 @@ void SettingsStore::setExportCategorySourceMode(ExportCategorySourceMode value) 
 }
 
 void SettingsStore::changed(Field field) {
+  unwritten_.insert(field);
   scheduleWrite(field);
   // Observers may add or remove observers while they run.
   const auto observers = observers_;
@@ -101,6 +107,7 @@ void SettingsStore::scheduleWrite(Field field) {
 }
 
 void SettingsStore::writeNow(Field field) {
+  unwritten_.erase(field);
   switch (field) {
     case Field::importDefaults:
       settings_.setImportDefaults(importDefaults_);
@@ -115,9 +122,9 @@ void SettingsStore::writeNow(Field field) {
 }
 
 void SettingsStore::flushPendingChanges() {
-  writeNow(Field::importDefaults);
-  writeNow(Field::exportCategories);
-  writeNow(Field::exportCategorySourceMode);
+  for (const Field field : {Field::importDefaults, Field::exportCategories, Field::exportCategorySourceMode}) {
+    if (unwritten_.contains(field)) writeNow(field);
+  }
 }
 
 // ---- Import categories ----
@@ -300,13 +307,11 @@ void SettingsStore::applyPreset(const platform::Data& bytes) { applyPresetWithOu
 
 SettingsStore::PresetOutcome SettingsStore::applyPresetWithOutcome(const platform::Data& bytes) {
   ImportPresetCodec::Contents contents = ImportPresetCodec::decode(bytes);
-  renumberRepeatedIds(contents.defaults.categories);
   ImportDefaults adopted = importDefaults_.adoptingPreset(contents.defaults);
   const bool exportFromFile = contents.exportScheme.has_value();
   std::vector<ExportCategory> exportCategories =
       exportFromFile ? contents.exportScheme->categories
                      : ExportCategorySeeding::fromImportPreset(adopted.categories, adopted.templateFolders);
-  renumberRepeatedIds(exportCategories);
   setImportDefaults(std::move(adopted));
   setExportCategories(std::move(exportCategories));
   if (exportFromFile) setExportCategorySourceMode(contents.exportScheme->sourceMode);

@@ -4,15 +4,20 @@
 //
 // Write-back: a burst of changes to the import settings or to the export categories is written once,
 // kWriteBackDelay after the last change of the burst, with the newest value; the source mode is
-// written at once. flushPendingChanges() writes all three now (a waiting write still happens later
-// with the same or a newer value). Building the store writes nothing; releasing it writes nothing
-// and cancels its waiting writes, so an edit younger than the delay and never flushed is not stored.
-// The owner flushes when the window goes and when the application quits.
+// written at once. flushPendingChanges() writes now each value changed since it was last written
+// (a waiting write still happens later with the same or a newer value); a value this store never
+// changed is never written, so two stores over one settings file (two windows, two plug-in
+// instances) keep each other's edits of the other values. Building the store writes nothing;
+// releasing it writes nothing and cancels its waiting writes, so an edit younger than the delay
+// and never flushed is not stored. The owner flushes when the window goes and when the
+// application quits.
+//
+// Rows: every category of either list has an id of its own (a missing or repeated id, from an older
+// preset or settings file, is replaced by a fresh one as the list comes in), so the tables key their rows and
+// address their edits by id.
 //
 // Presets: presetData() and applyPreset() move the whole state in and out of preset bytes
-// (ImportPresetCodec). Bytes the codec cannot read throw its error and change nothing. Preset files
-// come from anywhere, so categories of an applied preset whose id repeats an earlier one's get a
-// fresh id: every table row stays one category that can be edited and removed on its own.
+// (ImportPresetCodec). Bytes the codec cannot read throw its error and change nothing.
 //
 // Main thread only; the timers it is given call back on that thread.
 #pragma once
@@ -150,6 +155,8 @@ class SettingsStore final : public PresetSettingsStore {
   ExportCategorySourceMode sourceMode_;
   // The waiting debounced write of each debounced field.
   std::map<Field, SettingsWriteTimers::Id> pendingWrites_;
+  // The fields changed since they were last written.
+  std::set<Field> unwritten_;
   std::map<int, std::function<void(Field)>> observers_;
   int nextObserverId_ = 1;
   // Cleared when the store goes, so a timer that fires late does nothing.

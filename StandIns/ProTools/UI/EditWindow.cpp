@@ -95,6 +95,14 @@ std::string EditWindow::stripSuffix(const std::string& type) {
   return " - Audio Track ";
 }
 
+EditWindow::EditWindow(const UiSwitches& switches) : switches_(switches) {}
+
+Frame EditWindow::frame() const {
+  Frame window = kFrame;
+  if (switches_.editWindowHeight) window.height = static_cast<double>(*switches_.editWindowHeight);
+  return window;
+}
+
 std::string EditWindow::title(const UiModel& model) const {
   const auto* session = model.session();
   return std::string(kTitlePrefix) + (session ? session->name : std::string());
@@ -102,7 +110,7 @@ std::string EditWindow::title(const UiModel& model) const {
 
 void EditWindow::buildContent(ElementTree::Builder& builder, const std::string& windowId, UiModel& model) {
   const auto* session = model.session();
-  const Frame window = kFrame;
+  const Frame window = frame();
 
   UiElement counter = staticText(std::to_string(session ? session->selection.marker : 0),
                                  window.offset(600, 40, 160, 20));

@@ -1,6 +1,7 @@
 #include "StandIns/ProTools/UI/IOSetupWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "StandIns/ProTools/UI/UiModel.h"
@@ -14,6 +15,9 @@ using platform::ax::Value;
 constexpr double kTabWidth = 110;
 constexpr double kTableTop = 70;
 constexpr double kRowHeight = 20;
+// Below the list: the OK and Cancel buttons.
+constexpr double kBelowTable = 60;
+constexpr double kScrollBarWidth = 15;
 
 std::string tabFault(UiModel& model, const std::string& tab) {
   const auto& faults = model.switches().ioSetupTabFaults;
@@ -34,7 +38,14 @@ UiElement menuButton(std::string title, Frame frame) {
 
 }  // namespace
 
-IOSetupWindow::IOSetupWindow(std::string subrole) : subrole_(std::move(subrole)) {}
+IOSetupWindow::IOSetupWindow(std::string subrole, const UiSwitches& switches)
+    : subrole_(std::move(subrole)), switches_(switches) {}
+
+Frame IOSetupWindow::frame() const {
+  Frame window = kFrame;
+  if (switches_.ioSetupHeight) window.height = static_cast<double>(*switches_.ioSetupHeight);
+  return window;
+}
 
 AxError IOSetupWindow::menuPressed(UiModel& model) {
   if (auto* open = model.first<IOSetupWindow>()) {
@@ -55,7 +66,8 @@ AxError IOSetupWindow::menuPressed(UiModel& model) {
 }
 
 int IOSetupWindow::openNow(UiModel& model) {
-  const int instance = model.open(std::make_unique<IOSetupWindow>(model.switches().ioSetupSubrole));
+  const int instance =
+      model.open(std::make_unique<IOSetupWindow>(model.switches().ioSetupSubrole, model.switches()));
   auto* window = dynamic_cast<IOSetupWindow*>(model.window(instance));
   window->showRows(model, window->rowsTab_);
   if (model.switches().ioSetupRowsNeverSettle) window->keepUnsettled(model);
@@ -81,7 +93,7 @@ void IOSetupWindow::describe(UiElement& window, ElementTree::Builder& builder) c
 
 void IOSetupWindow::buildContent(ElementTree::Builder& builder, const std::string& windowId, UiModel& model) {
   const int instance = this->instance();
-  const Frame f = kFrame;
+  const Frame f = frame();
   const bool stateless = model.switches().ioSetupNoSelectedState;
   for (std::size_t i = 0; i < kTabs.size(); ++i) {
     const std::string tab(kTabs[i]);
@@ -110,21 +122,36 @@ void IOSetupWindow::buildContent(ElementTree::Builder& builder, const std::strin
   if (unsettledShort_ && shown > 0) --shown;
   rows.resize(shown);
 
+  // The list shows the rows that fit from the first visible one down; the others lie above or
+  // below it.
+  const Frame list = f.offset(20, kTableTop, f.width - 40, f.height - kTableTop - kBelowTable);
+  const auto fitting = static_cast<std::size_t>(list.height / kRowHeight);
+  const std::size_t lastFirstRow = rows.size() > fitting ? rows.size() - fitting : 0;
+  firstVisibleRow_ = std::min(firstVisibleRow_, lastFirstRow);
+  const std::string tableKey = "table/" + rowsTab_ + "/" + std::to_string(rowsGeneration_);
+  UiElement area;
+  area.role = "AXScrollArea";
+  area.frame = list;
+  area.with("AXVerticalScrollBar", Value::fromElement({"", builder.idOf(elementKey(tableKey + "/scroller"))}));
+  const auto areaId = builder.add(windowId, elementKey(tableKey + "/area"), std::move(area));
+
   UiElement table;
   table.role = "AXTable";
-  table.frame = f.offset(20, kTableTop, f.width - 40, f.height - kTableTop - 60);
-  const std::string tableKey = "table/" + rowsTab_ + "/" + std::to_string(rowsGeneration_);
-  const auto tableId = builder.add(windowId, elementKey(tableKey), std::move(table));
+  table.frame = list;
+  const auto tableId = builder.add(areaId, elementKey(tableKey), std::move(table));
   std::vector<platform::ax::Element> rowElements;
+  std::vector<platform::ax::Element> visibleRows;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const auto& path = rows[r];
-    const Frame rowFrame = f.offset(20, kTableTop + kRowHeight * static_cast<double>(r), f.width - 40, kRowHeight);
+    const double offset = kRowHeight * (static_cast<double>(r) - static_cast<double>(firstVisibleRow_));
+    const Frame rowFrame = list.offset(0, offset, list.width, kRowHeight);
     UiElement row;
     row.role = "AXRow";
     row.frame = rowFrame;
     const std::string rowKey = tableKey + "/row" + std::to_string(r);
     const auto rowId = builder.add(tableId, elementKey(rowKey), std::move(row));
     rowElements.emplace_back("", rowId);
+    if (r >= firstVisibleRow_ && r < firstVisibleRow_ + fitting) visibleRows.emplace_back("", rowId);
     UiElement name = staticText(rowTitle(path), rowFrame.offset(4, 2, 300, 16));
     name.title = rowTitle(path);
     builder.add(rowId, elementKey(rowKey + "/name"), std::move(name));
@@ -133,6 +160,8 @@ void IOSetupWindow::buildContent(ElementTree::Builder& builder, const std::strin
     builder.add(rowId, elementKey(rowKey + "/mapping"), menuButton(mapping, rowFrame.offset(420, 2, 120, 16)));
   }
   builder.element(tableId)->with("AXRows", Value::fromElements(rowElements));
+  builder.element(tableId)->with("AXVisibleRows", Value::fromElements(visibleRows));
+  builder.add(areaId, elementKey(tableKey + "/scroller"), scrollBar(list, firstVisibleRow_, lastFirstRow));
 
   const auto closer = [instance](std::string means) {
     return [instance, means](UiModel& m) -> AxError {
@@ -144,6 +173,31 @@ void IOSetupWindow::buildContent(ElementTree::Builder& builder, const std::strin
   };
   builder.add(windowId, elementKey("cancel"), button("Cancel", f.offset(f.width - 200, f.height - 40, 80, 24), closer("cancel")));
   builder.add(windowId, elementKey("ok"), button("OK", f.offset(f.width - 100, f.height - 40, 80, 24), closer("ok")));
+}
+
+UiElement IOSetupWindow::scrollBar(Frame list, std::size_t firstRow, std::size_t lastFirstRow) const {
+  UiElement bar;
+  bar.role = "AXScrollBar";
+  bar.frame = list.offset(list.width - kScrollBarWidth, 0, kScrollBarWidth, list.height);
+  const double position = lastFirstRow == 0 ? 0 : static_cast<double>(firstRow) / static_cast<double>(lastFirstRow);
+  bar.with("AXOrientation", Value::fromString("AXVerticalOrientation"))
+      .with("AXValue", Value::fromNumber(position))
+      .with("AXMinValue", Value::fromNumber(0))
+      .with("AXMaxValue", Value::fromNumber(1))
+      .with("AXEnabled", Value::fromBool(true));
+  const int instance = this->instance();
+  // The scroller lands on the whole row nearest to the fraction written, and stops at either end.
+  bar.settable("AXValue", [instance, lastFirstRow](UiModel& m, const Value& value) {
+    auto* w = dynamic_cast<IOSetupWindow*>(m.window(instance));
+    if (!w) return AxError::invalidElement;
+    const auto fraction = value.asNumber();
+    if (!fraction || !std::isfinite(*fraction)) return AxError::illegalArgument;
+    w->firstVisibleRow_ =
+        static_cast<std::size_t>(std::lround(std::clamp(*fraction, 0.0, 1.0) * static_cast<double>(lastFirstRow)));
+    m.touch();
+    return AxError::success;
+  });
+  return bar;
 }
 
 AxError IOSetupWindow::pressTab(UiModel& model, const std::string& tab) {
@@ -162,6 +216,7 @@ AxError IOSetupWindow::pressTab(UiModel& model, const std::string& tab) {
 void IOSetupWindow::showRows(UiModel& model, const std::string& tab) {
   rowsTab_ = tab;
   ++rowsGeneration_;
+  firstVisibleRow_ = 0;
   arrived_.reset();
   const auto interval = model.switches().ioSetupRowIntervalMs;
   const auto* session = model.session();

@@ -11,9 +11,14 @@
 // button close it, as do Escape, Command-. and Command-W; a switch names the means that work.
 //
 // It is "AXStandardWindow" by default (a switch makes it "AXDialog") and, whatever its subrole, the
-// key window while it is open. Switches also make it late or absent, a tab deaf, unselectable or
-// stuck on the previous tab's rows, the tabs stateless, the rows arrive one by one or never settle,
-// and the Output tab empty (UiSwitches).
+// key window while it is open. Its height is the user's (the ioSetupHeight switch, kMinimumHeight …
+// kMaximumHeight, default kFrame.height): the table sits in an "AXScrollArea" that shows as many
+// rows as fit, from the first visible row down; the area's AXVerticalScrollBar, an "AXScrollBar"
+// whose AXValue (0 at the top … 1 at the bottom) is settable, scrolls it by whole rows, as dragging
+// the scroller does. Rows out of sight keep existing (AXRows lists every row, AXVisibleRows those in
+// sight) with frames outside the area, and take no clicks. Switches also make it late or absent, a
+// tab deaf, unselectable or stuck on the previous tab's rows, the tabs stateless, the rows arrive
+// one by one or never settle, and the Output tab empty (UiSwitches).
 //
 // Not thread-safe: see UiWindow.
 #pragma once
@@ -28,10 +33,17 @@
 
 namespace standin::ui {
 
+struct UiSwitches;
+
 class IOSetupWindow final : public UiWindow {
  public:
   static constexpr std::string_view kTitle = "I/O Setup";
+  // The window at its default height.
   static constexpr Frame kFrame{200, 100, 900, 560};
+  // The shortest the user can make it: the tabs, two rows of the list and the buttons.
+  static constexpr double kMinimumHeight = 170;
+  // The tallest: down to the bottom of the screen.
+  static constexpr double kMaximumHeight = 800;
   static constexpr std::array<std::string_view, 5> kTabs{"Input", "Output", "Bus", "Insert", "H/W Insert/Delay"};
   // How often a never-settling table changes its row count.
   static constexpr std::int64_t kUnsettledIntervalMs = 100;
@@ -41,11 +53,12 @@ class IOSetupWindow final : public UiWindow {
   // Opens the window now; returns its instance.
   static int openNow(UiModel& model);
 
-  explicit IOSetupWindow(std::string subrole);
+  // Its height follows the switches, as the user resizes it.
+  IOSetupWindow(std::string subrole, const UiSwitches& switches);
 
   std::string title(const UiModel&) const override { return std::string(kTitle); }
   std::optional<std::string> subrole() const override { return subrole_; }
-  Frame frame() const override { return kFrame; }
+  Frame frame() const override;
   bool isModal() const override { return subrole_ == "AXDialog"; }
   bool takesKeyboard() const override { return true; }
 
@@ -72,8 +85,14 @@ class IOSetupWindow final : public UiWindow {
   // the switches let it work; whether it did.
   bool closeBy(UiModel& model, const std::string& means);
   void keepUnsettled(UiModel& model);
+  // The list's scroll bar at `list`'s right edge, scrolled to `firstRow` of the first rows it can
+  // show (0 … `lastFirstRow`).
+  UiElement scrollBar(Frame list, std::size_t firstRow, std::size_t lastFirstRow) const;
 
   std::string subrole_;
+  const UiSwitches& switches_;
+  // The list's scroll position: the index of the first visible row (back at the top on every tab).
+  std::size_t firstVisibleRow_ = 0;
   std::string selectedTab_ = "Output";
   std::string rowsTab_ = "Output";
   // Rows shown so far while they arrive one by one; none: all of them.

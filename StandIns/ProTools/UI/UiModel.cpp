@@ -238,7 +238,7 @@ bool UiModel::followSession() {
   editSession_ = path;
   if (!path) return false;
   // The Edit window goes behind whatever is up already (a dialog of the opening stays in front).
-  open(std::make_unique<EditWindow>());
+  open(std::make_unique<EditWindow>(switches_));
   std::rotate(windows_.begin(), windows_.begin() + 1, windows_.end());
   sessionArrived();
   return true;

@@ -4,6 +4,9 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "StandIns/ProTools/UI/EditWindow.h"
+#include "StandIns/ProTools/UI/IOSetupWindow.h"
+
 namespace standin::ui {
 namespace {
 
@@ -106,6 +109,12 @@ void checkPersistent(const std::string& name, const json& value) {
              name == "ioSetupCloseDelayMs" || name == "searchOutputsOpenDelayMs" ||
              name == "stripSilenceOpenDelayMs" || name == "stripSilenceCloseDelayMs") {
     whole(value, name, 0, kMaxDelayMs);
+  } else if (name == "editWindowHeight" || name == "ioSetupHeight") {
+    const bool edit = name == "editWindowHeight";
+    if (!value.is_null()) {
+      whole(value, name, static_cast<std::int64_t>(edit ? EditWindow::kMinimumHeight : IOSetupWindow::kMinimumHeight),
+            static_cast<std::int64_t>(edit ? EditWindow::kFrame.height : IOSetupWindow::kMaximumHeight));
+    }
   } else if (name == "ioSetupAppears") {
     oneOf(value, name, {"always", "never", "secondPress"});
   } else if (name == "ioSetupSubrole") {
@@ -333,6 +342,8 @@ json UiSwitches::encode() const {
               {"noSessionText", noSessionText},
               {"pendingDialogs", pending},
               {"pendingFronts", fronts},
+              {"editWindowHeight", editWindowHeight ? json(*editWindowHeight) : json(nullptr)},
+              {"ioSetupHeight", ioSetupHeight ? json(*ioSetupHeight) : json(nullptr)},
               {"ioSetupOpenDelayMs", ioSetupOpenDelayMs},
               {"ioSetupAppears", ioSetupAppears},
               {"ioSetupSubrole", ioSetupSubrole},
@@ -382,6 +393,10 @@ std::map<std::string, std::string> textMap(std::map<std::string, std::string> ma
 }  // namespace
 
 void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, const json& value) {
+  if (name == "editWindowHeight" || name == "ioSetupHeight") {
+    auto& height = name == "editWindowHeight" ? switches.editWindowHeight : switches.ioSetupHeight;
+    height = value.is_null() ? std::nullopt : std::optional(value.get<std::int64_t>());
+  }
   if (name == "ioSetupOpenDelayMs") switches.ioSetupOpenDelayMs = value.get<std::int64_t>();
   if (name == "ioSetupAppears") switches.ioSetupAppears = value.get<std::string>();
   if (name == "ioSetupSubrole") switches.ioSetupSubrole = value.get<std::string>();

@@ -50,6 +50,13 @@
 //     "noSessionText": "No session is open",  // the message of the scripting interface's no-open-session
 //                                             // refusal ("PT_NoOpenedSession")
 //
+//     Window heights, as the user's screen leaves them (null: the default height):
+//     "editWindowHeight": 875,                // the Edit window's height in points, 166 … 875: at 166 the track area
+//                                             // shows 16 points (one micro strip; no output pop-up), at 230 one
+//                                             // medium strip and the top of the next
+//     "ioSetupHeight": 560,                   // the I/O Setup window's height in points, 170 … 800: at 170 its
+//                                             // list shows two rows; the others scroll (IOSetupWindow)
+//
 //     I/O Setup (Setup > I/O…):
 //     "ioSetupOpen": true,                    // the window is up now, as a user left it open
 //     "soloSafe": ["Drums Aux"],              // exactly these tracks of the open session are solo-safe now,
@@ -235,6 +242,10 @@ struct UiSwitches {
   std::vector<DialogSwitch> pendingDialogs;
   // Applications waiting for their trigger to take the front.
   std::vector<FrontmostSwitch> pendingFronts;
+
+  // None: the window's default height.
+  std::optional<std::int64_t> editWindowHeight;
+  std::optional<std::int64_t> ioSetupHeight;
 
   std::int64_t ioSetupOpenDelayMs = 300;
   std::string ioSetupAppears = "always";

@@ -82,7 +82,7 @@ class PaletteModel {
       h_.tree.setAttribute(table, "AXRows", ax::Value::fromElements(rows));
     }
     const ax::Element none = h_.ui.addButton(group, noneTitle, [this] {
-      apply(ProToolsPalette::kNoColourArgb);
+      apply(ProToolsPalette::kNoneGreyArgb);
       return ax::AxError::success;
     });
     h_.ui.setFrame(none, {1400, 130, 40, 16});
@@ -302,7 +302,7 @@ TEST(ColorPaletteDriverTests, NoneRemovesTheColourOnlyWithTheRightTarget) {
     PaletteModel palette(h);
     palette.noneTitle = " None ";
     EXPECT_TRUE(h.run([&] { return h.windowOps->colorSelectionNone(PaletteApplyTarget::tracks); }));
-    EXPECT_EQ(palette.trackColours.at("Kick"), ProToolsPalette::kNoColourArgb);
+    EXPECT_EQ(palette.trackColours.at("Kick"), ProToolsPalette::kNoneGreyArgb);
   }
   {
     AutomationHarness h;

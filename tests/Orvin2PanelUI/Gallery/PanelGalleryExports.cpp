@@ -148,8 +148,10 @@ Rectangle {
         visible: gallery.page === 5
         x: 16; y: 16; width: gallery.width - 32; spacing: 12
         PanelLabel { theme: gallery.theme; text: "Route destination"; font.pixelSize: 15; font.weight: Font.DemiBold }
+        // It shows what is picked in it, as a routing row does.
         RouteDestinationPicker { objectName: "galleryRoutePicker"; theme: gallery.theme; width: parent.width
             selection: ({ name: "Bus 2", type: "bus" })
+            onSelectionPicked: (route) => selection = route
             options: [{ name: "Out 3-4", type: "out" }, { name: "Out 1-2", type: "out" }, { name: "Bus 10", type: "bus" },
                       { name: "Bus 2", type: "bus" }, { name: "Bus 3 Inactive.", type: "bus" },
                       { name: "Drums", type: "folder" }, { name: "FX Return" }] }

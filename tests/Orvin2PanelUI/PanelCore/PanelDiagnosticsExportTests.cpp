@@ -151,6 +151,28 @@ TEST_F(PanelDiagnosticsExportTest, AMissingCollectorIsExplainedAndNothingStarts)
   EXPECT_EQ(diagnostics->errorMessage().toStdString(), "");
 }
 
+// A new export starts without the last one's failure, and the folder dialog opens where the last
+// choice was made.
+TEST_F(PanelDiagnosticsExportTest, AnExportStartsWithoutTheLastFailureAndTheDialogOpensAtTheLastChoice) {
+  auto diagnostics = makeExport(script(
+      "if [ -e \"$2/ok\" ]; then touch \"$2/d.zip\"; echo \"Created: $2/d.zip\"; else echo 'The disk is full.'; exit 3; fi"));
+  EXPECT_TRUE(diagnostics->startFolder().isEmpty()) << "nothing remembered: the system chooses";
+  const fs::path failing = output("First");
+  exportInto(*diagnostics, failing);
+  EXPECT_EQ(diagnostics->errorMessage().toStdString(), "The disk is full.\n");
+  EXPECT_EQ(diagnostics->startFolder(), QUrl::fromLocalFile(QString::fromStdString(failing.parent_path().string())));
+
+  const fs::path working = output("Second");
+  std::ofstream(working / "ok") << "";
+  diagnostics->exportTo(QUrl::fromLocalFile(QString::fromStdString(working.string())));
+  EXPECT_TRUE(diagnostics->exporting());
+  EXPECT_EQ(diagnostics->errorMessage().toStdString(), "") << "cleared as the export starts";
+  testsupport::driveQtEventLoop(clock_, [&] { return !diagnostics->exporting(); });
+  EXPECT_EQ(diagnostics->errorMessage().toStdString(), "");
+  EXPECT_EQ(revealed_, std::vector<fs::path>{working});
+  EXPECT_EQ(diagnostics->startFolder(), QUrl::fromLocalFile(QString::fromStdString(working.parent_path().string())));
+}
+
 // Whether process `pid` is gone (or only waits to be reaped).
 bool isGone(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

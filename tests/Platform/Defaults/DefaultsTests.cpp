@@ -342,6 +342,42 @@ TEST_F(DefaultsTest, ObjectsOfOneDomainShareValuesAndObservers) {
   EXPECT_EQ(standard.documentPath(), document("orvin2-panel-daemon"));
 }
 
+// Without a configuration folder a domain can live in memory: it keeps its values and tells its
+// observers, and no file is read or written anywhere, neither in the configuration folder nor in
+// the system's temporary folder.
+TEST_F(DefaultsTest, AnInMemoryDomainKeepsItsValuesAndTouchesNoFile) {
+  const std::string previousTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  const fs::path tmp = root_ / "tmp";
+  fs::create_directories(tmp);
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  Defaults(kSuite).set("Orvin2.settings.theme", "light");
+  const std::string stored = [&] {
+    std::ifstream in(document());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  {
+    Defaults memory = Defaults::inMemory(kSuite);
+    EXPECT_TRUE(memory.documentPath().empty());
+    EXPECT_EQ(memory.object("Orvin2.settings.theme"), std::nullopt) << "nothing is read from a file";
+    int heard = 0;
+    auto observation = memory.observe([&](const std::string&) { ++heard; });
+    memory.set("Orvin2.settings.theme", "dark");
+    memory.reload();
+    const Defaults copy = memory;
+    EXPECT_EQ(copy.string("Orvin2.settings.theme"), "dark");
+    EXPECT_EQ(heard, 1);
+    Defaults file(kSuite);
+    file.reload();
+    EXPECT_EQ(file.string("Orvin2.settings.theme"), "light") << "the file's domain is another";
+    EXPECT_EQ(Defaults::inMemory(kSuite).object("Orvin2.settings.theme"), std::nullopt) << "each is its own";
+  }
+  EXPECT_TRUE(fs::is_empty(tmp));
+  std::ifstream in(document());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored) << "the file is as it was";
+  if (previousTmp.empty()) ::unsetenv("TMPDIR"); else ::setenv("TMPDIR", previousTmp.c_str(), 1);
+  EXPECT_THROW(Defaults::inMemory("a/b"), DefaultsError);
+}
+
 TEST_F(DefaultsTest, ReloadPicksUpAnotherProcessesDocument) {
   Defaults defaults(kSuite);
   defaults.set("kept", 1);

@@ -1,6 +1,6 @@
 // The real plugin-host program on the real bundle: what the plug-in describes at each panel level,
 // the pass-through audio, drop tasks refused by a panel without a handler, the drag export's rows,
-// and the images' exported names.
+// the images' exported names, and the help that lists every command and step.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -85,6 +85,42 @@ TEST(PluginHostProcess, AudioPassesThroughSeparateAndInPlaceAndSkipsEmptyBlocks)
             "length -1: skipped: ok\n"
             "private data: untouched: ok\n"
             "process ok\n");
+}
+
+TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
+  const PluginHostRun run = RunPluginHost({"--help"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const char* command : {"describe", "process", "drop", "open", "compare", "drag-payload"}) {
+    EXPECT_THAT(run.output, HasSubstr(std::string("plugin-host ") + command + " ")) << command;
+  }
+  for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
+                           "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "key:<keys>", "wait:<ms>",
+                           "wait-for:<objectName>", "wait-for-text:<objectName>=<text>"}) {
+    EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
+  }
+  // A usage error points there.
+  const PluginHostRun wrong = RunPluginHost({"opne"});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_THAT(wrong.errors, HasSubstr("unknown command: opne"));
+  EXPECT_THAT(wrong.errors, HasSubstr("plugin-host --help"));
+}
+
+// A pick by visible text on the gallery's route picker (its page 5, no helper needed): only what an
+// open pop-up shows can be picked, and the pick is the route the field then shows.
+TEST(PluginHostOpenSteps, APickTakesTheRouteAnOpenPopoverShowsByItsText) {
+  const PluginHostRun run = RunPluginHost(
+      {"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--step", "pick:Bus 10", "--step",
+       "click:galleryRoutePicker", "--step", "wait-for:routePickerRows", "--step", "pick:Route destination", "--step",
+       "pick:Bus 10", "--step", "wait-for-text:routeDestinationValue=Bus 10", "--step", "pick:Bus 2"});
+  EXPECT_EQ(run.exitCode, 1) << "three picks find nothing to pick";
+  EXPECT_THAT(run.output, HasSubstr("step pick:Bus 10: FAILED no open pop-up shows Bus 10\n"
+                                    "step click:galleryRoutePicker: done\n"
+                                    "step wait-for:routePickerRows: done\n"
+                                    "step pick:Route destination: FAILED no open pop-up shows Route destination\n"
+                                    "step pick:Bus 10: done\n"
+                                    "step wait-for-text:routeDestinationValue=Bus 10: done\n"
+                                    "step pick:Bus 2: FAILED no open pop-up shows Bus 2\n"))
+      << run.output << run.errors;
 }
 
 struct RefusedDrop {

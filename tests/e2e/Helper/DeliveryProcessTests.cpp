@@ -3,7 +3,8 @@
 // stand-in's default template, routed the way the import routes them (each to its category's
 // routing folder through that folder's bus), and then exports them: track by track, a solo print of
 // two, a ranged solo print and the Master, in WAV 48 kHz/24-bit with its MP3 twin and in AIFF
-// 44.1 kHz/16-bit. Every delivered file is read back and the level at each stem's own frequency
+// 44.1 kHz/16-bit; and a new user's four automatic prints of the default template, as the export
+// screen plans them. Every delivered file is read back and the level at each stem's own frequency
 // says which stems it holds, and over which stretch of the session.
 //
 // Both programs run on the real clock; every wait is for a frame, a file or a process.
@@ -13,11 +14,18 @@
 #include <map>
 #include <set>
 
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
+#include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
+#include "Orvin2PanelUI/Screens/Export/FavoritePrints.h"
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Platform/Paths/FileUrl.h"
+#include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/SessionDocument.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/e2e/Helper/HelperBesideStandIn.h"
 
@@ -41,6 +49,10 @@ struct Stem {
   std::string folder;
   double hertz;
   bool entersLate = false;
+  // The folder's input bus, where the import routes the stem; empty: "<folder> Bus".
+  std::string bus;
+
+  std::string routedTo() const { return bus.empty() ? folder + " Bus" : bus; }
 };
 
 const std::vector<Stem> kStems{
@@ -94,9 +106,9 @@ double toneLevel(const ReadBack& file, double hertz, double from, double to) {
 
 // Which stems a stretch of a file holds, by the level at each stem's frequency: "Kick In" for a
 // stem clearly there, "-Kick In" for one clearly absent, "?Kick In" for anything between.
-std::set<std::string> heardIn(const ReadBack& file, double from, double to) {
+std::set<std::string> heardIn(const ReadBack& file, double from, double to, const std::vector<Stem>& stems = kStems) {
   std::set<std::string> heard;
-  for (const Stem& stem : kStems) {
+  for (const Stem& stem : stems) {
     const double level = toneLevel(file, stem.hertz, from, to);
     heard.insert((level >= kPresent ? "" : level < kAbsent ? "-" : "?") + stem.name);
   }
@@ -104,9 +116,9 @@ std::set<std::string> heardIn(const ReadBack& file, double from, double to) {
 }
 
 // The expectation heardIn gives when exactly `names` are there.
-std::set<std::string> only(const std::set<std::string>& names) {
+std::set<std::string> only(const std::set<std::string>& names, const std::vector<Stem>& stems = kStems) {
   std::set<std::string> expected;
-  for (const Stem& stem : kStems) expected.insert((names.contains(stem.name) ? "" : "-") + stem.name);
+  for (const Stem& stem : stems) expected.insert((names.contains(stem.name) ? "" : "-") + stem.name);
   return expected;
 }
 
@@ -142,9 +154,9 @@ struct Routing {
 
 void PrintTo(const Routing& routing, std::ostream* os) { *os << routing.label; }
 
-class DeliveryProcessTest : public HelperBesideStandInTest, public ::testing::WithParamInterface<Routing> {
+class DeliveryProcess : public HelperBesideStandInTest {
  protected:
-  DeliveryProcessTest() {
+  DeliveryProcess() {
     fs::create_directories(base_ / "home" / "Documents");
     setVariable("HOME", (base_ / "home").string());
     fs::create_directories(stems());
@@ -157,11 +169,11 @@ class DeliveryProcessTest : public HelperBesideStandInTest, public ::testing::Wi
 
   // The import of every stem into "Song", a new session from the default template, each routed to
   // its category's routing folder (or as `routing` says).
-  void importStems(const Routing& routing) {
+  void importStems(const Routing& routing, const std::vector<Stem>& stemsToImport = kStems) {
     MultiTrackImportData data;
     data.path = stems().string();
     data.name = "Stems";
-    for (const Stem& stem : kStems) {
+    for (const Stem& stem : stemsToImport) {
       const fs::path file = stems() / (stem.name + ".wav");
       writeStem(file, stem);
       Instrument track;
@@ -195,15 +207,15 @@ class DeliveryProcessTest : public HelperBesideStandInTest, public ::testing::Wi
     }
     ASSERT_TRUE(outcome.has_value()) << "the import was never answered; helper stderr: " << stderrOf("helper.err")
                                      << "\nstand-in stderr: " << stderrOf("standin.err");
-    ASSERT_EQ(outcome->applied, static_cast<std::int64_t>(kStems.size()));
+    ASSERT_EQ(outcome->applied, static_cast<std::int64_t>(stemsToImport.size()));
     ASSERT_THAT(outcome->routingFailures, IsEmpty());
     // The stems are where the case puts them, routed as it asks.
     const nlohmann::json imported = standIn_->state();
     for (const auto& track : imported["session"]["tracks"]) {
-      for (const Stem& stem : kStems) {
+      for (const Stem& stem : stemsToImport) {
         if (track["name"] != stem.name) continue;
         const bool straight = routing.straightToOutput == stem.name;
-        EXPECT_EQ(track["output"], straight ? "Out 1-2" : stem.folder + " Bus") << stem.name;
+        EXPECT_EQ(track["output"], straight ? "Out 1-2" : stem.routedTo()) << stem.name;
         EXPECT_EQ(track["parent"], routing.moveTracks && !straight ? stem.folder : "") << stem.name;
       }
     }
@@ -252,12 +264,26 @@ class DeliveryProcessTest : public HelperBesideStandInTest, public ::testing::Wi
     return kept;
   }
 
+  // Every solo, solo-safe and mute is as the import left it (`soloSafe` the rows made solo-safe).
+  void expectSolosAndMutesAsImported(const std::vector<std::string>& soloSafe = {}) {
+    const nlohmann::json after = standIn_->state();
+    for (const auto& track : after["session"]["tracks"]) {
+      const std::string name = track["name"].get<std::string>();
+      EXPECT_FALSE(track["soloed"].get<bool>()) << name;
+      EXPECT_FALSE(track["muted"].get<bool>()) << name;
+      const bool safe = std::find(soloSafe.begin(), soloSafe.end(), name) != soloSafe.end();
+      EXPECT_EQ(track["soloSafe"].get<bool>(), safe) << name;
+    }
+  }
+
   void start() {
     startStandIn(base_ / "Scratch", quickExportSwitches());
     startHelper();
     ASSERT_NE(panel_, nullptr);
   }
 };
+
+class DeliveryProcessTest : public DeliveryProcess, public ::testing::WithParamInterface<Routing> {};
 
 TEST_P(DeliveryProcessTest, EveryDeliveredFileHoldsExactlyTheStemsItsPrintAsksForOverItsStretch) {
   const Routing& routing = GetParam();
@@ -321,15 +347,7 @@ TEST_P(DeliveryProcessTest, EveryDeliveredFileHoldsExactlyTheStemsItsPrintAsksFo
     }
   }
 
-  // Every solo, solo-safe and mute is as the import left it.
-  const nlohmann::json after = standIn_->state();
-  for (const auto& track : after["session"]["tracks"]) {
-    const std::string name = track["name"].get<std::string>();
-    EXPECT_FALSE(track["soloed"].get<bool>()) << name;
-    EXPECT_FALSE(track["muted"].get<bool>()) << name;
-    const bool safe = std::find(routing.soloSafe.begin(), routing.soloSafe.end(), name) != routing.soloSafe.end();
-    EXPECT_EQ(track["soloSafe"].get<bool>(), safe) << name;
-  }
+  expectSolosAndMutesAsImported(routing.soloSafe);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,6 +358,85 @@ INSTANTIATE_TEST_SUITE_P(
                               .straightToOutput = "Lead Vox",
                               .soloSafe = {"Guitars"}}),
     [](const ::testing::TestParamInfo<Routing>& info) { return std::string(info.param.label); });
+
+// A song as the default template's automatic prints divide it: a rhythm section and a guitar, the
+// lead vocal with its printed effect, and a harmony, each routed to its category's routing folder.
+const std::vector<Stem> kSongStems{
+    {.name = "Kick In", .category = "Drums", .folder = "Drums", .hertz = 110},
+    {.name = "Bass Amp", .category = "Bass", .folder = "Bass", .hertz = 247},
+    {.name = "Clean Gtr", .category = "Guitars", .folder = "Guitars", .hertz = 523},
+    {.name = "Lead Vox", .category = "Vocals", .folder = "Vocals", .hertz = 1109},
+    {.name = "Lead Vox Verb", .category = "LV FX", .folder = "LV FX", .hertz = 1397, .bus = "LV FX"},
+    {.name = "Harmony Vox", .category = "Backing Vocals", .folder = "Backing Vocals", .hertz = 1865},
+};
+
+using DefaultTemplatePrintsProcessTest = DeliveryProcess;
+
+// A new user's automatic prints of a session made from the default template: planned from the
+// factory settings and resolved against the session's tracks and routes as the export screen does,
+// then printed by the helper. Each file holds what its print's name says.
+TEST_F(DefaultTemplatePrintsProcessTest, EachAutomaticPrintOfTheDefaultTemplateHoldsWhatItsNameSays) {
+  start();
+  importStems(Routing{.label = "toTheirFoldersBuses"}, kSongStems);
+  if (HasFatalFailure()) return;
+
+  // The panel's settings of a new user, over the template it ships.
+  const fs::path shipped = base_ / "Resources" / "DefaultTemplate";
+  fs::create_directories(shipped);
+  fs::copy_file(kDefaultTemplate, shipped / "Varda_Template.ptx");
+  fs::copy_file(ORVIN2_DEFAULT_TEMPLATE_BAKED_READ, shipped / "Varda_Template.json");
+  const DefaultSessionTemplate defaultTemplate({.resources = base_ / "Resources", .supportRoot = base_ / "support"});
+  platform::Defaults defaults("com.varda-co.orvin2");
+  const SettingsManager settings({.defaults = defaults, .defaultTemplate = defaultTemplate, .paletteCells = nullptr});
+  ASSERT_EQ(settings.importDefaults().templateName, std::string(kDefaultTemplateName));
+  const std::vector<ExportCategory> categories = settings.exportCategories();
+  const CategoryPrintPlan plan = defaultTemplatePrintPlan(categories, {}, false);
+  ASSERT_EQ(plan.prints.size(), 4u) << ::testing::PrintToString(plan.notes);
+
+  // The session as the export screen reads it: its tracks, the folders' inputs and the outputs.
+  auto transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", standIn_->port());
+  varda::protools::GRPCPTSLClient client("127.0.0.1", standIn_->port(), transport, "e2e",
+                                         varda::protools::PTSLHeaderVersion::current);
+  client.connect("Varda!", "Orvin e2e");
+  const std::vector<varda::protools::Track> tracks = client.getTrackList();
+  client.close();
+  CategoryContext context{.mode = settings.exportCategorySourceMode()};
+  for (const auto& track : standIn_->state()["session"]["tracks"]) {
+    const std::string name = track.value("name", "");
+    if (track.value("type", "") == "TT_RoutingFolder" && !track.value("input", "").empty()) {
+      context.folderInputs[name] = track.value("input", "");
+    }
+    if (!track.value("output", "").empty()) context.trackOutputs[name] = track.value("output", "");
+  }
+  const std::vector<Print> prints = resolveFavorites(plan.prints, tracks, categories, context, {}, plan.prints);
+  ASSERT_EQ(prints.size(), 4u);
+
+  ExportData data = exportInto(prints, false);
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+  const std::optional<PanelExportOutcomeFrame> outcome = exportPrints(4, data);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_THAT(outcome->skippedPrints, IsEmpty());
+  EXPECT_THAT(outcome->warnings, IsEmpty()) << exportLog();
+  ASSERT_EQ(outcome->results.size(), 4u) << exportLog();
+
+  const std::map<std::string, std::set<std::string>> holds{
+      {"Accappella", {"Lead Vox", "Lead Vox Verb", "Harmony Vox"}},
+      {"Instrumental", {"Kick In", "Bass Amp", "Clean Gtr"}},
+      {"TV Mix", {"Kick In", "Bass Amp", "Clean Gtr", "Harmony Vox"}},
+      {"Full Mix", {"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox", "Lead Vox Verb", "Harmony Vox"}}};
+  std::set<std::string> printed;
+  for (const auto& result : outcome->results) {
+    SCOPED_TRACE(result.printName + ": " + result.fileName);
+    ASSERT_EQ(result.error, std::nullopt);
+    printed.insert(result.printName);
+    const ReadBack file = readWav(delivery() / (result.fileName + ".wav"));
+    ASSERT_GT(file.info.frames, 0) << "not a readable audio file";
+    EXPECT_EQ(heardIn(file, 0.2, 0.8, kSongStems), only(holds.at(result.printName), kSongStems)) << exportLog();
+    EXPECT_EQ(heardIn(file, 1.5, 2.5, kSongStems), only(holds.at(result.printName), kSongStems));
+  }
+  EXPECT_EQ(printed, (std::set<std::string>{"Accappella", "Instrumental", "TV Mix", "Full Mix"}));
+  expectSolosAndMutesAsImported();
+}
 
 }  // namespace
 }  // namespace orvin2::e2e::delivery

@@ -319,7 +319,9 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
                                 "Rhythm Section/Percussion", "Rhythm Section/Bass", "Bass/Bass DI", "Guitars", "Keyboards",
                                 "Keyboards/Piano", "Keyboards/Keys MIDI", "Keyboards/Synth", "Vocals", "Vocals/Lead Vocal",
                                 "Vocals/Vocal Comp", "Click", "Backing Vocals", "Strings", "Brass", "Woodwinds", "SFX",
-                                "Others", "FX Returns", "FX Returns/Reverb", "FX Returns/Delay", "Music VCA", "Mix Print"));
+                                "Others", "Stem Buses", "Stem Buses/LV BUSS", "Stem Buses/LV FX", "Stem Buses/ACCAPPELLA",
+                                "Stem Buses/INSTRUMENTAL", "FX Returns", "FX Returns/Reverb", "FX Returns/Delay",
+                                "Music VCA", "Mix Print"));
   EXPECT_EQ(session["timeline"]["meter"], nlohmann::json::array({6, 8}));
   EXPECT_EQ(session["timeline"]["tempoBpm"], 120.0);
 

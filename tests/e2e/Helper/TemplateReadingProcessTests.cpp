@@ -33,9 +33,9 @@ const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
 // The panel ships the default template with this read of it, made in advance.
 const fs::path kShippedBakedRead = ORVIN2_DEFAULT_TEMPLATE_BAKED_READ;
 
-const std::vector<std::string> kFactoryCategories{"Drums",   "Percussion", "Bass",           "Guitars",
-                                                  "Keyboards", "Vocals",   "Backing Vocals", "Strings",
-                                                  "Brass",   "Woodwinds",  "SFX",            "Others"};
+const std::vector<std::string> kFactoryCategories{
+    "Drums", "Percussion", "Bass", "Guitars", "Keyboards", "Vocals", "Backing Vocals", "Strings", "Brass", "Woodwinds",
+    "SFX",   "Others",     "LV BUSS", "LV FX", "ACCAPPELLA", "INSTRUMENTAL"};
 
 class TemplateReadingProcessTest : public HelperBesideStandInTest {
  protected:
@@ -135,15 +135,19 @@ TEST_F(TemplateReadingProcessTest, TheDefaultTemplateIsReadWithProgressAndAnUnch
   EXPECT_EQ(content.sourcePath.path(), templateFile());
   EXPECT_EQ(content.sessionPath.path(), supportRoot() / "varda_templates" / "Default" / "Default.ptx");
 
-  // Every factory category is a routing folder fed by its bus; the inactive buses resolve too.
+  // Every factory category is a routing folder fed by its bus (the print buses by a bus of their own
+  // name); the inactive buses resolve too.
   std::map<std::string, std::optional<std::string>> expected;
-  for (const std::string& category : kFactoryCategories) expected.emplace(category, category + " Bus");
+  for (const std::string& category : kFactoryCategories) {
+    const bool printBus = category == "LV BUSS" || category == "LV FX" || category == "ACCAPPELLA" || category == "INSTRUMENTAL";
+    expected.emplace(category, printBus ? category : category + " Bus");
+  }
   EXPECT_EQ(routingFolderBuses(content), expected);
   std::vector<std::string> basic;
   for (const auto& folder : content.folders) {
     if (folder.kind == TemplateFolderKind::basic) basic.push_back(folder.name);
   }
-  EXPECT_EQ(basic, (std::vector<std::string>{"Rhythm Section", "FX Returns"}));
+  EXPECT_EQ(basic, (std::vector<std::string>{"Rhythm Section", "Stem Buses", "FX Returns"}));
   // Audio, aux and VCA tracks are placeable; the MIDI and instrument tracks are dropped.
   EXPECT_EQ(trackNames(content), (std::vector<std::string>{"Kick", "Snare", "Overheads", "Bass DI", "Piano",
                                                            "Lead Vocal", "Reverb", "Delay", "Music VCA", "Mix Print"}));

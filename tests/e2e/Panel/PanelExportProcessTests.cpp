@@ -8,9 +8,6 @@
 #include <chrono>
 #include <thread>
 
-#include "Orvin2Shared/Models/Export/ExportCategory.h"
-#include "Platform/Coding/JsonCoding.h"
-#include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/e2e/Panel/PanelInHost.h"
@@ -23,10 +20,10 @@ constexpr std::int64_t kClipFrames = 2 * kRate;
 
 // The whole system as a person runs it: the plug-in host opens the panel from the plug-in bundle,
 // whose client installs and starts the helper, beside the stand-in with a session of the four
-// folders the default template's automatic favourites name; the settings name the default
-// template (its factory setting) and one export category per folder. The export screen lists the
-// four automatic favourites; "TV Mix" selected and printed makes one export job, shows the
-// processing screen, and the helper delivers the bounce.
+// folders the default template's automatic favourites name. The user is new: the factory settings
+// name the default template, whose routing gives the categories of those four prints. The export
+// screen lists the four automatic favourites; "TV Mix" selected and printed makes one export job,
+// shows the processing screen, and the helper delivers the bounce.
 class PanelExportProcessTest : public PanelInHostTest {
  protected:
   static constexpr const char* kFolders[] = {"ACCAPPELLA", "INSTRUMENTAL", "LV BUSS", "LV FX"};
@@ -47,20 +44,6 @@ class PanelExportProcessTest : public PanelInHostTest {
     }
     song.save();
     startStandIn(base_ / "Song", standInSwitches());
-
-    platform::Defaults settings("com.varda-co.orvin2");
-    platform::Array categories;
-    int number = 0;
-    for (const char* folder : kFolders) {
-      ExportCategory category;
-      category.id = "category-" + std::to_string(++number);
-      category.categoryName = folder;
-      category.folders = {folder};
-      categories.push_back(category.encode());
-    }
-    const std::string json = platform::JsonCoding::write(platform::Value(std::move(categories)));
-    settings.set("Orvin2.settings.exportCategories", platform::Value(platform::Data(json.begin(), json.end())));
-    settings.set("Orvin2.settings.exportCategorySourceMode", platform::Value("folders"));
   }
 
   // The stand-in's switches; quick bounces and windows unless a case says otherwise.
@@ -104,6 +87,19 @@ TEST_F(PanelExportProcessTest, TheFourAutomaticFavouritesAreListedAndPrintingTvM
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog() << run.errors;
+}
+
+// A print's row as a person handles it: a double click on its name opens the name for editing, and a
+// right click opens the row's menu, whose "Delete Print" (picked by its text) asks before deleting.
+TEST_F(PanelExportProcessTest, ARowRenamesOnADoubleClickAndOffersItsMenuOnARightClick) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Full Mix", "wait:2000",
+            "double-click:nameArea", "wait-for:nameField", "key:Escape", "wait:500", "right-click:rowArea",
+            "wait-for:printMenu", "pick:Delete Print", "wait-for:rowDeleteDialog"},
+           "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
 }
 
 // Print pressed as soon as the prints show, while the session's I/O is still being read (the

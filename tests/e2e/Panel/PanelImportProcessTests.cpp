@@ -1,8 +1,9 @@
 // The import workspace as a person runs it: the plug-in host opens the panel from the assembled
 // plug-in bundle, whose client installs and starts the real helper beside the real stand-in program
 // with the session "Song" open. Stems are picked through Home's drop zone and its own picker, land
-// in the editor, and the workspace's settings step imports them into the session: its pickers list
-// the session's markers, tracks and routes, and the tracks land where they were sent. The recent
+// in the editor (or are dropped there from a file manager), and the workspace's settings step imports
+// them into the session: its pickers list the session's markers, tracks and routes (a route picked
+// by its name), and the tracks land where they were sent. The recent
 // sessions the panel found damaged are read as far as they can be and kept aside. An organize takes
 // the open session in.
 #include <gmock/gmock.h>
@@ -123,7 +124,7 @@ TEST_F(PanelImportProcessTest, TheSettingsPickersListTheSessionAndTheStemsLandWh
        "wait-for:anchorPicker", "wait:500", "click:anchorPickerButton", "wait-for:popUpItem:FX Return  –  Aux", "wait:500",
        "click:popUpItem:Click", "wait:500",
        // One row sent to the session's own second bus, picked from the route list.
-       "click:routeButton", "wait-for:line:option:bus:Drums Bus Active.", "wait:500", "click:line:option:bus:Bus 1-2 Active.",
+       "click:routeButton", "wait-for:line:option:bus:Drums Bus Active.", "wait:500", "pick:Bus 1-2",
        "wait:500",
        "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
        "wait:15000"});
@@ -172,6 +173,18 @@ TEST_F(PanelImportProcessTest, TheSettingsPickersListTheSessionAndTheStemsLandWh
   EXPECT_NE(recents.find("Earlier Song"), std::string::npos);
   EXPECT_EQ(recents.find("Lost Song"), std::string::npos);
   EXPECT_EQ(readFile(recentsFile().string() + ".unreadable"), damagedRecents);
+}
+
+// The folder of stems dragged in from a file manager and dropped on Home's drop zone lands its stems
+// in the editor, and the settings step lists them.
+TEST_F(PanelImportProcessTest, AFolderOfStemsDroppedOnHomeLandsInTheEditor) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait:3000", "drop:dropZoneCard=" + (base_ / "home" / "Stems").string(), "wait-for:editorStep", "wait:3000",
+            "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait-for-text:routingRowName=Kick",
+            "wait-for-text:routingRowName=Snare", "wait-for-text:routingRowName=Bass"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
 }
 
 // Pro Tools switches to another session while the import workspace is open at the settings step,

@@ -208,6 +208,22 @@ TEST(AutomationImportTest, ARefusedRegistrationEndsTheJobAsAFailedConnection) {
   EXPECT_THAT(bench.trackNames(), ElementsAre("Bass", "Click"));
 }
 
+// A small screen leaves the Edit window with a track area that shows only the top of a strip's
+// output pop-up: the import still routes the stem into its folder's bus, as at the default height.
+TEST(AutomationImportTest, AShortEditWindowStillRoutesTheStemIntoItsFolder) {
+  for (const nlohmann::json& height : {nlohmann::json(nullptr), nlohmann::json(176)}) {
+    SCOPED_TRACE(height.dump());
+    ImportBench bench;
+    bench.drivers->workstation().set({{"editWindowHeight", height}});
+    const AutomationOutcome outcome = bench.import(bench.job());
+    EXPECT_THAT(outcome.routingFailures, IsEmpty());
+    EXPECT_EQ(outcome.routedTrackCount, 1);
+    std::map<std::string, std::string> outputs;
+    for (const auto& track : bench.drivers->session().tracks) outputs[track.name] = track.output;
+    EXPECT_EQ(outputs["Bass DI"], "Bass Bus");
+  }
+}
+
 // What a folder holds, every file with its bytes and permissions (an unreadable file reads empty).
 std::map<std::filesystem::path, std::string> contents(const std::filesystem::path& folder) {
   std::map<std::filesystem::path, std::string> held;

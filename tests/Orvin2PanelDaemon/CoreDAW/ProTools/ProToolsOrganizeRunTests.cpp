@@ -288,7 +288,7 @@ TEST_F(OrganizeRun, AHostWithoutPaletteIndicesIsPaintedThroughTheColorPaletteWin
   };
   const std::vector<Case> cases = {
       {ColourStyle::colorPalette, {0, 0xFF123456}},
-      {ColourStyle::none, {ProToolsPalette::kNoColourArgb, ProToolsPalette::kNoColourArgb}},
+      {ColourStyle::none, {ProToolsPalette::kNoneGreyArgb, ProToolsPalette::kNoneGreyArgb}},
   };
   for (const Case& c : cases) {
     std::vector<standin::StandInTrack> tracks = {organizeTrack("Lead"), organizeTrack("Kick")};

@@ -73,7 +73,7 @@ TEST(PalettePaintingRules, AClearedColourIsNearTheNoneGreyAndNearerToItThanToEve
     bool cleared;
   };
   const std::vector<Case> cases = {
-      {"the grey itself", ProToolsPalette::kNoColourArgb, {}, true},
+      {"the grey itself", ProToolsPalette::kNoneGreyArgb, {}, true},
       {"5000 away, no cells", rgb(92, 92, 42), {}, true},
       {"5001 away, no cells", rgb(112, 52, 43), {}, false},
       {"nearer the grey than any cell", rgb(50, 42, 42), {rgb(255, 0, 0), rgb(90, 90, 90)}, true},
@@ -89,7 +89,7 @@ TEST(PalettePaintingRules, WithoutAPaletteModelTheBuiltInMapGivesTheCell) {
   EXPECT_EQ(ProToolsPalettePainting::cellFor(paintingCellColour(3, 23), {}), paintingCell(3, 23));
   // The system grey paints the cell nearest the none grey.
   EXPECT_EQ(ProToolsPalettePainting::cellFor(ProToolsPalette::kSystemGreyArgb, {}),
-            ProToolsColorMap::nearestCell(ProToolsPalette::kNoColourArgb));
+            ProToolsColorMap::nearestCell(ProToolsPalette::kNoneGreyArgb));
 }
 
 // --- On the workstation ---------------------------------------------------------------------------------
@@ -200,7 +200,7 @@ TEST(PalettePaintingOnTheWorkstation, NoneCollapsesTheTimelineSelectionClearsThe
     EXPECT_THAT(drivers->run([&] { return painting.paintNoneViaPalette({"Kick", "Hat"}); }), IsEmpty());
     const std::uint32_t untouched = drivers->session().palette.front();
     EXPECT_THAT(paintingColours(*drivers),
-                ElementsAre(ProToolsPalette::kNoColourArgb, untouched, ProToolsPalette::kNoColourArgb));
+                ElementsAre(ProToolsPalette::kNoneGreyArgb, untouched, ProToolsPalette::kNoneGreyArgb));
     // The timeline selection is collapsed first, so that the press clears the tracks, not clips.
     EXPECT_EQ(drivers->session().selection.in, 0);
     EXPECT_EQ(drivers->session().selection.out, 0);
@@ -217,7 +217,7 @@ TEST(PalettePaintingOnTheWorkstation, TheTracksAreSelectedUnderTheSameHoldAsTheC
                              [&] { return painting.paintNoneViaPalette({"Snare"}); }),
               ElementsAre(true));
   EXPECT_EQ(drivers->session().tracks[0].color, paintingCellColour(2, 5));
-  EXPECT_EQ(drivers->session().tracks[1].color, ProToolsPalette::kNoColourArgb);
+  EXPECT_EQ(drivers->session().tracks[1].color, ProToolsPalette::kNoneGreyArgb);
 }
 
 TEST(PalettePaintingOnTheWorkstation, AnEmptyRequestTouchesNothing) {

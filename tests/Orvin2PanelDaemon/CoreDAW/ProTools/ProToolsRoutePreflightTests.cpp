@@ -78,6 +78,34 @@ TEST(RoutePreflightTest, ACompleteReadingWithoutARouteRefusesTheJobNamingEachRou
               ElementsAre("Drums Bus"));
 }
 
+TEST(RoutePreflightTest, ARefusalNamesTheTemplateFoldersThatShareANameAndWhereEachSits) {
+  using Row = MultiTrackImportData::TemplateRow;
+  const std::vector<Row> rows{{.name = "Drums"},
+                              {.name = "Kick", .folder = "Drums"},
+                              {.name = "Kick In", .folder = "Kick"},
+                              {.name = "Perc"},
+                              {.name = "KICK", .folder = "Perc"},
+                              {.name = "Shaker", .folder = "Perc"},
+                              // A plain track may share a name with another: only folder names matter.
+                              {.name = "Vox"},
+                              {.name = "Vox", .folder = "Perc"}};
+  const std::vector<std::string> colliding = Preflight::collidingTemplateFolders(rows);
+  EXPECT_THAT(colliding, ElementsAre("\u201cKick\u201d (in \u201cDrums\u201d and in \u201cPerc\u201d)"));
+  EXPECT_THAT(Preflight::collidingTemplateFolders({{.name = "Drums"}, {.name = "Kick", .folder = "Drums"}}), IsEmpty());
+
+  try {
+    Preflight::judge({"Kick.1"}, kCatalogue, kFolders, {}, colliding);
+    FAIL() << "no refusal";
+  } catch (const CoreError& error) {
+    EXPECT_THAT(error.localizedDescription(),
+                HasSubstr("Kick.1. Fix them in the import screen"));
+    EXPECT_THAT(error.localizedDescription(),
+                HasSubstr("The template has folders that share a name: \u201cKick\u201d (in \u201cDrums\u201d and in "
+                          "\u201cPerc\u201d). Pro Tools renames all but one of them"));
+    EXPECT_THAT(error.localizedDescription(), HasSubstr("rename them in the template"));
+  }
+}
+
 TEST(RoutePreflightTest, RequestedRoutesAreScrubbedAndWarningsNameWhatWasLeftUnrouted) {
   MultiTrackImportData data;
   for (const char* route : {"FX Return Inactive.", "Bus  3", " Active. ", "Bus 3"}) {

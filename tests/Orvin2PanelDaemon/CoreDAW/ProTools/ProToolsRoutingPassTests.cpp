@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
+#include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
 
@@ -227,6 +229,78 @@ TEST_F(RoutingPassTest, WhileIOSetupIsOpenNothingIsClickedAndEveryAssignmentFail
   EXPECT_EQ(outcome.failures.failedAssignments.size(), 3u);
   EXPECT_TRUE(stopping.buses.empty());
   EXPECT_EQ(outcome.routedTrackCount, 0);
+}
+
+// A small screen leaves the Edit window short. The pass routes as long as any of an output pop-up
+// can show, clicking the part that shows; when none can, each bus fails with a message naming the
+// track, and no routing click lands outside the track area. Reading routes needs no scrolling at
+// any height of the Edit or I/O Setup window.
+TEST_F(RoutingPassTest, RoutesAtTheSmallestEditWindowHeightsAndNamesTheTrackWhoseOutputCannotShow) {
+  struct Case {
+    const char* what;
+    nlohmann::json height;
+    bool routes;
+  };
+  const std::vector<Case> cases = {
+      {"the default height", nullptr, true},
+      {"one strip and the top of the next", 230, true},
+      {"only the output pop-up's top 4 points", 176, true},
+      {"the smallest: no output pop-up can show", 166, false},
+  };
+  const std::vector<RouteAssignment> asked = {{"Kick", "Drums Bus"}, {"Pad", "Bass Bus"}, {"DI", "Bass Bus"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drivers->standIn->editSession([](standin::SessionDocument& session) {
+      for (auto& track : session.tracks) track.output = "Out 1-2";
+      session.view.firstVisibleTrack = 0;
+    });
+    drivers->workstation().set({{"editWindowHeight", c.height}});
+    const std::size_t before = drivers->workstation().inputLog().size();
+    const auto outcome = drivers->run([&] { return pass().routeGroupedByBus(asked); });
+    const auto& log = drivers->workstation().inputLog();
+    const auto routingClicks = std::count_if(log.begin() + static_cast<long>(before), log.end(), [](const auto& r) {
+      return r.kind == "leftDown" && r.flags == (platform::ModifierFlag::shift | platform::ModifierFlag::option);
+    });
+    const auto shown = outputs();
+    if (c.routes) {
+      EXPECT_TRUE(outcome.failures.isClean()) << ::testing::PrintToString(outcome.failures.failedBuses);
+      EXPECT_EQ(shown.at("Kick"), "Drums Bus");
+      EXPECT_EQ(shown.at("Pad"), "Bass Bus");
+      EXPECT_EQ(shown.at("DI"), "Bass Bus");
+      EXPECT_EQ(routingClicks, 2) << "one click per bus";
+    } else {
+      EXPECT_THAT(outcome.failures.failedBuses, ElementsAre("Drums Bus", "Bass Bus"));
+      EXPECT_EQ(shown.at("Kick"), "Out 1-2");
+      EXPECT_EQ(shown.at("Pad"), "Out 1-2");
+      EXPECT_EQ(routingClicks, 0) << "a click at a pop-up out of sight lands on something else";
+    }
+  }
+
+  // What the user reads names the track and what to do.
+  const std::string error = drivers->run([&]() -> std::string {
+    try {
+      routing.setRoute({"Kick", "Snare"}, "Drums Bus");
+    } catch (const CoreError& failure) {
+      return failure.localizedDescription();
+    }
+    return "(routed)";
+  });
+  EXPECT_EQ(error,
+            "The output pop-up of 'Kick' stays out of sight in the Edit window even when scrolled to the track \u2014 "
+            "make the Edit window taller, then route again");
+
+  // Values read at the smallest heights, every track's and every I/O Setup row's.
+  drivers->workstation().set({{"ioSetupHeight", 170}});
+  const auto io = drivers->run([&] { return routes.trackIOReading({}); });
+  EXPECT_TRUE(io.missing.empty()) << ::testing::PrintToString(io.missing);
+  EXPECT_EQ(io.value.size(), 8u);
+  EXPECT_EQ(io.value.at("Pad").output, "Out 1-2");
+  const auto catalogue = drivers->run([&] { return routes.discoverAllRoutes({}); });
+  EXPECT_TRUE(catalogue.missing.empty()) << ::testing::PrintToString(catalogue.missing);
+  std::vector<std::string> names;
+  for (const RouteOutput& route : catalogue.value) names.push_back(RouteOutput::scrubbedName(route.name));
+  EXPECT_THAT(names, ElementsAre("Out 1-2", "Out 3-4", "Bus 1-2", "Drums Bus", "Bass Bus"));
+  EXPECT_GT(drivers->session().buses.size(), 2u) << "more buses than the short list shows";
 }
 
 }  // namespace

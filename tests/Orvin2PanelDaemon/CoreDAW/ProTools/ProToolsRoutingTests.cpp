@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,7 +40,10 @@ class RoutingWindowOps final : public DAWWindowOps {
     return real_.trackGroupsByPriority(track, stop);
   }
   std::optional<std::string> mainCounterText(std::stop_token stop) override { return real_.mainCounterText(stop); }
-  void goToTrack(std::string_view track, std::stop_token) override { wentTo.emplace_back(track); }
+  void goToTrack(std::string_view track, std::stop_token) override {
+    wentTo.emplace_back(track);
+    if (onGoTo) onGoTo(std::string(track));
+  }
   bool dismissScrollToTrackDialog() override { return false; }
   bool ensureEditWindowFrontmost() override { return true; }
   std::vector<AXUIElement> minimiseWindowsCovering(ax::Point point) override {
@@ -53,6 +57,8 @@ class RoutingWindowOps final : public DAWWindowOps {
   bool colorSelectionNone(std::optional<PaletteApplyTarget>, std::stop_token) override { return false; }
 
   std::vector<std::string> wentTo;
+  // What going to a track does to the Edit window (nothing by default).
+  std::function<void(const std::string&)> onGoTo;
 
  private:
   ProToolsWindowOps& real_;
@@ -235,6 +241,49 @@ TEST_F(RoutingTest, EndsWhenTheEntryIsMissingTwiceOrTheWorkstationStopsAnswering
   h.tree.failWith(h.ui.app(), ax::AxError::success);
   EXPECT_EQ(shown("Kick"), "Out 1-2") << "the user's routing untouched";
   EXPECT_EQ(shown("Snare"), "Out 1-2");
+}
+
+// A short track area (100 points from y 150) shows Kick whole, the top 8 points of Snare's output
+// pop-up and nothing of Hat's. A click goes to the part that shows; a pop-up out of sight after
+// going to its track is gone to once more, and when it still does not show the call ends naming
+// the track, having clicked nothing.
+TEST_F(RoutingTest, ClicksThePartOfThePopUpThatShowsAndScrollsAgainWhenNoneDoes) {
+  h.ui.setFrame(ui.trackArea(), {0, 150, 1200, 100});
+  const auto place = [&](const std::string& track, double y) {
+    h.ui.setFrame(strips[track].group, {0, y, 1200, 68});
+    h.ui.setFrame(*strips[track].input, {142, y + 4, 96, 16});
+    h.ui.setFrame(*strips[track].output, {142, y + 22, 96, 16});
+  };
+  const auto lastClick = [&] { return h.poster.clicks().at(0).point; };
+
+  setRoute({"Snare"}, "Bus A");
+  EXPECT_EQ(shown("Snare"), "Bus A");
+  EXPECT_EQ(lastClick(), (ax::Point{190, 246})) << "the middle of the 8 points that show";
+  EXPECT_THAT(windowOps.wentTo, ElementsAre("Snare"));
+
+  // The first Scroll To Track leaves Hat where it was (the dialog closed without scrolling).
+  windowOps.wentTo.clear();
+  h.poster.clear();
+  windowOps.onGoTo = [&](const std::string& track) {
+    if (windowOps.wentTo.size() == 2) place(track, 150);
+  };
+  setRoute({"Hat", "Kick"}, "Bus A");
+  EXPECT_THAT(windowOps.wentTo, ElementsAre("Hat", "Hat"));
+  EXPECT_EQ(shown("Hat"), "Bus A");
+  EXPECT_EQ(shown("Kick"), "Bus A");
+  EXPECT_EQ(lastClick(), (ax::Point{190, 180}));
+
+  // Hat scrolled away again, and no Scroll To Track brings it back.
+  place("Hat", 290);
+  windowOps.wentTo.clear();
+  windowOps.onGoTo = {};
+  h.poster.clear();
+  EXPECT_EQ(errorOf({"Hat"}, "Bus \u00c4"),
+            "The output pop-up of 'Hat' stays out of sight in the Edit window even when scrolled to the track \u2014 "
+            "make the Edit window taller, then route again");
+  EXPECT_THAT(windowOps.wentTo, ElementsAre("Hat", "Hat"));
+  EXPECT_THAT(h.poster.clicks(), IsEmpty());
+  EXPECT_EQ(shown("Hat"), "Bus A");
 }
 
 TEST(RoutingRulesTest, MatchesExactlyThenIgnoringCaseNeverByContainment) {

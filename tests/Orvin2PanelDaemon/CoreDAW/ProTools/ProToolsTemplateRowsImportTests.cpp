@@ -186,8 +186,8 @@ TEST_F(TemplateRowsTest, CollidingRowsAreSetAsideAndRestoredCopiesDeletedAndMiss
     EXPECT_THAT(membersOf("FX Returns"), ElementsAre("Reverb", "Delay"));
     // Each missing top-level row follows its nearest earlier top-level row of the template, or leads.
     EXPECT_THAT(topLevel(), ElementsAre("Rhythm Section", "Lead Vocal", "Keyboards", "Vocals", "Backing Vocals",
-                                        "Strings", "Brass", "Woodwinds", "SFX", "Others", "FX Returns", "Music VCA",
-                                        "Guitars", "Mix Print"));
+                                        "Strings", "Brass", "Woodwinds", "SFX", "Others", "Stem Buses", "FX Returns",
+                                        "Music VCA", "Guitars", "Mix Print"));
   }
 }
 

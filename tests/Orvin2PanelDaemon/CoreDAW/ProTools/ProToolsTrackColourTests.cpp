@@ -146,8 +146,8 @@ TEST(TrackColourOnTheWorkstation, ARefusedNoneIsClearedThroughTheColorPaletteWin
   const ProToolsTrackColour colour(drivers->jobContext());
   EXPECT_THAT(drivers->run([&] { return colour.sendColourGroup({-1, {"Kick", "Hat"}}, "organize"); }), IsEmpty());
   const std::uint32_t first = drivers->session().palette.front();
-  EXPECT_THAT(colourSessionColours(*drivers), ElementsAre(ProToolsPalette::kNoColourArgb, first,
-                                                          ProToolsPalette::kNoColourArgb));
+  EXPECT_THAT(colourSessionColours(*drivers), ElementsAre(ProToolsPalette::kNoneGreyArgb, first,
+                                                          ProToolsPalette::kNoneGreyArgb));
 }
 
 TEST(TrackColourOnTheWorkstation, AHostBefore2025_10HasNoPaletteToReadAndNothingIsStored) {

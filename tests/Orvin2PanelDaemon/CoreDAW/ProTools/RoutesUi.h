@@ -107,6 +107,8 @@ class RoutesUi {
   }
 
   AutomationHarness& harness() { return h_; }
+  // The Edit window's "AXScrollArea" holding the strips.
+  const Element& trackArea() const { return trackArea_; }
 
   Element editWindow;
   Element ioView;

@@ -6,12 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Orvin2PanelUI/CoreManagers/Settings/ExportCategorySeeding.h"
+#include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -100,6 +102,34 @@ TEST_F(SettingsManagerTest, AnEmptyStoreReadsTheFactorySettingsAndConstructionOn
   EXPECT_FALSE(settings.consumeShippedFavoritesRestore());
   EXPECT_EQ(defaults_.dictionaryRepresentation(), (platform::Dictionary{{"Orvin2.panel.exportFoldersSeeded", true}}));
   EXPECT_TRUE(log_.messages().empty());
+}
+
+// The shipped template's routing gives a new user the categories the four automatic prints name, so
+// the export screen plans every one of them, each over the category of its name and that category's
+// routing folder and bus.
+TEST_F(SettingsManagerTest, ANewUsersCategoriesGiveEveryAutomaticPrintOfTheShippedTemplate) {
+  Manager settings = manager();
+  ASSERT_EQ(settings.importDefaults().templateName, std::string(kDefaultTemplateName));
+  const std::vector<ExportCategory> categories = settings.exportCategories();
+  const CategoryPrintPlan plan = defaultTemplatePrintPlan(categories, {}, false);
+  EXPECT_THAT(plan.notes, ElementsAre("Accappella \u2192 capture 'general mix', solo [ACCAPPELLA]",
+                                      "Instrumental \u2192 capture 'general mix', solo [INSTRUMENTAL]",
+                                      "TV Mix \u2192 capture 'general mix', mute [LV BUSS, LV FX]",
+                                      "Full Mix \u2192 capture 'general mix', isolate nothing"));
+  ASSERT_EQ(plan.prints.size(), 4u);
+  for (const char* name : {"ACCAPPELLA", "INSTRUMENTAL", "LV BUSS", "LV FX"}) {
+    const auto category = std::find_if(categories.begin(), categories.end(),
+                                       [&](const ExportCategory& each) { return each.categoryName == name; });
+    ASSERT_NE(category, categories.end()) << name;
+    EXPECT_EQ(category->folders, std::vector<std::string>{name});
+    ASSERT_TRUE(category->routeOutput.has_value()) << name;
+    EXPECT_EQ(category->routeOutput->name, name);
+  }
+  // The categories that imports sort stems into keep their words; the print buses take none away.
+  const ImportDefaults factorySettings = factory();
+  for (const ImportCategoryDefault& category : factorySettings.categories) {
+    if (category.name == "Vocals" || category.name == "Drums") EXPECT_FALSE(category.instruments.empty()) << category.name;
+  }
 }
 
 TEST_F(SettingsManagerTest, ConstructionCopiesTheSettingsKeysToMissingPanelKeysByteForByte) {

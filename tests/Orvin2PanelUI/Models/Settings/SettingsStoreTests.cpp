@@ -5,9 +5,12 @@
 #include <map>
 #include <string>
 
+#include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/CoreServices/Presets/ImportPresetCodec.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsSection.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
 namespace {
@@ -246,6 +249,53 @@ TEST_F(SettingsStoreTest, ResetAndRestore) {
   store->restoreAllDefaults();
   EXPECT_EQ(store->exportCategorySourceMode(), ExportCategorySourceMode::routing);
   EXPECT_TRUE(store->exportCategories().empty());
+}
+
+// Two settings windows (two plug-in instances) over one settings file: each writes only what it
+// changed, so closing one never undoes the other's edits, whichever closes last.
+TEST(SettingsStoreSharingTest, TwoStoresOverOneSettingsFileKeepEachOthersEdits) {
+  testsupport::TemporaryFolder folder("settings-two-stores");
+  const DefaultSessionTemplate noTemplate({.resources = folder.path() / "Resources", .supportRoot = folder.path() / "support"});
+  const auto manager = [&](platform::Defaults& defaults) {
+    return std::make_unique<SettingsManager>(SettingsManager::Dependencies{
+        .defaults = defaults, .defaultTemplate = noTemplate, .paletteCells = [] { return ProToolsPalette::Palette(); }});
+  };
+  platform::Defaults firstFile("com.varda-co.orvin2", folder.path() / "config");
+  const auto firstSettings = manager(firstFile);
+  {
+    ImportDefaults seeded = firstSettings->importDefaults();
+    seeded.categories = {ImportCategoryDefault{.id = "drums", .name = "Drums"}};
+    firstSettings->setImportDefaults(seeded);
+    firstSettings->setExportCategories({ExportCategory{.id = "mix", .categoryName = "Mix"}});
+  }
+  HandTimers timers;
+  const auto none = [] { return ImportDefaults{}; };
+  auto first = std::make_unique<SettingsStore>(*firstSettings, timers, none);
+  auto second = std::make_unique<SettingsStore>(*firstSettings, timers, none);
+
+  ImportDefaults renamed = first->importDefaults();
+  renamed.categories[0].name = "Kit";
+  first->setImportDefaults(renamed);
+  second->setCategoryName("mix", "Stems");
+  second->setExportCategorySourceMode(ExportCategorySourceMode::folders);
+
+  for (SettingsStore* closing : {first.get(), second.get()}) closing->flushPendingChanges();
+  timers.advance(milliseconds(1000));
+  first.reset();
+  second.reset();
+
+  const auto reread = manager(firstFile);
+  ASSERT_EQ(reread->importDefaults().categories.size(), 1u);
+  EXPECT_EQ(reread->importDefaults().categories[0].name, "Kit") << "the second close kept the first's edit";
+  ASSERT_EQ(reread->exportCategories().size(), 1u);
+  EXPECT_EQ(reread->exportCategories()[0].categoryName, "Stems");
+  EXPECT_EQ(reread->exportCategorySourceMode(), ExportCategorySourceMode::folders);
+
+  // A store that changed nothing writes nothing, however often it is flushed.
+  RecordingSettings recording(timers);
+  SettingsStore idle(recording, timers, none);
+  idle.flushPendingChanges();
+  EXPECT_TRUE(recording.writes.empty());
 }
 
 TEST(SettingsSectionTest, TableAndSidebarOrder) {

@@ -7,6 +7,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -85,8 +86,6 @@ class SettingsPanesViewTest : public testing::Test {
     dependencies.reader = reader;
     dependencies.discovery = std::make_shared<NoRoutes>();
     dependencies.settings = &settings;
-    dependencies.clock = &clock;
-    dependencies.factoryDefaults = [] { return ImportDefaults{}; };
     // The open session's folder tracks, as Pro Tools lists them.
     ptsl->onGetTrackList([] {
       std::vector<varda::protools::Track> tracks(3);
@@ -157,6 +156,42 @@ class SettingsPanesViewTest : public testing::Test {
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
   }
   SettingsStore& store() { return model->store().store(); }
+  SettingsPanesModel* panes() { return qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes")); }
+  // The Export pane over a template with the routing folder "Bus 1" beside the open session's two
+  // folders, once all three are offered.
+  void openExportPaneWithATemplateFolder() {
+    openWindow();
+    ImportDefaults withTemplate = store().importDefaults();
+    withTemplate.templateFolders = {{.name = "Bus 1"}};
+    store().setImportDefaults(withTemplate);
+    model->selectSection("export");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+    ASSERT_NE(panes(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panes()->exportFolderOptions().size() == 3; }, kPaneWait))
+        << panes()->exportFolderOptions().join(", ").toStdString();
+  }
+  // Scrolls the pane `pane` so that `target` is in sight.
+  void reveal(QQuickItem* target, const QString& pane = QStringLiteral("ImportSettingsPane")) {
+    ASSERT_NE(target, nullptr);
+    QQuickItem* flickable = item(pane);
+    ASSERT_NE(flickable, nullptr);
+    auto* content = flickable->property("contentItem").value<QQuickItem*>();
+    flickable->setProperty("contentY", std::max(0.0, target->mapToItem(content, QPointF(0, 0)).y() - 120));
+    QTest::qWait(50);
+  }
+  void rightClick(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, target->mapToScene(QPointF(target->width() - 4, 4)).toPoint());
+  }
+  // The first item below `from` whose name begins with `prefix` and that is in sight.
+  static QQuickItem* firstShown(QQuickItem* from, const QString& prefix) {
+    if (from == nullptr || !from->isVisible()) return nullptr;
+    if (from->objectName().startsWith(prefix)) return from;
+    for (QQuickItem* child : from->childItems()) {
+      if (QQuickItem* found = firstShown(child, prefix)) return found;
+    }
+    return nullptr;
+  }
 
   std::shared_ptr<ReleasedReader> reader = std::make_shared<ReleasedReader>();
   platform::Defaults suite{"orvin2.settings-panes-test"};
@@ -195,6 +230,29 @@ TEST_F(SettingsPanesViewTest, AReadOutlivesItsWindowAndItsAnswerCommitsInTheNext
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("useCurrentSessionButton"); }, kPaneWait));
 }
 
+// A read that ends while no window is open commits into the persisted settings at once and keeps no
+// copy of them: nothing it holds is written again later over edits made since.
+TEST_F(SettingsPanesViewTest, AReadEndingWithNoWindowOpenCommitsOnceAndKeepsNoCopy) {
+  openWindow();
+  click(item("useCurrentSessionButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->loader().state().isReading(); }, kPaneWait));
+  closeWindow();
+  reader->gate.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->loader().categoryDecision().has_value(); }, kPaneWait));
+  host->loader().applyGeneratedCategories();
+  ASSERT_EQ(settings.importDefaults_.templateName, std::optional<std::string>("Band"));
+  ASSERT_EQ(settings.importDefaults_.categories.size(), 1u);
+
+  // Another window writes its edit; nothing of the commit comes back over it.
+  settings.importDefaults_.categories[0].name = "Edited since";
+  settings.exportCategories_ = {ExportCategory{.id = "later", .categoryName = "Later"}};
+  clock.advance(std::chrono::seconds(2));
+  QTest::qWait(100);
+  EXPECT_EQ(settings.importDefaults_.categories[0].name, "Edited since");
+  ASSERT_EQ(settings.exportCategories_.size(), 1u);
+  EXPECT_EQ(settings.exportCategories_[0].categoryName, "Later");
+}
+
 TEST_F(SettingsPanesViewTest, TheImportPaneWritesItsControlsIntoTheStore) {
   openWindow();
   EXPECT_TRUE(shown("moveIntoFoldersRow"));
@@ -209,7 +267,7 @@ TEST_F(SettingsPanesViewTest, TheImportPaneWritesItsControlsIntoTheStore) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("trackPresetsSection"); }, kPaneWait));
   EXPECT_FALSE(shown("moveIntoFoldersRow"));
   EXPECT_TRUE(shown("trackPresetPicker")) << "the table offers presets in this mode";
-  EXPECT_FALSE(shown("routePopUp"));
+  EXPECT_FALSE(shown("routePicker"));
 
   QQuickItem* target = item("targetField");
   ASSERT_NE(target, nullptr);
@@ -257,7 +315,7 @@ TEST_F(SettingsPanesViewTest, TheExportPaneFollowsTheSourceMode) {
                                ExportCategory{.id = "b", .categoryName = "Bass"}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
   EXPECT_EQ(item("exportCategoriesFootnote")->property("note").toString(), QStringLiteral("One bus per category."));
-  EXPECT_TRUE(shown("sourcePopUp"));
+  EXPECT_TRUE(shown("sourcePicker"));
   model->store().setExportCategorySourceMode("folders");
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("folderPicker"); }, kPaneWait));
   EXPECT_EQ(text("referenceColumnTitle"), QStringLiteral("Folders"));
@@ -275,17 +333,8 @@ namespace {
 // The Export pane offers the open session's folders beside the template's, in file-browser order;
 // each table's colour cell is the palette picker, and a pick is written to that row only.
 TEST_F(SettingsPanesViewTest, TheExportFoldersComeFromTheOpenSessionAndTheSwatchesPickColours) {
-  openWindow();
-  ImportDefaults withTemplate = store().importDefaults();
-  withTemplate.templateFolders = {{.name = "Bus 1"}};
-  store().setImportDefaults(withTemplate);
-  model->selectSection("export");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
-  auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
-  ASSERT_NE(panes, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panes->exportFolderOptions().size() == 3; }, kPaneWait))
-      << panes->exportFolderOptions().join(", ").toStdString();
-  EXPECT_EQ(panes->exportFolderOptions(), (QStringList{"Bus 1", "bus 2", "Bus 10"}));
+  ASSERT_NO_FATAL_FAILURE(openExportPaneWithATemplateFolder());
+  EXPECT_EQ(panes()->exportFolderOptions(), (QStringList{"Bus 1", "bus 2", "Bus 10"}));
 
   store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums", .colorArgb = 0xff123456},
                                ExportCategory{.id = "b", .categoryName = "Bass", .colorArgb = 0xff654321}});
@@ -298,7 +347,7 @@ TEST_F(SettingsPanesViewTest, TheExportFoldersComeFromTheOpenSessionAndTheSwatch
   QQuickItem* none = item("swatchNone");
   QTest::mouseClick(window.get(), Qt::LeftButton, {}, none->mapToScene(QPointF(5, 5)).toPoint());
   ASSERT_TRUE(QTest::qWaitFor([&] { return store().exportCategories()[0].colorArgb != 0xff123456u; }, kPaneWait));
-  // The rows are drawn anew from the store: the cell shows what was stored.
+  // The row is kept and shows what was stored.
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
   QQuickItem* redrawn = find(item("exportRow:Drums"), "colorSwatch");
   ASSERT_NE(redrawn, nullptr);
@@ -315,6 +364,7 @@ TEST_F(SettingsPanesViewTest, StripSilenceValuesAreClampedAndCopiedWithoutTheSwi
   defaults.categories[0].stripSilence = true;
   store().setImportDefaults(defaults);
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown("stripSettingsButton"); }, kPaneWait));
+  const QString first = QString::fromStdString(store().importDefaults().categories[0].id);
 
   const struct {
     const char* field;
@@ -325,13 +375,13 @@ TEST_F(SettingsPanesViewTest, StripSilenceValuesAreClampedAndCopiedWithoutTheSwi
                {"minimumMs", 250, "minimumMs", 250}, {"startPadMs", 5000, "startPadMs", 4000},
                {"endPadMs", -10, "endPadMs", 0}};
   for (const auto& c : cases) {
-    panes->setStripParam(0, c.field, c.typed);
-    EXPECT_EQ(panes->stripParams(0).value(c.shownKey).toInt(), c.shownValue) << c.field << " " << c.typed;
+    panes->setStripParam(first, c.field, c.typed);
+    EXPECT_EQ(panes->stripParams(first).value(c.shownKey).toInt(), c.shownValue) << c.field << " " << c.typed;
   }
   EXPECT_DOUBLE_EQ(store().importDefaults().categories[0].stripParams.minDurationSeconds, 0.25);
 
   EXPECT_EQ(SettingsPanesModel::stripApplyLabel(0), QStringLiteral("Apply to All"));
-  panes->applyStripParams(0, {});
+  panes->applyStripParams(first, {});
   for (const auto& category : store().importDefaults().categories) {
     EXPECT_EQ(category.stripParams, store().importDefaults().categories[0].stripParams);
   }
@@ -355,11 +405,13 @@ TEST_F(SettingsPanesViewTest, AWordClaimedHereLeavesTheCategoryThatHeldIt) {
   defaults.categories[1].name = "Percussion";
   defaults.categories[1].instruments = {};
   store().setImportDefaults(defaults);
+  const QString drums = QString::fromStdString(store().importDefaults().categories[0].id);
+  const QString percussion = QString::fromStdString(store().importDefaults().categories[1].id);
 
-  EXPECT_TRUE(panes->claimedWords(0, "KICK").size() == 1);
-  EXPECT_TRUE(panes->claimedWords(0, "kicks").isEmpty());
+  EXPECT_TRUE(panes->claimedWords(drums, "KICK").size() == 1);
+  EXPECT_TRUE(panes->claimedWords(drums, "kicks").isEmpty());
   bool offered = false;
-  for (const QVariant& family : panes->libraryFamilies(1, "kick")) {
+  for (const QVariant& family : panes->libraryFamilies(percussion, "kick")) {
     for (const QVariant& word : family.toMap().value("words").toList()) {
       if (word.toMap().value("word") == QStringLiteral("kick")) {
         offered = true;
@@ -368,15 +420,15 @@ TEST_F(SettingsPanesViewTest, AWordClaimedHereLeavesTheCategoryThatHeldIt) {
     }
   }
   EXPECT_TRUE(offered);
-  panes->claimLibraryWord(1, "kick");
-  EXPECT_EQ(panes->claimedCount(0), 0);
-  EXPECT_EQ(panes->claimedCount(1), 1);
-  panes->claimOwnWord(1, "   ");
-  EXPECT_EQ(panes->claimedCount(1), 1) << "a blank word claims nothing";
-  panes->claimOwnWord(1, " Shaker Loop ");
-  EXPECT_EQ(panes->claimedWords(1, "").last().toMap().value("name").toString(), QStringLiteral("Shaker Loop"));
-  panes->stopClaiming(1, "kick");
-  EXPECT_EQ(panes->claimedCount(1), 1);
+  panes->claimLibraryWord(percussion, "kick");
+  EXPECT_EQ(panes->claimedCount(drums), 0);
+  EXPECT_EQ(panes->claimedCount(percussion), 1);
+  panes->claimOwnWord(percussion, "   ");
+  EXPECT_EQ(panes->claimedCount(percussion), 1) << "a blank word claims nothing";
+  panes->claimOwnWord(percussion, " Shaker Loop ");
+  EXPECT_EQ(panes->claimedWords(percussion, "").last().toMap().value("name").toString(), QStringLiteral("Shaker Loop"));
+  panes->stopClaiming(percussion, "kick");
+  EXPECT_EQ(panes->claimedCount(percussion), 1);
 }
 
 }  // namespace
@@ -407,7 +459,7 @@ TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesThe
     const std::filesystem::path file = folder.path() / "Root Presets.orvinbus";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
-    return QString::fromStdString(file.string());
+    return QUrl::fromLocalFile(QString::fromStdString(file.string()));
   };
   openWindow();
   auto* panes = qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes"));
@@ -431,6 +483,184 @@ TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesThe
   model->selectSection("imports");
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("presetsFoundNote") || shown("noPresetsWarning"); }, kPaneWait));
   EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::optional<std::string>("/")) << "nothing was lost";
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// The category tables keep a row's delegate while its category lives: what is typed into a name and
+// a popover open on a row outlive every store change they cause.
+TEST_F(SettingsPanesViewTest, TypingIntoANewCategorysNameKeepsEveryKeystroke) {
+  openWindow();
+  reveal(item("addImportCategory"));
+  click(item("addImportCategory"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:New category") != nullptr; }, kPaneWait));
+  // Watched: a redrawn row would leave these null.
+  const QPointer<QQuickItem> row = item("importRow:New category");
+  const QPointer<QQuickItem> field = find(row, "nameField");
+  reveal(field);
+  click(field);
+  QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+  for (const char c : std::string("Drums")) QTest::keyClick(window.get(), c);
+  EXPECT_EQ(store().importDefaults().categories.back().name, "Drums");
+  ASSERT_NE(row, nullptr) << "the same row, never redrawn";
+  EXPECT_EQ(field->property("text").toString(), QStringLiteral("Drums"));
+  EXPECT_EQ(row->objectName(), QStringLiteral("importRow:Drums"));
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Mix"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Mix") != nullptr; }, kPaneWait));
+  QQuickItem* exportField = find(item("exportRow:Mix"), "nameField");
+  click(exportField);
+  QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+  for (const char c : std::string("Stems")) QTest::keyClick(window.get(), c);
+  EXPECT_EQ(store().exportCategories()[0].categoryName, "Stems");
+}
+
+TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysOpenAcrossThreePicks) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories = {ImportCategoryDefault{.id = "perc", .name = "Percussion"}};
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr; }, kPaneWait));
+  QQuickItem* cell = find(item("importRow:Percussion"), "elementsCell");
+  reveal(cell);
+  click(cell);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wordTabs"); }, kPaneWait));
+  QQuickItem* tabs = item("wordTabs");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, tabs->mapToScene(QPointF(tabs->width() * 0.75, tabs->height() / 2)).toPoint());
+  for (int pick = 1; pick <= 3; ++pick) {
+    QQuickItem* word = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (word = firstShown(item("wordList"), "word:")) != nullptr; }, kPaneWait))
+        << "pick " << pick;
+    click(word);
+    ASSERT_EQ(store().importDefaults().categories[0].instruments.size(), static_cast<std::size_t>(pick));
+    QTest::qWait(50);
+    EXPECT_TRUE(shown("wordTabs")) << "the popover is still open after pick " << pick;
+  }
+}
+
+TEST_F(SettingsPanesViewTest, TheFolderPickerStaysOpenWhileFoldersAreTicked) {
+  ASSERT_NO_FATAL_FAILURE(openExportPaneWithATemplateFolder());
+  model->store().setExportCategorySourceMode("folders");
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Drums"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Drums") != nullptr; }, kPaneWait));
+  click(find(item("exportRow:Drums"), "folderPicker"));
+  for (const char* folder : {"Bus 1", "bus 2", "Bus 10"}) {
+    const QString name = QStringLiteral("folder:") + QString::fromUtf8(folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(name); }, kPaneWait)) << folder << ": the list is still open";
+    click(item(name));
+  }
+  EXPECT_EQ(store().exportCategories()[0].folders, (std::vector<std::string>{"Bus 1", "bus 2", "Bus 10"}));
+  EXPECT_TRUE(shown("routingFolderList"));
+}
+
+// The import categories' order is their matching priority: a row's menu moves it up and down
+// (never past either end) and removes it; a destination goes back to "None" in both tables.
+TEST_F(SettingsPanesViewTest, RowsMoveThroughTheirMenuAndRoutesGoBackToNone) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.mode = ImportMode::routing;
+  defaults.categories = {ImportCategoryDefault{.id = "a", .name = "Drums", .route = "Drum Bus"},
+                         ImportCategoryDefault{.id = "b", .name = "Bass"}, ImportCategoryDefault{.id = "c", .name = "Keys"}};
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Keys") != nullptr; }, kPaneWait));
+  const auto order = [&] {
+    std::string names;
+    for (const auto& category : store().importDefaults().categories) names += category.name + " ";
+    return names;
+  };
+  const auto menuItem = [&](const char* name) {
+    QObject* menu = item("ImportSettingsPane")->findChild<QObject*>("importRowMenu");
+    return menu ? find(menu->property("contentItem").value<QQuickItem*>(), name) : nullptr;
+  };
+  const auto menuOpened = [&] {
+    QObject* menu = item("ImportSettingsPane")->findChild<QObject*>("importRowMenu");
+    return QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kPaneWait);
+  };
+  const auto choose = [&](const char* name) {
+    ASSERT_TRUE(menuOpened()) << name;
+    QQuickItem* entry = menuItem(name);
+    ASSERT_NE(entry, nullptr) << name;
+    ASSERT_TRUE(entry->isVisible()) << name;
+    click(entry);
+  };
+  reveal(item("importRow:Bass"));
+  rightClick(item("importRow:Bass"));
+  choose("menuMoveUp");
+  EXPECT_EQ(order(), "Bass Drums Keys ");
+  rightClick(item("importRow:Bass"));
+  ASSERT_TRUE(menuOpened());
+  EXPECT_FALSE(menuItem("menuMoveUp")->isEnabled()) << "the first row goes no higher";
+  EXPECT_TRUE(menuItem("menuMoveDown")->isEnabled());
+  choose("menuMoveDown");
+  rightClick(item("importRow:Bass"));
+  choose("menuMoveDown");
+  EXPECT_EQ(order(), "Drums Keys Bass ");
+  rightClick(item("importRow:Bass"));
+  ASSERT_TRUE(menuOpened());
+  EXPECT_FALSE(menuItem("menuMoveDown")->isEnabled()) << "the last row goes no lower";
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+
+  QQuickItem* route = find(item("importRow:Drums"), "routePicker");
+  ASSERT_NE(route, nullptr);
+  click(route);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("line:none") != nullptr; }, kPaneWait));
+  click(item("line:none"));
+  EXPECT_EQ(store().importDefaults().categories[0].route, "");
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "x", .categoryName = "Mix", .routeOutput = RouteOutput{.name = "Mix Bus"}},
+                               ExportCategory{.id = "y", .categoryName = "Stems", .routeOutput = RouteOutput{.name = "Stem Bus"}}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Mix") != nullptr; }, kPaneWait));
+  click(find(item("exportRow:Mix"), "sourcePicker"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("line:option:untyped:Stem Bus") != nullptr; }, kPaneWait));
+  click(item("line:option:untyped:Stem Bus"));
+  ASSERT_TRUE(store().exportCategories()[0].routeOutput.has_value());
+  EXPECT_EQ(store().exportCategories()[0].routeOutput->name, "Stem Bus") << "the route picked, not a place in a list";
+  click(find(item("exportRow:Mix"), "sourcePicker"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("line:none") != nullptr; }, kPaneWait));
+  click(item("line:none"));
+  EXPECT_EQ(store().exportCategories()[0].routeOutput, std::nullopt);
+  EXPECT_EQ(store().exportCategories()[1].routeOutput->name, "Stem Bus");
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// The open session's folders are read each time the Export pane is chosen, not only when the panes
+// are first built, and a read that fails says why above the table.
+TEST_F(SettingsPanesViewTest, TheExportFoldersAreReadOnEveryChoiceAndTheirFailureIsShown) {
+  ptsl->onGetTrackList([]() -> std::vector<varda::protools::Track> {
+    throw varda::protools::PTSLError::commandFailed("the track list is busy");
+  });
+  openWindow();
+  model->store().setExportCategorySourceMode("folders");
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("exportFolderFailure"); }, kPaneWait));
+  EXPECT_TRUE(item("exportFolderFailure")->property("message").toString().startsWith(
+      QStringLiteral("Couldn’t read the session’s folders from Pro Tools: ")))
+      << item("exportFolderFailure")->property("message").toString().toStdString();
+
+  ptsl->onGetTrackList([] {
+    std::vector<varda::protools::Track> tracks(1);
+    tracks[0].name = "Strings";
+    tracks[0].type = varda::protools::TrackType::routingFolder;
+    return tracks;
+  });
+  model->selectSection("general");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kPaneWait));
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panes()->exportFolderOptions().contains(QStringLiteral("Strings")); }, kPaneWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("exportFolderFailure"); }, kPaneWait));
 }
 
 }  // namespace

@@ -6,14 +6,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -22,6 +27,7 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
+#include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
 #include "Orvin2PanelUI/Screens/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/Screens/Settings/PresetBarModel.h"
@@ -34,6 +40,8 @@
 #include "Platform/AudioOutput/NullAudioDeviceRegistry.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Workspace/Workspace.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/Support/QuickItems.h"
 
@@ -267,11 +275,11 @@ TEST_F(SettingsWindowViewTest, AFailedSaveOnEscapeSaysWhyAndKeepsTheWindowOpen) 
 TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused) {
   ASSERT_TRUE(bar().saveNamed("Mix Stems"));
   const QString file = QString::fromStdString((folder.path() / "Orvin Preset.orvinbus").string());
-  bar().exportToFile(file);
+  bar().exportToFile(QUrl::fromLocalFile(file));
   EXPECT_TRUE(bar().message().isEmpty());
   renameFirstCategory("Changed since");
 
-  bar().importFromFile(file);
+  bar().importFromFile(QUrl::fromLocalFile(file));
   const int count = static_cast<int>(model->store().store().importDefaults().categories.size());
   EXPECT_EQ(bar().message(), QStringLiteral("Loaded “Orvin Preset” — %1 import, 0 export categories.").arg(count));
   EXPECT_FALSE(bar().messageIsFailure());
@@ -286,13 +294,131 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("{\"nothing\": true}");
     junk.close();
-    bar().importFromFile(path);
+    bar().importFromFile(QUrl::fromLocalFile(path));
     EXPECT_TRUE(bar().messageIsFailure());
     EXPECT_EQ(model->store().store().importDefaults(), before);
   }
   EXPECT_TRUE(bar().message().startsWith("Couldn’t load the preset: "));
-  bar().importFromFile(QString::fromStdString((folder.path() / "Session.PTXT").string()));
+  bar().importFromFile(QUrl::fromLocalFile(QString::fromStdString((folder.path() / "Session.PTXT").string())));
   EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
+}
+
+// The file dialogs hand over the chosen file's URL (the test sets it and sends the dialog's accepted
+// signal, as a pick does): a name with "%" or "#" is saved and read under
+// that very name. A write that fails leaves the preset already there whole, and a file far larger
+// than any preset is refused unread.
+TEST_F(SettingsWindowViewTest, PresetFilesKeepTheirNamesAndFailedWritesKeepTheOldFile) {
+  const QString path = QString::fromStdString((folder.path() / "50% Mix #2.orvinbus").string());
+  QObject* exportDialog = dialog("presetExportDialog");
+  ASSERT_NE(exportDialog, nullptr);
+  exportDialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+  ASSERT_TRUE(QMetaObject::invokeMethod(exportDialog, "accepted"));
+  EXPECT_FALSE(bar().messageIsFailure()) << bar().message().toStdString();
+  ASSERT_TRUE(QFileInfo::exists(path)) << "saved under its own name: "
+                                       << QDir(QString::fromStdString(folder.path().string())).entryList().join(", ").toStdString();
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray original = saved.readAll();
+  saved.close();
+
+  renameFirstCategory("Changed since");
+  QObject* importDialog = dialog("presetImportDialog");
+  ASSERT_NE(importDialog, nullptr);
+  importDialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+  ASSERT_TRUE(QMetaObject::invokeMethod(importDialog, "accepted"));
+  EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
+  EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+
+  // Files may grow no larger than a few bytes while the next export runs: its write fails.
+  renameFirstCategory("Never saved");
+  {
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = previous;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    bar().exportToFile(QUrl::fromLocalFile(path));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_TRUE(bar().messageIsFailure());
+  EXPECT_TRUE(bar().message().startsWith("Couldn’t save the preset: ")) << bar().message().toStdString();
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), original) << "the preset already there is whole";
+
+  const QString huge = QString::fromStdString((folder.path() / "Huge.orvinbus").string());
+  QFile big(huge);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(PresetBarModel::kMaxPresetFileBytes + 1));
+  big.close();
+  const ImportDefaults before = model->store().store().importDefaults();
+  bar().importFromFile(QUrl::fromLocalFile(huge));
+  EXPECT_EQ(bar().message(), QStringLiteral("Couldn’t load the preset: ") + QString::fromUtf8(PresetBarModel::kTooLargeReason));
+  EXPECT_EQ(model->store().store().importDefaults(), before);
+}
+
+// The General pane's diagnostics export over a real collector script that waits for the test: the
+// spinner shows while it runs, a failure comes up in the panel's dialog and goes when an export
+// starts again, and the folder dialog opens where the last choice was made.
+TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailureInTheDialog) {
+  const std::filesystem::path collector = folder.path() / "collect.sh";
+  std::ofstream(collector) << "while [ ! -e \"$2/go\" ]; do sleep 0.02; done\n"
+                              "if [ -e \"$2/ok\" ]; then touch \"$2/d.zip\"; echo \"Created: $2/d.zip\"; "
+                              "else echo 'The disk is full.'; exit 3; fi\n";
+  QObject context;
+  varda::panelkit::PanelClockTimers timers(clock, context);
+  std::vector<std::filesystem::path> revealed;
+  const platform::Workspace workspace = platform::Workspace(folder.path() / "workspace").withFolderOpener(
+      [&](const std::filesystem::path& shown) {
+        revealed.push_back(shown);
+        return true;
+      });
+  model->registerPaneService({.name = "diagnostics",
+                              .builtFor = {SettingsSection::general},
+                              .make = [&] {
+                                return std::make_unique<PanelDiagnosticsExport>(PanelDiagnosticsExport::Services{
+                                    .defaults = suite, .workspace = workspace, .script = collector, .timers = timers,
+                                    .writePanelLog = [] {}});
+                              }});
+  model->selectSection("general");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kWait));
+  auto* diagnostics = qobject_cast<PanelDiagnosticsExport*>(model->paneService("diagnostics"));
+  ASSERT_NE(diagnostics, nullptr);
+  QObject* folderDialog = dialog("diagnosticsFolderDialog");
+  ASSERT_NE(folderDialog, nullptr);
+  const auto exportInto = [&](const std::filesystem::path& out) {
+    // What the folder dialog hands over when a folder is chosen in it.
+    std::filesystem::create_directories(out);
+    diagnostics->exportTo(QUrl::fromLocalFile(QString::fromStdString(out.string())));
+  };
+
+  const std::filesystem::path first = folder.path() / "logs" / "First";
+  exportInto(first);
+  ASSERT_TRUE(diagnostics->exporting());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("diagnosticsProgress")->isVisible(); }, kWait)) << "progress while it runs";
+  EXPECT_FALSE(item("exportDiagnosticsButton")->isEnabled());
+  std::ofstream(first / "go") << "";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics->exporting(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("diagnosticsErrorDialog"); }, kWait));
+  EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("title").toString(), QStringLiteral("Couldn't export debug logs"));
+  EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("message").toString(), QStringLiteral("The disk is full.\n"));
+  EXPECT_FALSE(item("diagnosticsProgress")->isVisible());
+  EXPECT_EQ(folderDialog->property("currentFolder").toUrl(),
+            QUrl::fromLocalFile(QString::fromStdString(first.parent_path().string())))
+      << "the next dialog opens where this choice was made";
+
+  // A second export, the failure still up: it goes as the export starts, and nothing replaces it.
+  const std::filesystem::path second = folder.path() / "logs" / "Second";
+  std::filesystem::create_directories(second);
+  std::ofstream(second / "ok") << "";
+  exportInto(second);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("diagnosticsErrorDialog"); }, kWait));
+  std::ofstream(second / "go") << "";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics->exporting(); }, kWait));
+  EXPECT_EQ(revealed, std::vector<std::filesystem::path>{second});
+  EXPECT_FALSE(presented("diagnosticsErrorDialog"));
+  EXPECT_TRUE(diagnostics->errorMessage().isEmpty());
 }
 
 // Preset files that cannot be read, a file that cannot be read at all and a named preset whose
@@ -301,7 +427,7 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
 TEST_F(SettingsWindowViewTest, UnreadablePresetsSayWhyAndChangeNothing) {
   ASSERT_TRUE(bar().saveNamed("Mix Stems"));
   const QString exported = QString::fromStdString((folder.path() / "Whole.orvinbus").string());
-  bar().exportToFile(exported);
+  bar().exportToFile(QUrl::fromLocalFile(exported));
   QFile whole(exported);
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray bytes = whole.readAll();
@@ -328,13 +454,13 @@ TEST_F(SettingsWindowViewTest, UnreadablePresetsSayWhyAndChangeNothing) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(file.contents);
     out.close();
-    bar().importFromFile(path);
+    bar().importFromFile(QUrl::fromLocalFile(path));
     expectNothingChanged(file.name);
   }
   // A read that fails: no such file, and a folder.
-  bar().importFromFile(QString::fromStdString((folder.path() / "Gone.orvinbus").string()));
+  bar().importFromFile(QUrl::fromLocalFile(QString::fromStdString((folder.path() / "Gone.orvinbus").string())));
   expectNothingChanged("a missing file");
-  bar().importFromFile(QString::fromStdString(folder.path().string()));
+  bar().importFromFile(QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
   expectNothingChanged("a folder");
 
   // A named preset whose bytes are damaged, as the next window reads the library.

@@ -235,6 +235,73 @@ TEST_F(IOSetupTest, RowsArriveOneByOneAndSettleOrKeepChangingUnderTheSwitch) {
   EXPECT_EQ(rows(*unsettled).size(), 2u);
 }
 
+// As short as a small screen leaves it, the window's list shows two rows; every row still reads,
+// the ones out of sight lie below the list and take no clicks, and the list's scroll bar brings them
+// up by whole rows without new elements.
+TEST_F(IOSetupTest, AShortWindowShowsTwoRowsAndItsScrollBarBringsUpTheRest) {
+  startWithRoutes({{"ioSetupHeight", 170}});
+  standIn->editSession([](SessionDocument& s) {
+    for (const std::string name : {"Bus 3", "Bus 4", "Bus 5", "Bus 6"}) {
+      s.buses.push_back(StandInIOPath{name, "Stereo", true, "Out 1-2"});
+    }
+  });
+  const auto io = openIOSetup();
+  ASSERT_TRUE(io);
+  EXPECT_EQ(ax->copy(*io, "AXSize")->asSize(), (platform::ax::Size{900, 170}));
+  ASSERT_EQ(ax->perform(*tab(*io, "Bus"), "AXPress"), AxError::success);
+  EXPECT_EQ(rowTexts(*io).size(), 6u);
+  EXPECT_EQ(rowTexts(*io).back().name, "Bus 6 Active.");
+  const auto area = find(*io, 2, "AXScrollArea");
+  ASSERT_TRUE(area);
+  EXPECT_EQ(ax->copy(*area, "AXSize")->asSize(), (platform::ax::Size{860, 40}));
+  const auto table = *find(*area, 1, "AXTable");
+  const auto all = rows(*io);
+  EXPECT_EQ(elements(table, "AXVisibleRows"), std::vector<Element>(all.begin(), all.begin() + 2));
+  const auto formatButton = [&](std::size_t row) { return children(all.at(row)).at(1); };
+  const auto consumerOfClick = [&](std::size_t row) {
+    click(*centre(formatButton(row)));
+    return workstation().inputLog().back().consumer;
+  };
+  EXPECT_THAT(consumerOfClick(1), ::testing::HasSubstr("AXMenuButton"));
+  EXPECT_EQ(ax->copy(formatButton(2), "AXPosition")->asPoint(), (platform::ax::Point{540, 212}));
+  EXPECT_THAT(consumerOfClick(2), ::testing::Not(::testing::HasSubstr("AXMenuButton")));
+
+  // The scroll bar: 0 at the top, 1 at the bottom, landing on whole rows.
+  const auto bar = *element(*area, "AXVerticalScrollBar");
+  EXPECT_EQ(role(bar), "AXScrollBar");
+  EXPECT_EQ(text(bar, "AXOrientation"), "AXVerticalOrientation");
+  EXPECT_EQ(number(bar, "AXValue"), 0);
+  struct Step {
+    double written;
+    std::size_t firstShown;
+  };
+  for (const Step step : {Step{1, 4}, Step{0.4, 2}, Step{7, 4}, Step{-1, 0}, Step{0.5, 2}}) {
+    ASSERT_EQ(ax->set(bar, "AXValue", Value::fromNumber(step.written)), AxError::success) << step.written;
+    EXPECT_EQ(elements(table, "AXVisibleRows"),
+              std::vector<Element>(all.begin() + static_cast<long>(step.firstShown),
+                                   all.begin() + static_cast<long>(step.firstShown) + 2))
+        << step.written;
+    EXPECT_EQ(number(bar, "AXValue"), static_cast<double>(step.firstShown) / 4) << step.written;
+  }
+  EXPECT_EQ(rows(*io), all) << "scrolling keeps the rows' elements";
+  EXPECT_THAT(consumerOfClick(2), ::testing::HasSubstr("AXMenuButton"));
+  EXPECT_EQ(ax->set(bar, "AXValue", Value::fromString("down")), AxError::illegalArgument);
+
+  // Another tab starts at the top; a window tall enough for every row has nothing to scroll.
+  ASSERT_EQ(ax->perform(*tab(*io, "Input"), "AXPress"), AxError::success);
+  EXPECT_EQ(number(*element(*find(*io, 2, "AXScrollArea"), "AXVerticalScrollBar"), "AXValue"), 0);
+  workstation().set({{"ioSetupHeight", nullptr}});
+  ASSERT_EQ(ax->perform(*tab(*io, "Bus"), "AXPress"), AxError::success);
+  const auto tall = *find(*io, 2, "AXScrollArea");
+  EXPECT_EQ(elements(*find(tall, 1, "AXTable"), "AXVisibleRows").size(), 6u);
+  ASSERT_EQ(ax->set(*element(tall, "AXVerticalScrollBar"), "AXValue", Value::fromNumber(1)), AxError::success);
+  EXPECT_EQ(number(*element(tall, "AXVerticalScrollBar"), "AXValue"), 0);
+
+  for (const json& wrong : {json(169), json(801), json(true)}) {
+    EXPECT_THROW(workstation().set({{"ioSetupHeight", wrong}}), std::invalid_argument) << wrong.dump();
+  }
+}
+
 TEST_F(IOSetupTest, TheIOConfigurationTravelsWithTheSessionFileAndOldFilesGetTheDefaults) {
   startWithRoutes();
   const auto saved = SessionDocument::load(standIn->session()->filePath());

@@ -271,5 +271,55 @@ TEST_F(RoutingTest, ALargeFixtureRoutesItsTracksToOutputsAndBuses) {
   EXPECT_EQ(output("Track 200"), "Out 3-4");
 }
 
+// The Edit window as short as a small screen leaves it: the track area shows what fits, the strips
+// below keep their elements with frames outside it and take no clicks, and the Edit-window keys
+// scroll by what the shorter area shows.
+TEST_F(RoutingTest, AShortEditWindowShowsWhatFitsAndTheStripsOutOfSightTakeNoClicks) {
+  startSession({{"editWindowHeight", 230}});
+  const auto edit = editWindow();
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(ax->copy(*edit, "AXSize")->asSize(), (platform::ax::Size{1440, 230}));
+  EXPECT_EQ(ax->copy(*find(*edit, 3, "AXScrollArea"), "AXSize")->asSize(), (platform::ax::Size{1440, 80}));
+  // Kick fills the area, Snare shows its top 12 points, Bass lies below the window.
+  EXPECT_EQ(ax->copy(*strip("Snare"), "AXPosition")->asPoint(), (platform::ax::Point{0, 243}));
+  const auto bassOutput = routingPopUps("Bass").at(1);
+  EXPECT_EQ(ax->copy(bassOutput, "AXPosition")->asPoint(), (platform::ax::Point{142, 333}));
+  EXPECT_EQ(text(bassOutput, "AXValue"), "Out 3-4") << "out of sight, its value still reads";
+  const auto clicked = [&](const Element& popUp) {
+    click(*centre(popUp), kShift | kOption);
+    const std::string effect = workstation().inputLog().back().effect;
+    press(platform::Key::escape);
+    return effect;
+  };
+  EXPECT_EQ(clicked(bassOutput), "hit no window");
+  EXPECT_EQ(clicked(routingPopUps("Snare").at(1)), "hit no window") << "its output pop-up lies below the window";
+  EXPECT_EQ(clicked(routingPopUps("Kick").at(1)), "opened the output menu (all selected tracks)");
+
+  // Control-; selects Snare and scrolls it to the top, since it does not fit below Kick.
+  client->selectTracksByName({"Kick"}, varda::protools::PTSLSelectionMode::replace);
+  press(platform::Key::semicolon, kControl);
+  EXPECT_EQ(ax->copy(*strip("Snare"), "AXPosition")->asPoint(), (platform::ax::Point{0, 175}));
+  EXPECT_EQ(clicked(routingPopUps("Snare").at(1)), "opened the output menu (all selected tracks)");
+  // Kick's output pop-up now lies above the track area, inside the window: the click meets the
+  // window itself.
+  EXPECT_EQ(ax->copy(routingPopUps("Kick").at(1), "AXPosition")->asPoint(), (platform::ax::Point{142, 129}));
+  EXPECT_EQ(clicked(routingPopUps("Kick").at(1)), "nothing there");
+
+  // At the smallest height the area shows one micro strip's worth: no output pop-up at all.
+  workstation().set({{"editWindowHeight", 166}});
+  EXPECT_EQ(ax->copy(*find(*edit, 3, "AXScrollArea"), "AXSize")->asSize(), (platform::ax::Size{1440, 16}));
+  EXPECT_EQ(clicked(routingPopUps("Snare").at(1)), "hit no window");
+  EXPECT_EQ(ax->copy(*strip("Snare"), "AXPosition")->asPoint(), (platform::ax::Point{0, 175}))
+      << "resizing keeps the scroll position";
+
+  // Heights outside what a screen allows are refused; null gives the default back.
+  for (const json& wrong : {json(165), json(876), json("tall"), json(200.5)}) {
+    EXPECT_THROW(workstation().set({{"editWindowHeight", wrong}}), std::invalid_argument) << wrong.dump();
+  }
+  workstation().set({{"editWindowHeight", nullptr}});
+  EXPECT_EQ(ax->copy(*edit, "AXSize")->asSize(), (platform::ax::Size{1440, 875}));
+  EXPECT_EQ(workstation().state()["switches"]["editWindowHeight"], nullptr);
+}
+
 }  // namespace
 }  // namespace standin::ui::testing
