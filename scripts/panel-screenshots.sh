@@ -294,10 +294,11 @@ for width in 1300 900 600; do
     "${export_listed[@]}"
 done
 # Print with two jobs already waiting (queued at start by the screenshot bundle) asks "Run this
-# print?"; Delete with a print selected asks before deleting it.
+# print?" (once the session has been read: Print waits until then); Delete with a print selected
+# asks before deleting it.
 SHOT_SIZE=900x800 SHOT_BUNDLE=$staged SHOT_ENV="$(export_session run-this-print) ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2" \
-  shot run-this-print trusted wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait:800 \
-  click:barPrimary wait:1000
+  shot run-this-print trusted wait:3000 "${export_listed[@]}" wait-for-text:barStatus="0 prints selected" \
+  click:selectionGlyph wait:800 click:barPrimary wait:800 click:barPrimary wait:1000
 SHOT_SIZE=900x800 SHOT_ENV="$(export_session delete-prints)" shot delete-prints trusted wait:3000 "${export_listed[@]}" \
   click:selectionGlyph wait:800 key:Delete wait:1000
 # The print settings page of the selected print, compact at 650 and with its full table at 1250.

@@ -28,6 +28,33 @@ DaemonPermissions::Opener DaemonPermissions::trustListLogger() {
   };
 }
 
+DaemonPermissions::Opener DaemonPermissions::trustListShower(std::function<bool(const std::filesystem::path&)> showFolder) {
+  return [log = trustListLogger(), showFolder = std::move(showFolder)](const std::string& url) {
+    log(url);
+    std::filesystem::path folder;
+    try {
+      folder = platform::AccessibilityTrust::trustListFile().parent_path();
+    } catch (const platform::PathError&) {
+      return;  // logged above
+    }
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error)) {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    if (showFolder && !showFolder(folder)) {
+      permissionsLog().error("Accessibility trust list folder {} could not be shown", folder.string());
+    }
+  };
+}
+
+std::vector<std::string> DaemonPermissions::grantSteps(std::string_view helperName) {
+  return {"Press \u201C" + std::string(kShowTrustListTitle) + "\u201D to open the folder of your Accessibility trust list",
+          "In " + std::string(platform::AccessibilityTrust::kTrustListFileName) + ", add the path of " +
+              std::string(helperName) + "\u2019s program to the \u201C" +
+              std::string(platform::AccessibilityTrust::kTrustedKey) + "\u201D list",
+          "Save the file: Orvin goes on by itself"};
+}
+
 bool DaemonPermissions::hasAccessibilityPermission() const {
   const auto client = client_.lock();
   if (!client) return false;

@@ -8,6 +8,23 @@
 namespace orvin2 {
 namespace {
 
+// Holds a job out of the queue's runs for as long as it lives.
+class ResumedJobHold {
+ public:
+  ResumedJobHold(QPointer<PanelQueue> queue, platform::Uuid id) : queue_(std::move(queue)), id_(id) {
+    if (queue_) queue_->holdOut(id_);
+  }
+  ~ResumedJobHold() {
+    if (queue_) queue_->release(id_);
+  }
+  ResumedJobHold(const ResumedJobHold&) = delete;
+  ResumedJobHold& operator=(const ResumedJobHold&) = delete;
+
+ private:
+  QPointer<PanelQueue> queue_;
+  platform::Uuid id_;
+};
+
 const platform::Logger& navigatorLog() {
   static const platform::Logger logger("com.varda.Orvin2", "general");
   return logger;
@@ -66,6 +83,9 @@ QCoro::Task<void> PanelNavigator::resume(QueueJob job) {
   }
   const std::uint64_t generation = generation_;
   const QPointer<PanelNavigator> self(this);
+  // Out of every run while it is restored (the user is editing its copy); whatever the restore's
+  // end, even with the navigator gone, it is offered again unless it left the queue.
+  const ResumedJobHold hold(services_.queue, job.id);
   const bool restored = co_await services_.restorer->restore(*resumption, job);
   if (self == nullptr) co_return;
   if (!restored) {

@@ -85,8 +85,9 @@ class PanelNavigator final : public QObject {
   void pressSettings();
   // Reopens `job` in its screen. A job that cannot be reopened changes nothing. Otherwise its
   // screen is entered and shown and the job restored there; the job leaves the queue (when it is
-  // still queued) only once it is back in its screen. It stays queued, and the screen as the
-  // restore left it, when the restore fails or the screen changed meanwhile.
+  // still queued) only once it is back in its screen. While it is restored no run of the queue
+  // takes it. It stays queued, offered to the runs again, and the screen as the restore left it,
+  // when the restore fails or the screen changed meanwhile.
   QCoro::Task<void> resume(QueueJob job);
   // Sets the editor's grid, snap interval and snapping from the stored defaults.
   void applyDefaultGrid();

@@ -33,9 +33,12 @@
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/Navigation/DefaultDestinationFolder.h"
+#include "Orvin2PanelUI/PanelShell/EditorTrackSource.h"
 #include "Orvin2PanelUI/PanelShell/ExportPrintLibrary.h"
+#include "Orvin2PanelUI/PanelShell/ExportRefreshSource.h"
 #include "Orvin2PanelUI/PanelShell/ExportSessionManagerService.h"
 #include "Orvin2PanelUI/PanelShell/HomeSessionManagerSource.h"
+#include "Orvin2PanelUI/PanelShell/ImportRoutingSource.h"
 #include "Orvin2PanelUI/PanelShell/ImportRunWiring.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2PanelUI/PanelShell/PanelResumeTargets.h"
@@ -264,6 +267,9 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   exportModel_ = std::make_unique<ProToolsExportSessionViewModel>();
   importModel_ = std::make_unique<ProToolsImportSessionViewModel>(
       varda::panelkit::PanelAppDefaults::open(varda::panelkit::PanelAppDefaults::standardDomain()).defaults);
+  importRouting_ = std::make_unique<ImportRoutingSource>(*importModel_);
+  editorTracks_ = std::make_unique<EditorTrackSource>(editor_->model());
+  exportRefresh_ = std::make_unique<ExportRefreshSource>(*exportModel_);
   PanelNavigator::Services services;
   services.exportModel = exportModel_.get();
   services.workspace = importModel_.get();

@@ -26,7 +26,8 @@
 //      navigation state and its navigator over the queue, the editor, the recognition and stereo
 //      resets, the editor's start defaults, read from the views' settings domain
 //      (PanelAppDefaults), and the resumer that reopens a queued job into the editor and the
-//      screens' models; the theme; the workflow sheet's width class.
+//      screens' models; the theme; the workflow sheet's width class; what the toolbar's routing
+//      controls and the export refresh act on (over the import and export models and the editor).
 //   8. The import and organize screens' model (the template-tracks flag read from the process's
 //      standard domain), handed to the navigator, which resets it for each new workspace; the run
 //      that commits it (ImportRun) and the session settings screen (ImportSessionSettingsScreen),
@@ -84,6 +85,9 @@ class DaemonAudioAnalysis;
 class DaemonRouteDiscovery;
 class DaemonTemplateReader;
 class EditorEngineControl;
+class EditorTrackListing;
+class ExportRefreshModel;
+class ImportRoutingModel;
 class HomeScreenModel;
 class HomeSessionManagerSource;
 class HomeViewModel;
@@ -198,6 +202,11 @@ class AppContainer {
   // The workspace's commit and its session settings step, over that model and the editor.
   ImportRun& importRun() const { return *importRun_; }
   ImportSessionSettingsScreen& importSettingsScreen() const { return *importSettingsScreen_; }
+  // What the toolbar's routing controls and the export refresh act on: the import model's routing
+  // selection and destinations, the editor's tracks, the export model's reads.
+  ImportRoutingModel& importRouting() const { return *importRouting_; }
+  EditorTrackListing& editorTracks() const { return *editorTracks_; }
+  ExportRefreshModel& exportRefresh() const { return *exportRefresh_; }
   // The home screen and the panel's one load slot behind it.
   HomeScreenModel& homeScreen() const { return *homeScreen_; }
   HomeViewModel& homeLoader() const { return *homeLoader_; }
@@ -259,6 +268,9 @@ class AppContainer {
   std::shared_ptr<ExportSessionService> exportSession_;
   std::unique_ptr<ProToolsExportSessionViewModel> exportModel_;
   std::unique_ptr<ExportSessionScreen> exportScreen_;
+  std::unique_ptr<ImportRoutingModel> importRouting_;
+  std::unique_ptr<EditorTrackListing> editorTracks_;
+  std::unique_ptr<ExportRefreshModel> exportRefresh_;
   std::shared_ptr<HomeSessionManagerSource> homeSession_;
   std::unique_ptr<HomeViewModel> homeLoader_;
   std::unique_ptr<HomeScreenModel> homeScreen_;

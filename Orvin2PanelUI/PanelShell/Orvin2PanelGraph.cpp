@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "Orvin2PanelUI/Controls/Routing/ExportRefreshModel.h"
+#include "Orvin2PanelUI/Controls/Routing/ImportRoutingModel.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
@@ -116,7 +118,15 @@ bool Orvin2PanelGraph::hasAccessibilityPermission() const {
 }
 
 void Orvin2PanelGraph::openAccessibilitySettings() const {
-  DaemonPermissions(container_->daemonClient()).openAccessibilitySettings();
+  // Shows the trust list's folder where the desktop can; otherwise the log says where it is.
+  const auto& workspace = container_->process().workspace();
+  DaemonPermissions(container_->daemonClient(),
+                    workspace ? DaemonPermissions::trustListShower(
+                                    [workspace = *workspace](const std::filesystem::path& folder) {
+                                      return workspace.openFolder(folder);
+                                    })
+                              : DaemonPermissions::trustListLogger())
+      .openAccessibilitySettings();
 }
 
 QObject* Orvin2PanelGraph::navigationObject() const { return &container_->navigation(); }
@@ -135,6 +145,9 @@ QObject* Orvin2PanelGraph::exportScreenObject() const { return &container_->expo
 QObject* Orvin2PanelGraph::importModelObject() const { return &container_->importModel(); }
 
 QObject* Orvin2PanelGraph::homeObject() const { return &container_->homeScreen(); }
+QObject* Orvin2PanelGraph::importRoutingObject() const { return &container_->importRouting(); }
+QObject* Orvin2PanelGraph::editorTracksObject() const { return &container_->editorTracks(); }
+QObject* Orvin2PanelGraph::exportRefreshObject() const { return &container_->exportRefresh(); }
 
 }  // namespace orvin2
 

@@ -65,6 +65,11 @@ class Orvin2PanelGraph final : public QObject,
   Q_PROPERTY(QObject* importModel READ importModelObject CONSTANT)
   // The home screen (HomeScreenModel).
   Q_PROPERTY(QObject* home READ homeObject CONSTANT)
+  // What the toolbar's routing controls and the export refresh act on (ImportRoutingModel,
+  // EditorTrackListing, ExportRefreshModel).
+  Q_PROPERTY(QObject* importRouting READ importRoutingObject CONSTANT)
+  Q_PROPERTY(QObject* editorTracks READ editorTracksObject CONSTANT)
+  Q_PROPERTY(QObject* exportRefresh READ exportRefreshObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -130,6 +135,9 @@ class Orvin2PanelGraph final : public QObject,
   QObject* exportScreenObject() const;
   QObject* importModelObject() const;
   QObject* homeObject() const;
+  QObject* importRoutingObject() const;
+  QObject* editorTracksObject() const;
+  QObject* exportRefreshObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();

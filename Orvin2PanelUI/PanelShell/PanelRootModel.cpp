@@ -11,6 +11,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
+#include "Orvin2PanelUI/PanelCore/DaemonPermissions.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 
@@ -131,10 +132,19 @@ QString PanelRootModel::workspaceColumnText() const { return rootText(workspaceC
 
 QString PanelRootModel::panelDisplayName() const { return rootText(PanelContentRules::kPanelDisplayName); }
 QString PanelRootModel::gateSubject() const { return rootText(PanelContentRules::kGateSubject); }
+QString PanelRootModel::gateExplanation() const { return rootText(DaemonPermissions::kGrantExplanation); }
+QString PanelRootModel::gateButtonTitle() const { return rootText(DaemonPermissions::kShowTrustListTitle); }
+
+QStringList PanelRootModel::gateSteps() const {
+  QStringList steps;
+  for (const std::string& step : DaemonPermissions::grantSteps(PanelContentRules::kGateSubject)) {
+    steps << QString::fromStdString(step);
+  }
+  return steps;
+}
 QString PanelRootModel::reopenerMessage() const { return rootText(PanelContentRules::kReopenerMessage); }
 QString PanelRootModel::openWorkspaceTitle() const { return rootText(PanelContentRules::kOpenWorkspace); }
 QString PanelRootModel::settingsHelp() const { return rootText(PanelToolbarRules::kSettingsHelp); }
-QString PanelRootModel::bellHelp() const { return rootText(PanelToolbarRules::bellHelp(false)); }
 QString PanelRootModel::deletePrintsHelpFor(int selected) const {
   return QString::fromStdString(PanelToolbarRules::deletePrints(static_cast<std::size_t>(std::max(selected, 0))).help);
 }

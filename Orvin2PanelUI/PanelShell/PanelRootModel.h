@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -48,8 +49,6 @@ class PanelRootModel : public QObject {
   Q_PROPERTY(bool showsPrintsGroup READ showsPrintsGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsRoutingGroup READ showsRoutingGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsSelectionCounter READ showsSelectionCounter NOTIFY toolbarChanged)
-  Q_PROPERTY(bool showsUpdateItem READ showsUpdateItem NOTIFY toolbarChanged)
-  Q_PROPERTY(bool showsNotificationBell READ showsNotificationBell NOTIFY toolbarChanged)
   Q_PROPERTY(bool homeExitOffered READ homeExitOffered NOTIFY homeExitChanged)
   Q_PROPERTY(bool homeExitNeedsConfirmation READ homeExitNeedsConfirmation NOTIFY homeExitChanged)
   Q_PROPERTY(int homeExitItemCount READ homeExitItemCount NOTIFY homeExitChanged)
@@ -58,10 +57,13 @@ class PanelRootModel : public QObject {
   // The root's fixed texts.
   Q_PROPERTY(QString panelDisplayName READ panelDisplayName CONSTANT)
   Q_PROPERTY(QString gateSubject READ gateSubject CONSTANT)
+  // The Accessibility gate's words on this system: why, the steps that grant it, the button's title.
+  Q_PROPERTY(QString gateExplanation READ gateExplanation CONSTANT)
+  Q_PROPERTY(QStringList gateSteps READ gateSteps CONSTANT)
+  Q_PROPERTY(QString gateButtonTitle READ gateButtonTitle CONSTANT)
   Q_PROPERTY(QString reopenerMessage READ reopenerMessage CONSTANT)
   Q_PROPERTY(QString openWorkspaceTitle READ openWorkspaceTitle CONSTANT)
   Q_PROPERTY(QString settingsHelp READ settingsHelp CONSTANT)
-  Q_PROPERTY(QString bellHelp READ bellHelp CONSTANT)
   Q_PROPERTY(QString deletePrintsHelp READ deletePrintsHelp CONSTANT)
 
  public:
@@ -104,8 +106,6 @@ class PanelRootModel : public QObject {
   bool showsPrintsGroup() const { return toolbar_.printsGroup; }
   bool showsRoutingGroup() const { return toolbar_.routingGroup; }
   bool showsSelectionCounter() const { return toolbar_.selectionCounter; }
-  bool showsUpdateItem() const { return toolbar_.updateItem; }
-  bool showsNotificationBell() const { return toolbar_.notificationBell; }
   bool homeExitOffered() const { return homeExit_.isOffered; }
   bool homeExitNeedsConfirmation() const { return homeExit_.needsConfirmation; }
   int homeExitItemCount() const { return static_cast<int>(homeExit_.itemCount); }
@@ -113,10 +113,12 @@ class PanelRootModel : public QObject {
   QString workspaceColumnText() const;
   QString panelDisplayName() const;
   QString gateSubject() const;
+  QString gateExplanation() const;
+  QStringList gateSteps() const;
+  QString gateButtonTitle() const;
   QString reopenerMessage() const;
   QString openWorkspaceTitle() const;
   QString settingsHelp() const;
-  QString bellHelp() const;
   QString deletePrintsHelp() const;
   // The delete-selected-prints button's help with `selected` prints selected.
   Q_INVOKABLE QString deletePrintsHelpFor(int selected) const;

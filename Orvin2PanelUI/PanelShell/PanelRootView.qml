@@ -23,6 +23,7 @@ Rectangle {
         navigation: root.graph ? root.graph.navigation : null
         daemon: root.graph ? root.graph.daemon : null
         navigator: rootSheets.host.navigator
+        hasRoutingSelection: root.graph && root.graph.importModel ? root.graph.importModel.routingSelection.length > 0 : false
     }
     Loader {
         id: localGraph
@@ -46,6 +47,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         model: rootModel
+        graph: root.graph
         exportScreen: root.graph && root.graph.exportScreen !== undefined ? root.graph.exportScreen : null
     }
     Rectangle {
@@ -79,6 +81,9 @@ Rectangle {
             theme: root.theme
             permissions: root.graph
             subject: rootModel.gateSubject
+            explanation: rootModel.gateExplanation
+            steps: rootModel.gateSteps
+            buttonTitle: rootModel.gateButtonTitle
             unavailableMessage: rootModel.daemon ? rootModel.daemon.unavailableMessage : ""
             clock: rootSheets.host.controlClock
         }

@@ -2,14 +2,22 @@ import QtQuick
 import QtQuick.Layouts
 import Orvin2.Panel
 
-// The one-line strip at the top of the panel: the prints group on the export prints list, the
-// routing group on the workspace's session settings, the update item and the bell outside an
-// onboarding, and the settings button always. What shows comes from the root's model.
+// The one-line strip at the top of the panel: the prints group on the export prints list (refresh
+// and delete), the routing group on the workspace's session settings (the selection counter,
+// Select All with Ctrl+A, Assign Bus), and the settings button always. What shows comes from the
+// root's model; the controls act on the panel graph's import routing, editor tracks and export
+// refresh. The update item and the bell wait for the notifications they would open: nothing is
+// shown that does nothing.
 Rectangle {
     id: toolbar
     objectName: "PanelToolbar"
     property QtObject model
     property QtObject theme: model ? model.theme : null
+    // The panel graph: its importRouting, editorTracks and exportRefresh, or null.
+    property QtObject graph
+    readonly property QtObject importRouting: graph && graph.importRouting !== undefined ? graph.importRouting : null
+    readonly property QtObject editorTracks: graph && graph.editorTracks !== undefined ? graph.editorTracks : null
+    readonly property QtObject exportRefresh: graph && graph.exportRefresh !== undefined ? graph.exportRefresh : null
     // The export screen (ExportSessionScreen), whose selected prints the delete button removes.
     property QtObject exportScreen
     readonly property QtObject printsList: exportScreen ? exportScreen.printsList : null
@@ -35,11 +43,9 @@ Rectangle {
             objectName: "printsGroup"
             visible: toolbar.model && toolbar.model.showsPrintsGroup
             spacing: 10
-            PanelToolbarButton {
-                objectName: "refreshExportButton"
+            RefreshExportButton {
                 theme: toolbar.theme
-                symbol: "arrow.clockwise"
-                text: "Refresh"
+                exportModel: toolbar.exportRefresh
             }
             PanelToolbarButton {
                 objectName: "deleteSelectedPrintsButton"
@@ -61,46 +67,25 @@ Rectangle {
             objectName: "routingGroup"
             visible: toolbar.model && toolbar.model.showsRoutingGroup
             spacing: 10
-            PanelLabel {
-                objectName: "routingSelectionCounter"
+            RoutingSelectionCounter {
                 visible: toolbar.model && toolbar.model.showsSelectionCounter
                 theme: toolbar.theme
-                secondary: true
-                text: "Selected"
-                wrapMode: Text.NoWrap
+                importModel: toolbar.importRouting
             }
-            PanelToolbarButton {
-                objectName: "selectAllRoutingButton"
+            SelectAllRoutingButton {
                 theme: toolbar.theme
-                symbol: "checklist"
-                text: "Select All"
+                importModel: toolbar.importRouting
+                engine: toolbar.editorTracks
             }
-            PanelToolbarButton {
-                objectName: "assignBusMenu"
+            AssignBusMenu {
                 theme: toolbar.theme
-                symbol: "arrow.triangle.branch"
-                text: "Assign Bus"
+                importModel: toolbar.importRouting
             }
             Rectangle {
                 implicitWidth: 1
                 implicitHeight: 18
                 color: toolbar.theme ? toolbar.theme.divider : "#22ffffff"
             }
-        }
-        PanelToolbarButton {
-            objectName: "updateItem"
-            visible: toolbar.model && toolbar.model.showsUpdateItem
-            theme: toolbar.theme
-            symbol: "arrow.down.circle"
-            text: "Update available"
-        }
-        PanelToolbarButton {
-            objectName: "notificationBell"
-            visible: toolbar.model && toolbar.model.showsNotificationBell
-            theme: toolbar.theme
-            symbol: "bell"
-            text: "Notifications"
-            help: toolbar.model ? toolbar.model.bellHelp : ""
         }
         PanelToolbarButton {
             objectName: "settingsButton"

@@ -1,7 +1,8 @@
 // The export screen's prints list with 1,000 prints: the rebuild after one print is renamed (the
 // model's list, every row's words and flags, and the keyed list model brought to them without a
-// reset), and scrolling the real prints list view (PrintsListView.qml) one screen at a time, each
-// step drawn by the software Qt Quick backend on the offscreen platform as the plug-in host draws it.
+// reset); and building the list and scrolling it one screen at a time, each step drawn by the
+// software Qt Quick backend on the offscreen platform as the plug-in host draws it: the real prints
+// list view (PrintsListView.qml, rows made in and near sight) beside the same rows all made at once.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -62,39 +63,92 @@ void BM_PrintsListRebuildAfterRename(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintsListRebuildAfterRename)->Unit(benchmark::kMillisecond);
 
-void BM_PrintsListScrollOneScreen(benchmark::State& state) {
-  benchsupport::panelBenchApplication();
+// The list as it was built before rows were made lazily: the same rows in a scrolled column, every
+// one of them made at once (no viewport), for the before-and-after figures of one run.
+constexpr const char* kEagerList = R"qml(
+import QtQuick
+import Orvin2.Panel
+Flickable {
+    id: list
+    property QtObject theme
+    property QtObject screen
+    contentWidth: width
+    contentHeight: rows.height
+    clip: true
+    Column {
+        id: rows
+        width: parent.width
+        Repeater {
+            model: list.screen ? list.screen.prints : null
+            delegate: PrintRowView { width: rows.width; theme: list.theme; screen: list.screen }
+        }
+    }
+}
+)qml";
+constexpr const char* kLazyList = "import Orvin2.Panel\nPrintsListView {}\n";
+
+// One list over `count` prints in a 900 by 800 window, drawn once: eager (0) or the real, lazy one (1).
+struct PrintsListUnderTest {
+  explicit PrintsListUnderTest(bool lazy, int count) : screen(model) {
+    model.restore(manyPrints(count));
+    model.setCustomExpanded(true);
+    QQmlComponent component(&engine);
+    component.setData(lazy ? kLazyList : kEagerList, QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    if (view == nullptr) return;
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("screen", QVariant::fromValue<QObject*>(&screen));
+    window.resize(900, 800);
+    view->setSize(QSizeF(900, 800));
+    view->setParentItem(window.contentItem());
+    window.grabWindow();
+    flick = lazy ? view->findChild<QQuickItem*>(QStringLiteral("printsFlick")) : view.get();
+  }
+
   orvin2::ProToolsExportSessionViewModel model;
-  model.restore(manyPrints(printCount()));
-  orvin2::PrintsListScreen screen(model);
+  orvin2::PrintsListScreen screen;
   orvin2::PanelTheme theme;
   QQmlEngine engine;
-  QQmlComponent component(&engine);
-  component.setData("import Orvin2.Panel\nPrintsListView {}\n", QUrl());
-  std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
-  if (view == nullptr) {
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+  QQuickItem* flick = nullptr;
+};
+
+// Building the list and drawing its first screen.
+void BM_PrintsListFirstScreen(benchmark::State& state) {
+  benchsupport::panelBenchApplication();
+  for (auto _ : state) {
+    PrintsListUnderTest list(state.range(0) == 1, printCount());
+    if (list.flick == nullptr) {
+      state.SkipWithError("the prints list did not load");
+      return;
+    }
+  }
+  state.SetLabel(state.range(0) == 1 ? "lazy rows" : "every row made");
+}
+BENCHMARK(BM_PrintsListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Scrolling one screen per step, each step drawn.
+void BM_PrintsListScrollOneScreen(benchmark::State& state) {
+  benchsupport::panelBenchApplication();
+  PrintsListUnderTest list(state.range(0) == 1, printCount());
+  if (list.flick == nullptr) {
     state.SkipWithError("the prints list did not load");
     return;
   }
-  view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
-  view->setProperty("screen", QVariant::fromValue<QObject*>(&screen));
-  QQuickWindow window;
-  window.resize(900, 800);
-  view->setSize(QSizeF(900, 800));
-  view->setParentItem(window.contentItem());
-  window.grabWindow();
-  auto* flick = view->findChild<QQuickItem*>(QString(), Qt::FindDirectChildrenOnly);
-  const double range = flick->property("contentHeight").toDouble() - flick->height();
+  QQuickItem* flick = list.flick;
   double y = 0;
   for (auto _ : state) {
+    const double range = flick->property("contentHeight").toDouble() - flick->height();
     y += 800;
     if (y > range) y = 0;
     flick->setProperty("contentY", y);
-    const QImage frame = window.grabWindow();
+    const QImage frame = list.window.grabWindow();
     benchmark::DoNotOptimize(frame.constBits());
   }
   state.counters["contentHeight"] = flick->property("contentHeight").toDouble();
+  state.SetLabel(state.range(0) == 1 ? "lazy rows" : "every row made");
 }
-BENCHMARK(BM_PrintsListScrollOneScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintsListScrollOneScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

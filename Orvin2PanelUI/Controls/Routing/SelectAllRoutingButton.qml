@@ -33,7 +33,8 @@ Item {
     TapHandler { onTapped: actions.toggleSelectAll(null) }
     Shortcut {
         sequence: "Ctrl+A"
-        enabled: button.enabled
+        // Only while the button shows: a hidden routing group leaves Ctrl+A to the rest of the window.
+        enabled: button.enabled && button.visible
         onActivated: actions.toggleSelectAll(button.Window.activeFocusItem)
     }
 }

@@ -37,6 +37,12 @@ platform::Date dateOf(platform::Clock::WallTime time) {
   return platform::Date::fromUnixTime(std::chrono::duration<double>(time.time_since_epoch()).count());
 }
 
+// The outcome's one-line summary ("0 files rendered \u00b7 1 failed").
+std::string outcomeSummary(const QueueJobOutcome& outcome) {
+  if (const ExportOutcome* exported = outcome.exportOutcome()) return exported->successMessage();
+  return outcome.importOutcome()->successMessage();
+}
+
 QueueJobStatus runningWithDetail(std::string detail) { return QueueJobStatus::running(JobProgress{0, std::move(detail), {}}); }
 
 std::string retryDetail(std::size_t count) {
@@ -69,7 +75,7 @@ std::vector<QueueJob> PanelQueue::pendingJobs() const {
 
 std::optional<QueueJob> PanelQueue::nextQueuedJob(const Restriction& restriction) const {
   for (const QueueJob& job : jobs_) {
-    if (isQueued(job.id) && allows(restriction, job.id)) return job;
+    if (isQueued(job.id) && allows(restriction, job.id) && !isHeldOut(job.id)) return job;
   }
   return std::nullopt;
 }
@@ -231,7 +237,14 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
       continue;
     }
     if (const auto* failure = std::get_if<PanelRunFailure>(&*event)) co_return finish(id, *failure);
-    setStatus(id, QueueJobStatus::completed(QueueJobOutcome{std::get<1>(std::move(*event))}));
+    QueueJobOutcome outcome{std::get<1>(std::move(*event))};
+    if (outcome.deliveredNothing()) {
+      // Ran to its end without one unit delivered: a failure, whatever the helper called it.
+      std::string message = std::string(kNothingDeliveredMessage) + " \u00b7 " + outcomeSummary(outcome);
+      setStatus(id, QueueJobStatus::failed(std::move(message), std::move(outcome)));
+      co_return Terminal::failed;
+    }
+    setStatus(id, QueueJobStatus::completed(std::move(outcome)));
     co_return Terminal::completed;
   }
   if (!self) co_return Terminal::failed;
@@ -273,8 +286,26 @@ std::string PanelQueue::headline() const {
     return status != nullptr && isFinished(*status);
   });
   const std::string total = std::to_string(jobs_.size());
+  const auto sessions = [&](std::string_view count) {
+    return std::string(count) + (jobs_.size() == 1 ? " session" : " sessions");
+  };
   if (static_cast<std::size_t>(finished) == jobs_.size()) {
-    return "All " + total + (jobs_.size() == 1 ? " session complete." : " sessions complete.");
+    const auto failed = std::ranges::count_if(jobs_, [this](const QueueJob& job) {
+      return statusOf(job.id)->is<QueueJobStatus::Failed>();
+    });
+    const auto withIssues = std::ranges::count_if(jobs_, [this](const QueueJob& job) {
+      const auto* completed = statusOf(job.id)->as<QueueJobStatus::Completed>();
+      return completed != nullptr && !completed->outcome.isComplete();
+    });
+    if (failed == 0 && withIssues == 0) return "All " + sessions(total) + " complete.";
+    if (static_cast<std::size_t>(failed) == jobs_.size()) {
+      return (jobs_.size() == 1 ? std::string("1 session") : "All " + sessions(total)) + " failed.";
+    }
+    const auto complete = std::ranges::count_if(jobs_, [this](const QueueJob& job) {
+      const auto* completed = statusOf(job.id)->as<QueueJobStatus::Completed>();
+      return completed != nullptr && completed->outcome.isComplete();
+    });
+    return std::string(kWithIssuesHeadline) + ": " + std::to_string(complete) + " of " + sessions(total) + " complete.";
   }
   return "Processing " + std::to_string(finished) + " of " + total + "\u2026";
 }
@@ -306,10 +337,17 @@ void PanelQueue::cancelRunning(const platform::Uuid& id) {
   }
 }
 
+void PanelQueue::holdOut(const platform::Uuid& id) {
+  if (contains(id)) heldOut_.insert(id);
+}
+
+void PanelQueue::release(const platform::Uuid& id) { heldOut_.erase(id); }
+
 void PanelQueue::remove(const platform::Uuid& id) {
   if (!isQueued(id) || !contains(id)) return;
   std::erase_if(jobs_, [&](const QueueJob& job) { return job.id == id; });
   statuses_.erase(id);
+  heldOut_.erase(id);
   publish();
 }
 
@@ -320,7 +358,10 @@ void PanelQueue::remove(const std::set<platform::Uuid>& ids) {
   }
   if (removable.empty()) return;
   std::erase_if(jobs_, [&](const QueueJob& job) { return removable.contains(job.id); });
-  for (const platform::Uuid& id : removable) statuses_.erase(id);
+  for (const platform::Uuid& id : removable) {
+    statuses_.erase(id);
+    heldOut_.erase(id);
+  }
   publish();
 }
 

@@ -64,6 +64,10 @@ class PanelQueue final : public QueueManaging {
   static constexpr std::string_view kCancelledCode = "cancelled";
   static constexpr std::string_view kStartingHelperHeadline = "Starting the Orvin 2 helper\u2026";
   static constexpr std::string_view kNothingProcessingHeadline = "Nothing processing";
+  // The headline once every job finished and some failed or left part of their work undone.
+  static constexpr std::string_view kWithIssuesHeadline = "Completed with issues";
+  // A job that ran to its end with none of its units delivered fails with this, then its summary.
+  static constexpr std::string_view kNothingDeliveredMessage = "Nothing was delivered";
   // How long a routing retry may take the helper.
   static constexpr double kRoutingRetryTimeoutSeconds = 300;
 
@@ -89,6 +93,14 @@ class PanelQueue final : public QueueManaging {
   // Removes the completed, failed and cancelled jobs; queued and running ones stay, in order. The
   // completion summary stays.
   void clearFinished();
+  // Holds the queued job `id` out of every engine run until it is released: a job being reopened
+  // into its screen must not run while the user edits its copy. It stays queued and shown. A
+  // release offers it to the runs again (an engine still running may take it); removing the job
+  // ends its hold. Harmless for a job the queue does not hold.
+  void holdOut(const platform::Uuid& id);
+  void release(const platform::Uuid& id);
+  bool isHeldOut(const platform::Uuid& id) const { return heldOut_.contains(id); }
+
   // Shows the job `id` in `status` as it stands, without a run: the screenshots hold cards in fixed
   // states this way; a job held running makes the queue report a run in progress. Nothing for a job
   // the queue does not hold; never call it while the engine runs.
@@ -157,6 +169,8 @@ class PanelQueue final : public QueueManaging {
   const platform::Workspace workspace_;
 
   std::vector<QueueJob> jobs_;
+  // Jobs no engine run may take (see holdOut).
+  std::set<platform::Uuid> heldOut_;
   std::unordered_map<platform::Uuid, QueueJobStatus> statuses_;
   bool isProcessing_ = false;
   std::optional<std::string> completionSummary_;

@@ -27,6 +27,7 @@ Item {
         settings: host.settings
         navigation: host.navigation
         rootModel: attachments.rootModel
+        graph: attachments.graph
         theme: attachments.theme
     }
     PanelSettingsSheet {

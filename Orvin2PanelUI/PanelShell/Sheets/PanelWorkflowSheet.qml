@@ -14,6 +14,8 @@ Window {
     property QtObject settings
     property QtObject navigation
     property QtObject rootModel
+    // The panel graph the toolbar's controls act on.
+    property QtObject graph
     property QtObject theme
 
     title: workflow ? workflow.title : ""
@@ -41,6 +43,7 @@ Window {
         anchors.right: parent.right
         anchors.top: parent.top
         model: sheet.rootModel
+        graph: sheet.graph
     }
     Rectangle {
         id: divider

@@ -10,7 +10,14 @@ Item {
     property QtObject theme
     property bool isHover: false
     property bool showsShortcutsNote: false
+    // Whether a press opens the print editor; while it cannot, the row is dimmed and `help` says why.
+    property bool canCreate: true
+    property string help
     signal create()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: "Create Custom Print"
+    Accessible.description: help
 
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
     readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
@@ -35,6 +42,7 @@ Item {
         id: label
         anchors.centerIn: parent
         spacing: 3
+        opacity: row.canCreate ? 1 : 0.5
         PanelLabel {
             width: 22
             horizontalAlignment: Text.AlignHCenter
@@ -54,11 +62,15 @@ Item {
         }
     }
     MouseArea {
+        objectName: "createCustomPrintArea"
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onContainsMouseChanged: row.isHover = containsMouse
-        onClicked: row.create()
+        cursorShape: row.canCreate ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onContainsMouseChanged: row.isHover = containsMouse && row.canCreate
+        onClicked: if (row.canCreate) row.create()
+        ToolTip.visible: containsMouse && !row.canCreate && row.help.length > 0
+        ToolTip.delay: 600
+        ToolTip.text: row.help
     }
     // The info button, 5 points after the label's end.
     Item {

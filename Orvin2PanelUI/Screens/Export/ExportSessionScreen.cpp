@@ -5,6 +5,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
+#include "Orvin2PanelUI/Screens/Export/MixSourceWarnings.h"
 #include "Orvin2PanelUI/Screens/Export/PrintSettingsPage.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -66,6 +67,7 @@ void ExportSessionScreen::appear() {
 }
 
 QString ExportSessionScreen::statusText(int page) const {
+  if (model_.isReadingSession()) return QString::fromUtf8(kReadingTheSession.data(), kReadingTheSession.size());
   const auto count = model_.selectedPrintIDs().size();
   return QStringLiteral("%1 print%2%3")
       .arg(count)

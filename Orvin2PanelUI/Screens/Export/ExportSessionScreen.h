@@ -66,7 +66,8 @@ class ExportSessionScreen : public QObject {
 
   // Attaches the model with a fresh commit sink and loads the open session.
   Q_INVOKABLE void appear();
-  // "<n> print(s) selected" on the prints page (0), "<n> print(s) to print" on the settings page.
+  // "<n> print(s) selected" on the prints page (0), "<n> print(s) to print" on the settings page;
+  // "Reading the session…" while the model reads the session (Print waits until then).
   Q_INVOKABLE QString statusText(int page) const;
   // The bar's Print: true when other jobs wait and the view must ask first (then nothing is sent);
   // otherwise it commits this print at once and returns false.

@@ -91,7 +91,8 @@ Item {
         hasFinalAction: true
         isFinalActionDisabled: !exporting.viewModel || exporting.viewModel.printDisabledReason.length > 0
         statusText: exporting.screen && exporting.viewModel
-                    ? (exporting.viewModel.selectedCount, exporting.screen.statusText(exporting.page)) : ""
+                    ? (exporting.viewModel.selectedCount, exporting.viewModel.isReadingSession,
+                       exporting.screen.statusText(exporting.page)) : ""
         showsPageIndicator: exporting.layoutWidth !== 2
         showsNavigationButton: true
         onClicked: (target) => { if (exporting.screen) exporting.screen.showPage(target) }

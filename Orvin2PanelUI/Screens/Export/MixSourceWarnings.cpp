@@ -157,6 +157,7 @@ std::vector<std::string> mixSourceWarnings(const WarningInputs& inputs) {
 std::optional<std::string> printDisabledReason(const WarningInputs& inputs) {
   if (inputs.selected.empty()) return std::string(kSelectAtLeastOnePrint);
   if (!inputs.hasFormats) return std::string(kAddAtLeastOneFormat);
+  if (inputs.readingSession) return std::string(kReadingTheSession);
   if (inputs.sessionChangeNotice) return inputs.sessionChangeNotice;
   return std::nullopt;
 }

@@ -42,6 +42,9 @@ struct WarningInputs {
   bool hasFormats = true;
   // The notice that Pro Tools shows another session than the prints were read from.
   std::optional<std::string> sessionChangeNotice;
+  // The session's tracks, markers or routes are still being read: a job built now would name the
+  // tracks of no session, or of the one read before.
+  bool readingSession = false;
 
   bool canValidate() const { return !routes.empty() && !routesLoading; }
 };
@@ -50,11 +53,12 @@ std::optional<std::string> printabilityWarning(const Print& print, const Warning
 std::optional<std::string> mixSourceWarning(const Print& print, const WarningInputs& inputs);
 std::optional<std::string> projectMixSourceWarning(const WarningInputs& inputs);
 std::vector<std::string> mixSourceWarnings(const WarningInputs& inputs);
-// Why Print is disabled: nothing selected, no format, or the prints were read from another session
-// than the one open (the notice itself); none when it is enabled.
+// Why Print is disabled: nothing selected, no format, the session still being read, or the prints
+// were read from another session than the one open (the notice itself); none when it is enabled.
 std::optional<std::string> printDisabledReason(const WarningInputs& inputs);
 
 inline constexpr std::string_view kSelectAtLeastOnePrint = "Select at least one print.";
 inline constexpr std::string_view kAddAtLeastOneFormat = "Add at least one audio format.";
+inline constexpr std::string_view kReadingTheSession = "Reading the session\u2026";
 
 }  // namespace orvin2

@@ -65,6 +65,25 @@ Item {
     property bool isTracksExpanded: false
     property bool isSettingsExpanded: false
     property bool isConfirmingDelete: false
+    // The Flickable the row scrolls in, or null (the row is then made at once). The row's content is
+    // made when the row first comes within one screen of the viewport's visible part.
+    property Item viewport: null
+    // The content's height before it is made: one line's.
+    readonly property real restingContentHeight: 30
+    readonly property bool isInOrNearSight: {
+        // Once made, a row stops following the scroll.
+        if (!viewport || hasBeenInSight) return true
+        // Scrolling, resizing and the row's own moves re-evaluate this. Until its list has laid it
+        // out every row stands at 0, where only the first belongs.
+        const top = viewport.contentY
+        const seen = viewport.height
+        if (row.y <= 0 && row.index > 0) return false
+        const at = row.mapToItem(viewport.contentItem, 0, 0).y
+        return at + restingContentHeight + 18 >= top - seen && at <= top + 2 * seen
+    }
+    property bool hasBeenInSight: !viewport
+    onIsInOrNearSightChanged: if (isInOrNearSight) hasBeenInSight = true
+    Component.onCompleted: if (isInOrNearSight) hasBeenInSight = true
 
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
     readonly property color primaryColor: theme ? theme.primaryText : "white"
@@ -94,7 +113,7 @@ Item {
         else screen.deletePrint(printId)
     }
 
-    implicitHeight: content.implicitHeight + 18
+    implicitHeight: (contentLoader.item ? contentLoader.item.implicitHeight : restingContentHeight) + 18
     height: implicitHeight
     Accessible.role: Accessible.Button
     Accessible.name: name + ", " + trackSummary
@@ -132,575 +151,586 @@ Item {
         }
     }
 
-    Column {
-        id: content
+    // The row's content, made once the row comes in or near sight (see `viewport`): a list of a
+    // thousand prints builds only the rows it shows; a row made stays made.
+    Loader {
+        id: contentLoader
+        objectName: "rowContent"
         x: 12
         y: 9
         width: row.width - 24
-        spacing: 0
-        Row {
-            id: line
-            spacing: row.isMini ? 10 : 3
-            height: Math.max(nameColumn.height, 30)
-
-            // Selection box.
-            Item {
-                objectName: "select:" + row.name
-                width: row.isMini ? 16 : 22
-                height: parent.height
-                ToolTip.visible: row.isMini && selectionHover.hovered
-                ToolTip.delay: 600
-                ToolTip.text: "Select this print. \u21E7-click selects a range."
-                HoverHandler { id: selectionHover; enabled: row.isMini }
-                Rectangle {
-                    objectName: "selectionGlyph"
-                    width: 14
-                    height: 14
-                    radius: 3
-                    anchors.verticalCenter: parent.verticalCenter
-                    color: row.selected ? row.accent : "transparent"
-                    border.width: row.selected ? 0 : 1.2
-                    border.color: row.secondaryColor
-                    PanelLabel {
-                        visible: row.selected
-                        anchors.centerIn: parent
-                        theme: row.theme
-                        text: "\u2713"
-                        font.pixelSize: 11
-                        font.weight: Font.Bold
-                        color: "white"
-                    }
-                }
-            }
-            // Name over the tracks chip.
+        active: row.hasBeenInSight
+        sourceComponent: Component {
             Column {
-                id: nameColumn
-                spacing: 2
-                width: row.isMini ? (row.miniNameWidth >= 0 ? row.miniNameWidth : Math.max(nameTitle.implicitWidth, chipBox.width))
-                     : (row.screen && row.screen.pinsName ? 190 : 120)
-                clip: row.isMini
-                anchors.verticalCenter: parent.verticalCenter
-                Item {
-                    width: parent.width
-                    height: 20
-                    PanelLabel {
-                        id: nameTitle
-                        objectName: "nameTitle"
-                        visible: !row.isEditingName
-                        theme: row.theme
-                        width: parent.width
-                        anchors.verticalCenter: parent.verticalCenter
-                        wrapMode: Text.NoWrap
-                        elide: Text.ElideMiddle
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        text: row.name
-                        MouseArea {
-                            objectName: "nameArea"
-                            anchors.fill: parent
-                            // A single click waits out a possible second one: a double click renames
-                            // and selects nothing.
-                            onClicked: (mouse) => {
-                                singleClick.extendsRange = (mouse.modifiers & Qt.ShiftModifier) !== 0
-                                if (singleClick.extendsRange) {
-                                    row.screen.select(row.printId, true)
-                                } else {
-                                    singleClick.restart()
-                                }
-                            }
-                            onDoubleClicked: {
-                                singleClick.stop()
-                                row.beginRename()
-                            }
-                        }
-                        Timer {
-                            id: singleClick
-                            property bool extendsRange: false
-                            interval: Qt.styleHints.mouseDoubleClickInterval
-                            onTriggered: row.screen.select(row.printId, false)
-                        }
-                    }
-                    TextField {
-                        id: nameField
-                        objectName: "nameField"
-                        visible: row.isEditingName
-                        width: parent.width
-                        height: 22
-                        anchors.verticalCenter: parent.verticalCenter
-                        padding: 2
-                        font.family: row.theme ? row.theme.fontFamily : "DejaVu Sans"
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        color: row.primaryColor
-                        placeholderText: row.name
-                        text: row.draftName
-                        onTextEdited: row.draftName = text
-                        onVisibleChanged: if (visible) { text = row.draftName; forceActiveFocus(); selectAll() }
-                        onActiveFocusChanged: if (!activeFocus) row.commitRename()
-                        Keys.onReturnPressed: (event) => { event.accepted = true; row.commitRename() }
-                        Keys.onEnterPressed: (event) => { event.accepted = true; row.commitRename() }
-                        Keys.onEscapePressed: (event) => { event.accepted = true; row.isEditingName = false }
-                        Keys.onShortcutOverride: (event) => {
-                            // The field keeps Return and Escape from the screen's shortcuts.
-                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Escape)
-                                event.accepted = true
-                        }
-                        background: Rectangle {
-                            radius: 4
-                            color: Qt.rgba(1, 1, 1, 0.08)
-                            border.color: row.accent
-                        }
-                    }
-                }
-                // Tracks chip; in the compact form the summary chip that opens the settings list.
-                Rectangle {
-                    id: chipBox
-                    objectName: "tracksChip"
-                    width: chipRow.implicitWidth + 14
-                    height: chipRow.implicitHeight + 4
-                    radius: height / 2
-                    opacity: row.hasTracks || row.isMini ? 1 : 0.6
-                    color: row.chipActive ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.15)
-                         : chipArea.containsMouse ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.1)
-                         : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
-                    Row {
-                        id: chipRow
-                        anchors.centerIn: parent
-                        spacing: 4
-                        PanelLabel {
-                            objectName: "chipTitle"
-                            theme: row.theme
-                            wrapMode: Text.NoWrap
-                            elide: Text.ElideRight
-                            width: row.isMini && row.screen && row.screen.chipTitleWidth >= 0
-                                   ? Math.min(implicitWidth, row.screen.chipTitleWidth) : implicitWidth
-                            font.pixelSize: 11
-                            text: row.isMini ? row.miniChipTitle : row.trackSummary
-                            color: row.chipActive ? row.accent : chipArea.containsMouse && !row.isMini ? row.primaryColor : row.secondaryColor
-                        }
-                        PanelLabel {
-                            visible: row.hasTracks || row.isMini
-                            theme: row.theme
-                            font.pixelSize: 10
-                            font.weight: Font.DemiBold
-                            text: "\u203A"
-                            rotation: row.chipActive ? 90 : 0
-                            color: row.chipActive ? row.accent : row.secondaryColor
-                        }
-                    }
-                    ToolTip.visible: row.isMini && chipArea.containsMouse
-                    ToolTip.delay: 600
-                    ToolTip.text: row.chipHelp
-                    MouseArea {
-                        id: chipArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        enabled: row.hasTracks || row.isMini
-                        onClicked: {
-                            if (row.isMini) row.isSettingsExpanded = !row.isSettingsExpanded
-                            else row.isTracksExpanded = !row.isTracksExpanded
-                        }
-                    }
-                }
-            }
-            Rectangle {
-                visible: row.formatWords
-                width: 1
-                height: 16
-                anchors.verticalCenter: parent.verticalCenter
-                color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
-            }
-            // The meta columns.
-            Row {
-                spacing: 12
-                anchors.verticalCenter: parent.verticalCenter
-                Item {
-                    width: row.isMini ? 16 : 44
-                    height: 22
-                    Rectangle {
-                        objectName: "modeBadge"
+                id: content
+                width: contentLoader.width
+                Row {
+                    id: line
+                    spacing: row.isMini ? 10 : 3
+                    height: Math.max(nameColumn.height, 30)
+
+                    // Selection box.
+                    Item {
+                        objectName: "select:" + row.name
                         width: row.isMini ? 16 : 22
-                        height: width
-                        radius: row.isMini ? 4 : 6
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: row.wholeMix ? Qt.rgba(1, 1, 1, 0.85)
-                             : row.isMini ? (row.mute ? Qt.rgba(0.95, 0.58, 0.27, 1) : Qt.rgba(0.98, 0.82, 0.2, 1))
-                             : row.mute ? "#ff9f0a" : "#ffd60a"
-                        border.width: modeArea.containsMouse && !row.wholeMix && !row.isMini ? 1.5 : 0
-                        border.color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.55)
-                        Accessible.role: Accessible.Button
-                        Accessible.name: row.badgeLabel
-                        Accessible.description: row.badgeHint
-                        Text {
-                            objectName: "modeBadgeLetter"
-                            anchors.centerIn: parent
-                            text: row.badgeLetter
-                            font.family: row.theme ? row.theme.fontFamily : "DejaVu Sans"
-                            font.pixelSize: row.isMini ? 10 : 12
-                            font.weight: row.isMini ? Font.Bold : Font.Black
-                            color: Qt.rgba(0, 0, 0, row.isMini ? 0.85 : 0.82)
-                        }
-                        ToolTip.visible: modeArea.containsMouse
+                        height: parent.height
+                        ToolTip.visible: row.isMini && selectionHover.hovered
                         ToolTip.delay: 600
-                        ToolTip.text: row.isMini ? row.miniBadgeHelp : row.badgeHelp
-                        MouseArea {
-                            id: modeArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            enabled: !row.wholeMix
-                            onClicked: row.screen.toggleMode(row.printId)
+                        ToolTip.text: "Select this print. \u21E7-click selects a range."
+                        HoverHandler { id: selectionHover; enabled: row.isMini }
+                        Rectangle {
+                            objectName: "selectionGlyph"
+                            width: 14
+                            height: 14
+                            radius: 3
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: row.selected ? row.accent : "transparent"
+                            border.width: row.selected ? 0 : 1.2
+                            border.color: row.secondaryColor
+                            PanelLabel {
+                                visible: row.selected
+                                anchors.centerIn: parent
+                                theme: row.theme
+                                text: "\u2713"
+                                font.pixelSize: 11
+                                font.weight: Font.Bold
+                                color: "white"
+                            }
                         }
                     }
-                }
-                Item {
-                    width: row.isMini ? 16 : row.formatWords ? 184 : 30
-                    height: 22
-                    Rectangle {
-                        objectName: "formatControl"
-                        width: row.isMini ? 16 : formatRow.implicitWidth + 14
-                        height: row.isMini ? 16 : formatRow.implicitHeight + 4
-                        radius: height / 2
+                    // Name over the tracks chip.
+                    Column {
+                        id: nameColumn
+                        spacing: 2
+                        width: row.isMini ? (row.miniNameWidth >= 0 ? row.miniNameWidth : Math.max(nameTitle.implicitWidth, chipBox.width))
+                             : (row.screen && row.screen.pinsName ? 190 : 120)
+                        clip: row.isMini
                         anchors.verticalCenter: parent.verticalCenter
-                        opacity: row.mute ? (row.isMini ? 0.4 : 0.45) : 1
-                        readonly property bool active: !row.mute && formatArea.containsMouse
-                        color: row.isMini ? "transparent"
-                             : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
-                        Accessible.role: Accessible.Button
-                        Accessible.name: row.isMini ? row.miniLayoutLabel : row.individualTracks ? "Individual files" : "Single file"
-                        Row {
-                            id: formatRow
-                            anchors.centerIn: parent
-                            spacing: 5
-                            // The track layout glyph: three staggered strokes for individual files,
-                            // two merging into one for a single file.
-                            Canvas {
-                                width: 11
-                                height: 9
+                        Item {
+                            width: parent.width
+                            height: 20
+                            PanelLabel {
+                                id: nameTitle
+                                objectName: "nameTitle"
+                                visible: !row.isEditingName
+                                theme: row.theme
+                                width: parent.width
                                 anchors.verticalCenter: parent.verticalCenter
-                                property bool individual: row.individualTracks
-                                property color ink: parent.parent.active ? row.primaryColor : row.secondaryColor
-                                onIndividualChanged: requestPaint()
-                                onInkChanged: requestPaint()
-                                onPaint: {
-                                    const c = getContext("2d")
-                                    c.reset()
-                                    c.strokeStyle = ink
-                                    c.lineWidth = 1.3
-                                    c.lineCap = "round"
-                                    c.beginPath()
-                                    const w = width, h = height
-                                    if (individual) {
-                                        c.moveTo(0, .12 * h); c.lineTo(.62 * w, .12 * h)
-                                        c.moveTo(.38 * w, .5 * h); c.lineTo(w, .5 * h)
-                                        c.moveTo(0, .88 * h); c.lineTo(.62 * w, .88 * h)
-                                    } else {
-                                        c.moveTo(0, .12 * h); c.lineTo(.48 * w, .12 * h); c.lineTo(.72 * w, .5 * h)
-                                        c.moveTo(0, .88 * h); c.lineTo(.48 * w, .88 * h); c.lineTo(.72 * w, .5 * h)
-                                        c.moveTo(0, .5 * h); c.lineTo(w, .5 * h)
+                                wrapMode: Text.NoWrap
+                                elide: Text.ElideMiddle
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                text: row.name
+                                MouseArea {
+                                    objectName: "nameArea"
+                                    anchors.fill: parent
+                                    // A single click waits out a possible second one: a double click renames
+                                    // and selects nothing.
+                                    onClicked: (mouse) => {
+                                        singleClick.extendsRange = (mouse.modifiers & Qt.ShiftModifier) !== 0
+                                        if (singleClick.extendsRange) {
+                                            row.screen.select(row.printId, true)
+                                        } else {
+                                            singleClick.restart()
+                                        }
                                     }
-                                    c.stroke()
+                                    onDoubleClicked: {
+                                        singleClick.stop()
+                                        row.beginRename()
+                                    }
+                                }
+                                Timer {
+                                    id: singleClick
+                                    property bool extendsRange: false
+                                    interval: Qt.styleHints.mouseDoubleClickInterval
+                                    onTriggered: row.screen.select(row.printId, false)
                                 }
                             }
+                            TextField {
+                                id: nameField
+                                objectName: "nameField"
+                                visible: row.isEditingName
+                                width: parent.width
+                                height: 22
+                                anchors.verticalCenter: parent.verticalCenter
+                                padding: 2
+                                font.family: row.theme ? row.theme.fontFamily : "DejaVu Sans"
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                color: row.primaryColor
+                                placeholderText: row.name
+                                text: row.draftName
+                                onTextEdited: row.draftName = text
+                                onVisibleChanged: if (visible) { text = row.draftName; forceActiveFocus(); selectAll() }
+                                onActiveFocusChanged: if (!activeFocus) row.commitRename()
+                                Keys.onReturnPressed: (event) => { event.accepted = true; row.commitRename() }
+                                Keys.onEnterPressed: (event) => { event.accepted = true; row.commitRename() }
+                                Keys.onEscapePressed: (event) => { event.accepted = true; row.isEditingName = false }
+                                Keys.onShortcutOverride: (event) => {
+                                    // The field keeps Return and Escape from the screen's shortcuts.
+                                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Escape)
+                                        event.accepted = true
+                                }
+                                background: Rectangle {
+                                    radius: 4
+                                    color: Qt.rgba(1, 1, 1, 0.08)
+                                    border.color: row.accent
+                                }
+                            }
+                        }
+                        // Tracks chip; in the compact form the summary chip that opens the settings list.
+                        Rectangle {
+                            id: chipBox
+                            objectName: "tracksChip"
+                            width: chipRow.implicitWidth + 14
+                            height: chipRow.implicitHeight + 4
+                            radius: height / 2
+                            opacity: row.hasTracks || row.isMini ? 1 : 0.6
+                            color: row.chipActive ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.15)
+                                 : chipArea.containsMouse ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.1)
+                                 : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
+                            Row {
+                                id: chipRow
+                                anchors.centerIn: parent
+                                spacing: 4
+                                PanelLabel {
+                                    objectName: "chipTitle"
+                                    theme: row.theme
+                                    wrapMode: Text.NoWrap
+                                    elide: Text.ElideRight
+                                    width: row.isMini && row.screen && row.screen.chipTitleWidth >= 0
+                                           ? Math.min(implicitWidth, row.screen.chipTitleWidth) : implicitWidth
+                                    font.pixelSize: 11
+                                    text: row.isMini ? row.miniChipTitle : row.trackSummary
+                                    color: row.chipActive ? row.accent : chipArea.containsMouse && !row.isMini ? row.primaryColor : row.secondaryColor
+                                }
+                                PanelLabel {
+                                    visible: row.hasTracks || row.isMini
+                                    theme: row.theme
+                                    font.pixelSize: 10
+                                    font.weight: Font.DemiBold
+                                    text: "\u203A"
+                                    rotation: row.chipActive ? 90 : 0
+                                    color: row.chipActive ? row.accent : row.secondaryColor
+                                }
+                            }
+                            ToolTip.visible: row.isMini && chipArea.containsMouse
+                            ToolTip.delay: 600
+                            ToolTip.text: row.chipHelp
+                            MouseArea {
+                                id: chipArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                enabled: row.hasTracks || row.isMini
+                                onClicked: {
+                                    if (row.isMini) row.isSettingsExpanded = !row.isSettingsExpanded
+                                    else row.isTracksExpanded = !row.isTracksExpanded
+                                }
+                            }
+                        }
+                    }
+                    Rectangle {
+                        visible: row.formatWords
+                        width: 1
+                        height: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
+                    }
+                    // The meta columns.
+                    Row {
+                        spacing: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        Item {
+                            width: row.isMini ? 16 : 44
+                            height: 22
+                            Rectangle {
+                                objectName: "modeBadge"
+                                width: row.isMini ? 16 : 22
+                                height: width
+                                radius: row.isMini ? 4 : 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: row.wholeMix ? Qt.rgba(1, 1, 1, 0.85)
+                                     : row.isMini ? (row.mute ? Qt.rgba(0.95, 0.58, 0.27, 1) : Qt.rgba(0.98, 0.82, 0.2, 1))
+                                     : row.mute ? "#ff9f0a" : "#ffd60a"
+                                border.width: modeArea.containsMouse && !row.wholeMix && !row.isMini ? 1.5 : 0
+                                border.color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.55)
+                                Accessible.role: Accessible.Button
+                                Accessible.name: row.badgeLabel
+                                Accessible.description: row.badgeHint
+                                Text {
+                                    objectName: "modeBadgeLetter"
+                                    anchors.centerIn: parent
+                                    text: row.badgeLetter
+                                    font.family: row.theme ? row.theme.fontFamily : "DejaVu Sans"
+                                    font.pixelSize: row.isMini ? 10 : 12
+                                    font.weight: row.isMini ? Font.Bold : Font.Black
+                                    color: Qt.rgba(0, 0, 0, row.isMini ? 0.85 : 0.82)
+                                }
+                                ToolTip.visible: modeArea.containsMouse
+                                ToolTip.delay: 600
+                                ToolTip.text: row.isMini ? row.miniBadgeHelp : row.badgeHelp
+                                MouseArea {
+                                    id: modeArea
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    enabled: !row.wholeMix
+                                    onClicked: row.screen.toggleMode(row.printId)
+                                }
+                            }
+                        }
+                        Item {
+                            width: row.isMini ? 16 : row.formatWords ? 184 : 30
+                            height: 22
+                            Rectangle {
+                                objectName: "formatControl"
+                                width: row.isMini ? 16 : formatRow.implicitWidth + 14
+                                height: row.isMini ? 16 : formatRow.implicitHeight + 4
+                                radius: height / 2
+                                anchors.verticalCenter: parent.verticalCenter
+                                opacity: row.mute ? (row.isMini ? 0.4 : 0.45) : 1
+                                readonly property bool active: !row.mute && formatArea.containsMouse
+                                color: row.isMini ? "transparent"
+                                     : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
+                                Accessible.role: Accessible.Button
+                                Accessible.name: row.isMini ? row.miniLayoutLabel : row.individualTracks ? "Individual files" : "Single file"
+                                Row {
+                                    id: formatRow
+                                    anchors.centerIn: parent
+                                    spacing: 5
+                                    // The track layout glyph: three staggered strokes for individual files,
+                                    // two merging into one for a single file.
+                                    Canvas {
+                                        width: 11
+                                        height: 9
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        property bool individual: row.individualTracks
+                                        property color ink: parent.parent.active ? row.primaryColor : row.secondaryColor
+                                        onIndividualChanged: requestPaint()
+                                        onInkChanged: requestPaint()
+                                        onPaint: {
+                                            const c = getContext("2d")
+                                            c.reset()
+                                            c.strokeStyle = ink
+                                            c.lineWidth = 1.3
+                                            c.lineCap = "round"
+                                            c.beginPath()
+                                            const w = width, h = height
+                                            if (individual) {
+                                                c.moveTo(0, .12 * h); c.lineTo(.62 * w, .12 * h)
+                                                c.moveTo(.38 * w, .5 * h); c.lineTo(w, .5 * h)
+                                                c.moveTo(0, .88 * h); c.lineTo(.62 * w, .88 * h)
+                                            } else {
+                                                c.moveTo(0, .12 * h); c.lineTo(.48 * w, .12 * h); c.lineTo(.72 * w, .5 * h)
+                                                c.moveTo(0, .88 * h); c.lineTo(.48 * w, .88 * h); c.lineTo(.72 * w, .5 * h)
+                                                c.moveTo(0, .5 * h); c.lineTo(w, .5 * h)
+                                            }
+                                            c.stroke()
+                                        }
+                                    }
+                                    PanelLabel {
+                                        visible: row.formatWords
+                                        theme: row.theme
+                                        wrapMode: Text.NoWrap
+                                        elide: Text.ElideMiddle
+                                        font.pixelSize: 12
+                                        text: row.formatSummary
+                                        color: parent.parent.active ? row.primaryColor : row.secondaryColor
+                                    }
+                                }
+                                ToolTip.visible: formatArea.containsMouse
+                                ToolTip.delay: 600
+                                ToolTip.text: row.isMini ? row.miniLayoutHelp : row.formatWords ? row.formatHelpWords : row.formatHelpGlyph
+                                MouseArea {
+                                    id: formatArea
+                                    objectName: "formatArea"
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    // A mute print always renders one summed file: the compact button says so and does nothing.
+                                    enabled: !(row.isMini && row.mute)
+                                    onClicked: row.screen.toggleIndividualTracks(row.printId)
+                                }
+                            }
+                        }
+                        Row {
+                            visible: !row.isMini && row.screen && row.screen.showsAudioFormat
+                            width: 112
+                            spacing: 5
+                            anchors.verticalCenter: parent.verticalCenter
                             PanelLabel {
-                                visible: row.formatWords
+                                objectName: "audioFormatText"
                                 theme: row.theme
+                                secondary: true
+                                width: 112
                                 wrapMode: Text.NoWrap
                                 elide: Text.ElideMiddle
                                 font.pixelSize: 12
-                                text: row.formatSummary
-                                color: parent.parent.active ? row.primaryColor : row.secondaryColor
+                                text: row.audioFormat
                             }
-                        }
-                        ToolTip.visible: formatArea.containsMouse
-                        ToolTip.delay: 600
-                        ToolTip.text: row.isMini ? row.miniLayoutHelp : row.formatWords ? row.formatHelpWords : row.formatHelpGlyph
-                        MouseArea {
-                            id: formatArea
-                            objectName: "formatArea"
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            // A mute print always renders one summed file: the compact button says so and does nothing.
-                            enabled: !(row.isMini && row.mute)
-                            onClicked: row.screen.toggleIndividualTracks(row.printId)
-                        }
-                    }
-                }
-                Row {
-                    visible: !row.isMini && row.screen && row.screen.showsAudioFormat
-                    width: 112
-                    spacing: 5
-                    anchors.verticalCenter: parent.verticalCenter
-                    PanelLabel {
-                        objectName: "audioFormatText"
-                        theme: row.theme
-                        secondary: true
-                        width: 112
-                        wrapMode: Text.NoWrap
-                        elide: Text.ElideMiddle
-                        font.pixelSize: 12
-                        text: row.audioFormat
-                    }
-                }
-                PanelLabel {
-                    objectName: "rangeText"
-                    visible: !row.isMini && row.screen && row.screen.showsRangeAlways
-                    width: 190
-                    anchors.verticalCenter: parent.verticalCenter
-                    theme: row.theme
-                    secondary: row.rangeKind !== 2
-                    opacity: row.rangeKind === 2 ? 0.4 : 1
-                    wrapMode: Text.NoWrap
-                    elide: Text.ElideMiddle
-                    font.pixelSize: 12
-                    font.family: row.rangeKind === 1 ? "DejaVu Sans Mono" : (row.theme ? row.theme.fontFamily : "DejaVu Sans")
-                    text: (row.rangeKind === 0 ? "\u2691 " : row.rangeKind === 1 ? "\u25F7 " : "") + row.rangeText
-                }
-            }
-            Rectangle {
-                visible: row.formatWords
-                width: 1
-                height: 16
-                anchors.verticalCenter: parent.verticalCenter
-                color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
-            }
-            // Mix source.
-            Item {
-                visible: !row.isMini
-                width: row.wideSource ? 182 : 22
-                height: 22
-                anchors.verticalCenter: parent.verticalCenter
-                opacity: row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading ? 0.5 : 1
-                Row {
-                    spacing: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    Item {
-                        objectName: "sourceGlyph"
-                        width: 16
-                        height: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        PanelIcon {
-                            visible: row.mixSourceWarning.length === 0
-                            anchors.centerIn: parent
-                            symbol: "arrow.triangle.branch"
-                            size: 12
-                            opacity: 0.6
                         }
                         PanelLabel {
-                            visible: row.mixSourceWarning.length > 0
-                            anchors.centerIn: parent
+                            objectName: "rangeText"
+                            visible: !row.isMini && row.screen && row.screen.showsRangeAlways
+                            width: 190
+                            anchors.verticalCenter: parent.verticalCenter
                             theme: row.theme
-                            font.pixelSize: 11
-                            text: "\u26A0"
-                            color: "#ffd60a"
+                            secondary: row.rangeKind !== 2
+                            opacity: row.rangeKind === 2 ? 0.4 : 1
+                            wrapMode: Text.NoWrap
+                            elide: Text.ElideMiddle
+                            font.pixelSize: 12
+                            font.family: row.rangeKind === 1 ? "DejaVu Sans Mono" : (row.theme ? row.theme.fontFamily : "DejaVu Sans")
+                            text: (row.rangeKind === 0 ? "\u2691 " : row.rangeKind === 1 ? "\u25F7 " : "") + row.rangeText
                         }
                     }
-                    PanelLabel {
-                        visible: row.wideSource
-                        width: 160
-                        theme: row.theme
-                        secondary: row.sourceUnset
-                        wrapMode: Text.NoWrap
-                        elide: Text.ElideRight
-                        font.pixelSize: 12
-                        text: row.sourceTitle + "  \u2304"
+                    Rectangle {
+                        visible: row.formatWords
+                        width: 1
+                        height: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
                     }
-                }
-                ToolTip.visible: sourceArea.containsMouse
-                ToolTip.delay: 600
-                ToolTip.text: row.sourceHelp
-                MouseArea {
-                    id: sourceArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    enabled: !(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
-                    onClicked: {
-                        sourceMenuLoader.active = true
-                        sourceMenuLoader.item.menu = row.screen.sourceMenu(row.printId, !row.wideSource)
-                        sourceMenuLoader.item.popup()
-                    }
-                }
-                Loader {
-                    id: sourceMenuLoader
-                    active: false
-                    sourceComponent: Component {
-                        PanelMenu {
-                            theme: row.theme
-                            id: sourceMenu
-                            objectName: "sourceMenu"
-                            property var menu: ({})
-                            Repeater {
-                                model: sourceMenu.menu.placeholder ? [] : (sourceMenu.menu.entries || [])
-                                delegate: MenuItem {
-                                    required property var modelData
-                                    required property int index
-                                    text: (modelData.checked ? "\u2713 " : "    ") + modelData.title
-                                    onTriggered: row.screen.chooseSource(row.printId, index)
-                                }
-                            }
-                            MenuItem {
-                                visible: !!sourceMenu.menu.placeholder
-                                height: visible ? implicitHeight : 0
-                                enabled: false
-                                text: sourceMenu.menu.placeholder || ""
-                            }
-                        }
-                    }
-                }
-            }
-            Item { width: row.wideSource ? 16 : 8; height: 1 }
-            // Actions.
-            Item {
-                objectName: "overflowMenuButton"
-                width: 24
-                height: 22
-                anchors.verticalCenter: parent.verticalCenter
-                Accessible.role: Accessible.Button
-                Accessible.name: "More actions"
-                PanelLabel {
-                    anchors.centerIn: parent
-                    theme: row.theme
-                    secondary: true
-                    font.pixelSize: 15
-                    text: "\u22EF"
-                }
-                ToolTip.visible: moreArea.containsMouse
-                ToolTip.delay: 600
-                ToolTip.text: "More actions for this print"
-                MouseArea {
-                    id: moreArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: row.openPrintMenu()
-                }
-            }
-        }
-        // The print's tracks by category, folded open from the chip.
-        Collapsible {
-            objectName: "trackList"
-            width: content.width
-            expanded: row.isTracksExpanded && !row.isMini
-            Column {
-                x: 25
-                width: content.width - 25
-                topPadding: 12
-                bottomPadding: 6
-                spacing: 14
-                Repeater {
-                    model: row.isTracksExpanded && !row.isMini ? row.trackGroups : []
-                    delegate: Column {
-                        required property var modelData
-                        objectName: "trackGroup:" + modelData.name
-                        width: parent.width
-                        spacing: 8
+                    // Mix source.
+                    Item {
+                        visible: !row.isMini
+                        width: row.wideSource ? 182 : 22
+                        height: 22
+                        anchors.verticalCenter: parent.verticalCenter
+                        opacity: row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading ? 0.5 : 1
                         Row {
-                            spacing: 5
-                            PanelLabel {
-                                theme: row.theme
-                                font.pixelSize: 11
-                                font.weight: Font.DemiBold
-                                text: modelData.name
-                                color: modelData.color
-                            }
-                            PanelLabel {
-                                theme: row.theme
-                                secondary: true
-                                font.pixelSize: 11
-                                text: "\u00B7 " + modelData.count
-                            }
-                        }
-                        Repeater {
-                            model: modelData.tracks
-                            delegate: Row {
-                                required property var modelData
-                                spacing: 11
-                                Rectangle {
-                                    width: 10
-                                    height: 10
-                                    radius: 5
-                                    color: modelData.color
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                                PanelLabel {
-                                    theme: row.theme
-                                    width: Math.min(implicitWidth, content.width - 60)
-                                    text: modelData.name
-                                    wrapMode: Text.NoWrap
-                                    elide: Text.ElideMiddle
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-        }
-        // The compact line's settings, folded open from its chip; each opens the print in the editor.
-        Collapsible {
-            objectName: "miniSettings"
-            width: content.width
-            expanded: row.isSettingsExpanded && row.isMini
-            Column {
-                x: 26
-                width: content.width - 26
-                topPadding: 4
-                Repeater {
-                    model: row.isSettingsExpanded && row.isMini ? row.miniSettings : []
-                    delegate: Item {
-                        required property var modelData
-                        required property int index
-                        objectName: "miniSetting:" + modelData.label
-                        width: parent.width
-                        height: 28
-                        Row {
-                            width: parent.width
-                            height: 27
-                            spacing: 8
-                            PanelLabel {
-                                id: settingLabel
+                            spacing: 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            Item {
+                                objectName: "sourceGlyph"
+                                width: 16
+                                height: 16
                                 anchors.verticalCenter: parent.verticalCenter
-                                theme: row.theme
-                                font.pixelSize: 11
-                                wrapMode: Text.NoWrap
-                                text: modelData.label
-                            }
-                            Row {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - settingLabel.width - 8
-                                layoutDirection: Qt.RightToLeft
-                                spacing: 4
-                                PanelLabel {
-                                    theme: row.theme
-                                    secondary: true
-                                    font.pixelSize: 10
-                                    text: "\u203A"
+                                PanelIcon {
+                                    visible: row.mixSourceWarning.length === 0
+                                    anchors.centerIn: parent
+                                    symbol: "arrow.triangle.branch"
+                                    size: 12
+                                    opacity: 0.6
                                 }
                                 PanelLabel {
-                                    objectName: "settingValue"
+                                    visible: row.mixSourceWarning.length > 0
+                                    anchors.centerIn: parent
                                     theme: row.theme
-                                    width: Math.min(implicitWidth, parent.width - 12)
                                     font.pixelSize: 11
-                                    wrapMode: Text.NoWrap
-                                    elide: Text.ElideMiddle
-                                    horizontalAlignment: Text.AlignRight
-                                    text: modelData.value
-                                    color: modelData.isCustom ? row.primaryColor : row.secondaryColor
+                                    text: "\u26A0"
+                                    color: "#ffd60a"
                                 }
                             }
+                            PanelLabel {
+                                visible: row.wideSource
+                                width: 160
+                                theme: row.theme
+                                secondary: row.sourceUnset
+                                wrapMode: Text.NoWrap
+                                elide: Text.ElideRight
+                                font.pixelSize: 12
+                                text: row.sourceTitle + "  \u2304"
+                            }
                         }
-                        Rectangle {
-                            visible: index < row.miniSettings.length - 1
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: 1
-                            color: row.theme ? row.theme.divider : Qt.rgba(1, 1, 1, 0.1)
-                        }
-                        ToolTip.visible: settingArea.containsMouse
+                        ToolTip.visible: sourceArea.containsMouse
                         ToolTip.delay: 600
-                        ToolTip.text: modelData.help
+                        ToolTip.text: row.sourceHelp
                         MouseArea {
-                            id: settingArea
+                            id: sourceArea
                             anchors.fill: parent
                             hoverEnabled: true
-                            onClicked: row.screen.edit(row.printId)
+                            enabled: !(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
+                            onClicked: {
+                                sourceMenuLoader.active = true
+                                sourceMenuLoader.item.menu = row.screen.sourceMenu(row.printId, !row.wideSource)
+                                sourceMenuLoader.item.popup()
+                            }
+                        }
+                        Loader {
+                            id: sourceMenuLoader
+                            active: false
+                            sourceComponent: Component {
+                                PanelMenu {
+                                    theme: row.theme
+                                    id: sourceMenu
+                                    objectName: "sourceMenu"
+                                    property var menu: ({})
+                                    Repeater {
+                                        model: sourceMenu.menu.placeholder ? [] : (sourceMenu.menu.entries || [])
+                                        delegate: MenuItem {
+                                            required property var modelData
+                                            required property int index
+                                            text: (modelData.checked ? "\u2713 " : "    ") + modelData.title
+                                            onTriggered: row.screen.chooseSource(row.printId, index)
+                                        }
+                                    }
+                                    MenuItem {
+                                        visible: !!sourceMenu.menu.placeholder
+                                        height: visible ? implicitHeight : 0
+                                        enabled: false
+                                        text: sourceMenu.menu.placeholder || ""
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Item { width: row.wideSource ? 16 : 8; height: 1 }
+                    // Actions.
+                    Item {
+                        objectName: "overflowMenuButton"
+                        width: 24
+                        height: 22
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "More actions"
+                        PanelLabel {
+                            anchors.centerIn: parent
+                            theme: row.theme
+                            secondary: true
+                            font.pixelSize: 15
+                            text: "\u22EF"
+                        }
+                        ToolTip.visible: moreArea.containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: "More actions for this print"
+                        MouseArea {
+                            id: moreArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: row.openPrintMenu()
+                        }
+                    }
+                }
+                // The print's tracks by category, folded open from the chip.
+                Collapsible {
+                    objectName: "trackList"
+                    width: content.width
+                    expanded: row.isTracksExpanded && !row.isMini
+                    Column {
+                        x: 25
+                        width: content.width - 25
+                        topPadding: 12
+                        bottomPadding: 6
+                        spacing: 14
+                        Repeater {
+                            model: row.isTracksExpanded && !row.isMini ? row.trackGroups : []
+                            delegate: Column {
+                                required property var modelData
+                                objectName: "trackGroup:" + modelData.name
+                                width: parent.width
+                                spacing: 8
+                                Row {
+                                    spacing: 5
+                                    PanelLabel {
+                                        theme: row.theme
+                                        font.pixelSize: 11
+                                        font.weight: Font.DemiBold
+                                        text: modelData.name
+                                        color: modelData.color
+                                    }
+                                    PanelLabel {
+                                        theme: row.theme
+                                        secondary: true
+                                        font.pixelSize: 11
+                                        text: "\u00B7 " + modelData.count
+                                    }
+                                }
+                                Repeater {
+                                    model: modelData.tracks
+                                    delegate: Row {
+                                        required property var modelData
+                                        spacing: 11
+                                        Rectangle {
+                                            width: 10
+                                            height: 10
+                                            radius: 5
+                                            color: modelData.color
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
+                                        PanelLabel {
+                                            theme: row.theme
+                                            width: Math.min(implicitWidth, content.width - 60)
+                                            text: modelData.name
+                                            wrapMode: Text.NoWrap
+                                            elide: Text.ElideMiddle
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                // The compact line's settings, folded open from its chip; each opens the print in the editor.
+                Collapsible {
+                    objectName: "miniSettings"
+                    width: content.width
+                    expanded: row.isSettingsExpanded && row.isMini
+                    Column {
+                        x: 26
+                        width: content.width - 26
+                        topPadding: 4
+                        Repeater {
+                            model: row.isSettingsExpanded && row.isMini ? row.miniSettings : []
+                            delegate: Item {
+                                required property var modelData
+                                required property int index
+                                objectName: "miniSetting:" + modelData.label
+                                width: parent.width
+                                height: 28
+                                Row {
+                                    width: parent.width
+                                    height: 27
+                                    spacing: 8
+                                    PanelLabel {
+                                        id: settingLabel
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        theme: row.theme
+                                        font.pixelSize: 11
+                                        wrapMode: Text.NoWrap
+                                        text: modelData.label
+                                    }
+                                    Row {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: parent.width - settingLabel.width - 8
+                                        layoutDirection: Qt.RightToLeft
+                                        spacing: 4
+                                        PanelLabel {
+                                            theme: row.theme
+                                            secondary: true
+                                            font.pixelSize: 10
+                                            text: "\u203A"
+                                        }
+                                        PanelLabel {
+                                            objectName: "settingValue"
+                                            theme: row.theme
+                                            width: Math.min(implicitWidth, parent.width - 12)
+                                            font.pixelSize: 11
+                                            wrapMode: Text.NoWrap
+                                            elide: Text.ElideMiddle
+                                            horizontalAlignment: Text.AlignRight
+                                            text: modelData.value
+                                            color: modelData.isCustom ? row.primaryColor : row.secondaryColor
+                                        }
+                                    }
+                                }
+                                Rectangle {
+                                    visible: index < row.miniSettings.length - 1
+                                    anchors.bottom: parent.bottom
+                                    width: parent.width
+                                    height: 1
+                                    color: row.theme ? row.theme.divider : Qt.rgba(1, 1, 1, 0.1)
+                                }
+                                ToolTip.visible: settingArea.containsMouse
+                                ToolTip.delay: 600
+                                ToolTip.text: row.screen.canOpenEditor ? modelData.help
+                                                                       : modelData.help + "\n" + row.screen.editorUnavailableHelp
+                                MouseArea {
+                                    id: settingArea
+                                    objectName: "miniSettingArea"
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    onClicked: if (row.screen.canOpenEditor) row.screen.edit(row.printId)
+                                }
+                            }
                         }
                     }
                 }
@@ -718,7 +748,13 @@ Item {
                 id: printMenu
                 objectName: "printMenu"
                 MenuItem {
+                    objectName: "editPrintMenuItem"
                     text: "Edit Print"
+                    enabled: row.screen.canOpenEditor
+                    Accessible.description: row.screen.canOpenEditor ? "" : row.screen.editorUnavailableHelp
+                    ToolTip.visible: hovered && !enabled
+                    ToolTip.delay: 600
+                    ToolTip.text: row.screen.editorUnavailableHelp
                     onTriggered: row.screen.edit(row.printId)
                 }
                 MenuItem {

@@ -137,7 +137,6 @@ PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, QObjec
     connect(&model_, signal, this, &PrintsListScreen::refreshRows);
   }
   connect(&model_, &Model::selectionChanged, this, &PrintsListScreen::selectionChanged);
-  connect(&model_, &Model::isEditorPresentedChanged, this, &PrintsListScreen::selectionChanged);
   refreshRows();
 }
 
@@ -208,6 +207,7 @@ void PrintsListScreen::select(const QString& id, bool isRange) {
 }
 
 void PrintsListScreen::edit(const QString& id) {
+  if (!canOpenEditor()) return;
   if (const Print* print = findPrint(id)) model_.beginEdit(Print(*print));
 }
 
@@ -270,7 +270,9 @@ void PrintsListScreen::chooseSource(const QString& id, int entry) {
   model_.setMixSource(written, platform::Uuid(print->id));
 }
 
-void PrintsListScreen::beginCreate() { model_.beginCreate(); }
+void PrintsListScreen::beginCreate() {
+  if (canOpenEditor()) model_.beginCreate();
+}
 
 void PrintsListScreen::reload() {
   model_.clearSessionPrints();
@@ -278,7 +280,7 @@ void PrintsListScreen::reload() {
 }
 
 bool PrintsListScreen::catchesDelete() const {
-  return !model_.selectedPrintIDs().empty() && !model_.isEditorPresented();
+  return !model_.selectedPrintIDs().empty();
 }
 
 QString PrintsListScreen::keyboardDeleteTitle() const {

@@ -5,8 +5,9 @@ import Orvin2.Panel
 // The prints page of the export screen: the session-change and mix-source banners, then "Favorite
 // Prints" and "Custom Prints" as two folding groups of print rows (a table whose columns follow the
 // list's width, or compact lines when the panel is narrow), the create row, or the empty state.
-// Delete asks before removing the selected prints. Everything it shows and changes goes through
-// `screen` (PrintsListScreen) and its export model.
+// Delete asks before removing the selected prints. A row's content is made only once it comes in or
+// near sight, so a long list opens and scrolls at the cost of the rows it shows. Everything it shows
+// and changes goes through `screen` (PrintsListScreen) and its export model.
 Item {
     id: list
     objectName: "PrintsListView"
@@ -28,6 +29,7 @@ Item {
 
     Flickable {
         id: flick
+        objectName: "printsFlick"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.y + column.height + list.bottomInset + 10
@@ -95,6 +97,7 @@ Item {
                                     width: column.width
                                     theme: list.theme
                                     screen: list.screen
+                                    viewport: flick
                                     isMini: list.isMini
                                     striped: !list.isMini && index % 2 === 1
                                     showsDivider: list.isMini && index > 0
@@ -134,6 +137,7 @@ Item {
                                         width: column.width
                                         theme: list.theme
                                         screen: list.screen
+                                        viewport: flick
                                         isMini: list.isMini
                                         striped: !list.isMini && index % 2 === 1
                                         showsDivider: list.isMini && index > 0
@@ -144,6 +148,8 @@ Item {
                             CreateCustomPrintRow {
                                 width: column.width
                                 theme: list.theme
+                                canCreate: list.screen !== null && list.screen.canOpenEditor
+                                help: list.screen ? list.screen.editorUnavailableHelp : ""
                                 onCreate: list.screen.beginCreate()
                             }
                         }
@@ -178,6 +184,8 @@ Item {
                 CreateCustomPrintRow {
                     width: column.width
                     theme: list.theme
+                    canCreate: list.screen !== null && list.screen.canOpenEditor
+                    help: list.screen ? list.screen.editorUnavailableHelp : ""
                     onCreate: list.screen.beginCreate()
                 }
             }

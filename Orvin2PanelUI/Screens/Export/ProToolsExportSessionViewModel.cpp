@@ -346,6 +346,10 @@ void ProToolsExportSessionViewModel::publishLastCreatedPrintID(std::optional<pla
 }
 
 void ProToolsExportSessionViewModel::refreshDerived() {
+  if (const bool reading = isReadingSession(); reading != lastReadingSession_) {
+    lastReadingSession_ = reading;
+    emit isReadingSessionChanged();
+  }
   if (auto notice = sessionChangeNotice(); notice != lastNotice_) {
     lastNotice_ = std::move(notice);
     emit sessionChangeNoticeChanged();

@@ -75,6 +75,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   Q_PROPERTY(int printCount READ printCount NOTIFY printsChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
   Q_PROPERTY(bool routesLoading READ routesLoading NOTIFY routesLoadingChanged)
+  Q_PROPERTY(bool isReadingSession READ isReadingSession NOTIFY isReadingSessionChanged)
   Q_PROPERTY(bool isEditorPresented READ isEditorPresented WRITE setEditorPresented NOTIFY isEditorPresentedChanged)
   Q_PROPERTY(bool isFavoritesExpanded READ isFavoritesExpanded WRITE setFavoritesExpanded NOTIFY isFavoritesExpandedChanged)
   Q_PROPERTY(bool isCustomExpanded READ isCustomExpanded WRITE setCustomExpanded NOTIFY isCustomExpandedChanged)
@@ -115,6 +116,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   QCoro::Task<void> loadSession();
   Q_INVOKABLE void reload();
   Phase phase() const { return phase_; }
+  // The load, a track refresh or a route read is running: what Print would send is not known yet.
+  bool isReadingSession() const { return phase_ == Phase::loadingSession || routesLoading_ || isRefreshingTracks_; }
   const std::optional<varda::protools::SessionInfo>& loadedSession() const { return loadedSession_; }
   const std::optional<varda::protools::SessionInfo>& openSession() const { return openSession_; }
   std::optional<std::string> sessionChangeNotice() const;
@@ -281,6 +284,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void markersChanged();
   void routesChanged();
   void routesLoadingChanged();
+  void isReadingSessionChanged();
   void mixSourceChanged();
   void settingsChanged();
   void isEditorPresentedChanged();
@@ -362,6 +366,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   TrackOutputs trackOutputs_;
   TrackIOByName trackIO_;
   bool routesLoading_ = false;
+  // Last announced isReadingSession.
+  bool lastReadingSession_ = false;
   MixSourceState mixSource_;
   // The session the route catalogue was read from; a load for another session reads it again.
   std::optional<varda::protools::SessionInfo> routesSession_;

@@ -1,6 +1,7 @@
 // ProToolsExportSessionViewModel: the export job of the selected prints, its commit, and a queued
 // job's settings and prints brought back.
 #include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
+#include "Orvin2PanelUI/Screens/Export/MixSourceWarnings.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 
@@ -32,6 +33,10 @@ void ProToolsExportSessionViewModel::processAll() {
   if (!deps_) return;
   if (auto notice = sessionChangeNotice()) {
     Log::general().notice("Export commit held: {}", *notice);
+    return;
+  }
+  if (isReadingSession()) {
+    Log::general().notice("Export commit held: {}", kReadingTheSession);
     return;
   }
   const auto job = makeExportJob();

@@ -55,6 +55,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::refreshSessionTracks() {
     co_return;
   }
   isRefreshingTracks_ = true;
+  refreshDerived();
   const auto generation = loadGeneration_;
   QPointer<ProToolsExportSessionViewModel> self(this);
   auto ptsl = deps_->ptsl;
@@ -96,6 +97,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::refreshSessionTracks() {
     Log::general().notice("export refresh: {} track(s) re-read from Pro Tools", read.tracks.size());
   }
   isRefreshingTracks_ = false;
+  refreshDerived();
 }
 
 QCoro::Task<void> ProToolsExportSessionViewModel::setFoldersOpen(std::vector<std::string> names, bool open) {

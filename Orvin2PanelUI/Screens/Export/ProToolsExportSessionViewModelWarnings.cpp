@@ -16,6 +16,7 @@ WarningInputs ProToolsExportSessionViewModel::warningInputs(bool withPrints) con
   inputs.fallback = mixSource_.fallback;
   inputs.hasFormats = !settings_.formats.empty();
   inputs.sessionChangeNotice = sessionChangeNotice();
+  inputs.readingSession = isReadingSession();
   return inputs;
 }
 

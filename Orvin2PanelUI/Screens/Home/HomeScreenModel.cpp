@@ -210,11 +210,13 @@ void HomeScreenModel::enterEditor(const fs::path& session, AppState operation) {
   if (services_.choose) services_.choose(operation);
 }
 
-void HomeScreenModel::openForExport(const fs::path& file) {
+void HomeScreenModel::openForExport(const fs::path& file) { openThenShow(file, AppState::exportScreen); }
+
+void HomeScreenModel::openThenShow(const fs::path& file, AppState screen) {
   if (!services_.loader || !services_.session) return;
   const QPointer<HomeScreenModel> self(this);
   std::shared_ptr<HomeSessionSource> session = services_.session;
-  services_.loader->runExclusively([self, session, file](std::stop_token stop) -> QCoro::Task<void> {
+  services_.loader->runExclusively([self, session, file, screen](std::stop_token stop) -> QCoro::Task<void> {
     if (stop.stop_requested()) co_return;
     QFuture<std::string> opening = QtConcurrent::run([session, file, stop]() -> std::string {
       try {
@@ -231,13 +233,13 @@ void HomeScreenModel::openForExport(const fs::path& file) {
     if (!failure.empty()) {
       // A superseded open is not the user's concern.
       if (stop.stop_requested()) co_return;
-      screenLog().error("Export: openSession failed: {}", failure);
+      screenLog().error("{}: openSession failed: {}", screen == AppState::exportScreen ? "Export" : "Import", failure);
       self->sessionPickerError_ = QString::fromStdString(failure);
       emit self->dialogsChanged();
       co_return;
     }
     if (stop.stop_requested()) co_return;
-    if (self->services_.choose) self->services_.choose(AppState::exportScreen);
+    if (self->services_.choose) self->services_.choose(screen);
   });
 }
 
@@ -291,10 +293,16 @@ void HomeScreenModel::openRecent(const QString& operation, const QString& path, 
 }
 
 void HomeScreenModel::openRecentNow(const PendingRecent& recent) {
-  if (recent.operation == AppState::exportScreen) {
-    openForExport(recent.path);
-  } else {
-    enterEditor(recent.path, recent.operation);
+  switch (recent.operation) {
+    case AppState::exportScreen:
+    case AppState::import:
+      // An import goes into the session: loading the session's own tracks into the editor would
+      // import them into it a second time. The session is opened and the editor left empty.
+      openThenShow(recent.path, recent.operation);
+      return;
+    default:
+      enterEditor(recent.path, recent.operation);
+      return;
   }
 }
 

@@ -119,7 +119,9 @@ class HomeScreenModel final : public QObject {
   Q_INVOKABLE void organizeSessionPicked(const QUrl& file);
   Q_INVOKABLE void exportSessionPicked(const QUrl& file);
   Q_INVOKABLE void sessionPickerFailed(bool forExport, const QString& message);
-  // A recent session's card: `operation` is its screen's name ("organize", "export", "import").
+  // A recent session's card: `operation` is its screen's name ("organize", "export", "import"). An
+  // organize loads the session into the editor; an export or an import opens it in Pro Tools and
+  // shows its screen once it is open (an import's with an empty editor over that session).
   Q_INVOKABLE void openRecent(const QString& operation, const QString& path, const QString& name);
   // The "Pro Tools isn't running" dialog: go on with the waiting recent, or drop it.
   Q_INVOKABLE void confirmRecent();
@@ -143,6 +145,9 @@ class HomeScreenModel final : public QObject {
   void enterEditor(const std::filesystem::path& session, AppState operation);
   void openForExport(const std::filesystem::path& session);
   void openRecentNow(const PendingRecent& recent);
+  // Opens `file` in Pro Tools, then shows `screen` (whose entry leaves the editor empty); a failed
+  // open shows its error and stays on Home.
+  void openThenShow(const std::filesystem::path& file, AppState screen);
   QVariantMap card(bool needsPath) const;
 
   Services services_;

@@ -10,6 +10,7 @@
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRoutingRowsModel.h"
 #include "Orvin2PanelUI/Screens/Import/RoutingListTexts.h"
 #include "Orvin2PanelUI/Screens/Import/SessionSettingsNotices.h"
@@ -121,6 +122,7 @@ void ImportSessionSettingsScreen::appear() {
   adoptTemplate(stored);
   reloadTrackPresets(stored);
   const auto session = currentSession();
+  if (noteSession(session)) model_.forgetSessionReads();
   model_.adoptImportSource(session ? std::optional<std::string>(session->name) : std::nullopt);
   model_.adoptImportAudioMode(stored.proTools.importAudio);
   if (dependencies_.editorTempo) model_.adoptEditorTempo(dependencies_.editorTempo());
@@ -163,15 +165,30 @@ void ImportSessionSettingsScreen::applyRoutePrefill() {
 }
 
 void ImportSessionSettingsScreen::sessionChanged() {
-  if (!shown_) return;
   const auto session = currentSession();
+  // Another session (or none) than the one read: nothing read from the old one may reach a job,
+  // whether or not the screen shows; shown, it reads the new one at once, else when it appears.
+  const bool switched = noteSession(session);
+  if (switched) model_.forgetSessionReads();
+  if (!shown_) return;
   if (session) setRescanNotice({});
   model_.adoptImportSource(session ? std::optional<std::string>(session->name) : std::nullopt);
   model_.loadRoutes(dependencies_.routeDiscovery);
   applyRoutePrefill();
+  if (switched) runImportTypeRead();
   runAnchorRead(false);
   emit sessionShown();
   emit shownChanged();
+}
+
+bool ImportSessionSettingsScreen::noteSession(const std::optional<SessionFacts>& session) {
+  std::optional<std::string> key;
+  if (session) key = session->path ? session->path->string() : session->name;
+  if (key == readSessionKey_) return false;
+  Log::general().notice("Import settings: the session is now {} (was {}): its routes, markers and selection are read anew",
+                        key.value_or("none"), readSessionKey_.value_or("none"));
+  readSessionKey_ = std::move(key);
+  return true;
 }
 
 void ImportSessionSettingsScreen::settingsChanged() {

@@ -171,6 +171,9 @@ class ImportSessionSettingsScreen : public QObject {
   void syncSettings();
   void runSourceRead();
   void runImportTypeRead();
+  // Notes `session` as the one the model's reads are of; true when it differs from the one noted
+  // before (another session, or none).
+  bool noteSession(const std::optional<SessionFacts>& session);
   void runAnchorRead(bool force);
   std::optional<std::string> anchorKey() const;
   void setRescanNotice(const QString& notice);
@@ -187,6 +190,8 @@ class ImportSessionSettingsScreen : public QObject {
   std::optional<std::string> lastAnchorKey_;
   // The stored import settings as last read; dropped by settingsChanged() and appear().
   mutable std::optional<ImportDefaults> storedDefaults_;
+  // The session (file path, else name) the model's reads are of; none before any and without one.
+  std::optional<std::string> readSessionKey_;
 };
 
 }  // namespace orvin2

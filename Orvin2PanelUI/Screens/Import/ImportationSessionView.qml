@@ -172,6 +172,7 @@ Item {
         PanelImportConfirmation {
             anchors.centerIn: parent
             width: Math.min(420, parent.width - 40)
+            maximumHeight: parent.height - 40
             theme: workspace.theme
             title: workspace.run ? workspace.run.confirmationTitle : ""
             message: workspace.run ? workspace.run.confirmationMessage : ""

@@ -4,7 +4,9 @@ import Orvin2.Panel
 
 // The card that asks before an import or organize is committed: the caller's question, what will
 // happen and the confirming button's label; Return confirms, Escape (or "Keep Editing") cancels. It
-// never closes itself: the caller's actions close it.
+// never closes itself: the caller's actions close it. It grows with its message up to
+// `maximumHeight`; a longer message (an organize naming every track it deletes) scrolls inside the
+// card, so the buttons always stay in sight.
 Rectangle {
     id: card
     objectName: "PanelImportConfirmation"
@@ -12,6 +14,8 @@ Rectangle {
     property string title
     property string message
     property string primaryTitle
+    // The tallest the card may grow (the room its caller has).
+    property real maximumHeight: Number.POSITIVE_INFINITY
     // The colour scheme; the panel's appearance is dark unless a caller says otherwise.
     property bool dark: theme ? theme.darkAppearance : true
     signal confirmed()
@@ -38,6 +42,7 @@ Rectangle {
             width: parent.width - 12
             spacing: 10
             PanelLabel {
+                id: titleLabel
                 objectName: "confirmationTitle"
                 theme: card.theme
                 width: parent.width
@@ -46,15 +51,34 @@ Rectangle {
                 font.weight: Font.DemiBold
                 color: card.dark ? "white" : "black"
             }
-            PanelLabel {
-                objectName: "confirmationMessage"
-                theme: card.theme
+            Flickable {
+                id: messageScroll
+                objectName: "confirmationMessageScroll"
                 width: parent.width
-                text: card.message
-                color: card.dark ? "white" : "black"
+                // What the title, the buttons and the card's padding leave of the tallest card.
+                readonly property real room: card.maximumHeight - 20 - 16 - 10 - 16
+                                             - titleLabel.implicitHeight - buttons.implicitHeight
+                height: Math.max(0, Math.min(messageLabel.implicitHeight, room))
+                contentWidth: width
+                contentHeight: messageLabel.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentHeight > height
+                ScrollBar.vertical: ScrollBar {
+                    policy: messageScroll.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
+                PanelLabel {
+                    id: messageLabel
+                    objectName: "confirmationMessage"
+                    theme: card.theme
+                    width: messageScroll.width - (messageScroll.interactive ? 10 : 0)
+                    text: card.message
+                    color: card.dark ? "white" : "black"
+                }
             }
         }
         Column {
+            id: buttons
             width: parent.width
             spacing: 6
             OrvinCTAButton {

@@ -138,7 +138,7 @@ Item {
                         title: "Import At"
                         items: [0, 1, 2, 3]
                         itemTitle: function(value) { return ImportScreensKit.importAtLabel(value) }
-                        selectedItem: parent.importType
+                        Binding on selectedItem { value: parent.importType }
                         onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.importType) parent.vm.importType = selectedItem
                     }
                     // Selection
@@ -197,7 +197,9 @@ Item {
                                 const marker = parent.markers.find(each => each.number === number)
                                 return marker ? marker.displayName : "No marker"
                             }
-                            selectedItem: settings.viewModel ? settings.viewModel.selectedMarkerNumber : -1
+                            // A Binding, not a property binding: a pick writes selectedItem, and the model's own
+                            // changes (a new session's markers) must still reach the picker after it.
+                            Binding on selectedItem { value: settings.viewModel ? settings.viewModel.selectedMarkerNumber : -1 }
                             onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedMarkerNumber) settings.viewModel.selectedMarkerNumber = selectedItem
                         }
                         InlineWarningLabel {
@@ -239,7 +241,7 @@ Item {
                         title: "Place Tracks"
                         items: settings.viewModel ? settings.viewModel.placeTracksOptions.map(option => option.value) : [0, 1, 2]
                         itemTitle: function(value) { return ImportScreensKit.placeTracksLabel(value) }
-                        selectedItem: parent.placeTracks
+                        Binding on selectedItem { value: parent.placeTracks }
                         onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.placeTracksType) parent.vm.placeTracksType = selectedItem
                     }
                     PanelLabel {
@@ -273,7 +275,7 @@ Item {
                                     const anchor = parent.parent.anchors_.find(each => each.name === name)
                                     return anchor ? ImportScreensKit.anchorTitle(anchor.name, anchor.kind) : "No track"
                                 }
-                                selectedItem: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : ""
+                                Binding on selectedItem { value: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : "" }
                                 onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedPlacementAnchor) settings.viewModel.selectedPlacementAnchor = selectedItem
                             }
                             PanelSpinner {

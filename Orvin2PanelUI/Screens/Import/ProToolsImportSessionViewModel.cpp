@@ -85,6 +85,21 @@ void ProToolsImportSessionViewModel::resetForNewSession() {
   refreshDerived();
 }
 
+void ProToolsImportSessionViewModel::forgetSessionReads() {
+  cancelRouteDiscovery();
+  cancelPlacementReads();
+  publishAvailableRoutes({});
+  publishDiscoveredFolders({});
+  publishDiscovering(false);
+  assign(markers_, {}, &ProToolsImportSessionViewModel::markersChanged);
+  assign(selectedMarker_, {}, &ProToolsImportSessionViewModel::selectedMarkerChanged);
+  markerStartTimes_.clear();
+  assign(timelineSelection_, {}, &ProToolsImportSessionViewModel::timelineSelectionChanged);
+  assign(didTimelineSelectionReadFail_, false, &ProToolsImportSessionViewModel::didTimelineSelectionReadFailChanged);
+  forgetPlacementAnchors();
+  refreshDerived();
+}
+
 void ProToolsImportSessionViewModel::adoptImportSource(const std::optional<std::string>& liveSessionName) {
   liveSessionName_ = liveSessionName;
   std::optional<ImportSource> source;

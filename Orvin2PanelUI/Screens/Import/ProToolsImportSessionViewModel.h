@@ -150,6 +150,11 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
 
   // --- The model, reset and adoption ---
   Q_INVOKABLE void resetForNewSession() override;
+  // Pro Tools opened another session: what was read from the old one (its route catalogue, its
+  // markers with their start times and the chosen marker, its timeline selection, its placement
+  // anchors) is dropped and every read of it cancelled, so nothing of it reaches a job. The user's
+  // own choices (routes per track, the placement kinds) stay.
+  void forgetSessionReads();
   void adoptImportSource(const std::optional<std::string>& liveSessionName);
   void adoptImportAudioMode(ImportAudioMode mode);
   void adoptEditorTempo(const orvin::editor::Tempo& tempo);
@@ -279,6 +284,10 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   void handleRoutingClick(const platform::Uuid& id, RoutingClickKind kind, const std::vector<platform::Uuid>& order);
   Q_INVOKABLE void handleRoutingClick(const QString& id, int kind, const QStringList& order);
   Q_INVOKABLE bool isRowSelected(const QString& id) const;
+  // Replaces the routing selection in one change (the toolbar's Select All and Deselect All).
+  void setRoutingSelection(std::set<platform::Uuid> selection) { publishRoutingSelection(std::move(selection)); }
+  // Forgets the row a shift-click range extends from.
+  void clearRoutingAnchor() { routingAnchor_.reset(); }
   void pruneRoutingSelection(const std::set<platform::Uuid>& validIDs);
   std::optional<platform::Uuid> rowToKeepInView(const std::vector<platform::Uuid>& order) const;
   void assignRouteToSelection(const std::optional<RouteOutput>& route);

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Orvin2.Panel
 
 // Shown instead of the screens while the helper cannot be had or lacks the Accessibility
-// permission: why it is needed, the three steps that grant it, the button to the settings, and a
-// waiting line. While shown it asks for the permission every half second (which also starts the
+// permission: why it is needed, the steps that grant it on this system, the button that shows where
+// it is granted, and a waiting line. While shown it asks for the permission every half second (which also starts the
 // helper when it is not running); the root replaces it once the helper reports the grant.
 Item {
     id: gate
@@ -13,6 +13,10 @@ Item {
     // Offers hasAccessibilityPermission() and openAccessibilitySettings(), or null.
     property QtObject permissions
     property string subject
+    // The words of this system's grant: why, the steps, the button's title (the root model's).
+    property string explanation
+    property var steps: []
+    property string buttonTitle
     property string unavailableMessage
     // The panel's ControlClock the poll waits on; the process's steady clock when none is given.
     property QtObject clock
@@ -104,7 +108,8 @@ Item {
                         width: parent.width
                         theme: gate.theme
                         secondary: true
-                        text: "Orvin drives Pro Tools' interface for you. macOS asks for your permission once."
+                        objectName: "gateExplanation"
+                        text: gate.explanation
                     }
                 }
             }
@@ -131,8 +136,7 @@ Item {
                         width: parent.width
                         spacing: 12
                         Repeater {
-                            model: ["Open System Settings", "Go to Privacy & Security \u2192 Accessibility",
-                                    "Turn on " + gate.subject]
+                            model: gate.steps
                             Row {
                                 required property int index
                                 required property string modelData
@@ -162,10 +166,10 @@ Item {
                         }
                     }
                     OrvinCTAButton {
-                        objectName: "openSystemSettingsButton"
+                        objectName: "showTrustListButton"
                         width: parent.width
                         theme: gate.theme
-                        text: "Open System Settings"
+                        text: gate.buttonTitle
                         onClicked: if (gate.permissions) gate.permissions.openAccessibilitySettings()
                     }
                 }

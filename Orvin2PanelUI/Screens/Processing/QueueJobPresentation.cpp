@@ -52,7 +52,12 @@ Look look(Shown shown) {
 std::vector<QueueJobItem> stepItems(const QueueJob& job, const QueueJobStatus& status) {
   std::vector<QueueJobItem> items = status.items();
   if (!items.empty()) return items;
-  return QueueJobPlan::plannedItems(job);
+  items = QueueJobPlan::plannedItems(job);
+  // A completed job did every step of its plan (its outcome named nothing that went wrong).
+  if (status.is<QueueJobStatus::Completed>()) {
+    for (QueueJobItem& item : items) item.state = QueueJobItem::State::done;
+  }
+  return items;
 }
 
 bool stepsFromPlan(const QueueJob& job, const QueueJobStatus& status) {

@@ -1,7 +1,8 @@
 import QtQuick
 import Orvin2.Panel
 
-// The Onboarding pane: start the walkthrough over. Nothing else is touched.
+// The Onboarding pane: start the walkthrough over. Nothing else is touched. Without a walkthrough
+// to start over (none was given to the window) the section is not shown.
 Item {
     id: onboardingPane
     objectName: "OnboardingSettingsPane"
@@ -9,6 +10,8 @@ Item {
     property QtObject settingsWindow
     property string section
     Column {
+        objectName: "restartOnboardingSection"
+        visible: onboardingPane.settingsWindow !== null && onboardingPane.settingsWindow.canRestartOnboarding
         x: 20; y: 12
         width: onboardingPane.width - 40
         spacing: 6

@@ -62,6 +62,8 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_PROPERTY(QString manualAddress READ manualAddress CONSTANT)
   // The defaults suite the panes' stored settings live in (StoredSetting's suite).
   Q_PROPERTY(QString settingsDomain READ settingsDomain CONSTANT)
+  // Whether the Onboarding pane's "Restart…" has a walkthrough to start over (one was given).
+  Q_PROPERTY(bool canRestartOnboarding READ canRestartOnboarding CONSTANT)
   Q_PROPERTY(QString versionDetail READ versionDetail CONSTANT)
   Q_PROPERTY(QObject* store READ storeObject CONSTANT)
   Q_PROPERTY(QObject* presetBar READ presetBarObject CONSTANT)
@@ -171,6 +173,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_INVOKABLE void restoreAllSettings();
   // The Onboarding pane's restart: the walkthrough's hub shows, so the window closes.
   Q_INVOKABLE void restartOnboarding();
+  bool canRestartOnboarding() const { return static_cast<bool>(dependencies_.resetOnboarding); }
   // The window went away: pending settings are written.
   Q_INVOKABLE void windowClosed();
 

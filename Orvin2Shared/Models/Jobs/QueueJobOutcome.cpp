@@ -54,4 +54,13 @@ bool QueueJobOutcome::isComplete() const {
   return imported.skipped.empty() && imported.routingFailures.empty() && imported.deletionFailures.empty();
 }
 
+bool QueueJobOutcome::deliveredNothing() const {
+  if (const auto* exported = exportOutcome()) {
+    return exported->completedBounces() == 0 &&
+           (exported->requestedBounces > 0 || exported->failedBounces() > 0 || !exported->skippedPrints.empty());
+  }
+  const auto& imported = std::get<AutomationOutcome>(outcome);
+  return imported.applied == 0 && !imported.skipped.empty();
+}
+
 }  // namespace orvin2

@@ -38,6 +38,12 @@ struct QueueJobOutcome {
   //   settings not applied and failed route assignments do not count.
   bool isComplete() const;
 
+  // Whether the job delivered nothing of what it was asked for, so that it counts as failed even
+  // though it ran to its end ("0 files rendered · 1 failed").
+  //   Export: no bounce completed while some bounce was requested, failed or skipped.
+  //   Import or organize: nothing applied while something was skipped.
+  bool deliveredNothing() const;
+
   friend bool operator==(const QueueJobOutcome&, const QueueJobOutcome&) = default;
 };
 

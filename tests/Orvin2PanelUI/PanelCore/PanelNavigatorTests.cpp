@@ -230,6 +230,31 @@ TEST_F(PanelNavigatorTest, AResumedJobLeavesTheQueueOnlyOnceItIsBackInItsScreen)
   EXPECT_FALSE(isQueued(job));
 }
 
+// "Process all" pressed while a queued job is being reopened runs the others, never the job whose
+// copy the user is about to edit; a restore that fails offers the job to the runs again.
+TEST_F(PanelNavigatorTest, AJobBeingReopenedIsHeldOutOfTheRunAndOfferedAgainWhenTheRestoreFails) {
+  const QueueJob reopened = queue.enqueue(importKind(), "Drums", "");
+  const QueueJob other = queue.enqueue(importKind(), "Bass", "");
+  showFromHome(AppState::processing);
+
+  QCoro::Task<void> resuming = navigator->resume(reopened);
+  EXPECT_TRUE(queue.isHeldOut(reopened.id));
+  client.scripts.push_back(testsupport::ScriptedJobRunning::RunScript{{PanelRunEvent(testsupport::importOutcome())}});
+  queue.startEngine();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_TRUE(statusOf(other).is<QueueJobStatus::Completed>());
+  EXPECT_TRUE(isQueued(reopened)) << "the job being reopened did not run";
+
+  restorer.outcome.resolve(false);
+  ASSERT_TRUE(pumpUntil([&] { return resuming.isReady(); }));
+  EXPECT_TRUE(isQueued(reopened));
+  EXPECT_FALSE(queue.isHeldOut(reopened.id));
+  client.scripts.push_back(testsupport::ScriptedJobRunning::RunScript{{PanelRunEvent(testsupport::importOutcome())}});
+  queue.startEngine();
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_TRUE(statusOf(reopened).is<QueueJobStatus::Completed>()) << "offered again, it runs";
+}
+
 TEST_F(PanelNavigatorTest, AJobThatCouldNotBeRestoredStaysQueued) {
   const QueueJob job = queue.enqueue(exportKind(), "Film Cue", "");
   showFromHome(AppState::processing);
@@ -271,6 +296,7 @@ TEST_F(PanelNavigatorTest, ARestoreThatEndsAfterItsNavigatorLeavesTheQueueAlone)
   restorer.outcome.resolve(true);
   ASSERT_TRUE(pumpUntil([&] { return resuming.isReady(); }));
   EXPECT_TRUE(isQueued(job));
+  EXPECT_FALSE(queue.isHeldOut(job.id)) << "offered to the runs again";
 }
 
 }  // namespace

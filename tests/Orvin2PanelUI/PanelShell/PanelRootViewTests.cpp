@@ -3,6 +3,7 @@
 // (the same properties the daemon publisher has). What the content area shows for each status and
 // update, which toolbar items each screen shows, the width class the content area measures, and the
 // one growth of a window the panel fills.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelRootModel.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -135,6 +137,29 @@ TEST_F(PanelRootViewTest, TheContentAreaShowsTheUpdateNoticeTheGateOrTheScreens)
   }
 }
 
+// The gate says how the permission is granted on this system (the trust list, where it lies) and
+// never sends the user to another system's settings.
+TEST_F(PanelRootViewTest, TheGateSaysHowToGrantThePermissionOnThisSystem) {
+  publish("connected", false);
+  ASSERT_TRUE(eventuallyShows("AccessibilityGateView", true));
+  QStringList texts;
+  std::vector<QQuickItem*> pending{root_->findChild<QQuickItem*>(QStringLiteral("AccessibilityGateView"))};
+  while (!pending.empty()) {
+    QQuickItem* each = pending.back();
+    pending.pop_back();
+    if (each->isVisible() && each->property("text").isValid()) texts << each->property("text").toString();
+    for (QQuickItem* child : each->childItems()) pending.push_back(child);
+  }
+  const std::string shown = texts.join("|").toStdString();
+  EXPECT_THAT(shown, ::testing::HasSubstr("to open the folder of your Accessibility trust list"));
+  EXPECT_THAT(shown, ::testing::HasSubstr(std::string(platform::AccessibilityTrust::kTrustListFileName) +
+                                          ", add the path of Orvin Extension\u2019s program"));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Show Trust List"));
+  for (const char* foreign : {"System Settings", "macOS", "Privacy & Security"}) {
+    EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr(foreign))) << foreign;
+  }
+}
+
 TEST_F(PanelRootViewTest, TheGateAsksForThePermissionAndGivesWayToTheScreenOfBefore) {
   navigation_.setCurrentState(AppState::exportScreen);
   ASSERT_TRUE(eventuallyShows("ExportSessionView", true));
@@ -161,21 +186,21 @@ TEST_F(PanelRootViewTest, TheToolbarShowsTheItemsOfEachScreen) {
     bool routingSelection;
     std::vector<const char*> shown;
   };
+  // The update item and the bell have nothing to open yet: they never show.
   const std::vector<Row> rows{
-      {"dashboard", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, false, false,
-       {"notificationBell"}},
+      {"dashboard", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, false, false, {}},
       {"export prints list", AppState::exportScreen, ImportScreens::editor, ExportScreens::prints, false, false, false,
-       {"printsGroup", "notificationBell"}},
+       {"printsGroup"}},
       {"export print settings", AppState::exportScreen, ImportScreens::editor, ExportScreens::printSettings, false,
-       false, false, {"notificationBell"}},
+       false, false, {}},
       {"import session settings", AppState::import, ImportScreens::sessionSettings, ExportScreens::prints, false,
-       false, false, {"routingGroup", "notificationBell"}},
+       false, false, {"routingGroup"}},
       {"organize session settings, rows selected", AppState::organize, ImportScreens::sessionSettings,
-       ExportScreens::prints, false, false, true, {"routingGroup", "routingSelectionCounter", "notificationBell"}},
+       ExportScreens::prints, false, false, true, {"routingGroup", "routingSelectionCounter"}},
       {"import editor, rows selected", AppState::import, ImportScreens::editor, ExportScreens::prints, false, false,
-       true, {"notificationBell"}},
+       true, {}},
       {"dashboard, update offered", AppState::dashboard, ImportScreens::editor, ExportScreens::prints, false, true,
-       false, {"updateItem", "notificationBell"}},
+       false, {}},
       {"onboarding over the prints list", AppState::exportScreen, ImportScreens::editor, ExportScreens::prints, true,
        true, false, {}},
   };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ inline std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-inline PluginHostRun RunPluginHost(const std::vector<std::string>& arguments) {
+// Runs the program with `arguments`; `onLine`, when given, sees each line of standard output as
+// the program writes it (a step's "done" line, say), on the calling thread, before the run ends.
+inline PluginHostRun RunPluginHost(const std::vector<std::string>& arguments,
+                                   const std::function<void(const std::string&)>& onLine = {}) {
   TemporaryFolder folder("plugin-host-run");
   const std::filesystem::path errors = folder.path() / "stderr.txt";
   // Under the sanitizers the program runs without the leak check: GCC 12's LeakSanitizer crashes
@@ -51,7 +55,17 @@ inline PluginHostRun RunPluginHost(const std::vector<std::string>& arguments) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, read);
+  std::string line;
+  for (std::size_t read; (read = std::fread(buffer, 1, onLine ? 1 : sizeof buffer, pipe)) > 0;) {
+    run.output.append(buffer, read);
+    if (!onLine) continue;
+    if (buffer[0] != '\n') {
+      line.push_back(buffer[0]);
+    } else {
+      onLine(line);
+      line.clear();
+    }
+  }
   const int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(errors);

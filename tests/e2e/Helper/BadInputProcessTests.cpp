@@ -95,7 +95,12 @@ class BadInputProcessTest : public HelperProcessTest {
     if (const auto* completed = status.as<QueueJobStatus::Completed>()) {
       return {"completed", *completed->outcome.importOutcome()};
     }
-    if (const auto* failed = status.as<QueueJobStatus::Failed>()) return {"failed: " + failed->message, std::nullopt};
+    if (const auto* failed = status.as<QueueJobStatus::Failed>()) {
+      // A job that imported nothing fails with the outcome it gathered.
+      std::optional<AutomationOutcome> partial;
+      if (failed->partial && failed->partial->importOutcome()) partial = *failed->partial->importOutcome();
+      return {"failed: " + failed->message, std::move(partial)};
+    }
     return {"neither completed nor failed", std::nullopt};
   }
 
@@ -192,7 +197,10 @@ TEST_F(BadInputProcessTest, StemsTheWorkstationCannotTakeAndAFullAudioDriveLeave
 
   const auto [refused, refusedOutcome] = import({stem(stems() / "Vox.wav", "Vox"), stem(stems() / "Keys.wav", "Keys")});
 
-  ASSERT_EQ(refused, "completed") << stderrOf("standin.err");
+  // Neither stem came in: the job failed, its card saying so with what it gathered.
+  ASSERT_EQ(refused, "failed: Nothing was delivered \u00b7 0 of 2 tracks \u00b7 2 skipped \u00b7 2 warnings")
+      << stderrOf("standin.err");
+  ASSERT_TRUE(refusedOutcome.has_value());
   const std::string reason =
       "The session audio drive is not valid for import. Check the session storage location, then try again.";
   EXPECT_EQ(refusedOutcome->requested, 2);

@@ -192,7 +192,7 @@ TEST_F(QueueProcessTest, FourJobsEndCompletedCompletedFailedCancelledWithTheHelp
   EXPECT_EQ(statusOf(mix), "completed");
   EXPECT_EQ(statusOf(doomed), "failed: the Orvin 2 helper connection closed");
   EXPECT_EQ(statusOf(stopped), "cancelled");
-  EXPECT_EQ(queue().headline(), "All 4 sessions complete.");
+  EXPECT_EQ(queue().headline(), "Completed with issues: 2 of 4 sessions complete.");
   EXPECT_EQ(queue().completionSummary(), "2 of 4 complete \u00B7 1 failed \u00B7 cancelled");
 
   // The import's three progress reports, then its outcome; the export's outcome.
@@ -270,9 +270,8 @@ TEST_F(QueueProcessTest, TheProbesQueuePrintsHowEachJobEndedTheHeadlineAndTheRun
                                    "job 2 (export Film Cue): Master \u00B7 Rendering Mix \u2014  \u00B7 50%",
                                    "job 2 (export Film Cue): Master \u00B7 Rendering Mix \u2014  \u00B7 100%",
                                    "job 3 (import hold): Importing tracks \u00B7 Waiting for the test \u00B7 15%"));
-  // The scripted export asked for a bounce and rendered none: its card says "Completed with issues".
   EXPECT_THAT(printed, ::testing::EndsWith("job 1 (import song): completed \u00B7 2 of 2 tracks \u00B7 2 routed\n"
-                                                    "job 2 (export Film Cue): completed with issues \u00B7 0 files rendered\n"
+                                                    "job 2 (export Film Cue): completed \u00B7 2 files rendered\n"
                                                     "job 3 (import hold): cancelled\n"
                                                     "headline: All 3 sessions complete.\n"
                                                     "summary: 2 of 3 complete \u00B7 cancelled\n"));

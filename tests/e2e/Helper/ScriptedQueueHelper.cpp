@@ -22,6 +22,7 @@
 #include "Orvin2PanelDaemon/PanelWire/PanelProgressSink.h"
 #include "Orvin2PanelDaemon/PanelWire/PanelWireConversion.h"
 #include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"
+#include "Platform/Uuid/Uuid.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelRetryRoutingRequest.h"
 #include "Orvin2Shared/PanelWire/PanelRunRequest.h"
@@ -65,7 +66,11 @@ class ScriptedQueueRouter final : public varda::panelkit::PanelDaemonRouter {
       const auto report = PanelProgressSink::exportSink(progress);
       report(ExportProgress{.totalBounces = 2, .completedBounces = 1, .currentPrintName = "Mix"});
       report(ExportProgress{.totalBounces = 2, .completedBounces = 2, .currentPrintName = "Mix"});
-      return PanelCodec::encode(PanelWireConversion::frame(ExportOutcome{.requestedBounces = 2}));
+      ExportOutcome outcome{.requestedBounces = 2};
+      for (const char* format : {"WAV 48k", "MP3"}) {
+        outcome.results.push_back({platform::Uuid::random(), "Mix", format, std::string("Mix ") + format, std::nullopt});
+      }
+      return PanelCodec::encode(PanelWireConversion::frame(outcome));
     }
     if (opcode == Orvin2Wire::opcode(Orvin2Command::retryRouting)) {
       RoutingPassResult result;

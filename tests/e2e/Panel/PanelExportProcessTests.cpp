@@ -43,8 +43,11 @@ class PanelExportProcessTest : public PanelInHostTest {
           .id = member, .name = member, .fileId = member, .track = member, .start = 0, .sourceEnd = kClipFrames});
     }
     song.save();
-    startStandIn(base_ / "Song", quickExportSwitches());
+    startStandIn(base_ / "Song", standInSwitches());
   }
+
+  // The stand-in's switches; quick bounces and windows unless a case says otherwise.
+  virtual nlohmann::json standInSwitches() const { return quickExportSwitches(); }
 
   // The files of the session folder, recursively, whose lower-cased names contain `text`.
   std::vector<fs::path> sessionFilesNamed(const std::string& text) const {
@@ -97,6 +100,41 @@ TEST_F(PanelExportProcessTest, ARowRenamesOnADoubleClickAndOffersItsMenuOnARight
            "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
+}
+
+// Print pressed as soon as the prints show, while the session's I/O is still being read (the
+// stand-in's I/O Setup opens slowly): Print waits and the bar says why, and once the read has ended
+// a press sends one job, which delivers the TV Mix alone.
+class PanelExportWhileReadingTest : public PanelExportProcessTest {
+ protected:
+  nlohmann::json standInSwitches() const override {
+    nlohmann::json switches = quickExportSwitches();
+    switches["ioSetupOpenDelayMs"] = 5000;
+    return switches;
+  }
+};
+
+TEST_F(PanelExportWhileReadingTest, PrintPressedAtOnceWaitsForTheSessionReadThenDeliversTheRightFiles) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:TV Mix", "click:select:TV Mix", "wait:800",
+            // The bar's first press shows the print settings; the second is Print.
+            "click:barPrimary", "wait:800", "click:barPrimary", "wait-for-text:barStatus=Reading the session\u2026",
+            "wait-for-text:barStatus=1 print to print", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"},
+           "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for-text:barStatus=Reading the session\u2026: done"));
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for-text:barStatus=1 print to print: done"));
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:ProcessingView: done"));
+  // The press during the read sent nothing; the one after it sent the one job.
+  EXPECT_EQ(run.errorLinesWith("Export: print started").size(), 1u) << run.errors;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (sessionFilesNamed("tv mix").empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog() << run.errors;
+  EXPECT_TRUE(sessionFilesNamed("full mix").empty()) << "only the print asked for";
 }
 
 }  // namespace

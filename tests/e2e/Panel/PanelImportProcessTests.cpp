@@ -19,6 +19,8 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "nlohmann/json.hpp"
 #include "tests/StandIns/ProTools/WavFiles.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "tests/e2e/Panel/PanelInHost.h"
 
 namespace orvin2::e2e {
@@ -183,6 +185,61 @@ TEST_F(PanelImportProcessTest, AFolderOfStemsDroppedOnHomeLandsInTheEditor) {
             "wait-for-text:routingRowName=Snare", "wait-for-text:routingRowName=Bass"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
+}
+
+// Pro Tools switches to another session while the import workspace is open at the settings step,
+// its markers already read: the step reads the new session's markers anew, and the import lands in
+// the new session at the new session's marker, never at the old one's time.
+TEST_F(PanelImportProcessTest, ASessionSwitchedWhileTheWorkspaceIsOpenIsReadAnewBeforeTheImport) {
+  constexpr std::int64_t kBridgeStart = 6 * kStemRate;
+  auto other = standin::SessionDocument::create("Other", base_ / "Other", kStemRate, "Bit24");
+  other.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 1, .name = "Intro", .start = kStemRate, .end = kStemRate});
+  other.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 2, .name = "Bridge", .start = kBridgeStart, .end = kBridgeStart});
+  for (const char* bus : {"Drums Bus", "Bass Bus"}) other.buses.push_back(standin::StandInIOPath{bus, "Stereo", true, "Out 1-2"});
+  other.save();
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  setVariable("HOME", (base_ / "home").string());
+
+  // Once the old session's chorus is picked, Pro Tools opens the other session.
+  auto transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", standIn_->port());
+  auto scripting = std::make_shared<varda::protools::GRPCPTSLClient>("127.0.0.1", standIn_->port(), transport, "e2e",
+                                                                     varda::protools::PTSLHeaderVersion::current);
+  std::string switchFailure = "never switched";
+  const auto onLine = [&](const std::string& line) {
+    if (line != "step click:popUpItem:2 · Chorus: done") return;
+    try {
+      scripting->connect("Varda!", "Orvin 2");
+      scripting->openSession(other.filePath().string());
+      switchFailure.clear();
+    } catch (const std::exception& error) {
+      switchFailure = error.what();
+    }
+  };
+  const testsupport::PluginHostRun run = open(
+      {"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
+       "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:3000",
+       "click:placeTracksPickerButton", "wait-for:popUpItem:Top of Session", "wait:500", "click:popUpItem:Top of Session",
+       "wait:500", "click:importAtPickerButton", "wait-for:popUpItem:Marker", "wait:500", "click:popUpItem:Marker",
+       "wait-for:markerPicker", "wait:500", "click:markerPickerButton", "wait-for:popUpItem:2 · Chorus", "wait:500",
+       "click:popUpItem:2 · Chorus",
+       // The other session opens now; the step reads its markers.
+       "wait:8000", "click:markerPickerButton", "wait-for:popUpItem:2 · Bridge", "wait:500", "click:popUpItem:2 · Bridge",
+       "wait:500", "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton",
+       "wait-for:ProcessingView", "wait:15000"},
+      {}, onLine);
+  EXPECT_EQ(switchFailure, "");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:popUpItem:2 · Bridge: done")) << run.output;
+
+  // The stems land in the other session, at its bridge.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (clipStarts({"Kick", "Snare", "Bass"}).size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(standIn_->state()["session"].value("name", ""), "Other");
+  const auto starts = clipStarts({"Kick", "Snare", "Bass"});
+  EXPECT_EQ(starts.size(), 3u) << helperLog() << run.errors;
+  for (const auto& [track, start] : starts) EXPECT_EQ(start, kBridgeStart) << track << "\n" << helperLog();
 }
 
 // An organize of the session open in Pro Tools: its tracks (a left and right guitar pair and a kick)

@@ -5,6 +5,7 @@
 // Test programs that include it define ORVIN_PRODUCT_BUNDLE and ORVIN_PLUGIN_HOST_PROGRAM.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,8 +22,10 @@ class PanelInHostTest : public HelperBesideStandInTest {
   // The helpers the panel installed and started under the test's data folder go with the case.
   void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
 
-  // plugin-host open on the product bundle with these steps, at `size` ("900x800") or the host's own.
-  static testsupport::PluginHostRun open(const std::vector<std::string>& steps, const std::string& size = {}) {
+  // plugin-host open on the product bundle with these steps, at `size` ("900x800") or the host's own;
+  // `onLine` sees each line the host prints as it prints it ("step <step>: done").
+  static testsupport::PluginHostRun open(const std::vector<std::string>& steps, const std::string& size = {},
+                                         const std::function<void(const std::string&)>& onLine = {}) {
     std::vector<std::string> arguments{"open", "--bundle", ORVIN_PRODUCT_BUNDLE};
     if (!size.empty()) {
       arguments.push_back("--size");
@@ -32,7 +35,7 @@ class PanelInHostTest : public HelperBesideStandInTest {
       arguments.push_back("--step");
       arguments.push_back(step);
     }
-    return testsupport::RunPluginHost(arguments);
+    return testsupport::RunPluginHost(arguments, onLine);
   }
 
   // A first opening installs the helper from the bundle; the user then trusts it.

@@ -66,7 +66,7 @@ TEST_F(PanelQueueEngineTest, AQueueOfFourJobsEndsCompletedCompletedFailedAndCanc
   EXPECT_EQ(statusOf(dropped), QueueJobStatus::failed("the Orvin 2 helper connection closed"));
   EXPECT_EQ(statusOf(cancelled), QueueJobStatus::cancelled());
   EXPECT_EQ(queue.completionSummary(), "2 of 4 complete \u00B7 1 failed \u00B7 cancelled");
-  EXPECT_EQ(queue.headline(), "All 4 sessions complete.");
+  EXPECT_EQ(queue.headline(), "Completed with issues: 2 of 4 sessions complete.");
   EXPECT_EQ(queue.overallProgress(), 1.0);
   EXPECT_FALSE(queue.activeJobID().has_value());
   EXPECT_EQ(client.helperStarts, 4);

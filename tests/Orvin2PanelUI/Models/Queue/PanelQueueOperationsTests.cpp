@@ -58,7 +58,46 @@ TEST_F(PanelQueueOperationsTest, ProgressAndHeadlineFollowTheJobs) {
   EXPECT_EQ(queue.headline(), "Processing 2 of 3\u2026");
   const QueueJob last = queue.pendingJobs()[0];
   runAlone(last, OperationsScript{{PanelRunEvent(importOutcome())}});
-  EXPECT_EQ(queue.headline(), "All 3 sessions complete.") << "a failed job is finished too";
+  EXPECT_EQ(queue.headline(), "Completed with issues: 2 of 3 sessions complete.")
+      << "a failed job is finished, but not complete";
+}
+
+// Once every job has finished the headline says how they ended: a job that ran to its end without
+// delivering anything failed ("0 files rendered \u00b7 1 failed" is no success), and one that
+// delivered part of its work leaves the headline "Completed with issues".
+TEST_F(PanelQueueOperationsTest, TheHeadlineCountsAJobThatDeliveredNothingAsFailed) {
+  ExportOutcome nothingRendered;
+  nothingRendered.requestedBounces = 1;
+  nothingRendered.results.push_back({platform::Uuid::random(), "Mix", "WAV 48k", "", std::string("disk full")});
+  ExportOutcome halfRendered = exportOutcome();
+  halfRendered.requestedBounces = 2;
+  halfRendered.results.push_back({platform::Uuid::random(), "Mix", "MP3", "", std::string("disk full")});
+
+  const QueueJob failed = queue.enqueue(exportKind(), "Nothing", "");
+  runAlone(failed, OperationsScript{{PanelExportEvent(nothingRendered)}});
+  const auto* status = statusOf(failed).as<QueueJobStatus::Failed>();
+  ASSERT_NE(status, nullptr) << "a job that delivered nothing is failed";
+  EXPECT_EQ(status->message, "Nothing was delivered \u00b7 0 files rendered \u00b7 1 failed");
+  ASSERT_TRUE(status->partial.has_value());
+  EXPECT_EQ(status->partial->items().size(), 1u) << "its failed bounce stays on the card";
+  EXPECT_EQ(queue.headline(), "1 session failed.");
+  EXPECT_EQ(queue.completionSummary(), "0 of 1 complete \u00b7 1 failed");
+
+  const QueueJob partial = queue.enqueue(exportKind(), "Half", "");
+  runAlone(partial, OperationsScript{{PanelExportEvent(halfRendered)}});
+  EXPECT_TRUE(statusOf(partial).is<QueueJobStatus::Completed>());
+  EXPECT_EQ(queue.headline(), "Completed with issues: 0 of 2 sessions complete.");
+
+  const QueueJob whole = queue.enqueue(exportKind(), "Whole", "");
+  runAlone(whole, OperationsScript{{PanelExportEvent(exportOutcome())}});
+  EXPECT_EQ(queue.headline(), "Completed with issues: 1 of 3 sessions complete.");
+  const QueueJob second = queue.enqueue(importKind(), "Skipped", "");
+  AutomationOutcome skippedAll;
+  skippedAll.requested = 2;
+  skippedAll.skipped = {"Kick.wav", "Snare.wav"};
+  runAlone(second, OperationsScript{{PanelRunEvent(skippedAll)}});
+  EXPECT_TRUE(statusOf(second).is<QueueJobStatus::Failed>()) << "an import that imported nothing failed";
+  EXPECT_EQ(queue.headline(), "Completed with issues: 1 of 4 sessions complete.");
 }
 
 TEST_F(PanelQueueOperationsTest, MoveReordersLikeAListDrag) {

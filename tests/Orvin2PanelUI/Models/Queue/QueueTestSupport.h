@@ -60,9 +60,12 @@ inline AutomationOutcome importOutcome(std::vector<RouteAssignment> failed = {})
   return outcome;
 }
 
+// One bounce asked for and delivered.
 inline ExportOutcome exportOutcome() {
   ExportOutcome outcome;
   outcome.requestedBounces = 1;
+  outcome.results.push_back({*platform::Uuid::parse("5B0C7C1E-8E0A-4C55-9C1B-2F8E6D4A3B21"), "Mix", "WAV 48k", "Mix.wav",
+                             std::nullopt});
   return outcome;
 }
 

@@ -285,6 +285,11 @@ TEST(Warnings, PrintDisabledReasons) {
   EXPECT_FALSE(printDisabledReason(inputs));
   inputs.sessionChangeNotice = "Pro Tools switched to \u201CB\u201D. These prints were read from \u201CA\u201D.";
   EXPECT_EQ(printDisabledReason(inputs), inputs.sessionChangeNotice);
+  // While the session is read Print waits, whatever else holds.
+  inputs.readingSession = true;
+  EXPECT_EQ(printDisabledReason(inputs), "Reading the session\u2026");
+  inputs.sessionChangeNotice.reset();
+  EXPECT_EQ(printDisabledReason(inputs), "Reading the session\u2026");
 }
 
 TEST(SettingsDraft, FromExportDataAndFormats) {

@@ -183,8 +183,96 @@ TEST_F(ExportSessionViewTest, DeleteWithOnePrintSelectedAsksDeleteOnePrint) {
   EXPECT_EQ(row("Instrumental"), nullptr) << "confirming removed the selected print";
 }
 
+// While the session is read again Print waits and the bar says why; once the read has ended the bar
+// counts the selection and Print is enabled.
+TEST_F(ExportSessionViewTest, TheBarSaysPrintWaitsWhileTheSessionIsRead) {
+  clickRow("Instrumental");
+  QQuickItem* bar = item("BottomNavigationBarView");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->property("statusText").toString(), "1 print selected");
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+
+  rig.sessions->holdRefreshes();
+  bool loaded = false;
+  rig.start(loaded);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "Reading the session\u2026"; }, kWait));
+  EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
+  rig.sessions->releaseRefresh(2);
+  exporttest::driveUntil([&] { return loaded; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "1 print selected"; }, kWait))
+      << bar->property("statusText").toString().toStdString();
+  EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+
+  // With nothing selected Print is disabled throughout, yet the bar still says when the read ends.
+  rig.model.clearPrintSelection();
+  loaded = false;
+  rig.start(loaded);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "Reading the session\u2026"; }, kWait));
+  rig.sessions->releaseRefresh(3);
+  exporttest::driveUntil([&] { return loaded; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->property("statusText").toString() == "0 prints selected"; }, kWait))
+      << bar->property("statusText").toString().toStdString();
+}
+
+// A long list makes only the rows in and near sight; scrolling makes the others as they come.
+TEST_F(ExportSessionViewTest, ALongListMakesOnlyTheRowsInAndNearSight) {
+  ExportData data;
+  for (int number = 1; number <= 300; ++number) {
+    Print print = exporttest::print("Print " + std::to_string(number));
+    data.prints.push_back(std::move(print));
+  }
+  rig.model.restore(data);
+  rig.model.setCustomExpanded(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("Print 300") != nullptr && row("Print 300")->y() > 0; }, kWait));
+  const auto made = [&] {
+    int count = 0;
+    for (int number = 1; number <= 300; ++number) {
+      QQuickItem* content = inRow(("Print " + std::to_string(number)).c_str(), "rowContent");
+      if (content != nullptr && content->property("item").value<QObject*>() != nullptr) ++count;
+    }
+    return count;
+  };
+  const int first = made();
+  EXPECT_GT(first, 10);
+  EXPECT_LT(first, 120) << "rows far out of sight are not made";
+  QQuickItem* flick = item("printsFlick");
+  ASSERT_NE(flick, nullptr);
+  flick->setProperty("contentY", flick->property("contentHeight").toDouble() - flick->height());
+  QQuickItem* last = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    last = inRow("Print 300", "rowContent");
+    return last != nullptr && last->property("item").value<QObject*>() != nullptr;
+  }, kWait)) << "scrolled into sight, the last row is made";
+  EXPECT_GT(made(), first);
+  EXPECT_LT(made(), 300);
+}
+
+// Until a print editor exists, "Create Custom Print", "Edit Print" and a compact row's settings open
+// nothing, each saying why; pressing them never leaves the list's Delete key dead.
+TEST_F(ExportSessionViewTest, TheEditorsEntriesSayWhyTheyWaitAndDeleteKeepsWorking) {
+  QQuickItem* create = item("CreateCustomPrintRow");
+  ASSERT_NE(create, nullptr);
+  EXPECT_FALSE(create->property("canCreate").toBool());
+  EXPECT_EQ(create->property("help").toString().toStdString(), PrintsListScreen::kEditorUnavailableHelp);
+  click(create);
+  EXPECT_FALSE(rig.model.isEditorPresented());
+  screen->printsList().edit(list().index(0, 0).data(PrintListModel::IdRole).toString());
+  EXPECT_FALSE(rig.model.isEditorPresented()) << "Edit Print opens nothing either";
+
+  QObject* dialogObject = view->findChild<QObject*>("keyboardDeleteDialog");
+  ASSERT_NE(dialogObject, nullptr);
+  clickRow("Instrumental");
+  QTest::keyClick(&window, Qt::Key_Delete);
+  EXPECT_TRUE(dialogObject->property("isPresented").toBool()) << "Delete still asks to remove the selection";
+
+  // Even a model whose editor flag was left set keeps Delete working.
+  QMetaObject::invokeMethod(dialogObject, "activate", Q_ARG(QVariant, 1));
+  rig.model.setEditorPresented(true);
+  EXPECT_TRUE(screen->printsList().catchesDelete());
+}
+
 // The narrow panel: compact lines in rounded blocks, divided after a group's first row; the chip
-// says as much as the width allows and opens the print's settings, each of which opens the editor.
+// says as much as the width allows and opens the print's settings.
 TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSettings) {
   view->setProperty("layoutWidth", 2);
   window.resize(600, 900);
@@ -205,8 +293,9 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
   EXPECT_EQ(find(range, "settingValue")->property("text").toString(), "Whole session");
   EXPECT_TRUE(selectedNames().empty()) << "the chip only opens the settings";
   EXPECT_FALSE(rig.model.isEditorPresented());
+  // With no print editor to open, a setting says so in its help and opens nothing.
   click(range);
-  EXPECT_TRUE(rig.model.isEditorPresented()) << "a setting opens the print in the editor";
+  EXPECT_FALSE(rig.model.isEditorPresented()) << "no editor exists to present";
 
   // A mute print's layout button says it always renders one file and does nothing.
   rig.model.toggleMode(rig.model.prints().front().id);

@@ -103,17 +103,45 @@ TEST(ExportModelLoading, AnOvertakenLoadPublishesNothing) {
   EXPECT_EQ(rig.ptsl->callCount("getTrackList"), 1u);
 }
 
-TEST(ExportModelLoading, SessionChangesShowTheNoticeAndHoldTheCommit) {
-  Rig rig;
-  rig.sessions->publish(session("A"));
+// Session `name` loaded, with one print of its own restored and selected.
+void selectOwnPrintOf(Rig& rig, const std::string& name) {
+  rig.sessions->publish(session(name));
   rig.attachAndLoad();
   auto mine = print("Mine");
-  rig.model.restore([&] {
-    ExportData data;
-    data.prints = {mine};
-    return data;
-  }());
+  ExportData data;
+  data.prints = {mine};
+  rig.model.restore(data);
   rig.model.handlePrintClick(mine.id, false);
+}
+
+// Print pressed while the session is still being read would build a job over no tracks, or over
+// the session read before: it waits, saying why, and the reason goes once the read has ended.
+TEST(ExportModelLoading, PrintWaitsUntilTheSessionReadEnds) {
+  Rig rig;
+  selectOwnPrintOf(rig, "A");
+  ASSERT_FALSE(rig.model.printDisabledReason());
+
+  QSignalSpy reason(&rig.model, &ProToolsExportSessionViewModel::printDisabledReasonChanged);
+  rig.sessions->holdRefreshes();
+  bool done = false;
+  rig.start(done);
+  driveUntil([&] { return rig.sessions->refreshes() == 2; });
+  EXPECT_EQ(rig.model.printDisabledReason(), "Reading the session\u2026");
+  EXPECT_EQ(reason.count(), 1);
+  EXPECT_FALSE(rig.model.printSelection());
+  rig.model.processAll();
+  EXPECT_THAT(rig.committed, IsEmpty());
+
+  rig.sessions->releaseRefresh(2);
+  driveUntil([&] { return done; });
+  EXPECT_FALSE(rig.model.printDisabledReason());
+  EXPECT_TRUE(rig.model.printSelection());
+  EXPECT_EQ(rig.committed.size(), 1u);
+}
+
+TEST(ExportModelLoading, SessionChangesShowTheNoticeAndHoldTheCommit) {
+  Rig rig;
+  selectOwnPrintOf(rig, "A");
   EXPECT_FALSE(rig.model.printDisabledReason());
 
   QSignalSpy notice(&rig.model, &ProToolsExportSessionViewModel::sessionChangeNoticeChanged);

@@ -158,12 +158,34 @@ TEST_F(HomeScreenModelTest, RecentSessionsNeedingProToolsAskFirst) {
   EXPECT_TRUE(chosen.empty());
 
   screen.openRecent("import", "/sessions/Song.ptx", "Song");  // an import goes ahead
+  settle();
   EXPECT_EQ(chosen, std::vector<AppState>{AppState::import});
   screen.openRecent("organize", "/sessions/Song.ptx", "Song");
   screen.confirmRecent();
   EXPECT_EQ(chosen.back(), AppState::organize);
   settle();
   EXPECT_EQ(recents.back().first, "Song");
+}
+
+// A recent import reopens the session it went into, with an empty editor: loading the session's own
+// tracks would import them into it a second time.
+TEST_F(HomeScreenModelTest, ARecentImportOpensItsSessionWithAnEmptyEditor) {
+  const fs::path kick = audio("s/kick.wav");
+  session.add("/sessions/Song.ptx", {sessionTrack("Kick", {kick})});
+  proToolsRunning = true;
+  screen.openRecent("import", "/sessions/Song.ptx", "Song");
+  settle();
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::import});
+  ASSERT_TRUE(session.currentSession().has_value());
+  EXPECT_EQ(session.currentSession()->path, fs::path("/sessions/Song.ptx")) << "the session is open in Pro Tools";
+  EXPECT_TRUE(editor.engine().tracks().empty()) << "none of the session's own tracks";
+  EXPECT_TRUE(session.baselines.empty());
+
+  // A session that cannot be opened stays on Home and says why.
+  screen.openRecent("import", "/sessions/Gone.ptx", "Gone");
+  settle();
+  EXPECT_EQ(chosen.size(), 1u);
+  EXPECT_TRUE(screen.sessionPickerError().contains("no such session"));
 }
 
 TEST_F(HomeScreenModelTest, ExportOpensSwitchOnlyOnSuccessAndFailuresShowTheError) {

@@ -18,6 +18,7 @@
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Screens/Import/ImportModelRig.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
@@ -169,6 +170,93 @@ TEST_F(SessionSettingsScreenTest, ARoutePickedForALargeSelectionRefreshesTheRows
   stored.proTools.importAudio = ImportAudioMode::addWithoutCopying;
   screen->settingsChanged();
   EXPECT_EQ(settingsReads, readsBefore + 1);
+  screen->disappear();
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// Pro Tools switches to another session while the workspace is open: what was read from the first
+// (its routes, its markers with their start times and the chosen marker) is dropped and the new
+// session is read anew, so an import "at marker 3" lands at the new session's marker 3.
+class SessionSwitchTest : public SessionSettingsScreenTest {
+ protected:
+  SessionSwitchTest() {
+    // The fixture's screen reads nothing from Pro Tools; this one reads both.
+    ImportSessionSettingsScreen::Dependencies dependencies{*model};
+    dependencies.importDefaults = [this] { return stored; };
+    dependencies.currentSession = [this] { return session; };
+    dependencies.editorTracks = [this] { return tracks; };
+    dependencies.ptsl = ptsl;
+    dependencies.routeDiscovery = discovery;
+    screen = std::make_unique<ImportSessionSettingsScreen>(std::move(dependencies));
+    ptsl->locations = [this] { return locations; };
+  }
+  void open(const char* name, const char* chorusStart, const char* bus) {
+    session = ImportSessionSettingsScreen::SessionFacts{name, std::filesystem::path("/sessions") / name / (std::string(name) + ".ptx"),
+                                                        48000, 24};
+    locations = {{3, "Chorus", chorusStart, "", true, "", 0}};
+    discovery->answerNext(RoutingCatalogue{{RouteOutput{bus, RouteOutputType::bus, "Out 1-2"}}, {}});
+  }
+  std::vector<std::string> routeNames() const {
+    std::vector<std::string> names;
+    for (const auto& route : model->availableRoutes()) names.push_back(route.name);
+    return names;
+  }
+
+  std::shared_ptr<importtest::ScriptedPTSL> ptsl = std::make_shared<importtest::ScriptedPTSL>();
+  std::shared_ptr<importtest::GatedRouteDiscovery> discovery = std::make_shared<importtest::GatedRouteDiscovery>();
+  std::vector<varda::protools::PTSLMemoryLocation> locations;
+};
+
+TEST_F(SessionSwitchTest, ASessionSwitchDropsTheOldSessionsReadsAndReadsTheNewOne) {
+  open("Song", "00:00:10:00", "Song Bus");
+  model->setImportType(ImportationType::marker);
+  screen->appear();
+  importtest::driveUntil([&] { return !model->markers().empty() && !model->availableRoutes().empty(); });
+  model->setSelectedMarkerNumber(3);
+  ASSERT_EQ(model->resolvedMarkerStartTime(), std::optional<std::string>("00:00:10:00"));
+  EXPECT_THAT(routeNames(), testing::ElementsAre("Song Bus"));
+
+  open("Other Song", "00:00:20:00", "Other Bus");
+  screen->sessionChanged();
+  EXPECT_FALSE(model->selectedMarker().has_value()) << "the old session's marker is not the new one's";
+  EXPECT_FALSE(model->resolvedMarkerStartTime().has_value());
+  EXPECT_TRUE(model->isPlacementIncomplete()) << "the import waits for a marker of the new session";
+  importtest::driveUntil([&] { return !model->markers().empty() && !model->availableRoutes().empty(); });
+  EXPECT_THAT(routeNames(), testing::ElementsAre("Other Bus"));
+  model->setSelectedMarkerNumber(3);
+  EXPECT_EQ(model->resolvedMarkerStartTime(), std::optional<std::string>("00:00:20:00"));
+
+  // The same session noticed again reads nothing anew.
+  const int reads = discovery->readsBegun();
+  screen->sessionChanged();
+  EXPECT_EQ(model->resolvedMarkerStartTime(), std::optional<std::string>("00:00:20:00"));
+  EXPECT_EQ(discovery->readsBegun(), reads);
+  screen->disappear();
+}
+
+// A switch while the settings step is not shown (the editor step) drops the reads too; the step
+// reads the new session when it appears.
+TEST_F(SessionSwitchTest, ASwitchWhileTheStepIsHiddenIsReadWhenItAppears) {
+  open("Song", "00:00:10:00", "Song Bus");
+  model->setImportType(ImportationType::marker);
+  screen->appear();
+  importtest::driveUntil([&] { return !model->markers().empty() && !model->availableRoutes().empty(); });
+  screen->disappear();
+
+  open("Other Song", "00:00:20:00", "Other Bus");
+  screen->sessionChanged();
+  EXPECT_TRUE(model->markers().empty());
+  EXPECT_TRUE(model->availableRoutes().empty());
+  screen->appear();
+  importtest::driveUntil([&] { return !model->markers().empty() && !model->availableRoutes().empty(); });
+  model->setSelectedMarkerNumber(3);
+  EXPECT_EQ(model->resolvedMarkerStartTime(), std::optional<std::string>("00:00:20:00"));
+  EXPECT_THAT(routeNames(), testing::ElementsAre("Other Bus"));
   screen->disappear();
 }
 

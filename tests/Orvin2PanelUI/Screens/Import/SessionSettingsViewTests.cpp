@@ -221,6 +221,35 @@ TEST_F(SessionSettingsViewTest, TheSpotFieldKeepsTheFocusWhenTheLayoutFlips) {
   EXPECT_TRUE(field->hasActiveFocus());  // the new layout's entry has it again
 }
 
+// The marker picker follows the model after a pick of the user's: when another session's markers
+// replace the old ones (and the model chooses its first), picking the same number again still
+// chooses it, so the import lands at the marker the picker shows.
+TEST_F(SessionSettingsViewTest, TheMarkerPickerFollowsTheModelAfterAPick) {
+  start(true);
+  waitForRoutes();
+  model->setImportType(ImportationType::marker);
+  // The screen's own read of the markers (this fake Pro Tools answers none) ends first.
+  QTest::qWait(300);
+  settle();
+  model->setMarkers({{1, "Verse"}, {2, "Chorus"}}, {{1, "2"}, {2, "4"}});
+  settle();
+  clickOn(item("markerPickerButton"), Qt::NoModifier);
+  QTest::qWait(450);
+  clickOn(item("popUpItem:2 \u00b7 Chorus"), Qt::NoModifier);
+  ASSERT_EQ(model->selectedMarkerNumber(), 2);
+
+  model->forgetSessionReads();
+  model->setMarkers({{1, "Intro"}, {2, "Bridge"}}, {{1, "1"}, {2, "6"}});
+  settle();
+  ASSERT_EQ(model->selectedMarkerNumber(), 1) << "a fresh read chooses the first marker";
+  QTest::qWait(450);
+  clickOn(item("markerPickerButton"), Qt::NoModifier);
+  QTest::qWait(450);
+  clickOn(item("popUpItem:2 \u00b7 Bridge"), Qt::NoModifier);
+  EXPECT_EQ(model->selectedMarkerNumber(), 2);
+  EXPECT_EQ(model->resolvedMarkerStartTime(), std::optional<std::string>("6"));
+}
+
 // Pro Tools does not answer: "Below a Track" says the tracks could not be read, and the user can pick
 // another placement.
 TEST_F(SessionSettingsViewTest, BelowATrackSaysSoWhenProToolsCannotBeReached) {

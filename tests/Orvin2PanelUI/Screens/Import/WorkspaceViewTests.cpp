@@ -70,7 +70,7 @@ class WorkspaceViewTest : public ImportViewFixture {
       if (hasSession) session.emplace().name = "Song";
       return session;
     };
-    runs.loadedAudioTrackNames = [] { return std::vector<std::string>{}; };
+    runs.loadedAudioTrackNames = [this] { return loadedAudioTracks; };
     runs.loadedStereoPairs = [] { return std::vector<StereoTrackPair>{}; };
     runs.importDefaults = [] { return ImportDefaults{}; };
     runs.linkedBPM = [] { return true; };
@@ -111,6 +111,8 @@ class WorkspaceViewTest : public ImportViewFixture {
 
   testsupport::TemporaryFolder folder{"import-workspace"};
   bool hasSession = false;
+  // The audio tracks of the session an organize loaded.
+  std::vector<std::string> loadedAudioTracks;
   // Unscripted: every read of the session fails.
   std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
   PanelNavigation navigation;
@@ -173,6 +175,39 @@ TEST_F(WorkspaceViewTest, AFailedSelectionReadLeavesThePlacementIncomplete) {
   clickOn(item("importAtPickerButton"), Qt::NoModifier);
   clickOn(item("popUpItem:Session Start"), Qt::NoModifier);
   EXPECT_FALSE(bar->property("isFinalActionDisabled").toBool());
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// An organize that deletes sixty tracks names each of them, yet its confirmation stays inside the
+// workspace window with both buttons in sight: the names scroll inside the card.
+TEST_F(WorkspaceViewTest, AConfirmationNamingManyDeletedTracksKeepsItsButtonsInTheWindow) {
+  hasSession = true;
+  for (int number = 1; number <= 60; ++number) loadedAudioTracks.push_back("Old Take " + std::to_string(number));
+  start(AppState::organize);
+  navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  run->setConfirmingImport(true);
+  settle();
+  EXPECT_THAT(run->confirmationMessage().toStdString(), testing::HasSubstr("\nOld Take 60"));
+  QQuickItem* card = item("PanelImportConfirmation");
+  ASSERT_NE(card, nullptr);
+  EXPECT_LE(card->height(), root->height() - 40);
+  for (const char* button : {"confirmButton", "keepEditingButton"}) {
+    QQuickItem* shown = item(button);
+    ASSERT_NE(shown, nullptr) << button;
+    const QRectF place = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+    EXPECT_GE(place.top(), 0) << button;
+    EXPECT_LE(place.bottom(), root->height()) << button;
+  }
+  QQuickItem* scroll = item("confirmationMessageScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->property("interactive").toBool()) << "the names scroll";
+  clickOn(item("keepEditingButton"), Qt::NoModifier);
+  EXPECT_FALSE(run->isConfirmingImport());
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(AccessibilityGateViewTest, TheLinksMessageShowsAboveTheWaitingLineAndTheB
   EXPECT_EQ(item("gateTitle")->mapToItem(frame, QPointF(0, 0)).x(), 23);
   ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->mapToItem(frame, QPointF(0, waiting->height())).y() == 495 - 23; },
                               2000));
-  QQuickItem* button = item("openSystemSettingsButton");
+  QQuickItem* button = item("showTrustListButton");
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
                     button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());

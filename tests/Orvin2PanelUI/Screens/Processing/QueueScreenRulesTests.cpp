@@ -8,6 +8,8 @@
 #include "Orvin2PanelUI/Screens/Processing/QueueScreenRules.h"
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
 
+#include <tuple>
+
 namespace orvin2 {
 namespace {
 
@@ -91,6 +93,16 @@ TEST(QueueJobPresentationTest, StepsOutcomeLineAndRetryFollowTheStatus) {
   ASSERT_EQ(steps.size(), 1u);
   EXPECT_EQ(P::phaseState(steps[0].state), "failed");
   EXPECT_FALSE(P::stepsFromPlan(job, imported(skipped)));
+
+  // A finished import whose outcome names no step shows its plan done; queued, it is all pending.
+  for (const auto& [what, status, state] : std::vector<std::tuple<const char*, QueueJobStatus, std::string_view>>{
+           {"completed", imported(cleanImport()), "done"},
+           {"queued", QueueJobStatus::queued(), "pending"},
+           {"failed without an outcome", QueueJobStatus::failed("Pro Tools quit"), "pending"}}) {
+    const auto planned = P::stepItems(job, status);
+    ASSERT_EQ(planned.size(), 2u) << what;
+    for (const auto& step : planned) EXPECT_EQ(P::phaseState(step.state), state) << what << ": " << step.name;
+  }
 }
 
 TEST(QueueJobPresentationTest, WordsOfBadgesLinesAndLabels) {

@@ -187,6 +187,18 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
 }
 
+// The panel gives the window no walkthrough to restart: the Onboarding pane offers no "Restart…"
+// that would only close the window.
+TEST_F(SettingsWindowViewTest, TheOnboardingPaneOffersNoRestartWithoutAWalkthrough) {
+  EXPECT_FALSE(model->canRestartOnboarding());
+  click(item("sidebarRow_onboarding"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("OnboardingSettingsPane") != nullptr; }, kWait));
+  for (const char* name : {"restartOnboardingButton", "restartOnboardingSection"}) {
+    const QQuickItem* shown = item(name);
+    EXPECT_TRUE(shown == nullptr || !shown->isVisible()) << name;
+  }
+}
+
 TEST_F(SettingsWindowViewTest, APickedTemplateIsReadOnlyOnceConfirmedAndTheCategoryQuestionIsAnsweredOnce) {
   model->requestTemplateRead("");
   EXPECT_FALSE(presented("templateReadDialog")) << "an empty pick asks nothing";

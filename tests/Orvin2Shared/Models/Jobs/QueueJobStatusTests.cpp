@@ -106,6 +106,36 @@ TEST(QueueJobOutcomeTest, Completion) {
   for (const auto& c : cases) EXPECT_EQ(c.outcome.isComplete(), c.complete) << c.what;
 }
 
+// A job that ran to its end yet delivered none of its units counts as failed; one that delivered
+// some is only incomplete, and one asked for nothing delivered nothing wrong.
+TEST(QueueJobOutcomeTest, DeliveredNothing) {
+  const struct {
+    const char* what;
+    QueueJobOutcome outcome;
+    bool nothing;
+  } cases[] = {
+      {"nothing requested, nothing done", {ExportOutcome{}}, false},
+      {"the one bounce failed", {ExportOutcome{.requestedBounces = 1, .results = {bounce("A", "WAV", "disk")}}}, true},
+      {"every bounce failed",
+       {ExportOutcome{.requestedBounces = 2, .results = {bounce("A", "WAV", "x"), bounce("A", "MP3", "")}}},
+       true},
+      {"every print skipped", {ExportOutcome{.requestedBounces = 0, .skippedPrints = {"A"}}}, true},
+      {"requested, none attempted", {ExportOutcome{.requestedBounces = 2}}, true},
+      {"one of two bounces done", {ExportOutcome{.requestedBounces = 2, .results = {bounce("A", "WAV"), bounce("A", "MP3", "x")}}},
+       false},
+      {"a silent bounce is still delivered",
+       {ExportOutcome{.requestedBounces = 1,
+                      .results = {bounce("A", "WAV")},
+                      .warnings = {"A (WAV 48k/24b): " + std::string(ExportOutcome::kSilentBounceNote) + "Out 1-2"}}},
+       false},
+      {"every stem skipped", {AutomationOutcome{.requested = 2, .applied = 0, .skipped = {"a", "b"}}}, true},
+      {"one of two stems skipped", {AutomationOutcome{.requested = 2, .applied = 1, .skipped = {"b"}}}, false},
+      {"organize with only a deletion failure", {AutomationOutcome{.deletionFailures = {"Audio 1"}}}, false},
+      {"clean import", {AutomationOutcome{.requested = 2, .applied = 2}}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.outcome.deliveredNothing(), c.nothing) << c.what;
+}
+
 TEST(QueueJobStatusTest, ChecklistPerCase) {
   const QueueJobOutcome outcome{AutomationOutcome{.requested = 1, .applied = 1, .warnings = {"Tempo not set"}}};
   const std::vector<Line> outcomeLines{{"Tempo not set", State::warning}};
