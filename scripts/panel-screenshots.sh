@@ -283,9 +283,11 @@ SHOT_ENV="PTSL_PORT=$(question_standin)" shot settings-question trusted wait:300
 # its own stand-in with a new user's session made from the default template, which the panel sees
 # running, so the prints show the mix source the session's routes give them.
 # The session's routes (the prints' mix source and tracks) are read through the helper after the rows
-# show; on a busy machine that has taken up to twenty seconds.
+# show, which has taken over forty seconds on a busy two-core machine: the bar says "Reading the
+# session…" until then, and a shot waits for the status that follows it.
 export_listed=(click:chooseExport wait-for:PrintsListView wait-for:printRow:Accappella wait-for:printRow:Instrumental
-               "wait-for:printRow:TV Mix" "wait-for:printRow:Full Mix" wait:20000)
+               "wait-for:printRow:TV Mix" "wait-for:printRow:Full Mix" "wait-for-text:barStatus=0 prints selected"
+               wait:1000)
 export_session() { echo "PTSL_PORT=$(session_standin "$1" template)"; }
 # The export screen at a wide, a medium and a narrow width: the prints table with its columns, then
 # the compact lines.
@@ -297,8 +299,7 @@ done
 # print?" (once the session has been read: Print waits until then); Delete with a print selected
 # asks before deleting it.
 SHOT_SIZE=900x800 SHOT_BUNDLE=$staged SHOT_ENV="$(export_session run-this-print) ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS=2" \
-  shot run-this-print trusted wait:3000 "${export_listed[@]}" wait-for-text:barStatus="0 prints selected" \
-  click:selectionGlyph wait:800 click:barPrimary wait:800 click:barPrimary wait:1000
+  shot run-this-print trusted wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait:800 click:barPrimary wait:1000
 SHOT_SIZE=900x800 SHOT_ENV="$(export_session delete-prints)" shot delete-prints trusted wait:3000 "${export_listed[@]}" \
   click:selectionGlyph wait:800 key:Delete wait:1000
 # The print settings page of the selected print, compact at 650 and with its full table at 1250.
