@@ -8,6 +8,7 @@
 #include <future>
 
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelLingeringWorkers.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyReply.h"
 #include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
@@ -302,7 +303,10 @@ TEST_F(DaemonLinkTest, ADestroyedClientLeavesItsHelperStartToEndOnItsWorker) {
   EXPECT_FALSE(start->returned) << "the client's destruction waited for the helper start";
   start->mayGoOn.set_value();
   EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();  // nothing was left posted for it
+  // The start's worker may still be handing back its answer: once it has ended, what it posted runs
+  // and lets go of the abandoned call.
+  varda::panelkit::PanelLingeringWorkers::library().joinAll();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
 }
 
 }  // namespace

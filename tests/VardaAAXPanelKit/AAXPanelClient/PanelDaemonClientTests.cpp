@@ -1,6 +1,7 @@
 // The kit's daemon client on a Qt event loop, against the kit's real helper-side server over real
 // sockets (or a scripted helper where the server would never misbehave), on virtual time.
 #include "VardaAAXPanelKit/AAXPanelClient/PanelDaemonClient.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelLingeringWorkers.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -730,6 +731,10 @@ TEST_F(PanelDaemonClientTest, ADestroyedClientStopsTheHelperStartItBeganWithoutW
   EXPECT_FALSE(launcher->ended) << "the client's destruction waited for the helper start";
   launcher->mayEndPromise.set_value();
   EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the start was not asked to stop";
+  // The start's worker may still be handing back its answer: once it has ended, what it posted runs
+  // and lets go of the abandoned call.
+  PanelLingeringWorkers::library().joinAll();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
 }
 
 }  // namespace
