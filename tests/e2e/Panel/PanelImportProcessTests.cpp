@@ -153,7 +153,7 @@ TEST_F(PanelImportProcessTest, TheSettingsPickersListTheSessionAndTheStemsLandWh
     if (output == "Bus 1-2") {
       ++picked;
     } else {
-      EXPECT_EQ(output, categoryBus.at(name)) << name;
+      EXPECT_EQ(output, categoryBus.at(name)) << name << helperLog();
     }
   }
   EXPECT_EQ(picked, 1) << helperLog();
