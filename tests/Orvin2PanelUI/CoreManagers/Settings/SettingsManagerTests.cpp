@@ -128,7 +128,9 @@ TEST_F(SettingsManagerTest, ANewUsersCategoriesGiveEveryAutomaticPrintOfTheShipp
   // The categories that imports sort stems into keep their words; the print buses take none away.
   const ImportDefaults factorySettings = factory();
   for (const ImportCategoryDefault& category : factorySettings.categories) {
-    if (category.name == "Vocals" || category.name == "Drums") EXPECT_FALSE(category.instruments.empty()) << category.name;
+    if (category.name == "Vocals" || category.name == "Drums") {
+      EXPECT_FALSE(category.instruments.empty()) << category.name;
+    }
   }
 }
 
