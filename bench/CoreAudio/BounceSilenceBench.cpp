@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -42,7 +43,10 @@ const std::filesystem::path& minuteOfStereo() {
     for (int second = 0; second < kSeconds; ++second) {
       for (int i = 0; i < kRate; ++i) {
         // Two 24-bit steps at most: about -132 dBFS, under the threshold and not digital zero.
-        const auto sample = static_cast<float>(((second * kRate + i) * 7919 % 5) - 2) / 8388608.0f;
+        // 64-bit: the frame's index times 7919 passes INT_MAX within the first six seconds,
+        // and a signed overflow here let an optimising compiler turn the loop into an endless one.
+        const std::int64_t frame = static_cast<std::int64_t>(second) * kRate + i;
+        const auto sample = static_cast<float>((frame * 7919 % 5) - 2) / 8388608.0f;
         block[2 * static_cast<std::size_t>(i)] = sample;
         block[2 * static_cast<std::size_t>(i) + 1] = sample;
       }
