@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -193,7 +194,10 @@ class SessionSwitchTest : public SessionSettingsScreenTest {
     dependencies.ptsl = ptsl;
     dependencies.routeDiscovery = discovery;
     screen = std::make_unique<ImportSessionSettingsScreen>(std::move(dependencies));
-    ptsl->locations = [this] { return locations; };
+    ptsl->locations = [this] {
+      if (heldRead.valid()) heldRead.wait();
+      return locations;
+    };
   }
   void open(const char* name, const char* chorusStart, const char* bus) {
     session = ImportSessionSettingsScreen::SessionFacts{name, std::filesystem::path("/sessions") / name / (std::string(name) + ".ptx"),
@@ -210,6 +214,9 @@ class SessionSwitchTest : public SessionSettingsScreenTest {
   std::shared_ptr<importtest::ScriptedPTSL> ptsl = std::make_shared<importtest::ScriptedPTSL>();
   std::shared_ptr<importtest::GatedRouteDiscovery> discovery = std::make_shared<importtest::GatedRouteDiscovery>();
   std::vector<varda::protools::PTSLMemoryLocation> locations;
+  // Holds the marker read on its worker, so what shows before it lands can be checked: a read
+  // that lands at once would otherwise resume inside the switch itself.
+  std::shared_future<void> heldRead;
 };
 
 TEST_F(SessionSwitchTest, ASessionSwitchDropsTheOldSessionsReadsAndReadsTheNewOne) {
@@ -222,10 +229,13 @@ TEST_F(SessionSwitchTest, ASessionSwitchDropsTheOldSessionsReadsAndReadsTheNewOn
   EXPECT_THAT(routeNames(), testing::ElementsAre("Song Bus"));
 
   open("Other Song", "00:00:20:00", "Other Bus");
+  std::promise<void> release;
+  heldRead = release.get_future().share();
   screen->sessionChanged();
   EXPECT_FALSE(model->selectedMarker().has_value()) << "the old session's marker is not the new one's";
   EXPECT_FALSE(model->resolvedMarkerStartTime().has_value());
   EXPECT_TRUE(model->isPlacementIncomplete()) << "the import waits for a marker of the new session";
+  release.set_value();
   importtest::driveUntil([&] { return !model->markers().empty() && !model->availableRoutes().empty(); });
   EXPECT_THAT(routeNames(), testing::ElementsAre("Other Bus"));
   model->setSelectedMarkerNumber(3);
