@@ -84,6 +84,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     PanelShell/Sheets/PanelSettingsSheet.qml
     PanelShell/Sheets/PanelWorkflowSheet.qml
     Controls/BarIconButton.qml
+    Controls/BottomBarHomeButton.qml
     Controls/BottomNavigationBarView.qml
     Controls/CardFormView.qml
     Controls/CardSessionView.qml
@@ -91,6 +92,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/CommitToast.qml
     Controls/DialogScrim.qml
     Controls/EmberProgressBar.qml
+    Controls/HomeExitConfirmationButton.qml
     Controls/FileDropArea.qml
     Controls/FileImportArea.qml
     Controls/InlineWarningBanner.qml

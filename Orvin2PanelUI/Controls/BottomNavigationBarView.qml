@@ -28,7 +28,9 @@ Item {
     property bool showsNavigationButton: false
     property bool escapeAsksHome: false
     property Component leadingContent
-    property Component homeButton
+    // The screen's way home (a PanelHomeExit), or null: the home button leads the right-hand cluster
+    // while the screen offers one.
+    property QtObject homeExit: null
     signal clicked(int page)
     signal finalAction()
     signal secondaryAction()
@@ -123,9 +125,10 @@ Item {
             spacing: 8
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            Loader {
-                sourceComponent: bar.homeButton
-                active: bar.homeButton !== null
+            BottomBarHomeButton {
+                objectName: "barHome"
+                theme: bar.theme
+                homeExit: bar.homeExit
                 anchors.verticalCenter: parent.verticalCenter
             }
             BarIconButton {

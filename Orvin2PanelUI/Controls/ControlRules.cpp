@@ -11,6 +11,7 @@
 #include "Orvin2PanelUI/Controls/OperationPercentage.h"
 #include "Orvin2PanelUI/Controls/OrvinDialogButton.h"
 #include "Orvin2PanelUI/Controls/SwatchPalette.h"
+#include "Orvin2PanelUI/Navigation/PanelContentRules.h"
 #include "Orvin2PanelUI/ViewHelperKit/FileTypeFilter.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Platform/Defaults/Defaults.h"
@@ -79,6 +80,10 @@ QString ControlRules::percentText(double fraction) const {
 
 QString ControlRules::percentSpoken(double fraction) const {
   return QString::fromStdString(OperationPercentage::spoken(fraction));
+}
+
+QString ControlRules::homeLeaveLabel(int itemCount, const QString& itemNoun) const {
+  return QString::fromStdString(PanelContentRules::leaveLabel(itemCount, itemNoun.toStdString()));
 }
 
 QVariantMap ControlRules::bottomBar(const QVariantMap& bar) const {

@@ -41,6 +41,10 @@ class ControlRules : public QObject {
   // "showsSecondaryAction", "stepDescription".
   Q_INVOKABLE QVariantMap bottomBar(const QVariantMap& bar) const;
 
+  // The leave button of the question before going home with `itemCount` items of `itemNoun`:
+  // "Leave", or "Clear 3 Tracks and Leave".
+  Q_INVOKABLE QString homeLeaveLabel(int itemCount, const QString& itemNoun) const;
+
   // The colour swatch picker's grid, read afresh: rows of {"argb", "name"} from the palette stored
   // in the defaults `domain` (the process's standard domain when empty), else the built-in one.
   Q_INVOKABLE QVariantList swatchRows(const QString& domain) const;

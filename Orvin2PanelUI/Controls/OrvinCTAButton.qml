@@ -37,6 +37,9 @@ Rectangle {
     }
     TapHandler {
         id: tap
+        // The button keeps its press to itself: a press on a card's button that closes the card must
+        // not also reach a control the card covered.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: button.clicked()
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Orvin2.Panel
 
 // A labelled choice row: the title on the left (it gives up width first) and a PanelPopUp on the
-// right choosing one of `items`. In the regular width class the pop-up keeps its ideal width; in
+// right choosing one of `items`; a click anywhere on the row opens the pop-up's menu. In the regular width class the pop-up keeps its ideal width; in
 // the compact and narrow ones it may shrink, up to 240 wide. The pop-up's button is named after the
 // row ("<objectName>Button"), for the scripted clicks that open it.
 Item {
@@ -18,6 +18,14 @@ Item {
     implicitHeight: Math.max(label.implicitHeight, popUp.implicitHeight)
     implicitWidth: label.implicitWidth + 12 + popUp.implicitWidth
 
+    // A mouse area rather than a handler, as the other picker fields: a press the open menu has
+    // taken must not reach it.
+    MouseArea {
+        objectName: row.objectName.length > 0 ? row.objectName + "Row" : ""
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: popUp.openMenu()
+    }
     PanelLabel {
         id: label
         theme: row.theme

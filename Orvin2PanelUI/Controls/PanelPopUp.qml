@@ -16,7 +16,10 @@ OrvinChromeButton {
 
     Accessible.name: title
     Accessible.role: Accessible.ButtonMenu
-    onClicked: menu.open()
+    onClicked: openMenu()
+
+    // Opens the menu of choices, as a click on the button does.
+    function openMenu() { if (enabled) menu.open() }
 
     PanelLabel {
         theme: popUp.theme

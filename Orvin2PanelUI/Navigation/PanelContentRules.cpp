@@ -23,4 +23,11 @@ HomeExitOffer homeExit(AppState state, std::int64_t editorTrackCount) {
           isWorkspaceState(state) && editorTrackCount >= 1, editorTrackCount};
 }
 
+std::string leaveLabel(std::int64_t itemCount, std::string_view itemNoun) {
+  if (itemCount < 1) return "Leave";
+  std::string label = "Clear " + std::to_string(itemCount) + " " + std::string(itemNoun);
+  if (itemCount != 1) label += "s";
+  return label + " and Leave";
+}
+
 }  // namespace orvin2::PanelContentRules

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Orvin2PanelUI/Navigation/AppState.h"
@@ -74,6 +75,10 @@ struct HomeExitOffer {
   friend bool operator==(const HomeExitOffer&, const HomeExitOffer&) = default;
 };
 HomeExitOffer homeExit(AppState state, std::int64_t editorTrackCount);
+
+// The leave button of the confirmation before going home: "Leave" with nothing to lose, else
+// "Clear <count> <noun>s and Leave", the noun singular for one item ("Clear 1 Track and Leave").
+std::string leaveLabel(std::int64_t itemCount, std::string_view itemNoun);
 
 }  // namespace PanelContentRules
 }  // namespace orvin2

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Navigation/PanelHomeExit.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/PanelCore/DaemonPermissions.h"
@@ -51,6 +52,7 @@ PanelRootModel::PanelRootModel(QObject* parent)
     : QObject(parent),
       theme_(new PanelTheme(this)),
       layoutWidth_(new PanelLayoutWidth(this)),
+      homeExitObject_(new PanelHomeExit(this)),
       linkOpener_(&openInSystemBrowser) {
   recompute();
 }
@@ -82,6 +84,7 @@ void PanelRootModel::setNavigator(QObject* navigator) {
   if (navigator_ == typed) return;
   navigator_ = typed;
   emit navigatorChanged();
+  recompute();
 }
 
 void PanelRootModel::setDaemon(QObject* daemon) {
@@ -113,6 +116,7 @@ ORVIN_ROOT_INPUT(setEditorTrackCount, editorTrackCount_)
 
 QObject* PanelRootModel::theme() const { return theme_; }
 QObject* PanelRootModel::layoutWidth() const { return layoutWidth_; }
+QObject* PanelRootModel::homeExitObject() const { return homeExitObject_; }
 
 QString PanelRootModel::content() const {
   switch (content_) {
@@ -211,6 +215,10 @@ void PanelRootModel::recompute() {
   toolbar_ = toolbar;
   homeExit_ = homeExit;
   workspaceColumn_ = column;
+  homeExitObject_->setValue(HomeExit{homeExit.isOffered, homeExit.needsConfirmation,
+                                     static_cast<int>(homeExit.itemCount), [navigator = navigator_] {
+                                       if (navigator) navigator->leaveToHome();
+                                     }});
   if (contentChanged) emit this->contentChanged();
   if (stateChanged) emit screenChanged();
   if (toolbarChanged) emit this->toolbarChanged();

@@ -22,6 +22,7 @@
 
 namespace orvin2 {
 
+class PanelHomeExit;
 class PanelLayoutWidth;
 class PanelNavigation;
 class PanelNavigator;
@@ -52,6 +53,9 @@ class PanelRootModel : public QObject {
   Q_PROPERTY(bool homeExitOffered READ homeExitOffered NOTIFY homeExitChanged)
   Q_PROPERTY(bool homeExitNeedsConfirmation READ homeExitNeedsConfirmation NOTIFY homeExitChanged)
   Q_PROPERTY(int homeExitItemCount READ homeExitItemCount NOTIFY homeExitChanged)
+  // The same way home as a PanelHomeExit for the screens' home buttons and Escape; it leaves
+  // through the navigator (which ends an onboarding first).
+  Q_PROPERTY(QObject* homeExit READ homeExitObject CONSTANT)
   Q_PROPERTY(bool showsReopener READ showsReopener NOTIFY workspaceColumnChanged)
   Q_PROPERTY(QString workspaceColumnText READ workspaceColumnText NOTIFY workspaceColumnChanged)
   // The root's fixed texts.
@@ -109,6 +113,8 @@ class PanelRootModel : public QObject {
   bool homeExitOffered() const { return homeExit_.isOffered; }
   bool homeExitNeedsConfirmation() const { return homeExit_.needsConfirmation; }
   int homeExitItemCount() const { return static_cast<int>(homeExit_.itemCount); }
+  QObject* homeExitObject() const;
+  PanelHomeExit& panelHomeExit() const { return *homeExitObject_; }
   bool showsReopener() const { return workspaceColumn_.showsReopener; }
   QString workspaceColumnText() const;
   QString panelDisplayName() const;
@@ -166,6 +172,7 @@ class PanelRootModel : public QObject {
   int editorTrackCount_ = 0;
   PanelTheme* theme_;
   PanelLayoutWidth* layoutWidth_;
+  PanelHomeExit* homeExitObject_;
   LinkOpener linkOpener_;
 
   PanelContent content_ = PanelContent::screens;

@@ -24,6 +24,9 @@ Rectangle {
         daemon: root.graph ? root.graph.daemon : null
         navigator: rootSheets.host.navigator
         hasRoutingSelection: root.graph && root.graph.importModel ? root.graph.importModel.routingSelection.length > 0 : false
+        // Leaving a workspace asks first while the editor holds tracks.
+        editorTrackCount: rootSheets.host.workflow && rootSheets.host.workflow.engine
+                          ? rootSheets.host.workflow.engine.tracks.length : 0
     }
     Loader {
         id: localGraph
@@ -127,6 +130,7 @@ Rectangle {
                     screen: root.graph && root.graph.exportScreen !== undefined ? root.graph.exportScreen : null
                     subScreen: rootModel.navigation ? rootModel.navigation.exportSubScreen : ""
                     currentState: rootModel.currentState
+                    homeExit: rootModel.homeExit
                     layoutWidth: rootModel.layoutWidth.layoutWidth
                 }
             }

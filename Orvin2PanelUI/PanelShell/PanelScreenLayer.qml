@@ -3,7 +3,8 @@ import Orvin2.Panel
 
 // One screen of the panel column in its layer: the dashboard appears in place and fades out below
 // the others; the others slide in from the trailing edge and out to it, or fade with reduce motion.
-// The first placement is not animated.
+// The first placement is not animated. A screen on its way out takes no input: the screen it gives
+// way to takes clicks from the moment it shows, under the one still leaving.
 Item {
     id: layer
     property bool shown: false
@@ -14,6 +15,7 @@ Item {
     readonly property bool slides: transition === "slideFromTrailingEdge"
 
     visible: shown || moving.running || fading.running
+    enabled: shown
     opacity: shown ? 1 : 0
     x: shown || !slides ? 0 : width
     Component.onCompleted: animates = true

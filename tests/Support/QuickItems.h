@@ -17,4 +17,15 @@ inline QQuickItem* findQuickItem(QQuickItem* from, const QString& name) {
   return nullptr;
 }
 
+// The first item named `name` at or below `from` that shows: hidden items and everything below them
+// are passed over.
+inline QQuickItem* findVisibleQuickItem(QQuickItem* from, const QString& name) {
+  if (from == nullptr || !from->isVisible()) return nullptr;
+  if (from->objectName() == name) return from;
+  for (QQuickItem* child : from->childItems()) {
+    if (QQuickItem* found = findVisibleQuickItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Navigation/PanelContentRules.h"
+#include "Orvin2PanelUI/Navigation/PanelHomeExit.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/PanelCore/OnboardingControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -29,9 +30,15 @@ PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services ser
       navigation_(navigation),
       services_(std::move(services)),
       onHome_(std::move(onHome)),
-      layoutWidth_(new PanelLayoutWidth(this)) {
+      layoutWidth_(new PanelLayoutWidth(this)),
+      homeExit_(new PanelHomeExit(this)) {
   connect(&navigation_, &PanelNavigation::isPresentingSettingsChanged, this,
           &PanelWorkflowSheet::showsSettingsChanged);
+  // An editor that tells of its track changes keeps the count the home button states current.
+  if (services_.engine != nullptr && services_.engine->metaObject()->indexOfSignal("tracksChanged()") >= 0) {
+    connect(services_.engine, SIGNAL(tracksChanged()), this, SLOT(refreshHomeExit()));
+  }
+  refreshHomeExit();
   connect(&navigation_, &PanelNavigation::currentStateChanged, this, &PanelWorkflowSheet::titleChanged);
 }
 
@@ -49,12 +56,16 @@ QString PanelWorkflowSheet::leaveItemNoun() const { return text(PanelContentRule
 
 QObject* PanelWorkflowSheet::layoutWidthObject() const { return layoutWidth_; }
 
+QObject* PanelWorkflowSheet::homeExitObject() const { return homeExit_; }
+
+void PanelWorkflowSheet::refreshHomeExit() {
+  homeExit_->setValue(HomeExit{true, true, services_.trackCount ? services_.trackCount() : 0, [this] { run(onHome_); }});
+}
+
 bool PanelWorkflowSheet::showsSettings() const { return navigation_.isPresentingSettings(); }
 
 QString PanelWorkflowSheet::leaveButtonTitle() const {
-  if (leaveItemCount_ < 1) return QStringLiteral("Leave");
-  const QString noun = leaveItemCount_ == 1 ? leaveItemNoun() : leaveItemNoun() + QStringLiteral("s");
-  return QStringLiteral("Clear %1 %2 and Leave").arg(leaveItemCount_).arg(noun);
+  return QString::fromStdString(PanelContentRules::leaveLabel(leaveItemCount_, PanelContentRules::kTrackNoun));
 }
 
 void PanelWorkflowSheet::setWidth(int width) {

@@ -30,6 +30,7 @@
 namespace orvin2 {
 
 class OnboardingControl;
+class PanelHomeExit;
 class PanelLayoutWidth;
 class PanelNavigation;
 class PanelQueue;
@@ -47,6 +48,9 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Q_PROPERTY(QString leaveItemNoun READ leaveItemNoun CONSTANT)
   Q_PROPERTY(QString leaveMessage READ leaveMessage CONSTANT)
   Q_PROPERTY(QString leaveButtonTitle READ leaveButtonTitle NOTIFY isAskingHomeChanged)
+  // The workspace's way home for its bottom bar's home button (a PanelHomeExit): always offered,
+  // asking first, stating the editor's track count as it changes, leaving through `onHome`.
+  Q_PROPERTY(QObject* homeExit READ homeExitObject CONSTANT)
   // What the workspace's content binds: the commit (ImportRun), the session settings step
   // (ImportSessionSettingsScreen) and the editor (MultiTrackEngineModel); null when not given.
   Q_PROPERTY(QObject* run READ runObject CONSTANT)
@@ -105,6 +109,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   QObject* runObject() const { return services_.run; }
   QObject* settingsScreenObject() const { return services_.settingsScreen; }
   QObject* engineObject() const { return services_.engine; }
+  PanelHomeExit& homeExit() const { return *homeExit_; }
 
   // The content area is `width` points wide now.
   Q_INVOKABLE void classify(double width);
@@ -131,8 +136,13 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   void showsSettingsChanged();
   void isAskingHomeChanged();
 
+ private slots:
+  // The editor's tracks changed: the way home states the new count.
+  void refreshHomeExit();
+
  private:
   QObject* layoutWidthObject() const;
+  QObject* homeExitObject() const;
   void setAskingHome(bool asking);
   bool isAskingForAccount() const;
 
@@ -140,6 +150,7 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Services services_;
   std::function<void()> onHome_;
   PanelLayoutWidth* layoutWidth_;
+  PanelHomeExit* homeExit_;
   int width_ = kWidth;
   bool isAskingHome_ = false;
   int leaveItemCount_ = 0;

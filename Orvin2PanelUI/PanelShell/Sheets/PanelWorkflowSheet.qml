@@ -71,6 +71,7 @@ Window {
             run: sheet.workflow ? sheet.workflow.run : null
             settingsScreen: sheet.workflow ? sheet.workflow.settingsScreen : null
             engine: sheet.workflow ? sheet.workflow.engine : null
+            homeExit: sheet.workflow ? sheet.workflow.homeExit : null
             layoutWidth: ["regular", "compact", "narrow"][sheet.workflow ? sheet.workflow.layoutWidth.layoutWidth : 0]
         }
     }

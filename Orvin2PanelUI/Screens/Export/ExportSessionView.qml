@@ -3,8 +3,9 @@ import Orvin2.Panel
 
 // The export screen: the prints list or the session's print settings above the bottom bar, whose
 // final action is Print. Print asks "Run this print?" when other jobs wait in the queue, otherwise
-// commits at once; a commit that sends no job stays here and says why. It attaches the export model
-// and loads the open session each time it appears. Behaviour lives in `screen`
+// commits at once; a commit that sends no job stays here and says why. The bar's home button and,
+// on the prints list, Escape go home through `homeExit` (on the print settings Escape goes back to
+// the list). It attaches the export model and loads the open session each time it appears. Behaviour lives in `screen`
 // (ExportSessionScreen); without one (no panel graph) it shows an empty list.
 Item {
     id: exporting
@@ -13,6 +14,8 @@ Item {
     property QtObject screen
     property string subScreen
     property string currentState
+    // The way home the panel offers here (a PanelHomeExit), or null.
+    property QtObject homeExit: null
     // The panel's width class (PanelLayoutWidth.Class: 0 regular, 1 compact, 2 narrow).
     property int layoutWidth: 0
 
@@ -26,6 +29,14 @@ Item {
     onScreenChanged: appearIfShown()
     onVisibleChanged: appearIfShown()
     onCurrentStateChanged: appearIfShown()
+
+    // Escape on the prints list leaves for home; the print settings' Back takes it there.
+    PanelEscapeMonitor {
+        objectName: "exportEscape"
+        anchors.fill: parent
+        visible: exporting.page === 0
+        responder: exporting.homeExit
+    }
 
     Item {
         id: pages
@@ -84,6 +95,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         theme: exporting.theme
+        homeExit: exporting.homeExit
         maxPages: 2
         currentPage: exporting.page
         pageActionLabel: (page) => page === 0 ? "Print settings" : undefined

@@ -2,7 +2,8 @@ import QtQuick
 import Orvin2.Panel
 
 // The organize and import screens of the panel column: the work happens in the workspace sheet, so
-// the column says so while the sheet is up, and offers to raise it again once it is down.
+// the column says so while the sheet is up, and offers to raise it again once it is down, or to go
+// home (asking first while the editor holds tracks).
 Item {
     id: column
     objectName: "ImportWorkspaceReopener"
@@ -51,6 +52,14 @@ Item {
             theme: column.theme
             text: column.model ? column.model.openWorkspaceTitle : ""
             onClicked: column.model.openWorkspace()
+        }
+        HomeExitConfirmationButton {
+            objectName: "reopenerHomeButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: column.theme
+            hasUnsavedWork: column.model ? column.model.homeExitNeedsConfirmation : false
+            itemCount: column.model ? column.model.homeExitItemCount : 0
+            onLeave: column.model.homeExit.leave()
         }
     }
 }

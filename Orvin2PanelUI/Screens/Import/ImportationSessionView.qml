@@ -18,6 +18,8 @@ Item {
     property QtObject settingsScreen: null
     // The editor engine (its `tracks`, `gridMode` and `stop()`), when there is one.
     property QtObject engine: null
+    // The workspace's way home (a PanelHomeExit) for the bar's home button, or null.
+    property QtObject homeExit: null
 
     property real pointsPerSecond: 25
     property real verticalZoom: 1.0
@@ -149,6 +151,7 @@ Item {
             objectName: "importBar"
             width: parent.width
             theme: workspace.theme
+            homeExit: workspace.homeExit
             maxPages: 2
             currentPage: workspace.onSettings ? 1 : 0
             finalActionLabel: workspace.modeLabel

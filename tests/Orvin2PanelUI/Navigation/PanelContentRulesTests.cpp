@@ -88,5 +88,20 @@ TEST(PanelContentRules, TheWayHomeIsOfferedOffTheDashboardAndTheQueueAndAsksOnly
   }
 }
 
+TEST(PanelContentRules, TheLeaveButtonNamesWhatLeavingClears) {
+  struct Row {
+    std::int64_t count;
+    const char* noun;
+    const char* expected;
+  };
+  for (const Row& row : std::vector<Row>{{0, "Track", "Leave"},
+                                         {-1, "Track", "Leave"},
+                                         {1, "Track", "Clear 1 Track and Leave"},
+                                         {12, "Track", "Clear 12 Tracks and Leave"},
+                                         {2, "Print", "Clear 2 Prints and Leave"}}) {
+    EXPECT_EQ(ContentRules::leaveLabel(row.count, row.noun), row.expected) << row.count << " " << row.noun;
+  }
+}
+
 }  // namespace
 }  // namespace orvin2

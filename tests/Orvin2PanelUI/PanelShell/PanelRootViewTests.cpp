@@ -28,6 +28,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelRootModel.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
+#include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -274,6 +275,90 @@ TEST(PanelRootModelSettingsTest, TheSettingsButtonLeavesItToTheOnboardingFirst) 
     EXPECT_EQ(onboarding.dismissed, row.dismissed) << row.what;
     EXPECT_EQ(navigation.isPresentingSettings(), row.presented) << row.what;
   }
+}
+
+// Every screen but the dashboard and the queue offers the way home: the export screen by its bar's
+// Home button and, on its prints list, by Escape (on the print settings Escape goes back a page);
+// the workspace column by the reopener's Home button, at once with an empty editor and after
+// "Leave the editor?" with tracks in it.
+class PanelRootWayHomeTest : public PanelRootViewTest {
+ protected:
+  PanelRootWayHomeTest() {
+    root_->setSize(QSizeF(900, 765));
+    window_.resize(900, 800);
+    window_.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    window_.requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &window_; }, kGateWait));
+  }
+  // The first visible item named `name` in the window (delegates, loaded screens and pop-ups
+  // included).
+  QQuickItem* visibleItem(const char* name) const {
+    return testsupport::findVisibleQuickItem(window_.contentItem(), QString::fromLatin1(name));
+  }
+  void click(const char* name) {
+    QQuickItem* item = visibleItem(name);
+    ASSERT_NE(item, nullptr) << name;
+    QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+  }
+  // Enters `state` and waits out the screen's slide in: a click lands only where it shows.
+  void enter(AppState state) {
+    navigation_.setCurrentState(state);
+    navigation_.setPresentingImportWizard(false);
+    QTest::qWait(500);
+  }
+  bool eventuallyOn(AppState state) const {
+    return QTest::qWaitFor([&] { return navigation_.currentState() == state; }, kGateWait);
+  }
+};
+
+TEST_F(PanelRootWayHomeTest, TheExportScreenGoesHomeByItsBarButtonAndByEscapeOnItsPrintsList) {
+  enter(AppState::exportScreen);
+  click("barHome");
+  EXPECT_TRUE(eventuallyOn(AppState::dashboard)) << "the bar's Home button leaves at once";
+
+  navigation_.setCurrentState(AppState::exportScreen);
+  navigation_.setExportSubScreen(ExportScreens::printSettings);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem("barBack") != nullptr; }, kGateWait));
+  QTest::keyClick(&window_, Qt::Key_Escape);
+  QTest::qWait(50);
+  EXPECT_EQ(navigation_.currentState(), AppState::exportScreen) << "Escape on the print settings is the bar's Back";
+  navigation_.setExportSubScreen(ExportScreens::prints);
+  QTest::keyClick(&window_, Qt::Key_Escape);
+  EXPECT_TRUE(eventuallyOn(AppState::dashboard)) << "Escape on the prints list goes home";
+
+  EXPECT_EQ(visibleItem("barHome"), nullptr) << "the dashboard offers no way home";
+}
+
+TEST_F(PanelRootWayHomeTest, TheWorkspaceColumnGoesHomeAtOnceOrAfterTheQuestionWithTracksInTheEditor) {
+  enter(AppState::organize);
+  click("reopenerHomeButton");
+  EXPECT_TRUE(eventuallyOn(AppState::dashboard)) << "an empty editor leaves at once";
+
+  enter(AppState::organize);
+  model()->setProperty("editorTrackCount", 3);
+  click("reopenerHomeButton");
+  QQuickItem* leave = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (leave = visibleItem("leaveButton")) != nullptr; }, kGateWait));
+  EXPECT_EQ(leave->property("text").toString(), "Clear 3 Tracks and Leave");
+  EXPECT_EQ(navigation_.currentState(), AppState::organize) << "nothing leaves before the answer";
+  click("keepEditingButton");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem("leaveButton") == nullptr; }, kGateWait));
+  EXPECT_EQ(navigation_.currentState(), AppState::organize) << "Keep Editing stays";
+  EXPECT_FALSE(navigation_.isPresentingImportWizard()) << "the answer opened nothing beneath the card";
+  click("reopenerHomeButton");
+  click("leaveButton");
+  EXPECT_TRUE(eventuallyOn(AppState::dashboard));
+}
+
+// Home takes a click as soon as it shows: the screen leaving over it gives way to it at once.
+TEST_F(PanelRootWayHomeTest, HomeTakesAClickTheMomentItShows) {
+  enter(AppState::exportScreen);
+  click("barHome");
+  ASSERT_EQ(navigation_.currentState(), AppState::dashboard);
+  click("chooseExport");
+  EXPECT_EQ(navigation_.currentState(), AppState::exportScreen) << "the click on Home's export card was lost";
 }
 
 // A fresh view counts as regular until it is laid out; then its content area's width classifies it,
