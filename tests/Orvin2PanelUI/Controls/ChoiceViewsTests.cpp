@@ -8,6 +8,8 @@
 
 #include <QColor>
 
+#include <vector>
+
 #include "tests/Orvin2PanelUI/Controls/ControlViewFixture.h"
 
 namespace orvin2 {
@@ -80,6 +82,40 @@ Column {
   ASSERT_TRUE(QTest::qWaitFor([&] { return (aiff = shown("menuCellItem:AIFF")) != nullptr && aiff->height() > 0; }));
   QMetaObject::invokeMethod(aiff, "triggered");
   EXPECT_EQ(cell->property("selection").toString(), "AIFF");
+}
+
+// A picker row opens its menu from a click anywhere on it, its title as well as its button; a click
+// while the menu is open only closes it.
+TEST_F(ChoiceViewTest, APickerRowOpensItsMenuFromAnywhereOnTheRow) {
+  QQuickItem* picker = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+OrvinPicker { objectName: "importAtPicker"; x: 10; y: 10; width: 300; title: "Import At"
+              items: ["Session Start", "Selection", "Marker"]; selectedItem: "Session Start" }
+)qml");
+  ASSERT_NE(picker, nullptr);
+  auto* menu = picker->findChild<QObject*>("popUpMenu");
+  ASSERT_NE(menu, nullptr);
+  struct Row {
+    const char* what;
+    QPointF at;
+  };
+  const QQuickItem* button = shown("importAtPickerButton");
+  ASSERT_NE(button, nullptr);
+  for (const Row& row : std::vector<Row>{{"the title", QPointF(8, picker->height() / 2)},
+                                         {"between the title and the button", QPointF(button->x() - 6, picker->height() / 2)},
+                                         {"the button", QPointF(button->x() + button->width() / 2, picker->height() / 2)}}) {
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, picker->mapToScene(row.at).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); })) << row.what;
+    QMetaObject::invokeMethod(menu, "close");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); })) << row.what;
+  }
+  QTest::mouseClick(&window_, Qt::LeftButton, {}, picker->mapToScene(QPointF(8, picker->height() / 2)).toPoint());
+  QQuickItem* marker = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (marker = shown("popUpItem:Marker")) != nullptr && marker->height() > 0; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return marker->mapToScene(QPointF()).y() > 0; }));
+  clickCentre(window_, marker);
+  EXPECT_EQ(picker->property("selectedItem").toString(), "Marker");
 }
 
 TEST_F(ChoiceViewTest, ThePopUpAroundACallersPickerKeepsItsSizeAndWritesThroughItsEntries) {

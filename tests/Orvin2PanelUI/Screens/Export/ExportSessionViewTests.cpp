@@ -309,6 +309,43 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
   EXPECT_EQ(inRow("Full Mix", "chipTitle")->property("text").toString(), "All");
 }
 
+// At 900 points a click on a row outside its controls (beside the layout chip, between the columns,
+// in the free space on the right) selects the print and leaves its file layout alone; only the
+// chip itself toggles the layout, and it selects nothing.
+TEST_F(ExportSessionViewTest, ARowClickAt900PointsSelectsWithoutChangingTheLayout) {
+  view->setProperty("layoutWidth", 1);
+  window.resize(900, 900);
+  view->setSize(QSizeF(900, 900));
+  const auto individual = [&] {
+    for (const auto& print : rig.model.prints()) {
+      if (print.effectiveName() == "Instrumental") return print.format.individualTracks;
+    }
+    ADD_FAILURE() << "no print Instrumental";
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inRow("Instrumental", "formatControl") != nullptr; }, kWait));
+  const bool before = individual();
+  // Where the chip lies in its row, and where the row's free space on the right begins.
+  const auto chipSpan = [&] {
+    const QQuickItem* chip = inRow("Instrumental", "formatControl");
+    return chip->mapRectToItem(row("Instrumental"), chip->boundingRect());
+  };
+  const QRectF chip = chipSpan();
+  const qreal middle = row("Instrumental")->height() / 2;
+  for (const qreal x : {chip.left() - 4, chip.right() + 4, row("Instrumental")->width() - 8}) {
+    rig.model.clearPrintSelection();
+    click(row("Instrumental"), Qt::NoModifier, QPointF(x, middle));
+    EXPECT_THAT(selectedNames(), ::testing::ElementsAre("Instrumental")) << "a click at " << x;
+    EXPECT_EQ(individual(), before) << "a click at " << x << " beside the chip (" << chip.left() << " to "
+                                    << chip.right() << ")";
+  }
+
+  rig.model.clearPrintSelection();
+  click(inRow("Instrumental", "formatControl"));
+  EXPECT_EQ(individual(), !before) << "the chip toggles the layout";
+  EXPECT_TRUE(selectedNames().empty()) << "and selects nothing";
+}
+
 TEST_F(ExportSessionViewTest, PrintCommitsAtOnceWithAnEmptyQueueAndAsksWithJobsWaiting) {
   clickRow("Accappella");
   view->setProperty("subScreen", "printSettings");
