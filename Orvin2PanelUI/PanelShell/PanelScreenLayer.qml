@@ -3,8 +3,8 @@ import Orvin2.Panel
 
 // One screen of the panel column in its layer: the dashboard appears in place and fades out below
 // the others; the others slide in from the trailing edge and out to it, or fade with reduce motion.
-// The first placement is not animated. A screen on its way out takes no input: the screen it gives
-// way to takes clicks from the moment it shows, under the one still leaving.
+// The first placement is not animated. A screen on its way out takes no input, and looks as it did:
+// the screen it gives way to takes clicks from the moment it shows, under the one still leaving.
 Item {
     id: layer
     property bool shown: false
@@ -15,7 +15,12 @@ Item {
     readonly property bool slides: transition === "slideFromTrailingEdge"
 
     visible: shown || moving.running || fading.running
-    enabled: shown
+    // While leaving, the layer's shape holds no point, and as it clips its children to that shape no
+    // press reaches them; it draws within its own bounds either way (the content area clips too).
+    // Disabling it instead would dim its controls on their way out.
+    clip: true
+    containmentMask: shown ? null : noPoint
+    Item { id: noPoint }
     opacity: shown ? 1 : 0
     x: shown || !slides ? 0 : width
     Component.onCompleted: animates = true

@@ -3,7 +3,7 @@
 // stand-in program with the session "Song" open. The organize card brings the session into the
 // editor and its organize, run by the helper, leaves alone the track the editor could not read; an
 // import whose route Pro Tools refuses ends on its card with the routing retry offered, and the
-// retry runs the routing again.
+// retry runs the routing again. Every screen goes back home, and Home takes the next click at once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +28,8 @@ constexpr std::int64_t kSongFrames = 2 * kSongRate;
 // live); the screen then eases into the panel's width class, which a click must not race.
 constexpr const char* kSessionKnown = "wait-for-text:cardSubtitle=48 kHz \u00b7 24-bit";
 constexpr const char* kLayoutSettled = "wait:1000";
+// A screen slides in over 350 ms; a click lands where it shows.
+constexpr const char* kSlidIn = "wait:600";
 
 class PanelHomeQueueProcessTest : public PanelInHostTest {
  protected:
@@ -138,6 +140,41 @@ TEST_F(PanelHomeQueueProcessTest, AnImportWhoseRouteProToolsRefusesOffersTheRout
     ++refusals;
   }
   EXPECT_EQ(refusals, 2u) << log;
+}
+
+// The ways home, walked in one host run: each walk starts and ends on Home, then clicks a Home card
+// at once. The editor holds the session's two tracks in the workspace, so leaving it asks first.
+TEST_F(PanelHomeQueueProcessTest, EveryScreenGoesBackHomeAndHomeTakesTheNextClickAtOnce) {
+  struct Walk {
+    const char* what;
+    std::vector<std::string> steps;
+  };
+  const std::vector<Walk> walks{
+      {"export, by the bar's Home button", {"click:chooseExport", "wait-for:printRow:Full Mix", kSlidIn, "click:barHome"}},
+      {"export, by Escape", {"click:chooseExport", "wait-for:printRow:Full Mix", kSlidIn, "key:Escape"}},
+      {"workspace, by the bar's Home button",
+       {"click:chooseOrganize", "wait-for:editorStep", "wait:1500", "click:barHome", "wait-for:leaveButton",
+        "wait-for-text:leaveButton=Clear 2 Tracks and Leave", "click:leaveButton"}},
+      {"workspace closed by Ctrl+W, by the column's Home button",
+       {"click:chooseOrganize", "wait-for:editorStep", "wait:1500", "key:Ctrl+W", "wait-for:reopenerHomeButton",
+        kSlidIn, "click:reopenerHomeButton", "wait-for:leaveButton", "click:leaveButton"}},
+  };
+  openSong({"Kick", "Snare"}, quickExportSwitches(), false);
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  std::vector<std::string> steps{kSessionKnown, kLayoutSettled};
+  for (const Walk& walk : walks) {
+    steps.insert(steps.end(), walk.steps.begin(), walk.steps.end());
+    // Home is back, and its export card takes the very next click.
+    steps.insert(steps.end(), {"wait-for:chooseExport", "click:chooseExport", "wait-for:printRow:Full Mix", kSlidIn,
+                               "click:barHome", "wait-for:chooseExport"});
+  }
+  const testsupport::PluginHostRun run = open(steps, "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors << helperLog();
+  for (const Walk& walk : walks) {
+    for (const std::string& step : walk.steps) {
+      EXPECT_THAT(run.output, ::testing::HasSubstr("step " + step + ": done")) << walk.what;
+    }
+  }
 }
 
 }  // namespace
