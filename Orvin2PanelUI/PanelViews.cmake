@@ -217,6 +217,7 @@ target_link_libraries(Orvin2PanelUIQml
     Qt6::Quick
   PRIVATE
     Orvin2PanelUI::Components
+    Orvin2PanelUI::ControlObjects
     Orvin2PanelUI::CoreExtensionsObjects
     Orvin2PanelUI::CoreManagers
     Orvin2PanelUI::DaemonLink

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Orvin2PanelUI/Controls/BottomBarPages.h"
@@ -19,6 +20,10 @@
 
 namespace orvin2 {
 namespace {
+
+QString controlText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 OrvinDialogButton::Role dialogRole(const QString& role) {
   if (role == QLatin1String("cancel")) return OrvinDialogButton::Role::cancel;
@@ -84,6 +89,18 @@ QString ControlRules::percentSpoken(double fraction) const {
 
 QString ControlRules::homeLeaveLabel(int itemCount, const QString& itemNoun) const {
   return QString::fromStdString(PanelContentRules::leaveLabel(itemCount, itemNoun.toStdString()));
+}
+
+QString ControlRules::leaveEditorTitle() const {
+  return controlText(PanelContentRules::kLeaveEditorTitle);
+}
+
+QString ControlRules::leaveEditorMessage() const {
+  return controlText(PanelContentRules::kLeaveEditorMessage);
+}
+
+QString ControlRules::trackNoun() const {
+  return controlText(PanelContentRules::kTrackNoun);
 }
 
 QVariantMap ControlRules::bottomBar(const QVariantMap& bar) const {

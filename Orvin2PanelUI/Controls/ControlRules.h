@@ -19,6 +19,9 @@ class ControlRules : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  Q_PROPERTY(QString leaveEditorTitle READ leaveEditorTitle CONSTANT)
+  Q_PROPERTY(QString leaveEditorMessage READ leaveEditorMessage CONSTANT)
+  Q_PROPERTY(QString trackNoun READ trackNoun CONSTANT)
 
  public:
   explicit ControlRules(QObject* parent = nullptr) : QObject(parent) {}
@@ -41,9 +44,12 @@ class ControlRules : public QObject {
   // "showsSecondaryAction", "stepDescription".
   Q_INVOKABLE QVariantMap bottomBar(const QVariantMap& bar) const;
 
-  // The leave button of the question before going home with `itemCount` items of `itemNoun`:
-  // "Leave", or "Clear 3 Tracks and Leave".
+  // The question before leaving the editor for home: its title, its message, the editor's item noun
+  // and the leave button with `itemCount` items of `itemNoun` ("Leave", or "Clear 3 Tracks and Leave").
   Q_INVOKABLE QString homeLeaveLabel(int itemCount, const QString& itemNoun) const;
+  QString leaveEditorTitle() const;
+  QString leaveEditorMessage() const;
+  QString trackNoun() const;
 
   // The colour swatch picker's grid, read afresh: rows of {"argb", "name"} from the palette stored
   // in the defaults `domain` (the process's standard domain when empty), else the built-in one.

@@ -10,8 +10,8 @@ BarIconButton {
     objectName: "homeButton"
     property bool hasUnsavedWork: false
     property int itemCount: 0
-    property string itemNoun: "Track"
-    property string title: "Leave the editor?"
+    property string itemNoun: ControlRules.trackNoun
+    property string title: ControlRules.leaveEditorTitle
     signal leave()
 
     systemImage: "house"
@@ -32,7 +32,7 @@ BarIconButton {
         objectName: "homeExitConfirmation"
         theme: home.theme
         title: home.title
-        message: "Your Pro Tools session isn't touched."
+        message: ControlRules.leaveEditorMessage
         onLeave: home.leave()
     }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import Orvin2.Panel
 
 // A labelled choice row: the title on the left (it gives up width first) and a PanelPopUp on the
-// right choosing one of `items`; a click anywhere on the row opens the pop-up's menu. In the regular width class the pop-up keeps its ideal width; in
-// the compact and narrow ones it may shrink, up to 240 wide. The pop-up's button is named after the
+// right choosing one of `items`; a click anywhere on the row opens the pop-up's menu. In the
+// regular width class the pop-up keeps its ideal width; in the compact and narrow ones it may
+// shrink, up to 240 wide. The pop-up's button is named after the
 // row ("<objectName>Button"), for the scripted clicks that open it.
 Item {
     id: row

@@ -35,6 +35,7 @@ inline constexpr std::string_view kOrganizeTitle = "Organize Session";
 inline constexpr std::string_view kReopenerMessage = "Edit audio and session settings in the expanded view.";
 inline constexpr std::string_view kOpenWorkspace = "Open Workspace";
 inline constexpr std::string_view kLeaveEditorTitle = "Leave the editor?";
+inline constexpr std::string_view kLeaveEditorMessage = "Your Pro Tools session isn't touched.";
 inline constexpr std::string_view kTrackNoun = "Track";
 
 // The content for a published update that is (`mandatoryUpdate`) or is not mandatory, or none, and

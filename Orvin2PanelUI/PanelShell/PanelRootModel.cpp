@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
-#include "Orvin2PanelUI/Navigation/PanelHomeExit.h"
+#include "Orvin2PanelUI/Controls/PanelHomeExit.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/PanelCore/DaemonPermissions.h"
@@ -208,12 +208,10 @@ void PanelRootModel::recompute() {
   const bool contentChanged = content != content_;
   const bool stateChanged = state != state_;
   const bool toolbarChanged = !(toolbar == toolbar_);
-  const bool homeExitChanged = !(homeExit == homeExit_);
   const bool columnChanged = !(column == workspaceColumn_);
   content_ = content;
   state_ = state;
   toolbar_ = toolbar;
-  homeExit_ = homeExit;
   workspaceColumn_ = column;
   homeExitObject_->setValue(HomeExit{homeExit.isOffered, homeExit.needsConfirmation,
                                      static_cast<int>(homeExit.itemCount), [navigator = navigator_] {
@@ -222,7 +220,6 @@ void PanelRootModel::recompute() {
   if (contentChanged) emit this->contentChanged();
   if (stateChanged) emit screenChanged();
   if (toolbarChanged) emit this->toolbarChanged();
-  if (homeExitChanged) emit this->homeExitChanged();
   if (columnChanged) emit workspaceColumnChanged();
 }
 

@@ -50,10 +50,7 @@ class PanelRootModel : public QObject {
   Q_PROPERTY(bool showsPrintsGroup READ showsPrintsGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsRoutingGroup READ showsRoutingGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsSelectionCounter READ showsSelectionCounter NOTIFY toolbarChanged)
-  Q_PROPERTY(bool homeExitOffered READ homeExitOffered NOTIFY homeExitChanged)
-  Q_PROPERTY(bool homeExitNeedsConfirmation READ homeExitNeedsConfirmation NOTIFY homeExitChanged)
-  Q_PROPERTY(int homeExitItemCount READ homeExitItemCount NOTIFY homeExitChanged)
-  // The same way home as a PanelHomeExit for the screens' home buttons and Escape; it leaves
+  // The way home the screens offer (a PanelHomeExit), for their home buttons and Escape; it leaves
   // through the navigator (which ends an onboarding first).
   Q_PROPERTY(QObject* homeExit READ homeExitObject CONSTANT)
   Q_PROPERTY(bool showsReopener READ showsReopener NOTIFY workspaceColumnChanged)
@@ -110,11 +107,7 @@ class PanelRootModel : public QObject {
   bool showsPrintsGroup() const { return toolbar_.printsGroup; }
   bool showsRoutingGroup() const { return toolbar_.routingGroup; }
   bool showsSelectionCounter() const { return toolbar_.selectionCounter; }
-  bool homeExitOffered() const { return homeExit_.isOffered; }
-  bool homeExitNeedsConfirmation() const { return homeExit_.needsConfirmation; }
-  int homeExitItemCount() const { return static_cast<int>(homeExit_.itemCount); }
   QObject* homeExitObject() const;
-  PanelHomeExit& panelHomeExit() const { return *homeExitObject_; }
   bool showsReopener() const { return workspaceColumn_.showsReopener; }
   QString workspaceColumnText() const;
   QString panelDisplayName() const;
@@ -151,7 +144,6 @@ class PanelRootModel : public QObject {
   void contentChanged();
   void screenChanged();
   void toolbarChanged();
-  void homeExitChanged();
   void workspaceColumnChanged();
 
  private slots:
@@ -178,7 +170,6 @@ class PanelRootModel : public QObject {
   PanelContent content_ = PanelContent::screens;
   AppState state_ = AppState::dashboard;
   PanelToolbarRules::Items toolbar_;
-  PanelContentRules::HomeExitOffer homeExit_;
   PanelContentRules::WorkspaceColumn workspaceColumn_;
 };
 

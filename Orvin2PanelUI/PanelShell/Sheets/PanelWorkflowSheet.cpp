@@ -6,7 +6,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Navigation/PanelContentRules.h"
-#include "Orvin2PanelUI/Navigation/PanelHomeExit.h"
+#include "Orvin2PanelUI/Controls/PanelHomeExit.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/PanelCore/OnboardingControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -38,8 +38,8 @@ PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services ser
   if (services_.engine != nullptr && services_.engine->metaObject()->indexOfSignal("tracksChanged()") >= 0) {
     connect(services_.engine, SIGNAL(tracksChanged()), this, SLOT(refreshHomeExit()));
   }
-  refreshHomeExit();
   connect(&navigation_, &PanelNavigation::currentStateChanged, this, &PanelWorkflowSheet::titleChanged);
+  refreshHomeExit();
 }
 
 PanelWorkflowSheet::~PanelWorkflowSheet() = default;
@@ -54,12 +54,15 @@ QString PanelWorkflowSheet::leaveTitle() const { return text(PanelContentRules::
 
 QString PanelWorkflowSheet::leaveItemNoun() const { return text(PanelContentRules::kTrackNoun); }
 
+QString PanelWorkflowSheet::leaveMessage() const { return text(PanelContentRules::kLeaveEditorMessage); }
+
 QObject* PanelWorkflowSheet::layoutWidthObject() const { return layoutWidth_; }
 
 QObject* PanelWorkflowSheet::homeExitObject() const { return homeExit_; }
 
 void PanelWorkflowSheet::refreshHomeExit() {
-  homeExit_->setValue(HomeExit{true, true, services_.trackCount ? services_.trackCount() : 0, [this] { run(onHome_); }});
+  const int tracks = services_.trackCount ? services_.trackCount() : 0;
+  homeExit_->setValue(HomeExit{true, true, tracks, [this] { run(onHome_); }});
 }
 
 bool PanelWorkflowSheet::showsSettings() const { return navigation_.isPresentingSettings(); }

@@ -61,7 +61,6 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 760;
   static constexpr int kMinimumWidth = 600;
-  static constexpr const char* kLeaveMessage = "Your Pro Tools session isn't touched.";
 
   struct Services {
     QPointer<PanelQueue> queue;
@@ -103,13 +102,12 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   int leaveItemCount() const { return leaveItemCount_; }
   QString leaveTitle() const;
   QString leaveItemNoun() const;
-  QString leaveMessage() const { return QString::fromUtf8(kLeaveMessage); }
+  QString leaveMessage() const;
   // "Leave" with no tracks, else "Clear 3 Tracks and Leave" (no "s" for one).
   QString leaveButtonTitle() const;
   QObject* runObject() const { return services_.run; }
   QObject* settingsScreenObject() const { return services_.settingsScreen; }
   QObject* engineObject() const { return services_.engine; }
-  PanelHomeExit& homeExit() const { return *homeExit_; }
 
   // The content area is `width` points wide now.
   Q_INVOKABLE void classify(double width);

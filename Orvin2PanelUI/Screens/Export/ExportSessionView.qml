@@ -5,8 +5,9 @@ import Orvin2.Panel
 // final action is Print. Print asks "Run this print?" when other jobs wait in the queue, otherwise
 // commits at once; a commit that sends no job stays here and says why. The bar's home button and,
 // on the prints list, Escape go home through `homeExit` (on the print settings Escape goes back to
-// the list). It attaches the export model and loads the open session each time it appears. Behaviour lives in `screen`
-// (ExportSessionScreen); without one (no panel graph) it shows an empty list.
+// the list). It attaches the export model and loads the open session each time it appears.
+// Behaviour lives in `screen` (ExportSessionScreen); without one (no panel graph) it shows an empty
+// list.
 Item {
     id: exporting
     objectName: "ExportSessionView"

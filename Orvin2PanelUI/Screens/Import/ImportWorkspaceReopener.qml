@@ -57,8 +57,8 @@ Item {
             objectName: "reopenerHomeButton"
             anchors.horizontalCenter: parent.horizontalCenter
             theme: column.theme
-            hasUnsavedWork: column.model ? column.model.homeExitNeedsConfirmation : false
-            itemCount: column.model ? column.model.homeExitItemCount : 0
+            hasUnsavedWork: column.model ? column.model.homeExit.needsConfirmation : false
+            itemCount: column.model ? column.model.homeExit.itemCount : 0
             onLeave: column.model.homeExit.leave()
         }
     }

@@ -1,12 +1,17 @@
 // The workflow window's behaviour: Escape in the workspace (busy sources, the editor's selection, the
 // sign-in request, an onboarding), the leave confirmation and its track count, the settings it
-// presents, and its width class.
+// presents, its width class and the way home it offers its bottom bar.
 #include <gmock/gmock.h>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/Controls/PanelHomeExit.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Orvin2PanelUI/PanelCore/OnboardingControl.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -127,6 +132,38 @@ TEST_F(PanelWorkflowSheetTest, TheLeaveButtonNamesTheTracksItClears) {
     EXPECT_FALSE(sheet.isAskingHome());
   }
   EXPECT_TRUE(state.journal.empty()) << "keeping on editing never leaves";
+}
+
+// The bar's home button always asks first here, stating the editor's track count as the editor
+// reports its tracks changing, and leaves through the sheet's way home.
+TEST_F(PanelWorkflowSheetTest, TheWayHomeOfItsBarAsksFirstWithTheEditorsTrackCount) {
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData("import QtQml\nQtObject { signal tracksChanged() }\n", QUrl());
+  std::unique_ptr<QObject> editor(component.create());
+  ASSERT_NE(editor, nullptr) << component.errorString().toStdString();
+  PanelWorkflowSheet::Services withEditor = services();
+  withEditor.engine = editor.get();
+  state.tracks = 2;
+  PanelWorkflowSheet workspace(navigation, std::move(withEditor), [this] { state.journal.push_back("home"); });
+  auto* home = qobject_cast<PanelHomeExit*>(workspace.property("homeExit").value<QObject*>());
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->isOffered());
+  EXPECT_TRUE(home->needsConfirmation());
+  EXPECT_EQ(home->itemCount(), 2);
+  EXPECT_FALSE(home->acceptsEscape()) << "Escape stays the sheet's own question";
+
+  int changes = 0;
+  QObject::connect(home, &PanelHomeExit::changed, [&] { ++changes; });
+  state.tracks = 5;
+  QMetaObject::invokeMethod(editor.get(), "tracksChanged");
+  EXPECT_EQ(home->itemCount(), 5);
+  EXPECT_EQ(changes, 1);
+  QMetaObject::invokeMethod(editor.get(), "tracksChanged");
+  EXPECT_EQ(changes, 1) << "the same count is no change";
+
+  home->leave();
+  EXPECT_THAT(state.journal, ElementsAre("home"));
 }
 
 TEST_F(PanelWorkflowSheetTest, EachBusySourceMakesEscapeDoNothing) {

@@ -1,4 +1,4 @@
-#include "Orvin2PanelUI/Navigation/PanelHomeExit.h"
+#include "Orvin2PanelUI/Controls/PanelHomeExit.h"
 
 #include <utility>
 

@@ -25,7 +25,6 @@ class PanelHomeExit final : public QObject, public EscapeResponder {
  public:
   explicit PanelHomeExit(QObject* parent = nullptr) : QObject(parent) {}
 
-  const HomeExit& value() const { return value_; }
   void setValue(HomeExit value);
 
   bool isOffered() const { return value_.isOffered; }
