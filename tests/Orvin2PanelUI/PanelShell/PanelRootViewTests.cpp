@@ -131,9 +131,14 @@ TEST_F(PanelRootViewTest, TheContentAreaShowsTheUpdateNoticeTheGateOrTheScreens)
     for (const char* content : {"PanelUpdateRequiredView", "AccessibilityGateView", "screens"}) {
       EXPECT_EQ(shows(content), std::string(content) == row.shown) << row.what << ": " << content;
     }
-    // The gate says why the helper cannot be had, and only then.
-    EXPECT_EQ(shows("gateUnavailableMessage"), std::string(row.shown) == "AccessibilityGateView" && *row.message)
-        << row.what;
+    // The gate shows one state: why the helper cannot be had, or else the steps of the grant.
+    const bool gate = std::string(row.shown) == "AccessibilityGateView";
+    EXPECT_EQ(shows("gateSteps"), gate && !*row.message) << row.what;
+    if (gate && *row.message) {
+      EXPECT_EQ(root_->findChild<QQuickItem*>(QStringLiteral("gateExplanation"))->property("text").toString(),
+                QString::fromLatin1(row.message))
+          << row.what;
+    }
   }
 }
 
