@@ -2,6 +2,7 @@
 // window over the real window model, store and preset library, with the settings held in memory:
 // the sidebar, Escape's question about the active preset, the restore of every setting, and preset
 // files out and back in.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
@@ -40,6 +42,7 @@
 #include "Platform/AudioOutput/NullAudioDeviceRegistry.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Logging/LogCapture.h"
 #include "Platform/Workspace/Workspace.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -185,6 +188,10 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   click(item("sidebarRow_export"));
   EXPECT_TRUE(item("presetBar")->isVisible());
   EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
+  // The panel keeps no account: the Account pane says so, in the words of its signed-out form.
+  click(item("sidebarRow_account"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("accountStatus") != nullptr; }, kWait));
+  EXPECT_EQ(item("accountStatus")->property("text").toString(), "Not signed in.");
 }
 
 // The panel gives the window no walkthrough to restart: the Onboarding pane offers no "Restart…"
@@ -503,11 +510,37 @@ TEST_F(SettingsWindowViewTest, HostedFormsShowTheirCardAndOpenOnlyHttpsWindows) 
                                                   [this](const QString& address) { opened << address; });
   EXPECT_TRUE(form->failure().isEmpty());
   form->navigationStarted();
-  form->navigationFailed("cancelled by a newer load", true);
-  EXPECT_TRUE(form->failure().isEmpty());
-  form->navigationFailed("Host not found", false);
-  EXPECT_EQ(form->failure(), "Host not found");
+  {
+    // The card says what the user can do; the engine's code goes to the log.
+    const platform::LogCapture log({.subsystem = std::string(Log::kSubsystem), .category = "general"});
+    form->navigationFailed(2, -102, "net::ERR_CONNECTION_REFUSED");
+    EXPECT_EQ(form->failure(), EmbeddedFormModel::kServerUnreachableText);
+    EXPECT_THAT(log.messages(), testing::Contains(testing::HasSubstr("net::ERR_CONNECTION_REFUSED")));
+  }
   EXPECT_FALSE(form->isLoading());
+  using Domain = EmbeddedFormModel::LoadErrorDomain;
+  const struct {
+    Domain domain;
+    int code;
+    const char* shown;
+  } failures[] = {
+      {Domain::connection, -106, EmbeddedFormModel::kOfflineText},
+      {Domain::connection, -105, EmbeddedFormModel::kServerNotFoundText},
+      {Domain::dns, -800, EmbeddedFormModel::kServerNotFoundText},
+      {Domain::connection, -118, EmbeddedFormModel::kTimedOutText},
+      {Domain::internal, -7, EmbeddedFormModel::kTimedOutText},
+      {Domain::connection, -101, EmbeddedFormModel::kServerUnreachableText},
+      {Domain::certificate, -202, EmbeddedFormModel::kNotVerifiedText},
+      {Domain::http, 503, EmbeddedFormModel::kServerTroubleText},
+      {Domain::internal, -2, EmbeddedFormModel::kLoadFailedText},
+  };
+  for (const auto& failure : failures) {
+    EXPECT_EQ(EmbeddedFormModel::failureText(failure.domain, failure.code), failure.shown) << failure.code;
+  }
+  form->navigationFailed(99, -1, "an unknown kind");
+  EXPECT_EQ(form->failure(), EmbeddedFormModel::kLoadFailedText);
+  form->navigationTimedOut();
+  EXPECT_EQ(form->failure(), EmbeddedFormModel::kTimedOutText);
   form->retry();
   EXPECT_TRUE(form->failure().isEmpty());
   EXPECT_EQ(form->reloadToken(), 1);
