@@ -258,7 +258,9 @@ PanelQueue::Terminal PanelQueue::finish(const platform::Uuid& id, const PanelRun
     setStatus(id, QueueJobStatus::cancelled(reachedBy(id)));
     return Terminal::cancelled;
   }
-  setStatus(id, QueueJobStatus::failed(failure.message, std::nullopt, reachedBy(id)));
+  // The client's own words for a dropped connection are for the log; the card says what happened.
+  std::string message = failure.code == kDisconnectedCode ? std::string(kLostContactMessage) : failure.message;
+  setStatus(id, QueueJobStatus::failed(std::move(message), std::nullopt, reachedBy(id)));
   return Terminal::failed;
 }
 
