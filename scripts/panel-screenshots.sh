@@ -238,8 +238,12 @@ for width in 1300 600; do
   SHOT_SIZE=${width}x800 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=1 shot "processing-$width" trusted \
     wait-for:ProcessingView wait:3000
 done
+# Docked, what a run stopped in its second job leaves (held as such): the job it finished, the one
+# it cancelled, both expanded to their steps, and the one still waiting; nothing runs.
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=after-cancel shot processing-after-cancel trusted \
+  wait-for:ProcessingView wait:3000 "click:jobCard:Drum Stems" "click:jobCard:Band Demo" wait:1500
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
-shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:1000
+shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the
 # column offers it again ("Import Audio"); Escape in it asks "Leave the editor?"; the settings
 # window (880x620).
@@ -248,9 +252,10 @@ SHOT_ENV=HOME=$work/picker-home shot workspace trusted wait:3000 "${pick_stems[@
 SHOT_ENV=HOME=$work/picker-home shot reopener trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Ctrl+W wait:1000
 SHOT_ENV=HOME=$work/picker-home shot leave-editor trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000
-# The settings window's own panes, chosen in its sidebar; the hosted form against a closed loopback
+# The settings window's own panes, chosen in its sidebar (Onboarding has no row while the panel
+# gives the window no walkthrough to restart); the hosted form against a closed loopback
 # port, so that it shows its card whatever the network.
-for pane in export visualizer shortcuts general onboarding reportBug; do
+for pane in export visualizer shortcuts general reportBug; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
 # The open session, made from the default template cut down to five routing folders, read as the

@@ -173,11 +173,23 @@ class SettingsWindowViewTest : public testing::Test {
 };
 
 TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWithTheirPanes) {
-  const QStringList expected{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General",
-                             "Account", "Onboarding", "Manual", "Report a bug", "Request a feature"};
-  QStringList titles;
-  for (const QVariant& row : model->sidebarRows()) titles << row.toMap().value("title").toString();
-  EXPECT_EQ(titles, expected);
+  const auto titlesOf = [](const SettingsWindowModel& window) {
+    QStringList titles;
+    for (const QVariant& row : window.sidebarRows()) titles << row.toMap().value("title").toString();
+    return titles;
+  };
+  // Without a walkthrough to restart the Onboarding pane would be empty: no row leads to it.
+  EXPECT_EQ(titlesOf(*model), (QStringList{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General",
+                                           "Account", "Report a bug", "Request a feature", "Manual"}));
+  const SettingsWindowModel withWalkthrough({.settings = settings,
+                                             .suite = suite,
+                                             .clock = clock,
+                                             .factoryDefaults = [] { return ImportDefaults{}; },
+                                             .manualAddress = "https://docs.example.com/manual",
+                                             .resetOnboarding = [] {}});
+  EXPECT_EQ(titlesOf(withWalkthrough),
+            (QStringList{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General", "Account", "Onboarding",
+                         "Manual", "Report a bug", "Request a feature"}));
   EXPECT_EQ(model->section(), "imports");
   EXPECT_TRUE(item("presetBar")->isVisible());
 
@@ -194,11 +206,12 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   EXPECT_EQ(item("accountStatus")->property("text").toString(), "Not signed in.");
 }
 
-// The panel gives the window no walkthrough to restart: the Onboarding pane offers no "Restart…"
-// that would only close the window.
+// The panel gives the window no walkthrough to restart: the Onboarding pane, reached when a section
+// is asked for by name, offers no "Restart…" that would only close the window.
 TEST_F(SettingsWindowViewTest, TheOnboardingPaneOffersNoRestartWithoutAWalkthrough) {
   EXPECT_FALSE(model->canRestartOnboarding());
-  click(item("sidebarRow_onboarding"));
+  EXPECT_EQ(item("sidebarRow_onboarding"), nullptr);
+  model->selectSection("onboarding");
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("OnboardingSettingsPane") != nullptr; }, kWait));
   for (const char* name : {"restartOnboardingButton", "restartOnboardingSection"}) {
     const QQuickItem* shown = item(name);
