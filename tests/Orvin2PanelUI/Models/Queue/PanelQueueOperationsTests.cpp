@@ -16,6 +16,7 @@ using testsupport::exportOutcome;
 using testsupport::exportProgress;
 using testsupport::importKind;
 using testsupport::importOutcome;
+using testsupport::importProgress;
 using testsupport::pumpUntil;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
