@@ -87,8 +87,8 @@ bool accumulate(const TrackClip& clip, std::vector<float>& amplitudes, double fr
 // The smallest rise of the compressed curve from one frame to the next that counts as an onset:
 // about 1 dB wherever the level is well above the compression's knee. Anything less is a level's
 // wobble, not a sound starting: a steady tone beating against the pyramid's bins, the grain of
-// noise. Scaled up to mean 1 with everything else, such wobbles made a clear tempo out of a lone
-// sustained tone.
+// noise. Scaled up to mean 1 with everything else, such wobbles would read as a clear beat in a
+// lone sustained tone.
 constexpr float kSmallestOnsetRise = 0.115f;
 
 // The curve's rises after log compression, scaled to mean 1; nothing without any rise.
