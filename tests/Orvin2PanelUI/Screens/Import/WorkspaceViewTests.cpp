@@ -2,7 +2,7 @@
 // a real run over the real import model and fakes for the editor and the session: "Next" goes to
 // the session settings; there, without a session, the button reads "Import", is disabled and the bar
 // says why; organizing says "Organize" and names the missing session; a selection Pro Tools could not
-// be asked for leaves the placement incomplete.
+// be asked for leaves the placement incomplete; the confirmation names the tempo the run writes.
 #include <gmock/gmock.h>
 
 #include <memory>
