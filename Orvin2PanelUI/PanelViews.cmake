@@ -107,6 +107,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/OrvinChromeButton.qml
     Controls/OrvinDialogCard.qml
     Controls/OrvinPicker.qml
+    Controls/PanelFilePicker.qml
     Controls/PanelIcon.qml
     Controls/PanelLabel.qml
     Controls/PanelMenu.qml
@@ -134,7 +135,6 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/Routing/SelectAllRoutingButton.qml
     Controls/Routing/TemplateTrackPicker.qml
     Controls/Routing/TrackPresetPicker.qml
-    Screens/Home/AudioFilesPicker.qml
     Screens/Home/CurrentSessionAction.qml
     Screens/Home/HomeView.qml
     Screens/Home/ImportFilesRowView.qml

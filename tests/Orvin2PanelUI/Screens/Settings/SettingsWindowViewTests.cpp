@@ -359,8 +359,9 @@ TEST_F(SettingsWindowViewTest, PresetFilesKeepTheirNamesAndFailedWritesKeepTheOl
 }
 
 // The General pane's diagnostics export over a real collector script that waits for the test: the
-// spinner shows while it runs, a failure comes up in the panel's dialog and goes when an export
-// starts again, and the folder dialog opens where the last choice was made.
+// folder is chosen in the panel's own picker, which opens where the last choice was made (the home
+// folder the first time) and lists only folders; the spinner shows while it runs, a failure comes
+// up in the panel's dialog and goes when an export starts again.
 TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailureInTheDialog) {
   const std::filesystem::path collector = folder.path() / "collect.sh";
   std::ofstream(collector) << "while [ ! -e \"$2/go\" ]; do sleep 0.02; done\n"
@@ -385,16 +386,35 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kWait));
   auto* diagnostics = qobject_cast<PanelDiagnosticsExport*>(model->paneService("diagnostics"));
   ASSERT_NE(diagnostics, nullptr);
-  QObject* folderDialog = dialog("diagnosticsFolderDialog");
-  ASSERT_NE(folderDialog, nullptr);
-  const auto exportInto = [&](const std::filesystem::path& out) {
-    // What the folder dialog hands over when a folder is chosen in it.
-    std::filesystem::create_directories(out);
-    diagnostics->exportTo(QUrl::fromLocalFile(QString::fromStdString(out.string())));
+  auto* picker = qobject_cast<QQuickWindow*>(dialog("diagnosticsFolderPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto inPicker = [&](const QString& name) { return find(picker->contentItem(), name); };
+  const auto clickIn = [&](QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
   };
+  const auto listed = [&] { return inPicker("pickerFolder")->property("text").toString().toStdString(); };
+  const std::filesystem::path logs = folder.path() / "logs";
+  const std::filesystem::path first = logs / "First";
+  const std::filesystem::path second = logs / "Second";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  std::ofstream(logs / "notes.txt") << "";
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(folder.path().string()));
 
-  const std::filesystem::path first = folder.path() / "logs" / "First";
-  exportInto(first);
+  clickIn(item("exportDiagnosticsButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && inPicker("pickerEntry:logs"); }, kWait));
+  qputenv("HOME", previousHome);
+  EXPECT_EQ(listed(), folder.path().string()) << "nothing remembered yet: the home folder";
+  clickIn(inPicker("pickerOpenFolder:logs"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inPicker("pickerEntry:First") != nullptr; }, kWait));
+  EXPECT_EQ(inPicker("pickerEntry:notes.txt"), nullptr) << "folders only";
+  EXPECT_EQ(picker->property("acceptLabel").toString(), "Export");
+  clickIn(inPicker("pickerEntry:First"));
+  clickIn(inPicker("pickerOpen"));
+  EXPECT_FALSE(picker->isVisible());
   ASSERT_TRUE(diagnostics->exporting());
   EXPECT_TRUE(QTest::qWaitFor([&] { return item("diagnosticsProgress")->isVisible(); }, kWait)) << "progress while it runs";
   EXPECT_FALSE(item("exportDiagnosticsButton")->isEnabled());
@@ -404,15 +424,17 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("title").toString(), QStringLiteral("Couldn't export debug logs"));
   EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("message").toString(), QStringLiteral("The disk is full.\n"));
   EXPECT_FALSE(item("diagnosticsProgress")->isVisible());
-  EXPECT_EQ(folderDialog->property("currentFolder").toUrl(),
-            QUrl::fromLocalFile(QString::fromStdString(first.parent_path().string())))
-      << "the next dialog opens where this choice was made";
 
-  // A second export, the failure still up: it goes as the export starts, and nothing replaces it.
-  const std::filesystem::path second = folder.path() / "logs" / "Second";
-  std::filesystem::create_directories(second);
+  // A second export, the failure still up (the button is pressed behind its dialog): the picker
+  // opens where the first choice was made; the failure goes as the export starts, and nothing
+  // replaces it. Accepting with nothing selected chooses the listed folder.
   std::ofstream(second / "ok") << "";
-  exportInto(second);
+  ASSERT_TRUE(QMetaObject::invokeMethod(item("exportDiagnosticsButton"), "clicked"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && inPicker("pickerEntry:Second"); }, kWait));
+  EXPECT_EQ(listed(), logs.string()) << "where this choice was made";
+  clickIn(inPicker("pickerOpenFolder:Second"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == second.string(); }, kWait));
+  clickIn(inPicker("pickerOpen"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("diagnosticsErrorDialog"); }, kWait));
   std::ofstream(second / "go") << "";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics->exporting(); }, kWait));
