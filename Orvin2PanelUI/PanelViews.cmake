@@ -111,11 +111,13 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PanelIcon.qml
     Controls/PanelLabel.qml
     Controls/PanelMenu.qml
+    Controls/PanelMenuItem.qml
     Controls/PanelPickerPopup.qml
     Controls/PanelPopUp.qml
     Controls/PanelPopUpPicker.qml
     Controls/PanelSpinner.qml
     Controls/PanelSwitch.qml
+    Controls/PanelTextField.qml
     Controls/PanelToolbarButton.qml
     Controls/PlaceholderInputs.qml
     Controls/PlainMenuChrome.qml

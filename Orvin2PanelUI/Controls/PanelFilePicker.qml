@@ -44,6 +44,9 @@ Window {
     modality: Qt.WindowModal
     transientParent: null
     color: theme ? theme.settingsSurface : "#2a2a2a"
+    // Tooltips in the panel's colours, as in the panel itself.
+    palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
+    palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
 
     readonly property color textColor: theme ? theme.primaryText : "#f2f2f5"
     readonly property color quietTextColor: theme ? theme.secondaryText : "#8cf2f2f5"

@@ -242,6 +242,10 @@ TEST_F(HomeViewTest, RecentsOpenAskingFirstAndRemoveFromTheirCorner) {
   EXPECT_EQ(find(item("recentRow:Song"), "recentSubtitle")->property("text").toString(), "Today · 1 track");
   EXPECT_EQ(find(item("recentRow:Mix"), "recentSubtitle")->property("text").toString(), "Yesterday · 12 tracks");
   EXPECT_EQ(find(item("recentRow:Mix"), "recentBadge")->property("text").toString(), "Export");
+  // The badge's capsule keeps its 12 points from the card's padded right edge, whole inside the card.
+  QQuickItem* card = item("recentRow:Mix");
+  QQuickItem* capsule = find(card, "recentBadge")->parentItem();
+  EXPECT_EQ(capsule->mapToItem(card, QPointF(capsule->width(), 0)).x(), card->width() - 24);
 
   click(item("recentRow:Song"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("dialogButton:Cancel"); }, kWait));

@@ -187,6 +187,25 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
 }
 
+// Every section's icon stands out on the accent fill of its selected row: some of its strokes are
+// far lighter than the fill around them.
+TEST_F(SettingsWindowViewTest, TheSelectedRowsIconShowsOnItsFill) {
+  for (const char* section : {"imports", "export", "visualizer", "shortcuts", "general"}) {
+    SCOPED_TRACE(section);
+    model->selectSection(section);
+    QQuickItem* icon = find(item(QStringLiteral("sidebarRow_") + section), "sidebarIcon");
+    ASSERT_NE(icon, nullptr);
+    const QImage shot = window.grabWindow();
+    const QRect area = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toRect();
+    const QColor fill = shot.pixelColor(area.left() - 4, area.center().y());
+    int lightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) lightest = std::max(lightest, shot.pixelColor(x, y).lightness());
+    }
+    EXPECT_GT(lightest, fill.lightness() + 50) << "fill " << fill.name().toStdString();
+  }
+}
+
 // The panel gives the window no walkthrough to restart: the Onboarding pane offers no "Restart…"
 // that would only close the window.
 TEST_F(SettingsWindowViewTest, TheOnboardingPaneOffersNoRestartWithoutAWalkthrough) {
