@@ -256,9 +256,10 @@ shot settings trusted wait:3000 click:settingsButton wait:1000
 for pane in export visualizer shortcuts general onboarding reportBug; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
-# A pop-up menu: the Visualizer pane's "Timeline detail", its current entry checked.
+# A pop-up menu: the Visualizer pane's "Timeline detail", its current entry checked, under the
+# tooltip of the row the pointer rests on.
 shot settings-popup trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_visualizer wait:1500 \
-  click:timelineDetail wait-for:popUpMenu wait:800
+  click:timelineDetail wait-for:popUpMenu wait:1500
 # The panel's own picker, docked and wide, for a user whose home folder holds a folder of sessions
 # and one of logs: "Open a Session…" with a session chosen in the folder its arrow opened, and
 # "Export Debug Logs…" from the General pane with a folder chosen. Nothing is remembered yet, so
