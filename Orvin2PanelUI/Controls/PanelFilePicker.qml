@@ -4,9 +4,9 @@ import Qt.labs.folderlistmodel
 import Orvin2.Panel
 
 // The panel's own file picker, in the panel's colours, in place of the system's dialogs: one window
-// listing a folder (shown by its path above the list) with its sub-folders first and hidden entries
-// left out. Every folder row ends in an arrow that opens the folder on a single click; a double
-// click on a folder row opens it too.
+// listing a folder (shown by its path above the list, "~" standing for the home folder) with its
+// sub-folders first and hidden entries left out. Every folder row ends in an arrow that opens the
+// folder on a single click; a double click on a folder row opens it too.
 //
 // `mode` says what is chosen:
 // - "files": any number of files and folders together, which the system's dialog cannot do; a
@@ -34,6 +34,8 @@ Window {
     // The folder listed. Kept here rather than read back from the model, whose change notice does
     // not come for the first folder it is given.
     property url folder
+    // The home folder's path when the picker was shown: the listed folder reads "~" for it.
+    property string homePath
     readonly property bool choosesOne: mode !== "files"
     signal picked(var urls)
 
@@ -54,9 +56,21 @@ Window {
 
     function show() {
         picker.chosen = []
-        picker.folder = String(picker.startFolder).length > 0 ? picker.startFolder : ControlRules.homeFolder()
+        const home = ControlRules.homeFolder()
+        picker.homePath = picker.localPath(home)
+        picker.folder = String(picker.startFolder).length > 0 ? picker.startFolder : home
         picker.visible = true
         picker.requestActivate()
+    }
+    function localPath(url) {
+        return decodeURIComponent(String(url).replace(/^file:\/\//, ""))
+    }
+    // A folder's path as the picker shows it, the home folder written "~".
+    function shownPath(url) {
+        const path = picker.localPath(url)
+        if (picker.homePath.length === 0) return path
+        if (path === picker.homePath) return "~"
+        return path.startsWith(picker.homePath + "/") ? "~" + path.slice(picker.homePath.length) : path
     }
     function isChosen(url) {
         return picker.chosen.indexOf(String(url)) >= 0
@@ -138,7 +152,7 @@ Window {
                 theme: picker.theme
                 color: picker.textColor
                 font.weight: Font.DemiBold
-                text: decodeURIComponent(String(picker.folder).replace(/^file:\/\//, ""))
+                text: picker.shownPath(picker.folder)
                 wrapMode: Text.NoWrap
                 elide: Text.ElideMiddle
             }

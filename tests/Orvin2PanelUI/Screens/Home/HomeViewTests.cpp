@@ -182,10 +182,12 @@ TEST_F(HomeViewTest, SessionPickerStartsWhereTheLastPickWasAndHandsTheSessionOve
   const auto pickerItem = [&](const QString& name) { return find(picker->contentItem(), name); };
   const auto listed = [&] { return pickerItem("pickerFolder")->property("text").toString().toStdString(); };
 
-  // Organize has picked nothing yet: the home folder.
+  // Organize has picked nothing yet: the home folder, written "~".
   click(item("organizeOpenSession"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && pickerItem("pickerEntry:Projects"); }, kWait));
-  EXPECT_EQ(listed(), home.string());
+  EXPECT_EQ(listed(), "~");
+  click(pickerItem("pickerOpenFolder:Projects"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == "~/Projects"; }, kWait));
   click(pickerItem("pickerCancel"));
   EXPECT_FALSE(picker->isVisible());
   qputenv("HOME", previousHome);

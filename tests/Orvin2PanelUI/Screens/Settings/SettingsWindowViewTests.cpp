@@ -426,7 +426,7 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   clickIn(item("exportDiagnosticsButton"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && inPicker("pickerEntry:logs"); }, kWait));
   qputenv("HOME", previousHome);
-  EXPECT_EQ(listed(), folder.path().string()) << "nothing remembered yet: the home folder";
+  EXPECT_EQ(listed(), "~") << "nothing remembered yet: the home folder";
   clickIn(inPicker("pickerOpenFolder:logs"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return inPicker("pickerEntry:First") != nullptr; }, kWait));
   EXPECT_EQ(inPicker("pickerEntry:notes.txt"), nullptr) << "folders only";
