@@ -109,14 +109,17 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/OrvinChromeButton.qml
     Controls/OrvinDialogCard.qml
     Controls/OrvinPicker.qml
+    Controls/PanelFilePicker.qml
     Controls/PanelIcon.qml
     Controls/PanelLabel.qml
     Controls/PanelMenu.qml
+    Controls/PanelMenuItem.qml
     Controls/PanelPickerPopup.qml
     Controls/PanelPopUp.qml
     Controls/PanelPopUpPicker.qml
     Controls/PanelSpinner.qml
     Controls/PanelSwitch.qml
+    Controls/PanelTextField.qml
     Controls/PanelToolbarButton.qml
     Controls/PlaceholderInputs.qml
     Controls/PlainMenuChrome.qml
@@ -136,7 +139,6 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/Routing/SelectAllRoutingButton.qml
     Controls/Routing/TemplateTrackPicker.qml
     Controls/Routing/TrackPresetPicker.qml
-    Screens/Home/AudioFilesPicker.qml
     Screens/Home/CurrentSessionAction.qml
     Screens/Home/HomeView.qml
     Screens/Home/ImportFilesRowView.qml

@@ -64,16 +64,23 @@ if(ORVIN_TSAN)
   add_link_options(-fsanitize=thread -shared-libsan "LINKER:-rpath,${ORVIN_SANITIZER_RUNTIME_DIR}")
 endif()
 
-# libFuzzer: everything is compiled with its coverage instrumentation (fuzzer-no-link), but the test
-# programs' own code (orvin_test_optimisation), and only the fuzz targets link libFuzzer itself
-# (-fsanitize=fuzzer, see orvin_add_fuzz_target). The sanitizer runtime answers the
-# instrumentation's callbacks in every other program, so the test programs of the same build link
-# the same libraries and run with GoogleTest's main.
+# libFuzzer: the code a fuzz target runs is compiled with its coverage instrumentation
+# (fuzzer-no-link), and only the fuzz targets link libFuzzer itself (-fsanitize=fuzzer, see
+# orvin_add_fuzz_target). A build of the fuzz targets alone instruments everything it builds; the
+# sanitizer build instruments just the libraries some fuzz target links (orvin_instrument_fuzzed_code,
+# once the whole project is read), as the coverage of the rest guides no fuzzer and costs a fifth
+# more to compile. The sanitizer runtime answers the instrumentation's callbacks in every other
+# program, so the test programs of the same build link the same libraries and run with GoogleTest's
+# main.
 if(ORVIN_FUZZ OR ORVIN_LIBFUZZER)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "libFuzzer needs clang; use the 'asan' preset")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  if(ORVIN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  else()
+    cmake_language(DEFER CALL orvin_instrument_fuzzed_code)
+  endif()
   if(NOT ORVIN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)

@@ -9,7 +9,8 @@
 #   scripts/panel-screenshots.sh [--no-build] [preset | build folder]     (default: dev)
 #
 # With --no-build the programs are taken as built (the build's own test of the screenshots runs it
-# so). A shot is one line of the table at the end: its name, how the helper is set up, and the
+# so). ORVIN_SHOTS="<regex>" takes only the shots whose whole names match ("print-settings-.*").
+# A shot is one line of the table at the end: its name, how the helper is set up, and the
 # plug-in host's steps; a step that waits for what the shot shows ("wait-for:<objectName>") keeps a
 # slow machine from taking it early. Later screens add their lines there.
 # A shot that opens windows beside the panel (the workspace, the settings) also writes each of them
@@ -172,6 +173,8 @@ running_shots() {
   echo $running
 }
 shot() {
+  # ORVIN_SHOTS (an extended regular expression) takes only the shots whose names it matches.
+  if [ -n "${ORVIN_SHOTS:-}" ] && ! [[ $1 =~ ^(${ORVIN_SHOTS})$ ]]; then return 0; fi
   while [ "$(running_shots)" -ge "$shot_jobs" ]; do sleep 0.2; done
   local report
   report="$work/reports/$(printf '%03d' $((${#shot_pids[@]} + 1)))"
@@ -238,8 +241,12 @@ for width in 1300 600; do
   SHOT_SIZE=${width}x800 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=1 shot "processing-$width" trusted \
     wait-for:ProcessingView wait:3000
 done
+# Docked, what a run stopped in its second job leaves (held as such): the job it finished, the one
+# it cancelled, both expanded to their steps, and the one still waiting; nothing runs.
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=after-cancel shot processing-after-cancel trusted \
+  wait-for:ProcessingView wait:3000 "click:jobCard:Drum Stems" "click:jobCard:Band Demo" wait:1500
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
-shot gate-unavailable helperless wait-for:gateUnavailableMessage wait:1000
+shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the
 # column offers it again ("Import Audio"); Escape in it asks "Leave the editor?"; the settings
 # window (880x620).
@@ -248,10 +255,31 @@ SHOT_ENV=HOME=$work/picker-home shot workspace trusted wait:3000 "${pick_stems[@
 SHOT_ENV=HOME=$work/picker-home shot reopener trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Ctrl+W wait:1000
 SHOT_ENV=HOME=$work/picker-home shot leave-editor trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000
-# The settings window's own panes, chosen in its sidebar; the hosted form against a closed loopback
+# The settings window's own panes, chosen in its sidebar (Onboarding has no row while the panel
+# gives the window no walkthrough to restart); the hosted form against a closed loopback
 # port, so that it shows its card whatever the network.
-for pane in export visualizer shortcuts general onboarding reportBug; do
+for pane in export visualizer shortcuts general reportBug; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
+done
+# A pop-up menu: the Visualizer pane's "Timeline detail", its current entry checked, under the
+# tooltip of the row the pointer rests on.
+shot settings-popup trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_visualizer wait:1500 \
+  click:timelineDetail wait-for:popUpMenu wait:1500
+# The panel's own picker, docked and wide, for a user whose home folder holds a folder of sessions
+# and one of logs: "Open a Session…" with a session chosen in the folder its arrow opened, and
+# "Export Debug Logs…" from the General pane with a folder chosen. Nothing is remembered yet, so
+# both open in the home folder.
+mkdir -p "$work/picker-folders/Sessions/Album" "$work/picker-folders/Logs" "$work/picker-folders/Music"
+touch "$work/picker-folders/Sessions/Song.ptx" "$work/picker-folders/Sessions/Album/Mix.ptx" \
+  "$work/picker-folders/Sessions/notes.txt" "$work/picker-folders/readme.txt"
+for size in 342x765 1300x800; do
+  width=${size%x*}
+  SHOT_SIZE=$size SHOT_ENV=HOME=$work/picker-folders shot "session-picker-$width" trusted wait:3000 \
+    click:organizeOpenSession wait-for:pickerEntry:Sessions click:pickerOpenFolder:Sessions \
+    wait-for:pickerEntry:Song.ptx click:pickerEntry:Song.ptx wait:500
+  SHOT_SIZE=$size SHOT_ENV=HOME=$work/picker-folders shot "logs-picker-$width" trusted wait:3000 \
+    click:settingsButton wait:1000 click:sidebarRow_general wait:1500 click:exportDiagnosticsButton \
+    wait-for:pickerEntry:Logs click:pickerEntry:Logs wait:500
 done
 # The open session, made from the default template cut down to five routing folders, read as the
 # template: the settings window asks before it replaces the categories. The shot has its own
@@ -307,6 +335,11 @@ for width in 650 1250; do
   SHOT_SIZE=${width}x800 SHOT_ENV="$(export_session "print-settings-$width")" shot "print-settings-$width" trusted \
     wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500
 done
+# The docked print settings in a panel short enough that they scroll, scrolled to their end: the
+# last card ends above the bottom bar, and what scrolled under the bar does not show through it.
+SHOT_SIZE=342x560 SHOT_ENV="$(export_session print-settings-end)" shot print-settings-end trusted \
+  wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait-for:PrintSettingsView wait:1500 \
+  scroll-to-end:printSettingsScroll wait:800
 # Another session opens in Pro Tools while the export screen shows one: its own workstation
 # stand-in, started with the session "First" (which Home's export card leads to), is replaced
 # mid-shot by one with the session "Song" open, and the banner offers "Reload".

@@ -82,10 +82,11 @@ Item {
     implicitHeight: content.implicitHeight + 30 + stepsLine
     Accessible.role: Accessible.ToolBar
 
+    // The backdrop hides what the page scrolls under the bar: a translucent one without the blur of
+    // the platform's material would leave the page's words sharp among the bar's own.
     Rectangle {
         anchors.fill: parent
         color: bar.theme ? bar.theme.screenSurface : "#262626"
-        opacity: 0.96
         Rectangle {
             width: parent.width
             height: 1

@@ -1,5 +1,6 @@
 #include "Orvin2PanelUI/Controls/ControlRules.h"
 
+#include <QDir>
 #include <QMimeDatabase>
 #include <QMimeType>
 
@@ -177,6 +178,12 @@ QList<QUrl> ControlRules::acceptedFiles(const QList<QUrl>& urls, const QString& 
 }
 
 QStringList ControlRules::pickerNameFilters(const QStringList& allowedTypes) const {
+  const QStringList patterns = pickerPatterns(allowedTypes);
+  if (patterns.isEmpty()) return {};
+  return {QStringLiteral("Allowed files (%1)").arg(patterns.join(QLatin1Char(' ')))};
+}
+
+QStringList ControlRules::pickerPatterns(const QStringList& allowedTypes) const {
   if (allowedTypes.isEmpty() || allowedTypes.contains(QLatin1String(FileTypeFilter::kAnyItem))) return {};
   const QMimeDatabase database;
   QStringList patterns;
@@ -194,8 +201,9 @@ QStringList ControlRules::pickerNameFilters(const QStringList& allowedTypes) con
       addPatterns(database.mimeTypeForName(allowed));
     }
   }
-  if (patterns.isEmpty()) return {};
-  return {QStringLiteral("Allowed files (%1)").arg(patterns.join(QLatin1Char(' ')))};
+  return patterns;
 }
+
+QUrl ControlRules::homeFolder() const { return QUrl::fromLocalFile(QDir::homePath()); }
 
 }  // namespace orvin2

@@ -61,9 +61,13 @@ class ControlRules : public QObject {
   // The open panel's filter for `allowedTypes`: one "Allowed files (*.wav *.mp3 ...)" entry from the
   // types' file-name patterns, or none (every file) when any item is allowed.
   Q_INVOKABLE QStringList pickerNameFilters(const QStringList& allowedTypes) const;
+  // The file-name patterns of `allowedTypes` alone ("*.wav", ...); none when any item is allowed.
+  Q_INVOKABLE QStringList pickerPatterns(const QStringList& allowedTypes) const;
   Q_INVOKABLE QList<QUrl> acceptedFiles(const QList<QUrl>& urls, const QString& text,
                                         const QStringList& allowedTypes) const;
   Q_INVOKABLE quint32 defaultArgb() const;
+  // Where a picker opens when nothing is remembered: the user's home folder.
+  Q_INVOKABLE QUrl homeFolder() const;
 };
 
 }  // namespace orvin2

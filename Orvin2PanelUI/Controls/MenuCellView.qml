@@ -89,7 +89,7 @@ Item {
         }
         Instantiator {
             model: cell.entries
-            delegate: MenuItem {
+            delegate: PanelMenuItem {
                 required property var modelData
                 objectName: "menuCellItem:" + text
                 text: cell.itemTitle(modelData)

@@ -44,7 +44,7 @@ OrvinChromeButton {
         y: popUp.height
         Instantiator {
             model: popUp.items
-            delegate: MenuItem {
+            delegate: PanelMenuItem {
                 required property var modelData
                 objectName: "popUpItem:" + text
                 text: popUp.itemTitle(modelData)

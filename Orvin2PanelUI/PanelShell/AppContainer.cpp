@@ -393,7 +393,12 @@ void AppContainer::buildImportScreens() {
     screen->tempoChanged();
     run->refresh();
   });
-  QObject::connect(editor, &orvin::editor::MultiTrackEngineModel::gridModeChanged, run, &ImportRun::refresh);
+  // The tempo the run would write depends on where the tempo came from and how sure detection is.
+  for (const auto signal : {&orvin::editor::MultiTrackEngineModel::gridModeChanged,
+                            &orvin::editor::MultiTrackEngineModel::tempoSourceChanged,
+                            &orvin::editor::MultiTrackEngineModel::tempoEstimateChanged}) {
+    QObject::connect(editor, signal, run, &ImportRun::refresh);
+  }
   QObject::connect(settingsStore_.get(), &PanelSettingsStore::settingsChanged, screen, [run, screen] {
     screen->settingsChanged();
     run->refresh();

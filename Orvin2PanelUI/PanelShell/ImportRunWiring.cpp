@@ -38,6 +38,7 @@ ImportRun::Dependencies importRunDependencies(const AppContainer& container) {
   deps.tracks = [engine] { return engine->tracks(); };
   deps.gridIsMusical = [engine] { return engine->gridMode() == orvin::editor::MultiTrackEngine::GridMode::musical; };
   deps.tempo = [engine] { return engine->tempo(); };
+  deps.isTempoBelieved = [engine] { return engine->isTempoBelieved(); };
   deps.screen = [navigation = &container.navigation()] { return navigation->currentState(); };
   SessionManager* sessions = container.sessionManager();
   deps.currentSession = [sessions]() -> std::optional<varda::protools::SessionInfo> {

@@ -17,6 +17,10 @@ Rectangle {
 
     color: theme.screenSurface
     clip: true
+    // Tooltips in the panel's colours rather than the light ones of the controls' style; each of the
+    // panel's windows (sheets, pickers) sets the same.
+    palette.toolTipBase: theme.settingsSurface
+    palette.toolTipText: theme.primaryText
 
     PanelRootModel {
         id: rootModel

@@ -269,6 +269,10 @@ class MultiTrackEngine {
   // Seconds between grid lines for the current grid mode and tempo.
   double gridLineInterval() const;
   void resetTempoDetection();
+  // Whether the tempo is one to carry beyond the editor (into a session): the user's own, or the
+  // last detection's when that detection is at least of medium confidence. The starting tempo, one
+  // kept over a reset, and one a detection is unsure of (a manual run applies any) are not.
+  bool isTempoBelieved() const;
 
  private:
   struct Addition;

@@ -34,6 +34,18 @@ void MultiTrackEngine::applyDetectedBPM(double bpm) {
   publish(tempoSource_, TempoSource::detected, EngineProperty::tempoSource);
 }
 
+bool MultiTrackEngine::isTempoBelieved() const {
+  switch (tempoSource_) {
+    case TempoSource::user:
+      return true;
+    case TempoSource::detected:
+      return tempoEstimate_ && tempoEstimate_->confidenceLevel() != TempoEstimate::Confidence::low;
+    case TempoSource::none:
+      return false;
+  }
+  return false;
+}
+
 void MultiTrackEngine::setTimeSignature(const TimeSignature& signature) {
   // A note value below 1 names no beat (and would divide by zero below): refused.
   if (signature.noteValue() < 1) return;

@@ -84,6 +84,13 @@ bool accumulate(const TrackClip& clip, std::vector<float>& amplitudes, double fr
   return written;
 }
 
+// The smallest rise of the compressed curve from one frame to the next that counts as an onset:
+// about 1 dB wherever the level is well above the compression's knee. Anything less is a level's
+// wobble, not a sound starting: a steady tone beating against the pyramid's bins, the grain of
+// noise. Scaled up to mean 1 with everything else, such wobbles would read as a clear beat in a
+// lone sustained tone.
+constexpr float kSmallestOnsetRise = 0.115f;
+
 // The curve's rises after log compression, scaled to mean 1; nothing without any rise.
 std::optional<std::vector<float>> normalisedOnsets(std::span<const float> amplitudes) {
   const std::size_t n = amplitudes.size();
@@ -93,7 +100,8 @@ std::optional<std::vector<float>> normalisedOnsets(std::span<const float> amplit
   double sum = 0;
   for (std::size_t i = 1; i < n; ++i) {
     const float compressed = std::log(1.0f + 1000.0f * std::max(amplitudes[i], 0.0f));
-    rises[i] = std::max(0.0f, compressed - previous);
+    const float rise = compressed - previous;
+    rises[i] = rise >= kSmallestOnsetRise ? rise : 0.0f;
     sum += rises[i];
     previous = compressed;
   }

@@ -1,7 +1,8 @@
 // OnsetEnvelope: the onset strength of the timeline's tracks as one curve at a fixed frame rate,
 // read from the clips' peak pyramids (never from the audio), for tempo detection.
 //
-// Each track's loudness curve is compressed and differentiated into onsets of mean 1, the tracks'
+// Each track's loudness curve is compressed and differentiated into onsets of mean 1 (a rise of
+// less than about 1 dB from one frame to the next is no onset: a steady sound has none), the tracks'
 // onsets are summed, and a local mean is removed so that only sudden rises stay. Stateless pure
 // functions, run by the engine's background analysis; an envelope that finds nothing is empty.
 #pragma once
@@ -25,7 +26,7 @@ std::vector<float> envelope(std::span<const Track> tracks, double duration, doub
                             std::stop_token stop = {});
 
 // The onset envelope of a loudness curve that already has one value per frame; empty when the rate
-// is not positive, the curve has fewer than two values or never rises.
+// is not positive, the curve has fewer than two values or never rises by an onset's worth.
 std::vector<float> envelope(std::span<const float> amplitudes, double frameRate);
 
 }  // namespace OnsetEnvelope

@@ -262,6 +262,20 @@ std::string KeyStep(const std::string& argument, PanelHostWindow& host) {
   return {};
 }
 
+// "<objectName>": the flickable or list of that name, or the one the named item lies in, scrolled
+// to the end of its content.
+std::string ScrollToEndStep(const std::string& argument, PanelHostWindow& host) {
+  const FoundItem found = FindNamed(host, QString::fromStdString(argument));
+  if (found.item == nullptr) return "no visible item named " + argument;
+  QQuickItem* flickable = found.item;
+  while (flickable != nullptr && !flickable->inherits("QQuickFlickable")) flickable = flickable->parentItem();
+  if (flickable == nullptr) return argument + " lies in no list or flickable";
+  const qreal end = flickable->property("contentHeight").toReal() - flickable->height();
+  flickable->setProperty("contentY", std::max<qreal>(0, end));
+  QCoreApplication::processEvents();
+  return {};
+}
+
 struct StepRunner {
   OpenStep kind;
   std::function<std::string(const std::string&, PanelHostWindow&)> run;
@@ -284,6 +298,9 @@ const std::vector<StepRunner>& StepRunners() {
         "clicks the first visible item showing exactly that text in an open pop-up (a menu, a popover, a "
         "picker's list), scrolled into view, paging through a long list"},
        PickStep},
+      {{"scroll-to-end", "<objectName>",
+        "scrolls the list or flickable of that name (or the one that item lies in) to the end of its content"},
+       ScrollToEndStep},
       {{"key", "<keys>", "types a key sequence (\"Escape\", \"Ctrl+,\") into the focused window"}, KeyStep},
       {{"wait", "<ms>", "lets the event loop run that long"}, WaitStep},
       {{"idle", "<ms>",

@@ -248,17 +248,25 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
     co_return Terminal::completed;
   }
   if (!self) co_return Terminal::failed;
-  setStatus(id, QueueJobStatus::failed(std::string(kLostContactMessage)));
+  setStatus(id, QueueJobStatus::failed(std::string(kLostContactMessage), std::nullopt, reachedBy(id)));
   co_return Terminal::failed;
 }
 
+// A run that ends without an outcome keeps the steps it got through, so its card shows them done.
 PanelQueue::Terminal PanelQueue::finish(const platform::Uuid& id, const PanelRunFailure& failure) {
   if (failure.code == kCancelledCode) {
-    setStatus(id, QueueJobStatus::cancelled());
+    setStatus(id, QueueJobStatus::cancelled(reachedBy(id)));
     return Terminal::cancelled;
   }
-  setStatus(id, QueueJobStatus::failed(failure.message));
+  // The client's own words for a dropped connection are for the log; the card says what happened.
+  std::string message = failure.code == kDisconnectedCode ? std::string(kLostContactMessage) : failure.message;
+  setStatus(id, QueueJobStatus::failed(std::move(message), std::nullopt, reachedBy(id)));
   return Terminal::failed;
+}
+
+std::vector<QueueJobItem> PanelQueue::reachedBy(const platform::Uuid& id) const {
+  const QueueJobStatus* status = statusOf(id);
+  return status == nullptr ? std::vector<QueueJobItem>{} : status->reached();
 }
 
 // --- summaries ----------------------------------------------------------------------------------
@@ -307,7 +315,15 @@ std::string PanelQueue::headline() const {
     });
     return std::string(kWithIssuesHeadline) + ": " + std::to_string(complete) + " of " + sessions(total) + " complete.";
   }
-  return "Processing " + std::to_string(finished) + " of " + total + "\u2026";
+  const bool running = isProcessing_ || std::ranges::any_of(jobs_, [this](const QueueJob& job) {
+    const QueueJobStatus* status = statusOf(job.id);
+    return status != nullptr && status->is<QueueJobStatus::Running>();
+  });
+  if (running) return "Processing " + std::to_string(finished) + " of " + total + "\u2026";
+  // Jobs wait, but no run takes them (a run was stopped, or they were queued without one).
+  const std::size_t waiting = jobs_.size() - static_cast<std::size_t>(finished);
+  return std::string(kNothingRunningHeadline) + " \u00b7 " + std::to_string(waiting) +
+         (waiting == 1 ? " session waiting" : " sessions waiting");
 }
 
 // --- operations ---------------------------------------------------------------------------------

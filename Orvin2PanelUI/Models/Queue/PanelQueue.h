@@ -62,8 +62,13 @@ class PanelQueue final : public QueueManaging {
   static constexpr std::string_view kLostContactMessage = "Lost contact with the Orvin 2 helper.";
   // The failure code with which the helper acknowledges a cancelled run.
   static constexpr std::string_view kCancelledCode = "cancelled";
+  // The failure code of a run whose connection to the helper dropped; the job then fails with
+  // kLostContactMessage, as one whose stream ended without an answer.
+  static constexpr std::string_view kDisconnectedCode = "disconnected";
   static constexpr std::string_view kStartingHelperHeadline = "Starting the Orvin 2 helper\u2026";
   static constexpr std::string_view kNothingProcessingHeadline = "Nothing processing";
+  // The headline's opening while jobs wait and none runs, followed by how many wait.
+  static constexpr std::string_view kNothingRunningHeadline = "Nothing running";
   // The headline once every job finished and some failed or left part of their work undone.
   static constexpr std::string_view kWithIssuesHeadline = "Completed with issues";
   // A job that ran to its end with none of its units delivered fails with this, then its summary.
@@ -159,6 +164,8 @@ class PanelQueue final : public QueueManaging {
   QCoro::Task<void> runRoutingRetry(platform::Uuid id, AutomationOutcome outcome);
 
   const QueueJobStatus* statusOf(const platform::Uuid& id) const;
+  // The checklist the job's run has reached (QueueJobStatus::reached); none when it is not running.
+  std::vector<QueueJobItem> reachedBy(const platform::Uuid& id) const;
   bool isQueued(const platform::Uuid& id) const;
   bool contains(const platform::Uuid& id) const;
   void setStatus(const platform::Uuid& id, QueueJobStatus status);

@@ -21,6 +21,9 @@ Window {
     minimumHeight: height
     maximumHeight: height
     color: theme ? theme.settingsSurface : "#1f1f1f"
+    // Tooltips in the panel's colours, as in the panel itself.
+    palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
+    palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
     onClosing: {
         if (settings && settings.window) settings.window.windowClosed()
         if (settings) settings.dismiss()

@@ -27,6 +27,9 @@ Window {
     minimumHeight: height
     maximumHeight: height
     color: theme ? theme.screenSurface : "#262626"
+    // Tooltips in the panel's colours, as in the panel itself.
+    palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
+    palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
     onClosing: if (sheets) sheets.dismissWorkspace()
 
     Shortcut {

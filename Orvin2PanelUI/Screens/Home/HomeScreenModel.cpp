@@ -1,6 +1,5 @@
 #include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
 
-#include <QDir>
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
@@ -153,8 +152,6 @@ QVariantMap HomeScreenModel::recentRow(const QVariantMap& entry) const {
           {"accessibleLabel", name + QStringLiteral(", opened for ") + operationName + QStringLiteral(". ") + subtitle},
           {"removeLabel", QStringLiteral("Remove ") + name + QStringLiteral(" from Recents")}};
 }
-
-QUrl HomeScreenModel::homeFolder() const { return QUrl::fromLocalFile(QDir::homePath()); }
 
 QUrl HomeScreenModel::pickerFolder(const QString& purpose) const {
   const auto location = platform::fromRawValue<FilePickerLocation>(purpose.toStdString());

@@ -54,8 +54,6 @@ class HomeScreenModel final : public QObject {
   // The workflow entries' texts and icons: dropTitle, dropSubtitle, dropIcon, openSessionTitle,
   // openSessionSubtitle, openSessionIcon.
   Q_PROPERTY(QVariantMap entries READ entries CONSTANT)
-  // Where a picker with no remembered folder opens: the user's home folder.
-  Q_PROPERTY(QUrl homeFolder READ homeFolder CONSTANT)
 
  public:
   struct Services {
@@ -92,7 +90,6 @@ class HomeScreenModel final : public QObject {
   QString sessionPickerError() const { return sessionPickerError_; }
   QString proToolsDialogMessage() const;
   QVariantMap entries() const;
-  QUrl homeFolder() const;
 
   // A recent session's card, from an entry of the recents list ({name, operation, tracksCount,
   // openedAt}): symbol, operationName, subtitle ("Today · 3 tracks"), tooltip, accessibleLabel,

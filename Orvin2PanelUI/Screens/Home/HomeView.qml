@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Orvin2.Panel
 
@@ -48,6 +47,11 @@ Item {
     }
     function remembered(purpose) {
         return home ? home.pickerFolder(purpose) : ""
+    }
+    function pickSession(purpose) {
+        sessionPicker.purpose = purpose
+        sessionPicker.startFolder = remembered(purpose)
+        sessionPicker.show()
     }
 
     ControlDelay {
@@ -179,7 +183,6 @@ Item {
                         subtitle: homeView.entries.dropSubtitle || ""
                         icon: homeView.entries.dropIcon || "waveform.badge.plus"
                         pickerFolder: homeView.remembered("audioFiles")
-                        pickerFallbackFolder: homeView.home ? homeView.home.homeFolder : ""
                         opensPicker: homeView.home !== null
                         onFilesTaken: urls => homeView.takeFiles(urls)
                         onTapped: homeView.chosen("import")
@@ -222,10 +225,7 @@ Item {
                             title: homeView.entries.openSessionTitle || ""
                             subtitle: homeView.entries.openSessionSubtitle || ""
                             isMini: homeView.isMini
-                            onClicked: {
-                                organizePicker.currentFolder = homeView.remembered("organizeSession")
-                                organizePicker.open()
-                            }
+                            onClicked: homeView.pickSession("organizeSession")
                         }
                     }
                 }
@@ -263,10 +263,7 @@ Item {
                             title: homeView.entries.openSessionTitle || ""
                             subtitle: homeView.entries.openSessionSubtitle || ""
                             isMini: homeView.isMini
-                            onClicked: {
-                                exportPicker.currentFolder = homeView.remembered("exportSession")
-                                exportPicker.open()
-                            }
+                            onClicked: homeView.pickSession("exportSession")
                         }
                     }
                 }
@@ -305,31 +302,25 @@ Item {
         }
     }
 
-    FileDialog {
-        id: organizePicker
-        objectName: "organizeSessionPicker"
+    // "Open a Session…" of the Organize and the Export section: one picker of session files, opened
+    // in the folder the same section's last pick came from.
+    PanelFilePicker {
+        id: sessionPicker
+        objectName: "sessionPicker"
+        // The purpose of the opening: "organizeSession" or "exportSession".
+        property string purpose
+        theme: homeView.theme
         title: "Open a Session"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Pro Tools sessions (*.ptx)"]
-        onAccepted: {
+        mode: "file"
+        nameFilters: ["*.ptx"]
+        fileSymbol: "music.note.list"
+        onPicked: urls => {
             if (!homeView.home) return
-            homeView.home.rememberPicked("organizeSession", selectedFile)
-            homeView.home.organizeSessionPicked(selectedFile)
+            homeView.home.rememberPicked(purpose, urls[0])
+            if (purpose === "organizeSession") homeView.home.organizeSessionPicked(urls[0])
+            else homeView.home.exportSessionPicked(urls[0])
         }
     }
-    FileDialog {
-        id: exportPicker
-        objectName: "exportSessionPicker"
-        title: "Open a Session"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Pro Tools sessions (*.ptx)"]
-        onAccepted: {
-            if (!homeView.home) return
-            homeView.home.rememberPicked("exportSession", selectedFile)
-            homeView.home.exportSessionPicked(selectedFile)
-        }
-    }
-
     OrvinDialogCard {
         id: proToolsDialog
         objectName: "proToolsNotRunningDialog"

@@ -16,9 +16,8 @@ Item {
     property string subtitle
     property string icon: "waveform.badge.plus"
     property real minHeight: 128
-    // Where the picker opens (an empty URL lets it choose).
+    // Where the picker opens (the home folder when empty).
     property url pickerFolder
-    property url pickerFallbackFolder
     // Off: a click only reports `tapped` (a host with nothing to load into).
     property bool opensPicker: true
     // "none", "target" or "dropped".
@@ -129,11 +128,13 @@ Item {
             }
         }
     }
-    AudioFilesPicker {
+    PanelFilePicker {
         id: picker
+        objectName: "AudioFilesPicker"
+        title: "Choose Audio Files"
         theme: zone.theme
+        nameFilters: ControlRules.pickerPatterns(["audio/*"])
         startFolder: zone.pickerFolder
-        fallbackFolder: zone.pickerFallbackFolder
         onPicked: urls => zone.take(urls)
     }
 }

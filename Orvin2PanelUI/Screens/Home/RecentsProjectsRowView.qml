@@ -44,10 +44,12 @@ Item {
             border.width: 1.5
             border.color: card.isHover ? card.accent : "transparent"
         }
+        // 12 points in from the card's left and right edges, the badge a further 12 from the right.
         Row {
+            id: line
             x: 12
             y: (card.height - height) / 2
-            width: card.width - 12
+            width: card.width - 24
             spacing: 12
             Rectangle {
                 id: tile
@@ -67,7 +69,7 @@ Item {
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                width: card.width - 12 - tile.width - 12 - 8 - badge.width - 12 - 12
+                width: line.width - tile.width - spacer.width - badge.width - 12 - 3 * line.spacing
                 spacing: 2
                 PanelLabel {
                     objectName: "recentName"
@@ -91,6 +93,7 @@ Item {
                 }
             }
             Item {
+                id: spacer
                 width: 8
                 height: 1
             }

@@ -52,7 +52,7 @@ std::vector<StereoTrackPair> ImportRun::stereoPairsToFold() const {
 std::optional<double> ImportRun::resolvedSessionTempoBPM() const {
   if (!deps_.tempo) return std::nullopt;
   return ImportRunRules::resolvedSessionTempoBPM(deps_.linkedBPM && deps_.linkedBPM(), deps_.gridIsMusical && deps_.gridIsMusical(),
-                                                 deps_.tempo().bpm());
+                                                 deps_.tempo().bpm(), deps_.isTempoBelieved && deps_.isTempoBelieved());
 }
 
 std::optional<SessionMeter> ImportRun::resolvedSessionMeter() const {
@@ -71,7 +71,8 @@ std::string ImportRun::destinationSummary() const {
 std::string ImportRun::confirmationMessageText() const {
   if (!deps_.model) return {};
   return ImportRunRules::confirmationMessage(destinationSummary(), deps_.model->importType(), deps_.model->placeTracksType(),
-                                             routedTracksCount(), editorTracks().size(), tracksToDelete());
+                                             routedTracksCount(), editorTracks().size(), resolvedSessionTempoBPM(),
+                                             tracksToDelete());
 }
 
 std::string ImportRun::queueJobTitle() const {

@@ -56,6 +56,8 @@ class ImportRun final : public QObject {
     std::function<bool()> linkedBPM;
     std::function<bool()> gridIsMusical;
     std::function<orvin::editor::Tempo()> tempo;
+    // Whether the editor's tempo is the user's or a confident detection's; unset counts as not.
+    std::function<bool()> isTempoBelieved;
     std::function<std::map<Path, FakeToMono>()> stereoVerdicts;
     std::function<std::map<Path, Path>()> stereoOriginals;
     std::function<std::map<Path, StereoContentAction>()> stereoActions;

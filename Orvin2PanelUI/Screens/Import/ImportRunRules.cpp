@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/Screens/Import/ImportRunRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsStereoCombine.h"
@@ -62,8 +63,9 @@ std::vector<StereoTrackPair> ImportRunRules::stereoPairsToFold(const std::vector
   return result;
 }
 
-std::optional<double> ImportRunRules::resolvedSessionTempoBPM(bool linkedBPM, bool gridIsMusical, double bpm) {
-  if (!linkedBPM || !gridIsMusical) return std::nullopt;
+std::optional<double> ImportRunRules::resolvedSessionTempoBPM(bool linkedBPM, bool gridIsMusical, double bpm,
+                                                              bool isTempoBelieved) {
+  if (!linkedBPM || !gridIsMusical || !isTempoBelieved) return std::nullopt;
   return bpm;
 }
 
@@ -79,12 +81,17 @@ std::optional<SessionMeter> ImportRunRules::resolvedSessionMeter(bool linkedBPM,
 
 std::string ImportRunRules::confirmationMessage(std::string_view destinationSummary, ImportationType importType,
                                                 PlaceTracksType placeTracks, std::size_t routedTracks,
-                                                std::size_t trackCount, const std::vector<std::string>& tracksToDelete) {
+                                                std::size_t trackCount, std::optional<double> sessionTempoBPM,
+                                                const std::vector<std::string>& tracksToDelete) {
   std::vector<std::string> sentences;
   sentences.push_back(platform::CaseMapping::capitalizedFirst(destinationSummary) + " at " +
                       std::string(platform::label(importType)) + ", placed " +
                       std::string(platform::label(placeTracks)) + ".");
   if (routedTracks < trackCount) sentences.push_back(std::to_string(trackCount - routedTracks) + " without routing.");
+  if (sessionTempoBPM) {
+    // Pro Tools is given the tempo as a whole number, halves rounded away from zero.
+    sentences.push_back("Sets the session tempo to " + std::to_string(std::llround(*sessionTempoBPM)) + " BPM.");
+  }
   std::string names;
   if (!tracksToDelete.empty()) {
     const std::string count = counted(tracksToDelete.size(), "track");

@@ -38,18 +38,23 @@ struct ImportRunRules {
                                                         const std::vector<StereoTrackPair>& loadedStereoPairs,
                                                         bool isOrganize);
 
-  // The tempo sent with the job: only with the linked-BPM setting on and the editor in bars and beats.
-  static std::optional<double> resolvedSessionTempoBPM(bool linkedBPM, bool gridIsMusical, double bpm);
+  // The tempo sent with the job: only with the linked-BPM setting on, the editor in bars and beats,
+  // and a tempo the editor believes (the user's, or a confident detection's); a guess the detector
+  // doubts, or the editor's starting tempo, never overwrites the session's own.
+  static std::optional<double> resolvedSessionTempoBPM(bool linkedBPM, bool gridIsMusical, double bpm,
+                                                       bool isTempoBelieved);
   // The meter sent likewise; 4/4 sends none (the session keeps its meter).
   static std::optional<SessionMeter> resolvedSessionMeter(bool linkedBPM, bool gridIsMusical, std::int64_t beats,
                                                           std::int64_t noteValue);
 
   // "Into the session open in Pro Tools at Session Start, placed Top of Session." with the unrouted
-  // count and the deletions after it. With more than three deletions the sentence only counts them,
-  // so every name follows on a line of its own: an organize never deletes a track the user was not
-  // shown.
+  // count, the tempo the run writes ("Sets the session tempo to 75 BPM.", the whole number Pro Tools
+  // is given) and the deletions after it. With more than three deletions the sentence only counts
+  // them, so every name follows on a line of its own: an organize never deletes a track the user was
+  // not shown.
   static std::string confirmationMessage(std::string_view destinationSummary, ImportationType importType,
                                          PlaceTracksType placeTracks, std::size_t routedTracks, std::size_t trackCount,
+                                         std::optional<double> sessionTempoBPM,
                                          const std::vector<std::string>& tracksToDelete);
   static std::string confirmationTitle(bool isOrganize);
   // "Import 1 Track", "Organize 12 Tracks".

@@ -250,7 +250,7 @@ Item {
                 title: "Change Category"
                 Instantiator {
                     model: row.categoryOptions
-                    delegate: MenuItem {
+                    delegate: PanelMenuItem {
                         required property var modelData
                         objectName: "category:" + modelData.name
                         text: modelData.name

@@ -3,9 +3,12 @@ import QtQuick.Controls
 import Orvin2.Panel
 
 // Shown instead of the screens while the helper cannot be had or lacks the Accessibility
-// permission: why it is needed, the steps that grant it on this system, the button that shows where
-// it is granted, and a waiting line. While shown it asks for the permission every half second (which also starts the
-// helper when it is not running); the root replaces it once the helper reports the grant.
+// permission. It shows one of two states. While the helper link has a message (the helper could not
+// be started or did not answer), that message and a line saying the panel tries again: no grant is
+// possible before the helper runs, so no steps. Otherwise why the permission is needed, the steps
+// that grant it on this system, the button that shows where it is granted, and a waiting line.
+// While shown it asks for the permission every half second (which also starts the helper when it is
+// not running); the root replaces it once the helper reports the grant.
 Item {
     id: gate
     objectName: "AccessibilityGateView"
@@ -18,6 +21,8 @@ Item {
     property var steps: []
     property string buttonTitle
     property string unavailableMessage
+    // The helper cannot be had: the gate says so instead of asking for the permission.
+    readonly property bool helperUnavailable: unavailableMessage.length > 0
     // The panel's ControlClock the poll waits on; the process's steady clock when none is given.
     property QtObject clock
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
@@ -89,7 +94,7 @@ Item {
                     color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
                     PanelIcon {
                         anchors.centerIn: parent
-                        symbol: "accessibility"
+                        symbol: gate.helperUnavailable ? "exclamationmark.triangle.fill" : "accessibility"
                         size: 25
                     }
                 }
@@ -100,7 +105,7 @@ Item {
                         objectName: "gateTitle"
                         width: parent.width
                         theme: gate.theme
-                        text: "Allow Accessibility"
+                        text: gate.helperUnavailable ? "Helper Unavailable" : "Allow Accessibility"
                         font.pixelSize: 26
                         font.bold: true
                     }
@@ -109,12 +114,14 @@ Item {
                         theme: gate.theme
                         secondary: true
                         objectName: "gateExplanation"
-                        text: gate.explanation
+                        text: gate.helperUnavailable ? gate.unavailableMessage : gate.explanation
                     }
                 }
             }
             Rectangle {
                 id: stepsCard
+                objectName: "gateSteps"
+                visible: !gate.helperUnavailable
                 StaggeredEntrance {
                     target: stepsCard
                     index: 1
@@ -181,15 +188,6 @@ Item {
             anchors.bottomMargin: 23
             width: frame.width - 46
             spacing: 20
-            PanelLabel {
-                objectName: "gateUnavailableMessage"
-                visible: gate.unavailableMessage.length > 0
-                width: parent.width
-                theme: gate.theme
-                secondary: true
-                font.pixelSize: 11
-                text: gate.unavailableMessage
-            }
             Row {
                 id: waitingLine
                 objectName: "waitingLine"
@@ -210,11 +208,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 PanelLabel {
+                    objectName: "waitingText"
                     anchors.verticalCenter: parent.verticalCenter
                     theme: gate.theme
                     secondary: true
                     font.pixelSize: 11
-                    text: "Waiting for permission\u2026"
+                    // Every poll also tries to start the helper again.
+                    text: gate.helperUnavailable ? "Trying again\u2026" : "Waiting for permission\u2026"
                 }
             }
         }

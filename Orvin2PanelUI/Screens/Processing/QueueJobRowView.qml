@@ -138,6 +138,7 @@ Item {
                     Row {
                         spacing: 8
                         StatusBadgeView {
+                            id: kindBadge
                             objectName: "kindBadge"
                             theme: row.theme
                             text: row.card ? row.card.kindLabel : ""
@@ -147,7 +148,7 @@ Item {
                             secondary: true
                             wrapMode: Text.NoWrap
                             elide: Text.ElideRight
-                            width: Math.max(0, titleColumn.width - 90)
+                            width: Math.max(0, titleColumn.width - kindBadge.width - 8)
                             text: row.card ? row.card.subtitle : ""
                             anchors.verticalCenter: parent.verticalCenter
                         }
@@ -259,6 +260,7 @@ Item {
                 spacing: 10
                 StateGlyph { size: 18 }
                 Column {
+                    id: miniTitleColumn
                     spacing: 4
                     width: Math.max(0, miniHeader.width - 18 - miniAction.width - miniChevron.width - 3 * 10)
                     PanelLabel {
@@ -273,15 +275,18 @@ Item {
                     Row {
                         spacing: 6
                         StatusBadgeView {
+                            id: miniKindBadge
                             theme: row.theme
                             text: row.card ? row.card.kindLabel : ""
                         }
+                        // The control and the chevron stand beside the title only, so the status
+                        // line runs on under them to the card's edge.
                         PanelLabel {
                             objectName: "compactStatusLine"
                             theme: row.theme
                             wrapMode: Text.NoWrap
                             elide: Text.ElideRight
-                            width: Math.max(0, miniHeader.width - 190)
+                            width: Math.max(0, miniHeader.width - miniTitleColumn.x - miniKindBadge.width - 6)
                             color: row.colorOf(row.card ? row.card.compactColor : "")
                             text: row.card ? row.card.statusLine : ""
                             anchors.verticalCenter: parent.verticalCenter
@@ -368,9 +373,14 @@ Item {
                     elaboration: "Pro Tools is doing this step. Long renders and large sessions genuinely take this long \u2014 the step below moves when it finishes."
                 }
                 Row {
+                    id: completedBand
                     objectName: "completedBand"
                     visible: row.isCompleted
                     spacing: 8
+                    // The badges and the retry keep their size; the message takes what they leave.
+                    readonly property real besideMessage: (failedBadge.visible ? failedBadge.width + spacing : 0)
+                                                          + (warningBadge.visible ? warningBadge.width + spacing : 0)
+                                                          + (retryButton.visible ? retryButton.width + spacing : 0)
                     PanelLabel {
                         objectName: "completionMessage"
                         theme: row.theme
@@ -378,12 +388,13 @@ Item {
                         font.pixelSize: 11
                         wrapMode: Text.NoWrap
                         elide: Text.ElideRight
-                        width: Math.min(implicitWidth, bandContent.width - 260)
+                        width: Math.min(implicitWidth, Math.max(0, bandContent.width - completedBand.besideMessage))
                         maximumLineCount: 1
                         text: row.card ? row.card.completion : ""
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     StatusBadgeView {
+                        id: failedBadge
                         objectName: "failedBadge"
                         visible: row.card ? row.card.failedCount > 0 : false
                         theme: row.theme
@@ -392,6 +403,7 @@ Item {
                         text: row.card ? row.card.failedBadge : ""
                     }
                     StatusBadgeView {
+                        id: warningBadge
                         objectName: "warningBadge"
                         visible: row.card ? row.card.warningCount > 0 : false
                         theme: row.theme
@@ -400,6 +412,7 @@ Item {
                         text: row.card ? row.card.warningBadge : ""
                     }
                     OrvinChromeButton {
+                        id: retryButton
                         objectName: "retryRoutingButton"
                         visible: row.card ? row.card.retryCount > 0 : false
                         theme: row.theme

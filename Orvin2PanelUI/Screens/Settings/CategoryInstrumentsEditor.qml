@@ -25,6 +25,8 @@ Popup {
 
     width: 340
     padding: 12
+    // Kept inside the settings window: near its bottom the popover moves up rather than run past it.
+    margins: 8
     onOpened: { onLibrary = false; claimedSearch = ""; librarySearch = ""; ownWord.text = "" }
     background: Rectangle { radius: 10; color: editor.theme ? editor.theme.settingsSurface : "#2a2a2a"; border.color: editor.theme ? editor.theme.divider : "#3a3b3e" }
 
@@ -39,9 +41,10 @@ Popup {
             selection: editor.onLibrary
             onSelectionChanged: editor.onLibrary = selection
         }
-        TextField {
+        PanelTextField {
             objectName: "wordSearch"
             width: parent.width
+            theme: editor.theme
             placeholderText: editor.onLibrary ? "Search the library" : "Filter claimed"
             text: editor.search
             onTextEdited: if (editor.onLibrary) editor.librarySearch = text; else editor.claimedSearch = text
@@ -116,10 +119,11 @@ Popup {
         }
         Row {
             spacing: 6
-            TextField {
+            PanelTextField {
                 id: ownWord
                 objectName: "ownWordField"
                 width: 250
+                theme: editor.theme
                 placeholderText: "Add your own word"
                 onAccepted: editor.addTyped()
             }

@@ -48,12 +48,59 @@ void EmbeddedFormModel::navigationFinished() {
   emit changed();
 }
 
-void EmbeddedFormModel::navigationFailed(const QString& description, bool cancelled) {
-  if (cancelled) return;
+QString EmbeddedFormModel::failureText(LoadErrorDomain domain, int code) {
+  // The web engine's network error numbers.
+  constexpr int kTimedOut = -7;
+  constexpr int kInternetDisconnected = -106;
+  constexpr int kNameNotResolved = -105;
+  constexpr int kConnectionTimedOut = -118;
+  constexpr int kNameResolutionFailed = -137;
+  const char* text = kLoadFailedText;
+  switch (domain) {
+    case LoadErrorDomain::connection:
+      if (code == kInternetDisconnected) {
+        text = kOfflineText;
+      } else if (code == kNameNotResolved || code == kNameResolutionFailed) {
+        text = kServerNotFoundText;
+      } else if (code == kConnectionTimedOut) {
+        text = kTimedOutText;
+      } else {
+        text = kServerUnreachableText;
+      }
+      break;
+    case LoadErrorDomain::dns:
+      text = kServerNotFoundText;
+      break;
+    case LoadErrorDomain::internal:
+      if (code == kTimedOut) text = kTimedOutText;
+      break;
+    case LoadErrorDomain::certificate:
+      text = kNotVerifiedText;
+      break;
+    case LoadErrorDomain::http:
+    case LoadErrorDomain::ftp:
+      text = kServerTroubleText;
+      break;
+    case LoadErrorDomain::none:
+      break;
+  }
+  return QString::fromUtf8(text);
+}
+
+void EmbeddedFormModel::navigationFailed(int domain, int code, const QString& detail) {
+  const auto known = static_cast<LoadErrorDomain>(domain);
+  const bool isKnown = domain >= 0 && domain <= static_cast<int>(LoadErrorDomain::dns);
+  fail(failureText(isKnown ? known : LoadErrorDomain::none, code),
+       detail.toStdString() + " (domain " + std::to_string(domain) + ", code " + std::to_string(code) + ")");
+}
+
+void EmbeddedFormModel::navigationTimedOut() { fail(QString::fromUtf8(kTimedOutText), "no answer within 60 s"); }
+
+void EmbeddedFormModel::fail(QString failure, const std::string& detail) {
   isLoading_ = false;
-  failure_ = description;
+  failure_ = std::move(failure);
   const char* what = form_ == Form::bugReport ? "Bug report" : "Feature request";
-  Log::general().error("{} form failed to load: {}", what, description.toStdString());
+  Log::general().error("{} form failed to load: {}", what, detail);
   emit changed();
 }
 

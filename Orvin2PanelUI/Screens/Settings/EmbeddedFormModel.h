@@ -3,7 +3,9 @@
 // and the last failure, for the web view that shows the form and the card that replaces a failed
 // load.
 //
-// The web view reports its navigations here; a load cancelled by a newer one is no failure. Pages
+// The web view reports its navigations here; a load cancelled by a newer one is no failure. A failed
+// load shows a sentence the user can act on, chosen from the kind of failure; the web engine's own
+// text (a network error's code) goes to the log only. Pages
 // never open windows of their own: a new-window request goes to the system browser, and only when
 // it is an https address (anything else is logged and dropped). An address that is no valid web
 // address shows the failure card from the start, and "Try again" keeps it there.
@@ -16,6 +18,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <string>
 
 namespace orvin2 {
 
@@ -38,6 +41,24 @@ class EmbeddedFormModel final : public QObject {
 
   static constexpr const char* kInvalidAddress = "The form address is not valid.";
 
+  // Where a failed load went wrong, as the web engine sorts its errors (its ErrorDomain's values).
+  enum class LoadErrorDomain { none, internal, connection, certificate, http, ftp, dns };
+  // What the failure card says, by kind of failure.
+  static constexpr const char* kOfflineText = "You seem to be offline. Check your internet connection and try again.";
+  static constexpr const char* kServerNotFoundText =
+      "Couldn't find the form's server. Check your internet connection and try again.";
+  static constexpr const char* kServerUnreachableText =
+      "Couldn't reach the form's server. Check your internet connection and try again.";
+  static constexpr const char* kTimedOutText =
+      "The form took too long to load. Check your internet connection and try again.";
+  static constexpr const char* kNotVerifiedText =
+      "The form's server couldn't be verified, so the form wasn't opened. Try again later.";
+  static constexpr const char* kServerTroubleText = "The form's server isn't answering right now. Try again later.";
+  static constexpr const char* kLoadFailedText = "Something went wrong while loading the form. Try again later.";
+  // The card's sentence for a load that failed in `domain` with the engine's `code` (a network
+  // error's negative number, or an HTTP status).
+  static QString failureText(LoadErrorDomain domain, int code);
+
   EmbeddedFormModel(Form form, const QString& address, std::function<void(const QString&)> openInBrowser,
                     QObject* parent = nullptr);
 
@@ -54,8 +75,11 @@ class EmbeddedFormModel final : public QObject {
   // What the web view reports.
   Q_INVOKABLE void navigationStarted();
   Q_INVOKABLE void navigationFinished();
-  // `cancelled`: the load was replaced by a newer one, which is no failure.
-  Q_INVOKABLE void navigationFailed(const QString& description, bool cancelled);
+  // A load failed in `domain` (LoadErrorDomain's value) with `code`; `detail` is the engine's own
+  // text, logged with them.
+  Q_INVOKABLE void navigationFailed(int domain, int code, const QString& detail);
+  // The load ran past its time limit and was stopped.
+  Q_INVOKABLE void navigationTimedOut();
   Q_INVOKABLE void newWindowRequested(const QUrl& url);
   // No web engine here: the form opens in the browser instead.
   Q_INVOKABLE void openInBrowser();
@@ -66,6 +90,8 @@ class EmbeddedFormModel final : public QObject {
  private:
   Form form_;
   QUrl url_;
+  void fail(QString failure, const std::string& detail);
+
   std::function<void(const QString&)> openInBrowser_;
   bool isLoading_ = false;
   bool hasLoaded_ = false;

@@ -44,7 +44,7 @@ WebEngineView {
     Timer {
         id: timeout
         interval: 60000
-        onTriggered: if (webView.loading) { webView.stop(); webView.form.navigationFailed("The request timed out.", false) }
+        onTriggered: if (webView.loading) { webView.stop(); webView.form.navigationTimedOut() }
     }
     onLoadingChanged: loadRequest => {
         switch (loadRequest.status) {
@@ -53,9 +53,8 @@ WebEngineView {
         case WebEngineView.LoadSucceededStatus:
             timeout.stop(); form.navigationFinished(); break
         case WebEngineView.LoadFailedStatus:
-            timeout.stop(); form.navigationFailed(loadRequest.errorString, false); break
-        case WebEngineView.LoadStoppedStatus:
-            form.navigationFailed("", true); break
+            timeout.stop(); form.navigationFailed(loadRequest.errorDomain, loadRequest.errorCode, loadRequest.errorString); break
+        // A load stopped for a newer one (or by the time limit, which says so itself) is no failure.
         }
     }
     onNewWindowRequested: request => form.newWindowRequested(request.requestedUrl)

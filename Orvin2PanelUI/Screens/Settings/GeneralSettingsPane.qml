@@ -81,7 +81,10 @@ Flickable {
                 theme: generalPane.theme
                 text: "Export Debug Logs\u2026"
                 enabled: generalPane.diagnostics !== null && !generalPane.diagnostics.exporting
-                onClicked: diagnosticsDialog.open()
+                onClicked: {
+                    diagnosticsPicker.startFolder = generalPane.diagnostics.startFolder
+                    diagnosticsPicker.show()
+                }
             }
             PanelSpinner {
                 objectName: "diagnosticsProgress"
@@ -111,12 +114,14 @@ Flickable {
         currentFolder: generalPane.folderPath.length > 0 ? "file://" + generalPane.folderPath : ""
         onAccepted: defaultFolder.value = decodeURIComponent(selectedFolder.toString().replace(/^file:\/\//, ""))
     }
-    FolderDialog {
-        id: diagnosticsDialog
-        objectName: "diagnosticsFolderDialog"
-        currentFolder: generalPane.diagnostics ? generalPane.diagnostics.startFolder : ""
+    PanelFilePicker {
+        id: diagnosticsPicker
+        objectName: "diagnosticsFolderPicker"
+        theme: generalPane.theme
+        title: "Export Debug Logs"
+        mode: "folder"
         acceptLabel: "Export"
-        onAccepted: generalPane.diagnostics.exportTo(selectedFolder)
+        onPicked: urls => generalPane.diagnostics.exportTo(urls[0])
     }
     // Up while the last export's failure stands; however it is dismissed, the failure is cleared.
     OrvinDialogCard {

@@ -72,7 +72,7 @@ Item {
                             spacing: 10
                             Item {
                                 width: 20; height: 20
-                                PanelIcon { anchors.centerIn: parent; symbol: modelData.symbol; size: 16; opacity: selected ? 1 : 0.7 }
+                                PanelIcon { objectName: "sidebarIcon"; anchors.centerIn: parent; symbol: modelData.symbol; size: 16; opacity: selected ? 1 : 0.7 }
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter

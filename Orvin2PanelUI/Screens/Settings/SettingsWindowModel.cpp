@@ -58,10 +58,15 @@ QVariantList SettingsWindowModel::sidebarRows() const {
   const auto row = [](std::string_view id, std::string_view title, std::string_view symbol, bool manual) {
     return QVariantMap{{"id", text(id)}, {"title", text(title)}, {"symbol", text(symbol)}, {"isManual", manual}};
   };
+  // The Onboarding pane holds nothing but the restart: without a walkthrough to restart its row is
+  // not offered, and the manual's row follows the last one instead.
+  const bool offersOnboarding = canRestartOnboarding();
+  const SettingsSection manualAfter = offersOnboarding ? SettingsSection::onboarding : SettingsSection::requestFeature;
   for (const SettingsSection section : SettingsSections::offered()) {
+    if (section == SettingsSection::onboarding && !offersOnboarding) continue;
     const SettingsSectionInfo& info = SettingsSections::info(section);
     rows << row(info.id, info.title, info.symbol, false);
-    if (section == SettingsSection::onboarding && !manualAddress_.isEmpty()) rows << row("manual", "Manual", "book", true);
+    if (section == manualAfter && !manualAddress_.isEmpty()) rows << row("manual", "Manual", "book", true);
   }
   return rows;
 }

@@ -49,7 +49,8 @@ class EmbeddedFormModel;
 
 class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_OBJECT
-  // Each row: {"id", "title", "symbol", "isManual"}; the manual row follows Onboarding.
+  // Each row: {"id", "title", "symbol", "isManual"}; Onboarding only with a walkthrough to restart;
+  // the manual row follows Onboarding, or the last row without it.
   Q_PROPERTY(QVariantList sidebarRows READ sidebarRows CONSTANT)
   // The section shown ("imports", "export", ...).
   Q_PROPERTY(QString section READ section NOTIFY sectionChanged)

@@ -33,12 +33,16 @@ struct QueueJobStatus {
     std::string message;
     // The outcome gathered before the failure, when the job got far enough to produce one.
     std::optional<QueueJobOutcome> partial;
+    // Without a partial outcome: the run's checklist as it stood when it ended (see reached()).
+    std::vector<QueueJobItem> reached;
     friend bool operator==(const Failed&, const Failed&) = default;
   };
   struct Queued {
     friend bool operator==(const Queued&, const Queued&) = default;
   };
   struct Cancelled {
+    // The run's checklist as it stood when it stopped (see reached()); none when it never ran.
+    std::vector<QueueJobItem> reached;
     friend bool operator==(const Cancelled&, const Cancelled&) = default;
   };
 
@@ -47,11 +51,12 @@ struct QueueJobStatus {
 
   static QueueJobStatus running(JobProgress progress) { return {Running{std::move(progress)}}; }
   static QueueJobStatus completed(QueueJobOutcome outcome) { return {Completed{std::move(outcome)}}; }
-  static QueueJobStatus failed(std::string message, std::optional<QueueJobOutcome> partial = std::nullopt) {
-    return {Failed{std::move(message), std::move(partial)}};
+  static QueueJobStatus failed(std::string message, std::optional<QueueJobOutcome> partial = std::nullopt,
+                               std::vector<QueueJobItem> reached = {}) {
+    return {Failed{std::move(message), std::move(partial), std::move(reached)}};
   }
   static QueueJobStatus queued() { return {Queued{}}; }
-  static QueueJobStatus cancelled() { return {Cancelled{}}; }
+  static QueueJobStatus cancelled(std::vector<QueueJobItem> reached = {}) { return {Cancelled{std::move(reached)}}; }
 
   // The case's payload, or null when the status is another case:
   //   if (const auto* running = status.as<QueueJobStatus::Running>()) show(running->progress);
@@ -65,9 +70,14 @@ struct QueueJobStatus {
   }
 
   // The job's checklist in this status: a running job's progress items as they are; a completed
-  // job's outcome lines; a failed job's partial outcome lines, none without one; none while queued
-  // or once cancelled. Outcome lines are made anew at every call (see QueueJobOutcome::items).
+  // job's outcome lines; a failed job's partial outcome lines, or without one what its run reached;
+  // what a cancelled job's run reached; none while queued. Outcome lines are made anew at every
+  // call (see QueueJobOutcome::items).
   std::vector<QueueJobItem> items() const;
+
+  // What a run that ends here without an outcome had reached: this running status's checklist with
+  // the step it was on left undone (pending), as every later one; none for any other status.
+  std::vector<QueueJobItem> reached() const;
 
   // Equal when the same case with equal payloads.
   friend bool operator==(const QueueJobStatus&, const QueueJobStatus&) = default;

@@ -118,6 +118,49 @@ OrvinPicker { objectName: "importAtPicker"; x: 10; y: 10; width: 300; title: "Im
   EXPECT_EQ(picker->property("selectedItem").toString(), "Marker");
 }
 
+// An open pop-up marks only its current entry: the others show nothing where the check mark goes
+// (no empty box), in the menu's own fill, and every name starts at one place.
+TEST_F(ChoiceViewTest, APopUpMenuMarksOnlyTheCurrentEntry) {
+  QQuickItem* picker = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+OrvinPicker { width: 300; title: "Casing"; items: ["Title Casing", "lower", "UPPER"]; selectedItem: "lower" }
+)qml");
+  ASSERT_NE(picker, nullptr);
+  QObject* menu = picker->findChild<QObject*>("popUpMenu");
+  QMetaObject::invokeMethod(menu, "open");
+  QQuickItem* upper = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (upper = shown("popUpItem:UPPER")) != nullptr && upper->height() > 0; }));
+  QTest::qWait(300);  // the menu's opening fade
+  const QImage shot = grab();
+  const QColor surface = menu->property("surfaceColor").value<QColor>();
+  for (const char* name : {"popUpItem:Title Casing", "popUpItem:lower", "popUpItem:UPPER"}) {
+    SCOPED_TRACE(name);
+    QQuickItem* entry = shown(name);
+    ASSERT_NE(entry, nullptr);
+    auto* mark = entry->property("indicator").value<QQuickItem*>();
+    ASSERT_NE(mark, nullptr);
+    const QRect area = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height())).toRect();
+    int drawn = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (std::abs(pixel.red() - surface.red()) + std::abs(pixel.green() - surface.green()) +
+                std::abs(pixel.blue() - surface.blue()) > 12) {
+          ++drawn;
+        }
+      }
+    }
+    if (std::string(name) == "popUpItem:lower") {
+      EXPECT_GT(drawn, 0) << "the current entry's check mark";
+    } else {
+      EXPECT_EQ(drawn, 0) << "nothing before an entry that is not current";
+    }
+    EXPECT_EQ(entry->property("contentItem").value<QQuickItem*>()->property("leftPadding"),
+              upper->property("contentItem").value<QQuickItem*>()->property("leftPadding"));
+  }
+}
+
 TEST_F(ChoiceViewTest, ThePopUpAroundACallersPickerKeepsItsSizeAndWritesThroughItsEntries) {
   QQuickItem* view = place(R"qml(
 import QtQuick

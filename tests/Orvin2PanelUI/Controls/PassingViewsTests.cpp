@@ -122,6 +122,30 @@ BottomNavigationBarView {
   EXPECT_FALSE(bar->property("stepsStacked").toBool()) << "no indicator, no extra line";
 }
 
+// A page scrolled under the bar does not show through it: the bar's backdrop is the screen's surface
+// wherever the bar has no control of its own, however bright what lies under it.
+TEST_F(PassingViewTest, WhatScrollsUnderTheBarIsHiddenByItsBackdrop) {
+  QQuickItem* page = place(R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    width: 400; height: 300
+    Rectangle { anchors.fill: parent; color: "white" }
+    BottomNavigationBarView {
+        anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+        maxPages: 1
+    }
+}
+)qml");
+  ASSERT_NE(page, nullptr);
+  const QImage shot = grab();
+  auto* bar = child<QQuickItem>("BottomNavigationBarView");
+  ASSERT_NE(bar, nullptr);
+  const QPointF inside = bar->mapToScene(QPointF(bar->width() / 4, bar->height() / 2));
+  EXPECT_EQ(shot.pixelColor(inside.toPoint()), QColor("#262626")) << "the surface, with nothing of the page in it";
+  EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::white)) << "the page itself above the bar";
+}
+
 TEST_F(PassingViewTest, TheToastLeavesFourAndAHalfSecondsAfterItsLastMessage) {
   platform::VirtualClock time;
   ControlClock clock(time);

@@ -132,9 +132,14 @@ TEST_F(PanelRootViewTest, TheContentAreaShowsTheUpdateNoticeTheGateOrTheScreens)
     for (const char* content : {"PanelUpdateRequiredView", "AccessibilityGateView", "screens"}) {
       EXPECT_EQ(shows(content), std::string(content) == row.shown) << row.what << ": " << content;
     }
-    // The gate says why the helper cannot be had, and only then.
-    EXPECT_EQ(shows("gateUnavailableMessage"), std::string(row.shown) == "AccessibilityGateView" && *row.message)
-        << row.what;
+    // The gate shows one state: why the helper cannot be had, or else the steps of the grant.
+    const bool gate = std::string(row.shown) == "AccessibilityGateView";
+    EXPECT_EQ(shows("gateSteps"), gate && !*row.message) << row.what;
+    if (gate && *row.message) {
+      EXPECT_EQ(root_->findChild<QQuickItem*>(QStringLiteral("gateExplanation"))->property("text").toString(),
+                QString::fromLatin1(row.message))
+          << row.what;
+    }
   }
 }
 
@@ -229,6 +234,38 @@ TEST_F(PanelRootViewTest, ClickingSettingsPresentsTheSettingsSheet) {
   QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier,
                     settings->mapToScene(QPointF(settings->width() / 2, settings->height() / 2)).toPoint());
   EXPECT_TRUE(navigation_.isPresentingSettings());
+}
+
+// A tooltip of anything in the panel is drawn on the panel's surface in its text colour, not in the
+// controls' light default.
+TEST_F(PanelRootViewTest, TooltipsAreDrawnInThePanelsColours) {
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  std::unique_ptr<QQuickItem> tipped(qobject_cast<QQuickItem*>(make(R"qml(
+import QtQuick
+import QtQuick.Controls
+Item {
+    x: 40; y: 300; width: 200; height: 40
+    // Once it is in the window.
+    Timer { running: true; interval: 50; onTriggered: parent.ToolTip.show("Reopen in Export") }
+}
+)qml")));
+  ASSERT_NE(tipped, nullptr);
+  tipped->setParentItem(root_.get());
+  QQuickItem* tip = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QQuickItem* above : window_.contentItem()->childItems()) {
+      for (QQuickItem* shown : above->childItems()) {
+        if (shown->inherits("QQuickPopupItem") && shown->isVisible() && shown->opacity() > 0.99) tip = shown;
+      }
+    }
+    return tip != nullptr;
+  }, kGateWait));
+  const QImage shot = window_.grabWindow();
+  const QRect area = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height())).toRect();
+  const QColor inside = shot.pixelColor(area.left() + 3, area.center().y());
+  const QColor surface = root_->property("theme").value<QObject*>()->property("settingsSurface").value<QColor>();
+  EXPECT_EQ(inside, surface) << inside.name().toStdString();
 }
 
 // An onboarding that records what the settings button asked of it.

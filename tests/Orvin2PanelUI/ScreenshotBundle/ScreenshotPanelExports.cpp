@@ -1,8 +1,9 @@
 // The panel library of the screenshot bundle: the product's panel (its identity, helper, views and
 // graph) with the states its screenshots need set up on each new graph from outside the product,
 // before the views read it. Three settings of the harness, read here only:
-//   ScreenshotQueueJobs::kVariable         the queue holds a job in every state and the panel starts on
-//                                          the processing screen;
+//   ScreenshotQueueJobs::kVariable         the queue holds a job in every state (or, set to
+//                                          "after-cancel", what a stopped run leaves) and the panel
+//                                          starts on the processing screen;
 //   ScreenshotQueueJobs::kWaitingVariable  that many export jobs wait in the queue;
 //   kWorkspaceWidthVariable                the workspace window is narrowed to that width (600 to
 //                                          1280), so that its stacked layouts show.

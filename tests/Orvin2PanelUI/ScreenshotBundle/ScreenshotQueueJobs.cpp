@@ -48,8 +48,37 @@ void ScreenshotQueueJobs::queueWaiting(PanelQueue& queue) {
   }
 }
 
+namespace {
+
+// A run stopped in its second job: the first done, the second cancelled where it stood, the third
+// never taken.
+void holdAfterCancel(PanelQueue& queue) {
+  using Item = QueueJobItem;
+  const QueueJob done = queue.enqueue(importKind(false, {"Kick", "Snare", "Bass", "Keys", "Vox"}), "Drum Stems", "5 tracks");
+  AutomationOutcome imported;
+  imported.requested = 5;
+  imported.applied = 5;
+  queue.holdStatus(done.id, QueueJobStatus::completed(QueueJobOutcome{imported}));
+
+  const QueueJob stopped = queue.enqueue(importKind(true, {"Gtr", "Bass", "Vox"}), "Band Demo", "3 tracks");
+  const QueueJobStatus wasRunning = QueueJobStatus::running(JobProgress{
+      0.4, "Importing tracks",
+      {Item::make("Preparing session", Item::State::done), Item::make("Importing tracks", Item::State::running),
+       Item::make("Routing tracks", Item::State::pending)}});
+  queue.holdStatus(stopped.id, QueueJobStatus::cancelled(wasRunning.reached()));
+
+  queue.enqueue(importKind(false, {"Room L", "Room R"}), "Room Mics", "2 tracks");
+}
+
+}  // namespace
+
 bool ScreenshotQueueJobs::hold(PanelQueue& queue) {
-  if (std::getenv(kVariable) == nullptr) return false;
+  const char* variable = std::getenv(kVariable);
+  if (variable == nullptr) return false;
+  if (variable == kAfterCancel) {
+    holdAfterCancel(queue);
+    return true;
+  }
   using Item = QueueJobItem;
   // In the order a run leaves them: the jobs it has finished, the one it runs, the one still waiting.
   const QueueJob done = queue.enqueue(exportKind("Film Cue", {"Full Mix"}), "Film Cue", "1 print");

@@ -2,11 +2,14 @@
 // (running, done, done with issues, failed, waiting), which no scripted click can hold still: a run
 // moves on. When the screenshot harness sets kVariable, the screenshot bundle's panel
 // (ScreenshotPanelExports.cpp) starts with such jobs in its queue, each held in its state, and shows
-// the processing screen. The export screen's "Run this
+// the processing screen; with the value kAfterCancel instead, the jobs a stopped run leaves (one
+// done, one cancelled in its second step, one still waiting, nothing running). The export screen's "Run this
 // print?" question needs jobs waiting, which no scripted click leaves either (a Print runs its job
 // at once): kWaitingVariable, a count, queues that many export jobs, not run. Nothing happens
 // without the variables.
 #pragma once
+
+#include <string_view>
 
 namespace orvin2 {
 
@@ -18,6 +21,7 @@ class ScreenshotQueueJobs final {
 
   static constexpr const char* kVariable = "ORVIN2_PANEL_SCREENSHOT_HELD_JOBS";
   static constexpr const char* kWaitingVariable = "ORVIN2_PANEL_SCREENSHOT_WAITING_JOBS";
+  static constexpr std::string_view kAfterCancel = "after-cancel";
 
   // Adds the held jobs to `queue` when kVariable is set; returns whether it did.
   static bool hold(PanelQueue& queue);

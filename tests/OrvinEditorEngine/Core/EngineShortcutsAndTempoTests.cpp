@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Core/TempoAnalysis.h"
@@ -44,6 +45,26 @@ std::shared_ptr<const TrackModel> clickModel(double bpm, double seconds) {
 }
 
 Track clickTrack(double bpm) { return makeTrack("clicks", {makeClip(0, 20, clickModel(bpm, 20))}); }
+
+// 20 seconds of noise as the decoder's pyramid would hold it: every bin's level drawn at random,
+// with no beat for detection to be sure of.
+Track noiseTrack() {
+  constexpr double kRate = 48000;
+  constexpr std::int64_t kBin = 256;
+  const auto bins = static_cast<std::size_t>(20 * kRate / kBin);
+  std::minstd_rand draw(7);
+  std::uniform_real_distribution<float> level(0.05f, 0.9f);
+  std::vector<float> mins(bins);
+  std::vector<float> maxs(bins);
+  for (std::size_t b = 0; b < bins; ++b) {
+    maxs[b] = level(draw);
+    mins[b] = -maxs[b];
+  }
+  std::vector<std::shared_ptr<const PeakPyramid>> pyramids{
+      std::make_shared<const PeakPyramid>(std::move(mins), std::move(maxs), std::vector<float>{}, kBin)};
+  return makeTrack("noise", {makeClip(0, 20, std::make_shared<const TrackModel>(kRate, static_cast<std::int64_t>(bins) * kBin,
+                                                                                1, std::move(pyramids)))});
+}
 
 TEST(EditorTempoAnalysis, CopiesTheTimelineAndFindsTheClicksTempo) {
   const auto input = TempoAnalysis::Input::of({clickTrack(120), makeTrack("empty")}, TimeSignature::common());
@@ -121,6 +142,30 @@ TEST_F(EngineTempoDetectionTest, AnAutomaticRunLeavesTheUsersTempoAManualOneRepl
   EXPECT_NEAR(h.engine.tempo().bpm(), 120, 1);
   EXPECT_EQ(h.engine.tempoSource(), Source::detected);
   EXPECT_FALSE(h.engine.isDetectingTempo());
+}
+
+// A tempo worth carrying into a session is the user's or a confident detection's: never the
+// starting one, nor one a manual run applied from an estimate the detector doubts.
+TEST_F(EngineTempoDetectionTest, OnlyTheUsersTempoOrAConfidentDetectionIsBelieved) {
+  EXPECT_FALSE(h.engine.isTempoBelieved()) << "the starting 120 BPM";
+  h.engine.replaceTracks({noiseTrack()});
+  bool done = false;
+  h.engine.detectTempo(true, [&] { done = true; });
+  h.land([&] { return done; });
+  ASSERT_TRUE(h.engine.tempoEstimate());
+  EXPECT_EQ(h.engine.tempoEstimate()->confidenceLevel(), TempoEstimate::Confidence::low);
+  EXPECT_EQ(h.engine.tempoSource(), Source::detected);
+  EXPECT_FALSE(h.engine.isTempoBelieved()) << "applied by hand, yet doubted";
+  h.engine.setBPM(96);
+  EXPECT_TRUE(h.engine.isTempoBelieved()) << "the user's own, whatever the estimate";
+  h.engine.resetTempoDetection();
+  EXPECT_FALSE(h.engine.isTempoBelieved()) << "96 BPM kept over the reset";
+
+  h.engine.replaceTracks({clickTrack(120)});
+  h.engine.scheduleAutomaticTempoDetection();
+  landDetection();
+  EXPECT_EQ(h.engine.tempoSource(), Source::detected);
+  EXPECT_TRUE(h.engine.isTempoBelieved());
 }
 
 TEST_F(EngineTempoDetectionTest, WithoutTracksOrClipsNothingIsEstimated) {

@@ -82,6 +82,31 @@ TEST(TempoDetectionTest, ClickTracksIn44And68AreFoundWithinOneBpm) {
   }
 }
 
+// A lone sustained tone has no beat. Its level only wobbles as the tone beats against the
+// pyramid's bins (440 Hz against 512-sample bins repeats every 0.8 s exactly), and those wobbles
+// once read as a confident 75 BPM.
+TEST(TempoDetectionTest, ASteadyToneHasNoTempo) {
+  testsupport::TemporaryFolder folder("orvin-tempo-tone");
+  for (double hertz : {440.0, 220.0, 1000.0}) {
+    const auto file = folder.path() / ("tone-" + std::to_string(static_cast<int>(hertz)) + ".wav");
+    std::vector<float> samples(10 * kRate);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * hertz * static_cast<double>(i) / kRate));
+    }
+    platform::AudioFileWriter writer(file, {0, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT});
+    writer.write(samples.data(), samples.size());
+    writer.close();
+    const std::vector<Track> tracks{trackOf(file)};
+    const auto envelope = OnsetEnvelope::envelope(tracks, 10, OnsetEnvelope::defaultFrameRate);
+    const auto found =
+        TempoDetector::estimate(envelope, OnsetEnvelope::defaultFrameRate, TempoDetector::defaultRange, TimeSignature::common());
+    if (found) {
+      EXPECT_EQ(found->confidenceLevel(), TempoEstimate::Confidence::low)
+          << hertz << " Hz: " << found->bpm() << " BPM at " << found->confidence();
+    }
+  }
+}
+
 TEST(TempoDetectionTest, EnvelopeIsEmptyWhenNothingCanBeAnalysed) {
   testsupport::TemporaryFolder folder("orvin-tempo");
   const Track clicks = trackOf(writeClicks(folder.path() / "c.wav", 0.5, 4, 4));

@@ -94,8 +94,8 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
     EXPECT_THAT(run.output, HasSubstr(std::string("plugin-host ") + command + " ")) << command;
   }
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
-                           "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "key:<keys>", "wait:<ms>",
-                           "wait-for:<objectName>", "wait-for-text:<objectName>=<text>"}) {
+                           "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
+                           "key:<keys>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
   }
   // A usage error points there.

@@ -1,6 +1,6 @@
 // WavFiles: the real audio files the stand-in tests make and read back with libsndfile: a file of
-// a constant level (one per channel) or a sine to import or place, and a bounced file's format with
-// each channel's peak and its samples.
+// a constant level (one per channel), a sine, clicks at a tempo or noise to import or place, and a
+// bounced file's format with each channel's peak and its samples.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 namespace standin::testing {
@@ -40,20 +41,48 @@ inline void writeLevels(const std::filesystem::path& file, int rate, sf_count_t 
   sf_close(handle);
 }
 
-// A mono float WAV of a sine of `hertz` at `amplitude`, phase 0 at its first frame.
-inline void writeSine(const std::filesystem::path& file, int rate, sf_count_t frames, double hertz, float amplitude) {
+// A mono float WAV of these samples.
+inline void writeMono(const std::filesystem::path& file, int rate, const std::vector<float>& samples) {
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
   SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
   ASSERT_NE(handle, nullptr) << sf_strerror(nullptr);
+  const auto frames = static_cast<sf_count_t>(samples.size());
+  EXPECT_EQ(sf_writef_float(handle, samples.data(), frames), frames);
+  sf_close(handle);
+}
+
+// A mono float WAV of a sine of `hertz` at `amplitude`, phase 0 at its first frame.
+inline void writeSine(const std::filesystem::path& file, int rate, sf_count_t frames, double hertz, float amplitude) {
   std::vector<float> samples(static_cast<std::size_t>(frames));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     samples[i] = amplitude * static_cast<float>(std::sin(2 * M_PI * hertz * static_cast<double>(i) / rate));
   }
-  EXPECT_EQ(sf_writef_float(handle, samples.data(), frames), frames);
-  sf_close(handle);
+  writeMono(file, rate, samples);
+}
+
+// A mono float WAV of a click on every beat at `bpm` from the first frame: a 2 kHz tone struck at
+// `amplitude` and dying away within a few hundredths of a second, silence between.
+inline void writeClicks(const std::filesystem::path& file, int rate, sf_count_t frames, double bpm, float amplitude) {
+  std::vector<float> samples(static_cast<std::size_t>(frames));
+  const double beat = 60.0 / bpm;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double since = std::fmod(static_cast<double>(i) / rate, beat);
+    samples[i] = amplitude * static_cast<float>(std::exp(-since / 0.01) * std::sin(2 * M_PI * 2000 * since));
+  }
+  writeMono(file, rate, samples);
+}
+
+// A mono float WAV of white noise at most `amplitude`, the same for the same `seed`.
+inline void writeNoise(const std::filesystem::path& file, int rate, sf_count_t frames, float amplitude,
+                       unsigned seed = 1) {
+  std::minstd_rand draw(seed);
+  std::uniform_real_distribution<float> sample(-amplitude, amplitude);
+  std::vector<float> samples(static_cast<std::size_t>(frames));
+  for (float& value : samples) value = sample(draw);
+  writeMono(file, rate, samples);
 }
 
 struct ReadBack {

@@ -40,6 +40,8 @@ TrackListHeaderItem {
     Row {
         anchors.right: parent.right
         anchors.rightMargin: 5
+        // The buttons' words in the appearance's secondary level, not the style's black.
+        palette.buttonText: header.dark ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(0, 0, 0, 0.6)
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         ToolButton {

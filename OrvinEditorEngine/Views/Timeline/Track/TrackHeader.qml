@@ -6,6 +6,8 @@ import OrvinEditor.Timeline
 
 TrackHeaderItem {
     id: header
+    // Words of the secondary label level in the appearance in force.
+    readonly property color secondaryInk: dark ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.5)
 
     transform: Translate { y: header.dragOffset }
 
@@ -84,6 +86,8 @@ TrackHeaderItem {
                     padding: 0
                     background: null
                     placeholderText: "Track name"
+                    color: header.dark ? "white" : "black"
+                    selectionColor: header.inkChrome
                     text: header.draftName
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
@@ -121,11 +125,18 @@ TrackHeaderItem {
         Row {
             visible: header.showsFaderRow
             spacing: 4
+            // Tinted with the track's ink: the filled part of the groove, and a handle of the
+            // appearance's greys rather than the style's light ones.
             Slider {
                 id: fader
                 objectName: "fader"
                 width: Math.max(40, content.width - 34 - 20 - 8)
                 height: 16
+                palette.highlight: header.inkChrome
+                palette.button: header.dark ? Qt.rgba(0.36, 0.36, 0.38, 1) : "white"
+                palette.window: header.surfaceColor
+                palette.dark: header.hairlineColor
+                palette.mid: header.hairlineColor
                 from: 0
                 to: 1
                 value: header.faderPosition
@@ -140,6 +151,9 @@ TrackHeaderItem {
                 background: null
                 horizontalAlignment: TextInput.AlignRight
                 font.pixelSize: 10
+                font.family: "DejaVu Sans Mono"
+                color: header.secondaryInk
+                selectionColor: header.inkChrome
                 text: header.faderDraft
                 onTextEdited: header.faderTextEdited(text)
                 onAccepted: header.faderReturnPressed()

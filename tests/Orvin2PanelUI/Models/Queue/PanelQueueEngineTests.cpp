@@ -27,6 +27,20 @@ using EngineScript = testsupport::ScriptedJobRunning::RunScript;
 
 class PanelQueueEngineTest : public testsupport::QueueFixture {};
 
+using State = QueueJobItem::State;
+using Line = std::pair<std::string, State>;
+
+// A status's checklist as it shows: each line's name and state.
+std::vector<Line> lines(const QueueJobStatus& status) {
+  std::vector<Line> shown;
+  for (const QueueJobItem& item : status.items()) shown.emplace_back(item.name, item.state);
+  return shown;
+}
+
+// What the test runs' import plans read once stopped in their first step: nothing done.
+const std::vector<Line> kNothingDone{
+    {"Preparing session", State::pending}, {"Importing tracks", State::pending}, {"Routing tracks", State::pending}};
+
 TEST_F(PanelQueueEngineTest, AQueueOfFourJobsEndsCompletedCompletedFailedAndCancelled) {
   client.scripts = {
       EngineScript{{PanelRunEvent(importProgress(0, "Preparing")), PanelRunEvent(importProgress(1, "Importing")),
@@ -63,8 +77,12 @@ TEST_F(PanelQueueEngineTest, AQueueOfFourJobsEndsCompletedCompletedFailedAndCanc
   EXPECT_THAT(importDetails, ElementsAre("Starting\u2026", "Preparing", "Importing", "Routing"));
   EXPECT_EQ(statusOf(import), QueueJobStatus::completed(QueueJobOutcome{importOutcome()}));
   EXPECT_EQ(statusOf(exported), QueueJobStatus::completed(QueueJobOutcome{exportOutcome()}));
-  EXPECT_EQ(statusOf(dropped), QueueJobStatus::failed("the Orvin 2 helper connection closed"));
-  EXPECT_EQ(statusOf(cancelled), QueueJobStatus::cancelled());
+  ASSERT_TRUE(statusOf(dropped).is<QueueJobStatus::Failed>());
+  EXPECT_EQ(statusOf(dropped).as<QueueJobStatus::Failed>()->message, "Lost contact with the Orvin 2 helper.")
+      << "a dropped connection is told in the user's words";
+  EXPECT_EQ(lines(statusOf(dropped)), kNothingDone);
+  ASSERT_TRUE(statusOf(cancelled).is<QueueJobStatus::Cancelled>());
+  EXPECT_EQ(lines(statusOf(cancelled)), kNothingDone);
   EXPECT_EQ(queue.completionSummary(), "2 of 4 complete \u00B7 1 failed \u00B7 cancelled");
   EXPECT_EQ(queue.headline(), "Completed with issues: 2 of 4 sessions complete.");
   EXPECT_EQ(queue.overallProgress(), 1.0);
@@ -158,7 +176,9 @@ TEST_F(PanelQueueEngineTest, AStreamThatEndsWithoutAnAnswerFailsTheJob) {
   const QueueJob lost = queue.enqueue(importKind(), "Lost", "");
   queue.startEngine();
   ASSERT_TRUE(awaitIdle());
-  EXPECT_EQ(statusOf(lost), QueueJobStatus::failed("Lost contact with the Orvin 2 helper."));
+  ASSERT_TRUE(statusOf(lost).is<QueueJobStatus::Failed>());
+  EXPECT_EQ(statusOf(lost).as<QueueJobStatus::Failed>()->message, "Lost contact with the Orvin 2 helper.");
+  EXPECT_EQ(lines(statusOf(lost)), kNothingDone);
   EXPECT_EQ(queue.completionSummary(), "0 of 1 complete \u00B7 1 failed");
 }
 
@@ -169,6 +189,7 @@ TEST_F(PanelQueueEngineTest, CancellingBeforeTheFirstJobRunsNothing) {
   ASSERT_TRUE(awaitIdle());
   EXPECT_EQ(statusOf(job), QueueJobStatus::queued());
   EXPECT_EQ(queue.completionSummary(), "Cancelled \u2014 nothing ran.");
+  EXPECT_EQ(queue.headline(), "Nothing running \u00b7 1 session waiting");
   EXPECT_EQ(client.helperStarts, 0);
 }
 
@@ -182,12 +203,23 @@ TEST_F(PanelQueueEngineTest, CancelStopsAfterTheRunningJobWhichTheHelperCancels)
   queue.cancelRunning(next.id);  // not the running job: nothing
   EXPECT_EQ(client.cancelsSent, 0);
 
+  // Stopped in its second step: the first stays done, the one it was on and the rest never ran.
+  client.deliver(PanelRunEvent(importProgress(1, "Importing")));
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto* progress = statusOf(running).as<QueueJobStatus::Running>();
+    return progress != nullptr && progress->progress.detail == "Importing";
+  }));
+
   queue.cancel();
   ASSERT_TRUE(awaitIdle());
   EXPECT_EQ(client.cancelsSent, 1);
-  EXPECT_EQ(statusOf(running), QueueJobStatus::cancelled());
+  ASSERT_TRUE(statusOf(running).is<QueueJobStatus::Cancelled>());
+  EXPECT_EQ(lines(statusOf(running)), (std::vector<Line>{{"Preparing session", State::done},
+                                                          {"Importing tracks", State::pending},
+                                                          {"Routing tracks", State::pending}}));
   EXPECT_EQ(statusOf(next), QueueJobStatus::queued());
   EXPECT_EQ(queue.completionSummary(), "0 of 1 complete \u00B7 cancelled");
+  EXPECT_EQ(queue.headline(), "Nothing running \u00b7 1 session waiting") << "the run is over, one job waits";
 }
 
 // While the helper still starts there is no run to cancel yet: a cancel asked for then ends the job

@@ -16,6 +16,7 @@ using testsupport::exportOutcome;
 using testsupport::exportProgress;
 using testsupport::importKind;
 using testsupport::importOutcome;
+using testsupport::importProgress;
 using testsupport::pumpUntil;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -54,10 +55,17 @@ TEST_F(PanelQueueOperationsTest, ProgressAndHeadlineFollowTheJobs) {
   EXPECT_EQ(queue.headline(), "Processing 1 of 4\u2026");
   client.deliver(PanelExportEvent(PanelRunFailure{"renderFailed", "The bounce failed."}));
   ASSERT_TRUE(awaitIdle());
+  // The run has ended with a job still queued: nothing runs, and the headline says so.
+  EXPECT_EQ(queue.headline(), "Nothing running \u00b7 2 sessions waiting");
   queue.remove(queue.pendingJobs()[0].id);
-  EXPECT_EQ(queue.headline(), "Processing 2 of 3\u2026");
+  EXPECT_EQ(queue.headline(), "Nothing running \u00b7 1 session waiting");
   const QueueJob last = queue.pendingJobs()[0];
-  runAlone(last, OperationsScript{{PanelRunEvent(importOutcome())}});
+  client.scripts = {OperationsScript{{PanelRunEvent(importProgress(1, "Importing"))}}};
+  queue.startEngine(std::set{last.id});
+  ASSERT_TRUE(pumpUntil([&] { return statusOf(last).is<QueueJobStatus::Running>(); }));
+  EXPECT_EQ(queue.headline(), "Processing 2 of 3\u2026");
+  client.deliver(PanelRunEvent(importOutcome()));
+  ASSERT_TRUE(awaitIdle());
   EXPECT_EQ(queue.headline(), "Completed with issues: 2 of 3 sessions complete.")
       << "a failed job is finished, but not complete";
 }

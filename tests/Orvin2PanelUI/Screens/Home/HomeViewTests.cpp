@@ -1,7 +1,7 @@
 // The home screen's real view (HomeView.qml and its cards) in a window on the offscreen platform
 // over the real screen model and loader: a drop of a folder opens the import screen and lands one
-// track per WAV, the drop zone's own picker takes files and folders together, the current-session
-// cards act only while live, a recent organize asks first while Pro Tools is not running, a recent
+// track per WAV, the drop zone's own picker takes files and folders together, "Open a Session…"
+// picks a session in the same picker, the current-session cards act only while live, a recent organize asks first while Pro Tools is not running, a recent
 // export that cannot be opened keeps Home with its error, and the layout changes with the panel's
 // width.
 #include <gmock/gmock.h>
@@ -160,6 +160,57 @@ TEST_F(HomeViewTest, PickerTakesFilesAndFoldersTogetherAndRemembersWhere) {
   EXPECT_EQ(pickingScreen.pickerFolder("audioFiles").toLocalFile().toStdString(), (folder.path() / "picks").string());
 }
 
+// "Open a Session…" opens the panel's own picker of session files: in the folder its section's last
+// pick came from, else in the home folder; a folder's arrow opens it on one click; the picked
+// session reaches the section's workflow and its folder is remembered for the next time.
+TEST_F(HomeViewTest, SessionPickerStartsWhereTheLastPickWasAndHandsTheSessionOver) {
+  const fs::path sessions = folder.path() / "sessions";
+  fs::create_directories(sessions / "Album");
+  std::ofstream(sessions / "Old.ptx") << "";
+  std::ofstream(sessions / "notes.txt") << "";
+  std::ofstream(sessions / "Album" / "Mix.ptx") << "";
+  session.add(sessions / "Album" / "Mix.ptx", {});
+  RememberedFolders(folders).remember(FilePickerLocation::exportSession, sessions / "Old.ptx");
+  const fs::path home = folder.path() / "home";
+  fs::create_directories(home / "Projects");
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.string()));
+  open();
+
+  auto* picker = qobject_cast<QQuickWindow*>(view->findChild<QObject*>("sessionPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto pickerItem = [&](const QString& name) { return find(picker->contentItem(), name); };
+  const auto listed = [&] { return pickerItem("pickerFolder")->property("text").toString().toStdString(); };
+
+  // Organize has picked nothing yet: the home folder, written "~".
+  click(item("organizeOpenSession"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && pickerItem("pickerEntry:Projects"); }, kWait));
+  EXPECT_EQ(listed(), "~");
+  click(pickerItem("pickerOpenFolder:Projects"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == "~/Projects"; }, kWait));
+  click(pickerItem("pickerCancel"));
+  EXPECT_FALSE(picker->isVisible());
+  qputenv("HOME", previousHome);
+
+  click(item("exportOpenSession"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && pickerItem("pickerEntry:Old.ptx"); }, kWait));
+  EXPECT_EQ(listed(), sessions.string());
+  EXPECT_NE(pickerItem("pickerEntry:Album"), nullptr);
+  EXPECT_EQ(pickerItem("pickerEntry:notes.txt"), nullptr) << "only sessions and folders";
+  EXPECT_FALSE(pickerItem("pickerOpen")->isEnabled()) << "nothing chosen yet";
+
+  click(pickerItem("pickerOpenFolder:Album"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pickerItem("pickerEntry:Mix.ptx") != nullptr; }, kWait));
+  EXPECT_EQ(listed(), (sessions / "Album").string());
+  click(pickerItem("pickerEntry:Mix.ptx"));
+  click(pickerItem("pickerOpen"));
+  EXPECT_FALSE(picker->isVisible());
+  settle();
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::exportScreen});
+  EXPECT_EQ(pickingScreen.pickerFolder("exportSession").toLocalFile().toStdString(), (sessions / "Album").string());
+  EXPECT_TRUE(pickingScreen.pickerFolder("organizeSession").isEmpty()) << "each section remembers its own";
+}
+
 TEST_F(HomeViewTest, CurrentSessionCardsActOnlyWhileLive) {
   open();
   EXPECT_EQ(item("chooseOrganize")->property("title").toString(), "Pro Tools Not Connected");
@@ -193,6 +244,10 @@ TEST_F(HomeViewTest, RecentsOpenAskingFirstAndRemoveFromTheirCorner) {
   EXPECT_EQ(find(item("recentRow:Song"), "recentSubtitle")->property("text").toString(), "Today · 1 track");
   EXPECT_EQ(find(item("recentRow:Mix"), "recentSubtitle")->property("text").toString(), "Yesterday · 12 tracks");
   EXPECT_EQ(find(item("recentRow:Mix"), "recentBadge")->property("text").toString(), "Export");
+  // The badge's capsule keeps its 12 points from the card's padded right edge, whole inside the card.
+  QQuickItem* card = item("recentRow:Mix");
+  QQuickItem* capsule = find(card, "recentBadge")->parentItem();
+  EXPECT_EQ(capsule->mapToItem(card, QPointF(capsule->width(), 0)).x(), card->width() - 24);
 
   click(item("recentRow:Song"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("dialogButton:Cancel"); }, kWait));

@@ -44,9 +44,20 @@ TEST(ImportRunRulesTest, OrganizeDeletesRemovedTracksAndFoldsKeptPairs) {
 }
 
 TEST(ImportRunRulesTest, TempoAndMeterOnlyWhenLinkedInBarsAndBeats) {
-  EXPECT_EQ(Rules::resolvedSessionTempoBPM(true, true, 96), 96.0);
-  EXPECT_EQ(Rules::resolvedSessionTempoBPM(false, true, 96), std::nullopt);
-  EXPECT_EQ(Rules::resolvedSessionTempoBPM(true, false, 96), std::nullopt);
+  struct Case {
+    bool linked, musical, believed;
+    std::optional<double> expected;
+  };
+  const Case cases[] = {
+      {true, true, true, 96.0},
+      {false, true, true, std::nullopt},
+      {true, false, true, std::nullopt},
+      {true, true, false, std::nullopt},  // a tempo the detector doubts, or the editor's starting one
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Rules::resolvedSessionTempoBPM(c.linked, c.musical, 96, c.believed), c.expected)
+        << c.linked << c.musical << c.believed;
+  }
   EXPECT_EQ(Rules::resolvedSessionMeter(true, true, 4, 4), std::nullopt);
   const auto meter = Rules::resolvedSessionMeter(true, true, 6, 8);
   ASSERT_TRUE(meter);
@@ -57,20 +68,39 @@ TEST(ImportRunRulesTest, TempoAndMeterOnlyWhenLinkedInBarsAndBeats) {
 TEST(ImportRunRulesTest, ConfirmationMessage) {
   const std::string summary = "into the session open in Pro Tools";
   EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::sessionStart, PlaceTracksType::topOfSession, 8, 10,
-                                       {"Kick In", "Kick Out"}),
+                                       std::nullopt, {"Kick In", "Kick Out"}),
             "Into the session open in Pro Tools at Session Start, placed Top of Session. 2 without routing. "
             "Deletes 2 tracks from Pro Tools: Kick In, Kick Out.");
-  EXPECT_EQ(Rules::confirmationMessage("into Pro Tools", ImportationType::marker, PlaceTracksType::belowATrack, 3, 3, {}),
+  EXPECT_EQ(Rules::confirmationMessage("into Pro Tools", ImportationType::marker, PlaceTracksType::belowATrack, 3, 3,
+                                       std::nullopt, {}),
             "Into Pro Tools at Marker, placed Below a Track.");
-  EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::spot, PlaceTracksType::inRoutingFolder, 1, 1, {"Bass"}),
+  EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::spot, PlaceTracksType::inRoutingFolder, 1, 1,
+                                       std::nullopt, {"Bass"}),
             "Into the session open in Pro Tools at Spot, placed In Routing Folder. Deletes 1 track from Pro Tools: Bass.");
+}
+
+// The tempo the run writes is said before any deletion, as the whole number Pro Tools is given.
+TEST(ImportRunRulesTest, TheConfirmationNamesTheTempoItWrites) {
+  const std::string summary = "into the session open in Pro Tools";
+  struct Case {
+    double bpm;
+    const char* said;
+  };
+  const Case cases[] = {{75, "75"}, {119.5, "120"}, {120.49, "120"}, {92.5, "93"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::sessionStart, PlaceTracksType::topOfSession, 1, 2, c.bpm,
+                                         {"Bass"}),
+              std::string("Into the session open in Pro Tools at Session Start, placed Top of Session. 1 without routing. "
+                          "Sets the session tempo to ") +
+                  c.said + " BPM. Deletes 1 track from Pro Tools: Bass.");
+  }
 }
 
 // More than three deletions: the sentence counts them and every name follows on its own line, so the
 // user sees each track an organize is about to delete.
 TEST(ImportRunRulesTest, EveryDeletedTrackIsNamed) {
   const std::string message = Rules::confirmationMessage("into the session open in Pro Tools", ImportationType::selection,
-                                                         PlaceTracksType::bottomOfSession, 4, 4,
+                                                         PlaceTracksType::bottomOfSession, 4, 4, std::nullopt,
                                                          {"Kick", "Snare", "Hat", "Tom"});
   EXPECT_EQ(message,
             "Into the session open in Pro Tools at Selection, placed Bottom of Session. Deletes 4 tracks from Pro Tools."

@@ -2,7 +2,7 @@
 // a real run over the real import model and fakes for the editor and the session: "Next" goes to
 // the session settings; there, without a session, the button reads "Import", is disabled and the bar
 // says why; organizing says "Organize" and names the missing session; a selection Pro Tools could not
-// be asked for leaves the placement incomplete.
+// be asked for leaves the placement incomplete; the confirmation names the tempo the run writes.
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -74,8 +74,12 @@ class WorkspaceViewTest : public ImportViewFixture {
     runs.loadedStereoPairs = [] { return std::vector<StereoTrackPair>{}; };
     runs.importDefaults = [] { return ImportDefaults{}; };
     runs.linkedBPM = [] { return true; };
-    runs.gridIsMusical = [] { return false; };
-    runs.tempo = [] { return orvin::editor::Tempo(120, orvin::editor::TimeSignature(4, 4)); };
+    runs.gridIsMusical = [this] { return gridIsMusical; };
+    runs.tempo = [this] { return orvin::editor::Tempo(bpm, orvin::editor::TimeSignature(4, 4)); };
+    runs.isTempoBelieved = [this] { return tempoBelieved; };
+    runs.sink.runNow = [this](const ImportJobPayload& payload, const std::string&, const std::string&) {
+      committed.push_back(payload);
+    };
     run = std::make_unique<ImportRun>(std::move(runs));
 
     ImportSessionSettingsScreen::Dependencies screens{*model};
@@ -113,6 +117,12 @@ class WorkspaceViewTest : public ImportViewFixture {
   bool hasSession = false;
   // The audio tracks of the session an organize loaded.
   std::vector<std::string> loadedAudioTracks;
+  // The editor's grid and tempo, and whether it believes that tempo.
+  bool gridIsMusical = false;
+  double bpm = 120;
+  bool tempoBelieved = false;
+  // The job bodies the run handed on.
+  std::vector<ImportJobPayload> committed;
   // Unscripted: every read of the session fails.
   std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
   PanelNavigation navigation;
@@ -208,6 +218,44 @@ TEST_F(WorkspaceViewTest, AConfirmationNamingManyDeletedTracksKeepsItsButtonsInT
   EXPECT_TRUE(scroll->property("interactive").toBool()) << "the names scroll";
   clickOn(item("keepEditingButton"), Qt::NoModifier);
   EXPECT_FALSE(run->isConfirmingImport());
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// In bars and beats with the tempo linked (the defaults), the confirmation says which tempo the run
+// writes and the job carries it; once detection doubts the tempo, the same confirmation says nothing
+// of a tempo and the job carries none, so the session keeps its own.
+TEST_F(WorkspaceViewTest, TheConfirmationNamesTheTempoTheRunWritesAndNoneTheDetectorDoubts) {
+  hasSession = true;
+  gridIsMusical = true;
+  bpm = 75;
+  tempoBelieved = true;
+  start(AppState::import);
+  navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  settle();
+  const auto confirmedMessage = [&]() -> std::string {
+    clickOn(item("barPrimary"), Qt::NoModifier);
+    QQuickItem* message = item("confirmationMessage");
+    if (message == nullptr) return "no confirmation";
+    const std::string shown = message->property("text").toString().toStdString();
+    clickOn(item("confirmButton"), Qt::NoModifier);
+    return shown;
+  };
+  const std::string placed = "Into the session open in Pro Tools at Session Start, placed In Routing Folder. 1 without routing.";
+
+  EXPECT_EQ(confirmedMessage(), placed + " Sets the session tempo to 75 BPM.");
+  ASSERT_EQ(committed.size(), 1u);
+  EXPECT_EQ(committed[0].data.sessionTempoBPM, 75.0);
+
+  tempoBelieved = false;
+  run->refresh();
+  EXPECT_EQ(confirmedMessage(), placed);
+  ASSERT_EQ(committed.size(), 2u);
+  EXPECT_EQ(committed[1].data.sessionTempoBPM, std::nullopt);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The Accessibility gate's real view on the offscreen platform over a scripted permissions object:
 // a poll that sees the permission tells it once and polling stops; the gate asks every half second
-// on its panel's clock; a hidden gate neither polls nor tells; the helper link's message shows above the waiting line at the frame's foot; the button
-// opens the settings.
+// on its panel's clock; a hidden gate neither polls nor tells; the gate shows either the helper
+// link's message or the steps of the grant, never both; the button opens the settings.
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -111,14 +111,36 @@ TEST_F(AccessibilityGateViewTest, AHiddenGateNeitherPollsNorTells) {
   EXPECT_EQ(granted->count(), 0);
 }
 
-TEST_F(AccessibilityGateViewTest, TheLinksMessageShowsAboveTheWaitingLineAndTheButtonOpensTheSettings) {
-  open(false, true, "The Orvin 2 helper could not be started.");
-  QQuickItem* message = item("gateUnavailableMessage");
+// The gate shows one state. While the helper link has a message no grant is possible: the message,
+// no steps, and a line that says the panel tries again. Without one: the steps, the button that opens
+// the settings, and the wait for the permission.
+TEST_F(AccessibilityGateViewTest, TheGateShowsEitherTheHelpersTroubleOrTheGrant) {
+  struct Row {
+    const char* message;
+    const char* title;
+    const char* explanation;
+    bool steps;
+    const char* waiting;
+  };
+  const char* trouble = "Orvin 2 couldn't start its helper. Reinstall the plug-in and try again.";
+  for (const Row& row : {Row{trouble, "Helper Unavailable", trouble, false, "Trying again\u2026"},
+                         Row{"", "Allow Accessibility", "Why it is asked.", true, "Waiting for permission\u2026"}}) {
+    open(false, true, row.message);
+    gate->setProperty("explanation", QStringLiteral("Why it is asked."));
+    gate->setProperty("steps", QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    const auto textOf = [&](const char* name) { return item(name)->property("text").toString().toStdString(); };
+    EXPECT_EQ(textOf("gateTitle"), row.title);
+    EXPECT_EQ(textOf("gateExplanation"), row.explanation);
+    EXPECT_EQ(item("gateSteps")->isVisible(), row.steps) << row.title;
+    EXPECT_EQ(item("showTrustListButton")->isVisible(), row.steps) << row.title;
+    EXPECT_EQ(textOf("waitingText"), QString::fromUtf8(row.waiting).toStdString());
+  }
+}
+
+TEST_F(AccessibilityGateViewTest, TheWaitingLineStandsAtTheFootAndTheButtonOpensTheSettings) {
+  open(false);
   QQuickItem* waiting = item("waitingLine");
-  ASSERT_NE(message, nullptr);
   ASSERT_NE(waiting, nullptr);
-  EXPECT_TRUE(message->isVisible());
-  EXPECT_LT(message->mapToScene(QPointF(0, 0)).y(), waiting->mapToScene(QPointF(0, 0)).y());
   // The header and the steps stand at the top of the gate's 340 by 495 frame, the waiting line at its
   // bottom, 23 points in.
   QQuickItem* frame = item("gateFrame");

@@ -234,6 +234,59 @@ TEST_F(ProcessingViewTest, NarrowPanelUsesCompactCards) {
   EXPECT_NE(inCard("Waiting", "compactAction:reopen"), nullptr);
 }
 
+// Docked at the panel's own width, a card's status line runs on to the card's edge under its control
+// and chevron: the words stand whole, and the completed job's one-line outcome shows whole too.
+// Expanded, a finished job's steps read done; a cancelled one keeps those its run got through done
+// and the rest undone.
+TEST_F(ProcessingViewTest, TheDockedQueueShowsItsStatusWholeAndFinishedStepsDone) {
+  QueueJob finished = importJob("Drum Stems", {"Kick", "Snare", "Bass", "Keys", "Vox"});
+  finished.subtitle = "5 tracks";
+  AutomationOutcome outcome;
+  outcome.requested = 5;
+  outcome.applied = 5;
+  add(finished, imported(outcome));
+  QueueJob stopped = importJob("Band Demo", {"Gtr", "Vox"});
+  stopped.subtitle = "2 tracks";
+  const QueueJobStatus wasRunning = QueueJobStatus::running(JobProgress{
+      0.4, "Importing tracks",
+      {QueueJobItem::make("Preparing session", QueueJobItem::State::done),
+       QueueJobItem::make("Importing tracks", QueueJobItem::State::running)}});
+  add(stopped, QueueJobStatus::cancelled(wasRunning.reached()));
+  open(342);
+  ASSERT_TRUE(waitForCard("Band Demo"));
+
+  for (const auto& [title, line] : {std::pair{"Drum Stems", "Completed \u00b7 5 tracks"},
+                                    std::pair{"Band Demo", "Cancelled \u00b7 2 tracks"}}) {
+    QQuickItem* status = inCard(title, "compactStatusLine");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("text").toString(), QString::fromUtf8(line));
+    EXPECT_FALSE(status->property("truncated").toBool()) << line;
+  }
+  QQuickItem* message = inCard("Drum Stems", "completionMessage");
+  EXPECT_EQ(message->property("text").toString(), "5 of 5 tracks");
+  EXPECT_GE(message->width(), message->property("implicitWidth").toDouble());
+
+  const auto steps = [&](const char* title) {
+    std::vector<std::string> states;
+    std::vector<QQuickItem*> pending{inCard(title, "checklist")};
+    while (!pending.empty()) {
+      QQuickItem* each = pending.back();
+      pending.pop_back();
+      if (each->property("phaseState").isValid()) {
+        states.push_back(each->property("title").toString().toStdString() + " " +
+                         each->property("phaseState").toString().toStdString());
+      }
+      const QList<QQuickItem*> children = each->childItems();
+      for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(*child);
+    }
+    return states;
+  };
+  click(inCard("Drum Stems", "compactStatusLine"));
+  EXPECT_THAT(steps("Drum Stems"), ElementsAre("Kick done", "Snare done", "Bass done", "Keys done", "Vox done"));
+  click(inCard("Band Demo", "compactStatusLine"));
+  EXPECT_THAT(steps("Band Demo"), ElementsAre("Preparing session done", "Importing tracks pending"));
+}
+
 TEST_F(ProcessingViewTest, ARunningCardExpandsOncePerRunAndNeverCollapsesItself) {
   add(importJob("Drums", {"Kick", "Snare"}));
   open();

@@ -544,6 +544,46 @@ TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysOpenAcrossThreePicks
   }
 }
 
+// Opened from a row near the window's bottom, the popover stays whole inside the window, and its
+// fields are dark like the popover around them.
+TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysInsideTheWindowInThePanelsColours) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.clear();
+  for (int n = 1; n <= 16; ++n) {
+    defaults.categories.push_back(ImportCategoryDefault{.id = "c" + std::to_string(n), .name = "Group " + std::to_string(n)});
+  }
+  defaults.categories.push_back(ImportCategoryDefault{.id = "perc", .name = "Percussion"});
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr; }, kPaneWait));
+  QQuickItem* cell = find(item("importRow:Percussion"), "elementsCell");
+  QQuickItem* pane = item("ImportSettingsPane");
+  auto* content = pane->property("contentItem").value<QQuickItem*>();
+  const double rowY = cell->mapToItem(content, QPointF(0, 0)).y();
+  const double paneTop = pane->mapToScene(QPointF(0, 0)).y();
+  // The cell 160 points above the window's bottom, above the window's own bar.
+  pane->setProperty("contentY", std::max(0.0, rowY + paneTop - (window->height() - 160)));
+  QTest::qWait(50);
+  ASSERT_GT(cell->mapToScene(QPointF(0, 0)).y(), window->height() - 250) << "the row lies low in the window";
+  click(cell);
+  // Each row has its own popover: this row's.
+  QObject* popover = cell->findChild<QObject*>("CategoryInstrumentsEditor");
+  ASSERT_NE(popover, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); }, kPaneWait));
+  QTest::qWait(50);
+
+  const QRectF inWindow(0, 0, window->width(), window->height());
+  const QImage shot = window->grabWindow();
+  auto* popoverContent = popover->property("contentItem").value<QQuickItem*>();
+  for (const char* field : {"wordSearch", "ownWordField"}) {
+    QQuickItem* found = find(popoverContent, field);
+    ASSERT_NE(found, nullptr) << field;
+    ASSERT_TRUE(inWindow.contains(found->mapRectToScene(QRectF(0, 0, found->width(), found->height())))) << field;
+    const QPointF inside = found->mapToScene(QPointF(found->width() - 6, found->height() / 2));
+    EXPECT_LT(shot.pixelColor(inside.toPoint()).lightness(), 90) << field << " is drawn dark";
+  }
+}
+
 TEST_F(SettingsPanesViewTest, TheFolderPickerStaysOpenWhileFoldersAreTicked) {
   ASSERT_NO_FATAL_FAILURE(openExportPaneWithATemplateFolder());
   model->store().setExportCategorySourceMode("folders");

@@ -2,6 +2,7 @@
 // window over the real window model, store and preset library, with the settings held in memory:
 // the sidebar, Escape's question about the active preset, the restore of every setting, and preset
 // files out and back in.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
@@ -40,6 +42,7 @@
 #include "Platform/AudioOutput/NullAudioDeviceRegistry.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Logging/LogCapture.h"
 #include "Platform/Workspace/Workspace.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -170,11 +173,23 @@ class SettingsWindowViewTest : public testing::Test {
 };
 
 TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWithTheirPanes) {
-  const QStringList expected{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General",
-                             "Account", "Onboarding", "Manual", "Report a bug", "Request a feature"};
-  QStringList titles;
-  for (const QVariant& row : model->sidebarRows()) titles << row.toMap().value("title").toString();
-  EXPECT_EQ(titles, expected);
+  const auto titlesOf = [](const SettingsWindowModel& window) {
+    QStringList titles;
+    for (const QVariant& row : window.sidebarRows()) titles << row.toMap().value("title").toString();
+    return titles;
+  };
+  // Without a walkthrough to restart the Onboarding pane would be empty: no row leads to it.
+  EXPECT_EQ(titlesOf(*model), (QStringList{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General",
+                                           "Account", "Report a bug", "Request a feature", "Manual"}));
+  const SettingsWindowModel withWalkthrough({.settings = settings,
+                                             .suite = suite,
+                                             .clock = clock,
+                                             .factoryDefaults = [] { return ImportDefaults{}; },
+                                             .manualAddress = "https://docs.example.com/manual",
+                                             .resetOnboarding = [] {}});
+  EXPECT_EQ(titlesOf(withWalkthrough),
+            (QStringList{"Import & Organize", "Export", "Visualizer", "Shortcuts", "General", "Account", "Onboarding",
+                         "Manual", "Report a bug", "Request a feature"}));
   EXPECT_EQ(model->section(), "imports");
   EXPECT_TRUE(item("presetBar")->isVisible());
 
@@ -185,13 +200,37 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   click(item("sidebarRow_export"));
   EXPECT_TRUE(item("presetBar")->isVisible());
   EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
+  // The panel keeps no account: the Account pane says so, in the words of its signed-out form.
+  click(item("sidebarRow_account"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("accountStatus") != nullptr; }, kWait));
+  EXPECT_EQ(item("accountStatus")->property("text").toString(), "Not signed in.");
 }
 
-// The panel gives the window no walkthrough to restart: the Onboarding pane offers no "Restart…"
-// that would only close the window.
+// Every section's icon stands out on the accent fill of its selected row: some of its strokes are
+// far lighter than the fill around them.
+TEST_F(SettingsWindowViewTest, TheSelectedRowsIconShowsOnItsFill) {
+  for (const char* section : {"imports", "export", "visualizer", "shortcuts", "general"}) {
+    SCOPED_TRACE(section);
+    model->selectSection(section);
+    QQuickItem* icon = find(item(QStringLiteral("sidebarRow_") + section), "sidebarIcon");
+    ASSERT_NE(icon, nullptr);
+    const QImage shot = window.grabWindow();
+    const QRect area = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toRect();
+    const QColor fill = shot.pixelColor(area.left() - 4, area.center().y());
+    int lightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) lightest = std::max(lightest, shot.pixelColor(x, y).lightness());
+    }
+    EXPECT_GT(lightest, fill.lightness() + 50) << "fill " << fill.name().toStdString();
+  }
+}
+
+// The panel gives the window no walkthrough to restart: the Onboarding pane, reached when a section
+// is asked for by name, offers no "Restart…" that would only close the window.
 TEST_F(SettingsWindowViewTest, TheOnboardingPaneOffersNoRestartWithoutAWalkthrough) {
   EXPECT_FALSE(model->canRestartOnboarding());
-  click(item("sidebarRow_onboarding"));
+  EXPECT_EQ(item("sidebarRow_onboarding"), nullptr);
+  model->selectSection("onboarding");
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("OnboardingSettingsPane") != nullptr; }, kWait));
   for (const char* name : {"restartOnboardingButton", "restartOnboardingSection"}) {
     const QQuickItem* shown = item(name);
@@ -359,8 +398,9 @@ TEST_F(SettingsWindowViewTest, PresetFilesKeepTheirNamesAndFailedWritesKeepTheOl
 }
 
 // The General pane's diagnostics export over a real collector script that waits for the test: the
-// spinner shows while it runs, a failure comes up in the panel's dialog and goes when an export
-// starts again, and the folder dialog opens where the last choice was made.
+// folder is chosen in the panel's own picker, which opens where the last choice was made (the home
+// folder the first time) and lists only folders; the spinner shows while it runs, a failure comes
+// up in the panel's dialog and goes when an export starts again.
 TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailureInTheDialog) {
   const std::filesystem::path collector = folder.path() / "collect.sh";
   std::ofstream(collector) << "while [ ! -e \"$2/go\" ]; do sleep 0.02; done\n"
@@ -385,16 +425,35 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kWait));
   auto* diagnostics = qobject_cast<PanelDiagnosticsExport*>(model->paneService("diagnostics"));
   ASSERT_NE(diagnostics, nullptr);
-  QObject* folderDialog = dialog("diagnosticsFolderDialog");
-  ASSERT_NE(folderDialog, nullptr);
-  const auto exportInto = [&](const std::filesystem::path& out) {
-    // What the folder dialog hands over when a folder is chosen in it.
-    std::filesystem::create_directories(out);
-    diagnostics->exportTo(QUrl::fromLocalFile(QString::fromStdString(out.string())));
+  auto* picker = qobject_cast<QQuickWindow*>(dialog("diagnosticsFolderPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto inPicker = [&](const QString& name) { return find(picker->contentItem(), name); };
+  const auto clickIn = [&](QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
   };
+  const auto listed = [&] { return inPicker("pickerFolder")->property("text").toString().toStdString(); };
+  const std::filesystem::path logs = folder.path() / "logs";
+  const std::filesystem::path first = logs / "First";
+  const std::filesystem::path second = logs / "Second";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  std::ofstream(logs / "notes.txt") << "";
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(folder.path().string()));
 
-  const std::filesystem::path first = folder.path() / "logs" / "First";
-  exportInto(first);
+  clickIn(item("exportDiagnosticsButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && inPicker("pickerEntry:logs"); }, kWait));
+  qputenv("HOME", previousHome);
+  EXPECT_EQ(listed(), "~") << "nothing remembered yet: the home folder";
+  clickIn(inPicker("pickerOpenFolder:logs"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inPicker("pickerEntry:First") != nullptr; }, kWait));
+  EXPECT_EQ(inPicker("pickerEntry:notes.txt"), nullptr) << "folders only";
+  EXPECT_EQ(picker->property("acceptLabel").toString(), "Export");
+  clickIn(inPicker("pickerEntry:First"));
+  clickIn(inPicker("pickerOpen"));
+  EXPECT_FALSE(picker->isVisible());
   ASSERT_TRUE(diagnostics->exporting());
   EXPECT_TRUE(QTest::qWaitFor([&] { return item("diagnosticsProgress")->isVisible(); }, kWait)) << "progress while it runs";
   EXPECT_FALSE(item("exportDiagnosticsButton")->isEnabled());
@@ -404,15 +463,17 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("title").toString(), QStringLiteral("Couldn't export debug logs"));
   EXPECT_EQ(dialog("diagnosticsErrorDialog")->property("message").toString(), QStringLiteral("The disk is full.\n"));
   EXPECT_FALSE(item("diagnosticsProgress")->isVisible());
-  EXPECT_EQ(folderDialog->property("currentFolder").toUrl(),
-            QUrl::fromLocalFile(QString::fromStdString(first.parent_path().string())))
-      << "the next dialog opens where this choice was made";
 
-  // A second export, the failure still up: it goes as the export starts, and nothing replaces it.
-  const std::filesystem::path second = folder.path() / "logs" / "Second";
-  std::filesystem::create_directories(second);
+  // A second export, the failure still up (the button is pressed behind its dialog): the picker
+  // opens where the first choice was made; the failure goes as the export starts, and nothing
+  // replaces it. Accepting with nothing selected chooses the listed folder.
   std::ofstream(second / "ok") << "";
-  exportInto(second);
+  ASSERT_TRUE(QMetaObject::invokeMethod(item("exportDiagnosticsButton"), "clicked"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && inPicker("pickerEntry:Second"); }, kWait));
+  EXPECT_EQ(listed(), logs.string()) << "where this choice was made";
+  clickIn(inPicker("pickerOpenFolder:Second"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == second.string(); }, kWait));
+  clickIn(inPicker("pickerOpen"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("diagnosticsErrorDialog"); }, kWait));
   std::ofstream(second / "go") << "";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnostics->exporting(); }, kWait));
@@ -503,11 +564,37 @@ TEST_F(SettingsWindowViewTest, HostedFormsShowTheirCardAndOpenOnlyHttpsWindows) 
                                                   [this](const QString& address) { opened << address; });
   EXPECT_TRUE(form->failure().isEmpty());
   form->navigationStarted();
-  form->navigationFailed("cancelled by a newer load", true);
-  EXPECT_TRUE(form->failure().isEmpty());
-  form->navigationFailed("Host not found", false);
-  EXPECT_EQ(form->failure(), "Host not found");
+  {
+    // The card says what the user can do; the engine's code goes to the log.
+    const platform::LogCapture log({.subsystem = std::string(Log::kSubsystem), .category = "general"});
+    form->navigationFailed(2, -102, "net::ERR_CONNECTION_REFUSED");
+    EXPECT_EQ(form->failure(), EmbeddedFormModel::kServerUnreachableText);
+    EXPECT_THAT(log.messages(), testing::Contains(testing::HasSubstr("net::ERR_CONNECTION_REFUSED")));
+  }
   EXPECT_FALSE(form->isLoading());
+  using Domain = EmbeddedFormModel::LoadErrorDomain;
+  const struct {
+    Domain domain;
+    int code;
+    const char* shown;
+  } failures[] = {
+      {Domain::connection, -106, EmbeddedFormModel::kOfflineText},
+      {Domain::connection, -105, EmbeddedFormModel::kServerNotFoundText},
+      {Domain::dns, -800, EmbeddedFormModel::kServerNotFoundText},
+      {Domain::connection, -118, EmbeddedFormModel::kTimedOutText},
+      {Domain::internal, -7, EmbeddedFormModel::kTimedOutText},
+      {Domain::connection, -101, EmbeddedFormModel::kServerUnreachableText},
+      {Domain::certificate, -202, EmbeddedFormModel::kNotVerifiedText},
+      {Domain::http, 503, EmbeddedFormModel::kServerTroubleText},
+      {Domain::internal, -2, EmbeddedFormModel::kLoadFailedText},
+  };
+  for (const auto& failure : failures) {
+    EXPECT_EQ(EmbeddedFormModel::failureText(failure.domain, failure.code), failure.shown) << failure.code;
+  }
+  form->navigationFailed(99, -1, "an unknown kind");
+  EXPECT_EQ(form->failure(), EmbeddedFormModel::kLoadFailedText);
+  form->navigationTimedOut();
+  EXPECT_EQ(form->failure(), EmbeddedFormModel::kTimedOutText);
   form->retry();
   EXPECT_TRUE(form->failure().isEmpty());
   EXPECT_EQ(form->reloadToken(), 1);

@@ -150,6 +150,24 @@ TEST(QueueJobStatusTest, ChecklistPerCase) {
   EXPECT_TRUE(QueueJobStatus{}.is<QueueJobStatus::Queued>());
 }
 
+// A run that ends without an outcome keeps what it got through: the step it was on is left undone,
+// as are the later ones; a partial outcome, when there is one, is what a failed job shows.
+TEST(QueueJobStatusTest, ARunEndedWithoutAnOutcomeKeepsTheStepsItReached) {
+  const QueueJobStatus running = QueueJobStatus::running(JobProgress{
+      0.5, "Importing", {QueueJobItem::make("Preparing session", State::done), QueueJobItem::make("Importing tracks", State::running),
+                         QueueJobItem::make("Routing tracks", State::pending)}});
+  const std::vector<Line> reached{
+      {"Preparing session", State::done}, {"Importing tracks", State::pending}, {"Routing tracks", State::pending}};
+  EXPECT_EQ(shown(running.reached()), reached);
+  EXPECT_EQ(shown(QueueJobStatus::cancelled(running.reached()).items()), reached);
+  EXPECT_EQ(shown(QueueJobStatus::failed("Pro Tools quit", std::nullopt, running.reached()).items()), reached);
+  const QueueJobOutcome outcome{AutomationOutcome{.requested = 1, .applied = 0, .skipped = {"Kick"}}};
+  EXPECT_EQ(shown(QueueJobStatus::failed("Pro Tools quit", outcome, running.reached()).items()),
+            (std::vector<Line>{{"Kick", State::failed}}));
+  EXPECT_TRUE(QueueJobStatus::queued().reached().empty());
+  EXPECT_TRUE(QueueJobStatus::cancelled().reached().empty());
+}
+
 TEST(QueueJobStatusTest, EqualWhenSameCaseWithEqualPayloads) {
   const QueueJobOutcome outcome{AutomationOutcome{.requested = 1, .applied = 1}};
   EXPECT_EQ(QueueJobStatus::queued(), QueueJobStatus{});

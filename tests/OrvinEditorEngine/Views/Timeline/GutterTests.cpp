@@ -202,5 +202,46 @@ TEST_F(GutterView, TheTrackListHeaderCountsNamesItsRemoveItemAndAddsThroughItsBu
   EXPECT_EQ(added, 1);
 }
 
+// In the dark look the level reads light on the dark header and the fader is filled with the
+// track's ink (not the style's blue); the title row's "…" reads light too.
+TEST_F(GutterView, TheDarkLookDrawsTheLevelAndTheButtonsLightAndTheFaderInTheTracksInk) {
+  std::vector<Track> tracks = h.engine.tracks();
+  tracks[0].category.color = 0xE0402A;
+  h.engine.replaceTracks(tracks);
+  h.settle();
+  refresh();
+  gutter->setDark(true);
+  auto* title = make<TrackListHeaderItem>("import OrvinEditor.Timeline\nTrackListHeader { y: 500; width: 200; height: 28 }");
+  title->setDark(true);
+  title->setContent({5, 0, false, false, [] {}, {}, {}, {}});
+  QTest::qWait(400);  // the headers' fade-in
+  const QImage shot = window_.grabWindow();
+  const auto lightestIn = [&](QQuickItem* item) {
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    int lightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) lightest = std::max(lightest, shot.pixelColor(x, y).lightness());
+    }
+    return lightest;
+  };
+  TrackHeaderItem* header = headerAt(0);
+  EXPECT_GT(lightestIn(inHeader<QQuickItem>(header, "dbField")), 120) << "the level, " << header->faderDraft().toStdString();
+  EXPECT_GT(lightestIn(title->findChild<QQuickItem*>(QStringLiteral("optionsButton"))), 120) << "the options button's word";
+
+  auto* fader = inHeader<QQuickItem>(header, "fader");
+  const QColor ink = header->inkChrome();
+  const QRect groove = fader->mapRectToScene(QRectF(0, 0, fader->width() * 0.5, fader->height())).toRect();
+  int inked = 0;
+  for (int y = groove.top(); y <= groove.bottom(); ++y) {
+    for (int x = groove.left(); x <= groove.right(); ++x) {
+      const QColor pixel = shot.pixelColor(x, y);
+      if (std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) + std::abs(pixel.blue() - ink.blue()) < 60) {
+        ++inked;
+      }
+    }
+  }
+  EXPECT_GT(inked, 20) << "the filled groove in " << ink.name().toStdString();
+}
+
 }  // namespace
 }  // namespace orvin::editor

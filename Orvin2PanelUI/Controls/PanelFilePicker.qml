@@ -1,0 +1,277 @@
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.folderlistmodel
+import Orvin2.Panel
+
+// The panel's own file picker, in the panel's colours, in place of the system's dialogs: one window
+// listing a folder (shown by its path above the list, "~" standing for the home folder) with its
+// sub-folders first and hidden entries left out. Every folder row ends in an arrow that opens the
+// folder on a single click; a double click on a folder row opens it too.
+//
+// `mode` says what is chosen:
+// - "files": any number of files and folders together, which the system's dialog cannot do; a
+//   click selects or deselects an entry.
+// - "file": one file matching `nameFilters`; a click selects it instead of the one chosen before (a
+//   double click also accepts it), a click on a folder row opens the folder.
+// - "folder": one folder; only folders are listed, a click selects one, and accepting without a
+//   selection chooses the listed folder itself.
+// The accept button (`acceptLabel`) hands the chosen items over through `picked(urls)`, in the
+// listed order, and closes; "Cancel" or closing the window hands nothing over. It opens in
+// `startFolder`, else in the home folder.
+Window {
+    id: picker
+    property QtObject theme
+    property string mode: "files"
+    // Name patterns of the files listed ("*.ptx"); every file when empty. Folders are always listed.
+    property var nameFilters: []
+    property string acceptLabel: "Open"
+    // The icon of a listed file.
+    property string fileSymbol: "waveform"
+    // Where it opens; the home folder when empty.
+    property url startFolder
+    // The chosen items' URLs (as text), in the order they were chosen.
+    property var chosen: []
+    // The folder listed. Kept here rather than read back from the model, whose change notice does
+    // not come for the first folder it is given.
+    property url folder
+    // The home folder's path when the picker was shown: the listed folder reads "~" for it.
+    property string homePath
+    readonly property bool choosesOne: mode !== "files"
+    signal picked(var urls)
+
+    width: 560
+    height: 420
+    minimumWidth: 300
+    minimumHeight: 260
+    modality: Qt.WindowModal
+    transientParent: null
+    color: theme ? theme.settingsSurface : "#2a2a2a"
+    // Tooltips in the panel's colours, as in the panel itself.
+    palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
+    palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
+
+    readonly property color textColor: theme ? theme.primaryText : "#f2f2f5"
+    readonly property color quietTextColor: theme ? theme.secondaryText : "#8cf2f2f5"
+    readonly property color accentColor: theme ? theme.accent : "#ff6b3d"
+
+    function show() {
+        picker.chosen = []
+        const home = ControlRules.homeFolder()
+        picker.homePath = picker.localPath(home)
+        picker.folder = String(picker.startFolder).length > 0 ? picker.startFolder : home
+        picker.visible = true
+        picker.requestActivate()
+    }
+    function localPath(url) {
+        return decodeURIComponent(String(url).replace(/^file:\/\//, ""))
+    }
+    // A folder's path as the picker shows it, the home folder written "~".
+    function shownPath(url) {
+        const path = picker.localPath(url)
+        if (picker.homePath.length === 0) return path
+        if (path === picker.homePath) return "~"
+        return path.startsWith(picker.homePath + "/") ? "~" + path.slice(picker.homePath.length) : path
+    }
+    function isChosen(url) {
+        return picker.chosen.indexOf(String(url)) >= 0
+    }
+    function select(url, isDir) {
+        if (picker.mode === "file" && isDir) {
+            picker.openFolder(url)
+            return
+        }
+        const text = String(url)
+        if (picker.choosesOne) {
+            picker.chosen = [text]
+            return
+        }
+        const at = picker.chosen.indexOf(text)
+        const next = picker.chosen.slice()
+        if (at >= 0) next.splice(at, 1)
+        else next.push(text)
+        picker.chosen = next
+    }
+    function openFolder(url) {
+        picker.chosen = []
+        picker.folder = url
+    }
+    readonly property bool canAccept: chosen.length > 0 || mode === "folder"
+    function accept() {
+        if (!picker.canAccept) return
+        const urls = []
+        for (let i = 0; i < entries.count; ++i) {
+            const url = entries.get(i, "fileUrl")
+            if (picker.isChosen(url)) urls.push(url)
+        }
+        if (urls.length === 0 && picker.mode === "folder") urls.push(picker.folder)
+        picker.visible = false
+        if (urls.length > 0) picker.picked(urls)
+    }
+
+    FolderListModel {
+        id: entries
+        folder: picker.folder
+        showDirs: true
+        showFiles: picker.mode !== "folder"
+        showDirsFirst: true
+        showHidden: false
+        showDotAndDotDot: false
+        sortCaseSensitive: false
+        nameFilters: picker.nameFilters
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.margins: 14
+
+        Row {
+            id: pathRow
+            width: parent.width
+            spacing: 8
+            Rectangle {
+                objectName: "pickerUp"
+                width: 26
+                height: 26
+                radius: 6
+                color: Qt.rgba(1, 1, 1, 0.08)
+                Accessible.role: Accessible.Button
+                Accessible.name: "Enclosing folder"
+                PanelIcon {
+                    anchors.centerIn: parent
+                    symbol: "chevron.left"
+                    size: 14
+                }
+                TapHandler {
+                    onTapped: picker.openFolder(entries.parentFolder)
+                }
+            }
+            PanelLabel {
+                objectName: "pickerFolder"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 34
+                theme: picker.theme
+                color: picker.textColor
+                font.weight: Font.DemiBold
+                text: picker.shownPath(picker.folder)
+                wrapMode: Text.NoWrap
+                elide: Text.ElideMiddle
+            }
+        }
+        Rectangle {
+            anchors.top: pathRow.bottom
+            anchors.topMargin: 10
+            anchors.bottom: buttons.top
+            anchors.bottomMargin: 10
+            width: parent.width
+            radius: 8
+            color: Qt.rgba(0, 0, 0, 0.18)
+            clip: true
+
+            PanelLabel {
+                objectName: "pickerEmpty"
+                anchors.centerIn: parent
+                visible: entries.status === FolderListModel.Ready && entries.count === 0
+                theme: picker.theme
+                secondary: true
+                text: picker.mode === "folder" ? "No folders here" : "Nothing to choose here"
+            }
+            ListView {
+                id: list
+                objectName: "pickerEntries"
+                anchors.fill: parent
+                anchors.margins: 4
+                model: entries
+                ScrollBar.vertical: ScrollBar {}
+                delegate: Rectangle {
+                    id: row
+                    required property string fileName
+                    required property url fileUrl
+                    required property bool fileIsDir
+                    readonly property bool isChosen: picker.isChosen(fileUrl)
+                    objectName: "pickerEntry:" + fileName
+                    width: list.width
+                    height: 28
+                    radius: 6
+                    color: isChosen ? Qt.rgba(picker.accentColor.r, picker.accentColor.g, picker.accentColor.b, 0.35)
+                                    : "transparent"
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: fileName
+                    Accessible.selected: isChosen
+                    TapHandler {
+                        onTapped: picker.select(row.fileUrl, row.fileIsDir)
+                        onDoubleTapped: {
+                            if (row.fileIsDir) picker.openFolder(row.fileUrl)
+                            else if (picker.mode === "file") picker.accept()
+                        }
+                    }
+                    PanelIcon {
+                        id: kindIcon
+                        x: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: row.fileIsDir ? "folder" : picker.fileSymbol
+                        size: 16
+                    }
+                    PanelLabel {
+                        anchors.left: kindIcon.right
+                        anchors.leftMargin: 8
+                        anchors.right: opener.left
+                        anchors.rightMargin: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        theme: picker.theme
+                        color: picker.textColor
+                        text: row.fileName
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideMiddle
+                    }
+                    // Opens the folder on one click, also in the modes where a click on the row selects it.
+                    Rectangle {
+                        id: opener
+                        objectName: "pickerOpenFolder:" + row.fileName
+                        visible: row.fileIsDir
+                        anchors.right: parent.right
+                        anchors.rightMargin: 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: visible ? 24 : 0
+                        height: 24
+                        radius: 5
+                        color: openerArea.containsMouse ? Qt.rgba(1, 1, 1, 0.10) : "transparent"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Open " + row.fileName
+                        PanelIcon {
+                            anchors.centerIn: parent
+                            symbol: "chevron.right"
+                            size: 12
+                        }
+                        // Takes the press, so the row under it neither selects nor opens on this click.
+                        MouseArea {
+                            id: openerArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: picker.openFolder(row.fileUrl)
+                        }
+                    }
+                }
+            }
+        }
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            spacing: 8
+            OrvinCTAButton {
+                objectName: "pickerCancel"
+                theme: picker.theme
+                primary: false
+                text: "Cancel"
+                onClicked: picker.visible = false
+            }
+            OrvinCTAButton {
+                objectName: "pickerOpen"
+                theme: picker.theme
+                text: picker.acceptLabel
+                enabled: picker.canAccept
+                onClicked: picker.accept()
+            }
+        }
+    }
+}
