@@ -46,7 +46,11 @@ class PanelImportProcessTest : public PanelInHostTest {
     for (const char* bus : {"Drums Bus", "Bass Bus"}) song.buses.push_back(standin::StandInIOPath{bus, "Stereo", true, "Out 1-2"});
     song.save();
     startStandIn(base_ / "Song", quickExportSwitches());
-    // The picker opens in the home folder, where the user keeps a folder of stems.
+    writeHomeStems();
+  }
+
+  // The picker opens in the home folder, where the user keeps a folder of stems.
+  void writeHomeStems() const {
     fs::create_directories(base_ / "home" / "Stems");
     for (const char* name : {"Kick", "Snare", "Bass"}) {
       standin::testing::writeWav(base_ / "home" / "Stems" / (std::string(name) + ".wav"), kStemRate, 1, kStemFrames, 0.2f);
@@ -240,6 +244,70 @@ TEST_F(PanelImportProcessTest, ASessionSwitchedWhileTheWorkspaceIsOpenIsReadAnew
   const auto starts = clipStarts({"Kick", "Snare", "Bass"});
   EXPECT_EQ(starts.size(), 3u) << helperLog() << run.errors;
   for (const auto& [track, start] : starts) EXPECT_EQ(start, kBridgeStart) << track << "\n" << helperLog();
+}
+
+// An import into an empty session that brings the default template's tracks first: the settings
+// step offers the template's routes and folders, each stem's category picks its folder's bus, and
+// the helper lands each stem in that folder, routed to it.
+class PanelTemplateTracksImportProcessTest : public PanelImportProcessTest {
+ protected:
+  void SetUp() override {
+    PanelInHostTest::SetUp();
+    standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24").save();
+    writeHomeStems();
+  }
+
+  // Each track that holds a clip of the import (the template's own tracks hold none), as
+  // {its folder, its output}, by the clip's name.
+  std::map<std::string, std::pair<std::string, std::string>> stemPlaces() {
+    std::map<std::string, std::pair<std::string, std::string>> places;
+    const nlohmann::json state = standIn_->state();
+    std::map<std::string, std::pair<std::string, std::string>> byTrack;
+    for (const auto& track : state["session"]["tracks"]) {
+      byTrack[track.value("name", "")] = {track.value("parent", ""), track.value("output", "")};
+    }
+    for (const auto& clip : state["session"]["clips"]) places[clip.value("name", "")] = byTrack[clip.value("track", "")];
+    return places;
+  }
+
+  // From Home to the queue: the stems picked, the template's tracks switched on, the import confirmed.
+  static std::vector<std::string> importWithTemplateTracks(const std::vector<std::string>& after) {
+    std::vector<std::string> steps{"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems",
+                                   "click:pickerEntry:Stems", "click:pickerOpen", "wait-for:editorStep", "wait:3000",
+                                   "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:2000",
+                                   "click:importTemplateTracksSwitch", "wait:1000", "click:barPrimary",
+                                   "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView"};
+    steps.insert(steps.end(), after.begin(), after.end());
+    return steps;
+  }
+
+  // Waits until every stem named in `expected` has left the main output (or the time is up), then
+  // returns where the stems are.
+  std::map<std::string, std::pair<std::string, std::string>> stemPlacesOnceRouted(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto places = stemPlaces();
+    while (std::chrono::steady_clock::now() < deadline &&
+           (places.size() < count || std::any_of(places.begin(), places.end(), [](const auto& place) {
+              return place.second.second == "Out 1-2";
+            }))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      places = stemPlaces();
+    }
+    return places;
+  }
+};
+
+TEST_F(PanelTemplateTracksImportProcessTest, EachStemLandsInItsCategorysFolderRoutedToItsBus) {
+  startStandIn(base_ / "Song", quickExportSwitches());
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  setVariable("HOME", (base_ / "home").string());
+  const testsupport::PluginHostRun run = open(importWithTemplateTracks({"wait-for-text:statusBadge=Completed"}));
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+
+  // The template's folders arrived first; each stem sits in its category's folder, on its bus.
+  const std::map<std::string, std::pair<std::string, std::string>> expected{
+      {"Kick", {"Drums", "Drums Bus"}}, {"Snare", {"Drums", "Drums Bus"}}, {"Bass", {"Bass", "Bass Bus"}}};
+  EXPECT_EQ(stemPlacesOnceRouted(expected.size()), expected) << helperLog() << run.errors;
 }
 
 // An organize of the session open in Pro Tools: its tracks (a left and right guitar pair and a kick)
