@@ -270,13 +270,17 @@ class PanelTemplateTracksImportProcessTest : public PanelImportProcessTest {
     return places;
   }
 
-  // From Home to the queue: the stems picked, the template's tracks switched on, the import confirmed.
-  static std::vector<std::string> importWithTemplateTracks(const std::vector<std::string>& after) {
+  // From Home to the queue: the stems picked, the template's tracks switched on, `routing` done in the
+  // routing list, the import confirmed; then `after`.
+  static std::vector<std::string> importWithTemplateTracks(const std::vector<std::string>& after,
+                                                           const std::vector<std::string>& routing = {}) {
     std::vector<std::string> steps{"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems",
                                    "click:pickerEntry:Stems", "click:pickerOpen", "wait-for:editorStep", "wait:3000",
                                    "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:2000",
-                                   "click:importTemplateTracksSwitch", "wait:1000", "click:barPrimary",
-                                   "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView"};
+                                   "click:importTemplateTracksSwitch", "wait:1000"};
+    steps.insert(steps.end(), routing.begin(), routing.end());
+    steps.insert(steps.end(), {"click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton",
+                               "wait-for:ProcessingView"});
     steps.insert(steps.end(), after.begin(), after.end());
     return steps;
   }
@@ -307,6 +311,24 @@ TEST_F(PanelTemplateTracksImportProcessTest, EachStemLandsInItsCategorysFolderRo
   // The template's folders arrived first; each stem sits in its category's folder, on its bus.
   const std::map<std::string, std::pair<std::string, std::string>> expected{
       {"Kick", {"Drums", "Drums Bus"}}, {"Snare", {"Drums", "Drums Bus"}}, {"Bass", {"Bass", "Bass Bus"}}};
+  EXPECT_EQ(stemPlacesOnceRouted(expected.size()), expected) << helperLog() << run.errors;
+}
+
+// A stem the user sends to a bus that no folder of the session or the template takes cannot go into a
+// routing folder: it is routed there, left below the other tracks, and the card's warning names it.
+TEST_F(PanelTemplateTracksImportProcessTest, AStemSentToABusNoFolderTakesIsNamedInTheCardsWarning) {
+  startStandIn(base_ / "Song", quickExportSwitches());
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  setVariable("HOME", (base_ / "home").string());
+  const testsupport::PluginHostRun run = open(importWithTemplateTracks(
+      {"wait-for-text:statusBadge=Completed", "wait-for-text:warningBadge=1 warning",
+       "wait-for-text:phaseTitle=Not placed in a routing folder, as no folder in the session takes its route: Snare "
+       "(Bus 1-2) \u2014 placed below the session\u2019s other tracks instead."},
+      {"click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500"}));
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+
+  const std::map<std::string, std::pair<std::string, std::string>> expected{
+      {"Kick", {"Drums", "Drums Bus"}}, {"Snare", {"", "Bus 1-2"}}, {"Bass", {"Bass", "Bass Bus"}}};
   EXPECT_EQ(stemPlacesOnceRouted(expected.size()), expected) << helperLog() << run.errors;
 }
 
