@@ -319,11 +319,12 @@ void MediaTransfer::importSessionData(SessionDocument& session, const RequestBod
     session.tracks.push_back(std::move(track));
   }
   for (const StandInIOPath& bus : source.buses) {
-    const auto named = [&](const auto& item) { return item.name == bus.name; };
     const bool used = std::any_of(source.tracks.begin(), source.tracks.end(), [&](const StandInTrack& track) {
       return track.input == bus.name || track.output == bus.name;
     });
-    if (used && std::none_of(session.buses.begin(), session.buses.end(), named)) session.buses.push_back(bus);
+    const bool known = std::any_of(session.buses.begin(), session.buses.end(),
+                                   [&](const StandInIOPath& path) { return path.name == bus.name; });
+    if (used && !known) session.buses.push_back(bus);
   }
 }
 

@@ -95,8 +95,7 @@ class InstrumentImportPlan final {
                                            const FolderOf& anchorOf, const Position& position);
 
   // Followed by the stems, each "<name> (<route>)", joined with ", ", and kOutsideFoldersSuffix.
-  static constexpr std::string_view kOutsideFoldersPrefix =
-      "Not placed in a routing folder, as no folder in the session takes its route: ";
+  static constexpr std::string_view kOutsideFoldersPrefix = "No routing folder in the session takes the route of ";
   static constexpr std::string_view kOutsideFoldersSuffix = " \u2014 placed below the session\u2019s other tracks instead.";
   // The warning for the stems a job placing tracks "In Routing Folder" sends to a bus or a folder
   // (not to an output, which never feeds a folder) that `plans` leave outside every folder, those in

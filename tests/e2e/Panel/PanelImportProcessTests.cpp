@@ -4,8 +4,9 @@
 // in the editor (or are dropped there from a file manager), and the workspace's settings step imports
 // them into the session: its pickers list the session's markers, tracks and routes (a route picked
 // by its name), and the tracks land where they were sent. The recent
-// sessions the panel found damaged are read as far as they can be and kept aside. An organize takes
-// the open session in.
+// sessions the panel found damaged are read as far as they can be and kept aside. From an empty
+// session, an import that brings the template's tracks first lands each stem in its category's
+// folder. An organize takes the open session in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -322,8 +323,8 @@ TEST_F(PanelTemplateTracksImportProcessTest, AStemSentToABusNoFolderTakesIsNamed
   setVariable("HOME", (base_ / "home").string());
   const testsupport::PluginHostRun run = open(importWithTemplateTracks(
       {"wait-for-text:statusBadge=Completed", "wait-for-text:warningBadge=1 warning",
-       "wait-for-text:phaseTitle=Not placed in a routing folder, as no folder in the session takes its route: Snare "
-       "(Bus 1-2) \u2014 placed below the session\u2019s other tracks instead."},
+       "wait-for-text:phaseTitle=No routing folder in the session takes the route of Snare (Bus 1-2) \u2014 placed "
+       "below the session\u2019s other tracks instead."},
       {"click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500"}));
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 

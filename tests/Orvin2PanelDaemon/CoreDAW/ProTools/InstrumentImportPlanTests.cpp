@@ -171,8 +171,8 @@ TEST(InstrumentImportPlanGroups, StemsSentToABusNoFolderTakesAreNamedInOneWarnin
   data.moveTracks = true;
   data.placeTracks = PlaceTracksType::inRoutingFolder;
   EXPECT_EQ(InstrumentImportPlan::outsideFoldersWarning(plans, data, {"Broken"}),
-            "Not placed in a routing folder, as no folder in the session takes its route: Verb (FX Bus), Pad (Strings) "
-            "\u2014 placed below the session\u2019s other tracks instead.");
+            "No routing folder in the session takes the route of Verb (FX Bus), Pad (Strings) \u2014 placed below "
+            "the session\u2019s other tracks instead.");
 
   // Placed elsewhere by the user's choice, or not moved at all: nothing to say.
   for (const auto placement :
