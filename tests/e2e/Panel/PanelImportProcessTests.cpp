@@ -260,77 +260,41 @@ class PanelTemplateTracksImportProcessTest : public PanelImportProcessTest {
 
   // Each track that holds a clip of the import (the template's own tracks hold none), as
   // {its folder, its output}, by the clip's name.
-  std::map<std::string, std::pair<std::string, std::string>> stemPlaces() {
-    std::map<std::string, std::pair<std::string, std::string>> places;
+  using Places = std::map<std::string, std::pair<std::string, std::string>>;
+  Places stemPlaces() {
+    Places places;
     const nlohmann::json state = standIn_->state();
-    std::map<std::string, std::pair<std::string, std::string>> byTrack;
+    Places byTrack;
     for (const auto& track : state["session"]["tracks"]) {
       byTrack[track.value("name", "")] = {track.value("parent", ""), track.value("output", "")};
     }
     for (const auto& clip : state["session"]["clips"]) places[clip.value("name", "")] = byTrack[clip.value("track", "")];
     return places;
   }
-
-  // From Home to the queue: the stems picked, the template's tracks switched on, `routing` done in the
-  // routing list, the import confirmed; then `after`.
-  static std::vector<std::string> importWithTemplateTracks(const std::vector<std::string>& after,
-                                                           const std::vector<std::string>& routing = {}) {
-    std::vector<std::string> steps{"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems",
-                                   "click:pickerEntry:Stems", "click:pickerOpen", "wait-for:editorStep", "wait:3000",
-                                   "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:2000",
-                                   "click:importTemplateTracksSwitch", "wait:1000"};
-    steps.insert(steps.end(), routing.begin(), routing.end());
-    steps.insert(steps.end(), {"click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton",
-                               "wait-for:ProcessingView"});
-    steps.insert(steps.end(), after.begin(), after.end());
-    return steps;
-  }
-
-  // Waits until every stem named in `expected` has left the main output (or the time is up), then
-  // returns where the stems are.
-  std::map<std::string, std::pair<std::string, std::string>> stemPlacesOnceRouted(std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto places = stemPlaces();
-    while (std::chrono::steady_clock::now() < deadline &&
-           (places.size() < count || std::any_of(places.begin(), places.end(), [](const auto& place) {
-              return place.second.second == "Out 1-2";
-            }))) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      places = stemPlaces();
-    }
-    return places;
-  }
 };
 
-TEST_F(PanelTemplateTracksImportProcessTest, EachStemLandsInItsCategorysFolderRoutedToItsBus) {
+// The template's folders arrive first and take each stem on its category's bus. The one stem the
+// user sends to the session's own bus, which no folder takes, is routed there and left below the
+// other tracks, and the card's warning names it.
+TEST_F(PanelTemplateTracksImportProcessTest, EachStemLandsInItsCategorysFolderAndOneNoFolderTakesIsNamed) {
   startStandIn(base_ / "Song", quickExportSwitches());
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   setVariable("HOME", (base_ / "home").string());
-  const testsupport::PluginHostRun run = open(importWithTemplateTracks({"wait-for-text:statusBadge=Completed"}));
-  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-
-  // The template's folders arrived first; each stem sits in its category's folder, on its bus.
-  const std::map<std::string, std::pair<std::string, std::string>> expected{
-      {"Kick", {"Drums", "Drums Bus"}}, {"Snare", {"Drums", "Drums Bus"}}, {"Bass", {"Bass", "Bass Bus"}}};
-  EXPECT_EQ(stemPlacesOnceRouted(expected.size()), expected) << helperLog() << run.errors;
-}
-
-// A stem the user sends to a bus that no folder of the session or the template takes cannot go into a
-// routing folder: it is routed there, left below the other tracks, and the card's warning names it.
-TEST_F(PanelTemplateTracksImportProcessTest, AStemSentToABusNoFolderTakesIsNamedInTheCardsWarning) {
-  startStandIn(base_ / "Song", quickExportSwitches());
-  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
-  setVariable("HOME", (base_ / "home").string());
-  const testsupport::PluginHostRun run = open(importWithTemplateTracks(
-      {"wait-for-text:statusBadge=Completed", "wait-for-text:warningBadge=1 warning",
+  const testsupport::PluginHostRun run = open(
+      {"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
+       "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:2000",
+       "click:importTemplateTracksSwitch", "wait:1000",
+       // The first row (Snare) to the session's own bus.
+       "click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500",
+       "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
+       "wait-for-text:statusBadge=Completed", "wait-for-text:warningBadge=1 warning",
        "wait-for-text:phaseTitle=No routing folder in the session takes the route of Snare (Bus 1-2) \u2014 placed "
-       "below the session\u2019s other tracks instead."},
-      {"click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500"}));
+       "below the session\u2019s other tracks instead."});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 
-  const std::map<std::string, std::pair<std::string, std::string>> expected{
-      {"Kick", {"Drums", "Drums Bus"}}, {"Snare", {"", "Bus 1-2"}}, {"Bass", {"Bass", "Bass Bus"}}};
-  EXPECT_EQ(stemPlacesOnceRouted(expected.size()), expected) << helperLog() << run.errors;
+  // The card has shown the outcome, so the helper is done with the session.
+  const Places expected{{"Kick", {"Drums", "Drums Bus"}}, {"Snare", {"", "Bus 1-2"}}, {"Bass", {"Bass", "Bass Bus"}}};
+  EXPECT_EQ(stemPlaces(), expected) << helperLog() << run.errors;
 }
 
 // An organize of the session open in Pro Tools: its tracks (a left and right guitar pair and a kick)
