@@ -318,6 +318,14 @@ void MediaTransfer::importSessionData(SessionDocument& session, const RequestBod
     track.selected = false;
     session.tracks.push_back(std::move(track));
   }
+  for (const StandInIOPath& bus : source.buses) {
+    const bool used = std::any_of(source.tracks.begin(), source.tracks.end(), [&](const StandInTrack& track) {
+      return track.input == bus.name || track.output == bus.name;
+    });
+    const bool known = std::any_of(session.buses.begin(), session.buses.end(),
+                                   [&](const StandInIOPath& path) { return path.name == bus.name; });
+    if (used && !known) session.buses.push_back(bus);
+  }
 }
 
 BounceJob MediaTransfer::exportJob(const SessionDocument& session, const RequestBody& body,

@@ -84,7 +84,8 @@ class MediaTransfer {
   static void discard(const ImportedAudio& imported);
 
   // The tracks of the session file under "session_path" join `session`, renamed where their names
-  // are taken; their media stays behind.
+  // are taken; their media stays behind. The buses they feed or are fed by come with them when
+  // `session` has none of that name, as a track keeps its routing across the import.
   static void importSessionData(SessionDocument& session, const RequestBody& body);
 
   // The bounce an ExportMix body asks for: type, name, layout, depth, rate, MP3 bit rate, folder,

@@ -186,6 +186,25 @@ bool InstrumentImportPlan::libraryReadable(const std::filesystem::path& file) {
   }
 }
 
+std::optional<std::string> InstrumentImportPlan::outsideFoldersWarning(const std::vector<GroupPlan>& plans,
+                                                                      const MultiTrackImportData& data,
+                                                                      const std::vector<std::string>& skipped) {
+  if (data.placeTracks != PlaceTracksType::inRoutingFolder || !data.routing || !data.moveTracks) return std::nullopt;
+  std::vector<std::string> outside;
+  for (const auto& plan : plans) {
+    if (plan.folder) continue;
+    for (const auto& item : plan.items) {
+      const auto& route = item.instrument.outputRoute;
+      if (!route || route->type == RouteOutputType::output) continue;
+      if (std::find(skipped.begin(), skipped.end(), item.instrument.name) != skipped.end()) continue;
+      const std::string name = RouteOutput::scrubbedName(route->name);
+      if (!name.empty()) outside.push_back(fmt::format("{} ({})", item.instrument.name, name));
+    }
+  }
+  if (outside.empty()) return std::nullopt;
+  return fmt::format("{}{}{}", kOutsideFoldersPrefix, fmt::join(outside, ", "), kOutsideFoldersSuffix);
+}
+
 std::string InstrumentImportPlan::unusableStemWarning(const Instrument& instrument, std::string_view reason) {
   return fmt::format("Not imported — {} ({}): {}", instrument.name,
                      std::filesystem::path(instrument.filePath).filename().string(), reason);

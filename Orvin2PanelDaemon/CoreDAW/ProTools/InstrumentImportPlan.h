@@ -94,6 +94,16 @@ class InstrumentImportPlan final {
   static std::vector<GroupPlan> groupPlans(const std::vector<ImportItem>& items, const FolderOf& folderOf,
                                            const FolderOf& anchorOf, const Position& position);
 
+  // Followed by the stems, each "<name> (<route>)", joined with ", ", and kOutsideFoldersSuffix.
+  static constexpr std::string_view kOutsideFoldersPrefix = "No routing folder in the session takes the route of ";
+  static constexpr std::string_view kOutsideFoldersSuffix = " \u2014 placed below the session\u2019s other tracks instead.";
+  // The warning for the stems a job placing tracks "In Routing Folder" sends to a bus or a folder
+  // (not to an output, which never feeds a folder) that `plans` leave outside every folder, those in
+  // `skipped` left out; nothing when there are none or the job places its tracks otherwise.
+  static std::optional<std::string> outsideFoldersWarning(const std::vector<GroupPlan>& plans,
+                                                          const MultiTrackImportData& data,
+                                                          const std::vector<std::string>& skipped);
+
   // Why the workstation could not import `file`, in words for the user: missing or unreadable,
   // empty, or a WAVE or AIFF file without samples or shorter than its header says. Nothing
   // otherwise: every other file (an M4A, say), whatever the helper's audio library makes of it, is

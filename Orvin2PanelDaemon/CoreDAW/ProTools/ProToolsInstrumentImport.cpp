@@ -214,6 +214,10 @@ void ProToolsInstrumentImport::importInstruments(
     throw;
   }
   removeTopAnchor();
+  if (const auto outside = InstrumentImportPlan::outsideFoldersWarning(plans, data, skipped)) {
+    Log::automation().error("import: {}", *outside);
+    warnings.push_back(*outside);
+  }
 
   templateMatchedTracks = ProToolsTemplateSwaps(context_).matchTemplateTracks(templateMatches, reporter, warnings, stop);
   if (data.importMode == ImportMode::trackPreset) {

@@ -134,7 +134,9 @@ SpotTempo ProToolsImportSessionViewModel::spotTempo() const {
 void ProToolsImportSessionViewModel::setImportsTemplateTracks(bool imports) {
   // Stored on every assignment, also an unchanged one, so the stored flag always says what was set last.
   if (standardDefaults_) standardDefaults_->set(kImportsTemplateTracksKey, platform::Value(imports));
-  assign(importsTemplateTracks_, imports, &ProToolsImportSessionViewModel::importsTemplateTracksChanged);
+  if (assign(importsTemplateTracks_, imports, &ProToolsImportSessionViewModel::importsTemplateTracksChanged)) {
+    refreshDerived();
+  }
 }
 
 }  // namespace orvin2

@@ -115,7 +115,9 @@ std::optional<std::string> ProToolsImportSessionViewModel::usableTemplateName() 
 }
 
 bool ProToolsImportSessionViewModel::destinationWillHoldTemplateStructure() const {
-  return !plannedSessionRoutes_.empty() && placementMode_ == ImportMode::matchTemplate;
+  // Matching template tracks needs the template's structure in the session, and bringing its tracks
+  // in first puts it there: either way its routes and folders exist by the time the stems are routed.
+  return !plannedSessionRoutes_.empty() && (placementMode_ == ImportMode::matchTemplate || importsTemplateTracks_);
 }
 
 bool ProToolsImportSessionViewModel::templatePopulatesDestination() const {

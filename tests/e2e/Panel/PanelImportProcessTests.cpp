@@ -4,8 +4,9 @@
 // in the editor (or are dropped there from a file manager), and the workspace's settings step imports
 // them into the session: its pickers list the session's markers, tracks and routes (a route picked
 // by its name), and the tracks land where they were sent. The recent
-// sessions the panel found damaged are read as far as they can be and kept aside. An organize takes
-// the open session in.
+// sessions the panel found damaged are read as far as they can be and kept aside. From an empty
+// session, an import that brings the template's tracks first lands each stem in its category's
+// folder. An organize takes the open session in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -46,7 +47,11 @@ class PanelImportProcessTest : public PanelInHostTest {
     for (const char* bus : {"Drums Bus", "Bass Bus"}) song.buses.push_back(standin::StandInIOPath{bus, "Stereo", true, "Out 1-2"});
     song.save();
     startStandIn(base_ / "Song", quickExportSwitches());
-    // The picker opens in the home folder, where the user keeps a folder of stems.
+    writeHomeStems();
+  }
+
+  // The picker opens in the home folder, where the user keeps a folder of stems.
+  void writeHomeStems() const {
     fs::create_directories(base_ / "home" / "Stems");
     for (const char* name : {"Kick", "Snare", "Bass"}) {
       standin::testing::writeWav(base_ / "home" / "Stems" / (std::string(name) + ".wav"), kStemRate, 1, kStemFrames, 0.2f);
@@ -240,6 +245,56 @@ TEST_F(PanelImportProcessTest, ASessionSwitchedWhileTheWorkspaceIsOpenIsReadAnew
   const auto starts = clipStarts({"Kick", "Snare", "Bass"});
   EXPECT_EQ(starts.size(), 3u) << helperLog() << run.errors;
   for (const auto& [track, start] : starts) EXPECT_EQ(start, kBridgeStart) << track << "\n" << helperLog();
+}
+
+// An import into an empty session that brings the default template's tracks first: the settings
+// step offers the template's routes and folders, each stem's category picks its folder's bus, and
+// the helper lands each stem in that folder, routed to it.
+class PanelTemplateTracksImportProcessTest : public PanelImportProcessTest {
+ protected:
+  void SetUp() override {
+    PanelInHostTest::SetUp();
+    standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24").save();
+    writeHomeStems();
+  }
+
+  // Each track that holds a clip of the import (the template's own tracks hold none), as
+  // {its folder, its output}, by the clip's name.
+  using Places = std::map<std::string, std::pair<std::string, std::string>>;
+  Places stemPlaces() {
+    Places places;
+    const nlohmann::json state = standIn_->state();
+    Places byTrack;
+    for (const auto& track : state["session"]["tracks"]) {
+      byTrack[track.value("name", "")] = {track.value("parent", ""), track.value("output", "")};
+    }
+    for (const auto& clip : state["session"]["clips"]) places[clip.value("name", "")] = byTrack[clip.value("track", "")];
+    return places;
+  }
+};
+
+// The template's folders arrive first and take each stem on its category's bus. The one stem the
+// user sends to the session's own bus, which no folder takes, is routed there and left below the
+// other tracks, and the card's warning names it.
+TEST_F(PanelTemplateTracksImportProcessTest, EachStemLandsInItsCategorysFolderAndOneNoFolderTakesIsNamed) {
+  startStandIn(base_ / "Song", quickExportSwitches());
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  setVariable("HOME", (base_ / "home").string());
+  const testsupport::PluginHostRun run = open(
+      {"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
+       "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:2000",
+       "click:importTemplateTracksSwitch", "wait:1000",
+       // The first row (Snare) to the session's own bus.
+       "click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500",
+       "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
+       "wait-for-text:statusBadge=Completed", "wait-for-text:warningBadge=1 warning",
+       "wait-for-text:phaseTitle=No routing folder in the session takes the route of Snare (Bus 1-2) \u2014 placed "
+       "below the session\u2019s other tracks instead."});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+
+  // The card has shown the outcome, so the helper is done with the session.
+  const Places expected{{"Kick", {"Drums", "Drums Bus"}}, {"Snare", {"", "Bus 1-2"}}, {"Bass", {"Bass", "Bass Bus"}}};
+  EXPECT_EQ(stemPlaces(), expected) << helperLog() << run.errors;
 }
 
 // An organize of the session open in Pro Tools: its tracks (a left and right guitar pair and a kick)

@@ -149,6 +149,44 @@ TEST(InstrumentImportPlanGroups, GroupsByFolderThenAnchorInOrderOfFirstAppearanc
   EXPECT_TRUE(InstrumentImportPlan::groupPlans({}, {}, {}, spot).empty());
 }
 
+// A job placing its stems "In Routing Folder": a stem sent to a bus or folder that no folder takes
+// is named with its route; one in a folder, one sent to an output, one without a route and one the
+// import skipped are not.
+TEST(InstrumentImportPlanGroups, StemsSentToABusNoFolderTakesAreNamedInOneWarning) {
+  const auto to = [](const std::string& name, std::optional<RouteOutput> route) {
+    Instrument instrument = routed(name);
+    instrument.outputRoute = std::move(route);
+    return ImportItem{instrument, instrument.filePath};
+  };
+  const RouteOutput drums{.name = "Drums Bus Active.", .type = RouteOutputType::bus};
+  const RouteOutput fx{.name = "FX Bus Active.", .type = RouteOutputType::bus};
+  const std::vector<GroupPlan> plans{
+      {.folder = "Drums", .items = {to("Kick", drums)}},
+      {.folder = std::nullopt,
+       .items = {to("Verb", fx), to("Pad", RouteOutput{.name = "Strings"}),
+                 to("Click", RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output}), to("Bare", std::nullopt),
+                 to("Broken", fx)}}};
+  MultiTrackImportData data;
+  data.routing = true;
+  data.moveTracks = true;
+  data.placeTracks = PlaceTracksType::inRoutingFolder;
+  EXPECT_EQ(InstrumentImportPlan::outsideFoldersWarning(plans, data, {"Broken"}),
+            "No routing folder in the session takes the route of Verb (FX Bus), Pad (Strings) \u2014 placed below "
+            "the session\u2019s other tracks instead.");
+
+  // Placed elsewhere by the user's choice, or not moved at all: nothing to say.
+  for (const auto placement :
+       {PlaceTracksType::topOfSession, PlaceTracksType::bottomOfSession, PlaceTracksType::belowATrack}) {
+    data.placeTracks = placement;
+    EXPECT_EQ(InstrumentImportPlan::outsideFoldersWarning(plans, data, {}), std::nullopt);
+  }
+  data.placeTracks = PlaceTracksType::inRoutingFolder;
+  data.moveTracks = false;
+  EXPECT_EQ(InstrumentImportPlan::outsideFoldersWarning(plans, data, {}), std::nullopt);
+  data.moveTracks = true;
+  EXPECT_EQ(InstrumentImportPlan::outsideFoldersWarning({plans.front()}, data, {}), std::nullopt);
+}
+
 TEST(InstrumentImportPlanRules, OperationPositionAndStripTuning) {
   using Op = pt::PTSLAudioOperation;
   EXPECT_EQ(InstrumentImportPlan::requestedOperation(ImportAudioMode::copyAndConvert), Op::convert);

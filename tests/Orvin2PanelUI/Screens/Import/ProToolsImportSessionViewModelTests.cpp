@@ -406,6 +406,57 @@ TEST(ImportModelTest, AuthorityChangeDropsWhatTheDestinationCannotHonour) {
                                   "cannot honour [Nowhere Bus]"));
 }
 
+// In routing mode the session's own routes are all an import can count on, until the import brings
+// the template's tracks in first: then the rows offer the template's folders and buses too, and the
+// category prefill sends each track to its category's bus instead of the main output. Switched off
+// again, the template's routes go and the prefill falls back as before.
+TEST(ImportModelTest, BringingTheTemplatesTracksOffersItsRoutesAndFoldersToThePrefill) {
+  ModelRig rig;
+  Model& model = rig.model;
+  auto discovery = std::make_shared<importtest::GatedRouteDiscovery>();
+  discovery->answerNext({{route("Out 1-2 Active.", RouteOutputType::output), route("Bus 1-2 Active.")}, {}});
+  model.loadRoutes(discovery);
+  driveUntil([&] { return !model.isDiscoveringRoutes(); });
+  const std::vector<ImportCategoryDefault> categories{category("Drums", "Drums Bus"), category("Bass", "Bass Bus")};
+  model.adoptSettingsTemplate("/t/Band.ptx", "Band", ImportMode::routing,
+                              {route("Drums Bus Active."), route("Bass Bus Active.")}, {}, categories);
+  const auto kick = editorTrack("Kick", "Drums");
+  const auto bass = editorTrack("Bass", "Bass");
+  const auto names = [&] {
+    std::vector<std::pair<std::string, std::optional<RouteOutputType>>> offered;
+    for (const auto& destination : model.routeDestinations()) offered.emplace_back(destination.name, destination.type);
+    return offered;
+  };
+  using Offered = std::vector<std::pair<std::string, std::optional<RouteOutputType>>>;
+  const Offered sessionOnly{{"Out 1-2 Active.", RouteOutputType::output}, {"Bus 1-2 Active.", RouteOutputType::bus}};
+
+  model.applyRoutePrefill({kick, bass}, categories);
+  EXPECT_EQ(names(), sessionOnly);
+  EXPECT_EQ(model.selectedRoutes().at(kick.id).name, "Out 1-2 Active.");
+  EXPECT_EQ(model.routeFallback(kick.id)->requested, "Drums Bus");
+
+  QSignalSpy offeredChanged(&model, &Model::routeDestinationsChanged);
+  model.setImportsTemplateTracks(true);
+  EXPECT_EQ(offeredChanged.count(), 1);
+  EXPECT_EQ(names(), (Offered{{"Bass", RouteOutputType::routingFolder},
+                              {"Drums", RouteOutputType::routingFolder},
+                              {"Drums Bus Active.", RouteOutputType::bus},
+                              {"Bass Bus Active.", RouteOutputType::bus},
+                              {"Out 1-2 Active.", RouteOutputType::output},
+                              {"Bus 1-2 Active.", RouteOutputType::bus}}));
+  model.applyRoutePrefill({kick, bass}, categories);
+  EXPECT_EQ(model.selectedRoutes().at(kick.id), route("Drums Bus Active."));
+  EXPECT_EQ(model.selectedRoutes().at(bass.id), route("Bass Bus Active."));
+  EXPECT_FALSE(model.routeFallback(kick.id));
+  EXPECT_THAT(model.prefillReport().fallbackByTrack, ::testing::IsEmpty());
+
+  model.setImportsTemplateTracks(false);
+  EXPECT_EQ(names(), sessionOnly);
+  model.applyRoutePrefill({kick, bass}, categories);
+  EXPECT_EQ(model.selectedRoutes().at(bass.id).name, "Out 1-2 Active.");
+  EXPECT_EQ(model.routeFallback(bass.id)->requested, "Bass Bus");
+}
+
 TEST(ImportModelTest, RoutingClicksReplaceToggleAndExtend) {
   ModelRig rig;
   Model& model = rig.model;

@@ -15,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 using varda::protools::PTSLAudioOperation;
 using varda::protools::PTSLMediaDestination;
 using varda::protools::PTSLMediaLocation;
@@ -128,6 +129,35 @@ TEST_F(ImportTest, ABusyWindowFollowsEachKindOfImportForItsSetTime) {
   clock.advance(700ms);
   EXPECT_FALSE(busy());
   EXPECT_THAT(trackNames(), ElementsAre("Vox", "Snare", "Bass Bus"));
+}
+
+// A template's routing folder and its member arrive with the bus between them; a bus of the
+// template that none of its tracks uses stays behind, and one the session has keeps its own setup.
+TEST_F(ImportTest, SessionDataBringsTheBusesItsTracksUse) {
+  start({track("Vox")});
+  standIn->editSession([](SessionDocument& s) { s.buses.push_back(StandInIOPath{"Vox Bus", "Mono", true, "Out 3-4"}); });
+  auto other = SessionDocument::create("Rows", folder.path() / "Rows", 48000, "Bit24");
+  auto drums = track("Drums", "TT_RoutingFolder", "TF_Stereo");
+  drums.input = "Drums Bus";
+  auto kick = track("Kick");
+  kick.parent = "Drums";
+  kick.output = "Drums Bus";
+  auto lead = track("Lead");
+  lead.output = "Vox Bus";
+  other.tracks = {drums, kick, lead};
+  other.buses = {StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"}, StandInIOPath{"Vox Bus", "Stereo", true, "Out 1-2"},
+                 StandInIOPath{"Spare Bus", "Stereo", true, "Out 1-2"}};
+  other.save();
+  client->importSessionData(other.filePath().string(), varda::protools::PTSLMatchTrackOptions::importAsNewTrack,
+                            varda::protools::PTSLMainPlaylistOptions::doNotImport,
+                            varda::protools::PTSLAudioMediaOptions::linkToSource,
+                            varda::protools::TrackDataToImport{});
+  EXPECT_THAT(trackNames(), ElementsAre("Vox", "Drums", "Kick", "Lead"));
+  std::vector<std::pair<std::string, std::string>> buses;
+  const auto session = standIn->session();
+  for (const auto& bus : session->buses) buses.emplace_back(bus.name, bus.format);
+  EXPECT_THAT(buses, ElementsAre(Pair("Out 1-2", "Stereo"), Pair("Bus 1-2", "Stereo"), Pair("Vox Bus", "Mono"),
+                                 Pair("Drums Bus", "Stereo")));
 }
 
 TEST_F(ImportTest, ASpotInBarsAndBeatsLandsAtTheSessionsTempoAndMeter) {
