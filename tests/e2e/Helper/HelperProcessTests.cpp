@@ -553,8 +553,15 @@ TEST_F(FakeWorkerHelperTest, WhileTheHelperDrainsRunsAreRefusedAndTheRunningOneF
   holdAnExport(*panel, 3);
 
   ASSERT_EQ(::kill(helper->pid(), SIGTERM), 0);
-  EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 4, importRequest("song"))),
-            "error shuttingDown: the helper is finishing and then exiting");
+  // The signal reaches the helper's loop a moment later; until then a run is refused as busy (the
+  // held export runs), after it as the drain's.
+  std::string refusal;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (std::uint64_t id = 100; std::chrono::steady_clock::now() < deadline; ++id) {
+    refusal = answer(*panel, commandFrame(Orvin2Command::runImport, id, importRequest("song")));
+    if (!refusal.starts_with("error busy:")) break;
+  }
+  EXPECT_EQ(refusal, "error shuttingDown: the helper is finishing and then exiting");
   panel->send(commandFrame(Orvin2Command::classify, 5, PanelClassifyRequest{.path = "release"}));
   std::map<std::uint64_t, std::vector<std::string>> seen = untilAllAnswered(*panel, {5, 3});
   ASSERT_FALSE(seen[5].empty());
