@@ -16,12 +16,7 @@ quick=0
 
 # nproc honours the CPU affinity, so a run under `taskset -c 0,1` builds with two jobs.
 jobs=$(nproc)
-# Most tests spend their time waiting (on a child process, a socket, the event loop), so the tests
-# run two more at a time than there are cores: on two cores the ci tests took 8:02 as two at a time,
-# 5:18 as four and 5:12 as six. Two more, not twice as many, keeps a many-core machine's memory free
-# of a crowd of sanitized whole-process runs.
-test_jobs=$((jobs + 2))
-export CTEST_PARALLEL_LEVEL=$test_jobs
+export CTEST_PARALLEL_LEVEL=$jobs
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # CI builds a fresh clone in a new folder each time: paths relative to the clone and no working
@@ -62,7 +57,7 @@ run_preset() {
   shift
   stage "$preset: configure" quietly cmake --preset "$preset" "$@"
   stage "$preset: build" cmake --build --preset "$preset" -j "$jobs"
-  stage "$preset: test" ctest --preset "$preset" -j "$test_jobs"
+  stage "$preset: test" ctest --preset "$preset" -j "$jobs"
 }
 
 stage "dependencies" bash scripts/setup-deps.sh
