@@ -24,19 +24,7 @@ constexpr int kFallbackPollMilliseconds = 250;
 class PidfdReaper final : public ChildReaper {
  public:
   PidfdReaper() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-
-  ~PidfdReaper() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake();
-    if (thread_.joinable()) thread_.join();
-    for (const Child& child : children_) {
-      if (child.pidfd >= 0) ::close(child.pidfd);
-    }
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-  }
+  ~PidfdReaper() = delete;
 
   void watch(pid_t pid) override {
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -74,7 +62,6 @@ class PidfdReaper final : public ChildReaper {
       bool anyWithoutPidfd = false;
       {
         const std::lock_guard lock(mutex_);
-        if (stopping_) return;
         reapEnded();
         fds.push_back(pollfd{wakeFd_, POLLIN, 0});
         for (const Child& child : children_) {
@@ -112,16 +99,18 @@ class PidfdReaper final : public ChildReaper {
   const int wakeFd_;
   std::mutex mutex_;
   std::condition_variable reaped_;
-  bool stopping_ = false;
   std::vector<Child> children_;
   std::thread thread_;
 };
 
 }  // namespace
 
+// Never destroyed: threads that start children (a panel's helper launcher among them) may still
+// be running while the process exits, and must not find the list of children freed under them.
+// The reaper's thread ends with the process.
 ChildReaper& ChildReaper::shared() {
-  static PidfdReaper reaper;
-  return reaper;
+  static PidfdReaper* const reaper = new PidfdReaper;
+  return *reaper;
 }
 
 }  // namespace platform

@@ -3,8 +3,9 @@
 // Workspace::isProcessAlive and keep its registry entry "running").
 //
 // Workspace::open hands every child it spawns to the process's one reaper. One thread, started on
-// first use, waits on a pidfd per child and reaps each as it ends; it is stopped and joined when
-// the process exits (children still running then are left to the system, which reparents them).
+// first use, waits on a pidfd per child and reaps each as it ends. The reaper lives as long as the
+// process, so a child may be handed to it while the process exits (children still running then are
+// left to the system, which reparents them).
 //
 // Thread-safe.
 #pragma once

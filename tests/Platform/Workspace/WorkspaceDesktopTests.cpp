@@ -16,6 +16,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Accessibility/LocalEndpointClient.h"
@@ -361,6 +362,34 @@ TEST_F(WorkspaceDesktopTest, OpenFolderStartsTheDesktopsOpenerWithTheFolderAsIts
   std::ifstream in(report);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "1:" + folder.string() + "\n");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A thread that still starts a child while the process exits must not find the reaper gone: a
+// panel's helper launcher may be spawning the helper when the host quits.
+TEST(ChildReaperDeathTest, AWatchWhileTheProcessExitsDoesNotCorruptTheHeap) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Made before the reaper, so ended after it: exiting lingers while the thread goes on.
+        struct Lingering {
+          ~Lingering() { std::this_thread::sleep_for(50ms); }
+        };
+        static Lingering lingering;
+        ChildReaper::shared().watch(::getpid() + 1000000);
+        std::thread([] {
+          // Not children of this process: each is dropped at once, so the list keeps changing.
+          for (pid_t pid = 1;; ++pid) ChildReaper::shared().watch(::getpid() + 1000000 + (pid % 64));
+        }).detach();
+        std::this_thread::sleep_for(20ms);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
