@@ -99,7 +99,7 @@ function(orvin_use_qt_test_pch target)
 endfunction()
 
 # orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [LINKS_QT] [SERIAL])
-# One GoogleTest executable; every test case becomes a CTest test labelled "unit" plus LABELS.
+# One GoogleTest executable; every test suite becomes a CTest test labelled "unit" plus LABELS.
 # With LINKS_QT the program does not share the precompiled header: Qt compiles whatever links it
 # position-independent (-fPIC), which the header was not built with; with clang it shares the Qt
 # test programs' one instead. With SERIAL its tests run
@@ -108,7 +108,9 @@ endfunction()
 function(orvin_add_test target)
   cmake_parse_arguments(ARG "LINKS_QT;SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main orvin_warnings)
+  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock orvin_warnings)
   if(TARGET orvin_test_pch AND NOT ARG_LINKS_QT)
     target_precompile_headers(${target} REUSE_FROM orvin_test_pch)
     orvin_use_test_pch_flags(${target})
@@ -133,17 +135,31 @@ function(orvin_add_test target)
 endfunction()
 
 # orvin_discover_tests(<target> LABELS ... [ENVIRONMENT ...] [SERIAL])
-# Every GoogleTest case of the program becomes a CTest test, found when CTest runs (so that listing
-# them needs no program at configure time). gtest_discover_tests keeps only the first element of a
-# list-valued property, so the labels and the environment are set by a script of our own that CTest
-# reads after the discovered tests.
+# Every GoogleTest suite of the program becomes a CTest test named <target>.<suite>, found when CTest
+# runs (so that listing them needs no program at configure time; cmake/OrvinGTestSuites.cmake says
+# why a suite and not a case). Each case may take 120 seconds. The labels and the environment are
+# set by a script of our own that CTest reads after the discovered tests.
 function(orvin_discover_tests target)
   cmake_parse_arguments(ARG "SERIAL" "" "LABELS;ENVIRONMENT" ${ARGN})
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${target}."
-    TEST_LIST ${target}_TESTS
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 120)
+  set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(discovery "${CMAKE_CURRENT_BINARY_DIR}/${target}_discovery.cmake")
+  file(GENERATE OUTPUT "${discovery}" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  if(NOT EXISTS [==[${listed}]==] OR NOT [==[${listed}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==]
+     OR NOT [==[${listed}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"
+     OR NOT [==[${listed}]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/OrvinGTestSuites.cmake]==])
+    include([==[${PROJECT_SOURCE_DIR}/cmake/OrvinGTestSuites.cmake]==])
+    orvin_gtest_suites(EXECUTABLE [==[$<TARGET_FILE:${target}>]==] PREFIX [==[${target}.]==]
+                       LIST ${target}_TESTS FILE [==[${listed}]==]
+                       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] CASE_TIMEOUT 120
+                       EMULATOR $<TARGET_PROPERTY:${target},CROSSCOMPILING_EMULATOR>)
+  endif()
+  include([==[${listed}]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${discovery}")
   set(properties "LABELS \"${ARG_LABELS}\"")
   if(ARG_ENVIRONMENT)
     string(APPEND properties " ENVIRONMENT \"${ARG_ENVIRONMENT}\"")
@@ -167,8 +183,8 @@ macro(orvin_sanitize_label target labels_var)
 endmacro()
 
 # orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir>)
-# A libFuzzer entry point (LLVMFuzzerTestOneInput). Every build with tests links it with a replay
-# driver (fuzz/FuzzReplayDriver.cpp) as a test that replays the seed corpus, its prefixes and fixed
+# A libFuzzer entry point (LLVMFuzzerTestOneInput). Every build with tests and ORVIN_FUZZ_REPLAYS
+# links it with a replay driver (fuzz/FuzzReplayDriver.cpp) as a test that replays the seed corpus, its prefixes and fixed
 # mutations under the build's sanitizers. With libFuzzer (ORVIN_LIBFUZZER, or ORVIN_FUZZ's build of
 # the fuzz targets alone) the same objects are also linked into a real libFuzzer program, registered
 # (label "fuzz") to fuzz its corpus for ORVIN_FUZZ_RUNS inputs or at most ORVIN_FUZZ_SECONDS,
@@ -199,7 +215,7 @@ function(orvin_add_fuzz_target target)
     set_tests_properties(fuzz.${target}.prepare PROPERTIES FIXTURES_SETUP ${target}.corpus LABELS "fuzz")
     add_dependencies(fuzz_targets ${target})
   endif()
-  if(ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
+  if(ORVIN_BUILD_TESTS AND ORVIN_FUZZ_REPLAYS AND NOT ORVIN_FUZZ)
     if(libfuzzer)
       set(replay ${target}Replay)
       add_executable(${replay} "${PROJECT_SOURCE_DIR}/fuzz/FuzzReplayDriver.cpp")

@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "cmake/TestRunEnd.h"
 #include "tests/Support/ProgramsRunningFrom.h"
 
 namespace {
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
 #endif
   ::testing::InitGoogleMock(&argc, argv);
+  testsupport::TestRunEnd::install();
   return RUN_ALL_TESTS();
 }
