@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <qcoro/qcorofuture.h>
 
 #include <deque>
@@ -217,10 +219,20 @@ TEST(RecognitionManagerTests, AResetMidBatchStoresNothingMore) {
 }
 
 TEST(RecognitionManagerTests, AResetDuringTheFileNamePassDropsItsVerdicts) {
+  // The pass waits behind a task holding the pool's one thread, so the reset surely comes while
+  // the pass is under way (a pass that finished before it was awaited would go on at once).
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int threads = pool.maxThreadCount();
+  pool.setMaxThreadCount(1);
+  QSemaphore held;
+  pool.start([&held] { held.acquire(); });
   Rig rig;
   const auto done = rig.start({"/d/Kick.wav", "/d/take.wav"});
-  rig.manager.reset();  // the pass is still on its worker thread
+  rig.manager.reset();
+  held.release();
   rig.drive([&] { return *done; });
+  pool.waitForDone();
+  pool.setMaxThreadCount(threads);
   EXPECT_THAT(rig.helper.requests, IsEmpty());
   EXPECT_THAT(rig.manager.book().results(), IsEmpty());
   EXPECT_EQ(rig.manager.batchTotal(), 0);
