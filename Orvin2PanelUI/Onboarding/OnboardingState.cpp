@@ -41,26 +41,6 @@ OnboardingState::OnboardingState(platform::Defaults& defaults, OnboardingPresent
 
 OnboardingState::~OnboardingState() = default;
 
-std::size_t OnboardingState::observe(std::function<void()> observer) {
-  const std::size_t id = nextObserverID_++;
-  observers_.emplace(id, std::move(observer));
-  return id;
-}
-
-void OnboardingState::unobserve(std::size_t id) { observers_.erase(id); }
-
-void OnboardingState::changed() {
-  // An observer may stop observing while it runs: walk a copy of the ids.
-  std::vector<std::size_t> ids;
-  for (const auto& entry : observers_) ids.push_back(entry.first);
-  for (const auto id : ids) {
-    if (const auto found = observers_.find(id); found != observers_.end()) {
-      const auto observer = found->second;
-      observer();
-    }
-  }
-}
-
 void OnboardingState::reportTourIfChanged(bool wasActive) {
   const bool active = activeBlock_.has_value();
   if (active != wasActive && tourReporter_) tourReporter_(active);

@@ -24,6 +24,7 @@
 
 #include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingNavigationPolicy.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingObservers.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingPresenting.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingStep.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingStepProgress.h"
@@ -56,8 +57,8 @@ class OnboardingState final : public OnboardingControl {
 
   // Observers run after every change of the published state, the step progress and the editor
   // control frames. The returned id ends the observation with `unobserve`.
-  std::size_t observe(std::function<void()> observer);
-  void unobserve(std::size_t id);
+  std::size_t observe(std::function<void()> observer) { return observers_.add(std::move(observer)); }
+  void unobserve(std::size_t id) { observers_.remove(id); }
   // Called with true when a block starts being walked and with false when the walk ends.
   void setTourReporter(std::function<void(bool active)> reporter) { tourReporter_ = std::move(reporter); }
 
@@ -152,7 +153,7 @@ class OnboardingState final : public OnboardingControl {
   void writeCompleted(const std::set<std::string>& completed);
   void setHasCompleted(bool value);
   void stopNarration();
-  void changed();
+  void changed() { observers_.notify(); }
   void reportTourIfChanged(bool wasActive);
 
   platform::Defaults& defaults_;
@@ -180,8 +181,7 @@ class OnboardingState final : public OnboardingControl {
   OnboardingStepProgress stepProgress_;
   std::map<std::string, OnboardingRect> editorControlFrames_;
 
-  std::map<std::size_t, std::function<void()>> observers_;
-  std::size_t nextObserverID_ = 1;
+  OnboardingObservers observers_;
   // Held weakly by the presenter's end callbacks, which may arrive after the state is gone.
   std::shared_ptr<OnboardingState*> lifetime_;
 };

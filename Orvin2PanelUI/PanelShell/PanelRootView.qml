@@ -31,6 +31,8 @@ Rectangle {
         // Leaving a workspace asks first while the editor holds tracks.
         editorTrackCount: rootSheets.host.workflow && rootSheets.host.workflow.engine
                           ? rootSheets.host.workflow.engine.tracks.length : 0
+        // While this panel shows the walkthrough only the toolbar's settings button shows.
+        onboardingEngaged: root.graph && root.graph.onboarding ? root.graph.onboarding.engaged : false
     }
     Loader {
         id: localGraph
