@@ -18,6 +18,7 @@ void PanelOnboardingLifetime::detach(HostID host) {
   if (presenter_) presenter_->hide(0);
   state_.setRequestScreen(nullptr);
   state_.setSessionIsOpen(nullptr);
+  state_.setTourReporter(nullptr);
   observers_.notify();
 }
 

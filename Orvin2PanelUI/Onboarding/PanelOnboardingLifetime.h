@@ -4,7 +4,7 @@
 // shows the walkthrough, forwards its navigation and narrates.
 //
 // Giving the claim back silences what the walkthrough may still be doing in that panel: the
-// narration stops, the presenter hides at once and the state's navigation hooks are cleared.
+// narration stops, the presenter hides at once and the state's hooks are cleared.
 // One per process, beside the state. GUI thread.
 #pragma once
 

@@ -300,6 +300,9 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
         .queue = *queue_,
         .sessionIsOpen = [manager = session_->manager.get()] {
           return manager != nullptr && manager->currentSession().has_value();
+        },
+        .reportTour = [client = std::weak_ptr<PanelDaemonClient>(daemonClient_)](bool active) {
+          if (const auto link = client.lock()) link->report(PanelAnalyticsRequest::tour(active));
         }});
   }
   theme_ = std::make_unique<PanelTheme>();

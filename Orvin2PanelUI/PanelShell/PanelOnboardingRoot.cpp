@@ -52,6 +52,7 @@ void PanelOnboardingRoot::connectHooks() {
     navigator->navigateForOnboarding(navigationStep(step));
   });
   state.setSessionIsOpen([isOpen = services_.sessionIsOpen] { return isOpen && isOpen(); });
+  state.setTourReporter(services_.reportTour);
   state.resumePanelPresentation();
 }
 

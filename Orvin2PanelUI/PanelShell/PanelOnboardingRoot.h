@@ -1,7 +1,8 @@
 // PanelOnboardingRoot: joins one panel to the process's one walkthrough (PanelOnboarding). It
 // claims the walkthrough when its panel comes on screen (the panel shown last owns it) and gives
 // it back when the panel leaves; while it owns it, it installs the state's hooks (showing a step
-// through this panel's navigator, whether a Pro Tools session is open), forwards the panel's screen
+// through this panel's navigator, whether a Pro Tools session is open, the tour's start and end
+// reported to the helper's analytics), forwards the panel's screen
 // and pane changes and the queue's completions to the state, sends the panel home and closes the
 // settings when the hub shows, and carries the "Ready to try it out?" dialog's and the Skip
 // control's actions. A panel that does not own the walkthrough shows and forwards nothing.
@@ -58,6 +59,8 @@ class PanelOnboardingRoot final : public QObject {
     QueueManaging& queue;
     // Whether Pro Tools has a session open; empty: none is.
     std::function<bool()> sessionIsOpen;
+    // Reports that a tour started (true) or ended (false) while this panel owns it; may be empty.
+    std::function<void(bool active)> reportTour;
   };
 
   explicit PanelOnboardingRoot(Services services, QObject* parent = nullptr);

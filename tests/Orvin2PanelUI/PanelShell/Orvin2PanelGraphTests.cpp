@@ -350,7 +350,7 @@ TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByThe
 // The graph joins the process's walkthrough: the panel shown last owns it; the toolbar's settings
 // button moves a step that waits for the settings on, the next step opens them on its section, and
 // each settings window opens there, reports the sections picked and restarts the walkthrough,
-// which closes the window and brings the hub back home.
+// which closes the window and brings the hub back home. Only the owner's helper hears of the tour.
 TEST_F(PanelGraphTest, TheGraphJoinsTheWalkthroughThroughItsNavigatorAndItsSettings) {
   auto first = build();
   auto second = build();
@@ -368,6 +368,9 @@ TEST_F(PanelGraphTest, TheGraphJoinsTheWalkthroughThroughItsNavigatorAndItsSetti
   state.start(OnboardingCatalog::exportSettings());
   EXPECT_TRUE(secondRoot->engaged());
   EXPECT_FALSE(firstRoot->engaged());
+  // The owner's helper hears that a tour started (after the panel's opening report).
+  drive([&] { return helperOf(2).reports() >= 2; });
+  EXPECT_LE(helperOf(1).reports(), 1u);
   container.navigator().pressSettings();
   ASSERT_NE(state.currentStep(), nullptr);
   EXPECT_EQ(state.currentStep()->id, "eset-2");
