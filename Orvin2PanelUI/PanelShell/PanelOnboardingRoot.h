@@ -43,6 +43,10 @@ class PanelOnboardingRoot final : public QObject {
   Q_PROPERTY(QString stepID READ stepID NOTIFY changed)
   Q_PROPERTY(QString stepTitle READ stepTitle NOTIFY changed)
   Q_PROPERTY(QString stepText READ stepText NOTIFY changed)
+  // The continue dialog's texts.
+  Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT)
+  Q_PROPERTY(QString letsGoTitle READ letsGoTitle CONSTANT)
+  Q_PROPERTY(QString backToOnboardingTitle READ backToOnboardingTitle CONSTANT)
 
  public:
   static constexpr std::string_view kContinueTitle = "Ready to try it out?";
@@ -78,6 +82,8 @@ class PanelOnboardingRoot final : public QObject {
   // to the flow picker. Both then go home.
   Q_INVOKABLE void letsGo();
   Q_INVOKABLE void backToOnboarding();
+  // The dialog closed without a button: back to the flow picker, where the panel is.
+  Q_INVOKABLE void returnToPicker();
   // The Skip control and Escape: the walkthrough ends (nothing is marked completed).
   Q_INVOKABLE void skip();
 
@@ -91,6 +97,11 @@ class PanelOnboardingRoot final : public QObject {
   QString stepID() const;
   QString stepTitle() const;
   QString stepText() const;
+  static QString continueTitle() { return QString::fromUtf8(kContinueTitle.data(), kContinueTitle.size()); }
+  static QString letsGoTitle() { return QString::fromUtf8(kLetsGoTitle.data(), kLetsGoTitle.size()); }
+  static QString backToOnboardingTitle() {
+    return QString::fromUtf8(kBackToOnboardingTitle.data(), kBackToOnboardingTitle.size());
+  }
 
   // What the navigator needs to know to show `step`.
   static OnboardingNavigationStep navigationStep(const OnboardingStep& step);
@@ -102,7 +113,6 @@ class PanelOnboardingRoot final : public QObject {
   void connectHooks();
   void followState();
   void followQueue();
-  void returnToPicker();
   const OnboardingStep* ownedStep() const;
 
   Services services_;
