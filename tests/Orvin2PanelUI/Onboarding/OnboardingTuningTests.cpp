@@ -51,7 +51,9 @@ TEST(OnboardingTuningTest, HubCuesCoverTheIntroFromThirteenToThirtyNineSeconds) 
     SCOPED_TRACE(row.seconds);
     const auto cue = OnboardingTuning::hubCue(row.seconds);
     ASSERT_EQ(cue.has_value(), row.cue.has_value());
-    if (cue) EXPECT_EQ(*cue, timeline[*row.cue]);
+    if (cue) {
+      EXPECT_EQ(*cue, timeline[*row.cue]);
+    }
   }
   EXPECT_EQ(OnboardingTuning::hubTimelineEnd(), 39.0);
   EXPECT_TRUE(timeline[5].walksChildren);

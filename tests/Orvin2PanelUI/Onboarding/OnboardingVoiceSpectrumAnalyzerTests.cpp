@@ -60,7 +60,9 @@ TEST(OnboardingVoiceSpectrumAnalyzerTest, TheBandsFollowTheToneUnderEitherWindow
     const auto meter = Measure(Sine(row.frequency, 0.05, row.frames, 48000));
     const double bands[] = {meter.spectrum.low, meter.spectrum.lowMid, meter.spectrum.highMid, meter.spectrum.high};
     for (int b = 0; b < 4; ++b) {
-      if (b != row.band) EXPECT_LT(bands[b], bands[row.band]) << b;
+      if (b != row.band) {
+        EXPECT_LT(bands[b], bands[row.band]) << b;
+      }
     }
     // The loudest band reads min(1, sensitivity × speech energy ^ 0.42).
     const double energy = Analyzer::normalizedAmplitude(0.05 / std::sqrt(2.0));
