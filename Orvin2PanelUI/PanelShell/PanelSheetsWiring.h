@@ -13,7 +13,7 @@
 // suite, the clock, the system addresses, the version, the output devices and the diagnostics
 // export. The process's walkthrough, when there is one, fills the onboarding slots: the workflow
 // window's, the settings sheet's current step and dismissal, and each settings window's opening
-// section, section reports, restart and Escape. The account is not built yet: its slots stay
+// section, section reports and Escape (its restart waits for the hub's view). The account is not built yet: its slots stay
 // empty. GUI thread.
 #pragma once
 

@@ -378,15 +378,14 @@ TEST_F(PanelGraphTest, TheGraphJoinsTheWalkthroughThroughItsNavigatorAndItsSetti
   EXPECT_FALSE(first->container().navigation().isPresentingSettings());
 
   SettingsPanesHost panesHost(settingsPanesDependencies(container));
-  bool closed = false;
-  auto window = settingsSheetServices(container, panesHost).makeWindow([&] { closed = true; });
+  auto window = settingsSheetServices(container, panesHost).makeWindow([] {});
   window->open();
   EXPECT_EQ(window->section(), "export");
   window->selectSection("export");
   EXPECT_EQ(state.currentStep()->id, "eset-3");
-  EXPECT_TRUE(window->canRestartOnboarding());
-  window->restartOnboarding();
-  EXPECT_TRUE(closed);
+  // No "Restart…" while the hub has no view to show; a restart from elsewhere closes Settings.
+  EXPECT_FALSE(window->canRestartOnboarding());
+  state.resetAll();
   EXPECT_TRUE(state.hubVisible());
   EXPECT_FALSE(state.activeBlock());
   EXPECT_FALSE(container.navigation().isPresentingSettings());
