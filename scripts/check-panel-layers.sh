@@ -6,7 +6,8 @@
 #   2 services           CoreAudio CoreDAW CoreServices CoreManagers PanelCore
 #   3 shared controls    Controls
 #   4 screens            Screens (one folder per screen family, its models beside its views)
-#   5 shell              PanelShell Bundle
+#   5 onboarding         Onboarding (the walkthrough over the screens; they reach it through slots)
+#   6 shell              PanelShell Bundle
 #
 # A source may include a header of its own layer or of a lower one; one screen's folder never
 # includes another's (what two screens share belongs lower down). A folder of the library missing
@@ -27,11 +28,12 @@ layer_of() {
     CoreAudio | CoreDAW | CoreServices | CoreManagers | PanelCore) echo 2 ;;
     Controls) echo 3 ;;
     Screens) echo 4 ;;
-    PanelShell | Bundle) echo 5 ;;
+    Onboarding) echo 5 ;;
+    PanelShell | Bundle) echo 6 ;;
     *) echo "" ;;
   esac
 }
-layer_names=("" "values and rules" "services" "shared controls" "screens" "shell")
+layer_names=("" "values and rules" "services" "shared controls" "screens" "onboarding" "shell")
 
 # The screen family of a path under Screens/ ("Export" for Screens/Export/PrintsTable/...).
 screen_of() {

@@ -30,6 +30,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelDaemonPublisher.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/Navigation/DefaultDestinationFolder.h"
@@ -288,7 +289,22 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   services.resetRecognition = [recognition = recognition_.get()] { recognition->reset(); };
   services.resetStereoContent = [stereo = stereoContent_.get()] { stereo->reset(); };
   services.editorStartDefaults = [defaults = viewDefaults_] { return ContainerEditorStartDefaults(defaults.get()); };
+  const std::shared_ptr<PanelOnboarding>& onboarding = process_.workers().onboarding;
+  services.onboarding = onboarding ? &onboarding->state() : nullptr;
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
+  if (onboarding) {
+    onboardingRoot_ = std::make_unique<PanelOnboardingRoot>(PanelOnboardingRoot::Services{
+        .onboarding = onboarding,
+        .navigation = *navigation_,
+        .navigator = *navigator_,
+        .queue = *queue_,
+        .sessionIsOpen = [manager = session_->manager.get()] {
+          return manager != nullptr && manager->currentSession().has_value();
+        },
+        .reportTour = [client = std::weak_ptr<PanelDaemonClient>(daemonClient_)](bool active) {
+          if (const auto link = client.lock()) link->report(PanelAnalyticsRequest::tour(active));
+        }});
+  }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
 }

@@ -117,6 +117,8 @@ class SessionManagerObservers;
 class ProToolsTemplateCatalog;
 class ProToolsTemplateStaging;
 class RecognitionManager;
+class PanelOnboarding;
+class PanelOnboardingRoot;
 class SessionManager;
 class SettingsManager;
 class StereoContentService;
@@ -211,6 +213,11 @@ class AppContainer {
   HomeScreenModel& homeScreen() const { return *homeScreen_; }
   HomeViewModel& homeLoader() const { return *homeLoader_; }
 
+  // This panel's part in the process's walkthrough; null when the process has none.
+  PanelOnboardingRoot* onboardingRoot() const { return onboardingRoot_.get(); }
+  // The process's walkthrough; null when there is none.
+  PanelOnboarding* onboarding() const { return process_.workers().onboarding.get(); }
+
   // The sheets the root view lays over the panel's column, and the workspace's commit.
   PanelSheets& sheets() const { return *sheets_; }
   PanelWorkflowSheet& workflowSheet() const { return *workflowSheet_; }
@@ -261,6 +268,7 @@ class AppContainer {
   std::unique_ptr<PanelEditorEngine> editor_;
   std::unique_ptr<PanelNavigation> navigation_;
   std::unique_ptr<PanelNavigator> navigator_;
+  std::unique_ptr<PanelOnboardingRoot> onboardingRoot_;
   std::unique_ptr<PanelTheme> theme_;
   std::unique_ptr<PanelLayoutWidth> workflowLayoutWidth_;
 

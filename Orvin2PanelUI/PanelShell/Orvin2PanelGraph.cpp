@@ -12,6 +12,7 @@
 #include "Orvin2PanelUI/Controls/Routing/ImportRoutingModel.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
@@ -74,6 +75,7 @@ Orvin2PanelGraph::~Orvin2PanelGraph() {
 }
 
 void Orvin2PanelGraph::panelDidClose() {
+  if (PanelOnboardingRoot* onboarding = container_->onboardingRoot()) onboarding->leftScreen();
   if (closed_) return;
   parking_.park(shared_from_this());
 }
@@ -81,6 +83,8 @@ void Orvin2PanelGraph::panelDidClose() {
 void Orvin2PanelGraph::viewDidAppear(const varda::panelkit::PanelContext& context) {
   Log::general().info("PanelGraph body \u2014 instance {}, graph {}", context.instanceID, static_cast<const void*>(this));
   container_->daemonClient()->setLog(context.log);
+  // The panel shown last owns the walkthrough.
+  if (PanelOnboardingRoot* onboarding = container_->onboardingRoot()) onboarding->cameOnScreen();
 }
 
 void Orvin2PanelGraph::closeForGood() {
@@ -145,6 +149,7 @@ QObject* Orvin2PanelGraph::exportScreenObject() const { return &container_->expo
 QObject* Orvin2PanelGraph::importModelObject() const { return &container_->importModel(); }
 
 QObject* Orvin2PanelGraph::homeObject() const { return &container_->homeScreen(); }
+QObject* Orvin2PanelGraph::onboardingObject() const { return container_->onboardingRoot(); }
 QObject* Orvin2PanelGraph::importRoutingObject() const { return &container_->importRouting(); }
 QObject* Orvin2PanelGraph::editorTracksObject() const { return &container_->editorTracks(); }
 QObject* Orvin2PanelGraph::exportRefreshObject() const { return &container_->exportRefresh(); }

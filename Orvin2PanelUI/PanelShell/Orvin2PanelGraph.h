@@ -70,6 +70,8 @@ class Orvin2PanelGraph final : public QObject,
   Q_PROPERTY(QObject* importRouting READ importRoutingObject CONSTANT)
   Q_PROPERTY(QObject* editorTracks READ editorTracksObject CONSTANT)
   Q_PROPERTY(QObject* exportRefresh READ exportRefreshObject CONSTANT)
+  // This panel's part in the process's walkthrough (PanelOnboardingRoot); null without one.
+  Q_PROPERTY(QObject* onboarding READ onboardingObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -135,6 +137,7 @@ class Orvin2PanelGraph final : public QObject,
   QObject* exportScreenObject() const;
   QObject* importModelObject() const;
   QObject* homeObject() const;
+  QObject* onboardingObject() const;
   QObject* importRoutingObject() const;
   QObject* editorTracksObject() const;
   QObject* exportRefreshObject() const;

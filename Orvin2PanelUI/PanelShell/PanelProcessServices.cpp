@@ -5,10 +5,14 @@
 
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/SteadyClock.h"
+#include "Platform/Defaults/Defaults.h"
 #include "Platform/Paths/Paths.h"
+#include "VardaAAXPanelKit/AAXPanelHost/PanelAppDefaults.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
 
 namespace orvin2 {
@@ -22,6 +26,19 @@ PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& s
   launcher_ = std::make_unique<WorkspaceProToolsLauncher>(*identity_);
   focus_ = std::make_unique<ProToolsFocus>(*identity_, sleeper);
 }
+
+namespace {
+
+// The product suite the walkthrough remembers its progress in; in memory only without a
+// configuration folder, as the settings are.
+std::shared_ptr<platform::Defaults> onboardingSuite() {
+  if (auto suite = varda::panelkit::PanelAppDefaults::open(std::string(AppContainer::kSettingsSuite)).defaults) {
+    return suite;
+  }
+  return std::make_shared<platform::Defaults>(platform::Defaults::inMemory(std::string(AppContainer::kSettingsSuite)));
+}
+
+}  // namespace
 
 PanelProcessServices& PanelProcessServices::shared() {
   static PanelProcessServices* const services = [] {
@@ -40,6 +57,8 @@ PanelProcessServices& PanelProcessServices::shared() {
     // The editors of the process's panels play through the system's output (a null one when no
     // sound server answers).
     sources.workers.makeEngine = [](platform::Sleeper& clock) { return PanelEditorEngine::withSystemOutput(clock); };
+    // One walkthrough per process: the panel shown last owns it.
+    sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite());
     return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
   }();
   return *services;

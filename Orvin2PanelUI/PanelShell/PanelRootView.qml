@@ -13,6 +13,8 @@ Rectangle {
     readonly property QtObject handedGraph: (typeof panel !== "undefined" && panel && panel.graph) ? panel.graph : null
     readonly property QtObject graph: handedGraph ? handedGraph : localGraph.item
     readonly property alias model: rootModel
+    // This panel's part in the walkthrough (PanelOnboardingRoot), or null.
+    readonly property QtObject onboarding: root.graph && root.graph.onboarding ? root.graph.onboarding : null
     readonly property QtObject theme: rootModel.theme
 
     color: theme.screenSurface
@@ -31,6 +33,8 @@ Rectangle {
         // Leaving a workspace asks first while the editor holds tracks.
         editorTrackCount: rootSheets.host.workflow && rootSheets.host.workflow.engine
                           ? rootSheets.host.workflow.engine.tracks.length : 0
+        // While this panel shows the walkthrough only the toolbar's settings button shows.
+        onboardingEngaged: root.onboarding ? root.onboarding.engaged : false
     }
     Loader {
         id: localGraph
@@ -162,5 +166,28 @@ Rectangle {
         graph: root.graph
         rootModel: rootModel
         theme: root.theme
+    }
+    // Between two flows of the walkthrough: go and try it, or back to the flow picker. Shown while
+    // the walkthrough offers the next block or a flow just ended; closed any other way, it returns
+    // to the picker.
+    OrvinDialogCard {
+        id: onboardingContinueDialog
+        objectName: "onboardingContinueDialog"
+        theme: root.theme
+        title: root.onboarding ? root.onboarding.continueTitle : ""
+        buttons: root.onboarding
+                 ? [{ label: root.onboarding.letsGoTitle, role: "standard", isDefault: false,
+                      action: () => root.onboarding.letsGo() },
+                    { label: root.onboarding.backToOnboardingTitle, role: "cancel", isDefault: false,
+                      action: () => root.onboarding.backToOnboarding() }]
+                 : []
+        onIsPresentedChanged: {
+            if (!isPresented && root.onboarding && root.onboarding.showsContinueDialog) root.onboarding.returnToPicker()
+        }
+    }
+    Binding {
+        target: onboardingContinueDialog
+        property: "isPresented"
+        value: root.onboarding ? root.onboarding.showsContinueDialog : false
     }
 }

@@ -11,6 +11,7 @@
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
 #include "Orvin2PanelUI/PanelCore/DiagnosticsCollector.h"
@@ -62,6 +63,16 @@ std::unique_ptr<QObject> makeDiagnosticsExport(const AppContainer& container, co
   return exporter;
 }
 
+// The settings window's part in the walkthrough: it opens on the section the current step names,
+// reports the sections the user picks and keeps Escape while it runs. Its "Restart…" is not given
+// yet: the walkthrough's hub has no view to draw it, so a restart would leave an empty panel; the
+// Onboarding row stays hidden until it has.
+void joinOnboarding(SettingsWindowModel::Dependencies& dependencies, OnboardingState& state) {
+  if (const OnboardingStep* step = state.currentStep()) dependencies.openingSection = step->settingsSection;
+  dependencies.userSelectedSection = [&state](SettingsSection section) { state.userSelectedSettingsPane(section); };
+  dependencies.onboardingEngaged = [&state] { return state.onboardingEngaged(); };
+}
+
 std::optional<float> asTarget(std::optional<double> dbfs) {
   return dbfs ? std::optional<float>(static_cast<float>(*dbfs)) : std::nullopt;
 }
@@ -97,6 +108,7 @@ PanelWorkflowSheet::Services workflowSheetServices(const AppContainer& container
   services.run = &container.importRun();
   services.settingsScreen = &container.importSettingsScreen();
   services.engine = &container.editor().model();
+  if (PanelOnboarding* onboarding = container.onboarding()) services.onboarding = &onboarding->state();
   return services;
 }
 
@@ -148,6 +160,7 @@ PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container
               });
             },
     };
+    if (PanelOnboarding* onboarding = container.onboarding()) joinOnboarding(dependencies, onboarding->state());
     auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     panes.attach(*window);
     window->registerPaneService({.name = "outputDevices",
@@ -164,6 +177,16 @@ PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container
     }
     return window;
   };
+  if (PanelOnboarding* onboarding = container.onboarding()) {
+    OnboardingState* state = &onboarding->state();
+    services.currentOnboardingStep = [state]() -> std::optional<PanelSettingsSheet::OnboardingStep> {
+      const OnboardingStep* step = state->currentStep();
+      if (step == nullptr) return std::nullopt;
+      return PanelSettingsSheet::OnboardingStep{.pointsAtSettingsSection = step->settingsSection.has_value(),
+                                                .rendersInPrintEditor = step->rendersInPrintEditor};
+    };
+    services.dismissOnboarding = [state] { state->dismissOnboarding(); };
+  }
   return services;
 }
 

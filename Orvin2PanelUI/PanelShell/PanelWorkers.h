@@ -5,8 +5,8 @@
 // silent editor engine (one that never asks for a sound server), and the views find no recents or
 // print library. The process's own services fill `makeEngine` with an engine that plays through
 // the system's output; the recents and the print library are one per process and shared by every
-// graph (a recent session or a favourite print added in one panel is there in the next). A test
-// puts its own in the slots.
+// graph (a recent session or a favourite print added in one panel is there in the next), and so is
+// the walkthrough. A test puts its own in the slots.
 #pragma once
 
 #include <QObject>
@@ -21,6 +21,7 @@ class Sleeper;
 namespace orvin2 {
 
 class PanelEditorEngine;
+class PanelOnboarding;
 
 struct PanelWorkers {
   // The multitrack editor of one new graph, on the graph's clock.
@@ -29,6 +30,8 @@ struct PanelWorkers {
   std::shared_ptr<QObject> recentsManager;
   // The favourite and archived prints, presets and dismissed categories.
   std::shared_ptr<QObject> printLibraryManager;
+  // The walkthrough every panel of the process shares; none: the panels go without it.
+  std::shared_ptr<PanelOnboarding> onboarding;
 };
 
 }  // namespace orvin2

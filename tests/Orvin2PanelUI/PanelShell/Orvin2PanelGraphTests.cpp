@@ -18,6 +18,10 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
+#include "Orvin2PanelUI/Screens/Settings/SettingsWindowModel.h"
 #include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
@@ -89,10 +93,12 @@ class PanelGraphTest : public testing::Test {
   PanelGraphTest() {
     ::setenv("PTSL_PORT", "1", 1);
     const fs::path runtime = platform::Paths::runtime();
+    PanelWorkers workers;
+    workers.onboarding = onboarding_;
     services_ = std::make_unique<PanelProcessServices>(
         PanelProcessServices::Sources{.workspace = platform::Workspace(runtime / "graph-workspace"),
                                       .defaultTemplate = {},
-                                      .workers = {}},
+                                      .workers = std::move(workers)},
         clock_);
   }
   ~PanelGraphTest() override {
@@ -133,6 +139,8 @@ class PanelGraphTest : public testing::Test {
   platform::VirtualClock clock_;
   QObject context_;
   Orvin2PanelGraphParking parking_{clock_, context_};
+  std::shared_ptr<PanelOnboarding> onboarding_ = std::make_shared<PanelOnboarding>(
+      std::make_shared<platform::Defaults>(platform::Defaults::inMemory("com.example.graph.onboarding")));
   std::unique_ptr<PanelProcessServices> services_;
   std::vector<std::unique_ptr<GraphHelper>> helpers_;
   // What the kit would hold; a test lets go of a graph by clearing this.
@@ -318,7 +326,7 @@ TEST_F(PanelGraphTest, HomeDropsSwitchToTheImportScreenAndLeavingCancelsTheLoad)
 
 // Every slot the graph's container fills for the sheets and the import screens holds a service,
 // read from the structs' own fields so that a slot declared later is checked too. Only what is not
-// built yet (onboarding, the account) and what this process lacks (its recent sessions) stays empty.
+// built yet (the account) and what this process lacks (its recent sessions) stays empty.
 TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByTheGraph) {
   auto graph = build();
   const AppContainer& container = graph->container();
@@ -326,19 +334,68 @@ TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByThe
   const PanelSheets::Services sheets = sheetsServices(container);
   EXPECT_THAT(emptySlots(sheets), IsEmpty()) << "the root's sheets";
   const PanelWorkflowSheet::Services workflow = workflowSheetServices(container);
-  EXPECT_EQ(emptySlots(workflow),
-            slotIndices(workflow, &workflow.onboarding, &workflow.isAskingForAccount, &workflow.leaveAccountGate))
+  EXPECT_EQ(emptySlots(workflow), slotIndices(workflow, &workflow.isAskingForAccount, &workflow.leaveAccountGate))
       << "the workflow window";
   const SettingsPanesHost::Dependencies panes = settingsPanesDependencies(container);
   EXPECT_THAT(emptySlots(panes), IsEmpty()) << "the settings panes";
   SettingsPanesHost panesHost(settingsPanesDependencies(container));
   const PanelSettingsSheet::Services settings = settingsSheetServices(container, panesHost);
-  EXPECT_EQ(emptySlots(settings), slotIndices(settings, &settings.currentOnboardingStep, &settings.dismissOnboarding))
-      << "the settings window";
+  EXPECT_THAT(emptySlots(settings), IsEmpty()) << "the settings window";
   const ImportRun::Dependencies run = importRunDependencies(container);
   EXPECT_EQ(emptySlots(run), slotIndices(run, &run.recordRecent)) << "the import run";
   const ImportSessionSettingsScreen::Dependencies step = importSettingsScreenDependencies(container);
   EXPECT_THAT(emptySlots(step), IsEmpty()) << "the session settings step";
+}
+
+// The graph joins the process's walkthrough: the panel shown last owns it; the toolbar's settings
+// button moves a step that waits for the settings on, the next step opens them on its section, and
+// each settings window opens there, reports the sections picked and restarts the walkthrough,
+// which closes the window and brings the hub back home. Only the owner's helper hears of the tour.
+TEST_F(PanelGraphTest, TheGraphJoinsTheWalkthroughThroughItsNavigatorAndItsSettings) {
+  auto first = build();
+  auto second = build();
+  PanelOnboardingRoot* firstRoot = first->container().onboardingRoot();
+  PanelOnboardingRoot* secondRoot = second->container().onboardingRoot();
+  ASSERT_NE(firstRoot, nullptr);
+  ASSERT_EQ(first->property("onboarding").value<QObject*>(), firstRoot);
+  firstRoot->cameOnScreen();
+  secondRoot->cameOnScreen();
+  EXPECT_FALSE(firstRoot->owned());
+  EXPECT_TRUE(secondRoot->owned());
+
+  OnboardingState& state = onboarding_->state();
+  const AppContainer& container = second->container();
+  state.start(OnboardingCatalog::exportSettings());
+  EXPECT_TRUE(secondRoot->engaged());
+  EXPECT_FALSE(firstRoot->engaged());
+  // The owner's helper hears that a tour started (after the panel's opening report).
+  drive([&] { return helperOf(2).reports() >= 2; });
+  EXPECT_LE(helperOf(1).reports(), 1u);
+  container.navigator().pressSettings();
+  ASSERT_NE(state.currentStep(), nullptr);
+  EXPECT_EQ(state.currentStep()->id, "eset-2");
+  EXPECT_TRUE(container.navigation().isPresentingSettings());
+  EXPECT_FALSE(first->container().navigation().isPresentingSettings());
+
+  SettingsPanesHost panesHost(settingsPanesDependencies(container));
+  auto window = settingsSheetServices(container, panesHost).makeWindow([] {});
+  window->open();
+  EXPECT_EQ(window->section(), "export");
+  window->selectSection("export");
+  EXPECT_EQ(state.currentStep()->id, "eset-3");
+  // No "Restart…" while the hub has no view to show; a restart from elsewhere closes Settings.
+  EXPECT_FALSE(window->canRestartOnboarding());
+  state.resetAll();
+  EXPECT_TRUE(state.hubVisible());
+  EXPECT_FALSE(state.activeBlock());
+  EXPECT_FALSE(container.navigation().isPresentingSettings());
+  EXPECT_TRUE(secondRoot->hubVisible());
+
+  // The panel that owned it leaves: nobody owns it, and its hooks are gone.
+  secondRoot->leftScreen();
+  EXPECT_FALSE(secondRoot->owned());
+  state.start(OnboardingCatalog::importFlow(), {}, 5);
+  EXPECT_EQ(container.navigation().currentState(), AppState::dashboard);
 }
 
 // The import settings' normalising reaches the graph's editor (its stored value at once, a later

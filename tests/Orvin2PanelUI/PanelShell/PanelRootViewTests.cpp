@@ -35,12 +35,14 @@ Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 namespace orvin2 {
 namespace {
 
-// The graph objects the root reads: `navigation` (set to the real one), the helper link `daemon`,
-// and the permission reads of the Accessibility gate, counted.
+// The graph objects the root reads: `navigation` (set to the real one), the walkthrough's part
+// `onboarding` (none unless a test sets one), the helper link `daemon`, and the permission reads
+// of the Accessibility gate, counted.
 constexpr const char* kHandedGraph = R"qml(
 import QtQml
 QtObject {
     property QtObject navigation
+    property QtObject onboarding: null
     property QtObject daemon: QtObject {
         property string status: "idle"
         property string unavailableMessage: ""
@@ -366,6 +368,56 @@ TEST_F(PanelRootWayHomeTest, TheExportScreenGoesHomeByItsBarButtonAndByEscapeOnI
   EXPECT_TRUE(eventuallyOn(AppState::dashboard)) << "Escape on the prints list goes home";
 
   EXPECT_EQ(visibleItem("barHome"), nullptr) << "the dashboard offers no way home";
+}
+
+// The walkthrough's part as the root reads it, with its dialog's answers counted.
+constexpr const char* kOnboardingPart = R"qml(
+import QtQml
+QtObject {
+    property bool engaged: true
+    property bool showsContinueDialog: false
+    readonly property string continueTitle: "Ready to try it out?"
+    readonly property string letsGoTitle: "Let's go"
+    readonly property string backToOnboardingTitle: "Back to onboarding"
+    property var answers: []
+    function letsGo() { answers = answers.concat(["letsGo"]); showsContinueDialog = false }
+    function backToOnboarding() { answers = answers.concat(["back"]); showsContinueDialog = false }
+    function returnToPicker() { answers = answers.concat(["picker"]); showsContinueDialog = false }
+}
+)qml";
+
+// Between two flows "Ready to try it out?" shows; Return answers "Let's go", Escape "Back to
+// onboarding", and the dialog goes as soon as the walkthrough no longer offers it, answering
+// nothing. While the walkthrough is engaged the toolbar shows only its settings button.
+TEST_F(PanelRootWayHomeTest, TheContinueDialogAnswersReturnAndEscapeAndGoesWithItsPrompt) {
+  std::unique_ptr<QObject> onboarding(make(kOnboardingPart));
+  graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(onboarding.get()));
+  EXPECT_TRUE(model()->property("onboardingEngaged").toBool());
+  const auto answers = [&] { return onboarding->property("answers").toStringList(); };
+  const auto dialogShows = [&] { return visibleItem("dialogButton:Let's go") != nullptr; };
+
+  onboarding->setProperty("showsContinueDialog", true);
+  ASSERT_TRUE(QTest::qWaitFor(dialogShows, kGateWait));
+  const QQuickItem* title = visibleItem("dialogTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->property("text").toString(), "Ready to try it out?");
+  ASSERT_NE(visibleItem("dialogButton:Back to onboarding"), nullptr);
+  QTest::keyClick(&window_, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogShows(); }, kGateWait));
+  EXPECT_EQ(answers(), QStringList{"letsGo"});
+
+  onboarding->setProperty("showsContinueDialog", true);
+  ASSERT_TRUE(QTest::qWaitFor(dialogShows, kGateWait));
+  QTest::keyClick(&window_, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogShows(); }, kGateWait));
+  EXPECT_EQ(answers(), (QStringList{"letsGo", "back"}));
+
+  onboarding->setProperty("showsContinueDialog", true);
+  ASSERT_TRUE(QTest::qWaitFor(dialogShows, kGateWait));
+  onboarding->setProperty("showsContinueDialog", false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogShows(); }, kGateWait));
+  EXPECT_EQ(answers(), (QStringList{"letsGo", "back"}));
+  graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(nullptr));
 }
 
 TEST_F(PanelRootWayHomeTest, TheWorkspaceColumnGoesHomeAtOnceOrAfterTheQuestionWithTracksInTheEditor) {

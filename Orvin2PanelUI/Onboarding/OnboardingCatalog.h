@@ -1,0 +1,34 @@
+// OnboardingCatalog: the five blocks of the walkthrough, fixed at build time, with every step's
+// texts, anchors, gates, clips and flags, in walk order.
+//
+// The onboarding state scans `blocks()` in this order to decide whether any block is still
+// incomplete and looks chained and offered blocks up by id; the hub lists the three flow blocks.
+// Built once, on first use (thread-safe); read-only afterwards.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "Orvin2PanelUI/Onboarding/OnboardingStep.h"
+
+namespace orvin2 {
+
+class OnboardingCatalog final {
+ public:
+  OnboardingCatalog() = delete;
+
+  static const OnboardingBlock& importFlow();
+  static const OnboardingBlock& organizeFlow();
+  static const OnboardingBlock& exportFlow();
+  static const OnboardingBlock& importSettings();
+  static const OnboardingBlock& exportSettings();
+
+  // Import, organize, export, import settings, export settings.
+  static const std::vector<OnboardingBlock>& blocks();
+  // The block of exactly this id (case-sensitive), or null.
+  static const OnboardingBlock* block(std::string_view id);
+  // The three flows the hub offers: import, organize and export.
+  static bool isFlow(std::string_view blockID);
+};
+
+}  // namespace orvin2

@@ -1,0 +1,118 @@
+#include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvin2 {
+
+namespace {
+
+constexpr double kSpotlightInset = 6;
+constexpr double kSpotlightMinimum = 24;
+constexpr double kCardMargin = 12;
+constexpr double kHoleGap = 12;
+constexpr double kColumnGap = 16;
+// Without a spotlight the card sits this far down its area.
+constexpr double kCardRestingHeight = 0.62;
+
+OnboardingRect CardAt(OnboardingPoint center, OnboardingSize size) {
+  return {center.x - size.width * 0.5, center.y - size.height * 0.5, size.width, size.height};
+}
+
+double ClampAxis(double center, double extent, double areaMin, double areaMax, double areaMid) {
+  const double lo = areaMin + extent * 0.5;
+  const double hi = areaMax - extent * 0.5;
+  if (std::isfinite(center) && std::isfinite(lo) && std::isfinite(hi) && lo <= hi) return std::min(std::max(center, lo), hi);
+  return areaMid;
+}
+
+double OverlapArea(const OnboardingRect& a, const OnboardingRect& b) {
+  const OnboardingRect common = a.intersection(b);
+  return common.isEmpty() ? 0 : common.width * common.height;
+}
+
+}  // namespace
+
+std::optional<OnboardingRect> OnboardingLayout::sanitizedSpotlight(const OnboardingRect& spotlight,
+                                                                   const OnboardingRect& bounds) {
+  if (!spotlight.isFinite() || spotlight.width < 0 || spotlight.height < 0) return std::nullopt;
+  if (!bounds.isFinite() || !(bounds.absWidth() > 2 * kSpotlightInset) || !(bounds.absHeight() > 2 * kSpotlightInset)) {
+    return std::nullopt;
+  }
+  const OnboardingRect inner = bounds.outset(-kSpotlightInset, -kSpotlightInset);
+  const OnboardingRect visible = spotlight.intersection(inner);
+  if (visible.isEmpty() || !visible.isFinite() || visible.width < kSpotlightMinimum || visible.height < kSpotlightMinimum) {
+    return std::nullopt;
+  }
+  return visible;
+}
+
+OnboardingRect OnboardingLayout::cardBounds(const OnboardingRect& bounds, const std::optional<OnboardingRect>& footer,
+                                            double topInset) {
+  double bottom = bounds.maxY();
+  if (footer && footer->isFinite() && footer->intersects(bounds)) {
+    bottom = std::min(std::max(footer->minY(), bounds.minY()), bounds.maxY());
+  }
+  const double inset = std::isfinite(topInset) && topInset >= 0 ? topInset : 0;
+  const double top = bounds.minY() + kCardMargin + inset;
+  return {bounds.minX() + kCardMargin, top, std::max(bounds.absWidth() - 2 * kCardMargin, 0.0),
+          std::max(bottom - top - kCardMargin, 0.0)};
+}
+
+OnboardingPoint OnboardingLayout::clampCard(OnboardingPoint center, OnboardingSize cardSize, const OnboardingRect& area) {
+  return {ClampAxis(center.x, cardSize.width, area.minX(), area.maxX(), area.midX()),
+          ClampAxis(center.y, cardSize.height, area.minY(), area.maxY(), area.midY())};
+}
+
+OnboardingPoint OnboardingLayout::bestCardCenter(const std::vector<OnboardingPoint>& candidates, OnboardingSize cardSize,
+                                                 const OnboardingRect& hole, const OnboardingRect& area) {
+  const auto usable = [](double extent) { return std::isnan(extent) || extent < 0 ? 0.0 : extent; };
+  const OnboardingSize size{usable(cardSize.width), usable(cardSize.height)};
+  if (candidates.empty()) return {area.midX(), area.midY()};
+  for (const auto& candidate : candidates) {
+    if (area.contains(CardAt(candidate, size))) return candidate;
+  }
+  std::vector<OnboardingPoint> clamped;
+  for (const auto& candidate : candidates) clamped.push_back(clampCard(candidate, size, area));
+  for (const auto& candidate : clamped) {
+    if (!CardAt(candidate, size).intersects(hole)) return candidate;
+  }
+  if (clamped.size() == 1) return clamped.front();
+  OnboardingPoint best = clamped.front();
+  double bestOverlap = OverlapArea(CardAt(best, size), hole);
+  for (std::size_t i = 1; i < clamped.size(); ++i) {
+    const double overlap = OverlapArea(CardAt(clamped[i], size), hole);
+    if (overlap < bestOverlap) {
+      best = clamped[i];
+      bestOverlap = overlap;
+    }
+  }
+  return best;
+}
+
+OnboardingSize OnboardingLayout::cardSize(const CardPlacement& placement) {
+  return {std::min(placement.area.absWidth(), kCardMaximumWidth),
+          placement.measuredHeight > 0 ? placement.measuredHeight : kCardDefaultHeight};
+}
+
+OnboardingPoint OnboardingLayout::cardCenter(const CardPlacement& placement) {
+  const OnboardingSize size = cardSize(placement);
+  const double w = size.width;
+  const double h = size.height;
+  const OnboardingRect& area = placement.area;
+  if (placement.showsPTStatus && placement.column) {
+    return clampCard({placement.column->midX(), placement.column->maxY() + kColumnGap + h / 2}, size, area);
+  }
+  if (!placement.hole && placement.anchor == OnboardingAnchorID::chromeSettingsButton) {
+    return clampCard({area.maxX() - w / 2, area.minY() + h / 2}, size, area);
+  }
+  if (!placement.hole) return clampCard({area.midX(), area.minY() + kCardRestingHeight * area.absHeight()}, size, area);
+  const OnboardingRect& hole = *placement.hole;
+  return bestCardCenter({{hole.midX(), hole.maxY() + kHoleGap + h / 2},
+                         {hole.midX(), hole.minY() - kHoleGap - h / 2},
+                         {hole.maxX() + kHoleGap + w / 2, hole.midY()},
+                         {hole.minX() - kHoleGap - w / 2, hole.midY()}},
+                        size, hole, area);
+}
+
+}  // namespace orvin2

@@ -1,0 +1,141 @@
+#include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
+
+#include "Orvin2PanelUI/Models/Queue/QueueManaging.h"
+#include "Orvin2PanelUI/Navigation/OnboardingNavigationStep.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+
+namespace orvin2 {
+
+PanelOnboardingRoot::PanelOnboardingRoot(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), hostID_(services_.onboarding->lifetime().makeHostID()) {
+  OnboardingState& state = services_.onboarding->state();
+  hubWasVisible_ = state.hubVisible();
+  lastCompletion_ = services_.queue.completionSummary();
+  stateObservation_ = state.observe([this] { followState(); });
+  lifetimeObservation_ = services_.onboarding->lifetime().observe([this] { emit changed(); });
+
+  PanelNavigation& navigation = services_.navigation;
+  connect(&navigation, &PanelNavigation::currentStateChanged, this, [this] {
+    if (owned()) services_.onboarding->state().observeNavigation(services_.navigation.currentState());
+  });
+  connect(&navigation, &PanelNavigation::importSubScreenChanged, this, [this] {
+    if (owned() && isWorkspaceState(services_.navigation.currentState())) {
+      services_.onboarding->state().observeImportPane(services_.navigation.importSubScreen());
+    }
+  });
+  connect(&navigation, &PanelNavigation::exportSubScreenChanged, this, [this] {
+    if (owned() && services_.navigation.currentState() == AppState::exportScreen) {
+      services_.onboarding->state().observeExportPane(services_.navigation.exportSubScreen());
+    }
+  });
+  connect(&services_.queue, &QueueManaging::changed, this, [this] { followQueue(); });
+}
+
+PanelOnboardingRoot::~PanelOnboardingRoot() {
+  services_.onboarding->state().unobserve(stateObservation_);
+  services_.onboarding->lifetime().unobserve(lifetimeObservation_);
+  services_.onboarding->lifetime().detach(hostID_);
+}
+
+void PanelOnboardingRoot::cameOnScreen() {
+  services_.onboarding->lifetime().claim(hostID_);
+  connectHooks();
+}
+
+void PanelOnboardingRoot::leftScreen() { services_.onboarding->lifetime().detach(hostID_); }
+
+void PanelOnboardingRoot::connectHooks() {
+  if (!owned()) return;
+  OnboardingState& state = services_.onboarding->state();
+  state.setRequestScreen([navigator = &services_.navigator](const OnboardingStep& step) {
+    navigator->navigateForOnboarding(navigationStep(step));
+  });
+  state.setSessionIsOpen([isOpen = services_.sessionIsOpen] { return isOpen && isOpen(); });
+  state.setTourReporter(services_.reportTour);
+  state.resumePanelPresentation();
+}
+
+OnboardingNavigationStep PanelOnboardingRoot::navigationStep(const OnboardingStep& step) {
+  return {.screen = step.screen,
+          .isGated = !step.gate.is(OnboardingGate::Kind::none),
+          .importSubScreen = step.importSubScreen,
+          .exportSubScreen = step.exportSubScreen,
+          .pointsAtSettings = step.settingsSection.has_value(),
+          .rendersInPrintEditor = step.rendersInPrintEditor};
+}
+
+void PanelOnboardingRoot::followState() {
+  const bool hubVisible = services_.onboarding->state().hubVisible();
+  const bool hubAppeared = hubVisible && !hubWasVisible_;
+  hubWasVisible_ = hubVisible;
+  if (hubAppeared && owned()) {
+    // The hub lies over the home screen: the settings close and the panel goes home.
+    services_.navigation.setPresentingSettings(false);
+    if (services_.navigation.currentState() != AppState::dashboard) services_.navigator.goHomeNow();
+  }
+  emit changed();
+}
+
+void PanelOnboardingRoot::followQueue() {
+  const std::optional<std::string>& summary = services_.queue.completionSummary();
+  const bool completed = summary && summary != lastCompletion_;
+  lastCompletion_ = summary;
+  if (completed && owned()) services_.onboarding->state().observeProcessingFinished();
+}
+
+void PanelOnboardingRoot::letsGo() {
+  services_.onboarding->state().dismissOnboarding();
+  services_.navigator.goHomeNow();
+}
+
+void PanelOnboardingRoot::backToOnboarding() {
+  returnToPicker();
+  services_.navigator.goHomeNow();
+}
+
+void PanelOnboardingRoot::returnToPicker() {
+  OnboardingState& state = services_.onboarding->state();
+  if (state.continuePrompt()) {
+    state.declineContinue();
+  } else if (state.flowDonePrompt()) {
+    state.flowDonePickAnother();
+  }
+}
+
+void PanelOnboardingRoot::skip() {
+  if (owned()) services_.onboarding->state().dismissOnboarding();
+}
+
+bool PanelOnboardingRoot::owned() const { return services_.onboarding->lifetime().owns(hostID_); }
+bool PanelOnboardingRoot::engaged() const { return owned() && services_.onboarding->state().onboardingEngaged(); }
+bool PanelOnboardingRoot::hubVisible() const { return owned() && services_.onboarding->state().hubVisible(); }
+bool PanelOnboardingRoot::finaleVisible() const { return owned() && services_.onboarding->state().finaleVisible(); }
+bool PanelOnboardingRoot::walking() const { return owned() && services_.onboarding->state().activeBlock().has_value(); }
+bool PanelOnboardingRoot::offersSkip() const { return owned() && services_.onboarding->state().offersPanelSkip(); }
+
+bool PanelOnboardingRoot::showsContinueDialog() const {
+  const OnboardingState& state = services_.onboarding->state();
+  return owned() && (state.continuePrompt() || state.flowDonePrompt());
+}
+
+const OnboardingStep* PanelOnboardingRoot::ownedStep() const {
+  return owned() ? services_.onboarding->state().currentStep() : nullptr;
+}
+
+QString PanelOnboardingRoot::stepID() const {
+  const auto* step = ownedStep();
+  return step ? QString::fromStdString(step->id) : QString();
+}
+
+QString PanelOnboardingRoot::stepTitle() const {
+  const auto* step = ownedStep();
+  return step ? QString::fromStdString(step->title) : QString();
+}
+
+QString PanelOnboardingRoot::stepText() const {
+  const auto* step = ownedStep();
+  return step ? QString::fromStdString(step->text) : QString();
+}
+
+}  // namespace orvin2
