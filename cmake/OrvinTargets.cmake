@@ -137,10 +137,15 @@ endfunction()
 # orvin_discover_tests(<target> LABELS ... [ENVIRONMENT ...] [SERIAL])
 # Every GoogleTest suite of the program becomes a CTest test named <target>.<suite>, found when CTest
 # runs (so that listing them needs no program at configure time; cmake/OrvinGTestSuites.cmake says
-# why a suite and not a case). Each case may take 120 seconds. The labels and the environment are
-# set by a script of our own that CTest reads after the discovered tests.
+# why a suite and not a case; a folder that sets ORVIN_TESTS_EACH_CASE, the whole-process tests',
+# keeps one test per case). Each case may take 120 seconds. The labels and the environment are set
+# by a script of our own that CTest reads after the discovered tests.
 function(orvin_discover_tests target)
   cmake_parse_arguments(ARG "SERIAL" "" "LABELS;ENVIRONMENT" ${ARGN})
+  set(each_case "")
+  if(ORVIN_TESTS_EACH_CASE)
+    set(each_case EACH_CASE)
+  endif()
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(discovery "${CMAKE_CURRENT_BINARY_DIR}/${target}_discovery.cmake")
   file(GENERATE OUTPUT "${discovery}" CONTENT
@@ -151,7 +156,7 @@ function(orvin_discover_tests target)
     include([==[${PROJECT_SOURCE_DIR}/cmake/OrvinGTestSuites.cmake]==])
     orvin_gtest_suites(EXECUTABLE [==[$<TARGET_FILE:${target}>]==] PREFIX [==[${target}.]==]
                        LIST ${target}_TESTS FILE [==[${listed}]==]
-                       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] CASE_TIMEOUT 120
+                       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] CASE_TIMEOUT 120 ${each_case}
                        EMULATOR $<TARGET_PROPERTY:${target},CROSSCOMPILING_EMULATOR>)
   endif()
   include([==[${listed}]==])
