@@ -1,0 +1,352 @@
+#include "Orvin2PanelUI/Screens/Export/PrintEditorScreen.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "Orvin2PanelUI/Navigation/PanelContentRules.h"
+#include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+
+namespace orvin2 {
+namespace {
+
+QString editorText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+const RangeChoice::Time* timeRange(const PrintDraft& draft) { return std::get_if<RangeChoice::Time>(&draft.range.value); }
+
+QStringList pickerEntries(const std::vector<MarkerEndpoint>& choices) {
+  QStringList entries{editorText(PrintEditorScreen::kNoEndpoint)};
+  for (const auto& choice : choices) entries.push_back(QString::fromStdString(choice.displayName()));
+  return entries;
+}
+
+int entryOf(const std::optional<MarkerEndpoint>& endpoint, const std::vector<MarkerEndpoint>& choices) {
+  if (!endpoint) return 0;
+  const auto found = std::find(choices.begin(), choices.end(), *endpoint);
+  return found == choices.end() ? 0 : static_cast<int>(found - choices.begin()) + 1;
+}
+
+std::optional<MarkerEndpoint> choiceAt(int entry, const std::vector<MarkerEndpoint>& choices) {
+  if (entry < 1 || entry > static_cast<int>(choices.size())) return std::nullopt;
+  return choices[static_cast<std::size_t>(entry - 1)];
+}
+
+}  // namespace
+
+PrintEditorScreen::PrintEditorScreen(ProToolsExportSessionViewModel& model, platform::Sleeper& clock, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      timers_(std::make_unique<varda::panelkit::PanelClockTimers>(clock, *this)),
+      tracks_(this),
+      categories_(this) {
+  connect(&model_, &ProToolsExportSessionViewModel::isEditorPresentedChanged, this, &PrintEditorScreen::presentedFlagChanged);
+  connect(&model_, &ProToolsExportSessionViewModel::editorModeChanged, this, &PrintEditorScreen::modeChanged);
+  connect(&model_.draftStore(), &PrintDraftStore::draftChanged, this, [this] {
+    emit draftChanged();
+    refreshTracks();
+    refreshCategories();
+  });
+  connect(&model_, &ProToolsExportSessionViewModel::draftTrackOutlineChanged, this, &PrintEditorScreen::refreshTracks);
+  connect(&model_, &ProToolsExportSessionViewModel::sessionTracksChanged, this, &PrintEditorScreen::refreshCategories);
+  connect(&model_, &ProToolsExportSessionViewModel::settingsChanged, this, &PrintEditorScreen::refreshCategories);
+  connect(&model_, &ProToolsExportSessionViewModel::routesChanged, this, &PrintEditorScreen::refreshCategories);
+  connect(&model_, &ProToolsExportSessionViewModel::markersChanged, this, [this] {
+    emit markersChanged();
+    if (isPresented()) reseedMarkersIfPossible();
+    emit rangeChanged();
+  });
+  wasPresented_ = model_.isEditorPresented();
+  if (wasPresented_) open();
+}
+
+PrintEditorScreen::~PrintEditorScreen() = default;
+
+bool PrintEditorScreen::isPresented() const { return model_.isEditorPresented(); }
+
+QString PrintEditorScreen::title() const { return editorText(model_.editorMode().editing ? kEditTitle : kCreateTitle); }
+
+QString PrintEditorScreen::commitTitle() const { return editorText(model_.editorMode().editing ? kSaveTitle : kCreateTitle); }
+
+bool PrintEditorScreen::canCommit() const {
+  const auto& draft = model_.draft();
+  return !draft.trackNames.empty() || !draft.categoryIDs.empty() || draft.isWholeMix;
+}
+
+bool PrintEditorScreen::offersFavorite() const { return model_.draftOffersFavorite(); }
+bool PrintEditorScreen::addToFavorites() const { return model_.draft().addToFavorites; }
+QString PrintEditorScreen::draftName() const { return QString::fromStdString(model_.draft().name); }
+bool PrintEditorScreen::isMute() const { return model_.draft().mode == Mode::mute; }
+bool PrintEditorScreen::isWholeMix() const { return model_.draft().isWholeMix; }
+
+QString PrintEditorScreen::rangeStart() const {
+  const auto* time = timeRange(model_.draft());
+  return time ? QString::fromStdString(time->start) : QString();
+}
+
+QString PrintEditorScreen::rangeStop() const {
+  const auto* time = timeRange(model_.draft());
+  return time ? QString::fromStdString(time->stop) : QString();
+}
+
+std::vector<MarkerEndpoint> PrintEditorScreen::startChoices() const { return MarkerEndpoint::startOptions(model_.markers()); }
+std::vector<MarkerEndpoint> PrintEditorScreen::endChoices() const { return MarkerEndpoint::endOptions(model_.markers()); }
+QStringList PrintEditorScreen::startOptions() const { return pickerEntries(startChoices()); }
+QStringList PrintEditorScreen::endOptions() const { return pickerEntries(endChoices()); }
+int PrintEditorScreen::startEndpointIndex() const { return entryOf(startEndpoint_, startChoices()); }
+int PrintEditorScreen::endEndpointIndex() const { return entryOf(endEndpoint_, endChoices()); }
+
+std::optional<std::string> PrintEditorScreen::rangeProblem() const {
+  return PrintEditorRules::rangeProblem(startEndpoint_, endEndpoint_, model_.markerStartTimes());
+}
+
+std::optional<MarkerEndpoint> PrintEditorScreen::resolveEndpoint(const MarkerEndpoint& stored) const {
+  if (stored.kind() != MarkerEndpoint::Kind::marker) return stored;
+  const auto& markers = model_.markers();
+  const auto exact = std::find_if(markers.begin(), markers.end(), [&](const MarkerOption& m) {
+    return MarkerEndpoint::marker(m.number, m.name) == stored;
+  });
+  if (exact != markers.end()) return stored;
+  // A marker renumbered (deleted and made again) is still found by its name.
+  const auto named = std::find_if(markers.begin(), markers.end(), [&](const MarkerOption& m) {
+    return !stored.name().empty() && m.name == stored.name();
+  });
+  if (named != markers.end()) return MarkerEndpoint::marker(named->number, named->name);
+  return std::nullopt;
+}
+
+void PrintEditorScreen::presentedFlagChanged() {
+  const bool presented = model_.isEditorPresented();
+  if (presented == wasPresented_) return;
+  wasPresented_ = presented;
+  if (presented) {
+    open();
+  } else {
+    typedName_.reset();
+    dropTypedRange();
+    ++selectionRead_;
+    isReadingSelection_ = false;
+  }
+  emit presentedChanged();
+}
+
+void PrintEditorScreen::open() {
+  typedName_.reset();
+  dropTypedRange();
+  rangeKind_ = RangeKind::time;
+  hasEditedRange_ = false;
+  isReadingSelection_ = false;
+  startEndpoint_.reset();
+  endEndpoint_.reset();
+  closedFolders_.clear();
+  if (!trackFilter_.isEmpty()) {
+    trackFilter_.clear();
+    emit trackFilterChanged();
+  }
+  seedFromDraft();
+  refreshTracks();
+  refreshCategories();
+  emit rangeChanged();
+}
+
+void PrintEditorScreen::dropTypedRange() {
+  for (auto* timer : {&startTimer_, &stopTimer_}) {
+    if (*timer != 0) timers_->cancel(*timer);
+    *timer = 0;
+  }
+  typedRange_ = {};
+}
+
+std::size_t PrintEditorScreen::pendingRangeTimers() const { return timers_->pendingCount(); }
+
+void PrintEditorScreen::seedFromDraft() {
+  const auto& range = model_.draft().range;
+  rangeKind_ = PrintEditorRules::seededKind(range);
+  if (const auto* markers = std::get_if<MarkerRange>(&range.value)) {
+    startEndpoint_ = resolveEndpoint(markers->start);
+    endEndpoint_ = resolveEndpoint(markers->end);
+  }
+}
+
+void PrintEditorScreen::reseedMarkersIfPossible() {
+  if (hasEditedRange_ || (startEndpoint_ && endEndpoint_)) return;
+  seedFromDraft();
+}
+
+void PrintEditorScreen::typeName(const QString& text) { typedName_ = text.toStdString(); }
+
+void PrintEditorScreen::flushName() {
+  if (!typedName_ || *typedName_ == model_.draft().name) return;
+  model_.draftStore().update([&](PrintDraftFields& d) { d.name = *typedName_; });
+}
+
+void PrintEditorScreen::typeRangeEnd(bool isStart, const QString& text) {
+  if (!isPresented()) return;
+  (isStart ? typedRange_.start : typedRange_.stop) = text.toStdString();
+  std::uint64_t& timer = isStart ? startTimer_ : stopTimer_;
+  if (timer != 0) timers_->cancel(timer);
+  timer = timers_->startAfter(kRangeIdle, [this, &timer] {
+    timer = 0;
+    flushRange();
+  });
+}
+
+void PrintEditorScreen::flushRange() {
+  const auto pending = std::exchange(typedRange_, {});
+  if (const auto range = PrintEditorRules::flushedRange(pending, model_.draft().range)) {
+    model_.draftStore().update([&](PrintDraftFields& d) { d.range = *range; });
+  }
+}
+
+void PrintEditorScreen::chooseRangeKind(int kind) {
+  if (kind < 0 || kind > static_cast<int>(RangeKind::selection)) return;
+  const auto chosen = static_cast<RangeKind>(kind);
+  if (chosen == rangeKind_) return;
+  // Text typed for the kind being left must not land on the range written now.
+  dropTypedRange();
+  rangeKind_ = chosen;
+  hasEditedRange_ = true;
+  switch (chosen) {
+    case RangeKind::time:
+    case RangeKind::beats:
+      model_.draftStore().update([](PrintDraftFields& d) { d.range = RangeChoice::time("", ""); });
+      break;
+    case RangeKind::markers:
+      writeMarkerRange();
+      break;
+    case RangeKind::selection:
+      model_.draftStore().update([](PrintDraftFields& d) { d.range = RangeChoice::time("", ""); });
+      readSelection();
+      break;
+  }
+  emit rangeChanged();
+}
+
+void PrintEditorScreen::writeMarkerRange() {
+  model_.draftStore().update([&](PrintDraftFields& d) {
+    d.range = startEndpoint_ && endEndpoint_ ? RangeChoice::markers(MarkerRange{*startEndpoint_, *endEndpoint_})
+                                             : RangeChoice::none();
+  });
+}
+
+void PrintEditorScreen::readSelection() {
+  const auto generation = ++selectionRead_;
+  isReadingSelection_ = true;
+  [](QPointer<PrintEditorScreen> self, std::uint64_t generation) -> QCoro::Task<void> {
+    const auto selection = co_await self->model_.readTimelineSelection();
+    if (!self || self->selectionRead_ != generation) co_return;
+    self->isReadingSelection_ = false;
+    if (selection && self->rangeKind_ == RangeKind::selection) {
+      self->model_.draftStore().update(
+          [&](PrintDraftFields& d) { d.range = RangeChoice::time(selection->start, selection->stop); });
+    }
+    emit self->rangeChanged();
+  }(QPointer(this), generation);
+}
+
+void PrintEditorScreen::readSelectionAgain() {
+  if (rangeKind_ != RangeKind::selection) return;
+  readSelection();
+  emit rangeChanged();
+}
+
+void PrintEditorScreen::chooseStartEndpoint(int entry) {
+  startEndpoint_ = choiceAt(entry, startChoices());
+  hasEditedRange_ = true;
+  dropTypedRange();
+  writeMarkerRange();
+  emit rangeChanged();
+}
+
+void PrintEditorScreen::chooseEndEndpoint(int entry) {
+  endEndpoint_ = choiceAt(entry, endChoices());
+  hasEditedRange_ = true;
+  dropTypedRange();
+  writeMarkerRange();
+  emit rangeChanged();
+}
+
+void PrintEditorScreen::toggleFavorite() { model_.draftStore().setAddToFavorites(!model_.draft().addToFavorites); }
+void PrintEditorScreen::setMute(bool mute) { model_.draftStore().setMute(mute); }
+void PrintEditorScreen::setWholeMix(bool wholeMix) { model_.draftStore().setWholeMix(wholeMix); }
+
+std::vector<TrackOutlineRow> PrintEditorScreen::shownRows() const {
+  return PrintEditorRules::visibleRows(model_.draftTrackOutline(), trackFilter_.toStdString(), closedFolders_);
+}
+
+void PrintEditorScreen::clickTrack(const QString& name, bool isRange) {
+  std::vector<std::string> order;
+  for (const auto& row : shownRows()) order.push_back(row.track.name);
+  model_.handleDraftTrackClick(name.toStdString(), isRange, order);
+}
+
+void PrintEditorScreen::toggleFolderClosed(const QString& name) {
+  const auto folder = name.toStdString();
+  if (!closedFolders_.erase(folder)) closedFolders_.insert(folder);
+  refreshTracks();
+}
+
+void PrintEditorScreen::setTrackFilter(const QString& filter) {
+  if (filter == trackFilter_) return;
+  trackFilter_ = filter;
+  emit trackFilterChanged();
+  refreshTracks();
+}
+
+PrintEditorRules::PickingSelection PrintEditorScreen::trackSelection() const {
+  std::vector<std::string> shown;
+  for (const auto& row : shownRows()) shown.push_back(row.track.name);
+  return PrintEditorRules::pickingSelection(shown, model_.draft().trackNames);
+}
+
+void PrintEditorScreen::toggleShownTracks() {
+  std::vector<std::string> shown;
+  for (const auto& row : shownRows()) shown.push_back(row.track.name);
+  if (shown.empty()) return;
+  if (trackSelection() == PrintEditorRules::PickingSelection::allSelected) {
+    model_.deselectDraftTracks(shown);
+  } else {
+    model_.selectDraftTracks(shown);
+  }
+}
+
+void PrintEditorScreen::toggleCategory(const QString& id) { model_.toggleDraftCategory(id.toStdString()); }
+
+void PrintEditorScreen::refreshTracks() {
+  std::vector<PrintEditorTrackRow> rows;
+  const auto& picked = model_.draft().trackNames;
+  for (const auto& row : shownRows()) {
+    rows.push_back({QString::fromStdString(row.track.name), row.depth, row.isFolder(), picked.contains(row.track.name),
+                    closedFolders_.contains(row.track.name)});
+  }
+  tracks_.apply(std::move(rows));
+  emit tracksChanged();
+}
+
+void PrintEditorScreen::refreshCategories() {
+  std::vector<PrintEditorCategoryRow> rows;
+  const auto& ticked = model_.draft().categoryIDs;
+  for (const auto& category : model_.liveCategories()) {
+    const auto offer = model_.draftCategoryOffer(category);
+    rows.push_back({QString::fromStdString(category.id), QString::fromStdString(category.categoryName),
+                    QString::fromStdString(offer.detail()), ticked.contains(category.id), offer.isAvailable()});
+  }
+  categories_.apply(std::move(rows));
+}
+
+void PrintEditorScreen::commit() {
+  if (!isPresented() || !canCommit()) return;
+  flushName();
+  flushRange();
+  model_.commitDraft();
+}
+
+void PrintEditorScreen::cancel() { model_.setEditorPresented(false); }
+
+QString PrintEditorScreen::leaveTitle() const { return editorText(PanelContentRules::kLeaveEditorTitle); }
+QString PrintEditorScreen::leaveMessage() const { return editorText(PanelContentRules::kLeaveEditorMessage); }
+QString PrintEditorScreen::leaveButtonTitle() const { return QString::fromStdString(PanelContentRules::leaveLabel(0, "Print")); }
+
+}  // namespace orvin2
