@@ -1,9 +1,8 @@
 #include "Orvin2PanelUI/Controls/BarsBeatsCells.h"
 
 #include <algorithm>
+#include <array>
 
-#include "Orvin2PanelUI/Controls/PrintBarsBeats.h"
-#include "Orvin2PanelUI/Controls/RangeEndText.h"
 #include "Platform/Text/Utf8.h"
 
 namespace orvin2 {
@@ -25,31 +24,15 @@ std::string firstCharacters(const std::string& digits, std::size_t count) {
 
 }  // namespace
 
-bool BarsBeatsCells::isForeignShape() const {
-  return !rangeend::trimmed(text_).empty() && !PrintBarsBeats::readsAsWritten(text_);
-}
-
-void BarsBeatsCells::syncFromText(std::string text) {
-  text_ = std::move(text);
-  if (text_ == lastWritten_) return;
-  lastWritten_ = text_;
-  showsRawField_ = isForeignShape();
-  if (const auto parsed = PrintBarsBeats::parse(text_)) {
-    cells_ = parsed->fields();
-  } else if (rangeend::trimmed(text_).empty()) {
-    cells_ = {};
-  }
-}
-
 void BarsBeatsCells::write() {
-  if (std::all_of(cells_.begin(), cells_.end(), [](const std::string& c) { return c.empty(); })) {
-    if (!text_.empty()) text_ = lastWritten_ = "";
+  if (allEmpty()) {
+    writeText("");
     return;
   }
-  const auto value = PrintBarsBeats::clamped(rangeend::numberOr(cells_[0], kEmptyDefault[0]),
-                                             rangeend::numberOr(cells_[1], kEmptyDefault[1]),
-                                             rangeend::numberOr(cells_[2], kEmptyDefault[2]));
-  if (value.text() != text_) text_ = lastWritten_ = value.text();
+  writeText(PrintBarsBeats::clamped(rangeend::numberOr(cells_[0], kEmptyDefault[0]),
+                                    rangeend::numberOr(cells_[1], kEmptyDefault[1]),
+                                    rangeend::numberOr(cells_[2], kEmptyDefault[2]))
+                .text());
 }
 
 bool BarsBeatsCells::edit(std::size_t index, std::string_view value) {
@@ -72,15 +55,6 @@ bool BarsBeatsCells::edit(std::size_t index, std::string_view value) {
   cells_[index] = firstCharacters(rangeend::numericCharacters(value), kMostDigits[index]);
   write();
   return false;
-}
-
-void BarsBeatsCells::normalize() {
-  const auto parsed = PrintBarsBeats::parse(text_);
-  if (!parsed) return;
-  const auto fields = parsed->fields();
-  for (std::size_t i = 0; i < kCount; ++i) {
-    if (!cells_[i].empty()) cells_[i] = fields[i];
-  }
 }
 
 }  // namespace orvin2

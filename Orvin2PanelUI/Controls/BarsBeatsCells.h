@@ -8,37 +8,26 @@
 // The Qt face is RangeEndCells (BarsBeatsField.qml). A plain value, no threads.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string>
+#include <optional>
 #include <string_view>
+
+#include "Orvin2PanelUI/Controls/PrintBarsBeats.h"
+#include "Orvin2PanelUI/Controls/RangeEndCellsState.h"
 
 namespace orvin2 {
 
-class BarsBeatsCells {
+class BarsBeatsCells : public RangeEndCellsState<BarsBeatsCells, 3> {
  public:
-  static constexpr std::size_t kCount = 3;
-
-  const std::string& text() const { return text_; }
-  const std::array<std::string, kCount>& cells() const { return cells_; }
-  bool showsRawField() const { return showsRawField_; }
-
-  // As TimecodeCells: takes in the bound text unless it is this field's own write coming back.
-  void syncFromText(std::string text);
   // The user changed cell `index` to `value`; true when the focus moves on to the next cell.
   bool edit(std::size_t index, std::string_view value);
-  // The focus moved: non-empty cells show the bound text's canonical parts (5 ticks become 005).
-  void normalize();
-  void rawFieldLostFocus() { showsRawField_ = isForeignShape(); }
 
  private:
-  bool isForeignShape() const;
+  friend class RangeEndCellsState<BarsBeatsCells, 3>;
+  static std::optional<PrintBarsBeats> parse(std::string_view text) { return PrintBarsBeats::parse(text); }
+  static bool readsAsShown(std::string_view text) { return PrintBarsBeats::readsAsWritten(text); }
+  void took(const PrintBarsBeats&) {}
+  void cleared() {}
   void write();
-
-  std::string text_;
-  std::string lastWritten_;
-  std::array<std::string, kCount> cells_{};
-  bool showsRawField_ = false;
 };
 
 }  // namespace orvin2
