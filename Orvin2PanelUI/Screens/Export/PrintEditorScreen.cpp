@@ -269,8 +269,46 @@ void PrintEditorScreen::chooseEndEndpoint(int entry) {
 }
 
 void PrintEditorScreen::toggleFavorite() { model_.draftStore().setAddToFavorites(!model_.draft().addToFavorites); }
-void PrintEditorScreen::setMute(bool mute) { model_.draftStore().setMute(mute); }
-void PrintEditorScreen::setWholeMix(bool wholeMix) { model_.draftStore().setWholeMix(wholeMix); }
+
+int PrintEditorScreen::modeChoice() const {
+  if (isWholeMix()) return 2;
+  return isMute() ? 1 : 0;
+}
+
+void PrintEditorScreen::chooseMode(int choice) {
+  if (choice < 0 || choice > 2) return;
+  auto& store = model_.draftStore();
+  if (choice == 2) {
+    store.setMute(false);
+    store.update([](PrintDraftFields& d) {
+      d.isWholeMix = true;
+      d.trackNames.clear();
+      d.categoryIDs.clear();
+    });
+    return;
+  }
+  store.setWholeMix(false);
+  store.setMute(choice == 1);
+}
+
+int PrintEditorScreen::layout() const { return static_cast<int>(model_.draft().layout); }
+
+QStringList PrintEditorScreen::layoutTitles() const {
+  QStringList titles;
+  for (const auto title : kLayoutTitles) titles.push_back(editorText(title));
+  return titles;
+}
+
+void PrintEditorScreen::chooseLayout(int layout) {
+  if (isMute() && layout >= static_cast<int>(PrintLayout::individualInterleaved)) return;
+  model_.draftStore().setLayout(layout);
+}
+
+QString PrintEditorScreen::namePlaceholder() const {
+  const auto& editing = model_.editorMode().editing;
+  const auto number = editing ? editing->index + 1 : static_cast<std::int64_t>(model_.prints().size()) + 1;
+  return QStringLiteral("Print %1").arg(number);
+}
 
 std::vector<TrackOutlineRow> PrintEditorScreen::shownRows() const {
   return PrintEditorRules::visibleRows(model_.draftTrackOutline(), trackFilter_.toStdString(), closedFolders_);

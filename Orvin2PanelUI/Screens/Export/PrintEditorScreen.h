@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,13 @@ class PrintEditorScreen : public QObject {
   Q_PROPERTY(QString draftName READ draftName NOTIFY draftChanged)
   Q_PROPERTY(bool isMute READ isMute NOTIFY draftChanged)
   Q_PROPERTY(bool isWholeMix READ isWholeMix NOTIFY draftChanged)
+  // The mode control: 0 solo, 1 mute, 2 full mix (the whole session, nothing soloed or muted).
+  Q_PROPERTY(int modeChoice READ modeChoice NOTIFY draftChanged)
+  // The draft's PrintLayout (0 one interleaved file, 1 one mono file, 2 and 3 individual files).
+  Q_PROPERTY(int layout READ layout NOTIFY draftChanged)
+  Q_PROPERTY(QStringList layoutTitles READ layoutTitles CONSTANT)
+  // "Print <n>": the number the print would take in the list.
+  Q_PROPERTY(QString namePlaceholder READ namePlaceholder NOTIFY modeChanged)
   // RangeKind: 0 time, 1 bars|beats, 2 markers, 3 selection.
   Q_PROPERTY(int rangeKind READ rangeKindValue NOTIFY rangeChanged)
   Q_PROPERTY(bool isReadingSelection READ isReadingSelection NOTIFY rangeChanged)
@@ -80,6 +88,8 @@ class PrintEditorScreen : public QObject {
   static constexpr std::string_view kEditTitle = "Edit Print";
   static constexpr std::string_view kSaveTitle = "Save Print";
   static constexpr std::string_view kNoEndpoint = "None";
+  static constexpr std::array<std::string_view, 4> kLayoutTitles{
+      "1 file (Interleaved)", "1 file (Mono)", "Individual files (Interleaved)", "Individual files (Mono)"};
   // How long a range field waits after the last keystroke before its text reaches the draft.
   static constexpr std::chrono::milliseconds kRangeIdle{400};
 
@@ -97,6 +107,10 @@ class PrintEditorScreen : public QObject {
   QString draftName() const;
   bool isMute() const;
   bool isWholeMix() const;
+  int modeChoice() const;
+  int layout() const;
+  QStringList layoutTitles() const;
+  QString namePlaceholder() const;
   RangeKind rangeKind() const { return rangeKind_; }
   bool isReadingSelection() const { return isReadingSelection_; }
   QString rangeStart() const;
@@ -131,8 +145,10 @@ class PrintEditorScreen : public QObject {
   Q_INVOKABLE void chooseStartEndpoint(int entry);
   Q_INVOKABLE void chooseEndEndpoint(int entry);
   Q_INVOKABLE void toggleFavorite();
-  Q_INVOKABLE void setMute(bool mute);
-  Q_INVOKABLE void setWholeMix(bool wholeMix);
+  // Solo or mute keep the picked tracks and categories; full mix drops them.
+  Q_INVOKABLE void chooseMode(int choice);
+  // An individual layout is refused while the draft mutes.
+  Q_INVOKABLE void chooseLayout(int layout);
   Q_INVOKABLE void clickTrack(const QString& name, bool isRange);
   Q_INVOKABLE void toggleFolderClosed(const QString& name);
   // The select-all box: selects every shown track, or clears exactly them when all are selected.

@@ -119,31 +119,54 @@ Window {
                             objectName: "printEditorName"
                             width: parent.width
                             theme: sheet.theme
-                            placeholderText: "Print name"
+                            placeholderText: sheet.editor ? sheet.editor.namePlaceholder : ""
+                            Accessible.name: "Name"
                             Component.onCompleted: text = sheet.editor ? sheet.editor.draftName : ""
                             onTextEdited: sheet.editor.typeName(text)
                             onAccepted: sheet.editor.flushName()
+                        }
+                        OrvinPicker {
+                            objectName: "printEditorType"
+                            width: parent.width
+                            theme: sheet.theme
+                            title: "Type"
+                            items: [0, 1, 2, 3]
+                            itemTitle: function(layout) { return sheet.editor ? sheet.editor.layoutTitles[layout] : "" }
+                            selectedItem: sheet.editor ? sheet.editor.layout : 0
+                            onSelectedItemChanged: if (sheet.editor && selectedItem !== sheet.editor.layout)
+                                                       sheet.editor.chooseLayout(selectedItem)
                         }
                         Row {
                             spacing: 10
                             PanelLabel { theme: sheet.theme; text: "Mode"; anchors.verticalCenter: parent.verticalCenter }
                             SlidingSegmentedControl {
                                 objectName: "printEditorMode"
-                                width: 160
+                                width: 126
                                 height: 26
                                 theme: sheet.theme
-                                segments: [{ item: false, title: "Solo" }, { item: true, title: "Mute" }]
-                                selection: sheet.editor ? sheet.editor.isMute : false
-                                onSelectionChanged: if (sheet.editor && selection !== sheet.editor.isMute)
-                                                        sheet.editor.setMute(selection)
+                                segments: [{ item: 0, title: "S", help: "Solo: only the print\u2019s tracks are heard" },
+                                           { item: 1, title: "M", help: "Mute: the print\u2019s tracks are left out" },
+                                           { item: 2, title: "F", help: "Full mix: the whole session" }]
+                                selection: sheet.editor ? sheet.editor.modeChoice : 0
+                                onSelectionChanged: if (sheet.editor && selection !== sheet.editor.modeChoice)
+                                                        sheet.editor.chooseMode(selection)
                             }
                         }
-                        PanelSwitch {
-                            objectName: "printEditorWholeMix"
+                        PanelLabel {
+                            visible: sheet.editor !== null && sheet.editor.isMute
+                            width: parent.width
                             theme: sheet.theme
-                            text: "Whole mix"
-                            checked: sheet.editor ? sheet.editor.isWholeMix : false
-                            onToggled: sheet.editor.setWholeMix(checked)
+                            secondary: true
+                            font.pixelSize: 11
+                            text: "Mute prints render one summed file."
+                        }
+                        PanelLabel {
+                            visible: sheet.editor !== null && sheet.editor.isWholeMix
+                            width: parent.width
+                            theme: sheet.theme
+                            secondary: true
+                            font.pixelSize: 11
+                            text: "Full mix: nothing soloed or muted, the whole session is printed."
                         }
                     }
                     Rectangle { width: parent.width; height: 1; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }

@@ -385,13 +385,15 @@ class PrintEditorViewTest : public ExportSessionViewTest {
   }
   QQuickWindow* waitForEditor() {
     EXPECT_TRUE(QTest::qWaitFor([] { return editorWindow() != nullptr; }, kWait));
-    QQuickWindow* window = editorWindow();
-    if (window) EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    return window;
+    QQuickWindow* editorWin = editorWindow();
+    if (editorWin != nullptr) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(editorWin));
+    }
+    return editorWin;
   }
   static QQuickItem* inEditor(const QString& name) {
-    QQuickWindow* window = editorWindow();
-    return window ? ::testsupport::findQuickItem(window->contentItem(), name) : nullptr;
+    QQuickWindow* editorWin = editorWindow();
+    return editorWin ? ::testsupport::findQuickItem(editorWin->contentItem(), name) : nullptr;
   }
   static void clickInEditor(QQuickItem* target, QPointF at = {-1, -1}) {
     ASSERT_NE(target, nullptr);
@@ -503,6 +505,38 @@ TEST_F(PrintEditorViewTest, CreatingAPrintFromAFolderAddsItsRowSelected) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return row("Drum Stem") != nullptr; }, kWait));
   EXPECT_TRUE(row("Drum Stem")->property("selected").toBool());
   EXPECT_THAT(selectedNames(), ::testing::ElementsAre("Drum Stem"));
+}
+
+// The mode control: F makes the whole mix (the picked tracks dropped) and can be created as it
+// stands; M refuses an individual layout; S keeps what was picked.
+TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  const auto listed = rig.model.prints().size();
+  EXPECT_EQ(inEditor("printEditorName")->property("placeholderText").toString(), QStringLiteral("Print %1").arg(listed + 1))
+      << "the number the new print would take";
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  ASSERT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
+  clickSegment(inEditor("printEditorMode"), 1, 3);
+  EXPECT_EQ(rig.model.draft().mode, Mode::mute);
+  editor().chooseLayout(static_cast<int>(PrintLayout::individualMono));
+  EXPECT_EQ(rig.model.draft().layout, PrintLayout::interleaved) << "a mute print renders one file";
+  clickSegment(inEditor("printEditorMode"), 0, 3);
+  EXPECT_EQ(rig.model.draft().mode, Mode::solo);
+  EXPECT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
+  clickSegment(inEditor("printEditorMode"), 2, 3);
+  EXPECT_TRUE(rig.model.draft().isWholeMix);
+  EXPECT_TRUE(rig.model.draft().trackNames.empty());
+  QQuickItem* commit = inEditor("printEditorCommit");
+  ASSERT_TRUE(commit->isEnabled()) << "the whole mix needs no track";
+  clickInEditor(commit);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.prints().size() == listed + 1; }, kWait));
+  ASSERT_TRUE(rig.model.lastCreatedPrintID().has_value());
+  for (const auto& print : rig.model.prints()) {
+    if (print.id == *rig.model.lastCreatedPrintID()) {
+      EXPECT_TRUE(print.tracks.empty()) << "the whole mix names no track";
+    }
+  }
 }
 
 // A category of folders ticks the tracks it brings, and unticking it takes them away again.
