@@ -2,7 +2,7 @@ import QtQuick
 import Orvin2.Panel
 
 // The picking lists' check box: empty, partly ("−") or fully ticked ("✓") in the accent.
-// `state` is a PickingSelection (0 nothing shown, 1 none, 2 some, 3 all selected).
+// `selection` is a PickingSelection (0 nothing shown, 1 none, 2 some, 3 all selected).
 Rectangle {
     id: box
     property QtObject theme
