@@ -162,6 +162,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Export/MiniPrintsGroup.qml
     Screens/Export/PrintEditorCategoryColumn.qml
     Screens/Export/PrintEditorCheckBox.qml
+    Screens/Export/PrintEditorFormatsSection.qml
     Screens/Export/PrintEditorRangeSection.qml
     Screens/Export/PrintEditorTrackColumn.qml
     Screens/Export/PrintEditorWindow.qml

@@ -304,6 +304,72 @@ void PrintEditorScreen::chooseLayout(int layout) {
   model_.draftStore().setLayout(layout);
 }
 
+namespace {
+
+template <class Value, std::size_t N>
+int indexIn(const std::array<Value, N>& values, Value value) {
+  const auto found = std::find(values.begin(), values.end(), value);
+  return found == values.end() ? 0 : static_cast<int>(found - values.begin());
+}
+
+template <std::size_t N>
+QStringList titlesOf(const std::array<std::string_view, N>& titles) {
+  QStringList list;
+  for (const auto title : titles) list.push_back(editorText(title));
+  return list;
+}
+
+}  // namespace
+
+QVariantList PrintEditorScreen::formats() const {
+  QVariantList rows;
+  for (const auto& format : model_.draft().formatOverrides.value_or(std::vector<MultipleAudioFormat>{})) {
+    rows.push_back(QVariantMap{{"fileType", static_cast<int>(format.audioFormat)},
+                               {"sampleRate", indexIn(kSampleRates, format.sampleRate)},
+                               {"bitDepth", indexIn(kBitDepths, format.bitDepth)},
+                               {"quality", static_cast<int>(format.mp3Quality)}});
+  }
+  return rows;
+}
+
+QStringList PrintEditorScreen::fileTypeTitles() const { return titlesOf(kFileTypeTitles); }
+QStringList PrintEditorScreen::qualityTitles() const { return titlesOf(kQualityTitles); }
+
+QStringList PrintEditorScreen::sampleRateTitles() const {
+  QStringList titles;
+  // 44100 reads 44k: the thousands, the rest dropped.
+  for (const auto rate : kSampleRates) titles.push_back(QStringLiteral("%1k").arg(rate / 1000));
+  return titles;
+}
+
+QStringList PrintEditorScreen::bitDepthTitles() const {
+  QStringList titles;
+  for (const auto depth : kBitDepths) titles.push_back(QStringLiteral("%1-bit").arg(depth));
+  return titles;
+}
+
+void PrintEditorScreen::addFormat() { model_.addDraftFormatOverride(); }
+void PrintEditorScreen::removeFormat(int index) { model_.removeDraftFormatOverride(index); }
+
+void PrintEditorScreen::setFormatField(int index, const QString& field, int choice) {
+  const auto& overrides = model_.draft().formatOverrides;
+  if (!overrides || index < 0 || index >= static_cast<int>(overrides->size()) || choice < 0) return;
+  auto format = (*overrides)[static_cast<std::size_t>(index)];
+  const auto pick = static_cast<std::size_t>(choice);
+  if (field == QLatin1String("fileType") && pick < kFileTypeTitles.size()) {
+    format.audioFormat = static_cast<AudioFormat>(choice);
+  } else if (field == QLatin1String("sampleRate") && pick < kSampleRates.size()) {
+    format.sampleRate = kSampleRates[pick];
+  } else if (field == QLatin1String("bitDepth") && pick < kBitDepths.size()) {
+    format.bitDepth = kBitDepths[pick];
+  } else if (field == QLatin1String("quality") && pick < kQualityTitles.size()) {
+    format.mp3Quality = static_cast<MP3Quality>(choice);
+  } else {
+    return;
+  }
+  model_.draftStore().update([&](PrintDraftFields& d) { (*d.formatOverrides)[static_cast<std::size_t>(index)] = format; });
+}
+
 QString PrintEditorScreen::namePlaceholder() const {
   const auto& editing = model_.editorMode().editing;
   const auto number = editing ? editing->index + 1 : static_cast<std::int64_t>(model_.prints().size()) + 1;

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <chrono>
@@ -60,6 +61,13 @@ class PrintEditorScreen : public QObject {
   Q_PROPERTY(QStringList layoutTitles READ layoutTitles CONSTANT)
   // "Print <n>": the number the print would take in the list.
   Q_PROPERTY(QString namePlaceholder READ namePlaceholder NOTIFY modeChanged)
+  // The print's own audio formats, one {fileType, sampleRate, bitDepth, quality} per entry, each an
+  // index into its titles below; empty while the print uses the session's formats.
+  Q_PROPERTY(QVariantList formats READ formats NOTIFY draftChanged)
+  Q_PROPERTY(QStringList fileTypeTitles READ fileTypeTitles CONSTANT)
+  Q_PROPERTY(QStringList sampleRateTitles READ sampleRateTitles CONSTANT)
+  Q_PROPERTY(QStringList bitDepthTitles READ bitDepthTitles CONSTANT)
+  Q_PROPERTY(QStringList qualityTitles READ qualityTitles CONSTANT)
   // RangeKind: 0 time, 1 bars|beats, 2 markers, 3 selection.
   Q_PROPERTY(int rangeKind READ rangeKindValue NOTIFY rangeChanged)
   Q_PROPERTY(bool isReadingSelection READ isReadingSelection NOTIFY rangeChanged)
@@ -88,6 +96,11 @@ class PrintEditorScreen : public QObject {
   static constexpr std::string_view kEditTitle = "Edit Print";
   static constexpr std::string_view kSaveTitle = "Save Print";
   static constexpr std::string_view kNoEndpoint = "None";
+  static constexpr std::array<std::string_view, 3> kFileTypeTitles{"AIFF", "WAV", "MP3"};
+  static constexpr std::array<std::string_view, 3> kQualityTitles{"Low (128 kbps)", "Medium (256 kbps)",
+                                                                 "High (320 kbps)"};
+  static constexpr std::array<std::int64_t, 6> kSampleRates{44100, 48000, 88200, 96000, 176400, 192000};
+  static constexpr std::array<std::int64_t, 3> kBitDepths{16, 24, 32};
   static constexpr std::array<std::string_view, 4> kLayoutTitles{
       "1 file (Interleaved)", "1 file (Mono)", "Individual files (Interleaved)", "Individual files (Mono)"};
   // How long a range field waits after the last keystroke before its text reaches the draft.
@@ -111,6 +124,11 @@ class PrintEditorScreen : public QObject {
   int layout() const;
   QStringList layoutTitles() const;
   QString namePlaceholder() const;
+  QVariantList formats() const;
+  QStringList fileTypeTitles() const;
+  QStringList sampleRateTitles() const;
+  QStringList bitDepthTitles() const;
+  QStringList qualityTitles() const;
   RangeKind rangeKind() const { return rangeKind_; }
   bool isReadingSelection() const { return isReadingSelection_; }
   QString rangeStart() const;
@@ -145,6 +163,13 @@ class PrintEditorScreen : public QObject {
   Q_INVOKABLE void chooseStartEndpoint(int entry);
   Q_INVOKABLE void chooseEndEndpoint(int entry);
   Q_INVOKABLE void toggleFavorite();
+  // A new entry of the print's own formats (WAV, 24-bit, 44.1 kHz), or one removed; removing the
+  // last makes the print use the session's formats again.
+  Q_INVOKABLE void addFormat();
+  Q_INVOKABLE void removeFormat(int index);
+  // One field of entry `index` ("fileType", "sampleRate", "bitDepth" or "quality") to the choice
+  // `choice` of its titles; the entry's other fields stay. Out of range: nothing.
+  Q_INVOKABLE void setFormatField(int index, const QString& field, int choice);
   // Solo or mute keep the picked tracks and categories; full mix drops them.
   Q_INVOKABLE void chooseMode(int choice);
   // An individual layout is refused while the draft mutes.

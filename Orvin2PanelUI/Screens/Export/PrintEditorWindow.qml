@@ -176,6 +176,13 @@ Window {
                         theme: sheet.theme
                         editor: sheet.editor
                     }
+                    Rectangle { width: parent.width; height: 1; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }
+                    PanelLabel { theme: sheet.theme; font.weight: Font.DemiBold; text: "Audio Format" }
+                    PrintEditorFormatsSection {
+                        width: parent.width
+                        theme: sheet.theme
+                        editor: sheet.editor
+                    }
                 }
             }
             Rectangle { width: 1; height: columns.height; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }

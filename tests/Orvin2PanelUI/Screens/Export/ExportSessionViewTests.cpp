@@ -539,6 +539,29 @@ TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
   }
 }
 
+// The print's own formats: added as WAV 44k 24-bit, switched to MP3 (the quality shows, the rate
+// and depth are kept), and removed again, after which the print uses the session's formats.
+TEST_F(PrintEditorViewTest, AudioFormatsAreAddedChangedAndRemoved) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  clickInEditor(inEditor("addFormat"));
+  ASSERT_TRUE(rig.model.draft().formatOverrides.has_value());
+  ASSERT_EQ(rig.model.draft().formatOverrides->size(), 1u);
+  QQuickItem* formatRow = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (formatRow = inEditor("formatRow:0")) != nullptr; }, kWait));
+  EXPECT_EQ(find(formatRow, "formatRate")->property("selectedItem").toInt(), 0);
+  EXPECT_EQ(editor().sampleRateTitles(), (QStringList{"44k", "48k", "88k", "96k", "176k", "192k"}));
+  editor().setFormatField(0, "sampleRate", 1);
+  editor().setFormatField(0, "fileType", 2);
+  EXPECT_EQ(rig.model.draft().formatOverrides->front().audioFormat, AudioFormat::mp3);
+  EXPECT_EQ(rig.model.draft().formatOverrides->front().sampleRate, 48000) << "kept while MP3 hides it";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find(inEditor("formatRow:0"), "formatQuality")->isVisible(); }, kWait));
+  EXPECT_FALSE(find(inEditor("formatRow:0"), "formatRate")->isVisible());
+  clickInEditor(find(inEditor("formatRow:0"), "removeFormat"));
+  EXPECT_FALSE(rig.model.draft().formatOverrides.has_value());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return inEditor("formatRow:0") == nullptr; }, kWait));
+}
+
 // A category of folders ticks the tracks it brings, and unticking it takes them away again.
 TEST_F(PrintEditorViewTest, ACategoryTicksItsTracks) {
   rig.settings->mode = ExportCategorySourceMode::folders;
