@@ -84,6 +84,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     PanelShell/Sheets/PanelSettingsSheet.qml
     PanelShell/Sheets/PanelWorkflowSheet.qml
     Controls/BarIconButton.qml
+    Controls/BarsBeatsField.qml
     Controls/BottomBarHomeButton.qml
     Controls/BottomNavigationBarView.qml
     Controls/CardFormView.qml
@@ -126,9 +127,11 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PopoverSearchRow.qml
     Controls/PressableCard.qml
     Controls/ProToolsColorSwatchPicker.qml
+    Controls/RangeEndField.qml
     Controls/SlidingSegmentedControl.qml
     Controls/StatusBadgeView.qml
     Controls/TextDivider.qml
+    Controls/TimecodeField.qml
     Controls/Routing/AssignBusMenu.qml
     Controls/Routing/RefreshExportButton.qml
     Controls/Routing/RouteDestinationPicker.qml
@@ -157,6 +160,12 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Export/CreateCustomPrintRow.qml
     Screens/Export/ExportSessionView.qml
     Screens/Export/MiniPrintsGroup.qml
+    Screens/Export/PrintEditorCategoryColumn.qml
+    Screens/Export/PrintEditorCheckBox.qml
+    Screens/Export/PrintEditorFormatsSection.qml
+    Screens/Export/PrintEditorRangeSection.qml
+    Screens/Export/PrintEditorTrackColumn.qml
+    Screens/Export/PrintEditorWindow.qml
     Screens/Export/PrintRowView.qml
     Screens/Export/PrintSettingsView.qml
     Screens/Export/PrintsListView.qml
@@ -203,6 +212,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/ControlRules.h
     Controls/GlowSweepItem.cpp
     Controls/GlowSweepItem.h
+    Controls/RangeEndCells.cpp
+    Controls/RangeEndCells.h
     Controls/SurfaceShapeItem.cpp
     Controls/SurfaceShapeItem.h
     Controls/Routing/RoutingPickersQmlTypes.h

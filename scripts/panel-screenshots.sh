@@ -330,6 +330,13 @@ SHOT_SIZE=900x800 SHOT_BUNDLE=$staged SHOT_ENV="$(export_session run-this-print)
   shot run-this-print trusted wait:3000 "${export_listed[@]}" click:selectionGlyph wait:800 click:barPrimary wait:800 click:barPrimary wait:1000
 SHOT_SIZE=900x800 SHOT_ENV="$(export_session delete-prints)" shot delete-prints trusted wait:3000 "${export_listed[@]}" \
   click:selectionGlyph wait:800 key:Delete wait:1000
+# "Create Custom Print" opens the print editor's window beside the panel (shot as
+# print-editor-create-create-print.png); a print's "Edit Print" opens it on that print.
+SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-create)" shot print-editor-create trusted wait:3000 \
+  "${export_listed[@]}" click:CreateCustomPrintRow wait-for:printEditorCommit wait:1000
+SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-edit)" shot print-editor-edit trusted wait:3000 \
+  "${export_listed[@]}" right-click:rowArea wait-for:editPrintMenuItem click:editPrintMenuItem \
+  wait-for:printEditorCommit wait:1000
 # The print settings page of the selected print, compact at 650 and with its full table at 1250.
 for width in 650 1250; do
   SHOT_SIZE=${width}x800 SHOT_ENV="$(export_session "print-settings-$width")" shot "print-settings-$width" trusted \

@@ -53,6 +53,7 @@
 #include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
 #include "Orvin2PanelUI/PanelShell/SessionManagerObservers.h"
+#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
@@ -322,6 +323,10 @@ void AppContainer::buildExportScreen() {
     library = std::make_shared<ExportPrintLibrary>(std::move(manager));
   }
   ExportSessionScreen::Dependencies screen{.model = *exportModel_, .queue = *queue_};
+  screen.clock = &clock_;
+  screen.printShortcuts = [defaults = settingsDefaults_] {
+    return PrintShortcutBindings::load(defaults->string(PrintShortcutBindings::kDefaultsKey).value_or(std::string()));
+  };
   screen.modelDependencies = [this, session = exportSession_, library] {
     ProToolsExportSessionViewModel::Dependencies dependencies;
     dependencies.sessionManager = session;

@@ -8,16 +8,14 @@ Item {
     id: row
     objectName: "CreateCustomPrintRow"
     property QtObject theme
+    // The prints list (PrintsListScreen), which reads the shortcut bindings in force.
+    property QtObject screen
     property bool isHover: false
     property bool showsShortcutsNote: false
-    // Whether a press opens the print editor; while it cannot, the row is dimmed and `help` says why.
-    property bool canCreate: true
-    property string help
     signal create()
 
     Accessible.role: Accessible.Button
     Accessible.name: "Create Custom Print"
-    Accessible.description: help
 
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
     readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
@@ -42,7 +40,6 @@ Item {
         id: label
         anchors.centerIn: parent
         spacing: 3
-        opacity: row.canCreate ? 1 : 0.5
         PanelLabel {
             width: 22
             horizontalAlignment: Text.AlignHCenter
@@ -65,12 +62,9 @@ Item {
         objectName: "createCustomPrintArea"
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: row.canCreate ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onContainsMouseChanged: row.isHover = containsMouse && row.canCreate
-        onClicked: if (row.canCreate) row.create()
-        ToolTip.visible: containsMouse && !row.canCreate && row.help.length > 0
-        ToolTip.delay: 600
-        ToolTip.text: row.help
+        cursorShape: Qt.PointingHandCursor
+        onContainsMouseChanged: row.isHover = containsMouse
+        onClicked: row.create()
     }
     // The info button, 5 points after the label's end.
     Item {
@@ -127,13 +121,20 @@ Item {
                 Column {
                     spacing: 4
                     Repeater {
-                        model: ["Print selection (solo)", "Print selection (mute)",
-                                "Print selection as individual tracks", "Print full mix"]
+                        // Read each time the note opens, so a binding changed in the settings shows.
+                        model: row.showsShortcutsNote && row.screen ? row.screen.shortcutNotes() : []
                         delegate: Row {
-                            required property string modelData
+                            required property var modelData
+                            objectName: "shortcutNote:" + modelData.title
                             spacing: 6
-                            PanelLabel { theme: row.theme; text: "\u2318"; font.pixelSize: 9; color: row.accent }
-                            PanelLabel { theme: row.theme; text: modelData; font.pixelSize: 11; wrapMode: Text.NoWrap }
+                            PanelLabel {
+                                objectName: "shortcutKeys"
+                                theme: row.theme
+                                text: modelData.keys.length > 0 ? modelData.keys : "\u2014"
+                                font.pixelSize: 10
+                                color: row.accent
+                            }
+                            PanelLabel { theme: row.theme; text: modelData.title; font.pixelSize: 11; wrapMode: Text.NoWrap }
                         }
                     }
                 }

@@ -6,9 +6,11 @@
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
 #include "Orvin2PanelUI/Screens/Export/MixSourceWarnings.h"
+#include "Orvin2PanelUI/Screens/Export/PrintEditorScreen.h"
 #include "Orvin2PanelUI/Screens/Export/PrintSettingsPage.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
+#include "Platform/Concurrency/SteadyClock.h"
 
 namespace orvin2 {
 
@@ -21,10 +23,13 @@ ExportSessionScreen::ExportSessionScreen(Dependencies dependencies, QObject* par
       showProcessing_(std::move(dependencies.showProcessing)),
       showPage_(std::move(dependencies.showPage)),
       printsList_(new PrintsListScreen(model_, this)),
+      printEditor_(new PrintEditorScreen(
+          model_, dependencies.clock ? *dependencies.clock : platform::SteadyClock::shared(), this)),
       printSettings_(new PrintSettingsPage(model_,
                                             {std::move(dependencies.rememberPrintFolder),
                                              std::move(dependencies.printFolderStart)},
                                             this)) {
+  printsList_->setPrintShortcuts(std::move(dependencies.printShortcuts));
   connect(queue_.data(), &PanelQueue::changed, this, &ExportSessionScreen::queueChanged);
   // A new selection or session answers an earlier refusal.
   connect(&model_, &ProToolsExportSessionViewModel::selectionChanged, this, [this] { setCommitRefusal({}); });
@@ -36,6 +41,8 @@ ExportSessionScreen::~ExportSessionScreen() = default;
 QObject* ExportSessionScreen::printsListObject() const { return printsList_; }
 
 QObject* ExportSessionScreen::printSettingsObject() const { return printSettings_; }
+
+QObject* ExportSessionScreen::printEditorObject() const { return printEditor_; }
 
 ExportCommitSink ExportSessionScreen::makeSink() {
   ExportCommitSink sink;

@@ -18,11 +18,17 @@
 #include <optional>
 #include <string_view>
 
+#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
+
+namespace platform {
+class Sleeper;
+}
 
 namespace orvin2 {
 
 class PanelQueue;
+class PrintEditorScreen;
 class PrintSettingsPage;
 class PrintsListScreen;
 
@@ -31,6 +37,7 @@ class ExportSessionScreen : public QObject {
   Q_PROPERTY(QObject* viewModel READ viewModelObject CONSTANT)
   Q_PROPERTY(QObject* printsList READ printsListObject CONSTANT)
   Q_PROPERTY(QObject* printSettings READ printSettingsObject CONSTANT)
+  Q_PROPERTY(QObject* printEditor READ printEditorObject CONSTANT)
   Q_PROPERTY(int pendingJobCount READ pendingJobCount NOTIFY queueChanged)
   Q_PROPERTY(int processAllCount READ processAllCount NOTIFY queueChanged)
   Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY queueChanged)
@@ -57,12 +64,18 @@ class ExportSessionScreen : public QObject {
     // The print folder dialog's remembered folders (PrintSettingsPage::Folders); may be empty.
     std::function<void(const QUrl& folder)> rememberPrintFolder;
     std::function<QUrl(const QUrl& fallback)> printFolderStart;
+    // The print shortcut bindings in force, for the note beside "Create Custom Print"; none: the
+    // defaults.
+    std::function<PrintShortcutBindings()> printShortcuts;
+    // The graph's clock, which the print editor's typed range waits on; none: the steady clock.
+    platform::Sleeper* clock = nullptr;
   };
 
   explicit ExportSessionScreen(Dependencies dependencies, QObject* parent = nullptr);
   ~ExportSessionScreen() override;
 
   PrintsListScreen& printsList() const { return *printsList_; }
+  PrintEditorScreen& printEditor() const { return *printEditor_; }
 
   // Attaches the model with a fresh commit sink and loads the open session.
   Q_INVOKABLE void appear();
@@ -92,6 +105,7 @@ class ExportSessionScreen : public QObject {
   QObject* viewModelObject() const { return &model_; }
   QObject* printsListObject() const;
   QObject* printSettingsObject() const;
+  QObject* printEditorObject() const;
   ExportCommitSink makeSink();
   void setCommitRefusal(QString refusal);
 
@@ -102,6 +116,7 @@ class ExportSessionScreen : public QObject {
   std::function<void()> showProcessing_;
   std::function<void(int)> showPage_;
   PrintsListScreen* printsList_;
+  PrintEditorScreen* printEditor_;
   PrintSettingsPage* printSettings_;
   QString commitRefusal_;
   // Set by the sink when a job went to the queue during the current commit.

@@ -1,11 +1,14 @@
 import QtQuick
+import QtQuick.Window
 import Orvin2.Panel
 
 // The export screen: the prints list or the session's print settings above the bottom bar, whose
 // final action is Print. Print asks "Run this print?" when other jobs wait in the queue, otherwise
 // commits at once; a commit that sends no job stays here and says why. The bar's home button and,
 // on the prints list, Escape go home through `homeExit` (on the print settings Escape goes back to
-// the list). It attaches the export model and loads the open session each time it appears.
+// the list). It attaches the export model and loads the open session each time it appears. The
+// print editor's window ("Create Custom Print", "Edit Print", a compact row's settings) is shown
+// while the model's editor flag is set, and closes when this screen goes out of sight.
 // Behaviour lives in `screen` (ExportSessionScreen); without one (no panel graph) it shows an empty
 // list.
 Item {
@@ -28,8 +31,14 @@ Item {
     function appearIfShown() { if (screen && visible && currentState === "export") screen.appear() }
     Component.onCompleted: appearIfShown()
     onScreenChanged: appearIfShown()
-    onVisibleChanged: appearIfShown()
-    onCurrentStateChanged: appearIfShown()
+    onVisibleChanged: { appearIfShown(); closeEditorUnlessShown() }
+    onCurrentStateChanged: { appearIfShown(); closeEditorUnlessShown() }
+    // The print editor lives only while this screen is in sight: going away closes it.
+    readonly property QtObject printEditor: screen ? screen.printEditor : null
+    function closeEditorUnlessShown() {
+        if (printEditor && printEditor.isPresented && !(visible && currentState === "export")) printEditor.cancel()
+    }
+    Component.onDestruction: if (printEditor && printEditor.isPresented) printEditor.cancel()
 
     // Escape on the prints list leaves for home; the print settings' Back takes it there.
     PanelEscapeMonitor {
@@ -111,6 +120,19 @@ Item {
         onClicked: (target) => { if (exporting.screen) exporting.screen.showPage(target) }
         onFinalAction: {
             if (exporting.screen && exporting.screen.requestPrint()) confirm.isPresented = true
+        }
+    }
+
+    Loader {
+        id: printEditorLoader
+        objectName: "printEditorLoader"
+        active: exporting.printEditor !== null && exporting.printEditor.isPresented
+        sourceComponent: PrintEditorWindow {
+            transientParent: exporting.Window.window
+            theme: exporting.theme
+            editor: exporting.printEditor
+            homeExit: exporting.homeExit
+            visible: true
         }
     }
 

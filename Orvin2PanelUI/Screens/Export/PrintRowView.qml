@@ -721,14 +721,13 @@ Item {
                                 }
                                 ToolTip.visible: settingArea.containsMouse
                                 ToolTip.delay: 600
-                                ToolTip.text: row.screen.canOpenEditor ? modelData.help
-                                                                       : modelData.help + "\n" + row.screen.editorUnavailableHelp
+                                ToolTip.text: modelData.help
                                 MouseArea {
                                     id: settingArea
                                     objectName: "miniSettingArea"
                                     anchors.fill: parent
                                     hoverEnabled: true
-                                    onClicked: if (row.screen.canOpenEditor) row.screen.edit(row.printId)
+                                    onClicked: row.screen.edit(row.printId)
                                 }
                             }
                         }
@@ -750,11 +749,6 @@ Item {
                 MenuItem {
                     objectName: "editPrintMenuItem"
                     text: "Edit Print"
-                    enabled: row.screen.canOpenEditor
-                    Accessible.description: row.screen.canOpenEditor ? "" : row.screen.editorUnavailableHelp
-                    ToolTip.visible: hovered && !enabled
-                    ToolTip.delay: 600
-                    ToolTip.text: row.screen.editorUnavailableHelp
                     onTriggered: row.screen.edit(row.printId)
                 }
                 MenuItem {

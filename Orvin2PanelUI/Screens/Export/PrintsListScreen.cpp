@@ -137,6 +137,7 @@ PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, QObjec
     connect(&model_, signal, this, &PrintsListScreen::refreshRows);
   }
   connect(&model_, &Model::selectionChanged, this, &PrintsListScreen::selectionChanged);
+  connect(&model_, &Model::isEditorPresentedChanged, this, &PrintsListScreen::selectionChanged);
   refreshRows();
 }
 
@@ -207,7 +208,6 @@ void PrintsListScreen::select(const QString& id, bool isRange) {
 }
 
 void PrintsListScreen::edit(const QString& id) {
-  if (!canOpenEditor()) return;
   if (const Print* print = findPrint(id)) model_.beginEdit(Print(*print));
 }
 
@@ -271,7 +271,17 @@ void PrintsListScreen::chooseSource(const QString& id, int entry) {
 }
 
 void PrintsListScreen::beginCreate() {
-  if (canOpenEditor()) model_.beginCreate();
+  model_.beginCreate();
+}
+
+QVariantList PrintsListScreen::shortcutNotes() const {
+  const auto bindings = printShortcuts_ ? printShortcuts_() : PrintShortcutBindings::defaults();
+  QVariantList notes;
+  for (const auto& [action, combination] : bindings.ordered()) {
+    notes.push_back(QVariantMap{{"title", qt(title(action))},
+                                {"keys", combination ? QString::fromStdString(combination->displayText()) : QString()}});
+  }
+  return notes;
 }
 
 void PrintsListScreen::reload() {
@@ -280,7 +290,7 @@ void PrintsListScreen::reload() {
 }
 
 bool PrintsListScreen::catchesDelete() const {
-  return !model_.selectedPrintIDs().empty();
+  return !model_.selectedPrintIDs().empty() && !model_.isEditorPresented();
 }
 
 QString PrintsListScreen::keyboardDeleteTitle() const {

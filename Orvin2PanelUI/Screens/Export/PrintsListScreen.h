@@ -14,8 +14,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
+#include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsTable/PrintsTableLayout.h"
 #include "Orvin2PanelUI/Screens/Export/PrintListModel.h"
 
@@ -40,10 +42,6 @@ class PrintsListScreen : public QObject {
   Q_PROPERTY(double nameColumnWidth READ nameColumnWidth NOTIFY listWidthChanged)
   Q_PROPERTY(double chipTitleWidth READ chipTitleWidth NOTIFY listWidthChanged)
   Q_PROPERTY(bool catchesDelete READ catchesDelete NOTIFY selectionChanged)
-  // Whether a print editor can be opened ("Create Custom Print", "Edit Print", a compact row's
-  // settings), and why not while it cannot.
-  Q_PROPERTY(bool canOpenEditor READ canOpenEditor CONSTANT)
-  Q_PROPERTY(QString editorUnavailableHelp READ editorUnavailableHelp CONSTANT)
   Q_PROPERTY(QString keyboardDeleteTitle READ keyboardDeleteTitle NOTIFY selectionChanged)
   Q_PROPERTY(QString keyboardDeleteConfirmLabel READ keyboardDeleteConfirmLabel NOTIFY selectionChanged)
 
@@ -51,8 +49,6 @@ class PrintsListScreen : public QObject {
   static constexpr std::string_view kFavoritesTitle = "Favorite Prints";
   static constexpr std::string_view kCustomTitle = "Custom Prints";
   static constexpr std::string_view kDeleteMessage = "No audio files are deleted \u2014 only the prints themselves.";
-  static constexpr std::string_view kEditorUnavailableHelp =
-      "Creating and editing prints isn\u2019t available in this version yet.";
   static constexpr std::string_view kReloadTitle = "Reload";
   static constexpr std::string_view kReloadHelp =
       "Clear this session\u2019s custom prints and read the session open in Pro Tools.";
@@ -76,7 +72,7 @@ class PrintsListScreen : public QObject {
 
   // Row actions, by print id.
   Q_INVOKABLE void select(const QString& id, bool isRange);
-  // Opens the editor on the print; nothing while no editor can be opened.
+  // Opens the print editor on the print.
   Q_INVOKABLE void edit(const QString& id);
   Q_INVOKABLE void rename(const QString& id, const QString& name);
   Q_INVOKABLE void toggleFavorite(const QString& id);
@@ -90,8 +86,13 @@ class PrintsListScreen : public QObject {
   // has no routes (the entries are then empty)}.
   Q_INVOKABLE QVariantMap sourceMenu(const QString& id, bool compact) const;
   Q_INVOKABLE void chooseSource(const QString& id, int entry);
-  // Opens the editor on a new print; nothing while no editor can be opened.
+  // Opens the print editor on a new print.
   Q_INVOKABLE void beginCreate();
+  // The print shortcuts' note beside "Create Custom Print": one {title, keys} per action in order,
+  // `keys` the bound combination as shown ("⌥⌘C"), empty while the action has none.
+  Q_INVOKABLE QVariantList shortcutNotes() const;
+  // Where the shortcut bindings in force are read (the stored ones); none: the defaults.
+  void setPrintShortcuts(std::function<PrintShortcutBindings()> bindings) { printShortcuts_ = std::move(bindings); }
   // The session-change banner's Reload: forgets this session's custom prints and loads again.
   Q_INVOKABLE void reload();
 
@@ -102,13 +103,9 @@ class PrintsListScreen : public QObject {
   bool showsAudioFormat() const { return columns_.showsAudioFormat; }
   double nameColumnWidth() const;
   double chipTitleWidth() const;
-  // Delete asks to remove the selection while some print is selected. (An editor, once it exists,
-  // is a window of its own that takes its own keys.)
+  // Delete asks to remove the selection while some print is selected and the print editor is
+  // closed (the editor's window takes its own keys).
   bool catchesDelete() const;
-  // No print editor is built yet: presenting one would open nothing and leave the model's editor
-  // flag set for good.
-  bool canOpenEditor() const { return false; }
-  QString editorUnavailableHelp() const { return QString::fromUtf8(kEditorUnavailableHelp.data(), kEditorUnavailableHelp.size()); }
   QString keyboardDeleteTitle() const;
   QString keyboardDeleteConfirmLabel() const;
 
@@ -132,6 +129,7 @@ class PrintsListScreen : public QObject {
   PrintSectionProxy* customs_;
   PrintsTableLayout::RowColumns columns_{true, true, true, true, true};
   double lastMeasuredWidth_ = 0;
+  std::function<PrintShortcutBindings()> printShortcuts_;
   bool hasAnyRange_ = false;
 };
 

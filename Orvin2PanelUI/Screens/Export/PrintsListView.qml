@@ -148,8 +148,7 @@ Item {
                             CreateCustomPrintRow {
                                 width: column.width
                                 theme: list.theme
-                                canCreate: list.screen !== null && list.screen.canOpenEditor
-                                help: list.screen ? list.screen.editorUnavailableHelp : ""
+                                screen: list.screen
                                 onCreate: list.screen.beginCreate()
                             }
                         }
@@ -184,8 +183,7 @@ Item {
                 CreateCustomPrintRow {
                     width: column.width
                     theme: list.theme
-                    canCreate: list.screen !== null && list.screen.canOpenEditor
-                    help: list.screen ? list.screen.editorUnavailableHelp : ""
+                    screen: list.screen
                     onCreate: list.screen.beginCreate()
                 }
             }

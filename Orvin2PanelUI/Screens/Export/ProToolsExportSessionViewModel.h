@@ -210,6 +210,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   std::optional<std::vector<std::string>> heardTrackNames(const Print& print) const;
 
   // --- Draft category offers ---
+  // The export categories of the settings that the draft can tick.
+  std::vector<ExportCategory> liveCategories() const;
   CategoryContext categoryContext() const;
   DraftCategoryOffer draftCategoryOffer(const ExportCategory& category) const;
   void toggleDraftCategory(const std::string& id);
@@ -322,7 +324,6 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   // `withPrints` false leaves the list of prints out: one print's warnings read nothing of the
   // others, and the prints list asks for them once per row.
   WarningInputs warningInputs(bool withPrints = true) const;
-  std::vector<ExportCategory> liveCategories() const;
   ExportCategorySourceMode categorySourceMode() const;
   std::set<std::string> liveCategoryIDs() const;
   TrackLabeler trackLabeler() const;

@@ -29,7 +29,10 @@ using orvin2::RouteOutputType;
 class ScriptedPTSL : public testsupport::FakePTSLClient {
  public:
   std::vector<varda::protools::PTSLMemoryLocation> locations;
+  // What the timeline selection reads; none: nothing is selected.
+  std::optional<varda::protools::TimelineRange> selection;
   std::vector<varda::protools::PTSLMemoryLocation> getMemoryLocations(std::stop_token) override { return locations; }
+  std::optional<varda::protools::TimelineRange> getTimelineSelection(std::stop_token) override { return selection; }
 };
 
 inline void driveUntil(const std::function<bool()>& done) {

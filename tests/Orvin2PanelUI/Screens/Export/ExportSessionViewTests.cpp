@@ -2,7 +2,8 @@
 // offscreen platform, over the real screen objects and export model (collaborators faked) and a
 // real queue: clicks and Shift-clicks select, a double click renames (Return commits once, Escape
 // keeps the name), the mode badge toggles Solo and Mute, Delete asks before removing the
-// selection, and Print commits at once or asks first when jobs wait.
+// selection, Print commits at once or asks first when jobs wait, and the print editor's window
+// opens from every entry, closes every way and creates prints.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,11 +23,13 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Export/PrintEditorScreen.h"
 #include "Orvin2PanelUI/Screens/Export/PrintListModel.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
 // After the rig, whose helpers name the global test support.
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+#include "Platform/Concurrency/VirtualClock.h"
 #include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
@@ -49,6 +52,7 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
     dependencies.modelDependencies = [this] { return rig.dependencies(); };
     dependencies.showProcessing = [this] { ++processingShown; };
     dependencies.showPage = [this](int page) { pagesShown.push_back(page); };
+    dependencies.clock = &clock;
     screen = std::make_unique<ExportSessionScreen>(std::move(dependencies));
 
     QQmlComponent component(&engine);
@@ -103,6 +107,7 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
   PrintListModel& list() { return screen->printsList().printList(); }
 
   Rig rig;
+  platform::VirtualClock clock;
   std::unique_ptr<ExportSessionScreen> screen;
   int processingShown = 0;
   std::vector<int> pagesShown;
@@ -247,30 +252,6 @@ TEST_F(ExportSessionViewTest, ALongListMakesOnlyTheRowsInAndNearSight) {
   EXPECT_LT(made(), 300);
 }
 
-// Until a print editor exists, "Create Custom Print", "Edit Print" and a compact row's settings open
-// nothing, each saying why; pressing them never leaves the list's Delete key dead.
-TEST_F(ExportSessionViewTest, TheEditorsEntriesSayWhyTheyWaitAndDeleteKeepsWorking) {
-  QQuickItem* create = item("CreateCustomPrintRow");
-  ASSERT_NE(create, nullptr);
-  EXPECT_FALSE(create->property("canCreate").toBool());
-  EXPECT_EQ(create->property("help").toString().toStdString(), PrintsListScreen::kEditorUnavailableHelp);
-  click(create);
-  EXPECT_FALSE(rig.model.isEditorPresented());
-  screen->printsList().edit(list().index(0, 0).data(PrintListModel::IdRole).toString());
-  EXPECT_FALSE(rig.model.isEditorPresented()) << "Edit Print opens nothing either";
-
-  QObject* dialogObject = view->findChild<QObject*>("keyboardDeleteDialog");
-  ASSERT_NE(dialogObject, nullptr);
-  clickRow("Instrumental");
-  QTest::keyClick(&window, Qt::Key_Delete);
-  EXPECT_TRUE(dialogObject->property("isPresented").toBool()) << "Delete still asks to remove the selection";
-
-  // Even a model whose editor flag was left set keeps Delete working.
-  QMetaObject::invokeMethod(dialogObject, "activate", Q_ARG(QVariant, 1));
-  rig.model.setEditorPresented(true);
-  EXPECT_TRUE(screen->printsList().catchesDelete());
-}
-
 // The narrow panel: compact lines in rounded blocks, divided after a group's first row; the chip
 // says as much as the width allows and opens the print's settings.
 TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSettings) {
@@ -293,9 +274,11 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
   EXPECT_EQ(find(range, "settingValue")->property("text").toString(), "Whole session");
   EXPECT_TRUE(selectedNames().empty()) << "the chip only opens the settings";
   EXPECT_FALSE(rig.model.isEditorPresented());
-  // With no print editor to open, a setting says so in its help and opens nothing.
   click(range);
-  EXPECT_FALSE(rig.model.isEditorPresented()) << "no editor exists to present";
+  EXPECT_TRUE(rig.model.isEditorPresented()) << "a setting opens the print editor on its print";
+  ASSERT_TRUE(rig.model.editorMode().editing.has_value());
+  EXPECT_EQ(rig.model.editorMode().editing->effectiveName(), "Full Mix");
+  screen->printEditor().cancel();
 
   // A mute print's layout button says it always renders one file and does nothing.
   rig.model.toggleMode(rig.model.prints().front().id);
@@ -371,6 +354,289 @@ TEST_F(ExportSessionViewTest, PrintCommitsAtOnceWithAnEmptyQueueAndAsksWithJobsW
   EXPECT_EQ(buttons.at(1).toMap().value("label").toString(), "Process all (3)");
   EXPECT_EQ(confirm->property("message").toString(), "2 jobs already in the queue.");
   EXPECT_EQ(queue.jobs().size(), before) << "asking sends nothing";
+}
+
+// The note beside "Create Custom Print" names each print shortcut by its action's title with the
+// combination bound to it now; a cleared one shows none.
+TEST_F(ExportSessionViewTest, TheShortcutsNoteShowsTheBindingsInForce) {
+  screen->printsList().setPrintShortcuts([] { return PrintShortcutBindings::defaults().clearing(PrintShortcutAction::fullMix); });
+  click(item("shortcutsInfoButton"));
+  const auto keys = [&](const char* title) {
+    QQuickItem* note = find(window.contentItem(), QStringLiteral("shortcutNote:") + QString::fromUtf8(title));
+    QQuickItem* label = note ? find(note, "shortcutKeys") : nullptr;
+    return label ? label->property("text").toString() : QStringLiteral("(no note)");
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keys("Print selection (solo)") != "(no note)"; }, kWait));
+  EXPECT_EQ(keys("Print selection (solo)"), "\u2325\u2318C");
+  EXPECT_EQ(keys("Print selection (mute)"), "\u2303\u2325C");
+  EXPECT_EQ(keys("Print selection as individual tracks"), "\u2325\u2318V");
+  EXPECT_EQ(keys("Print full mix"), "\u2014");
+}
+
+// The print editor's window, while one is shown.
+class PrintEditorViewTest : public ExportSessionViewTest {
+ protected:
+  static QQuickWindow* editorWindow() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(window);
+      if (quick && quick->objectName() == "PrintEditorWindow" && quick->isVisible()) return quick;
+    }
+    return nullptr;
+  }
+  QQuickWindow* waitForEditor() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return editorWindow() != nullptr; }, kWait));
+    QQuickWindow* editorWin = editorWindow();
+    if (editorWin != nullptr) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(editorWin));
+    }
+    return editorWin;
+  }
+  static QQuickItem* inEditor(const QString& name) {
+    QQuickWindow* editorWin = editorWindow();
+    return editorWin ? ::testsupport::findQuickItem(editorWin->contentItem(), name) : nullptr;
+  }
+  static void clickInEditor(QQuickItem* target, QPointF at = {-1, -1}) {
+    ASSERT_NE(target, nullptr);
+    if (at.x() < 0) at = QPointF(target->width() / 2, target->height() / 2);
+    QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
+  }
+  static void typeInEditor(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(editorWindow(), *c);
+  }
+  // A click on segment `index` of a SlidingSegmentedControl of `count` segments.
+  static void clickSegment(QQuickItem* control, int index, int count) {
+    ASSERT_NE(control, nullptr);
+    clickInEditor(control, QPointF(control->width() * (index + 0.5) / count, control->height() / 2));
+  }
+  // Moves the graph's clock on and lets the timers that came due run.
+  void advance(std::chrono::milliseconds by) {
+    clock.advance(by);
+    QTest::qWait(30);
+  }
+  void expectDeleteAsksForOnePrint() {
+    QObject* dialog = view->findChild<QObject*>("keyboardDeleteDialog");
+    ASSERT_NE(dialog, nullptr);
+    // The panel's window is active again once its dialog window went, as the platform makes it.
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Delete);
+    ASSERT_TRUE(dialog->property("isPresented").toBool()) << "Delete asks again once the editor closed";
+    EXPECT_EQ(dialog->property("title").toString(), "Delete 1 print?");
+    QMetaObject::invokeMethod(dialog, "activate", Q_ARG(QVariant, 1));
+  }
+  PrintEditorScreen& editor() { return screen->printEditor(); }
+};
+
+// "Create Custom Print" and "Edit Print" open the window; Cancel, Escape then Leave, and the
+// window's own close each close it and clear the model's flag, after which Delete in the list asks
+// again.
+TEST_F(PrintEditorViewTest, EveryEntryOpensTheWindowAndEveryWayOutClosesIt) {
+  clickRow("Instrumental");
+  const auto openByCreate = [&] { click(item("CreateCustomPrintRow")); };
+  const auto openByEdit = [&] {
+    ASSERT_TRUE(QMetaObject::invokeMethod(row("Instrumental"), "openPrintMenu"));
+    QQuickItem* edit = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      edit = find(window.contentItem(), "editPrintMenuItem");
+      return edit != nullptr && edit->isVisible() && edit->height() > 0;
+    }, kWait));
+    EXPECT_TRUE(edit->isEnabled());
+    click(edit);
+  };
+  struct Way {
+    const char* name;
+    std::function<void()> open;
+    const char* title;
+    std::function<void(QQuickWindow*)> close;
+  };
+  const Way ways[] = {
+      {"Cancel", openByCreate, "Create Print", [&](QQuickWindow*) { clickInEditor(inEditor("printEditorCancel")); }},
+      {"Escape, Leave", openByEdit, "Edit Print",
+       [&](QQuickWindow* editorWin) {
+         QTest::keyClick(editorWin, Qt::Key_Escape);
+         QObject* leave = editorWin->findChild<QObject*>("printEditorLeave");
+         ASSERT_NE(leave, nullptr);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return leave->property("opened").toBool(); }, kWait));
+         EXPECT_TRUE(rig.model.isEditorPresented()) << "Escape only asks";
+         QQuickItem* button = nullptr;
+         for (auto* candidate : editorWin->contentItem()->window()->findChildren<QQuickItem*>("leaveButton")) button = candidate;
+         ASSERT_NE(button, nullptr);
+         clickInEditor(button);
+       }},
+      {"the window's close", openByCreate, "Create Print", [&](QQuickWindow* editorWin) { editorWin->close(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.open();
+    QQuickWindow* editorWin = waitForEditor();
+    ASSERT_NE(editorWin, nullptr);
+    EXPECT_TRUE(rig.model.isEditorPresented());
+    EXPECT_EQ(inEditor("printEditorTitle")->property("text").toString(), way.title);
+    EXPECT_FALSE(screen->printsList().catchesDelete()) << "the editor takes the keys while it is open";
+    way.close(editorWin);
+    EXPECT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+    EXPECT_FALSE(rig.model.isEditorPresented());
+    expectDeleteAsksForOnePrint();
+  }
+}
+
+// From the list, a new print: commit waits for a track, a folder ticks its subtree, Return writes
+// the typed name, what is typed after it is saved by the commit, and the new print's row appears
+// selected.
+TEST_F(PrintEditorViewTest, CreatingAPrintFromAFolderAddsItsRowSelected) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  QQuickItem* commit = inEditor("printEditorCommit");
+  ASSERT_NE(commit, nullptr);
+  EXPECT_FALSE(commit->isEnabled()) << "no track, category or whole mix yet";
+  clickInEditor(inEditor("printEditorName"));
+  typeInEditor("Drum");
+  EXPECT_EQ(rig.model.draft().name, "") << "typing alone writes nothing into the draft";
+  QTest::keyClick(editorWindow(), Qt::Key_Return);
+  EXPECT_EQ(rig.model.draft().name, "Drum") << "Return in the name field writes it";
+  ASSERT_NE(editorWindow(), nullptr) << "and does not commit";
+  typeInEditor(" Stem");
+  clickInEditor(inEditor("trackRow:Song Drums"), QPointF(60, 13));
+  ASSERT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") && inEditor("trackRow:Kick")->property("selected").toBool(); }, kWait))
+      << "the folder brings its subtree";
+  EXPECT_TRUE(commit->isEnabled());
+  clickInEditor(commit);
+  EXPECT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("Drum Stem") != nullptr; }, kWait));
+  EXPECT_TRUE(row("Drum Stem")->property("selected").toBool());
+  EXPECT_THAT(selectedNames(), ::testing::ElementsAre("Drum Stem"));
+}
+
+// The mode control: F makes the whole mix (the picked tracks dropped) and can be created as it
+// stands; M refuses an individual layout; S keeps what was picked.
+TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  const auto listed = rig.model.prints().size();
+  EXPECT_EQ(inEditor("printEditorName")->property("placeholderText").toString(), QStringLiteral("Print %1").arg(listed + 1))
+      << "the number the new print would take";
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  ASSERT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
+  clickSegment(inEditor("printEditorMode"), 1, 3);
+  EXPECT_EQ(rig.model.draft().mode, Mode::mute);
+  editor().chooseLayout(static_cast<int>(PrintLayout::individualMono));
+  EXPECT_EQ(rig.model.draft().layout, PrintLayout::interleaved) << "a mute print renders one file";
+  clickSegment(inEditor("printEditorMode"), 0, 3);
+  EXPECT_EQ(rig.model.draft().mode, Mode::solo);
+  EXPECT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
+  clickSegment(inEditor("printEditorMode"), 2, 3);
+  EXPECT_TRUE(rig.model.draft().isWholeMix);
+  EXPECT_TRUE(rig.model.draft().trackNames.empty());
+  QQuickItem* commit = inEditor("printEditorCommit");
+  ASSERT_TRUE(commit->isEnabled()) << "the whole mix needs no track";
+  clickInEditor(commit);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.prints().size() == listed + 1; }, kWait));
+  ASSERT_TRUE(rig.model.lastCreatedPrintID().has_value());
+  for (const auto& print : rig.model.prints()) {
+    if (print.id == *rig.model.lastCreatedPrintID()) {
+      EXPECT_TRUE(print.tracks.empty()) << "the whole mix names no track";
+    }
+  }
+}
+
+// The print's own formats: added as WAV 44k 24-bit, switched to MP3 (the quality shows, the rate
+// and depth are kept), and removed again, after which the print uses the session's formats.
+TEST_F(PrintEditorViewTest, AudioFormatsAreAddedChangedAndRemoved) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  clickInEditor(inEditor("addFormat"));
+  ASSERT_TRUE(rig.model.draft().formatOverrides.has_value());
+  ASSERT_EQ(rig.model.draft().formatOverrides->size(), 1u);
+  QQuickItem* formatRow = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (formatRow = inEditor("formatRow:0")) != nullptr; }, kWait));
+  EXPECT_EQ(find(formatRow, "formatRate")->property("selectedItem").toInt(), 0);
+  EXPECT_EQ(editor().sampleRateTitles(), (QStringList{"44k", "48k", "88k", "96k", "176k", "192k"}));
+  editor().setFormatField(0, "sampleRate", 1);
+  editor().setFormatField(0, "fileType", 2);
+  EXPECT_EQ(rig.model.draft().formatOverrides->front().audioFormat, AudioFormat::mp3);
+  EXPECT_EQ(rig.model.draft().formatOverrides->front().sampleRate, 48000) << "kept while MP3 hides it";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find(inEditor("formatRow:0"), "formatQuality")->isVisible(); }, kWait));
+  EXPECT_FALSE(find(inEditor("formatRow:0"), "formatRate")->isVisible());
+  clickInEditor(find(inEditor("formatRow:0"), "removeFormat"));
+  EXPECT_FALSE(rig.model.draft().formatOverrides.has_value());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return inEditor("formatRow:0") == nullptr; }, kWait));
+}
+
+// A category of folders ticks the tracks it brings, and unticking it takes them away again.
+TEST_F(PrintEditorViewTest, ACategoryTicksItsTracks) {
+  rig.settings->mode = ExportCategorySourceMode::folders;
+  rig.settings->categories = {exporttest::category("d", "Drums", {"Song Drums"})};
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  const auto ticked = [](const char* name) {
+    QQuickItem* trackRow = inEditor(QStringLiteral("trackRow:") + QString::fromUtf8(name));
+    return trackRow != nullptr && trackRow->property("selected").toBool();
+  };
+  QQuickItem* drums = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (drums = inEditor("categoryRow:Drums")) != nullptr; }, kWait));
+  clickInEditor(drums);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticked("Kick") && ticked("Song Drums"); }, kWait));
+  EXPECT_TRUE(inEditor("categoryRow:Drums")->property("ticked").toBool());
+  EXPECT_TRUE(inEditor("printEditorCommit")->isEnabled());
+  clickInEditor(inEditor("categoryRow:Drums"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ticked("Kick") && !ticked("Song Drums"); }, kWait));
+  EXPECT_FALSE(inEditor("printEditorCommit")->isEnabled());
+}
+
+// The range: a typed Start reaches the draft 400 ms after the last keystroke; a time typed and then
+// Selection chosen 0.2 s later keeps the selection; the same marker twice is flagged.
+TEST_F(PrintEditorViewTest, TheRangeWaitsForTypingAndKeepsWhatWasChosenSince) {
+  rig.ptsl->selection = varda::protools::TimelineRange{"00:00:05:00", "00:00:09:00"};
+  rig.ptsl->locations = {{.number = 1, .name = "Verse", .startTime = "00:00:10:00", .isMarker = true},
+                         {.number = 3, .name = "Chorus", .startTime = "00:01:00:00", .isMarker = true}};
+  rig.load();
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+
+  QQuickItem* start = inEditor("rangeStartTimecode");
+  ASSERT_NE(start, nullptr);
+  clickInEditor(::testsupport::findQuickItem(start, "cell1"));
+  typeInEditor("1");
+  advance(std::chrono::milliseconds(399));
+  EXPECT_EQ(rig.model.draft().range, RangeChoice::time("", "")) << "still typing";
+  typeInEditor("2");
+  advance(std::chrono::milliseconds(399));
+  EXPECT_EQ(rig.model.draft().range, RangeChoice::time("", "")) << "each keystroke waits anew";
+  advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rig.model.draft().range == RangeChoice::time("00:12:00:00", ""); }, kWait));
+
+  clickInEditor(::testsupport::findQuickItem(inEditor("rangeStartTimecode"), "cell2"));
+  typeInEditor("3");
+  advance(std::chrono::milliseconds(200));
+  clickSegment(inEditor("rangeKind"), 3, 4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.draft().range == RangeChoice::time("00:00:05:00", "00:00:09:00"); }, kWait));
+  advance(std::chrono::milliseconds(400));
+  EXPECT_EQ(rig.model.draft().range, RangeChoice::time("00:00:05:00", "00:00:09:00")) << "the late keystroke is dropped";
+  EXPECT_EQ(editor().pendingRangeTimers(), 0u);
+
+  clickSegment(inEditor("rangeKind"), 2, 4);
+  editor().chooseStartEndpoint(2);  // "1 · Verse"
+  editor().chooseEndEndpoint(1);    // "1 · Verse"
+  QQuickItem* problem = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (problem = inEditor("rangeProblem")) && problem->isVisible(); }, kWait));
+  EXPECT_EQ(problem->property("message").toString().toStdString(), PrintEditorRules::kSamePointProblem);
+}
+
+// A range end typed just before the editor closes never lands on the next draft.
+TEST_F(PrintEditorViewTest, ClosingTheEditorCancelsItsRangeTimers) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  clickInEditor(::testsupport::findQuickItem(inEditor("rangeStartTimecode"), "cell0"));
+  typeInEditor("7");
+  EXPECT_EQ(editor().pendingRangeTimers(), 1u);
+  clickInEditor(inEditor("printEditorCancel"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+  EXPECT_EQ(editor().pendingRangeTimers(), 0u);
+  rig.model.beginEdit(rig.model.prints().front());
+  const auto opened = rig.model.draft().range;
+  advance(std::chrono::milliseconds(400));
+  EXPECT_EQ(rig.model.draft().range, opened);
+  editor().cancel();
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+import QtQuick
+import Orvin2.Panel
+
+// The print editor's range section: the kind (Time, Bars, Markers, Selection) and below it two
+// timecode fields, two bars-beats fields, the From and To marker pickers with their warning, or the
+// Pro Tools selection. Typed range texts go to `editor` (PrintEditorScreen), which writes them
+// into the draft once the field has been idle for 400 ms.
+Column {
+    id: section
+    objectName: "printEditorRange"
+    property QtObject theme
+    property QtObject editor
+    spacing: 14
+
+    Row {
+        spacing: 10
+        PanelLabel { theme: section.theme; text: "Kind"; anchors.verticalCenter: parent.verticalCenter }
+        SlidingSegmentedControl {
+            objectName: "rangeKind"
+            width: 260
+            height: 26
+            theme: section.theme
+            segments: [{ item: 0, title: "Time", help: "Render between two timecodes" },
+                       { item: 1, title: "Bars", help: "Bars|Beats \u2014 render between two bar|beat positions" },
+                       { item: 2, title: "Markers", help: "Render between two memory locations" },
+                       { item: 3, title: "Selection", help: "Use what is selected in Pro Tools\u2019 timeline now" }]
+            selection: section.editor ? section.editor.rangeKind : 0
+            onSelectionChanged: if (section.editor && selection !== section.editor.rangeKind)
+                                    section.editor.chooseRangeKind(selection)
+        }
+    }
+
+    Loader {
+        width: parent.width
+        sourceComponent: !section.editor ? null
+                         : section.editor.rangeKind === 0 ? timeRange
+                         : section.editor.rangeKind === 1 ? beatsRange
+                         : section.editor.rangeKind === 2 ? markerRange : selectionRange
+    }
+
+    Component {
+        id: timeRange
+        // Start beside End while both fit the column, else below it.
+        Flow {
+            width: section.width
+            spacing: 24
+            TimecodeField {
+                objectName: "rangeStartTimecode"
+                theme: section.theme
+                label: "Start"
+                text: section.editor.rangeStart
+                onEdited: (text) => section.editor.typeRangeEnd(true, text)
+            }
+            TimecodeField {
+                objectName: "rangeEndTimecode"
+                theme: section.theme
+                label: "End"
+                text: section.editor.rangeStop
+                onEdited: (text) => section.editor.typeRangeEnd(false, text)
+            }
+        }
+    }
+    Component {
+        id: beatsRange
+        // Start beside End while both fit the column, else below it.
+        Flow {
+            width: section.width
+            spacing: 24
+            BarsBeatsField {
+                objectName: "rangeStartBars"
+                theme: section.theme
+                label: "Start"
+                text: section.editor.rangeStart
+                onEdited: (text) => section.editor.typeRangeEnd(true, text)
+            }
+            BarsBeatsField {
+                objectName: "rangeEndBars"
+                theme: section.theme
+                label: "End"
+                text: section.editor.rangeStop
+                onEdited: (text) => section.editor.typeRangeEnd(false, text)
+            }
+        }
+    }
+    Component {
+        id: markerRange
+        Column {
+            spacing: 10
+            OrvinPicker {
+                objectName: "rangeFrom"
+                width: parent.width
+                theme: section.theme
+                title: "From"
+                items: section.editor.startOptions.map((title, index) => index)
+                itemTitle: function(index) { return section.editor.startOptions[index] }
+                selectedItem: section.editor.startEndpointIndex
+                onSelectedItemChanged: if (selectedItem !== section.editor.startEndpointIndex)
+                                           section.editor.chooseStartEndpoint(selectedItem)
+            }
+            OrvinPicker {
+                objectName: "rangeTo"
+                width: parent.width
+                theme: section.theme
+                title: "To"
+                items: section.editor.endOptions.map((title, index) => index)
+                itemTitle: function(index) { return section.editor.endOptions[index] }
+                selectedItem: section.editor.endEndpointIndex
+                onSelectedItemChanged: if (selectedItem !== section.editor.endEndpointIndex)
+                                           section.editor.chooseEndEndpoint(selectedItem)
+            }
+            PanelLabel {
+                visible: section.editor.startOptions.length <= 2
+                width: parent.width
+                theme: section.theme
+                secondary: true
+                font.pixelSize: 11
+                text: "This session has no memory locations, so only the session\u2019s own start and end can bound the range."
+            }
+            InlineWarningLabel {
+                objectName: "rangeProblem"
+                visible: section.editor.rangeProblem.length > 0
+                width: parent.width
+                theme: section.theme
+                message: section.editor.rangeProblem
+            }
+        }
+    }
+    Component {
+        id: selectionRange
+        Column {
+            spacing: 6
+            PanelLabel {
+                objectName: "selectionRangeText"
+                theme: section.theme
+                text: section.editor.isReadingSelection ? "Reading the Pro Tools selection\u2026"
+                      : section.editor.rangeStart.length > 0 || section.editor.rangeStop.length > 0
+                        ? section.editor.rangeStart + " \u2192 " + section.editor.rangeStop
+                        : "Nothing is selected in Pro Tools\u2019 timeline."
+            }
+            OrvinChromeButton {
+                theme: section.theme
+                text: "Read again"
+                onClicked: section.editor.readSelectionAgain()
+            }
+        }
+    }
+}
