@@ -85,8 +85,8 @@ void BM_MixRender(benchmark::State& state) {
   auto queue = std::make_shared<ManualTaskQueue>();
   StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
   player.setTracks(tracksFor(lanes));
+  player.play();  // the lanes come with the first play
   while (!player.isArmed()) queue->advance(1ms);
-  player.play();
   output->pull(kCycle);  // the fade-in
   std::int64_t cycles = 0;
   for (auto _ : state) {
@@ -158,8 +158,8 @@ void BM_PrefetchFill(benchmark::State& state) {
   auto queue = std::make_shared<ManualTaskQueue>();
   StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
   player.setTracks(tracksFor(lanes));
+  player.play();  // the lanes come with the first play
   while (!player.isArmed()) queue->advance(1ms);
-  player.play();
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
