@@ -48,6 +48,7 @@
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "Orvin2PanelUI/Screens/Editor/EditorPlaybackSettings.h"
 #include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
@@ -263,6 +264,7 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   viewDefaults_ = varda::panelkit::PanelAppDefaults::open(preferencesDomain).defaults;
   if (process_.workers().makeEngine) editor_ = process_.workers().makeEngine(clock_);
   if (!editor_) editor_ = PanelEditorEngine::silent(clock_);
+  editorPlayback_ = std::make_unique<EditorPlaybackSettings>(*settingsDefaults_, editor_->engine());
   navigation_ = std::make_unique<PanelNavigation>();
   exportModel_ = std::make_unique<ProToolsExportSessionViewModel>();
   importModel_ = std::make_unique<ProToolsImportSessionViewModel>(

@@ -85,6 +85,7 @@ class DaemonAudioAnalysis;
 class DaemonRouteDiscovery;
 class DaemonTemplateReader;
 class EditorEngineControl;
+class EditorPlaybackSettings;
 class EditorTrackListing;
 class ExportRefreshModel;
 class ImportRoutingModel;
@@ -259,6 +260,8 @@ class AppContainer {
 
   std::shared_ptr<platform::Defaults> viewDefaults_;
   std::unique_ptr<PanelEditorEngine> editor_;
+  // The stored playback settings applied to the editor (after the engine and the settings).
+  std::unique_ptr<EditorPlaybackSettings> editorPlayback_;
   std::unique_ptr<PanelNavigation> navigation_;
   std::unique_ptr<PanelNavigator> navigator_;
   std::unique_ptr<PanelTheme> theme_;
