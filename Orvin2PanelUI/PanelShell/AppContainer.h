@@ -67,6 +67,10 @@ class Defaults;
 class WorkspaceNotificationCenter;
 }  // namespace platform
 
+namespace orvin::editor {
+class ControlBarModel;
+}  // namespace orvin::editor
+
 namespace varda::protools {
 class GRPCChannelPTSLTransport;
 class GRPCPTSLClient;
@@ -86,6 +90,8 @@ class DaemonRouteDiscovery;
 class DaemonTemplateReader;
 class EditorEngineControl;
 class EditorPlaybackSettings;
+class EditSessionScreen;
+class SessionLoadStatusModel;
 class EditorTrackListing;
 class ExportRefreshModel;
 class ImportRoutingModel;
@@ -211,6 +217,9 @@ class AppContainer {
   // The home screen and the panel's one load slot behind it.
   HomeScreenModel& homeScreen() const { return *homeScreen_; }
   HomeViewModel& homeLoader() const { return *homeLoader_; }
+  EditSessionScreen& editSession() const { return *editSession_; }
+  orvin::editor::ControlBarModel& controlBar() const { return *controlBar_; }
+  SessionLoadStatusModel& loadStatus() const { return *loadStatus_; }
 
   // The sheets the root view lays over the panel's column, and the workspace's commit.
   PanelSheets& sheets() const { return *sheets_; }
@@ -227,6 +236,7 @@ class AppContainer {
   void buildHomeLoader();
   void buildHomeScreen();
   void buildImportScreens();
+  void buildEditorScreen();
   void buildSheets();
 
   // The open session's reading: the repository, the watcher and the manager with what they read.
@@ -285,6 +295,10 @@ class AppContainer {
   std::unique_ptr<ImportRun> importRun_;
   std::unique_ptr<ImportSessionSettingsScreen> importSettingsScreen_;
   std::shared_ptr<void> importSessionWatch_;
+  std::unique_ptr<EditSessionScreen> editSession_;
+  std::unique_ptr<orvin::editor::ControlBarModel> controlBar_;
+  std::unique_ptr<SessionLoadStatusModel> loadStatus_;
+  std::shared_ptr<void> loadStatusWatch_;
   std::unique_ptr<PanelSheets> sheets_;
   std::unique_ptr<PanelWorkflowSheet> workflowSheet_;
   // The Import & Organize and Export panes' template loader, kept with the panel, not the window.
