@@ -46,9 +46,13 @@
 #include "Orvin2PanelUI/PanelShell/PanelSheetsWiring.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelImportWorkspace.h"
 #include "Orvin2PanelUI/Screens/Processing/QueueJobResumer.h"
+#include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Editor/EditorPlaybackSettings.h"
+#include "Orvin2PanelUI/Screens/Editor/SessionLoadStatusModel.h"
 #include "Orvin2PanelUI/Screens/Home/HomeScreenModel.h"
 #include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "Orvin2PanelUI/PanelShell/PanelNoopAutomation.h"
@@ -146,6 +150,7 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildExportScreen();
   buildHomeScreen();
   buildImportScreens();
+  buildEditorScreen();
   buildSheets();
   // Last: watching begins with every service in place.
   if (session_->manager) session_->manager->startWatching();
@@ -159,6 +164,10 @@ AppContainer::~AppContainer() {
   settingsPanes_.reset();
   workflowSheet_.reset();
   sheets_.reset();
+  loadStatusWatch_.reset();
+  loadStatus_.reset();
+  controlBar_.reset();
+  editSession_.reset();
   importSessionWatch_.reset();
   importSettingsScreen_.reset();
   importRun_.reset();
@@ -265,6 +274,7 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   viewDefaults_ = varda::panelkit::PanelAppDefaults::open(preferencesDomain).defaults;
   if (process_.workers().makeEngine) editor_ = process_.workers().makeEngine(clock_);
   if (!editor_) editor_ = PanelEditorEngine::silent(clock_);
+  editorPlayback_ = std::make_unique<EditorPlaybackSettings>(*settingsDefaults_, editor_->engine());
   navigation_ = std::make_unique<PanelNavigation>();
   exportModel_ = std::make_unique<ProToolsExportSessionViewModel>();
   importModel_ = std::make_unique<ProToolsImportSessionViewModel>(
@@ -451,6 +461,55 @@ void AppContainer::buildHomeScreen() {
     homeSessionWatch_ = observers->subscribe([screen = QPointer<HomeScreenModel>(homeScreen_.get())] {
       QMetaObject::invokeMethod(
           QCoreApplication::instance(), [screen] { if (screen) screen->sessionChanged(); }, Qt::QueuedConnection);
+    });
+  }
+}
+
+void AppContainer::buildEditorScreen() {
+  EditSessionScreen::Services screen;
+  screen.importDefaults = [manager = settingsManager_] { return manager->importDefaults(); };
+  screen.classification = [recognition = recognition_.get()](const std::filesystem::path& file) {
+    return recognition->classification(file);
+  };
+  screen.addFiles = [loader = homeLoader_.get()](std::vector<std::filesystem::path> files) {
+    loader->addFiles(std::move(files));
+  };
+  screen.leave = [navigator = navigator_.get()] { navigator->leaveToHome(); };
+  editSession_ = std::make_unique<EditSessionScreen>(editor_->engine(), clock_, *settingsDefaults_, std::move(screen));
+  QObject::connect(settingsStore_.get(), &PanelSettingsStore::settingsChanged, editSession_.get(),
+                   &EditSessionScreen::categoriesChanged);
+  // The editor's transport seeks 10 s at a time.
+  controlBar_ = std::make_unique<orvin::editor::ControlBarModel>(editor_->engine(), 10);
+  SessionLoadStatusModel::Services status;
+  SessionManager* manager = session_->manager.get();
+  if (manager != nullptr) {
+    status.loadPhase = [manager] { return manager->loadPhase(); };
+    status.isOpenInFlight = [manager] { return manager->isOpenInFlight(); };
+    status.cancelLoad = [manager] { manager->cancelLoad(); };
+    status.beginRetry = [manager] { return manager->beginRetry(); };
+    status.acknowledgeFailure = [manager] { manager->acknowledgeLoadFailure(); };
+  }
+  status.recognition = [recognition = recognition_.get()] {
+    return SessionLoadStatus::Recognition{recognition->inProgressCount(), recognition->batchCompleted(),
+                                          recognition->batchTotal()};
+  };
+  // Try Again runs the panel's own session intake for the failed session: the manager's retry
+  // alone would open it in Pro Tools and leave the editor empty.
+  status.reopen = [loader = homeLoader_.get(), navigation = navigation_.get()](std::filesystem::path session) {
+    const AppState operation = navigation->currentState();
+    loader->runExclusively([loader, session, operation](std::stop_token stop) {
+      return loader->setSession(session, operation, std::move(stop));
+    });
+  };
+  status.leave = [navigator = navigator_.get()] { navigator->leaveToHome(); };
+  loadStatus_ = std::make_unique<SessionLoadStatusModel>(std::move(status));
+  SessionLoadStatusModel* shown = loadStatus_.get();
+  QObject::connect(recognition_.get(), &RecognitionManager::inProgressChanged, shown, &SessionLoadStatusModel::refresh);
+  QObject::connect(recognition_.get(), &RecognitionManager::progressChanged, shown, &SessionLoadStatusModel::refresh);
+  if (SessionManagerObservers* observers = session_->observers.get()) {
+    loadStatusWatch_ = observers->subscribe([shown = QPointer<SessionLoadStatusModel>(shown)] {
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [shown] { if (shown) shown->refresh(); }, Qt::QueuedConnection);
     });
   }
 }

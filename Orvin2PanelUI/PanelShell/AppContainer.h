@@ -67,6 +67,10 @@ class Defaults;
 class WorkspaceNotificationCenter;
 }  // namespace platform
 
+namespace orvin::editor {
+class ControlBarModel;
+}  // namespace orvin::editor
+
 namespace varda::protools {
 class GRPCChannelPTSLTransport;
 class GRPCPTSLClient;
@@ -85,6 +89,9 @@ class DaemonAudioAnalysis;
 class DaemonRouteDiscovery;
 class DaemonTemplateReader;
 class EditorEngineControl;
+class EditorPlaybackSettings;
+class EditSessionScreen;
+class SessionLoadStatusModel;
 class EditorTrackListing;
 class ExportRefreshModel;
 class ImportRoutingModel;
@@ -212,6 +219,9 @@ class AppContainer {
   // The home screen and the panel's one load slot behind it.
   HomeScreenModel& homeScreen() const { return *homeScreen_; }
   HomeViewModel& homeLoader() const { return *homeLoader_; }
+  EditSessionScreen& editSession() const { return *editSession_; }
+  orvin::editor::ControlBarModel& controlBar() const { return *controlBar_; }
+  SessionLoadStatusModel& loadStatus() const { return *loadStatus_; }
 
   // This panel's part in the process's walkthrough; null when the process has none.
   PanelOnboardingRoot* onboardingRoot() const { return onboardingRoot_.get(); }
@@ -233,6 +243,7 @@ class AppContainer {
   void buildHomeLoader();
   void buildHomeScreen();
   void buildImportScreens();
+  void buildEditorScreen();
   void buildSheets();
 
   // The open session's reading: the repository, the watcher and the manager with what they read.
@@ -266,6 +277,8 @@ class AppContainer {
 
   std::shared_ptr<platform::Defaults> viewDefaults_;
   std::unique_ptr<PanelEditorEngine> editor_;
+  // The stored playback settings applied to the editor (after the engine and the settings).
+  std::unique_ptr<EditorPlaybackSettings> editorPlayback_;
   std::unique_ptr<PanelNavigation> navigation_;
   std::unique_ptr<PanelNavigator> navigator_;
   std::unique_ptr<PanelOnboardingRoot> onboardingRoot_;
@@ -290,6 +303,10 @@ class AppContainer {
   std::unique_ptr<ImportRun> importRun_;
   std::unique_ptr<ImportSessionSettingsScreen> importSettingsScreen_;
   std::shared_ptr<void> importSessionWatch_;
+  std::unique_ptr<EditSessionScreen> editSession_;
+  std::unique_ptr<orvin::editor::ControlBarModel> controlBar_;
+  std::unique_ptr<SessionLoadStatusModel> loadStatus_;
+  std::shared_ptr<void> loadStatusWatch_;
   std::unique_ptr<PanelSheets> sheets_;
   std::unique_ptr<PanelWorkflowSheet> workflowSheet_;
   // The Import & Organize and Export panes' template loader, kept with the panel, not the window.

@@ -20,6 +20,8 @@
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
+#include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Editor/SessionLoadStatusModel.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRun.h"
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
@@ -28,6 +30,7 @@
 #include "Orvin2PanelUI/Screens/Settings/SystemAddresses.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "Platform/AudioOutput/AudioDeviceRegistry.h"
 #include "Platform/Bundle/Bundle.h"
@@ -108,6 +111,9 @@ PanelWorkflowSheet::Services workflowSheetServices(const AppContainer& container
   services.run = &container.importRun();
   services.settingsScreen = &container.importSettingsScreen();
   services.engine = &container.editor().model();
+  services.editSession = &container.editSession();
+  services.controlBar = &container.controlBar();
+  services.loadStatus = &container.loadStatus();
   if (PanelOnboarding* onboarding = container.onboarding()) services.onboarding = &onboarding->state();
   return services;
 }

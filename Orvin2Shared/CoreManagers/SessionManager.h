@@ -156,6 +156,8 @@ class SessionManager {
   // CancellationError at its next cancellation point and clears itself. Returns whether there was
   // an open to cancel; without one nothing changes, not even a failed phase.
   bool cancelLoad();
+  // Whether an open is in flight (what cancelLoad() would cancel).
+  bool isOpenInFlight() const;
   // A failed phase becomes idle; any other phase stays.
   void acknowledgeLoadFailure();
   // The session a retry would open: the failure's session when the phase is failed and the failure

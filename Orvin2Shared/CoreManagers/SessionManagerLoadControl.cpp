@@ -26,6 +26,11 @@ bool SessionManager::cancelLoad() {
   return true;
 }
 
+bool SessionManager::isOpenInFlight() const {
+  std::lock_guard lock(mutex_);
+  return openInFlight_ != nullptr;
+}
+
 void SessionManager::acknowledgeLoadFailure() {
   {
     std::lock_guard lock(mutex_);

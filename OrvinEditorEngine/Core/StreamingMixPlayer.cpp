@@ -256,6 +256,7 @@ StreamingMixPlayer::StreamingMixPlayer(MixerConfiguration configuration, std::sh
 
 StreamingMixPlayer::~StreamingMixPlayer() {
   alive_.reset();
+  idleRelease_.cancel();
   outputWatch_.cancel();
   output_->setConfigurationChangeHandler(nullptr);
   disarm();
@@ -354,11 +355,13 @@ void StreamingMixPlayer::watchOutput(std::int64_t callsSeen) {
 
 void StreamingMixPlayer::stopStalledOutput() {
   const bool never = !streamsSinceStart();
+  const bool wasPlaying = isPlaying();
   mixLog().error("the output {} asking for sound at {:f} Hz: playback stopped", never ? "never began" : "stopped",
                  outputRate_);
   oe_atomic_store_release(&tables_->playingFlag, 0);
   output_->stop();
   releaseAfterOutputStopped();  // a step waiting for the rings goes on
+  if (wasPlaying) scheduleIdleRelease();  // a pause has scheduled it already
   if (transportChanged_) transportChanged_();
 }
 
@@ -429,7 +432,8 @@ void StreamingMixPlayer::setTracks(const std::vector<Track>& tracks) {
     mixLog().error("setTracks: {} lanes but maxTracks is {} — lanes beyond it are silent", total, config_.maxTracks);
   }
   if (!playable_) lanes = 0;
-  ensureRingCount(lanes);
+  if (tracks.empty()) releaseLanes();
+  if (holdsLanes_) ensureRingCount(lanes);
   const std::int64_t generation = disarm();
   publishGains(generation, tracks, lanes);
   trackIDs_.clear();
@@ -444,7 +448,7 @@ void StreamingMixPlayer::setTracks(const std::vector<Track>& tracks) {
     for (const TrackClip& clip : track.clips) end = std::max(end, clip.startTime + clip.duration);
   }
   oe_atomic_store_release(&tables_->durationFrames, std::llround(end * outputRate_));
-  if (!playable_) return;
+  if (!playable_ || !holdsLanes_) return;
 
   std::vector<Track> served(tracks.begin(), tracks.begin() + lanes);
   std::vector<std::shared_ptr<SampleRingBuffer>> rings(rings_.begin(), rings_.begin() + lanes);
@@ -462,8 +466,48 @@ void StreamingMixPlayer::setGains(const std::unordered_map<platform::Uuid, float
   }
 }
 
+void StreamingMixPlayer::holdLanes() {
+  if (holdsLanes_) return;
+  holdsLanes_ = true;
+  if (currentTracks_.empty()) return;  // tracks set from now on get their lanes
+  const std::vector<Track> tracks = currentTracks_;
+  setTracks(tracks);  // the lanes keep their tracks' gains
+}
+
+void StreamingMixPlayer::releaseLanes() {
+  idleRelease_.cancel();
+  if (!holdsLanes_) return;
+  holdsLanes_ = false;
+  const bool wasPlaying = isPlaying();
+  oe_atomic_store_release(&tables_->playingFlag, 0);
+  outputWatch_.cancel();
+  output_->stop();
+  const std::int64_t generation = disarm();  // the output is stopped: the rings are released at once
+  // No render call runs: its views of the rings go with them, and the prefetcher drops its lanes
+  // (and closes their files) on its own thread. No rearm: nothing is armed without rings.
+  for (std::size_t i = 0; i < rings_.size(); ++i) tables_->views[i] = {};
+  rings_.clear();
+  prefetcher_->configure({}, {}, [] { return std::int64_t{0}; }, releasedAfter(tables_, generation), [] {});
+  mixLog().info("lanes released: {} track(s) kept without rings or open files", currentTracks_.size());
+  if (wasPlaying && transportChanged_) {
+    mainLoop_.post([alive = std::weak_ptr<bool>(alive_), this] {
+      if (alive.lock() && transportChanged_) transportChanged_();
+    });
+  }
+}
+
+void StreamingMixPlayer::scheduleIdleRelease() {
+  idleRelease_.cancel();
+  if (!holdsLanes_) return;
+  idleRelease_ = mainLoop_.postDelayed(kIdleRelease, [alive = std::weak_ptr<bool>(alive_), this] {
+    if (alive.lock() && !isPlaying()) releaseLanes();
+  });
+}
+
 void StreamingMixPlayer::play() {
   if (!playable_) return;
+  idleRelease_.cancel();
+  holdLanes();
   if (output_->isRunning()) {
     oe_atomic_store_release(&tables_->playingFlag, 1);
     return;
@@ -476,14 +520,19 @@ void StreamingMixPlayer::play() {
     oe_atomic_store_release(&tables_->playingFlag, 1);
   } catch (const platform::AudioOutputError& error) {
     mixLog().error("engine.start failed at {:f} Hz: {}", outputRate_, error.what());
+    scheduleIdleRelease();
   }
 }
 
-void StreamingMixPlayer::pause() { oe_atomic_store_release(&tables_->playingFlag, 0); }
+void StreamingMixPlayer::pause() {
+  oe_atomic_store_release(&tables_->playingFlag, 0);
+  scheduleIdleRelease();
+}
 
 void StreamingMixPlayer::stop() {
   oe_atomic_store_release(&tables_->playingFlag, 0);
   seekToFrame(0);
+  scheduleIdleRelease();
 }
 
 void StreamingMixPlayer::seek(double time) {
@@ -496,7 +545,7 @@ void StreamingMixPlayer::seek(double time) {
 void StreamingMixPlayer::seekToFrame(std::int64_t frame) {
   const std::int64_t generation = disarm();
   setPosition(frame);
-  if (!playable_) return;
+  if (!playable_ || !holdsLanes_) return;  // lanes made later start at the position
   prefetcher_->seek(frame, releasedAfter(tables_, generation), rearmTo(tables_, generation));
 }
 

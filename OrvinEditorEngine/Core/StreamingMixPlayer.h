@@ -28,6 +28,11 @@
 // stops, the reason is logged, and the owner's transport-change handler runs. Until its first call
 // a started output counts as not running for the rings: a track change or seek then applies at once.
 //
+// Lanes (a ring per track and the prefetcher's open files) exist only while they may be heard: the
+// first play() makes them, and they go when the tracks are cleared or after kIdleRelease without
+// playing (the output is stopped then). Until then a track change only records the tracks and
+// their gains, so landing tracks costs no memory and opens no file.
+//
 // The render callback touches only tables made at creation (512 lanes, 16,384 frames per slice;
 // longer calls render in slices): no allocation, no lock, no system call.
 //
@@ -65,6 +70,8 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   static constexpr std::int64_t kSliceFrames = 16'384;
   // How long a running output may go without a render call before the player stops it.
   static constexpr std::chrono::milliseconds kOutputStallLimit{2000};
+  // How long a paused or stopped transport keeps its lanes.
+  static constexpr std::chrono::seconds kIdleRelease{30};
 
   // `output` is the player's own (it sets its render callback and device); `mainLoop` must outlive
   // the player; `prefetchQueue` runs the prefetcher (a ThreadedTaskQueue in the product);
@@ -96,6 +103,8 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   std::int64_t positionFrames() const;
   // Whether an output format can be made at the current rate.
   bool canPlay() const { return playable_; }
+  // Sample rings held for the lanes (none until the first play()).
+  std::int64_t ringCount() const { return static_cast<std::int64_t>(rings_.size()); }
 
   struct RenderTables;
 
@@ -118,6 +127,9 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   void handleConfigurationChange();
   void rebuildGraph(double rate);
   void ensureRingCount(std::int64_t count);
+  void holdLanes();
+  void releaseLanes();
+  void scheduleIdleRelease();
 
   const MixerConfiguration requested_;
   MixerConfiguration config_;
@@ -142,6 +154,9 @@ class StreamingMixPlayer final : public MultiTrackPlaying {
   std::vector<platform::Uuid> trackIDs_;
   std::unordered_map<platform::Uuid, std::int64_t> laneIndexByID_;
   std::int64_t callsAtStart_ = 0;
+  // Whether the lanes have their rings and the prefetcher serves them.
+  bool holdsLanes_ = false;
+  DelayedPost idleRelease_;
   DelayedPost outputWatch_;
   std::function<void()> transportChanged_;
   std::shared_ptr<bool> alive_;

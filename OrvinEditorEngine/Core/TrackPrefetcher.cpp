@@ -76,6 +76,12 @@ struct ClipStream {
   }
 };
 
+struct OpenFile {
+  std::filesystem::path url;
+  std::shared_ptr<platform::AudioFileReader> reader;
+  std::uint64_t lastUse = 0;  // the prefetcher's use count when the lane last armed a clip on it
+};
+
 struct Lane {
   platform::Uuid trackID;
   std::shared_ptr<SampleRingBuffer> ring;
@@ -86,7 +92,7 @@ struct Lane {
   std::optional<std::int64_t> activeClipIndex;
   std::optional<ClipStream> stream;
   // Least recently used first.
-  std::deque<std::pair<std::filesystem::path, std::shared_ptr<platform::AudioFileReader>>> files;
+  std::deque<OpenFile> files;
   std::vector<float> output;
 };
 
@@ -103,16 +109,18 @@ struct Command {
 }  // namespace
 
 struct TrackPrefetcher::State : std::enable_shared_from_this<State> {
-  State(double rate, std::int64_t channelCount, std::int64_t chunk, DelayedTaskQueue& taskQueue)
+  State(double rate, std::int64_t channelCount, std::int64_t chunk, DelayedTaskQueue& taskQueue, std::size_t maxReaders)
       : outputRate(rate),
         channels(channelCount),
         chunkFrames(chunk),
+        maxOpenReaders(std::max<std::size_t>(maxReaders, 1)),
         queue(taskQueue),
         silence(static_cast<std::size_t>(chunk * channelCount), 0.0F) {}
 
   const double outputRate;
   const std::int64_t channels;
   const std::int64_t chunkFrames;
+  const std::size_t maxOpenReaders;
   DelayedTaskQueue& queue;
   const std::vector<float> silence;
 
@@ -125,6 +133,7 @@ struct TrackPrefetcher::State : std::enable_shared_from_this<State> {
   bool drainScheduled = false;
   std::uint64_t chain = 0;
   std::function<void()> pendingRearm;
+  std::uint64_t uses = 0;
 
   void enqueue(Command command);
   void drain();
@@ -137,6 +146,7 @@ struct TrackPrefetcher::State : std::enable_shared_from_this<State> {
   void produce(Lane& lane, std::int64_t index, double sourceTime, std::int64_t frames);
   void arm(Lane& lane, std::int64_t index, double sourceTime);
   void writeSilence(Lane& lane, std::int64_t frames);
+  void makeRoomForReader();
   void rearmWhenFilled();
   std::int64_t chunkSamples(const Lane& lane) const;
 };
@@ -305,12 +315,12 @@ void TrackPrefetcher::State::arm(Lane& lane, std::int64_t index, double sourceTi
   lane.stream.reset();
   const std::filesystem::path& url = lane.clips[static_cast<std::size_t>(index)].sourceURL;
   std::shared_ptr<platform::AudioFileReader> reader;
-  const auto open =
-      std::find_if(lane.files.begin(), lane.files.end(), [&](const auto& entry) { return entry.first == url; });
+  const auto open = std::find_if(lane.files.begin(), lane.files.end(), [&](const OpenFile& entry) { return entry.url == url; });
   if (open != lane.files.end()) {
-    reader = open->second;
+    reader = open->reader;
     lane.files.erase(open);
   } else {
+    makeRoomForReader();
     try {
       reader = std::make_shared<platform::AudioFileReader>(url);
     } catch (const platform::AudioFileError&) {
@@ -318,7 +328,7 @@ void TrackPrefetcher::State::arm(Lane& lane, std::int64_t index, double sourceTi
     }
     if (lane.files.size() >= kMaxOpenFiles) lane.files.pop_front();
   }
-  lane.files.emplace_back(url, reader);
+  lane.files.push_back({url, reader, ++uses});
 
   const platform::AudioFileInfo& info = reader->info();
   if (info.channels < 1 || info.sampleRate <= 0) return;
@@ -340,9 +350,39 @@ void TrackPrefetcher::State::arm(Lane& lane, std::int64_t index, double sourceTi
   }
 }
 
+void TrackPrefetcher::State::makeRoomForReader() {
+  // Called before a lane opens one more file: closes the least recently used files of every lane
+  // until that fits, those no lane is playing from first. A lane whose playing file is closed opens
+  // it again on its next pass, at the place its timeline has reached.
+  for (;;) {
+    std::size_t open = 0;
+    struct Candidate {
+      Lane* lane = nullptr;
+      std::size_t index = 0;
+      bool playing = false;
+      std::uint64_t lastUse = 0;
+    } oldest;
+    for (Lane& lane : lanes) {
+      for (std::size_t i = 0; i < lane.files.size(); ++i) {
+        ++open;
+        const bool playing = lane.stream && lane.stream->reader == lane.files[i].reader;
+        const bool older = oldest.lane == nullptr || (oldest.playing && !playing) ||
+                           (oldest.playing == playing && lane.files[i].lastUse < oldest.lastUse);
+        if (older) oldest = {&lane, i, playing, lane.files[i].lastUse};
+      }
+    }
+    if (open < maxOpenReaders || oldest.lane == nullptr) return;
+    if (oldest.playing) {
+      oldest.lane->stream.reset();
+      oldest.lane->activeClipIndex.reset();
+    }
+    oldest.lane->files.erase(oldest.lane->files.begin() + static_cast<std::ptrdiff_t>(oldest.index));
+  }
+}
+
 TrackPrefetcher::TrackPrefetcher(double outputRate, std::int64_t channels, std::int64_t chunkFrames,
-                                 DelayedTaskQueue& queue)
-    : state_(std::make_shared<State>(outputRate, channels, chunkFrames, queue)), queue_(queue) {}
+                                 DelayedTaskQueue& queue, std::size_t maxOpenReaders)
+    : state_(std::make_shared<State>(outputRate, channels, chunkFrames, queue, maxOpenReaders)), queue_(queue) {}
 
 TrackPrefetcher::~TrackPrefetcher() { stop(); }
 

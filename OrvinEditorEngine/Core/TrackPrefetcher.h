@@ -5,7 +5,11 @@
 // file, converts it to the output rate and channel count (interleaved), and writes it into the
 // lane's ring; where no clip plays, and after the last clip, it writes silence. A missing or
 // unreadable file, a failed read or a conversion that cannot be made plays as silence for that
-// clip; the prefetcher never stops because of one. Each lane keeps at most four source files open.
+// clip; the prefetcher never stops because of one. Each lane keeps at most four source files open,
+// and all lanes together at most `maxOpenReaders` (kMaxOpenReaders: one per lane the mix player
+// can have, well inside the process's descriptor limit): opening one more closes the least
+// recently used anywhere, and a lane whose playing file was closed opens it again where it left
+// off on its next pass. A configure() with no tracks closes every file.
 //
 // All its work runs on one DelayedTaskQueue (the player's prefetch thread): fill passes one chunk
 // per lane each, 2 ms apart while some ring had room, backing off to 30 ms and then by 10 ms per
@@ -43,9 +47,11 @@ class TrackPrefetcher {
 
   static constexpr std::chrono::milliseconds kReleasePoll{1};
   static constexpr std::size_t kMaxOpenFiles = 4;
+  static constexpr std::size_t kMaxOpenReaders = 512;
 
   // `queue` must outlive the prefetcher's work: the owner keeps it beyond the prefetcher.
-  TrackPrefetcher(double outputRate, std::int64_t channels, std::int64_t chunkFrames, DelayedTaskQueue& queue);
+  TrackPrefetcher(double outputRate, std::int64_t channels, std::int64_t chunkFrames, DelayedTaskQueue& queue,
+                  std::size_t maxOpenReaders = kMaxOpenReaders);
   // stop().
   ~TrackPrefetcher();
   TrackPrefetcher(const TrackPrefetcher&) = delete;

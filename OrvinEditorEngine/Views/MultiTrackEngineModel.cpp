@@ -327,9 +327,10 @@ void MultiTrackEngineModel::setFaderDB(const QString& id, double db) {
 void MultiTrackEngineModel::undo() { engine_->undo(); }
 void MultiTrackEngineModel::redo() { engine_->redo(); }
 
-QCoro::Task<AdditionOutcome> MultiTrackEngineModel::addTracks(std::vector<TrackPlacement> placements) {
+QCoro::Task<AdditionOutcome> MultiTrackEngineModel::addTracks(std::vector<TrackPlacement> placements,
+                                                              std::stop_token cancel) {
   PendingOutcome pending = pendingOutcome();
-  engine_->addTracks(std::move(placements), std::move(pending.completion));
+  engine_->addTracks(std::move(placements), std::move(pending.completion), std::move(cancel));
   co_await pending.future;
   co_return std::move(*pending.outcome);
 }

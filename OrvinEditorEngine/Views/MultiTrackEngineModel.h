@@ -18,6 +18,7 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -138,8 +139,9 @@ class MultiTrackEngineModel final : public QObject {
   Q_INVOKABLE void undo();
   Q_INVOKABLE void redo();
 
-  // Resume when every track of the addition has landed, with its failures.
-  QCoro::Task<AdditionOutcome> addTracks(std::vector<TrackPlacement> placements);
+  // Resume when every track of the addition has landed, with its failures. Stopping `cancel`
+  // skips the decodes not yet begun (MultiTrackEngine::addTracks).
+  QCoro::Task<AdditionOutcome> addTracks(std::vector<TrackPlacement> placements, std::stop_token cancel = {});
   QCoro::Task<AdditionOutcome> addTrack(std::filesystem::path file, QString name, double startTime,
                                         bool splitOnSilence, bool trimLeadingSilence, TrackCategory category);
 

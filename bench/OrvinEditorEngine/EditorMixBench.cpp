@@ -8,6 +8,10 @@
 // 512-frame cycle), so 1 / items_per_second is the cost of one lane per cycle; `realtime_factor` is
 // seconds of audio handled per second of work, its inverse the share of each cycle the work takes.
 //
+// Landing tracks: 512 lanes handed to a player that has not played yet hold no ring and open no
+// file (counters `rings`, `open_files`); the first play makes them (`rings_playing`,
+// `open_files_playing`, capped by the prefetcher).
+//
 // The offline mix: 64 of those stems (stem i mod 8) mixed into one 32-bit float WAV file, by the
 // probe's `render` (the mix player pulled through the null output) and by `sox -m`.
 #include <benchmark/benchmark.h>
@@ -29,6 +33,7 @@
 #include "OrvinEditorEngine/Models/TrackClip.h"
 #include "Platform/AudioOutput/NullAudioOutput.h"
 #include "bench/OrvinEditorEngine/QuietProgram.h"
+#include "tests/Support/OpenFilesUnder.h"
 #include "tools/EditorProbe/MixCommands.h"
 
 namespace {
@@ -85,8 +90,8 @@ void BM_MixRender(benchmark::State& state) {
   auto queue = std::make_shared<ManualTaskQueue>();
   StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
   player.setTracks(tracksFor(lanes));
+  player.play();  // the lanes come with the first play
   while (!player.isArmed()) queue->advance(1ms);
-  player.play();
   output->pull(kCycle);  // the fade-in
   std::int64_t cycles = 0;
   for (auto _ : state) {
@@ -158,8 +163,8 @@ void BM_PrefetchFill(benchmark::State& state) {
   auto queue = std::make_shared<ManualTaskQueue>();
   StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
   player.setTracks(tracksFor(lanes));
+  player.play();  // the lanes come with the first play
   while (!player.isArmed()) queue->advance(1ms);
-  player.play();
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -195,6 +200,34 @@ std::vector<std::string> offlineStems() {
 std::filesystem::path offlineMixFile(const char* name) {
   return std::filesystem::temp_directory_path() / "orvin-mixer-bench" / name;
 }
+
+void BM_LandTracksUntilPlay(benchmark::State& state) {
+  const std::vector<Track> tracks = tracksFor(512);
+  const std::filesystem::path folder = stems().front().parent_path();
+  double rings = 0, openFiles = 0, ringsPlaying = 0, openFilesPlaying = 0;
+  for (auto _ : state) {
+    ManualMainLoop loop;
+    auto output = std::make_shared<platform::NullAudioOutput>(kRate);
+    auto queue = std::make_shared<ManualTaskQueue>();
+    StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
+    player.setTracks(tracks);
+    queue->advance(50ms);
+    rings = static_cast<double>(player.ringCount());
+    openFiles = static_cast<double>(testsupport::openFilesUnder(folder));
+    state.PauseTiming();
+    player.play();
+    while (!player.isArmed()) queue->advance(1ms);
+    ringsPlaying = static_cast<double>(player.ringCount());
+    openFilesPlaying = static_cast<double>(testsupport::openFilesUnder(folder));
+    player.stop();
+    state.ResumeTiming();
+  }
+  state.counters["rings"] = rings;
+  state.counters["open_files"] = openFiles;
+  state.counters["rings_playing"] = ringsPlaying;
+  state.counters["open_files_playing"] = openFilesPlaying;
+}
+BENCHMARK(BM_LandTracksUntilPlay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OfflineMix64_Render(benchmark::State& state) {
   std::vector<std::string> arguments = offlineStems();

@@ -171,9 +171,9 @@ int runRender(std::span<const std::string> arguments, std::ostream& out, std::os
   player.setTracks(*tracks);
   player.setGains(gains);
   player.seek(request->seek);
+  player.play();  // the lanes come with the first play
   for (int round = 0; round < 1000 && !player.isArmed(); ++round) queue->advance(1ms);
   queue->advance(50ms);  // the rings well filled before the first cycle
-  player.play();
 
   platform::AudioFileInfo format;
   format.sampleRate = static_cast<std::int32_t>(std::lround(rate));

@@ -56,6 +56,9 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Q_PROPERTY(QObject* run READ runObject CONSTANT)
   Q_PROPERTY(QObject* settingsScreen READ settingsScreenObject CONSTANT)
   Q_PROPERTY(QObject* engine READ engineObject CONSTANT)
+  Q_PROPERTY(QObject* editSession READ editSessionObject CONSTANT)
+  Q_PROPERTY(QObject* controlBar READ controlBarObject CONSTANT)
+  Q_PROPERTY(QObject* loadStatus READ loadStatusObject CONSTANT)
 
  public:
   static constexpr int kWidth = 1280;
@@ -80,6 +83,11 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
     QPointer<QObject> run;
     QPointer<QObject> settingsScreen;
     QPointer<QObject> engine;
+    // The editor step's screen, its control bar and its session load status (EditSessionScreen,
+    // ControlBarModel, SessionLoadStatusModel).
+    QPointer<QObject> editSession;
+    QPointer<QObject> controlBar;
+    QPointer<QObject> loadStatus;
   };
 
   // `onHome` leaves the workflow (the root's way home, which ends an onboarding first).
@@ -108,6 +116,9 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   QObject* runObject() const { return services_.run; }
   QObject* settingsScreenObject() const { return services_.settingsScreen; }
   QObject* engineObject() const { return services_.engine; }
+  QObject* editSessionObject() const { return services_.editSession; }
+  QObject* controlBarObject() const { return services_.controlBar; }
+  QObject* loadStatusObject() const { return services_.loadStatus; }
 
   // The content area is `width` points wide now.
   Q_INVOKABLE void classify(double width);

@@ -107,6 +107,13 @@ QCoro::Task<void> HomeViewModel::run(LoadWork work, std::shared_ptr<LoadSlot> sl
 
 void HomeViewModel::cancelLoad() {
   if (current_) current_->stop.request_stop();
+  additions_.request_stop();
+  additions_ = std::stop_source();
+}
+
+void HomeViewModel::addFiles(std::vector<fs::path> items) {
+  // Detached: the coroutine ends at its next check once stopped, or when the loader is gone.
+  loadTracks(std::move(items), additions_.get_token());
 }
 
 bool HomeViewModel::isLoading() const { return current_ && !current_->ended.isSettled(); }
@@ -193,7 +200,7 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
                           {{platform::Uuid::random(), std::move(intake.file), 0, 0, std::nullopt, std::nullopt}}});
   }
   if (services_.editor) {
-    QCoro::Task<orvin::editor::AdditionOutcome> adding = services_.editor->addTracks(std::move(placements));
+    QCoro::Task<orvin::editor::AdditionOutcome> adding = services_.editor->addTracks(std::move(placements), stop);
     co_await std::move(adding);
   }
 }
@@ -392,7 +399,7 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
       connect(editor, &orvin::editor::MultiTrackEngineModel::tracksChanged, this,
               [this, renames] { renamePass(renames); }, Qt::QueuedConnection);
   const QPointer<orvin::editor::MultiTrackEngineModel> editorAlive(editor);
-  QCoro::Task<orvin::editor::AdditionOutcome> adding = editor->addTracks(std::move(placements));
+  QCoro::Task<orvin::editor::AdditionOutcome> adding = editor->addTracks(std::move(placements), stop);
   co_await std::move(adding);
   if (!self) co_return;
   disconnect(renaming);

@@ -6,6 +6,8 @@
 // baseline and a recent session), the export open and the queue's reopening of a job. A new
 // request stops the load in flight at its next check, and starts only once that load has ended:
 // a superseded load never records its baseline or recent entry over the newer load's editor.
+// The editor's own additions (addFiles) run beside the slot and each other; cancelLoad() stops
+// them too, so files still on their way when the user leaves never land in the next session.
 //
 // GUI thread only. Loads are coroutines on the GUI thread; blocking work (the file walk, the
 // session manager's reads, interleaving pairs) runs on worker threads and is awaited. Loads never
@@ -88,7 +90,11 @@ class HomeViewModel final : public QObject, public SessionLoadControl {
   // Drops or picks of files and folders: after the short wait, their audio files land in the
   // editor as one track each, recognised, named, coloured and ordered. Through the load slot.
   void loadFiles(std::vector<std::filesystem::path> items);
-  // The file intake's body, for callers that run it in the slot themselves.
+  // Files the user adds to the editor: at once, outside the slot, appended after the tracks there
+  // (recognised, named, coloured and ordered among themselves). Stopped by cancelLoad().
+  void addFiles(std::vector<std::filesystem::path> items);
+  // The file intake's body, for callers that run it in the slot themselves. `stop` also skips the
+  // decodes not yet begun.
   QCoro::Task<void> loadTracks(std::vector<std::filesystem::path> items, std::stop_token stop);
 
   // Loads the session `sessionFile` into the editor for `operation`. Run it inside the slot.
@@ -109,6 +115,8 @@ class HomeViewModel final : public QObject, public SessionLoadControl {
 
   HomeLoadServices services_;
   std::shared_ptr<LoadSlot> current_;
+  // Requested (and replaced) by cancelLoad(): the additions begun before it stop.
+  std::stop_source additions_;
 };
 
 }  // namespace orvin2

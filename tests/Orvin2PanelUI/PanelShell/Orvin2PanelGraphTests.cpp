@@ -422,6 +422,16 @@ TEST_F(PanelGraphTest, TheNormalisingReachesTheEditorAndClosingTheWorkspaceCance
   EXPECT_FALSE(model.isDiscoveringRoutes());
 }
 
+// The stored "Detect BPM" setting reaches the graph's editor: on by default, off after a write.
+TEST_F(PanelGraphTest, TheStoredTempoDetectionSettingReachesTheEditor) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  const orvin::editor::MultiTrackEngine& editor = container.editor().engine();
+  EXPECT_TRUE(editor.isAutoTempoDetectionEnabled());
+  container.settingsDefaults().set("Orvin2.settings.autoDetectBPM", false);
+  drive([&] { return !editor.isAutoTempoDetectionEnabled(); });
+}
+
 // A one-second mono WAV of a quiet tone.
 fs::path writeTone(const fs::path& file) {
   platform::AudioFileInfo format;

@@ -53,9 +53,9 @@ TEST(FileAudioPlayerTest, PlaysPausesSeeksAndStopsByFrame) {
   EXPECT_THROW(player.load(folder.path() / "missing.wav"), platform::AudioFileError);
   player.load(file);
   EXPECT_EQ(harness.output->format(), (platform::AudioStreamFormat{44'100, 1}));
-  harness.prefetch(0ms);
   player.play();
   EXPECT_TRUE(player.isPlaying());
+  harness.prefetch(0ms);  // the lanes come with the first play
   harness.pull(240);
   const auto out = harness.pull(512);
   EXPECT_EQ(out[0][300], samples[240 + 300]);  // at the file's own rate: no conversion

@@ -50,9 +50,9 @@ class MixPlayerLaneChangeTest : public ::testing::Test {
     const std::vector<Track> lanes = inOrder(order);
     mix.player->setTracks(lanes);
     mix.player->setGains(gainsOf(lanes));
+    mix.player->play();
     mix.settle();
     mix.prefetch(50ms);
-    mix.player->play();
     mix.pull(kCycle);
   }
 
@@ -122,9 +122,9 @@ TEST_F(MixPlayerLaneChangeTest, AGainChangeRampsOverOneCycle) {
   MixHarness mix;
   const std::vector<Track> lanes = inOrder({0});
   mix.player->setTracks(lanes);
+  mix.player->play();
   mix.settle();
   mix.prefetch(50ms);
-  mix.player->play();
   mix.pull(kCycle);
   const auto& kick = samples[0];
 
@@ -185,9 +185,9 @@ TEST_F(MixPlayerLaneChangeTest, ASeekLandingMidCycleKeepsThePlayheadOnTheSound) 
   std::vector<Track> many;
   for (int i = 0; i < 48; ++i) many.push_back(laneTrack({fileClip(files[i % 3], 0, 3)}));
   player.setTracks(many);
+  player.play();
   for (int round = 0; round < 100 && !player.isArmed(); ++round) queue->advance(1ms);
   queue->advance(100ms);
-  player.play();
   output->pull(kLongCycle);
 
   // A busy machine may oversleep a whole cycle now and then: try until a few seeks landed inside one.

@@ -10,6 +10,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Core/MixHarness.h"
 #include "tests/OrvinEditorEngine/Core/MixTestAudio.h"
+#include "tests/Support/OpenFilesUnder.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin::editor {
@@ -59,10 +60,10 @@ class StreamingMixPlayerTest : public ::testing::Test {
     std::unordered_map<platform::Uuid, float> gains{{tracks[0].id, 0.5F}};
     if (withB) gains[tracks[1].id] = 1.0F;
     mix.player->setGains(gains);
-    mix.settle();
-    EXPECT_TRUE(mix.player->isArmed());
     mix.player->play();
     EXPECT_TRUE(mix.player->isPlaying());
+    mix.settle();
+    EXPECT_TRUE(mix.player->isArmed());
     mix.pull(kFadeFrames);
     EXPECT_EQ(mix.player->positionFrames(), kFadeFrames);
     float worst = 0;
@@ -109,9 +110,9 @@ TEST_F(StreamingMixPlayerTest, ACallAboveTheSliceLimitIsRenderedWhole) {
   MixHarness mix;
   const std::vector<Track> tracks = tracksAB(false);
   mix.player->setTracks(tracks);
+  mix.player->play();
   mix.settle();
   mix.prefetch(50ms);  // the ring holds 32,768 frames once full
-  mix.player->play();
   mix.pull(kFadeFrames);
   const auto out = mix.pull(20'000);
   for (std::int64_t k = 0; k < 20'000; k += 997) {
@@ -135,8 +136,8 @@ TEST_F(StreamingMixPlayerTest, SixHundredTracksLogOnceAndPlayTheFirst512Lanes) {
   std::unordered_map<platform::Uuid, float> gains;
   for (int i = 1; i < 600; ++i) gains[tracks[i].id] = i < 512 ? 0.0F : 1.0F;
   mix.player->setGains(gains);
-  mix.settle();
   mix.player->play();
+  mix.settle();
   const auto out = mix.pull(1024);
   EXPECT_FLOAT_EQ(out[0][0], 0.0F);  // faded in from silence
   mix.prefetch(50ms);
@@ -151,8 +152,8 @@ TEST_F(StreamingMixPlayerTest, ClicksLandOnTheirTimelineFramesAfterPlaySeekAndAR
   MixHarness mix;
   auto capture = mixLogCapture();
   mix.player->setTracks({laneTrack({fileClip(clicks, 0, 5)})});
-  mix.settle();
   mix.player->play();
+  mix.settle();
 
   int clicksHeard = 0;
   const auto listen = [&](int cycles, std::int64_t spacing, std::int64_t tolerance) {
@@ -214,8 +215,8 @@ TEST_F(StreamingMixPlayerTest, ARateChangeKeepsThePositionTheGainsAndThePlaying)
   mix.player->setTracks(tracks);
   mix.player->setGains({{tracks[0].id, 0.5F}});
   mix.player->seek(10);
-  mix.settle();
   mix.player->play();
+  mix.settle();
   EXPECT_EQ(mix.player->positionFrames(), 480'000);
 
   mix.output->changeDeviceRate(44'100);
@@ -235,8 +236,8 @@ TEST_F(StreamingMixPlayerTest, ARateChangeKeepsThePositionTheGainsAndThePlaying)
 TEST_F(StreamingMixPlayerTest, PauseFadesOutWithinACycleAndPlayResumesFromTheSamePlace) {
   MixHarness mix;
   mix.player->setTracks(tracksAB(false));
-  mix.settle();
   mix.player->play();
+  mix.settle();
   mix.pull(1024);
   mix.player->pause();
   EXPECT_FALSE(mix.player->isPlaying());
@@ -362,8 +363,8 @@ TEST_F(StreamingMixPlayerTest, AnOutputThatStopsAskingEndsTheWaitForTheRings) {
   MixHarness mix;
   auto capture = mixLogCapture();
   mix.player->setTracks(tracksAB(false));
-  mix.settle();
   mix.player->play();
+  mix.settle();
   for (int i = 0; i < 4; ++i) {
     mix.pull(512);
     mix.loop.advance(StreamingMixPlayer::kOutputStallLimit);
@@ -393,8 +394,8 @@ TEST_F(StreamingMixPlayerTest, AnOutputThatStopsAskingEndsTheWaitForTheRings) {
 TEST_F(StreamingMixPlayerTest, RingsAreNotResetUntilTheRenderThreadReleasesThem) {
   MixHarness mix;
   mix.player->setTracks(tracksAB(false));
-  mix.settle();
   mix.player->play();
+  mix.settle();
   mix.pull(1024);
   mix.player->seek(2.0);
   mix.prefetch(50ms);  // the prefetcher waits: the render thread has not acknowledged
@@ -418,11 +419,11 @@ TEST_F(StreamingMixPlayerTest, RingsAreNotResetUntilTheRenderThreadReleasesThem)
 TEST_F(StreamingMixPlayerTest, RearmWaitsUntilEveryLaneHoldsAChunk) {
   MixHarness mix;
   mix.player->setTracks({laneTrack({fileClip(a, 10.0 / 48'000, 2.0)}), laneTrack({fileClip(clicks, 0, 5)})});
+  mix.player->play();
   mix.prefetch(0ms);
   EXPECT_FALSE(mix.player->isArmed());
   mix.prefetch(2ms);
   EXPECT_TRUE(mix.player->isArmed());
-  mix.player->play();
   mix.pull(kFadeFrames);
   const auto out = mix.pull(4096 - kFadeFrames);
   EXPECT_EQ(out[1][4096 - kFadeFrames - 1], aChannels[1][4096 - 11]);
@@ -433,8 +434,8 @@ TEST_F(StreamingMixPlayerTest, RearmWaitsUntilEveryLaneHoldsAChunk) {
 TEST_F(StreamingMixPlayerTest, ALaneThatUnderranPlaysInStepAgain) {
   MixHarness mix;
   mix.player->setTracks(tracksAB(false));
-  mix.settle();
   mix.player->play();
+  mix.settle();
   mix.pull(kFadeFrames);
   // 0.68 s of ring, 1 s of pulls without prefetching: about 0.3 s underrun.
   for (int i = 0; i < 94; ++i) mix.pull(512);
@@ -447,6 +448,63 @@ TEST_F(StreamingMixPlayerTest, ALaneThatUnderranPlaysInStepAgain) {
   position = mix.player->positionFrames();
   const auto out = mix.pull(512);
   for (std::int64_t k = 0; k < 512; ++k) ASSERT_EQ(out[0][k], aChannels[0][position + k]) << k;
+}
+
+// Landed tracks hold nothing until they may be heard: the first play() makes a ring per lane and
+// opens the files; a long pause, and a clear, stop the output and let both go. Playing again
+// makes them afresh and goes on from the same place.
+TEST_F(StreamingMixPlayerTest, LanesComeWithTheFirstPlayAndGoAfterALongPauseOrAClear) {
+  MixHarness mix;
+  const std::vector<Track> tracks{laneTrack({fileClip(a, 0, 2.5)}, "A"), laneTrack({fileClip(clicks, 0, 5)}, "C"),
+                                  laneTrack({fileClip(b, 0, 1.2)}, "B")};
+  mix.player->setTracks(tracks);
+  mix.player->setGains({{tracks[1].id, 0.0F}, {tracks[2].id, 0.0F}});
+  mix.player->seek(0.5);
+  mix.prefetch(50ms);
+  EXPECT_EQ(mix.player->ringCount(), 0);
+  EXPECT_EQ(testsupport::openFilesUnder(folder.path()), 0U);
+  EXPECT_FALSE(mix.output->isRunning());
+
+  mix.player->play();
+  EXPECT_EQ(mix.player->ringCount(), 3);
+  mix.settle();
+  EXPECT_EQ(testsupport::openFilesUnder(folder.path()), 3U);
+  mix.pull(kFadeFrames);
+  const auto heard = mix.pull(512);
+  EXPECT_EQ(heard[0][0], aChannels[0][24'000 + kFadeFrames]);  // A alone: the kept gains silence the rest
+
+  mix.player->pause();
+  mix.pull(512);
+  const std::int64_t paused = mix.player->positionFrames();
+  mix.loop.advance(StreamingMixPlayer::kIdleRelease - 1ms);
+  EXPECT_EQ(mix.player->ringCount(), 3);
+  mix.loop.advance(1ms);
+  EXPECT_EQ(mix.player->ringCount(), 0);
+  EXPECT_FALSE(mix.output->isRunning());
+  mix.prefetch(1ms);
+  EXPECT_EQ(testsupport::openFilesUnder(folder.path()), 0U);
+  EXPECT_EQ(mix.player->positionFrames(), paused);
+
+  mix.player->play();
+  mix.settle();
+  mix.pull(kFadeFrames);
+  const std::int64_t at = mix.player->positionFrames();
+  EXPECT_EQ(at, paused + kFadeFrames);
+  EXPECT_EQ(mix.pull(512)[0][0], aChannels[0][at]);
+
+  // Playing again within the limit keeps the lanes; a clear lets them go at once.
+  mix.player->pause();
+  mix.loop.advance(StreamingMixPlayer::kIdleRelease - 1ms);
+  mix.player->play();
+  mix.loop.advance(1ms);
+  EXPECT_EQ(mix.player->ringCount(), 3);
+  EXPECT_TRUE(mix.player->isPlaying());
+  mix.player->setTracks({});
+  EXPECT_EQ(mix.player->ringCount(), 0);
+  EXPECT_FALSE(mix.player->isPlaying());
+  EXPECT_FALSE(mix.output->isRunning());
+  mix.prefetch(1ms);
+  EXPECT_EQ(testsupport::openFilesUnder(folder.path()), 0U);
 }
 
 // The three threads for real: the prefetcher on its own thread, a render thread pulling 256-frame

@@ -8,6 +8,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "tests/OrvinEditorEngine/Core/MixHarness.h"
 #include "tests/OrvinEditorEngine/Core/MixTestAudio.h"
+#include "tests/Support/OpenFilesUnder.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin::editor {
@@ -203,6 +204,41 @@ TEST_F(TrackPrefetcherTest, ALaneKeepsTheFourMostRecentlyUsedFilesOpen) {
   };
   EXPECT_TRUE(playsAgain(4));   // still open
   EXPECT_FALSE(playsAgain(5));  // closed by the fifth, and gone from disk
+}
+
+// All lanes together keep at most the prefetcher's limit of files open: with room for two and four
+// lanes each playing a file of its own, the lanes take turns, each opening its file again where
+// its timeline has reached, and every ring still holds its file's samples in order.
+TEST_F(TrackPrefetcherTest, LanesTogetherKeepNoMoreFilesOpenThanTheLimit) {
+  TrackPrefetcher capped{1000, 1, 100, queue, 2};
+  std::vector<Track> tracks;
+  std::vector<std::shared_ptr<SampleRingBuffer>> rings;
+  for (int i = 0; i < 4; ++i) {
+    const auto file = folder.path() / ("lane" + std::to_string(i) + ".wav");
+    std::filesystem::copy_file(ramp, file);
+    tracks.push_back(laneTrack({fileClip(file, 0, 1)}));
+    rings.push_back(std::make_shared<SampleRingBuffer>(2048));
+  }
+  capped.configure(
+      tracks, rings, [] { return std::int64_t{0}; }, [] { return true; }, [] {});
+  std::size_t mostOpen = 0;
+  for (int pass = 0; pass < 12; ++pass) {
+    queue.advance(std::chrono::milliseconds(2));
+    mostOpen = std::max(mostOpen, testsupport::openFilesUnder(folder.path()));
+  }
+  EXPECT_EQ(mostOpen, 2U);
+  for (std::size_t lane = 0; lane < rings.size(); ++lane) {
+    const std::vector<float> out = drain(*rings[lane]);
+    ASSERT_GE(out.size(), 1000U) << "lane " << lane;
+    for (std::size_t f = 0; f < 1000; ++f) ASSERT_FLOAT_EQ(out[f], rampAt(f / 1000.0)) << "lane " << lane << " frame " << f;
+  }
+  // A configure without tracks closes them all.
+  capped.configure(
+      {}, {}, [] { return std::int64_t{0}; }, [] { return true; }, [] {});
+  queue.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(testsupport::openFilesUnder(folder.path()), 0U);
+  capped.stop();
+  queue.advance(std::chrono::milliseconds(1));
 }
 
 TEST(ThreadedTaskQueueTest, RunsTasksInDueOrderOnItsOwnThread) {

@@ -21,6 +21,7 @@
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "tests/OrvinEditorEngine/Support/FakeTrackLoader.h"
 #include "tests/OrvinEditorEngine/Support/RecordingPlayer.h"
 #include "tests/Support/QtEventLoopDriver.h"
@@ -110,7 +111,14 @@ class HomeViewModelTest : public ::testing::Test {
     services.editor = &editor;
     services.session = sessionSource();
     services.importDefaults = [this] { return defaults; };
-    services.recognize = [](std::vector<fs::path>) -> QCoro::Task<void> { co_return; };
+    services.recognize = [this](std::vector<fs::path>) -> QCoro::Task<void> {
+      ++recognitions;
+      if (holdRecognition) {
+        const varda::panelkit::PanelClientPromise<bool> held = recognitionHeld;
+        auto waiting = held.wait();
+        co_await waiting;
+      }
+    };
     services.classification = [this](const fs::path& file) -> std::optional<AudioClassification> {
       const auto found = verdicts.find(file.filename().string());
       if (found == verdicts.end()) return std::nullopt;
@@ -161,6 +169,10 @@ class HomeViewModelTest : public ::testing::Test {
   std::map<std::string, AudioClassification> verdicts;
   std::vector<std::pair<std::string, std::uint64_t>> recents;
   int raises = 0;
+  // Recognition waits for recognitionHeld while holdRecognition is set.
+  bool holdRecognition = false;
+  varda::panelkit::PanelClientPromise<bool> recognitionHeld;
+  int recognitions = 0;
   std::unique_ptr<HomeViewModel> model;
 };
 

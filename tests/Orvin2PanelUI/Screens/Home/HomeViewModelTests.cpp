@@ -121,6 +121,60 @@ TEST_F(HomeViewModelTest, ANewLoadStartsOnlyOnceTheSupersededLoadHasEnded) {
   EXPECT_EQ(raises, 1);  // the superseded load skips raising the window
 }
 
+// Files the user adds to the editor and then leaves (the navigator cancels the load and clears
+// the editor): whether the leave comes while the files are being recognised or while they decode,
+// nothing of them lands in the next session, and the decodes not yet begun never run.
+TEST_F(HomeViewModelTest, FilesAddedToTheEditorLandUnlessTheUserLeavesFirst) {
+  const fs::path kick = audio("add/kick.wav");
+  const fs::path vox = audio("add/vox.wav");
+  verdicts["kick.wav"] = confidentVerdict("drums");
+  editor.engine().addTracks({{"Existing", {}, {{platform::Uuid::random(), vox, 0, 0, std::nullopt, std::nullopt}}}});
+  testsupport::driveQtEventLoop(clock, [&] { return editor.engine().tracks().size() == 1; }, 50ms);
+
+  model->addFiles({vox, kick});
+  testsupport::driveQtEventLoop(clock, [&] { return editor.engine().tracks().size() == 3; }, 50ms);
+  EXPECT_EQ(trackNames(), (std::vector<std::string>{"Existing", "Named kick", "Named vox"}));
+
+  // Long enough, in real and virtual time, for any decode to finish and any batch to land.
+  const auto runAWhile = [&] {
+    for (int turn = 0; turn < 100; ++turn) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(1ms);
+      clock.advance(20ms);
+    }
+  };
+  const auto leave = [&] {
+    model->cancelLoad();
+    editor.engine().stop();
+    editor.engine().clearTracks();
+  };
+  // Leaving while the files are being recognised.
+  holdRecognition = true;
+  model->addFiles({kick});
+  testsupport::driveQtEventLoop(clock, [&] { return recognitions == 2; }, 50ms);
+  leave();
+  recognitionHeld.resolve(true);
+  holdRecognition = false;
+  runAWhile();
+  EXPECT_TRUE(editor.engine().tracks().empty());
+
+  // Leaving while they decode: the files beyond the engine's three decodes at a time never start.
+  std::vector<fs::path> many;
+  for (int i = 0; i < 5; ++i) many.push_back(audio("many/stem" + std::to_string(i) + ".wav"));
+  for (int i = 0; i < 3; ++i) loader->hold(many[i]);
+  model->addFiles(many);
+  testsupport::driveQtEventLoop(clock, [&] { return loader->decodes(many[2]) > 0; }, 50ms);
+  leave();
+  for (int i = 0; i < 3; ++i) loader->finish(many[i]);
+  runAWhile();
+  EXPECT_TRUE(editor.engine().tracks().empty());
+  EXPECT_EQ(loader->decodes(many[4]), 0);
+
+  // The next addition is not stopped by the earlier leave.
+  model->addFiles({kick});
+  testsupport::driveQtEventLoop(clock, [&] { return editor.engine().tracks().size() == 1; }, 50ms);
+}
+
 TEST_F(HomeScreenModelTest, CardsAndReceiptFollowWhatIsKnownOfProTools) {
   EXPECT_EQ(screen.organizeCard()["title"].toString(), "Pro Tools Not Connected");
   screen.refreshStatus();

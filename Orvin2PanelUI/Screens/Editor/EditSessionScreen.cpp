@@ -1,0 +1,105 @@
+#include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
+
+#include <QVariantMap>
+
+#include <cmath>
+
+#include "Orvin2PanelUI/Screens/Editor/EditorLoadNotice.h"
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "Platform/Defaults/Defaults.h"
+
+namespace orvin2 {
+
+EditSessionScreen::EditSessionScreen(orvin::editor::MultiTrackEngine& engine, const platform::Clock& clock,
+                                     platform::Defaults& settings, Services services, QObject* parent)
+    : QObject(parent),
+      engine_(engine),
+      settings_(settings),
+      services_(std::move(services)),
+      arrivals_(clock),
+      trackCount_(engine.tracks().size()),
+      subscription_(engine.subscribe([this](orvin::editor::EngineProperty property) { engineChanged(property); })) {}
+
+void EditSessionScreen::engineChanged(orvin::editor::EngineProperty property) {
+  using orvin::editor::EngineProperty;
+  if (property == EngineProperty::tracks) {
+    const std::size_t before = std::exchange(trackCount_, engine_.tracks().size());
+    if (arrivals_.countChanged(before, trackCount_)) {
+      ++zoomToFitTick_;
+      emit zoomToFitTickChanged();
+    }
+  } else if (property == EngineProperty::loadFailures) {
+    // One notice per addition that lost files; the next addition's failures replace it, and an
+    // addition without failures (or a clear) leaves a shown notice until it is dismissed.
+    if (engine_.loadFailures().empty()) return;
+    notice_ = engine_.loadFailures();
+    emit noticeChanged();
+  }
+}
+
+QVariantList EditSessionScreen::trackCategories() const {
+  const ImportDefaults defaults = services_.importDefaults ? services_.importDefaults() : ImportDefaults{};
+  QVariantList list;
+  for (const auto& category : EditSessionRules::trackCategories(defaults.categories, defaults.naming.colourStyle)) {
+    list.push_back(QVariantMap{{"name", QString::fromStdString(category.name)}, {"color", category.color}});
+  }
+  return list;
+}
+
+QString EditSessionScreen::noticeTitle() const { return QString::fromStdString(EditorLoadNotice::title(notice_)); }
+
+QString EditSessionScreen::noticeMessage() const { return QString::fromStdString(EditorLoadNotice::message(notice_)); }
+
+bool EditSessionScreen::drawsMinMax() const {
+  const auto stored = settings_.object(kWaveformDetailKey);
+  const std::string* text = stored ? stored->stringIf() : nullptr;
+  return text != nullptr && EditSessionRules::drawsMinMax(*text);
+}
+
+double EditSessionScreen::trackPanelWidth() const {
+  const auto stored = settings_.object(kTrackPanelWidthKey);
+  const std::optional<double> width = stored ? stored->asDouble() : std::nullopt;
+  return width && std::isfinite(*width) && *width > 0 ? *width : kDefaultTrackPanelWidth;
+}
+
+void EditSessionScreen::setTrackPanelWidth(double width) {
+  if (!std::isfinite(width) || width <= 0 || width == trackPanelWidth()) return;
+  settings_.set(kTrackPanelWidthKey, width);
+  emit settingsChanged();
+}
+
+void EditSessionScreen::appeared() {
+  if (engine_.tracks().empty()) return;
+  ++zoomToFitTick_;
+  emit zoomToFitTickChanged();
+}
+
+void EditSessionScreen::addFiles(const QList<QUrl>& urls) {
+  std::vector<std::filesystem::path> files;
+  for (const QUrl& url : urls) {
+    if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+  }
+  if (files.empty() || !services_.addFiles) return;
+  services_.addFiles(std::move(files));
+}
+
+void EditSessionScreen::reorderByVardaRename() {
+  const ImportDefaults defaults = services_.importDefaults ? services_.importDefaults() : ImportDefaults{};
+  engine_.reorderTracks(
+      EditSessionRules::reorderedByCategory(engine_.tracks(), defaults.categories, services_.classification));
+}
+
+void EditSessionScreen::dismissNotice() {
+  if (notice_.empty()) return;
+  notice_.clear();
+  emit noticeChanged();
+}
+
+void EditSessionScreen::leaveEditor() {
+  dismissNotice();
+  if (services_.leave) services_.leave();
+}
+
+void EditSessionScreen::categoriesChanged() { emit trackCategoriesChanged(); }
+
+}  // namespace orvin2

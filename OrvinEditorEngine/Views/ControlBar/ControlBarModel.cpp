@@ -1,0 +1,133 @@
+#include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+
+namespace orvin::editor {
+
+namespace {
+
+constexpr const char* kLoopHelp = "Loop";
+constexpr const char* kLoopNeedsSelectionHelp = "Loop — select a range first";
+constexpr const char* kDetectTempoHelp = "Detect Tempo from the loaded audio";
+
+}  // namespace
+
+ControlBarModel::ControlBarModel(MultiTrackEngine& engine, double seekInterval, QObject* parent)
+    : QObject(parent),
+      engine_(engine),
+      seekInterval_(cleanedSeekInterval(seekInterval)),
+      subscription_(engine.subscribe([this](EngineProperty) { emit changed(); })) {}
+
+bool ControlBarModel::isCompact(double barWidth) { return barWidth > 0 && barWidth < kCompactBelow; }
+
+double ControlBarModel::cleanedSeekInterval(double seconds) {
+  if (!std::isfinite(seconds)) return kDefaultSeekInterval;
+  return seconds < 0 ? 0 : seconds;
+}
+
+QString ControlBarModel::seekHelp(bool forward, double interval) {
+  return QString(forward ? "Forward %1 seconds" : "Back %1 seconds").arg(QLocale().toString(interval));
+}
+
+QString ControlBarModel::loopHelp(bool hasSelection) { return hasSelection ? kLoopHelp : kLoopNeedsSelectionHelp; }
+
+QString ControlBarModel::tempoDetectHelp(const std::optional<TempoEstimate>& estimate) {
+  if (!estimate) return kDetectTempoHelp;
+  return QString("Detect Tempo — found %1 BPM (%2 confidence)")
+      .arg(tempoText(estimate->bpm()), QString::fromStdString(label(estimate->confidenceLevel())));
+}
+
+std::optional<double> ControlBarModel::enteredTempo(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  for (const QChar c : trimmed) {
+    if (!c.isDigit() && c != '.') return std::nullopt;  // plain digits: no sign, grouping or exponent
+  }
+  bool ok = false;
+  const double value = trimmed.toDouble(&ok);
+  if (!ok || !std::isfinite(value) || value < kLowestTempo || value > kHighestTempo) return std::nullopt;
+  return value;
+}
+
+QString ControlBarModel::tempoText(double bpm) { return QString::number(static_cast<long long>(std::llround(bpm))); }
+
+void ControlBarModel::setBarWidth(double width) {
+  if (!(width > 0) || width == barWidth_) return;
+  barWidth_ = width;
+  emit barWidthChanged();
+}
+
+bool ControlBarModel::isPlaying() const { return engine_.isPlaying(); }
+
+bool ControlBarModel::backEnabled() const { return seekInterval_ > 0 && engine_.currentTime() > 0; }
+
+bool ControlBarModel::forwardEnabled() const {
+  return seekInterval_ > 0 && engine_.currentTime() < engine_.timelineDuration();
+}
+
+QString ControlBarModel::playHelp() const { return isPlaying() ? "Pause" : "Play"; }
+
+bool ControlBarModel::isLooping() const { return engine_.isLooping(); }
+
+bool ControlBarModel::loopEnabled() const { return engine_.selection().has_value(); }
+
+QString ControlBarModel::loopHelp() const { return loopHelp(engine_.selection().has_value()); }
+
+QString ControlBarModel::tempoText() const { return tempoText(engine_.tempo().bpm()); }
+
+bool ControlBarModel::isDetectingTempo() const { return engine_.isDetectingTempo(); }
+
+bool ControlBarModel::tempoDetectEnabled() const { return !engine_.isDetectingTempo() && !engine_.tracks().empty(); }
+
+QString ControlBarModel::tempoDetectHelp() const { return tempoDetectHelp(engine_.tempoEstimate()); }
+
+void ControlBarModel::stop() {
+  engine_.stop();
+  emit changed();
+}
+
+void ControlBarModel::playPause() {
+  if (engine_.isPlaying()) {
+    engine_.pause();
+  } else {
+    engine_.play();
+  }
+  emit changed();
+}
+
+void ControlBarModel::back() { seekBy(-seekInterval_); }
+
+void ControlBarModel::forward() { seekBy(seekInterval_); }
+
+void ControlBarModel::seekBy(double delta) {
+  engine_.seekBy(delta);  // kept within 0 and the timeline's end
+  emit changed();
+}
+
+void ControlBarModel::toggleLoop() {
+  engine_.toggleLooping();
+  const std::optional<TimeRange>& selection = engine_.selection();
+  if (engine_.isLooping() && selection) {
+    const double now = engine_.currentTime();
+    if (now < selection->start || now >= selection->end) engine_.seek(selection->start);
+  }
+  emit changed();
+}
+
+bool ControlBarModel::commitTempo(const QString& text) {
+  const std::optional<double> bpm = enteredTempo(text);
+  if (bpm) engine_.setBPM(*bpm);
+  emit changed();  // a refused entry shows the engine's tempo again
+  return bpm.has_value();
+}
+
+void ControlBarModel::detectTempo() {
+  if (!tempoDetectEnabled()) return;
+  engine_.detectTempo(true);
+}
+
+}  // namespace orvin::editor

@@ -1,0 +1,115 @@
+// ControlBarModel: what the editor's control bar shows and does over the editor engine: the
+// compact rule for the bar's measured width, the transport (stop, back, play or pause, forward)
+// with its enabled states and help texts, the loop switch, the tempo entry and the tempo
+// detection's help. The bar's QML views bind to it; the rules are static so tables test them.
+//
+// GUI thread only: it reads and drives the engine there, and announces a change whenever the
+// engine publishes one. The engine must outlive the model.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+#include "OrvinEditorEngine/Core/EngineObservers.h"
+#include "OrvinEditorEngine/Core/TempoEstimate.h"
+
+namespace orvin::editor {
+
+class MultiTrackEngine;
+
+class ControlBarModel final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(double barWidth READ barWidth WRITE setBarWidth NOTIFY barWidthChanged)
+  Q_PROPERTY(bool compact READ isCompact NOTIFY barWidthChanged)
+  Q_PROPERTY(double seekInterval READ seekInterval CONSTANT)
+  Q_PROPERTY(bool playing READ isPlaying NOTIFY changed)
+  Q_PROPERTY(bool stopEnabled READ stopEnabled NOTIFY changed)
+  Q_PROPERTY(bool backEnabled READ backEnabled NOTIFY changed)
+  Q_PROPERTY(bool forwardEnabled READ forwardEnabled NOTIFY changed)
+  Q_PROPERTY(QString playHelp READ playHelp NOTIFY changed)
+  Q_PROPERTY(QString backHelp READ backHelp CONSTANT)
+  Q_PROPERTY(QString forwardHelp READ forwardHelp CONSTANT)
+  Q_PROPERTY(bool looping READ isLooping NOTIFY changed)
+  Q_PROPERTY(bool loopEnabled READ loopEnabled NOTIFY changed)
+  Q_PROPERTY(QString loopHelp READ loopHelp NOTIFY changed)
+  Q_PROPERTY(QString tempoText READ tempoText NOTIFY changed)
+  Q_PROPERTY(bool detectingTempo READ isDetectingTempo NOTIFY changed)
+  Q_PROPERTY(bool tempoDetectEnabled READ tempoDetectEnabled NOTIFY changed)
+  Q_PROPERTY(QString tempoDetectHelp READ tempoDetectHelp NOTIFY changed)
+
+ public:
+  // Below this measured width the bar takes its compact form.
+  static constexpr double kCompactBelow = 760;
+  static constexpr double kDefaultSeekInterval = 10;
+  // What the tempo field accepts.
+  static constexpr double kLowestTempo = 1;
+  static constexpr double kHighestTempo = 999;
+
+  ControlBarModel(MultiTrackEngine& engine, double seekInterval, QObject* parent = nullptr);
+
+  // ---- Rules ----------------------------------------------------------------------------------
+  // Compact only once measured (a width above 0) and narrower than kCompactBelow.
+  static bool isCompact(double barWidth);
+  // Not finite: kDefaultSeekInterval; negative: 0; otherwise itself.
+  static double cleanedSeekInterval(double seconds);
+  // "Back 10 seconds" / "Forward 2.5 seconds".
+  static QString seekHelp(bool forward, double interval);
+  static QString loopHelp(bool hasSelection);
+  // "Detect Tempo from the loaded audio", or what the last detection found.
+  static QString tempoDetectHelp(const std::optional<TempoEstimate>& estimate);
+  // The tempo typed into the field, when the field accepts it: plain digits (a decimal point
+  // allowed) from kLowestTempo to kHighestTempo.
+  static std::optional<double> enteredTempo(const QString& text);
+  // Rounded to the nearest whole number, halves away from zero.
+  static QString tempoText(double bpm);
+
+  // ---- State ----------------------------------------------------------------------------------
+  double barWidth() const { return barWidth_; }
+  // A width of 0 or less (not measured) is ignored.
+  void setBarWidth(double width);
+  bool isCompact() const { return isCompact(barWidth_); }
+  double seekInterval() const { return seekInterval_; }
+  bool isPlaying() const;
+  bool stopEnabled() const { return isPlaying(); }
+  bool backEnabled() const;
+  bool forwardEnabled() const;
+  QString playHelp() const;
+  QString backHelp() const { return seekHelp(false, seekInterval_); }
+  QString forwardHelp() const { return seekHelp(true, seekInterval_); }
+  bool isLooping() const;
+  bool loopEnabled() const;
+  QString loopHelp() const;
+  QString tempoText() const;
+  bool isDetectingTempo() const;
+  bool tempoDetectEnabled() const;
+  QString tempoDetectHelp() const;
+
+  // ---- Actions --------------------------------------------------------------------------------
+  Q_INVOKABLE void stop();
+  Q_INVOKABLE void playPause();
+  Q_INVOKABLE void back();
+  Q_INVOKABLE void forward();
+  // Flips looping; switched on with the playhead outside the selection (at its end included), the
+  // playhead jumps to the selection's start. Switching off never moves it.
+  Q_INVOKABLE void toggleLoop();
+  // Sets the tempo when the field accepts the text; answers whether it did (a refused entry leaves
+  // the engine's tempo, which the field then shows again).
+  Q_INVOKABLE bool commitTempo(const QString& text);
+  Q_INVOKABLE void detectTempo();
+
+ signals:
+  void changed();
+  void barWidthChanged();
+
+ private:
+  void seekBy(double delta);
+
+  MultiTrackEngine& engine_;
+  const double seekInterval_;
+  double barWidth_ = 0;
+  EngineSubscription subscription_;
+};
+
+}  // namespace orvin::editor
