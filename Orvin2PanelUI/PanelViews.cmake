@@ -165,7 +165,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Processing/ProcessingView.qml
     Screens/Processing/QueueJobRowView.qml
     Screens/Processing/StaggeredEntrance.qml
-    Screens/Settings/AccountSettingsPane.qml
+    Screens/Account/AccountSettingsPane.qml
     Screens/Settings/CategoryInstrumentsEditor.qml
     Screens/Settings/CategoryStripSilenceEditor.qml
     Screens/Settings/EmbeddedFormWebView.qml

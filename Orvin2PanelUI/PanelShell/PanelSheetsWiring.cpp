@@ -19,6 +19,7 @@
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
+#include "Orvin2PanelUI/Screens/Account/AccountPaneModel.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRun.h"
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
@@ -154,6 +155,12 @@ PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container
                                  .builtFor = {SettingsSection::visualizer},
                                  .make = [] {
                                    return std::make_unique<PreviewOutputChoices>(platform::AudioDeviceRegistry::system());
+                                 }});
+    window->registerPaneService({.name = "account",
+                                 .builtFor = {SettingsSection::account},
+                                 .make = [&access = container.process().access(), window = window.get()] {
+                                   // A log-out closes the settings window.
+                                   return std::make_unique<AccountPaneModel>(access, [window] { window->done(); });
                                  }});
     if (const auto& workspace = container.process().workspace()) {
       window->registerPaneService({.name = "diagnostics",

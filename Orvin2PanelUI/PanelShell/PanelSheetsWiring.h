@@ -11,7 +11,8 @@
 // session, a scripting client of their own for folder reads, the default template and the
 // settings. The settings window (PanelSettingsSheet): each window made over the settings, the
 // suite, the clock, the system addresses, the version, the output devices and the diagnostics
-// export. Onboarding and the account are not built yet: their slots stay empty. GUI thread.
+// export and the Account pane over the process's account state. Onboarding is not built yet: its
+// slots stay empty. GUI thread.
 #pragma once
 
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelSettingsSheet.h"

@@ -17,7 +17,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/LogCapture.h"
-#include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
+#include "tests/Orvin2PanelUI/PanelCore/ScriptedAccountHelper.h"
 #include "tests/Support/QtEventLoopDriver.h"
 
 namespace orvin2 {
@@ -25,6 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Action = PanelAccountRequest::Action;
+using accounttest::ScriptedAccountHelper;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -32,37 +33,6 @@ const PanelAccount kAda{"user-1", "ada@example.com"};
 const PanelAccount kGrace{"user-2", "grace@example.com"};
 
 PanelAccountReply withAccount(const PanelAccount& account) { return PanelAccountReply{.account = account}; }
-
-// A helper whose every reply the test gives, when it likes.
-class ScriptedAccountHelper {
- public:
-  struct Call {
-    PanelAccountRequest request;
-    double timeoutSeconds = 0;
-    varda::panelkit::PanelClientPromise<PanelAccountReply> reply;
-  };
-
-  PanelAccountLink::Send send() {
-    return [this](PanelAccountRequest request, double timeoutSeconds) {
-      auto call = std::make_shared<Call>(Call{std::move(request), timeoutSeconds, {}});
-      calls_.push_back(call);
-      return await(call);
-    };
-  }
-
-  std::size_t count() const { return calls_.size(); }
-  Call& call(std::size_t index) { return *calls_.at(index); }
-  std::vector<Action> actions() const {
-    std::vector<Action> seen;
-    for (const auto& call : calls_) seen.push_back(call->request.action);
-    return seen;
-  }
-
- private:
-  static QCoro::Task<PanelAccountReply> await(std::shared_ptr<Call> call) { co_return co_await call->reply.wait(); }
-
-  std::vector<std::shared_ptr<Call>> calls_;
-};
 
 // What an operation of the access ended with.
 struct Ending {
@@ -110,7 +80,7 @@ class PanelAccessTest : public ::testing::Test {
   void waitForCalls(std::size_t count) {
     waitFor([&] { return helper.count() >= count; });
   }
-  void answer(std::size_t index, PanelAccountReply reply) { helper.call(index).reply.resolve(std::move(reply)); }
+  void answer(std::size_t index, PanelAccountReply reply) { helper.answer(index, std::move(reply)); }
   // The request is not up 1 ms before `delay` from now, and comes up at `delay`.
   void expectAskingOnlyAfter(platform::Clock::Duration delay) {
     clock.waitForSleepers(1);
