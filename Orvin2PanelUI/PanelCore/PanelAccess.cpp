@@ -48,6 +48,7 @@ PanelAccess::PanelAccess(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       link_(std::move(dependencies.link)),
       defaults_(dependencies.defaults),
+      clock_(dependencies.clock),
       openPage_(std::move(dependencies.openPage)),
       account_(storedAccount(defaults_)),
       welcomeSeen_(defaults_.boolValue(kWelcomeSeenKey)),
@@ -152,7 +153,7 @@ QCoro::Task<void> PanelAccess::signInWithGoogle() {
   const std::optional<std::string> page = co_await link.beginGoogleLogin();
   if (!self) co_return;
   if (!page) throw PanelAccountFailure(std::string(kGoogleUnavailableText));
-  if (openPage_) openPage_(*page);
+  openPage(*page);
   PanelAccount account = co_await link.finishGoogleLogin();
   if (!self || !takeTurn(ticket, "a Google sign-in")) co_return;
   noteAvailability(nullptr);
@@ -210,6 +211,45 @@ bool PanelAccess::onboardingSkip() const {
   const std::optional<platform::Value> stored = defaults_.object(kOnboardingSkipKey);
   const bool* skip = stored ? stored->boolIf() : nullptr;
   return skip != nullptr ? *skip : true;
+}
+
+void PanelAccess::requireAccount(std::string taskName, std::function<void()> proceed) {
+  if (account_) {
+    proceed();
+    return;
+  }
+  askUnlessHeld(std::move(taskName), std::move(proceed));
+}
+
+QCoro::Task<void> PanelAccess::askUnlessHeld(std::string taskName, std::function<void()> proceed) {
+  const std::uint64_t ticket = begin();
+  QPointer<PanelAccess> self(this);
+  std::optional<PanelAccount> held;
+  bool unavailable = false;
+  try {
+    held = co_await link_->currentAccount();
+  } catch (const PanelAccountFailure& failure) {
+    if (!self) co_return;
+    noteAvailability(&failure);
+    unavailable = !accountsAvailable_;
+    if (!unavailable) Log::network().info("[PanelAccess] Session not checked: {}", failure.what());
+  }
+  if (!self) co_return;
+  if (held && takeTurn(ticket, "a session check")) {
+    noteAvailability(nullptr);
+    setAccount(std::move(held));
+  }
+  if (account_ || unavailable) {
+    proceed();
+    co_return;
+  }
+  setPendingTaskName(std::move(taskName));
+  ask(std::move(proceed));
+}
+
+void PanelAccess::checkSession() {
+  refresh();
+  refreshOnboardingSkip();
 }
 
 void PanelAccess::dismissAccountRequest() {

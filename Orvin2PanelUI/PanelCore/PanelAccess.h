@@ -66,7 +66,8 @@ class PanelAccess final : public QObject {
   static constexpr platform::Clock::Duration kAskDelay = std::chrono::milliseconds(350);
   static constexpr std::string_view kGoogleUnavailableText = "Google sign-in is not available yet.";
 
-  // Opens an address in the user's browser (the Google sign-in page).
+  // Opens an address in the user's browser (the Google sign-in page, the password reset page); it
+  // decides which addresses it opens at all.
   using OpenPage = std::function<void(const std::string& address)>;
 
   struct Dependencies {
@@ -92,6 +93,12 @@ class PanelAccess final : public QObject {
   // build of the extension."); true again once it answers otherwise.
   bool accountsAvailable() const { return accountsAvailable_; }
   PanelAccountLink& link() { return *link_; }
+  // The clock of the account screens' waits.
+  platform::Sleeper& clock() const { return clock_; }
+  // Opens a page of the account (the password reset page) in the user's browser.
+  void openPage(const std::string& address) const {
+    if (openPage_) openPage_(address);
+  }
 
   // E-mail sign-in. With an account already set the helper is not asked: the request closes and
   // the waiting action runs.
@@ -110,6 +117,14 @@ class PanelAccess final : public QObject {
   QCoro::Task<void> refreshOnboardingSkip();
   bool onboardingSkip() const;
 
+  // For work that needs a signed-in user (the workspace's commit): runs `proceed` at once when an
+  // account is stored, or when the helper holds one (which is then stored), or when the helper's
+  // build has no accounts at all; otherwise names `taskName` as what waits and asks for the
+  // account, with `proceed` to run once the user is in.
+  void requireAccount(std::string taskName, std::function<void()> proceed);
+  // The root view's check as it appears: refresh() and refreshOnboardingSkip(), neither awaited.
+  Q_INVOKABLE void checkSession();
+
   // Closes the request without signing in; the waiting action is dropped.
   Q_INVOKABLE void dismissAccountRequest();
   // Keeps `then` (dropping any action waiting before) and raises the request 350 ms from now.
@@ -118,6 +133,9 @@ class PanelAccess final : public QObject {
   Q_INVOKABLE void markWelcomeSeen();
   // Closes the request and runs the waiting action, once.
   void continueAfterSignIn();
+  // Escape in a covered workspace: every workspace account gate then puts its leave question (one
+  // that covers nothing ignores it).
+  void requestAccountGateLeave() { emit accountGateLeaveRequested(); }
 
  signals:
   void welcomeSeenChanged();
@@ -126,6 +144,7 @@ class PanelAccess final : public QObject {
   void isAskingForAccountChanged();
   void pendingTaskNameChanged();
   void accountsAvailableChanged();
+  void accountGateLeaveRequested();
 
  private:
   QString emailText() const;
@@ -138,9 +157,11 @@ class PanelAccess final : public QObject {
   void setAccount(std::optional<PanelAccount> account);
   void setAskingForAccount(bool value);
   void noteAvailability(const PanelAccountFailure* failure);
+  QCoro::Task<void> askUnlessHeld(std::string taskName, std::function<void()> proceed);
 
   std::unique_ptr<PanelAccountLink> link_;
   platform::Defaults& defaults_;
+  platform::Sleeper& clock_;
   OpenPage openPage_;
 
   std::optional<PanelAccount> account_;

@@ -11,13 +11,28 @@ using Action = PanelAccountRequest::Action;
 PanelAccountLink::PanelAccountLink(Send send, std::string webApplication)
     : send_(std::move(send)), webApplication_(std::move(webApplication)) {}
 
+namespace {
+
+using OwnClient = std::shared_ptr<std::unique_ptr<PanelDaemonClient>>;
+
+// One request over the link's own client, which it makes on first use. The connection closes once
+// no account request is in flight: a helper keeps serving while any connection stays open, so a
+// standing one would keep it running after the last panel has closed.
+QCoro::Task<PanelAccountReply> exchangeOver(OwnClient client, PanelAccountLink::MakeClient makeClient,
+                                            PanelAccountRequest request, double timeoutSeconds) {
+  if (!*client) *client = makeClient();
+  PanelAccountReply reply = co_await (*client)->account(std::move(request), timeoutSeconds);
+  if ((*client)->pendingRequestCount() == 0) (*client)->disconnect();
+  co_return reply;
+}
+
+}  // namespace
+
 std::unique_ptr<PanelAccountLink> PanelAccountLink::overOwnClient(MakeClient makeClient, std::string webApplication) {
-  // The client lives as long as the link's Send, so as long as the link.
+  // Each request holds the client, which lives at least as long as the link.
   auto client = std::make_shared<std::unique_ptr<PanelDaemonClient>>();
-  Send send = [client, makeClient = std::move(makeClient)](PanelAccountRequest request,
-                                                           double timeoutSeconds) -> QCoro::Task<PanelAccountReply> {
-    if (!*client) *client = makeClient();
-    return (*client)->account(std::move(request), timeoutSeconds);
+  Send send = [client, makeClient = std::move(makeClient)](PanelAccountRequest request, double timeoutSeconds) {
+    return exchangeOver(client, makeClient, std::move(request), timeoutSeconds);
   };
   return std::make_unique<PanelAccountLink>(std::move(send), std::move(webApplication));
 }

@@ -10,8 +10,9 @@
 // Please try again.".
 //
 // Requests go through `Send`: in the panel, a helper client of the link's own (made on the first
-// request and kept, so account requests never wait behind the job queue's connection), in tests
-// a scripted helper. Every request waits at most 30 s, finishing a Google sign-in 320 s (the helper
+// request and kept, so account requests never wait behind the job queue's connection; its
+// connection closes whenever no account request is in flight, so it never keeps a helper running
+// that its last panel has told to stop), in tests a scripted helper. Every request waits at most 30 s, finishing a Google sign-in 320 s (the helper
 // gives the browser 300 s). Nothing is cancelled once sent.
 //
 // GUI thread: create, call and destroy it there; the coroutines resume there. Passwords and codes

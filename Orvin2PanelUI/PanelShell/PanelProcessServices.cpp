@@ -11,10 +11,12 @@
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/PanelShell/PanelVersion.h"
 #include "Orvin2PanelUI/Screens/Settings/SystemAddresses.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Http/CurlHttpClient.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Workspace/ChildReaper.h"
 #include "Platform/Workspace/DesktopOpener.h"
@@ -60,8 +62,15 @@ PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& s
           .link = sources.accountLink ? std::move(sources.accountLink) : linkWithoutAccounts(),
           .defaults = *accountDefaults_,
           .clock = sleeper,
-          .openPage = std::move(sources.openPage),
-      })) {
+          .openPage = sources.openPage,
+      })),
+      updates_(std::make_unique<PanelUpdateStore>(
+          sources.updateCheck ? std::move(sources.updateCheck)
+                              : PanelUpdateStore::Fetch([] {
+                                  return PanelUpdateService::Result(
+                                      PanelUpdateError{PanelUpdateError::Kind::unreachable});
+                                }),
+          std::move(sources.installedVersion), sleeper, std::move(sources.openPage))) {
   if (!workspace_) return;
   identity_ = std::make_unique<ProToolsAppIdentity>(*workspace_, sleeper);
   launcher_ = std::make_unique<WorkspaceProToolsLauncher>(*identity_);
@@ -96,6 +105,11 @@ PanelProcessServices& PanelProcessServices::shared() {
         webApplication);
     sources.accountDefaults = varda::panelkit::PanelAppDefaults::open(std::string(AppContainer::kSettingsSuite)).defaults;
     sources.openPage = [webApplication](const std::string& page) { openInBrowser(page, webApplication); };
+    // The published version, over the process's one HTTP client.
+    static platform::CurlHttpClient http;
+    static const PanelUpdateService updateService(http, webApplication, "orvin");
+    sources.updateCheck = [] { return updateService.latest(); };
+    sources.installedVersion = PanelVersion::number();
     return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
   }();
   return *services;

@@ -1,7 +1,8 @@
 // PanelProcessServices: what every panel graph of one process shares: the desktop's workspace,
 // the workstation's identity, launcher and focus (one each per process, as in the helper), the
 // shipped default session template, the workers later work fills (PanelWorkers), and the user's
-// account state (PanelAccess: a sign-in in one panel is the sign-in of every panel).
+// account state (PanelAccess: a sign-in in one panel is the sign-in of every panel) and the update
+// store (PanelUpdateStore: one check of the published version serves every panel).
 //
 // shared() is the process's, made on first use by the first graph and kept to the end of the
 // process (the library that holds it is never unloaded): its workspace is the desktop's, its
@@ -21,6 +22,7 @@
 
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
 #include "Orvin2PanelUI/PanelCore/PanelAccess.h"
+#include "Orvin2PanelUI/Screens/Updates/PanelUpdateStore.h"
 #include "Orvin2PanelUI/PanelShell/PanelWorkers.h"
 #include "Orvin2Shared/CoreManagers/WorkspaceProToolsLauncher.h"
 #include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
@@ -46,8 +48,12 @@ class PanelProcessServices {
     std::unique_ptr<PanelAccountLink> accountLink;
     // Where the account is kept; absent: in memory.
     std::shared_ptr<platform::Defaults> accountDefaults;
-    // Opens the Google sign-in page; absent: nothing opens.
+    // Opens the account's pages and the update's download page; absent: nothing opens.
     PanelAccess::OpenPage openPage;
+    // The update check; absent: every check is unanswered, so nothing is offered.
+    PanelUpdateStore::Fetch updateCheck;
+    // The installed panel's version the update store compares with.
+    std::string installedVersion;
   };
 
   // `sleeper` (the identity's and focus's waits, the account request's) must outlive the services.
@@ -68,6 +74,7 @@ class PanelProcessServices {
   const DefaultSessionTemplate& defaultTemplate() const { return defaultTemplate_; }
   const PanelWorkers& workers() const { return workers_; }
   PanelAccess& access() const { return *access_; }
+  PanelUpdateStore& updates() const { return *updates_; }
 
  private:
   std::optional<platform::Workspace> workspace_;
@@ -78,6 +85,7 @@ class PanelProcessServices {
   PanelWorkers workers_;
   std::shared_ptr<platform::Defaults> accountDefaults_;
   std::unique_ptr<PanelAccess> access_;
+  std::unique_ptr<PanelUpdateStore> updates_;
 };
 
 }  // namespace orvin2

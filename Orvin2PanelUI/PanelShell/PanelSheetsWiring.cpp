@@ -95,6 +95,8 @@ PanelWorkflowSheet::Services workflowSheetServices(const AppContainer& container
   services.hasTimeSelection = [editor] { return editor->selection().has_value(); };
   services.clearTimeSelection = [editor] { editor->clearSelection(); };
   services.trackCount = [editor] { return static_cast<int>(editor->tracks().size()); };
+  services.isAskingForAccount = [&access = container.process().access()] { return access.isAskingForAccount(); };
+  services.leaveAccountGate = [&access = container.process().access()] { access.requestAccountGateLeave(); };
   services.run = &container.importRun();
   services.settingsScreen = &container.importSettingsScreen();
   services.engine = &container.editor().model();
