@@ -124,6 +124,10 @@ void PanelAccess::continueAfterSignIn() {
 
 void PanelAccess::completeSignIn(PanelAccount account) {
   applied_ = begin();
+  acceptSignIn(std::move(account));
+}
+
+void PanelAccess::acceptSignIn(PanelAccount account) {
   noteAvailability(nullptr);
   setAccount(std::move(account));
   continueAfterSignIn();
@@ -140,9 +144,7 @@ QCoro::Task<void> PanelAccess::signIn(std::string email, std::string password) {
   PanelAccountLink& link = *link_;
   PanelAccount account = co_await link.signIn(std::move(email), std::move(password));
   if (!self || !takeTurn(ticket, "a sign-in")) co_return;
-  noteAvailability(nullptr);
-  setAccount(std::move(account));
-  continueAfterSignIn();
+  acceptSignIn(std::move(account));
 }
 
 QCoro::Task<void> PanelAccess::signInWithGoogle() {
@@ -156,9 +158,7 @@ QCoro::Task<void> PanelAccess::signInWithGoogle() {
   openPage(*page);
   PanelAccount account = co_await link.finishGoogleLogin();
   if (!self || !takeTurn(ticket, "a Google sign-in")) co_return;
-  noteAvailability(nullptr);
-  setAccount(std::move(account));
-  continueAfterSignIn();
+  acceptSignIn(std::move(account));
 }
 
 QCoro::Task<void> PanelAccess::signOut() {

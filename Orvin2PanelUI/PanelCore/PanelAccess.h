@@ -155,6 +155,8 @@ class PanelAccess final : public QObject {
   // True when the answer of operation `ticket` may be applied, which it then is.
   bool takeTurn(std::uint64_t ticket, std::string_view what);
   void setAccount(std::optional<PanelAccount> account);
+  // Stores a sign-in's account and continues.
+  void acceptSignIn(PanelAccount account);
   void setAskingForAccount(bool value);
   void noteAvailability(const PanelAccountFailure* failure);
   QCoro::Task<void> askUnlessHeld(std::string taskName, std::function<void()> proceed);

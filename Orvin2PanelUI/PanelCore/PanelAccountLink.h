@@ -83,8 +83,6 @@ class PanelAccountLink {
   // Whether this user may skip onboarding; none when the helper does not say.
   QCoro::Task<std::optional<bool>> onboardingSkip();
 
-  const std::string& webApplication() const { return webApplication_; }
-
  private:
   QCoro::Task<PanelAccountReply> exchange(PanelAccountRequest request,
                                           double timeoutSeconds = kRequestTimeoutSeconds);

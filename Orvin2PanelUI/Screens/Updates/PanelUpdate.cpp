@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Orvin2PanelUI/Screens/Updates/PanelVersionNumber.h"
 #include "Platform/Coding/CodingError.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Coding/Value.h"
@@ -64,13 +65,6 @@ Entry readEntry(const Value& value, const PanelUpdate::DownloadKeys& keys) {
   return entry;
 }
 
-std::string trimSpacesAndTabs(std::string_view text) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
 // An address the browser could be handed: printable, no spaces, a scheme before ":".
 bool isAddress(std::string_view text) {
   if (text.empty()) return false;
@@ -103,7 +97,7 @@ std::optional<PanelUpdate> PanelUpdate::published(std::string_view product, std:
   const auto match = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.product == product; });
   if (match == entries.end() || match->version == nullptr) return std::nullopt;
   PanelUpdate update;
-  update.version = trimSpacesAndTabs(*match->version);
+  update.version = PanelVersionNumber::trimmed(*match->version);
   if (update.version.empty()) return std::nullopt;
   const auto address = std::find_if(match->addresses.begin(), match->addresses.end(),
                                      [](const std::string* a) { return a != nullptr; });

@@ -54,7 +54,6 @@ class PanelUpdateStore final : public QObject {
   QString version() const;
   QString notes() const;
   const std::string& installedVersion() const { return installedVersion_; }
-  bool isRefreshing() const { return isRefreshing_; }
 
   QCoro::Task<void> refresh();
   // The trigger of the views: refresh(), not awaited.

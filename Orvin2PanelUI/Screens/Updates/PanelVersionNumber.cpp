@@ -4,18 +4,12 @@
 #include <string>
 
 #include "Platform/Text/CharacterProperties.h"
+#include "Platform/Text/CharacterSet.h"
 #include "Platform/Text/Graphemes.h"
 
 namespace orvin2 {
 
 namespace {
-
-std::string_view withoutOuterBlanks(std::string_view text) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The leading characters that are numeric (in any script) or ".".
 std::string numericRun(std::string_view text) {
@@ -37,8 +31,14 @@ std::optional<std::int64_t> asciiInteger(std::string_view piece) {
 
 }  // namespace
 
+std::string PanelVersionNumber::trimmed(std::string_view text) {
+  static const platform::CharacterSet blanks = platform::CharacterSet::of(" \t");
+  return blanks.trim(text);
+}
+
 std::optional<PanelVersionNumber> PanelVersionNumber::parse(std::string_view text) {
-  text = withoutOuterBlanks(text);
+  const std::string kept = PanelVersionNumber::trimmed(text);
+  text = kept;
   while (!text.empty() && (text.front() == 'v' || text.front() == 'V')) text.remove_prefix(1);
   const std::string run = numericRun(text);
   std::vector<std::int64_t> components;

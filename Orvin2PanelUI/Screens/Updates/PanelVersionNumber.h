@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,9 @@ class PanelVersionNumber {
   // characters and dots, split at every dot. None when the first piece is not a base-10 integer
   // that fits 64 bits; a later piece that is not counts as 0.
   static std::optional<PanelVersionNumber> parse(std::string_view text);
+
+  // Spaces and tabs (not line breaks) off both ends, as versions are read everywhere.
+  static std::string trimmed(std::string_view text);
 
   const std::vector<std::int64_t>& components() const { return components_; }
 
