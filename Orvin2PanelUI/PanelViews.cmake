@@ -65,7 +65,9 @@ set(panel_qml_icons
   Controls/icons/square.grid.2x2.svg
   Controls/icons/tray.and.arrow.down.svg
   Controls/icons/tray.and.arrow.up.svg
-  Controls/icons/waveform.badge.plus.svg)
+  Controls/icons/waveform.badge.plus.svg
+  Controls/icons/eye.svg
+  Controls/icons/eye.slash.svg)
 qt_add_qml_module(Orvin2PanelUIQml
   URI Orvin2.Panel
   VERSION 1.0
@@ -78,7 +80,6 @@ qt_add_qml_module(Orvin2PanelUIQml
     PanelShell/PanelRootView.qml
     PanelShell/PanelScreenLayer.qml
     PanelShell/PanelToolbar.qml
-    PanelShell/PanelUpdateRequiredView.qml
     PanelShell/Sheets/HomeExitConfirmation.qml
     PanelShell/Sheets/PanelRootSheets.qml
     PanelShell/Sheets/PanelSettingsSheet.qml
@@ -174,7 +175,16 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Processing/ProcessingView.qml
     Screens/Processing/QueueJobRowView.qml
     Screens/Processing/StaggeredEntrance.qml
-    Screens/Settings/AccountSettingsPane.qml
+    Screens/Account/AccountSettingsPane.qml
+    Screens/Updates/PanelUpdateCard.qml
+    Screens/Updates/PanelUpdateRequiredView.qml
+    Screens/Updates/PanelUpdateToolbarItem.qml
+    Screens/Account/PanelAuthCard.qml
+    Screens/Account/PanelGoogleButton.qml
+    Screens/Account/PanelSignInView.qml
+    Screens/Account/PanelVerifyCodeView.qml
+    Screens/Account/PanelWelcomeOverlay.qml
+    Screens/Account/PanelWorkspaceAccountGate.qml
     Screens/Settings/CategoryInstrumentsEditor.qml
     Screens/Settings/CategoryStripSilenceEditor.qml
     Screens/Settings/EmbeddedFormWebView.qml
@@ -217,6 +227,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/SurfaceShapeItem.cpp
     Controls/SurfaceShapeItem.h
     Controls/Routing/RoutingPickersQmlTypes.h
+    Screens/Account/AccountScreensQmlTypes.h
     Screens/Import/ImportScreensQmlTypes.h
     Screens/Processing/QueueScreenQmlTypes.h
   RESOURCES
@@ -224,11 +235,12 @@ qt_add_qml_module(Orvin2PanelUIQml
 target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
 # The generated type registration names each item's header by its file name alone.
 target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing PanelShell PanelShell/Sheets
-  Screens/Import Screens/Processing)
+  Screens/Account Screens/Import Screens/Processing)
 target_link_libraries(Orvin2PanelUIQml
   PUBLIC
     Qt6::Quick
   PRIVATE
+    Orvin2PanelUI::AccountScreens
     Orvin2PanelUI::Components
     Orvin2PanelUI::ControlObjects
     Orvin2PanelUI::CoreExtensionsObjects

@@ -19,11 +19,12 @@ if [ "${1:-}" = "--host-version" ] && [ -n "${2:-}" ]; then host_version=$2; fi
 bash scripts/setup-deps.sh >/dev/null
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target protools-standin protools-standin-bundle ptsl-monitor ax-tree rename-tracks \
-  classify-audio plugin-host orvin2-plugin-bundle orvin-panel-probe >/dev/null
+  classify-audio plugin-host orvin2-plugin-bundle orvin-panel-probe webapp-standin >/dev/null
 
 build=build/dev
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-demo.XXXXXX")
 standin_pid=""
+webapp_pid=""
 cleanup() {
   # The helper the panel's client started for this run (its program lies in this run's folder).
   for exe in /proc/[0-9]*/exe; do
@@ -32,6 +33,7 @@ cleanup() {
     esac
   done
   if [ -n "$standin_pid" ]; then kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; fi
+  if [ -n "$webapp_pid" ]; then kill "$webapp_pid" 2>/dev/null || true; wait "$webapp_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -171,6 +173,18 @@ echo "  Delivered into Delivery/ (length, and the peak level of the whole file):
   printf '    %-44s %6.2f s  peak %s dBFS\n' "$file" "$seconds" "${peak:-?}"
 done
 
+echo
+# The panel's web application on loopback: an empty notification feed and 2.1.0 published, so the
+# toolbar offers the update; nothing reaches outside.
+webapp_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+printf '%s\n' '{"notifications": []}' >"$work/notifications.json"
+printf '%s\n' '{"products": [{"product": "orvin", "version": "2.1.0", "notes": "Faster imports.", "platforms": {"linux_x86_64": "https://downloads.orvin.app/orvin-2.1.0.tar.gz"}}]}' \
+  >"$work/downloads.json"
+"$build/StandIns/WebApp/webapp-standin" --port "$webapp_port" --notifications "$work/notifications.json" \
+  --downloads "$work/downloads.json" >"$work/webapp.log" 2>&1 &
+webapp_pid=$!
+export ORVIN2_WEBAPP_ADDRESS="http://127.0.0.1:$webapp_port"
+echo "The web application stand-in on $ORVIN2_WEBAPP_ADDRESS publishes the panel 2.1.0."
 echo
 echo "The plug-in's panel for two instances (7 and 8) in the plug-in host stand-in:"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -102,12 +102,14 @@ trust_installed_helper() {
   chmod 600 "$home/config/orvin-accessibility/trusted.json"
 }
 
-# take_shot <name> <setup: untrusted|trusted|helperless> <steps...>; SHOT_SIZE (default 342x765)
+# take_shot <name> <setup: untrusted|trusted|first-run|helperless> <steps...>; SHOT_SIZE (default 342x765)
 # sizes the panel; SHOT_ENV adds "NAME=value" words to the host's environment; SHOT_ALONGSIDE names
 # a function run in the background while the host runs (it changes what the workstation shows
 # mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed; SHOT_STANDIN
 # says which stand-in the shot talks to when it is neither the shared one nor one session_standin
-# started for it. Prints what it found and fails when a shot differs or is missing.
+# started for it. Every setup but first-run (trusted, and the welcome not yet seen) starts with the
+# first-run welcome seen, as a panel used before does. Prints what it found and fails when a shot
+# differs or is missing.
 take_shot() {
   local name=$1 setup=$2 status=0
   shift 2
@@ -123,9 +125,14 @@ take_shot() {
               XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
               XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}"
               "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
+  if [ "$setup" != first-run ]; then
+    printf '%s\n' '{"version": 1, "values": {"panel.access.welcomeSeen": {"bool": true}}}' \
+      >"$home/config/com.varda-co.orvin2.json"
+    chmod 600 "$home/config/com.varda-co.orvin2.json"
+  fi
   case $setup in
     helperless) use_bundle=$helperless ;;
-    trusted)
+    trusted|first-run)
       # A first opening installs the helper; it is then trusted and started afresh.
       "${host[@]}" --bundle "$bundle" --step wait-for:AccessibilityGateView >"$home/install.log" 2>&1 || true
       stop_helpers_from "$home"
@@ -245,6 +252,7 @@ done
 # it cancelled, both expanded to their steps, and the one still waiting; nothing runs.
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=after-cancel shot processing-after-cancel trusted \
   wait-for:ProcessingView wait:3000 "click:jobCard:Drum Stems" "click:jobCard:Band Demo" wait:1500
+shot welcome first-run wait-for:PanelWelcomeOverlay wait:1000
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
 shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the

@@ -171,7 +171,8 @@ PanelAccountReply PanelAccountService::perform(const PanelAccountRequest& reques
       const std::string& email = require(request.email, "email");
       const std::string& password = require(request.password, "password");
       const auto session = backend.signUp(email, password, request.firstName.value_or(std::string()),
-                                          request.lastName.value_or(std::string()), stop);
+                                          request.lastName.value_or(std::string()),
+                                          request.wantsOffers.value_or(false), stop);
       PanelAccountReply reply;
       if (!session) {
         reply.needsCode = true;

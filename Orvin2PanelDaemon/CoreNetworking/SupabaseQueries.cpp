@@ -207,9 +207,9 @@ BackendUserSession SupabaseQueries::signIn(std::string_view email, std::string_v
 
 std::optional<BackendUserSession> SupabaseQueries::signUp(std::string_view email, std::string_view password,
                                                           std::string_view firstName, std::string_view lastName,
-                                                          std::stop_token stop) {
+                                                          bool wantsOffers, std::stop_token stop) {
   try {
-    const Json metadata = {{"first_name", firstName}, {"last_name", lastName}};
+    const Json metadata = {{"first_name", firstName}, {"last_name", lastName}, {"wants_offers", wantsOffers}};
     const auto answer = client().signUp(email, password, metadata, std::move(stop));
     if (!answer.session) return std::nullopt;
     return map(*answer.session);

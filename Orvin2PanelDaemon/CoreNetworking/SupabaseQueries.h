@@ -64,11 +64,11 @@ class SupabaseQueries {
   // unknown user, unconfirmed e-mail) or unknown (anything else).
   BackendUserSession signIn(std::string_view email, std::string_view password, std::stop_token stop);
 
-  // Sign-up with the metadata {"first_name", "last_name"}. The session when the back-end signs the
-  // user in at once (stored), nothing when it e-mailed a confirmation code. Fails as
-  // mapSignUpError(…, unknown).
+  // Sign-up with the metadata {"first_name", "last_name", "wants_offers"}. The session when the
+  // back-end signs the user in at once (stored), nothing when it e-mailed a confirmation code. Fails
+  // as mapSignUpError(…, unknown).
   std::optional<BackendUserSession> signUp(std::string_view email, std::string_view password,
-                                           std::string_view firstName, std::string_view lastName,
+                                           std::string_view firstName, std::string_view lastName, bool wantsOffers,
                                            std::stop_token stop);
 
   // Checks the e-mailed sign-up code; the session is stored. An answer without a session fails

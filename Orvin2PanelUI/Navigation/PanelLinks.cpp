@@ -27,6 +27,28 @@ bool startsWithHttps(std::string_view link) {
   });
 }
 
+constexpr std::string_view kHttpPrefix = "http://";
+
+// "http://host[:port]" of a loopback web application, or empty.
+std::string_view loopbackOrigin(std::string_view address) {
+  if (address.substr(0, kHttpPrefix.size()) != kHttpPrefix) return {};
+  const std::string_view rest = address.substr(kHttpPrefix.size());
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  std::string_view host = authority;
+  if (host.starts_with('[')) {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  const std::string_view port = authority.substr(host.size());
+  if (!port.empty() && (port.front() != ':' || port.size() == 1 ||
+                        !std::all_of(port.begin() + 1, port.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+    return {};
+  }
+  if (host != "127.0.0.1" && host != "localhost" && host != "[::1]") return {};
+  return address.substr(0, kHttpPrefix.size() + authority.size());
+}
+
 }  // namespace
 
 bool opensInBrowser(std::string_view link) {
@@ -40,6 +62,26 @@ bool opensInBrowser(std::string_view link) {
 bool open(std::string_view link, const std::function<void(std::string_view)>& openInBrowser) {
   if (!opensInBrowser(link)) {
     linksLog().notice("Refused to open a link that is not an https address ({} characters)", link.size());
+    return false;
+  }
+  openInBrowser(link);
+  return true;
+}
+
+bool opensInBrowser(std::string_view link, std::string_view webApplication) {
+  if (opensInBrowser(link)) return true;
+  const std::string_view origin = loopbackOrigin(webApplication);
+  if (origin.empty() || !link.starts_with(origin)) return false;
+  const std::string_view rest = link.substr(origin.size());
+  if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#') return false;
+  return std::none_of(link.begin(), link.end(), isSpaceOrControl);
+}
+
+bool open(std::string_view link, std::string_view webApplication,
+          const std::function<void(std::string_view)>& openInBrowser) {
+  if (!opensInBrowser(link, webApplication)) {
+    linksLog().notice("Refused to open a link that is neither https nor on the local web application ({} characters)",
+                      link.size());
     return false;
   }
   openInBrowser(link);

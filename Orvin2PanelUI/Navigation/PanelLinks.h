@@ -20,4 +20,12 @@ bool opensInBrowser(std::string_view link);
 // link is logged (category "general") and nothing is opened.
 bool open(std::string_view link, const std::function<void(std::string_view)>& openInBrowser);
 
+// The pages of our own web application (the password reset page, the web sign-in page) open as
+// well when that application is a local stand-in: opensInBrowser(link), or `link` lies on the
+// origin of `webApplication` (its scheme, host and port) and that origin is plain http on a
+// loopback host ("127.0.0.1", "localhost", "[::1]"). No other http address ever opens.
+bool opensInBrowser(std::string_view link, std::string_view webApplication);
+bool open(std::string_view link, std::string_view webApplication,
+          const std::function<void(std::string_view)>& openInBrowser);
+
 }  // namespace orvin2::PanelLinks

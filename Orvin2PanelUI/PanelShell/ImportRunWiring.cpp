@@ -70,6 +70,10 @@ ImportRun::Dependencies importRunDependencies(const AppContainer& container) {
     queue->startEngine(std::set{job.id});
   };
   deps.showProcessing = [navigator = &container.navigator()] { navigator->chooseFromWorkflow(AppState::processing); };
+  deps.requireAccount = [access = &container.process().access()](const std::string& taskName,
+                                                                 std::function<void()> proceed) {
+    access->requireAccount(taskName, std::move(proceed));
+  };
   return deps;
 }
 

@@ -153,6 +153,8 @@ QObject* Orvin2PanelGraph::onboardingObject() const { return container_->onboard
 QObject* Orvin2PanelGraph::importRoutingObject() const { return &container_->importRouting(); }
 QObject* Orvin2PanelGraph::editorTracksObject() const { return &container_->editorTracks(); }
 QObject* Orvin2PanelGraph::exportRefreshObject() const { return &container_->exportRefresh(); }
+QObject* Orvin2PanelGraph::accessObject() const { return &container_->process().access(); }
+QObject* Orvin2PanelGraph::updatesObject() const { return &container_->process().updates(); }
 
 }  // namespace orvin2
 

@@ -72,6 +72,10 @@ class Orvin2PanelGraph final : public QObject,
   Q_PROPERTY(QObject* exportRefresh READ exportRefreshObject CONSTANT)
   // This panel's part in the process's walkthrough (PanelOnboardingRoot); null without one.
   Q_PROPERTY(QObject* onboarding READ onboardingObject CONSTANT)
+  // The process's account state (PanelAccess), shared with every other panel.
+  Q_PROPERTY(QObject* access READ accessObject CONSTANT)
+  // The process's update store (PanelUpdateStore).
+  Q_PROPERTY(QObject* updates READ updatesObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -141,6 +145,8 @@ class Orvin2PanelGraph final : public QObject,
   QObject* importRoutingObject() const;
   QObject* editorTracksObject() const;
   QObject* exportRefreshObject() const;
+  QObject* accessObject() const;
+  QObject* updatesObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();

@@ -1,26 +1,77 @@
 #include "Orvin2PanelUI/PanelShell/PanelProcessServices.h"
 
+#include <cstring>
 #include <exception>
 #include <utility>
 
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
+#include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/PanelShell/PanelVersion.h"
+#include "Orvin2PanelUI/Screens/Settings/SystemAddresses.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Http/CurlHttpClient.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Workspace/ChildReaper.h"
+#include "Platform/Workspace/DesktopOpener.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelAppDefaults.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelBundleContext.h"
 
 namespace orvin2 {
 
+namespace {
+
+QCoro::Task<PanelAccountReply> answerWithoutAccounts() {
+  co_return PanelAccountReply::failed(std::string(PanelAccountReply::kUnavailableText));
+}
+
+std::unique_ptr<PanelAccountLink> linkWithoutAccounts() {
+  return std::make_unique<PanelAccountLink>([](PanelAccountRequest, double) { return answerWithoutAccounts(); },
+                                            std::string());
+}
+
+// Opens `address` in the user's browser through the desktop's opener, when it is a page the panel
+// opens at all.
+void openInBrowser(const std::string& address, const std::string& webApplication) {
+  PanelLinks::open(address, webApplication, [](std::string_view link) {
+    pid_t pid = 0;
+    if (const int result = platform::spawnDesktopOpener(std::string(link), pid); result != 0) {
+      Log::general().error("the browser could not be started: {}", std::strerror(result));
+      return;
+    }
+    platform::ChildReaper::shared().watch(pid);
+  });
+}
+
+}  // namespace
+
 PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& sleeper)
     : workspace_(std::move(sources.workspace)),
       defaultTemplate_(std::move(sources.defaultTemplate)),
-      workers_(std::move(sources.workers)) {
+      workers_(std::move(sources.workers)),
+      accountDefaults_(sources.accountDefaults
+                           ? std::move(sources.accountDefaults)
+                           : std::make_shared<platform::Defaults>(platform::Defaults::inMemory("account"))),
+      access_(std::make_unique<PanelAccess>(PanelAccess::Dependencies{
+          .link = sources.accountLink ? std::move(sources.accountLink) : linkWithoutAccounts(),
+          .defaults = *accountDefaults_,
+          .clock = sleeper,
+          .openPage = sources.openPage,
+      })),
+      updates_(std::make_unique<PanelUpdateStore>(
+          sources.updateCheck ? std::move(sources.updateCheck)
+                              : PanelUpdateStore::Fetch([] {
+                                  return PanelUpdateService::Result(
+                                      PanelUpdateError{PanelUpdateError::Kind::unreachable});
+                                }),
+          std::move(sources.installedVersion), sleeper, std::move(sources.openPage))) {
   if (!workspace_) return;
   identity_ = std::make_unique<ProToolsAppIdentity>(*workspace_, sleeper);
   launcher_ = std::make_unique<WorkspaceProToolsLauncher>(*identity_);
@@ -59,6 +110,22 @@ PanelProcessServices& PanelProcessServices::shared() {
     sources.workers.makeEngine = [](platform::Sleeper& clock) { return PanelEditorEngine::withSystemOutput(clock); };
     // One walkthrough per process: the panel shown last owns it.
     sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite());
+    // The account asks the helper over a connection of its own, so a sign-in never waits behind a
+    // job, and is kept in the product suite beside the settings.
+    const std::string webApplication = SystemAddresses::webApplication();
+    sources.accountLink = PanelAccountLink::overOwnClient(
+        [] {
+          return std::make_unique<PanelDaemonClient>(PanelDaemonClient::configuration(Orvin2Panel::identity()),
+                                                     platform::SteadyClock::shared());
+        },
+        webApplication);
+    sources.accountDefaults = varda::panelkit::PanelAppDefaults::open(std::string(AppContainer::kSettingsSuite)).defaults;
+    sources.openPage = [webApplication](const std::string& page) { openInBrowser(page, webApplication); };
+    // The published version, over the process's one HTTP client.
+    static platform::CurlHttpClient http;
+    static const PanelUpdateService updateService(http, webApplication, "orvin");
+    sources.updateCheck = [] { return updateService.latest(); };
+    sources.installedVersion = PanelVersion::number();
     return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
   }();
   return *services;

@@ -1,10 +1,13 @@
 // PanelProcessServices: what every panel graph of one process shares: the desktop's workspace,
 // the workstation's identity, launcher and focus (one each per process, as in the helper), the
-// shipped default session template, and the workers later work fills (PanelWorkers).
+// shipped default session template, the workers later work fills (PanelWorkers), and the user's
+// account state (PanelAccess: a sign-in in one panel is the sign-in of every panel) and the update
+// store (PanelUpdateStore: one check of the published version serves every panel).
 //
 // shared() is the process's, made on first use by the first graph and kept to the end of the
 // process (the library that holds it is never unloaded): its workspace is the desktop's, its
-// template lies in the plug-in bundle's resources. Tests make their own.
+// template lies in the plug-in bundle's resources, its account state asks the helper over a
+// connection of its own and keeps the account in the product suite. Tests make their own.
 //
 // When the desktop's workspace registry cannot be used (an untrusted runtime folder) there is no
 // workspace, identity, launcher or focus; that is logged, and the graphs then go without Pro Tools
@@ -18,6 +21,8 @@
 #include <optional>
 
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
+#include "Orvin2PanelUI/PanelCore/PanelAccess.h"
+#include "Orvin2PanelUI/Screens/Updates/PanelUpdateStore.h"
 #include "Orvin2PanelUI/PanelShell/PanelWorkers.h"
 #include "Orvin2Shared/CoreManagers/WorkspaceProToolsLauncher.h"
 #include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
@@ -38,9 +43,20 @@ class PanelProcessServices {
     std::optional<platform::Workspace> workspace;
     DefaultSessionTemplate::Location defaultTemplate;
     PanelWorkers workers;
+    // The account state's link to the helper; absent: every account request is answered as by a
+    // helper built without accounts, so nothing waits for a sign-in.
+    std::unique_ptr<PanelAccountLink> accountLink;
+    // Where the account is kept; absent: in memory.
+    std::shared_ptr<platform::Defaults> accountDefaults;
+    // Opens the account's pages and the update's download page; absent: nothing opens.
+    PanelAccess::OpenPage openPage;
+    // The update check; absent: every check is unanswered, so nothing is offered.
+    PanelUpdateStore::Fetch updateCheck;
+    // The installed panel's version the update store compares with.
+    std::string installedVersion;
   };
 
-  // `sleeper` (the identity's and focus's waits) must outlive the services.
+  // `sleeper` (the identity's and focus's waits, the account request's) must outlive the services.
   PanelProcessServices(Sources sources, platform::Sleeper& sleeper);
   PanelProcessServices(const PanelProcessServices&) = delete;
   PanelProcessServices& operator=(const PanelProcessServices&) = delete;
@@ -57,6 +73,8 @@ class PanelProcessServices {
   ProToolsFocus* focus() const { return focus_.get(); }
   const DefaultSessionTemplate& defaultTemplate() const { return defaultTemplate_; }
   const PanelWorkers& workers() const { return workers_; }
+  PanelAccess& access() const { return *access_; }
+  PanelUpdateStore& updates() const { return *updates_; }
 
  private:
   std::optional<platform::Workspace> workspace_;
@@ -65,6 +83,9 @@ class PanelProcessServices {
   std::unique_ptr<ProToolsFocus> focus_;
   DefaultSessionTemplate defaultTemplate_;
   PanelWorkers workers_;
+  std::shared_ptr<platform::Defaults> accountDefaults_;
+  std::unique_ptr<PanelAccess> access_;
+  std::unique_ptr<PanelUpdateStore> updates_;
 };
 
 }  // namespace orvin2

@@ -50,6 +50,7 @@ class PanelRootModel : public QObject {
   Q_PROPERTY(bool showsPrintsGroup READ showsPrintsGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsRoutingGroup READ showsRoutingGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsSelectionCounter READ showsSelectionCounter NOTIFY toolbarChanged)
+  Q_PROPERTY(bool showsUpdateItem READ showsUpdateItem NOTIFY toolbarChanged)
   // The way home the screens offer (a PanelHomeExit), for their home buttons and Escape; it leaves
   // through the navigator (which ends an onboarding first).
   Q_PROPERTY(QObject* homeExit READ homeExitObject CONSTANT)
@@ -107,6 +108,7 @@ class PanelRootModel : public QObject {
   bool showsPrintsGroup() const { return toolbar_.printsGroup; }
   bool showsRoutingGroup() const { return toolbar_.routingGroup; }
   bool showsSelectionCounter() const { return toolbar_.selectionCounter; }
+  bool showsUpdateItem() const { return toolbar_.updateItem; }
   QObject* homeExitObject() const;
   bool showsReopener() const { return workspaceColumn_.showsReopener; }
   QString workspaceColumnText() const;

@@ -16,6 +16,12 @@ Rectangle {
     // This panel's part in the walkthrough (PanelOnboardingRoot), or null.
     readonly property QtObject onboarding: root.graph && root.graph.onboarding ? root.graph.onboarding : null
     readonly property QtObject theme: rootModel.theme
+    // The process's account state; none for a root without the panel's graph.
+    readonly property QtObject access: graph && graph.access !== undefined ? graph.access : null
+    // The stored account is reconciled with the helper's once the panel's link to it is up (each
+    // appearance connects it; asking before would start a second helper beside the link's own).
+    readonly property bool helperConnected: rootModel.daemon !== null && rootModel.daemon.status === "connected"
+    onHelperConnectedChanged: if (helperConnected && access) access.checkSession()
 
     color: theme.screenSurface
     clip: true
@@ -24,8 +30,18 @@ Rectangle {
     palette.toolTipBase: theme.settingsSurface
     palette.toolTipText: theme.primaryText
 
+    // The process's update store; none for a root without the panel's graph.
+    readonly property QtObject updates: graph && graph.updates !== undefined ? graph.updates : null
+    // Each appearance, and each return to the host application, asks again (the store throttles).
+    onUpdatesChanged: if (updates) updates.check()
+    Connections {
+        target: Qt.application
+        function onStateChanged() { if (Qt.application.state === Qt.ApplicationActive && root.updates) root.updates.check() }
+    }
     PanelRootModel {
         id: rootModel
+        mandatoryUpdate: root.updates !== null && root.updates.isMandatory
+        updateOffered: root.updates !== null && root.updates.available
         navigation: root.graph ? root.graph.navigation : null
         daemon: root.graph ? root.graph.daemon : null
         navigator: rootSheets.host.navigator
@@ -84,6 +100,7 @@ Rectangle {
             anchors.fill: parent
             visible: rootModel.content === "updateNotice"
             theme: root.theme
+            updates: root.updates
             displayName: rootModel.panelDisplayName
         }
         AccessibilityGateView {
@@ -156,6 +173,33 @@ Rectangle {
                     layoutWidth: rootModel.layoutWidth.layoutWidth
                 }
             }
+        }
+    }
+    // The sign-in request outside the import workspace (over it, the workspace's own gate asks).
+    Loader {
+        objectName: "rootSignIn"
+        anchors.fill: parent
+        z: 5
+        active: root.access !== null && root.access.isAskingForAccount
+                && !(rootModel.navigation && rootModel.navigation.isPresentingImportWizard)
+        sourceComponent: PanelSignInView {
+            theme: root.theme
+            access: root.access
+            leaveTitle: "Not now"
+            onLeave: root.access.dismissAccountRequest()
+        }
+    }
+    // The first-run welcome, once the helper is ready and the dashboard shows.
+    Loader {
+        objectName: "rootWelcome"
+        anchors.fill: parent
+        z: 6
+        active: root.access !== null && !root.access.welcomeSeen && rootModel.daemon !== null
+                && rootModel.daemon.status === "connected" && rootModel.daemon.axTrusted
+                && rootModel.currentState === "dashboard"
+        sourceComponent: PanelWelcomeOverlay {
+            theme: root.theme
+            onStart: root.access.markWelcomeSeen()
         }
     }
     PanelRootSheets {

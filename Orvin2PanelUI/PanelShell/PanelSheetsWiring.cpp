@@ -22,6 +22,7 @@
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
 #include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
 #include "Orvin2PanelUI/Screens/Editor/SessionLoadStatusModel.h"
+#include "Orvin2PanelUI/Screens/Account/AccountPaneModel.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRun.h"
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
@@ -108,6 +109,8 @@ PanelWorkflowSheet::Services workflowSheetServices(const AppContainer& container
   services.hasTimeSelection = [editor] { return editor->selection().has_value(); };
   services.clearTimeSelection = [editor] { editor->clearSelection(); };
   services.trackCount = [editor] { return static_cast<int>(editor->tracks().size()); };
+  services.isAskingForAccount = [&access = container.process().access()] { return access.isAskingForAccount(); };
+  services.leaveAccountGate = [&access = container.process().access()] { access.requestAccountGateLeave(); };
   services.run = &container.importRun();
   services.settingsScreen = &container.importSettingsScreen();
   services.engine = &container.editor().model();
@@ -173,6 +176,12 @@ PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container
                                  .builtFor = {SettingsSection::visualizer},
                                  .make = [] {
                                    return std::make_unique<PreviewOutputChoices>(platform::AudioDeviceRegistry::system());
+                                 }});
+    window->registerPaneService({.name = "account",
+                                 .builtFor = {SettingsSection::account},
+                                 .make = [&access = container.process().access(), window = window.get()] {
+                                   // A log-out closes the settings window.
+                                   return std::make_unique<AccountPaneModel>(access, [window] { window->done(); });
                                  }});
     if (const auto& workspace = container.process().workspace()) {
       window->registerPaneService({.name = "diagnostics",

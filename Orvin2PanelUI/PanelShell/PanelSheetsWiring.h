@@ -11,10 +11,10 @@
 // session, a scripting client of their own for folder reads, the default template and the
 // settings. The settings window (PanelSettingsSheet): each window made over the settings, the
 // suite, the clock, the system addresses, the version, the output devices and the diagnostics
-// export. The process's walkthrough, when there is one, fills the onboarding slots: the workflow
-// window's, the settings sheet's current step and dismissal, and each settings window's opening
-// section, section reports and Escape (its restart waits for the hub's view). The account is not built yet: its slots stay
-// empty. GUI thread.
+// export, and the Account pane over the process's account state. The process's walkthrough, when
+// there is one, fills the onboarding slots: the workflow window's, the settings sheet's current
+// step and dismissal, and each settings window's opening section, section reports and Escape (its
+// restart waits for the hub's view). GUI thread.
 #pragma once
 
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelSettingsSheet.h"

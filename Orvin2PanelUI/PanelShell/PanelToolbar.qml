@@ -6,7 +6,8 @@ import Orvin2.Panel
 // and delete), the routing group on the workspace's session settings (the selection counter,
 // Select All with Ctrl+A, Assign Bus), and the settings button always. What shows comes from the
 // root's model; the controls act on the panel graph's import routing, editor tracks and export
-// refresh. The update item and the bell wait for the notifications they would open: nothing is
+// refresh. The update item shows while an update is offered (the process's update store, which the
+// graph hands over as `updates`); the bell waits for the notifications it would open: nothing is
 // shown that does nothing.
 Rectangle {
     id: toolbar
@@ -86,6 +87,11 @@ Rectangle {
                 implicitHeight: 18
                 color: toolbar.theme ? toolbar.theme.divider : "#22ffffff"
             }
+        }
+        PanelUpdateToolbarItem {
+            visible: toolbar.model !== null && toolbar.model.showsUpdateItem && updates !== null
+            theme: toolbar.theme
+            updates: toolbar.graph && toolbar.graph.updates !== undefined ? toolbar.graph.updates : null
         }
         PanelToolbarButton {
             objectName: "settingsButton"

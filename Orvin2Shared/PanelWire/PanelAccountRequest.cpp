@@ -30,6 +30,7 @@ std::string PanelAccountRequest::description() const {
   describe(out, "firstName", firstName, false);
   describe(out, "lastName", lastName, false);
   describe(out, "code", code, true);
+  if (wantsOffers) out += *wantsOffers ? " wantsOffers=true" : " wantsOffers=false";
   return out;
 }
 
@@ -42,6 +43,7 @@ PanelAccountRequest PanelAccountRequest::decode(const platform::Decoder& decoder
   request.firstName = decoder.decodeIfPresent<std::string>("firstName");
   request.lastName = decoder.decodeIfPresent<std::string>("lastName");
   request.code = decoder.decodeIfPresent<std::string>("code");
+  request.wantsOffers = decoder.decodeIfPresent<bool>("wantsOffers");
   return request;
 }
 
@@ -53,6 +55,7 @@ platform::Value PanelAccountRequest::encode() const {
       .encodeIfPresent("firstName", firstName)
       .encodeIfPresent("lastName", lastName)
       .encodeIfPresent("code", code)
+      .encodeIfPresent("wantsOffers", wantsOffers)
       .value();
 }
 

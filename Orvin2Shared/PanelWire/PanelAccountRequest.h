@@ -3,8 +3,9 @@
 // PanelAccountReply.
 //
 // Keys: "action" (its raw text, required: a missing key or an unknown text, even one differing only
-// in letter case, fails the body) and "email", "password", "firstName", "lastName", "code", each
-// written only when present and absent when missing. Fields an action does not use stay absent.
+// in letter case, fails the body) and "email", "password", "firstName", "lastName", "code",
+// "wantsOffers", each written only when present and absent when missing. Fields an action does not
+// use stay absent; a helper reads an absent "wantsOffers" as false.
 //
 // The password and the sign-up code are secrets: they never appear in description() (nor, through
 // it, in operator<< or a test's failure output), and a reading that fails names the key, never the
@@ -45,6 +46,7 @@ struct PanelAccountRequest {
   std::optional<std::string> firstName;
   std::optional<std::string> lastName;
   std::optional<std::string> code;  // the sign-up code from the e-mail
+  std::optional<bool> wantsOffers;  // sign-up: the user agreed to receive offers by e-mail
 
   // The action and the present fields, with the password and the code shown as kRedacted; the
   // only form in which a request may be logged.

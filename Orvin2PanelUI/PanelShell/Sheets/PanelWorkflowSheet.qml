@@ -68,6 +68,7 @@ Window {
         Component.onCompleted: if (sheet.workflow) sheet.workflow.classify(width)
 
         ImportationSessionView {
+            id: workspaceView
             anchors.fill: parent
             theme: sheet.theme
             navigation: sheet.navigation
@@ -76,6 +77,13 @@ Window {
             engine: sheet.workflow ? sheet.workflow.engine : null
             homeExit: sheet.workflow ? sheet.workflow.homeExit : null
             layoutWidth: ["regular", "compact", "narrow"][sheet.workflow ? sheet.workflow.layoutWidth.layoutWidth : 0]
+        }
+        PanelWorkspaceAccountGate {
+            anchors.fill: parent
+            theme: sheet.theme
+            access: sheet.graph && sheet.graph.access !== undefined ? sheet.graph.access : null
+            content: workspaceView
+            onBackToStart: sheet.workflow.confirmLeave()
         }
     }
     HomeExitConfirmation {

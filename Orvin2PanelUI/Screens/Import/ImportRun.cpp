@@ -140,12 +140,22 @@ bool ImportRun::runImportation() {
 
   const std::string subtitle = ImportRunRules::jobSubtitle(tracks.size());
   const std::string title = queueJobTitle();
-  // Asked again: the session may have closed since the button was pressed.
-  if (deps_.recordRecent && deps_.currentSession) {
-    if (const auto open = deps_.currentSession()) deps_.recordRecent(*open, screen, tracks.size());
+  // What was confirmed is what runs, however long a sign-in takes.
+  auto proceed = [this, self = QPointer<ImportRun>(this), payload = std::move(*payload), title, subtitle, screen,
+                  trackCount = tracks.size()] {
+    if (!self) return;
+    // Asked again: the session may have closed since the button was pressed.
+    if (deps_.recordRecent && deps_.currentSession) {
+      if (const auto open = deps_.currentSession()) deps_.recordRecent(*open, screen, trackCount);
+    }
+    if (deps_.sink.runNow) deps_.sink.runNow(payload, title, subtitle);
+    if (deps_.showProcessing) deps_.showProcessing();
+  };
+  if (deps_.requireAccount) {
+    deps_.requireAccount(finalActionLabel().toStdString(), std::move(proceed));
+  } else {
+    proceed();
   }
-  if (deps_.sink.runNow) deps_.sink.runNow(*payload, title, subtitle);
-  if (deps_.showProcessing) deps_.showProcessing();
   return true;
 }
 

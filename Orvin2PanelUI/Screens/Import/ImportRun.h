@@ -66,6 +66,10 @@ class ImportRun final : public QObject {
     ImportCommitSink sink;
     // Moves the panel to the queue screen.
     std::function<void()> showProcessing;
+    // Runs `proceed` (the queueing and the move to the queue screen) once the user may commit: at
+    // once when signed in, else after a sign-in the panel asks for, naming `taskName` ("Import",
+    // "Organize") as what waits; never, when the user leaves instead. Unset: at once.
+    std::function<void(const std::string& taskName, std::function<void()> proceed)> requireAccount;
   };
 
   explicit ImportRun(Dependencies dependencies, QObject* parent = nullptr);

@@ -23,7 +23,7 @@ Item {
         "shortcuts": "ShortcutsSettingsPane.qml",
         "general": "GeneralSettingsPane.qml",
         "onboarding": "OnboardingSettingsPane.qml",
-        "account": "AccountSettingsPane.qml",
+        "account": "../Account/AccountSettingsPane.qml",
         "reportBug": "HostedFormSettingsPane.qml",
         "requestFeature": "HostedFormSettingsPane.qml"
     })

@@ -12,6 +12,9 @@
 #define ORVIN2_FEATURE_FORM_ADDRESS_DEFAULT \
   "https://forms.orvin.app/embed/orvin-feature?alignLeft=1&transparentBackground=1"
 #endif
+#ifndef ORVIN2_WEBAPP_ADDRESS_DEFAULT
+#define ORVIN2_WEBAPP_ADDRESS_DEFAULT "https://app.orvin.app"
+#endif
 
 namespace orvin2::SystemAddresses {
 namespace {
@@ -27,6 +30,11 @@ std::string manual() { return fromEnvironment("ORVIN2_MANUAL_ADDRESS", ORVIN2_MA
 std::string bugReportForm() { return fromEnvironment("ORVIN2_BUG_FORM_ADDRESS", ORVIN2_BUG_FORM_ADDRESS_DEFAULT); }
 std::string featureRequestForm() {
   return fromEnvironment("ORVIN2_FEATURE_FORM_ADDRESS", ORVIN2_FEATURE_FORM_ADDRESS_DEFAULT);
+}
+std::string webApplication() {
+  std::string address = fromEnvironment("ORVIN2_WEBAPP_ADDRESS", ORVIN2_WEBAPP_ADDRESS_DEFAULT);
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
 }
 
 }  // namespace orvin2::SystemAddresses

@@ -1,7 +1,8 @@
-// SystemAddresses: the outside web addresses the settings window opens: the documentation site (the
-// sidebar's Manual row) and the two hosted forms (Report a bug, Request a feature). Each is a build
-// setting, overridden by an environment variable read first (tests and staging point them at a
-// loopback page).
+// SystemAddresses: the outside web addresses the panel opens or asks: the documentation site (the
+// sidebar's Manual row), the two hosted forms (Report a bug, Request a feature) and our web
+// application (the password reset page, the notification feed, the published version). Each is a
+// build setting, overridden by an environment variable read first (tests, screenshots and the demo
+// point them at a loopback page).
 #pragma once
 
 #include <string>
@@ -14,5 +15,7 @@ std::string manual();
 std::string bugReportForm();
 // ORVIN2_FEATURE_FORM_ADDRESS, else the built-in feature-request form.
 std::string featureRequestForm();
+// ORVIN2_WEBAPP_ADDRESS, else the built-in web application's base address (no trailing "/").
+std::string webApplication();
 
 }  // namespace orvin2::SystemAddresses

@@ -140,7 +140,9 @@ TEST_F(PanelAccountServiceTest, MissingFieldsAreNamedInOrderAndNothingIsSent) {
 TEST_F(PanelAccountServiceTest, SignUpThenTheCodeGivesAVerifiedSignedInAccount) {
   PanelAccountRequest signUp = request(Action::signUp, "new@example.com", "long enough");
   EXPECT_EQ(handle(signUp), (PanelAccountReply{.needsCode = true}));
-  EXPECT_EQ(backend.userMetadata("new@example.com"), (Json{{"first_name", ""}, {"last_name", ""}}));
+  // No offers choice in the request reads as declined.
+  EXPECT_EQ(backend.userMetadata("new@example.com"),
+            (Json{{"first_name", ""}, {"last_name", ""}, {"wants_offers", false}}));
   EXPECT_THAT(analytics->reports(), IsEmpty());
 
   PanelAccountRequest resend = request(Action::resendSignUpCode, "new@example.com");
@@ -168,10 +170,11 @@ TEST_F(PanelAccountServiceTest, ASignUpThatSignsInAtOnceReportsTheAccountAfterTh
   PanelAccountService fresh(this->options(), config, http, clock);
   PanelAccountRequest signUp = request(Action::signUp, "now@example.com", "long enough");
   signUp.firstName = "Grace";
+  signUp.wantsOffers = true;
   const PanelAccountReply reply = fresh.handle(signUp, {});
   ASSERT_TRUE(reply.account) << reply.failure.value_or("");
   EXPECT_EQ(reply.needsCode, false);
-  EXPECT_EQ(instant.userMetadata("now@example.com"), (Json{{"first_name", "Grace"}, {"last_name", ""}}));
+  EXPECT_EQ(instant.userMetadata("now@example.com"), (Json{{"first_name", "Grace"}, {"last_name", ""}, {"wants_offers", true}}));
   EXPECT_THAT(analytics->reports(),
               ElementsAre("capture signup_completed email", "identify " + reply.account->userId + " now@example.com"));
 }

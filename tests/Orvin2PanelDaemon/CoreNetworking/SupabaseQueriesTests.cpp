@@ -152,8 +152,8 @@ TEST_F(SupabaseQueriesTest, SignInTellsWrongCredentialsFromServerAndNetworkFailu
 }
 
 TEST_F(SupabaseQueriesTest, SignUpWaitsForTheCodeAndTheCodeSignsTheUserIn) {
-  EXPECT_EQ(queries->signUp("new@example.com", "long enough", "Ada", "", {}), std::nullopt);
-  EXPECT_EQ(backend.userMetadata("new@example.com"), (Json{{"first_name", "Ada"}, {"last_name", ""}}));
+  EXPECT_EQ(queries->signUp("new@example.com", "long enough", "Ada", "", true, {}), std::nullopt);
+  EXPECT_EQ(backend.userMetadata("new@example.com"), (Json{{"first_name", "Ada"}, {"last_name", ""}, {"wants_offers", true}}));
   EXPECT_TRUE(std::filesystem::exists(sessions.path() / "PanelSession" / "varda-panel-session-code-verifier.json"));
 
   EXPECT_EQ(failureOf([&] { queries->verifySignUpCode("new@example.com", "000000x", {}); })->kind(), Kind::invalidCode);
@@ -162,9 +162,9 @@ TEST_F(SupabaseQueriesTest, SignUpWaitsForTheCodeAndTheCodeSignsTheUserIn) {
   EXPECT_EQ(queries->currentSession({}), session);
   EXPECT_FALSE(std::filesystem::exists(sessions.path() / "PanelSession" / "varda-panel-session-code-verifier.json"));
 
-  EXPECT_EQ(failureOf([&] { queries->signUp("new@example.com", "long enough", "", "", {}); })->kind(),
+  EXPECT_EQ(failureOf([&] { queries->signUp("new@example.com", "long enough", "", "", false, {}); })->kind(),
             Kind::emailTaken);
-  const auto weak = failureOf([&] { queries->signUp("weak@example.com", "short", "", "", {}); });
+  const auto weak = failureOf([&] { queries->signUp("weak@example.com", "short", "", "", false, {}); });
   ASSERT_TRUE(weak);
   EXPECT_EQ(weak->kind(), Kind::weakPassword);
   EXPECT_EQ(weak->sentence(), "Password should be at least 8 characters.");
@@ -174,7 +174,7 @@ TEST_F(SupabaseQueriesTest, RefusedCodeRequestsMapByTheBackEndsCode) {
   backend.failNext("/auth/v1/resend", 429, "over_email_send_rate_limit");
   EXPECT_EQ(failureOf([&] { queries->resendSignUpCode("a@example.com", {}); })->kind(), Kind::rateLimited);
   backend.failNext("/auth/v1/signup", 400, "something_new");
-  EXPECT_EQ(failureOf([&] { queries->signUp("a@example.com", "long enough", "", "", {}); })->kind(), Kind::unknown);
+  EXPECT_EQ(failureOf([&] { queries->signUp("a@example.com", "long enough", "", "", false, {}); })->kind(), Kind::unknown);
   backend.failNext("/auth/v1/verify", 400, "something_new");
   EXPECT_EQ(failureOf([&] { queries->verifySignUpCode("a@example.com", "123456", {}); })->kind(), Kind::invalidCode);
   queries->resendSignUpCode("a@example.com", {});

@@ -48,5 +48,34 @@ TEST(PanelLinks, ARefusedLinkIsLoggedAndNeverOpened) {
   EXPECT_THAT(log.messages(), testing::ElementsAre(testing::HasSubstr("not an https address")));
 }
 
+TEST(PanelLinks, TheLocalWebApplicationsOwnPagesOpenOverHttpAndNothingElseDoes) {
+  struct Row {
+    std::string link;
+    std::string webApplication;
+    bool opens;
+  };
+  const std::vector<Row> table{
+      {"http://127.0.0.1:8123/reset-password", "http://127.0.0.1:8123", true},
+      {"http://127.0.0.1:8123/login?port=5&state=x", "http://127.0.0.1:8123/", true},
+      {"http://localhost:8123", "http://localhost:8123", true},
+      {"http://[::1]:8123/reset-password", "http://[::1]:8123", true},
+      {"https://varda.co/reset-password", "http://127.0.0.1:8123", true},
+      // Another port, or a host that only begins like the origin's.
+      {"http://127.0.0.1:8124/reset-password", "http://127.0.0.1:8123", false},
+      {"http://127.0.0.1:81234/reset-password", "http://127.0.0.1:8123", false},
+      {"http://127.0.0.1:8123@evil.example/", "http://127.0.0.1:8123", false},
+      // A web application elsewhere opens over https only.
+      {"http://app.varda.co/reset-password", "http://app.varda.co", false},
+      {"http://127.0.0.1:8123/reset-password", "https://127.0.0.1:8123", false},
+      {"http://127.0.0.1:8123/a b", "http://127.0.0.1:8123", false},
+      {"file:///etc/passwd", "http://127.0.0.1:8123", false},
+      {"http://127.0.0.1:8123/", "", false},
+  };
+  for (const Row& row : table) {
+    EXPECT_EQ(PanelLinks::opensInBrowser(row.link, row.webApplication), row.opens)
+        << '"' << row.link << "\" on \"" << row.webApplication << '"';
+  }
+}
+
 }  // namespace
 }  // namespace orvin2

@@ -1,5 +1,6 @@
 // The daemon client's requests: what each answers when the helper is not running, too old, silent
 // or refusing, and how answers, progress and reports travel.
+#include "Orvin2PanelUI/PanelCore/PanelAccountLink.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2Shared/PanelWire/PanelAnalyticsRequest.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
@@ -270,6 +271,35 @@ TEST_F(DaemonRequestTest, AReportIsSentOnceAndItsAnswerSwallowedForTenSeconds) {
 // hello is still under way (the panel's first report started the helper an instant earlier) wait
 // for the handshake and are then sent, rather than being answered at once as if the helper were
 // too old or absent.
+// The account link asks over a client of its own, made by its first request and kept; the
+// connection closes whenever no account request is in flight (a helper keeps serving while any
+// connection stays open, so a standing one would outlive the panel that told it to stop).
+TEST_F(DaemonRequestTest, TheAccountLinkConnectsForEachRunOfRequestsOverOneClient) {
+  ScriptedHelper helper(socket(), "0.8.0", [](const PanelFrame& frame) {
+    PanelAccountReply reply;
+    if (frame.opcode == Orvin2Wire::opcode(Orvin2Command::account)) reply.account = PanelAccount{"user-1", "a@b.co"};
+    return std::vector<PanelFrame>{PanelCodec::frame(PanelOpcode::result, frame.requestId, reply)};
+  });
+  int made = 0;
+  const auto link = PanelAccountLink::overOwnClient(
+      [&] {
+        ++made;
+        return std::make_unique<PanelDaemonClient>(configuration(failingLauncher()), clock_);
+      },
+      "https://app.example.com");
+  for (int round = 1; round <= 2; ++round) {
+    auto first = collect(link->currentAccount());
+    auto second = collect(link->currentAccount());
+    drive([&] { return first->done && second->done; });
+    EXPECT_EQ((*first->value)->email, "a@b.co");
+    EXPECT_EQ((*second->value)->email, "a@b.co");
+    drive([&] { return helper.connectionsEnded() == round; });
+    EXPECT_EQ(helper.receivedWith(PanelOpcode::hello).size(), static_cast<std::size_t>(round)) << "one per run";
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(starts_, 0);
+}
+
 TEST_F(DaemonRequestTest, RequestsMadeWhileTheHelloIsUnderWayWaitForItAndAreSent) {
   ScriptedHelper helper(socket(), std::nullopt, [](const PanelFrame& frame) {
     const auto answer = [&](const auto& body) {

@@ -325,8 +325,8 @@ TEST_F(PanelGraphTest, HomeDropsSwitchToTheImportScreenAndLeavingCancelsTheLoad)
 }
 
 // Every slot the graph's container fills for the sheets and the import screens holds a service,
-// read from the structs' own fields so that a slot declared later is checked too. Only what is not
-// built yet (the account) and what this process lacks (its recent sessions) stays empty.
+// read from the structs' own fields so that a slot declared later is checked too. Only what this
+// process lacks (its recent sessions) stays empty.
 TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByTheGraph) {
   auto graph = build();
   const AppContainer& container = graph->container();
@@ -334,8 +334,7 @@ TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByThe
   const PanelSheets::Services sheets = sheetsServices(container);
   EXPECT_THAT(emptySlots(sheets), IsEmpty()) << "the root's sheets";
   const PanelWorkflowSheet::Services workflow = workflowSheetServices(container);
-  EXPECT_EQ(emptySlots(workflow), slotIndices(workflow, &workflow.isAskingForAccount, &workflow.leaveAccountGate))
-      << "the workflow window";
+  EXPECT_THAT(emptySlots(workflow), IsEmpty()) << "the workflow window";
   const SettingsPanesHost::Dependencies panes = settingsPanesDependencies(container);
   EXPECT_THAT(emptySlots(panes), IsEmpty()) << "the settings panes";
   SettingsPanesHost panesHost(settingsPanesDependencies(container));

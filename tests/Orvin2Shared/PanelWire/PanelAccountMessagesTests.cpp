@@ -66,9 +66,13 @@ TEST(PanelAccountRequestTest, EveryActionTravelsAsItsCaseName) {
 }
 
 TEST(PanelAccountRequestTest, AFullRequestRoundTripsAndMissingFieldsReadAsAbsent) {
-  const PanelAccountRequest full{Action::signUp, "ana@example.com", kPassword, "Ana", "Lima", kCode};
-  EXPECT_EQ(keysOf(full), (std::vector<std::string>{"action", "email", "password", "firstName", "lastName", "code"}));
+  const PanelAccountRequest full{Action::signUp, "ana@example.com", kPassword, "Ana", "Lima", kCode, true};
+  EXPECT_EQ(keysOf(full), (std::vector<std::string>{"action", "email", "password", "firstName", "lastName", "code",
+                                                    "wantsOffers"}));
   EXPECT_EQ(throughBytes(full), full);
+  const PanelAccountRequest declined{Action::signUp, "ana@example.com", kPassword, std::nullopt, std::nullopt,
+                                     std::nullopt, false};
+  EXPECT_EQ(throughBytes(declined), declined);
 
   // Present but empty is not absent.
   const PanelAccountRequest empties{Action::signIn, "", ""};
@@ -105,7 +109,7 @@ TEST(PanelAccountRequestTest, TheRouterRefusesAnUnknownActionWithoutShowingTheSe
 }
 
 TEST(PanelAccountRequestTest, TheDescriptionNamesEverythingButTheSecrets) {
-  const PanelAccountRequest request{Action::verifySignUpCode, "ana@example.com", kPassword, "Ana", "Lima", kCode};
+  const PanelAccountRequest request{Action::verifySignUpCode, "ana@example.com", kPassword, "Ana", "Lima", kCode, true};
   std::ostringstream streamed;
   streamed << request;
   for (const std::string& text : {request.description(), streamed.str(), ::testing::PrintToString(request)}) {
@@ -116,7 +120,7 @@ TEST(PanelAccountRequestTest, TheDescriptionNamesEverythingButTheSecrets) {
   }
   EXPECT_EQ(request.description(),
             "account request verifySignUpCode email=\"ana@example.com\" password=<redacted> firstName=\"Ana\" "
-            "lastName=\"Lima\" code=<redacted>");
+            "lastName=\"Lima\" code=<redacted> wantsOffers=true");
   // Absent secrets are not mentioned at all.
   EXPECT_EQ(PanelAccountRequest{Action::signOut}.description(), "account request signOut");
 }

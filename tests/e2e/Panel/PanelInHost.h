@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Accessibility/AccessibilityTrust.h"
+#include "Platform/Defaults/Defaults.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
 #include "tests/Support/ProgramsRunningFrom.h"
 #include "tests/e2e/Helper/HelperBesideStandIn.h"
@@ -19,6 +20,12 @@ namespace orvin2::e2e {
 
 class PanelInHostTest : public HelperBesideStandInTest {
  protected:
+  // The panel starts as one used before: its first-run welcome was seen (the product suite's key),
+  // so it lies over nothing the case clicks.
+  PanelInHostTest() {
+    platform::Defaults("com.varda-co.orvin2").set("panel.access.welcomeSeen", platform::Value(true));
+  }
+
   // The helpers the panel installed and started under the test's data folder go with the case.
   void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
 

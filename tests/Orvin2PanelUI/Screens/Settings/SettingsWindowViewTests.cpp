@@ -29,8 +29,10 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
+#include "Orvin2PanelUI/PanelCore/PanelAccess.h"
 #include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
+#include "Orvin2PanelUI/Screens/Account/AccountPaneModel.h"
 #include "Orvin2PanelUI/Screens/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/Screens/Settings/PresetBarModel.h"
 #include "Orvin2PanelUI/Screens/Settings/PreviewOutputChoices.h"
@@ -45,6 +47,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Workspace/Workspace.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "tests/Orvin2PanelUI/PanelCore/ScriptedAccountHelper.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/Support/QuickItems.h"
 
@@ -123,6 +126,11 @@ class SettingsWindowViewTest : public testing::Test {
     model->registerPaneService({.name = "outputDevices",
                                 .builtFor = {SettingsSection::visualizer},
                                 .make = [this] { return std::make_unique<PreviewOutputChoices>(devices); }});
+    model->registerPaneService({.name = "account",
+                                .builtFor = {SettingsSection::account},
+                                .make = [this] {
+                                  return std::make_unique<AccountPaneModel>(access, [this] { model->done(); });
+                                }});
     model->setTemplateReader([this](const std::string& path) { templatesRead.push_back(path); }, {});
     model->open();
 
@@ -162,6 +170,13 @@ class SettingsWindowViewTest : public testing::Test {
   platform::Defaults suite{"orvin2.settings-window-test"};
   platform::VirtualClock clock;
   MemorySettings settings{suite};
+  accounttest::ScriptedAccountHelper accountHelper;
+  platform::Defaults accountDefaults = platform::Defaults::inMemory("orvin2.settings-window-test.account");
+  PanelAccess access{PanelAccess::Dependencies{
+      .link = std::make_unique<PanelAccountLink>(accountHelper.send(), "https://app.example.com"),
+      .defaults = accountDefaults,
+      .clock = clock,
+  }};
   PanelTheme theme;
   QQmlEngine engine;
   QQuickWindow window;
@@ -200,10 +215,44 @@ TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWi
   click(item("sidebarRow_export"));
   EXPECT_TRUE(item("presetBar")->isVisible());
   EXPECT_EQ(model->builtSections(), (QStringList{"imports", "export", "general"}));
-  // The panel keeps no account: the Account pane says so, in the words of its signed-out form.
+  // Nobody is signed in: the Account pane says so, in the words of its signed-out form.
   click(item("sidebarRow_account"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("accountStatus") != nullptr; }, kWait));
   EXPECT_EQ(item("accountStatus")->property("text").toString(), "Not signed in.");
+}
+
+// The Account pane shows the signed-in address as it stands, logs out with one click (a second one
+// while it runs does nothing), shows its own sentence for a failure until the next try, and closes
+// the window once logged out.
+TEST_F(SettingsWindowViewTest, TheAccountPaneLogsOutOnceAndClosesTheWindow) {
+  access.completeSignIn(PanelAccount{"user-1", "<b>ada</b>@example.com"});
+  click(item("sidebarRow_account"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("accountEmail") != nullptr && item("accountEmail")->isVisible(); },
+                              kWait));
+  EXPECT_EQ(item("accountEmail")->property("text").toString(), "<b>ada</b>@example.com");
+  EXPECT_EQ(item("accountEmail")->property("textFormat").toInt(), Qt::PlainText);
+  EXPECT_FALSE(item("accountStatus")->isVisible());
+
+  click(item("logOutButton"));
+  click(item("logOutButton"));
+  ASSERT_EQ(accountHelper.count(), 1u);
+  EXPECT_EQ(accountHelper.call(0).request.action, PanelAccountRequest::Action::signOut);
+  EXPECT_FALSE(item("logOutButton")->isEnabled());
+  EXPECT_TRUE(item("logOutProgress")->isVisible());
+  accountHelper.answer(0, PanelAccountReply::failed("Orvin Extension is not running. Reopen the panel and try again."));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("logOutFailure")->isVisible(); }, kWait));
+  EXPECT_EQ(item("logOutFailure")->property("text").toString(), "Couldn't log out. Check your connection and try again.");
+  EXPECT_TRUE(item("logOutButton")->isEnabled());
+  EXPECT_EQ(closed, 0);
+
+  click(item("logOutButton"));
+  EXPECT_FALSE(item("logOutFailure")->isVisible()) << "the old failure goes as the next try starts";
+  ASSERT_EQ(accountHelper.count(), 2u);
+  accountHelper.answer(1, PanelAccountReply{});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, kWait));
+  EXPECT_FALSE(access.signedIn());
+  EXPECT_TRUE(item("accountStatus")->isVisible());
+  EXPECT_FALSE(item("logOutButton")->isVisible());
 }
 
 // Every section's icon stands out on the accent fill of its selected row: some of its strokes are

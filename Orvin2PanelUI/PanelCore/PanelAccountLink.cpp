@@ -1,0 +1,110 @@
+#include "Orvin2PanelUI/PanelCore/PanelAccountLink.h"
+
+#include <utility>
+
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+
+namespace orvin2 {
+
+using Action = PanelAccountRequest::Action;
+
+PanelAccountLink::PanelAccountLink(Send send, std::string webApplication)
+    : send_(std::move(send)), webApplication_(std::move(webApplication)) {}
+
+namespace {
+
+using OwnClient = std::shared_ptr<std::unique_ptr<PanelDaemonClient>>;
+
+// One request over the link's own client, which it makes on first use. The connection closes once
+// no account request is in flight: a helper keeps serving while any connection stays open, so a
+// standing one would keep it running after the last panel has closed.
+QCoro::Task<PanelAccountReply> exchangeOver(OwnClient client, PanelAccountLink::MakeClient makeClient,
+                                            PanelAccountRequest request, double timeoutSeconds) {
+  if (!*client) *client = makeClient();
+  PanelAccountReply reply = co_await (*client)->account(std::move(request), timeoutSeconds);
+  if ((*client)->pendingRequestCount() == 0) (*client)->disconnect();
+  co_return reply;
+}
+
+}  // namespace
+
+std::unique_ptr<PanelAccountLink> PanelAccountLink::overOwnClient(MakeClient makeClient, std::string webApplication) {
+  // Each request holds the client, which lives at least as long as the link.
+  auto client = std::make_shared<std::unique_ptr<PanelDaemonClient>>();
+  Send send = [client, makeClient = std::move(makeClient)](PanelAccountRequest request, double timeoutSeconds) {
+    return exchangeOver(client, makeClient, std::move(request), timeoutSeconds);
+  };
+  return std::make_unique<PanelAccountLink>(std::move(send), std::move(webApplication));
+}
+
+QCoro::Task<PanelAccountReply> PanelAccountLink::exchange(PanelAccountRequest request, double timeoutSeconds) {
+  PanelAccountReply reply = co_await send_(std::move(request), timeoutSeconds);
+  reply.requireSuccess();
+  co_return reply;
+}
+
+QCoro::Task<std::optional<PanelAccount>> PanelAccountLink::currentAccount() {
+  const PanelAccountReply reply = co_await exchange(PanelAccountRequest{Action::currentAccount});
+  co_return reply.account;
+}
+
+QCoro::Task<std::optional<PanelAccount>> PanelAccountLink::signUp(SignUp form) {
+  PanelAccountRequest request{Action::signUp};
+  request.firstName = std::move(form.firstName);
+  request.lastName = std::move(form.lastName);
+  request.email = std::move(form.email);
+  request.password = std::move(form.password);
+  request.wantsOffers = form.wantsOffers;
+  const PanelAccountReply reply = co_await exchange(std::move(request));
+  if (reply.needsCode.value_or(false)) co_return std::nullopt;
+  co_return reply.requiredAccount();
+}
+
+QCoro::Task<PanelAccount> PanelAccountLink::verifySignUpCode(std::string email, std::string code) {
+  PanelAccountRequest request{Action::verifySignUpCode};
+  request.email = std::move(email);
+  request.code = std::move(code);
+  const PanelAccountReply reply = co_await exchange(std::move(request));
+  co_return reply.requiredAccount();
+}
+
+QCoro::Task<void> PanelAccountLink::resendSignUpCode(std::string email) {
+  PanelAccountRequest request{Action::resendSignUpCode};
+  request.email = std::move(email);
+  co_await exchange(std::move(request));
+}
+
+QCoro::Task<PanelAccount> PanelAccountLink::signIn(std::string email, std::string password) {
+  PanelAccountRequest request{Action::signIn};
+  request.email = std::move(email);
+  request.password = std::move(password);
+  const PanelAccountReply reply = co_await exchange(std::move(request));
+  co_return reply.requiredAccount();
+}
+
+std::optional<std::string> PanelAccountLink::passwordResetPage() const {
+  if (webApplication_.empty()) return std::nullopt;
+  std::string base = webApplication_;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + std::string(kPasswordResetPath);
+}
+
+QCoro::Task<std::optional<std::string>> PanelAccountLink::beginGoogleLogin() {
+  const PanelAccountReply reply = co_await exchange(PanelAccountRequest{Action::beginGoogleLogin});
+  co_return reply.page;
+}
+
+QCoro::Task<PanelAccount> PanelAccountLink::finishGoogleLogin() {
+  const PanelAccountReply reply =
+      co_await exchange(PanelAccountRequest{Action::finishGoogleLogin}, kGoogleFinishTimeoutSeconds);
+  co_return reply.requiredAccount();
+}
+
+QCoro::Task<void> PanelAccountLink::signOut() { co_await exchange(PanelAccountRequest{Action::signOut}); }
+
+QCoro::Task<std::optional<bool>> PanelAccountLink::onboardingSkip() {
+  const PanelAccountReply reply = co_await exchange(PanelAccountRequest{Action::onboardingSkip});
+  co_return reply.onboardingSkip;
+}
+
+}  // namespace orvin2

@@ -1,0 +1,65 @@
+import QtQuick
+import Orvin2.Panel
+
+// The first-run welcome over the whole panel: "Welcome to Orvin", one line, and "Start" (also
+// Return), which hands the user to the onboarding; nothing else can be clicked while it shows.
+// Its host decides when it shows and what "Start" does.
+Rectangle {
+    id: welcome
+    objectName: "PanelWelcomeOverlay"
+    property QtObject theme
+    property bool appeared: false
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    signal start()
+
+    color: Qt.rgba(0.05, 0.05, 0.06, 0.86)
+    focus: visible
+    Keys.onReturnPressed: welcome.start()
+    Keys.onEnterPressed: welcome.start()
+    Component.onCompleted: appeared = true
+
+    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+
+    Column {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: welcome.appeared || welcome.reduceMotion ? 0 : 8
+        width: Math.min(parent.width - 64, 320)
+        spacing: 11
+        opacity: welcome.appeared ? 1 : 0
+        scale: welcome.appeared || welcome.reduceMotion ? 1 : 0.985
+        Behavior on opacity { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
+        Behavior on anchors.verticalCenterOffset { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
+
+        PanelIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 60; height: 60
+            symbol: "waveform"
+            Accessible.ignored: true
+        }
+        PanelLabel {
+            width: parent.width
+            theme: welcome.theme
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 26
+            font.weight: Font.Medium
+            font.letterSpacing: -0.4
+            text: "Welcome to Orvin"
+        }
+        PanelLabel {
+            width: parent.width
+            theme: welcome.theme
+            secondary: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "Learn the three main workflows in a few minutes."
+        }
+        Item { width: 1; height: 14 }
+        OrvinCTAButton {
+            objectName: "welcomeStart"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: welcome.theme
+            text: "Start"
+            onClicked: welcome.start()
+        }
+    }
+}

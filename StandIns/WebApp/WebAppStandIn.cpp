@@ -1,0 +1,112 @@
+#include "StandIns/WebApp/WebAppStandIn.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include <httplib.h>
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kResetPage =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Reset your password</title></head>"
+    "<body><h1>Reset your password</h1><p>Enter the e-mail address of your account.</p></body></html>";
+
+}  // namespace
+
+WebAppStandIn::WebAppStandIn(Options options)
+    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+  route();
+}
+
+WebAppStandIn::~WebAppStandIn() { stop(); }
+
+void WebAppStandIn::route() {
+  server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    const std::string line = request.method + " " + request.path;
+    std::optional<int> status;
+    std::optional<std::chrono::milliseconds> delay;
+    {
+      const std::lock_guard lock(mutex_);
+      requests_.push_back(line);
+      if (const auto found = options_.statuses.find(request.path); found != options_.statuses.end()) {
+        status = found->second;
+      }
+      if (const auto found = options_.delays.find(request.path); found != options_.delays.end()) delay = found->second;
+    }
+    if (options_.onRequest) options_.onRequest(line);
+    if (delay) std::this_thread::sleep_for(*delay);
+    if (!status) return httplib::Server::HandlerResponse::Unhandled;
+    response.status = *status;
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  const auto feed = [this](const httplib::Request& request, httplib::Response& response) {
+    const std::optional<std::string> body = bodyFor(request.path);
+    if (!body) {
+      response.status = 404;
+      return;
+    }
+    response.set_content(*body, "application/json");
+  };
+  server_->Get(kNotificationsPath, feed);
+  server_->Get(kLatestNotificationPath, feed);
+  server_->Get(kDownloadsPath, feed);
+  server_->Get(kResetPasswordPath, [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(kResetPage, "text/html");
+  });
+}
+
+std::optional<std::string> WebAppStandIn::bodyFor(const std::string& path) const {
+  const std::lock_guard lock(mutex_);
+  if (path == kNotificationsPath) return options_.notifications;
+  if (path == kLatestNotificationPath) return options_.latestNotification;
+  if (path == kDownloadsPath) return options_.downloads;
+  return std::nullopt;
+}
+
+std::uint16_t WebAppStandIn::start(std::uint16_t port) {
+  if (thread_.joinable()) throw std::runtime_error("the web application stand-in already runs");
+  int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound <= 0) throw std::runtime_error("the web application stand-in cannot listen on port " + std::to_string(port));
+  {
+    const std::lock_guard lock(mutex_);
+    port_ = static_cast<std::uint16_t>(bound);
+  }
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  return static_cast<std::uint16_t>(bound);
+}
+
+void WebAppStandIn::stop() {
+  if (!thread_.joinable()) return;
+  server_->stop();
+  thread_.join();
+}
+
+std::uint16_t WebAppStandIn::port() const {
+  const std::lock_guard lock(mutex_);
+  return port_;
+}
+
+std::string WebAppStandIn::url() const { return "http://127.0.0.1:" + std::to_string(port()); }
+
+void WebAppStandIn::setDownloads(std::optional<std::string> body) {
+  const std::lock_guard lock(mutex_);
+  options_.downloads = std::move(body);
+}
+
+void WebAppStandIn::setStatus(const std::string& path, std::optional<int> status) {
+  const std::lock_guard lock(mutex_);
+  if (status) {
+    options_.statuses[path] = *status;
+  } else {
+    options_.statuses.erase(path);
+  }
+}
+
+std::vector<std::string> WebAppStandIn::requests() const {
+  const std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+}  // namespace standin

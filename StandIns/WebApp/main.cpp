@@ -1,0 +1,106 @@
+// webapp-standin: serves the web application stand-in on 127.0.0.1 until interrupted.
+//
+//   webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE]
+//                  [--status PATH=CODE]... [--delay-ms PATH=MS]...
+//
+// The files hold the JSON each feed answers (a feed without one answers 404). Prints the address
+// it serves on, then one line "request <method> <path>" per request.
+#include <signal.h>
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "StandIns/WebApp/WebAppStandIn.h"
+
+namespace {
+
+bool parseNumber(std::string_view text, long& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::optional<std::string> readFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// "PATH=NUMBER".
+bool parsePair(std::string_view text, std::string& path, long& number) {
+  const std::size_t equals = text.rfind('=');
+  if (equals == std::string_view::npos || equals == 0) return false;
+  path = std::string(text.substr(0, equals));
+  return parseNumber(text.substr(equals + 1), number) && number >= 0;
+}
+
+int usage() {
+  std::cerr << "usage: webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE] "
+               "[--status PATH=CODE]... [--delay-ms PATH=MS]...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  standin::WebAppStandIn::Options options;
+  long port = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (i + 1 >= argc) return usage();
+    const char* value = argv[++i];
+    long number = 0;
+    std::string path;
+    if (argument == "--port" && parseNumber(value, number) && number <= 65535) {
+      port = number;
+    } else if (argument == "--notifications" || argument == "--latest" || argument == "--downloads") {
+      std::optional<std::string> body = readFile(value);
+      if (!body) {
+        std::cerr << "webapp-standin: cannot read " << value << '\n';
+        return 1;
+      }
+      (argument == "--notifications" ? options.notifications
+                                     : argument == "--latest" ? options.latestNotification : options.downloads) =
+          std::move(body);
+    } else if (argument == "--status" && parsePair(value, path, number)) {
+      options.statuses[path] = static_cast<int>(number);
+    } else if (argument == "--delay-ms" && parsePair(value, path, number)) {
+      options.delays[path] = std::chrono::milliseconds(number);
+    } else {
+      return usage();
+    }
+  }
+  std::mutex outputMutex;
+  options.onRequest = [&outputMutex](const std::string& line) {
+    const std::lock_guard lock(outputMutex);
+    std::cout << "request " << line << std::endl;
+  };
+
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  standin::WebAppStandIn webApp(options);
+  try {
+    webApp.start(static_cast<std::uint16_t>(port));
+  } catch (const std::exception& error) {
+    std::cerr << "webapp-standin: " << error.what() << '\n';
+    return 1;
+  }
+  {
+    const std::lock_guard lock(outputMutex);
+    std::cout << "webapp-standin listening on " << webApp.url() << std::endl;
+  }
+  int received = 0;
+  sigwait(&signals, &received);
+  webApp.stop();
+  return 0;
+}

@@ -1,0 +1,210 @@
+// The account views as a user meets them, typed and clicked into with Qt Test events on the real
+// QML: the form's Tab order, a sign-up that needs a code finished by typing it, and the workspace
+// gate's leave question; the helper scripted reply by reply.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/PanelCore/PanelAccess.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/PanelCore/ScriptedAccountHelper.h"
+#include "tests/Support/QuickItems.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+using Action = PanelAccountRequest::Action;
+constexpr int kWait = 5000;
+
+class AccountViewTest : public ::testing::Test {
+ protected:
+  // Shows `qml` (a view of the panel's module, with `theme` and `access` set) in the window.
+  QQuickItem* show(const QByteArray& qml) {
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\n" + qml, QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    EXPECT_NE(view, nullptr) << component.errorString().toStdString();
+    if (!view) return nullptr;
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("access", QVariant::fromValue<QObject*>(&access));
+    window.resize(480, 760);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(480, 760));
+    window.show();
+    window.requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    return view.get();
+  }
+  QQuickItem* item(const QString& name) const { return testsupport::findVisibleQuickItem(window.contentItem(), name); }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  QString focused() const {
+    QQuickItem* focus = window.activeFocusItem();
+    for (; focus != nullptr; focus = focus->parentItem()) {
+      if (!focus->objectName().isEmpty()) return focus->objectName();
+    }
+    return {};
+  }
+  void type(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(&window, *c);
+  }
+  void tab(Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(&window, modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+  }
+
+  platform::VirtualClock clock;
+  platform::Defaults defaults = platform::Defaults::inMemory("com.example.account-views");
+  accounttest::ScriptedAccountHelper helper;
+  PanelAccess access{PanelAccess::Dependencies{
+      .link = std::make_unique<PanelAccountLink>(helper.send(), "https://app.example.com"),
+      .defaults = defaults,
+      .clock = clock,
+  }};
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(AccountViewTest, TabStepsThroughEachScreensFieldsInTheFormsOrder) {
+  show("PanelSignInView { leaveTitle: \"Not now\" }");
+  EXPECT_EQ(focused(), "") << "no field takes the focus by itself";
+  for (const char* expected : {"firstNameField", "lastNameField", "emailField", "passwordField", "confirmField",
+                               "firstNameField"}) {
+    tab();
+    EXPECT_EQ(focused(), expected);
+  }
+  tab(Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "confirmField");
+
+  // On sign-in the confirmation is gone: Tab goes to the address, Shift-Tab to the password.
+  click(item("switchScreen"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("signInTitle")->property("text").toString() == "Sign in to continue"; }, kWait));
+  tab();
+  EXPECT_EQ(focused(), "emailField");
+  tab();
+  EXPECT_EQ(focused(), "passwordField");
+  tab();
+  EXPECT_EQ(focused(), "emailField");
+  tab(Qt::ShiftModifier);
+  EXPECT_EQ(focused(), "passwordField");
+}
+
+TEST_F(AccountViewTest, TabInAnotherWindowOfTheHostPassesUntouched) {
+  show("PanelSignInView { leaveTitle: \"Not now\" }");
+  QQuickWindow other;
+  QQmlComponent fields(&engine);
+  fields.setData("import QtQuick\nColumn { TextInput { objectName: \"first\"; width: 100; height: 20;"
+                 " activeFocusOnTab: true }"
+                 " TextInput { objectName: \"second\"; width: 100; height: 20; activeFocusOnTab: true } }",
+                 QUrl());
+  std::unique_ptr<QQuickItem> column(qobject_cast<QQuickItem*>(fields.create()));
+  ASSERT_NE(column, nullptr);
+  column->setParentItem(other.contentItem());
+  other.resize(200, 100);
+  other.show();
+  other.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  testsupport::findQuickItem(other.contentItem(), "first")->forceActiveFocus();
+  QTest::keyClick(&other, Qt::Key_Tab);
+  EXPECT_EQ(other.activeFocusItem()->objectName(), "second");
+  EXPECT_EQ(window.activeFocusItem() == nullptr ? QString() : focused(), "");
+}
+
+TEST_F(AccountViewTest, ASignUpThatNeedsACodeIsFinishedByTypingTheSixDigitsOnce) {
+  access.setPendingTaskName("Import");
+  int resumed = 0;
+  access.ask([&] { ++resumed; });
+  show("PanelSignInView { leaveTitle: \"Back to Start\" }");
+  EXPECT_EQ(item("signInSubtitle")->property("text").toString(), "Your Import starts as soon as you're in.");
+  for (const auto& [field, text] : {std::pair{"firstNameField", "Ada"}, {"lastNameField", "Lovelace"},
+                                    {"emailField", "ada@example.com"}, {"passwordField", "secret1"},
+                                    {"confirmField", "secret1"}}) {
+    click(item(field));
+    type(text);
+  }
+  click(item("signInPrimary"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return helper.count() == 1; }, kWait));
+  EXPECT_EQ(helper.call(0).request.action, Action::signUp);
+  EXPECT_EQ(helper.call(0).request.password, "secret1");
+  EXPECT_EQ(helper.call(0).request.wantsOffers, false);
+  helper.answer(0, PanelAccountReply{.needsCode = true});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("PanelVerifyCodeView") != nullptr; }, kWait));
+  EXPECT_EQ(item("signInSubtitle")->property("text").toString(), "We sent a 6-digit code to ada@example.com");
+
+  // The entry field has the focus: the code is typed straight away, the sixth digit sends it.
+  type("12a34");
+  EXPECT_EQ(helper.count(), 1u);
+  type("56");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return helper.count() == 2; }, kWait));
+  QTest::keyClick(&window, Qt::Key_Return);
+  QTest::qWait(50);
+  ASSERT_EQ(helper.count(), 2u) << "sent once";
+  EXPECT_EQ(helper.call(1).request.code, "123456");
+  helper.answer(1, PanelAccountReply{.account = PanelAccount{"user-1", "ada@example.com"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return resumed == 1; }, kWait));
+  EXPECT_TRUE(access.signedIn());
+}
+
+TEST_F(AccountViewTest, TheWorkspaceGateCoversTheWorkspaceAndLeavesOnlyThroughItsQuestion) {
+  QQuickItem* gate = show(
+      "import QtQuick\nItem { id: host; property QtObject theme; property QtObject access; property int leaves: 0\n"
+      "  Rectangle { id: workspace; objectName: \"workspace\"; anchors.fill: parent }\n"
+      "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access;"
+      "    content: workspace; onBackToStart: host.leaves++ } }");
+  ASSERT_NE(gate, nullptr);
+  QQuickItem* workspace = item("workspace");
+  // Leave requests while nothing is asked are ignored.
+  access.requestAccountGateLeave();
+  QTest::qWait(20);
+  EXPECT_FALSE(item("accountGateLeaveDialog") != nullptr && item("accountGateLeaveDialog")->isVisible());
+  EXPECT_TRUE(workspace->isEnabled());
+
+  int resumed = 0;
+  access.ask([&] { ++resumed; });
+  clock.waitForSleepers(1);
+  clock.advance(std::chrono::milliseconds(350));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("PanelSignInView") != nullptr; }, kWait));
+  EXPECT_FALSE(workspace->isEnabled());
+
+  click(item("leaveButton"));
+  QObject* dialog = view->findChild<QObject*>("accountGateLeaveDialog");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("isPresented").toBool(); }, kWait));
+  const QVariantList buttons = dialog->property("buttons").toList();
+  ASSERT_EQ(buttons.size(), 2);
+  EXPECT_EQ(buttons[0].toMap()["label"].toString(), "Back to Sign Up");
+  // The default button closes the question; the card stays with the request still open.
+  QTest::keyClick(&window, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("isPresented").toBool(); }, kWait));
+  EXPECT_TRUE(access.isAskingForAccount());
+  EXPECT_EQ(view->property("leaves").toInt(), 0);
+
+  // Escape in the workspace's window puts the same question; "Back to Start" drops what waited.
+  access.requestAccountGateLeave();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("isPresented").toBool(); }, kWait));
+  QMetaObject::invokeMethod(dialog, "activate", Q_ARG(QVariant, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->property("leaves").toInt() == 1; }, kWait));
+  EXPECT_FALSE(access.isAskingForAccount());
+  access.continueAfterSignIn();
+  EXPECT_EQ(resumed, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->isEnabled(); }, kWait));
+}
+
+}  // namespace
+}  // namespace orvin2
