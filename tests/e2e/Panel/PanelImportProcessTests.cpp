@@ -132,13 +132,14 @@ TEST_F(PanelImportProcessTest, TheSettingsPickersListTheSessionAndTheStemsLandWh
        "click:routeButton", "wait-for:line:option:bus:Drums Bus Active.", "wait:500", "pick:Bus 1-2",
        "wait:500",
        "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
-       "wait:15000"});
+       // Closing the last panel stops a job still under way, so the host stays until it is done.
+       "wait-for-text:statusBadge=Completed"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
 
   // The helper imports the three stems as tracks of their own names, then routes them off the
-  // session's main output (which is where a new track starts); the job may still be under way when
-  // the host has closed the panel.
+  // session's main output (which is where a new track starts); the stand-in's state may lag the
+  // job's end a little.
   const auto imported = [&] { return tracksNamed({"Kick", "Snare", "Bass"}); };
   const auto routed = [&] {
     const auto now = imported();
