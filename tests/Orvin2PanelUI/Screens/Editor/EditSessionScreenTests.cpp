@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
+#include "Platform/Defaults/Defaults.h"
 #include "tests/OrvinEditorEngine/Support/EngineHarness.h"
 
 namespace orvin2 {

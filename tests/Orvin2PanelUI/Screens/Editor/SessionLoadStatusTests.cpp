@@ -62,7 +62,9 @@ TEST(SessionLoadStatusTest, WhatTheLayerShowsForEachPhaseAndProgress) {
     EXPECT_EQ(status.canCancel, c.canCancel) << c.name;
     EXPECT_EQ(status.title, c.title) << c.name;
     EXPECT_EQ(status.canRetry, c.canRetry) << c.name;
-    if (c.kind == Kind::failed) EXPECT_EQ(status.message, "Pro Tools didn't answer.") << c.name;
+    if (c.kind == Kind::failed) {
+      EXPECT_EQ(status.message, "Pro Tools didn't answer.") << c.name;
+    }
   }
   EXPECT_EQ(SessionLoadStatus::of(LoadPhase::failed(aaf), false, {}).symbol, "doc.badge.ellipsis");
   EXPECT_EQ(SessionLoadStatus::of(LoadPhase::failed(generic), false, {}).symbol, "exclamationmark.triangle");
