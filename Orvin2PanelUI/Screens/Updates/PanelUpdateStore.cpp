@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include "Orvin2PanelUI/Navigation/PanelToolbarRules.h"
 #include "Orvin2PanelUI/Screens/Updates/PanelVersionNumber.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 
@@ -64,6 +65,10 @@ QCoro::Task<void> PanelUpdateStore::refresh() {
 
 void PanelUpdateStore::openDownload() const {
   if (available_ && openPage_) openPage_(available_->downloadURL);
+}
+
+QString PanelUpdateStore::itemLabel(const QString& displayName) const {
+  return QString::fromStdString(PanelToolbarRules::updateItemLabel(displayName.toStdString(), version().toStdString()));
 }
 
 }  // namespace orvin2

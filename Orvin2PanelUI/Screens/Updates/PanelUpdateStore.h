@@ -52,6 +52,8 @@ class PanelUpdateStore final : public QObject {
   bool isAvailable() const { return available_.has_value(); }
   bool isMandatory() const { return available_ && available_->isMandatory; }
   QString version() const;
+  // The toolbar item's spoken label for the offered version ("Update available, <name> <version>").
+  Q_INVOKABLE QString itemLabel(const QString& displayName) const;
   QString notes() const;
   const std::string& installedVersion() const { return installedVersion_; }
 

@@ -13,7 +13,7 @@ PanelToolbarButton {
     symbol: "arrow.down.circle"
     text: "Update available"
     help: "Update available"
-    Accessible.name: "Update available, " + displayName + " " + (updates ? updates.version : "")
+    Accessible.name: updates ? updates.itemLabel(displayName) : text
     onClicked: popup.opened ? popup.close() : popup.open()
 
     Rectangle {
