@@ -64,9 +64,10 @@ class ImportRunSteps {
   virtual void importInstruments(const std::vector<Instrument>& instruments, const MultiTrackImportData& data,
                                  const ImportProgressReporter& reporter, WorkingLists& lists,
                                  std::vector<std::string>& warnings, std::stop_token stop) = 0;
-  // The routing pass over the assignments to apply.
+  // The routing pass over the assignments to apply, telling `busTried` after each bus.
   virtual ProToolsRoutingPass::Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
-                                                         std::stop_token stop) = 0;
+                                                         std::stop_token stop,
+                                                         const ProToolsRoutingPass::BusTried& busTried) = 0;
   // The tracks that could not be panned, in request order.
   virtual std::vector<std::string> applyPan(const std::vector<PanTarget>& tracks, std::stop_token stop) = 0;
   virtual FocusGatedSteps::Result applyTrackHeight(TrackHeight height, const std::vector<std::string>& names,

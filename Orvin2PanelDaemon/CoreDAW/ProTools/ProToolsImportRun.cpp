@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutePreflight.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionMeter.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionTempo.h"
@@ -100,8 +102,7 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data,
   const std::vector<RouteAssignment> pairs =
       ProToolsRoutingPass::routesToApply(lists.routeAssignments, verdict, carryingOwnIO);
   platform::checkCancellation(stop);
-  reporter.begin(ImportPhase::routing, static_cast<std::int64_t>(pairs.size()));
-  const ProToolsRoutingPass::Outcome routing = steps_.routeGroupedByBus(pairs, stop);
+  const ProToolsRoutingPass::Outcome routing = routeWithProgress(steps_, pairs, reporter, stop);
   // A pass cut short left tracks unrouted that no outcome may count; nothing
   // more is driven.
   if (routing.cancelled) throw platform::CancellationError();
@@ -127,6 +128,17 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data,
   outcome.warnings = std::move(warnings);
   outcome.notApplied = gate.takeWarnings();
   return outcome;
+}
+
+ProToolsRoutingPass::Outcome ProToolsImportRun::routeWithProgress(ImportRunSteps& steps,
+                                                                  const std::vector<RouteAssignment>& assignments,
+                                                                  const ImportProgressReporter& reporter,
+                                                                  std::stop_token stop) {
+  const auto total = static_cast<std::int64_t>(assignments.size());
+  reporter.begin(ImportPhase::routing, total);
+  return steps.routeGroupedByBus(assignments, stop, [&reporter, total](std::int64_t tried) {
+    reporter.update(ImportPhase::routing, fmt::format("Routing tracks ({} of {})…", tried, total), tried, total);
+  });
 }
 
 }  // namespace orvin2

@@ -50,6 +50,12 @@ class ProToolsImportRun {
   static std::string meterLabel(const SessionMeter& meter);
   static std::string tempoLabel(double bpm);
 
+  // The routing phase both runs have: begun with the assignments as its units, each bus the pass
+  // tries reported as "Routing tracks (<tracks> of <total>)…" (a long pass shows it is moving).
+  static ProToolsRoutingPass::Outcome routeWithProgress(ImportRunSteps& steps,
+                                                        const std::vector<RouteAssignment>& assignments,
+                                                        const ImportProgressReporter& reporter, std::stop_token stop);
+
   // The keyboard-driven steps both the import and the organize run end with, in order: track
   // height over every name in `lists.usedNames`, Strip Silence over `lists.stripTracks` (noted as
   // skipped when the gate has closed), the session's meter and tempo. Each looks at the stop first:

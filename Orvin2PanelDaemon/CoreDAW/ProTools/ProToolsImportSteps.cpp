@@ -30,8 +30,9 @@ void ProToolsImportSteps::importInstruments(const std::vector<Instrument>& instr
 }
 
 ProToolsRoutingPass::Outcome ProToolsImportSteps::routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
-                                                                    std::stop_token stop) {
-  return ProToolsRoutingPass(context_).routeGroupedByBus(assignments, stop);
+                                                                    std::stop_token stop,
+                                                                    const ProToolsRoutingPass::BusTried& busTried) {
+  return ProToolsRoutingPass(context_).routeGroupedByBus(assignments, stop, busTried);
 }
 
 std::vector<std::string> ProToolsImportSteps::applyPan(const std::vector<PanTarget>& tracks, std::stop_token stop) {

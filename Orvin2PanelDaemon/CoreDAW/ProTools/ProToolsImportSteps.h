@@ -24,7 +24,8 @@ class ProToolsImportSteps final : public ImportRunSteps {
                          const ImportProgressReporter& reporter, WorkingLists& lists,
                          std::vector<std::string>& warnings, std::stop_token stop) override;
   ProToolsRoutingPass::Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
-                                                 std::stop_token stop) override;
+                                                 std::stop_token stop,
+                                                 const ProToolsRoutingPass::BusTried& busTried) override;
   std::vector<std::string> applyPan(const std::vector<PanTarget>& tracks, std::stop_token stop) override;
   FocusGatedSteps::Result applyTrackHeight(TrackHeight height, const std::vector<std::string>& names,
                                            std::stop_token stop) override;

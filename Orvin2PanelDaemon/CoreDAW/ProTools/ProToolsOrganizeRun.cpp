@@ -293,8 +293,7 @@ AutomationOutcome ProToolsOrganizeRun::runOrganize(const MultiTrackImportData& d
   const std::vector<RouteAssignment> routes =
       ProToolsRoutingPass::routesToApply(pass.lists.routeAssignments, verdict, ownIO);
   platform::checkCancellation(stop);
-  reporter.begin(ImportPhase::routing, static_cast<std::int64_t>(routes.size()));
-  const ProToolsRoutingPass::Outcome routed = steps_.routeGroupedByBus(routes, stop);
+  const ProToolsRoutingPass::Outcome routed = ProToolsImportRun::routeWithProgress(steps_, routes, reporter, stop);
   // A pass stopped before its last bus: the job ends here, its later steps untouched.
   platform::checkCancellation(stop);
 

@@ -101,7 +101,8 @@ bool ProToolsRoutingPass::clearTheGround(std::stop_token stop) const {
 }
 
 ProToolsRoutingPass::Outcome ProToolsRoutingPass::routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
-                                                                    std::stop_token stop) const {
+                                                                    std::stop_token stop,
+                                                                    const BusTried& busTried) const {
   Outcome outcome;
   if (assignments.empty()) return outcome;
 
@@ -137,6 +138,7 @@ ProToolsRoutingPass::Outcome ProToolsRoutingPass::routeGroupedByBus(const std::v
   const FolderInputs folderInputs = context_.routeDiscovery.routingFolderInputsReading(stop).value;
   const std::vector<BusGroup> groups = groupedByBus(assignments, folderInputs);
 
+  std::int64_t tracksTried = 0;
   for (std::size_t index = 0; index < groups.size(); ++index) {
     if (stop.stop_requested()) return stoppedBefore(groups, index);
     if (index > 0) {
@@ -159,6 +161,8 @@ ProToolsRoutingPass::Outcome ProToolsRoutingPass::routeGroupedByBus(const std::v
       Log::automation().error("importAudio routing failed for {} track(s) on '{}': {}", group.tracks.size(), group.bus,
                               error.what());
     }
+    tracksTried += static_cast<std::int64_t>(group.tracks.size());
+    if (busTried) busTried(tracksTried);
   }
   return outcome;
 }

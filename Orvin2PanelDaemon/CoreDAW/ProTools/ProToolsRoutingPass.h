@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -94,8 +95,13 @@ class ProToolsRoutingPass {
   // appearance, and every assignment.
   static RoutingPassResult allFailed(const std::vector<RouteAssignment>& assignments);
 
+  // Called after each bus the pass tried, routed or failed, with the number of tracks of the buses
+  // tried so far, so a long pass can say how far it got.
+  using BusTried = std::function<void(std::int64_t tracksTried)>;
+
   // Routes the assignments bus by bus (see above). An empty list touches nothing.
-  Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments, std::stop_token stop = {}) const;
+  Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments, std::stop_token stop = {},
+                            const BusTried& busTried = {}) const;
 
   // The routing retry: the same pass over `assignments`; on cancellation the assignments never
   // tried are reported as failed too (their buses once, after the ones that failed).

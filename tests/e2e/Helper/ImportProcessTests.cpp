@@ -259,14 +259,18 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   };
   EXPECT_THAT(reportsFrom("0 "), ElementsAre("0 Preparing session\u2026 0/0"));
   EXPECT_THAT(reportsFrom("1 "), ElementsAre("1 Connecting to Pro Tools\u2026 0/0"));
-  EXPECT_THAT(std::vector<std::string>(reports.begin() + static_cast<std::ptrdiff_t>(reports.size() - 18), reports.end()),
+  // Routing moves bus by bus: Drums, Bass, Guitars, Vocals, Keyboards.
+  EXPECT_THAT(std::vector<std::string>(reports.begin() + static_cast<std::ptrdiff_t>(reports.size() - 23), reports.end()),
               ElementsAre("2 Importing template data\u2026 0/0", "3 Processing audio\u2026 0/8",
                           "3 Processing audio (1 of 8)\u2026 1/8", "3 Processing audio (2 of 8)\u2026 2/8",
                           "3 Processing audio (3 of 8)\u2026 3/8", "3 Processing audio (4 of 8)\u2026 4/8",
                           "3 Processing audio (5 of 8)\u2026 5/8", "3 Processing audio (6 of 8)\u2026 6/8",
                           "3 Processing audio (7 of 8)\u2026 7/8", "3 Processing audio (8 of 8)\u2026 8/8",
                           "4 Importing tracks\u2026 0/8", "4 Importing tracks (8 of 8)\u2026 8/8",
-                          "5 Routing tracks\u2026 0/8", "6 Applying track height\u2026 0/0",
+                          "5 Routing tracks\u2026 0/8", "5 Routing tracks (2 of 8)\u2026 2/8",
+                          "5 Routing tracks (3 of 8)\u2026 3/8", "5 Routing tracks (5 of 8)\u2026 5/8",
+                          "5 Routing tracks (7 of 8)\u2026 7/8", "5 Routing tracks (8 of 8)\u2026 8/8",
+                          "6 Applying track height\u2026 0/0",
                           "7 Stripping silence\u2026 0/0", "8 Setting time signature\u2026 0/0",
                           "9 Setting session tempo\u2026 0/0", "9 Setting session tempo 1/1"))
       << ::testing::PrintToString(reports);

@@ -36,6 +36,8 @@ class RecordedSteps final : public ImportRunSteps {
   WorkingLists filled;
   std::vector<std::string> importWarnings;
   ProToolsRoutingPass::Outcome routing;
+  // The track counts the routing pass reports after each bus it tries.
+  std::vector<std::int64_t> busesTried;
   std::vector<std::string> unpanned;
   std::vector<std::string> stripWarnings;
   // What the routing pass and the height and tempo steps were given.
@@ -57,10 +59,11 @@ class RecordedSteps final : public ImportRunSteps {
     lists = filled;
     warnings.insert(warnings.end(), importWarnings.begin(), importWarnings.end());
   }
-  ProToolsRoutingPass::Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
-                                                 std::stop_token) override {
+  ProToolsRoutingPass::Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments, std::stop_token,
+                                                 const ProToolsRoutingPass::BusTried& busTried) override {
     called("routing");
     routed = assignments;
+    for (const std::int64_t tried : busesTried) busTried(tried);
     return routing;
   }
   std::vector<std::string> applyPan(const std::vector<PanTarget>&, std::stop_token) override {
@@ -127,14 +130,17 @@ struct ImportRunHarness {
   ImportRunHarness() : steps(stopper) { steps.filled = fullImportLists(); }
 
   AutomationOutcome run(const MultiTrackImportData& data = fullImportJob()) {
-    const ImportProgressReporter reporter(platform::allCases<ImportPhase>(),
-                                          [this](const ImportProgress& progress) { phases.push_back(progress.phases.at(static_cast<std::size_t>(progress.phaseIndex))); });
+    const ImportProgressReporter reporter(platform::allCases<ImportPhase>(), [this](const ImportProgress& progress) {
+      phases.push_back(progress.phases.at(static_cast<std::size_t>(progress.phaseIndex)));
+      reports.push_back(progress);
+    });
     return ProToolsImportRun(steps).runImport(data, reporter, stopper.get_token());
   }
 
   std::stop_source stopper;
   RecordedSteps steps;
   std::vector<ImportPhase> phases;
+  std::vector<ImportProgress> reports;
 };
 
 const std::vector<std::string> kEveryImportStep = {"rows",   "preflight", "instruments", "routing", "pan",
@@ -168,6 +174,21 @@ TEST(ProToolsImportRunTests, ARoutingPassCutShortEndsTheJobCancelled) {
                        .routedTrackCount = 1,
                        .cancelled = true};
   EXPECT_THROW(run.run(), platform::CancellationError);
+}
+
+// Routing drives the workstation bus by bus and can take a while: each bus tried moves the phase's
+// count, so the panel shows the pass moving rather than "0 of 3" until it ends.
+TEST(ProToolsImportRunTests, TheRoutingPhaseCountsTheTracksOfEachBusTried) {
+  ImportRunHarness run;
+  run.steps.busesTried = {1, 3};
+  run.run();
+  std::vector<std::string> routing;
+  for (const ImportProgress& report : run.reports) {
+    if (report.phases.at(static_cast<std::size_t>(report.phaseIndex)) != ImportPhase::routing) continue;
+    routing.push_back(report.detail + " " + std::to_string(report.unitsDone) + "/" + std::to_string(report.unitsTotal));
+  }
+  EXPECT_THAT(routing, ElementsAre("Routing tracks… 0/3", "Routing tracks (1 of 3)… 1/3",
+                                   "Routing tracks (3 of 3)… 3/3"));
 }
 
 TEST(ProToolsImportRunTests, CountsAsRoutedOnlyTheTracksThePassRouted) {

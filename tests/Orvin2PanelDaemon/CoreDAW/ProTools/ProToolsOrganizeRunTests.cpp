@@ -70,8 +70,8 @@ class RecordingSteps final : public ImportRunSteps {
     }
     called("importInstruments:" + platform::joined(names, ","));
   }
-  ProToolsRoutingPass::Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments,
-                                                 std::stop_token) override {
+  ProToolsRoutingPass::Outcome routeGroupedByBus(const std::vector<RouteAssignment>& assignments, std::stop_token,
+                                                 const ProToolsRoutingPass::BusTried&) override {
     std::vector<std::string> routes;
     for (const RouteAssignment& assignment : assignments) routes.push_back(assignment.track + ">" + assignment.route);
     called("route:" + platform::joined(routes, ","));

@@ -256,7 +256,11 @@ TEST_F(RoutingPassTest, RoutesAtTheSmallestEditWindowHeightsAndNamesTheTrackWhos
     });
     drivers->workstation().set({{"editWindowHeight", c.height}});
     const std::size_t before = drivers->workstation().inputLog().size();
-    const auto outcome = drivers->run([&] { return pass().routeGroupedByBus(asked); });
+    std::vector<std::int64_t> tried;
+    const auto outcome = drivers->run(
+        [&] { return pass().routeGroupedByBus(asked, {}, [&](std::int64_t tracks) { tried.push_back(tracks); }); });
+    // Each bus counts once it was tried, routed or failed: Drums Bus's one track, then Bass Bus's two.
+    EXPECT_THAT(tried, ElementsAre(1, 3));
     const auto& log = drivers->workstation().inputLog();
     const auto routingClicks = std::count_if(log.begin() + static_cast<long>(before), log.end(), [](const auto& r) {
       return r.kind == "leftDown" && r.flags == (platform::ModifierFlag::shift | platform::ModifierFlag::option);
