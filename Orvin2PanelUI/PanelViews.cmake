@@ -75,7 +75,6 @@ qt_add_qml_module(Orvin2PanelUIQml
   OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/Orvin2/Panel"
   PLUGIN_TARGET Orvin2PanelUIQmlPlugin
   CLASS_NAME Orvin2PanelQmlPlugin
-  NO_CACHEGEN
   QML_FILES
     PanelShell/PanelRootView.qml
     PanelShell/PanelScreenLayer.qml
@@ -268,5 +267,9 @@ target_link_libraries(Orvin2PanelUIQml
     VardaAAXPanelKit::AAXPanelHost
     orvin_warnings)
 target_link_libraries(Orvin2PanelUIQmlPlugin PRIVATE orvin_warnings)
+# The views are compiled to byte code when the library is built, so a panel opening loads them
+# instead of compiling every file again; no C++ is generated for their bindings, which would cost
+# more to build than it saves at run time.
+set_target_properties(Orvin2PanelUIQml PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
 set_target_properties(Orvin2PanelUIQml Orvin2PanelUIQmlPlugin PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

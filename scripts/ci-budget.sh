@@ -29,15 +29,31 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-ci-budget.XXXXXX")
 export CCACHE_DIR="$work/ccache"
 echo "ci-budget: working in $work (cores $cores, commit $(git rev-parse --short HEAD))"
 
+# This machine may share its processors with others: time the host gave to someone else while a
+# measured core waited ("steal") lengthens the run without saying so, so each run reports it.
+cpu_ticks() {  # cpu_ticks: "<steal> <all>" summed over the measured cores, from /proc/stat
+  local list
+  list=$(echo "$cores" | awk -F, '{for (i = 1; i <= NF; i++) {n = split($i, r, "-"); if (n == 1) r[2] = r[1];
+         for (c = r[1]; c <= r[2]; c++) printf "cpu%d ", c}}')
+  awk -v list=" $list" 'index(list, " " $1 " ") {for (i = 2; i <= NF; i++) all += $i; steal += $9}
+                        END {print steal + 0, all + 0}' /proc/stat
+}
+
 measure() {  # measure NAME: one .ci/run in a fresh clone, timed
   local name=$1
   git clone -q . "$work/checkout"
   local begin=$SECONDS
+  local ticks_before
+  ticks_before=$(cpu_ticks)
   local status=0
   (cd "$work/checkout" && unset CCACHE_BASEDIR && CI=true taskset -c "$cores" bash .ci/run) \
     >"$work/$name.log" 2>&1 || status=$?
   local took=$((SECONDS - begin))
   echo "ci-budget: $name run: $((took / 60)) min $((took % 60)) s, exit status $status"
+  read -r steal_after all_after <<<"$(cpu_ticks)"
+  read -r steal_before all_before <<<"$ticks_before"
+  echo "ci-budget: $name run: $(awk -v s=$((steal_after - steal_before)) -v a=$((all_after - all_before)) \
+    'BEGIN {printf "%.1f", a ? 100 * s / a : 0}')% of the measured cores' time was stolen by the host"
   sed -n '/^=== stage times/,$p' "$work/$name.log"
   [ $status -eq 0 ] || { echo "ci-budget: $name run failed, see $work/$name.log" >&2; return $status; }
   # The clone's build folders are large; the log and the cache are what is kept.
