@@ -89,6 +89,14 @@ TEST_F(PrintSettingsPageTest, TheMixSourceIsChosenThroughTheModelAndTheFolderIsR
 
 class PrintSettingsViewTest : public PrintSettingsPageTest {
  protected:
+  // The view's deferred deletions (delegates, popups) run now, while their engine lives: left
+  // queued, they ran in the next test's event loop after the engine had gone, and an animation of
+  // theirs still ticking wrote through freed memory.
+  ~PrintSettingsViewTest() override {
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
   void show(int width, int layoutWidth) {
     QQmlComponent component(&engine);
     component.setData("import Orvin2.Panel\nPrintSettingsView {}\n", QUrl());
