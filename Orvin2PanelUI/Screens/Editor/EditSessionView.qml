@@ -183,5 +183,10 @@ Item {
         enabled: view.visible && view.engine !== null && view.engine.canRedo
         onActivated: view.engine.redo()
     }
-    Component.onCompleted: if (view.screen) view.screen.appeared()
+    // The timeline takes the keys (Space, Return, the editing shortcuts) whenever the step shows.
+    onVisibleChanged: if (visible) timeline.host.forceActiveFocus()
+    Component.onCompleted: {
+        if (view.screen) view.screen.appeared()
+        if (visible) timeline.host.forceActiveFocus()
+    }
 }

@@ -48,6 +48,9 @@ using orvin::editor::TrackPlacement;
 
 constexpr int kRate = 48'000;
 
+// Runs the fixture's event loop until `condition` holds; a failure names the condition.
+#define DRIVE_UNTIL(condition) drive([&] { return condition; }, #condition)
+
 // A mono sine of `seconds` at `frequency`, 16-bit WAV.
 void writeTone(const std::filesystem::path& file, double frequency, double seconds) {
   constexpr std::int32_t kWav16 = 0x010000 | 0x0002;
@@ -133,7 +136,7 @@ class EditorStepViewTest : public ::testing::Test {
   void open(bool withStems = true) {
     if (withStems) {
       engine().addTracks({stem("Kick", "Drums", "kick.wav"), stem("Bass", "Bass", "bass.wav")});
-      drive([&] { return engine().tracks().size() == 2 && engine().timelineDuration() > 1.9; });
+      DRIVE_UNTIL(engine().tracks().size() == 2 && engine().timelineDuration() > 1.9);
     }
     QQmlComponent component(&qml);
     component.setData("import Orvin2.Panel\nPanelWorkflowSheet {}", QUrl());
@@ -161,13 +164,19 @@ class EditorStepViewTest : public ::testing::Test {
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
   }
 
-  void drive(const std::function<bool()>& done) { testsupport::driveQtEventLoop(clock, done, 50ms); }
+  // Runs the event loop (virtual time jumping to each wake 50 ms or less away) until `done` holds;
+  // a failure names `what` was awaited.
+  void drive(const std::function<bool()>& done, const char* what = "") {
+    SCOPED_TRACE(std::string("waiting for ") + what);
+    testsupport::driveQtEventLoop(clock, done, 50ms);
+  }
 
   // Pulls the output, as its device would, `frames` frames in device-sized steps; the left channel.
   std::vector<float> play(std::uint32_t frames) {
     std::vector<float> heard;
     for (std::uint32_t pulled = 0; pulled < frames; pulled += 960) {
       output->pull(960);
+      clock.advance(20ms);  // the 960 frames' time, on the clock the readout's throttle reads
       const std::vector<float> block = output->lastPull(0);
       heard.insert(heard.end(), block.begin(), block.end());
       QCoreApplication::processEvents();
@@ -220,7 +229,7 @@ TEST_F(EditorStepViewTest, PlayIsHeardWhileTheBarAndTheReadoutFollowThenStopAndT
   EXPECT_TRUE(item("transportForward")->isEnabled());
 
   click("transportPlay");
-  drive([&] { return engine().isPlaying(); });
+  DRIVE_UNTIL(engine().isPlaying());
   EXPECT_EQ(text("transportPlay"), "Pause");
   EXPECT_TRUE(item("transportStop")->isEnabled());
   EXPECT_GT(player().ringCount(), 0);
@@ -231,21 +240,22 @@ TEST_F(EditorStepViewTest, PlayIsHeardWhileTheBarAndTheReadoutFollowThenStopAndT
   EXPECT_GT(amplitudeAt(heard, 440), 0.05);
   EXPECT_GT(amplitudeAt(heard, 110), 0.05);
   EXPECT_LT(amplitudeAt(heard, 1000), 0.01);
-  drive([&] { return text("lcd") != "00:00.00"; });
+  heard = play(4800);
+  DRIVE_UNTIL(text("lcd") != "00:00.00");
   EXPECT_THAT(text("lcd").toStdString(), testing::MatchesRegex("00:0[0-2]\\.[0-9][0-9]"));
 
   click("transportStop");
-  drive([&] { return !engine().isPlaying(); });
+  DRIVE_UNTIL(!engine().isPlaying());
   EXPECT_EQ(text("transportPlay"), "Play");
-  drive([&] { return text("lcd") == "00:00.00"; });
+  DRIVE_UNTIL(text("lcd") == "00:00.00");
   EXPECT_EQ(engine().currentTime(), 0);
 
   // Forward 10 s stops at the end of the two-second stems; Back 10 s returns to 0.
   click("transportForward");
-  drive([&] { return text("lcd") == "00:02.00"; });
+  DRIVE_UNTIL(text("lcd") == "00:02.00");
   EXPECT_FALSE(item("transportForward")->isEnabled());
   click("transportBack");
-  drive([&] { return text("lcd") == "00:00.00"; });
+  DRIVE_UNTIL(text("lcd") == "00:00.00");
   EXPECT_EQ(engine().currentTime(), 0);
 }
 
@@ -254,9 +264,9 @@ TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlai
   window->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QTest::keyClick(window.get(), Qt::Key_Space);
-  drive([&] { return engine().isPlaying(); });
+  DRIVE_UNTIL(engine().isPlaying());
   QTest::keyClick(window.get(), Qt::Key_Space);
-  drive([&] { return !engine().isPlaying(); });
+  DRIVE_UNTIL(!engine().isPlaying());
 
   EditorKeyBindingsSetting(settings).record(orvin::editor::TimelineShortcut::playPause, orvin::editor::KeyShortcut("p"));
   QCoreApplication::processEvents();
@@ -264,15 +274,15 @@ TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlai
   QCoreApplication::processEvents();
   EXPECT_FALSE(engine().isPlaying()) << "Space is no longer bound";
   QTest::keyClick(window.get(), Qt::Key_P);
-  drive([&] { return engine().isPlaying(); });
+  DRIVE_UNTIL(engine().isPlaying());
   click("transportStop");
-  drive([&] { return !engine().isPlaying(); });
+  DRIVE_UNTIL(!engine().isPlaying());
 
   const std::string before = engine().tracks()[0].name;
   engine().reorderTracks({engine().tracks()[1].id, engine().tracks()[0].id});
-  drive([&] { return engine().canUndo(); });
+  DRIVE_UNTIL(engine().canUndo());
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-  drive([&] { return engine().tracks()[0].name == before; });
+  DRIVE_UNTIL(engine().tracks()[0].name == before);
 
   // Escape does not clear the timeline's selection: the workspace asks to leave instead.
   engine().selectRange(0.5, 1.0);
@@ -301,7 +311,7 @@ TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReor
 
   // Bass first, Kick second: the menu's reorder puts Drums before Bass, whichever track it is on.
   engine().reorderTracks({engine().tracks()[1].id, engine().tracks()[0].id});
-  drive([&] { return itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem").size() == 2; });
+  DRIVE_UNTIL(itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem").size() == 2);
   QQuickItem* header = itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem").front();
   QVariantList entries;
   QMetaObject::invokeMethod(header, "menuEntries", Q_RETURN_ARG(QVariantList, entries));
@@ -317,7 +327,7 @@ TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReor
   EXPECT_EQ(categories, (QStringList{"Drums", "Bass"}));
   ASSERT_GE(reorder, 0);
   QMetaObject::invokeMethod(header, "triggerMenu", Q_ARG(int, reorder), Q_ARG(int, -1));
-  drive([&] { return engine().tracks()[0].name == "Kick"; });
+  DRIVE_UNTIL(engine().tracks()[0].name == "Kick");
   EXPECT_EQ(engine().tracks()[1].name, "Bass");
 }
 
@@ -328,11 +338,12 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   phase = LoadPhase::opening();
   openInFlight = true;
   loadStatus->refresh();
-  drive([&] { return item("loadStatusCapsule")->isVisible(); });
+  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
   EXPECT_EQ(text("loadStatusPhase"), "Opening session in Pro Tools…");
   ASSERT_TRUE(item("loadStatusCancel")->isVisible());
   click("loadStatusCancel");
   EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(leaves, 1) << "Cancel stops the open and leaves the editor";
 
   SessionLoadFailure aaf;
   aaf.kind = SessionLoadFailure::Kind::aafUnsupported;
@@ -340,11 +351,11 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   phase = LoadPhase::failed(aaf);
   openInFlight = false;
   loadStatus->refresh();
-  drive([&] { return item("loadStatusCard")->isVisible(); });
+  DRIVE_UNTIL(item("loadStatusCard")->isVisible());
   EXPECT_EQ(text("loadStatusTitle"), "AAF sessions aren’t supported");
   EXPECT_FALSE(item("loadStatusTryAgain")->isVisible());
   click("loadStatusBack");
-  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(leaves, 2);
 }
 
 }  // namespace
