@@ -12,18 +12,18 @@
 namespace orvin2::e2e {
 namespace {
 
-constexpr int kStemRate = 48000;
+constexpr int kTransportStemRate = 48000;
 
 class PanelEditorTransportProcessTest : public PanelInHostTest {
  protected:
   void SetUp() override {
     PanelInHostTest::SetUp();
-    auto song = standin::SessionDocument::create("Song", base_ / "Song", kStemRate, "Bit24");
+    auto song = standin::SessionDocument::create("Song", base_ / "Song", kTransportStemRate, "Bit24");
     song.save();
     startStandIn(base_ / "Song", quickExportSwitches());
     fs::create_directories(base_ / "home" / "Stems");
-    standin::testing::writeSine(base_ / "home" / "Stems" / "Bass.wav", kStemRate, 2 * kStemRate, 110, 0.5f);
-    standin::testing::writeSine(base_ / "home" / "Stems" / "Kick.wav", kStemRate, 2 * kStemRate, 55, 0.5f);
+    standin::testing::writeSine(base_ / "home" / "Stems" / "Bass.wav", kTransportStemRate, 2 * kTransportStemRate, 110, 0.5f);
+    standin::testing::writeSine(base_ / "home" / "Stems" / "Kick.wav", kTransportStemRate, 2 * kTransportStemRate, 55, 0.5f);
     setVariable("HOME", (base_ / "home").string());
     // No sound server: the editor plays through the free-running null output.
     setVariable("PIPEWIRE_REMOTE", (base_ / "no-sound-server").string());
