@@ -95,6 +95,8 @@ Item {
             host.drawsMinMax: view.screen ? view.screen.drawsMinMax : false
             host.canAddTrack: view.screen !== null
             host.allowsClipMoves: false
+            // The panel is dark.
+            host.dark: true
         }
         Connections {
             target: timeline.host

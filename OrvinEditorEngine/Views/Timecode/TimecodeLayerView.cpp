@@ -99,15 +99,6 @@ struct ReadoutNode final : QSGNode {
   int generation = -1;
   std::map<QChar, std::unique_ptr<QSGTexture>> textures;
   std::vector<Cell> cells;
-
-  void clear() {
-    while (QSGNode* child = firstChild()) {
-      removeChildNode(child);
-      delete child;
-    }
-    cells.clear();
-    textures.clear();
-  }
 };
 
 }  // namespace
@@ -338,11 +329,13 @@ bool TimecodeLayerView::isRolling(platform::Clock::TimePoint now) const {
 
 QSGNode* TimecodeLayerView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   auto* root = static_cast<ReadoutNode*>(old);
-  if (root == nullptr) root = new ReadoutNode;
   QQuickWindow* shown = window();
   if (shown == nullptr) return root;
-  if (root->generation != generation_) {
-    root->clear();
+  if (root == nullptr || root->generation != generation_) {
+    // A new tree in place of the old one, not new children under it: the software renderer places
+    // a replaced node afresh, where children added under a kept node could miss their transform.
+    delete root;
+    root = new ReadoutNode;
     root->generation = generation_;
     for (const auto& [character, image] : glyphImages(font_, color_, shown->effectiveDevicePixelRatio())) {
       root->textures.emplace(character, std::unique_ptr<QSGTexture>(shown->createTextureFromImage(image)));

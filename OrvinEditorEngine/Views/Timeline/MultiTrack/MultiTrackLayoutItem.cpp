@@ -109,7 +109,8 @@ void MultiTrackLayoutItem::componentComplete() {
   makePanes();
   wirePanes();
   layoutPanes();
-  // An engine bound from QML before the panes existed reaches them now.
+  // An engine and an appearance bound from QML before the panes existed reach them now.
+  setDark(dark_);
   if (engine_ != nullptr) setEngine(engine_, mainLoop_);
 }
 
@@ -503,7 +504,7 @@ void MultiTrackLayoutItem::setTrackMenuActions(std::vector<TrackMenuAction> acti
 }
 
 void MultiTrackLayoutItem::setDark(bool dark) {
-  dark_ = dark;
+  if (std::exchange(dark_, dark) != dark) emit darkChanged();
   if (!lanes_) return;
   lanes_->setDark(dark);
   gutter_->setDark(dark);

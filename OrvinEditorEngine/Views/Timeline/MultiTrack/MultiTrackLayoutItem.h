@@ -96,6 +96,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   Q_PROPERTY(QVariantList trackCategories READ trackCategories WRITE setTrackCategories NOTIFY trackCategoriesChanged)
   Q_PROPERTY(QVariant keyBindings READ keyBindings WRITE setKeyBindings NOTIFY keyBindingsChanged)
   Q_PROPERTY(bool drawsMinMax READ drawsMinMax WRITE setDrawsMinMax NOTIFY drawsMinMaxChanged)
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
   Q_PROPERTY(bool canAddTrack READ canAddTrack WRITE setCanAddTrack NOTIFY canAddTrackChanged)
   Q_PROPERTY(bool allowsClipMoves READ allowsClipMoves WRITE setAllowsClipMoves NOTIFY allowsClipMovesChanged)
 
@@ -125,6 +126,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   void requestZoomToFit(std::int64_t tick);
   void setTrackMenuActions(std::vector<TrackMenuAction> actions);
   void setDark(bool dark);
+  bool dark() const { return dark_; }
 
   // ---- What an owner binds from QML ----------------------------------------------------------
   // A MultiTrackEngineModel (its engine and main loop; not owned, it must outlive the binding),
@@ -266,6 +268,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   void trackCategoriesChanged();
   void allowsClipMovesChanged();
   void canAddTrackChanged();
+  void darkChanged();
   void keyBindingsChanged();
   void drawsMinMaxChanged();
   // The track list's "+" was chosen.

@@ -294,6 +294,8 @@ TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlai
 
 TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReordersAndOffersTheCategories) {
   ASSERT_NO_FATAL_FAILURE(open());
+  click("transportForward");
+  DRIVE_UNTIL(text("lcd") == "00:02.00");
   QQmlComponent pickerComponent(&qml);
   pickerComponent.setData("import QtQml\nQtObject { property int shown: 0; signal picked(var urls); function show() { shown++ } }",
                           QUrl());
