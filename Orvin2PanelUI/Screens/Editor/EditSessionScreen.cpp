@@ -143,9 +143,6 @@ void EditSessionScreen::leaveEditor() {
   if (services_.leave) services_.leave();
 }
 
-void EditSessionScreen::categoriesChanged() {
-  emit trackCategoriesChanged();
-  emit settingsChanged();
-}
+void EditSessionScreen::categoriesChanged() { emit trackCategoriesChanged(); }
 
 }  // namespace orvin2

@@ -1,13 +1,14 @@
 // EditSessionScreen: the import workspace's editor step as its view binds it: the track categories
-// offered to the timeline, the files the user adds ("+", through the panel's picker), "Reorder by
-// Varda Rename", zooming to fit while tracks arrive (zoomToFitTick), the one notice naming the
-// files an addition could not decode, the waveform detail and the stored track-panel width, and
-// the way home.
+// offered to the timeline, the files the user adds ("+", through the panel's picker, which opens
+// where the last pick was), "Reorder by Varda Rename", zooming to fit while tracks arrive
+// (zoomToFitTick), the one notice naming the files an addition could not decode, the timeline's
+// key bindings, the waveform detail and the stored track-panel width, the control bar's frames for
+// the guided tour, and the way home.
 //
-// GUI thread only; the engine, the settings and the services must outlive it. A write of its stored
-// settings from anywhere in the process (the shortcuts or visualizer pane) is announced at once. The files added
-// run through the panel's own intake (HomeViewModel::addFiles: stereo content, recognition,
-// names, categories, order), which leaving stops.
+// GUI thread only; the engine, the settings and the services must outlive it. A write of its
+// stored settings from anywhere in the process (the shortcuts or visualizer pane) is announced at
+// once. The files added run through the panel's own intake (HomeViewModel::addFiles: stereo
+// content, recognition, names, categories, order), which leaving stops.
 #pragma once
 
 #include <QList>
@@ -100,8 +101,7 @@ class EditSessionScreen final : public QObject {
   Q_INVOKABLE void reportControlFrames(const QVariantMap& frames);
   Q_INVOKABLE void dismissNotice();
   Q_INVOKABLE void leaveEditor();
-  // The settings were written: the import categories, the key bindings and the waveform detail are
-  // read again.
+  // The import categories changed (the settings were written).
   Q_INVOKABLE void categoriesChanged();
 
  signals:

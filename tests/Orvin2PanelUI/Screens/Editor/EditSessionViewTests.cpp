@@ -35,6 +35,7 @@
 #include "Platform/AudioOutput/NullAudioOutput.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
 #include "tests/Support/QtEventLoopDriver.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -315,18 +316,9 @@ TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReor
   engine().reorderTracks({engine().tracks()[1].id, engine().tracks()[0].id});
   DRIVE_UNTIL(itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem").size() == 2);
   QQuickItem* header = itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem").front();
-  QVariantList entries;
-  QMetaObject::invokeMethod(header, "menuEntries", Q_RETURN_ARG(QVariantList, entries));
-  int reorder = -1;
-  QStringList categories;
-  for (int i = 0; i < entries.size(); ++i) {
-    const QVariantMap entry = entries[i].toMap();
-    if (entry["title"] == "Reorder by Varda Rename") reorder = i;
-    if (entry["title"] == "Category") {
-      for (const QVariant& choice : entry["items"].toList()) categories.push_back(choice.toMap()["title"].toString());
-    }
-  }
-  EXPECT_EQ(categories, (QStringList{"Drums", "Bass"}));
+  const testsupport::TrackMenuEntries menu(*header);
+  EXPECT_EQ(menu.submenu("Category"), (QStringList{"Drums", "Bass"}));
+  const int reorder = menu.indexOf("Reorder by Varda Rename");
   ASSERT_GE(reorder, 0);
   QMetaObject::invokeMethod(header, "triggerMenu", Q_ARG(int, reorder), Q_ARG(int, -1));
   DRIVE_UNTIL(engine().tracks()[0].name == "Kick");

@@ -34,6 +34,7 @@
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
+#include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
 
 namespace orvin::editor {
 namespace {
@@ -528,17 +529,9 @@ TEST_F(LayoutHost, TheOwnersRangesMenuCategoriesAddButtonClipMovesAndBindingsRea
     if (item->isVisible()) header = item;
   }
   ASSERT_NE(header, nullptr);
-  const QVariantList entries = header->menuEntries();
-  int reorder = -1;
-  QStringList categories;
-  for (int i = 0; i < entries.size(); ++i) {
-    const QVariantMap entry = entries[i].toMap();
-    if (entry["title"] == "Reorder by Varda Rename") reorder = i;
-    if (entry["title"] == "Category") {
-      for (const QVariant& item : entry["items"].toList()) categories.push_back(item.toMap()["title"].toString());
-    }
-  }
-  EXPECT_EQ(categories, QStringList{"Drums"});
+  const testsupport::TrackMenuEntries menu(*header);
+  EXPECT_EQ(menu.submenu("Category"), QStringList{"Drums"});
+  const int reorder = menu.indexOf("Reorder by Varda Rename");
   ASSERT_GE(reorder, 0);
   header->triggerMenu(reorder);
   ASSERT_EQ(chosen.count(), 1);
