@@ -1,7 +1,8 @@
 // The editor's transport as a person meets it: the plug-in host opens the panel from the assembled
 // plug-in bundle beside the real helper and stand-in, with no sound server, so the editor plays
 // through the free-running null output. Two 2-second stems picked in Home land in the editor; Play
-// turns into Pause and, once the output has run the player to the end, back into Play.
+// turns into Pause and, once the output has run the player to the end, back into Play; Forward jumps
+// to their end and the LCD says so.
 #include <gtest/gtest.h>
 
 #include "StandIns/ProTools/SessionDocument.h"
@@ -42,6 +43,15 @@ TEST_F(PanelEditorTransportProcessTest, PlayRunsToTheEndOfTheStemsAndTurnsBackIn
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   const testsupport::PluginHostRun run =
       inTheEditor({"click:transportPlay", "wait-for-text:transportPlay=Pause", "wait-for-text:transportPlay=Play"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+}
+
+// The editor starts on the musical grid, where the LCD counts bars (the end of the stems is bar 2):
+// its unit switches it to seconds first.
+TEST_F(PanelEditorTransportProcessTest, ForwardJumpsToTheEndOfTheStemsOnTheLcd) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run = inTheEditor(
+      {"click:lcdUnit", "wait-for-text:lcd=00:00.00", "click:transportForward", "wait-for-text:lcd=00:02.00"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }
 
