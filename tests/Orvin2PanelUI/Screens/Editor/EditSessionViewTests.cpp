@@ -1,9 +1,11 @@
 // The editor step in the real workspace window (PanelWorkflowSheet's view) over the panel's editor
 // engine and mix player on a null output the test pulls, on a virtual clock: the transport plays
 // the stems (read back from the output) while the play button and the LCD follow, Stop returns to
-// 0, Forward and Back seek; no ring exists before the first Play; the track list's "+" opens the
+// 0, Forward and Back seek; no ring exists before the first Play; Space follows the stored bindings
+// at once, Ctrl+Z undoes and plain Escape is left to the workspace; the track list's "+" opens the
 // injected picker whose files reach the intake; the track menu reorders by the import categories
-// and offers them; the load status shows its capsule and its card with their actions.
+// and offers them; a drag of the track panel's edge is stored; the load status shows its capsule
+// and its card with their actions.
 #include <gmock/gmock.h>
 
 #include <QGuiApplication>
@@ -323,6 +325,19 @@ TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReor
   QMetaObject::invokeMethod(header, "triggerMenu", Q_ARG(int, reorder), Q_ARG(int, -1));
   DRIVE_UNTIL(engine().tracks()[0].name == "Kick");
   EXPECT_EQ(engine().tracks()[1].name, "Bass");
+}
+
+TEST_F(EditorStepViewTest, DraggingTheTrackPanelsEdgeStoresItsWidth) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  QQuickItem* handle = item("panelResizeHandle");
+  ASSERT_NE(handle, nullptr);
+  (void)window->grabWindow();
+  const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, 300)).toPoint();
+  QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int step = 1; step <= 6; ++step) QTest::mouseMove(window.get(), from + QPoint(10 * step, 0));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 0));
+  DRIVE_UNTIL(settings.object(EditSessionScreen::kTrackPanelWidthKey).has_value());
+  EXPECT_EQ(settings.object(EditSessionScreen::kTrackPanelWidthKey)->asDouble(), 260.0);
 }
 
 TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFailureCardWithoutTryAgainForAaf) {
