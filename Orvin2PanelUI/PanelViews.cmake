@@ -67,7 +67,9 @@ set(panel_qml_icons
   Controls/icons/tray.and.arrow.up.svg
   Controls/icons/waveform.badge.plus.svg
   Controls/icons/eye.svg
-  Controls/icons/eye.slash.svg)
+  Controls/icons/eye.slash.svg
+  Controls/icons/exclamationmark.triangle.svg
+  Controls/icons/doc.badge.ellipsis.svg)
 qt_add_qml_module(Orvin2PanelUIQml
   URI Orvin2.Panel
   VERSION 1.0
@@ -157,6 +159,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Import/ProToolsImportSessionView.qml
     Screens/Import/RoutingMapView.qml
     Screens/Import/SpotPositionField.qml
+    Screens/Editor/EditSessionView.qml
+    Screens/Editor/SessionLoadStatusView.qml
     Screens/Export/CreateCustomPrintRow.qml
     Screens/Export/ExportSessionView.qml
     Screens/Export/MiniPrintsGroup.qml
@@ -259,7 +263,12 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::Sheets
     Orvin2PanelUI::ViewHelperKit
     OrvinEditorEngine::Core
+    OrvinEditorEngine::ControlBar
+    OrvinEditorEngine::Timeline
     OrvinEditorEngine::Views
+    # The editor step's views import these two QML modules.
+    OrvinEditorControlBarQmlPlugin
+    OrvinEditorTimelineQmlPlugin
     Platform::AudioOutput
     Platform::Concurrency
     Qt6::Svg

@@ -426,6 +426,18 @@ SHOT_ENV="PTSL_PORT=$(session_standin import-below-a-track tracks) $stems_home" 
   "click:popUpItem:Below a Track" wait-for:anchorPicker wait:500 click:anchorPickerButton \
   "wait-for:popUpItem:FX Return  –  Aux" wait:800
 
+# The editor step with the four stems: the control bar over the timeline, compact (and scrolling
+# sideways) in a 700-wide workspace, switched from bars and beats (the start default) to seconds by a
+# click on the LCD's unit, and "+" opening the picker of audio files.
+editor_steps=(wait:3000 "${pick_stems[@]}" wait-for-text:trackCount=4 wait:1500)
+SHOT_ENV="PTSL_PORT=$(session_standin editor) $stems_home" shot editor trusted "${editor_steps[@]}"
+SHOT_BUNDLE=$staged SHOT_ENV="PTSL_PORT=$(session_standin editor-compact) $stems_home ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH=700" \
+  shot editor-compact trusted "${editor_steps[@]}"
+SHOT_ENV="PTSL_PORT=$(session_standin editor-lcd-unit) $stems_home" shot editor-lcd-unit trusted "${editor_steps[@]}" \
+  click:lcdUnit wait:1000
+SHOT_ENV="PTSL_PORT=$(session_standin editor-add) $stems_home" shot editor-add trusted "${editor_steps[@]}" \
+  click:addButton wait-for:pickerOpen wait:500
+
 status=0
 report_shots || status=1
 exit $status

@@ -89,6 +89,10 @@ class MultiTrackEngine {
 
   // The monotonic clock the engine was given; the views time their animations on it.
   const platform::Clock& clock() const { return clock_; }
+  // The main loop the engine was given; views bound to the engine defer on it too.
+  MainLoop& mainLoop() const { return mainLoop_; }
+  // The player the engine drives (what it holds is the player's; tests read its state).
+  MultiTrackPlaying& player() const { return *player_; }
 
   // ---- Published state ------------------------------------------------------------------------
   EngineSubscription subscribe(EngineObservers::Callback callback);

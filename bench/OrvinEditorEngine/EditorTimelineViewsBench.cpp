@@ -17,6 +17,11 @@
 //   a scroll from its start to its end at 10 pt/s, against a plain QPainter polyline through the
 //   level-0 bins of the same visible range, drawn in the same run.
 //
+// - BM_ReadoutTick: the control bar's LCD at playback rate: per tick the time moves on by a 60th of
+//   a second and the readout shows it in a drawn frame (200 × 40 points), as the rolling-digit
+//   readout (TimecodeLayerView, argument 0) against a QML Text whose string is rewritten each tick
+//   (argument 1), the tick and its frame as percentiles in milliseconds.
+//
 // Under CTest (ORVIN_BENCH_SMOKE set) the clips last ten seconds and the scripts are short.
 #include <benchmark/benchmark.h>
 
@@ -51,7 +56,9 @@
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/Timecode.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
+#include "OrvinEditorEngine/Views/Timecode/TimecodeLayerView.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
@@ -64,6 +71,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 
 Q_IMPORT_QML_PLUGIN(OrvinEditorTimelineQmlPlugin)
+Q_IMPORT_QML_PLUGIN(OrvinEditorControlBarQmlPlugin)
 
 namespace {
 
@@ -528,5 +536,50 @@ void BM_OneHourFilePolyline(benchmark::State& state) {
   report(state, "frame", frames);
 }
 BENCHMARK(BM_OneHourFilePolyline)->ArgNames({"view"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The readout at playback rate, one drawn frame per tick: the rolling-digit item or a rewritten Text.
+void BM_ReadoutTick(benchmark::State& state) {
+  application();
+  const bool text = state.range(0) == 1;
+  platform::VirtualClock clock;
+  ManualMainLoop loop(clock);
+  double seconds = 0;
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData(text ? "import QtQuick\nText { font.family: \"DejaVu Sans Mono\"; font.pointSize: 22; text: \"00:00.00\" }"
+                         : "import OrvinEditor.ControlBar\nTimecodeLayerView {}",
+                    QUrl());
+  std::unique_ptr<QQuickItem> readout(qobject_cast<QQuickItem*>(component.create()));
+  if (!readout) {
+    state.SkipWithError(component.errorString().toStdString().c_str());
+    return;
+  }
+  auto* layer = qobject_cast<TimecodeLayerView*>(readout.get());
+  if (layer != nullptr) layer->setSource([&] { return seconds; }, clock, loop);
+  QQuickWindow window;
+  window.resize(200, 40);
+  readout->setParentItem(window.contentItem());
+  readout->setSize(QSizeF(200, 40));
+  window.show();
+  (void)window.grabWindow();
+  const int ticks = smoke() ? 120 : 3600;
+  std::vector<double> tickTimes;
+  for (auto _ : state) {
+    for (int tick = 0; tick < ticks; ++tick) {
+      const auto start = Clock::now();
+      seconds += 1.0 / 60;
+      clock.advance(std::chrono::microseconds(16667));
+      if (layer != nullptr) {
+        layer->refresh();
+      } else {
+        readout->setProperty("text", QString::fromStdString(Timecode::string(seconds, TimecodeFormat::centiseconds)));
+      }
+      (void)window.grabWindow();
+      tickTimes.push_back(ms(Clock::now() - start));
+    }
+  }
+  report(state, "tick", tickTimes);
+}
+BENCHMARK(BM_ReadoutTick)->ArgNames({"text"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -76,6 +76,9 @@ Window {
             settingsScreen: sheet.workflow ? sheet.workflow.settingsScreen : null
             engine: sheet.workflow ? sheet.workflow.engine : null
             homeExit: sheet.workflow ? sheet.workflow.homeExit : null
+            editSession: sheet.workflow ? sheet.workflow.editSession : null
+            controlBar: sheet.workflow ? sheet.workflow.controlBar : null
+            loadStatus: sheet.workflow ? sheet.workflow.loadStatus : null
             layoutWidth: ["regular", "compact", "narrow"][sheet.workflow ? sheet.workflow.layoutWidth.layoutWidth : 0]
         }
         PanelWorkspaceAccountGate {

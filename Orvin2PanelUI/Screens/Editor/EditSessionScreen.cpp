@@ -1,11 +1,16 @@
 #include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
 
+#include <QRectF>
 #include <QVariantMap>
 
 #include <cmath>
 
+#include "Orvin2PanelUI/CoreExtensions/OnboardingFrameChangePolicy.h"
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
+#include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
 #include "Orvin2PanelUI/Screens/Editor/EditorLoadNotice.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/TimelineKeyBindingsValue.h"
 #include "Platform/Defaults/Defaults.h"
 
 namespace orvin2 {
@@ -18,7 +23,14 @@ EditSessionScreen::EditSessionScreen(orvin::editor::MultiTrackEngine& engine, co
       services_(std::move(services)),
       arrivals_(clock),
       trackCount_(engine.tracks().size()),
-      subscription_(engine.subscribe([this](orvin::editor::EngineProperty property) { engineChanged(property); })) {}
+      subscription_(engine.subscribe([this](orvin::editor::EngineProperty property) { engineChanged(property); })) {
+  // Observers run on the writing thread (never after the observation ends with this object): the
+  // change is announced on this object's, and a post pending when it goes goes with it.
+  settingsObservation_ = settings.observe([this](const std::string& key) {
+    if (key != EditorKeyBindingsSetting::kDefaultsKey && key != kWaveformDetailKey && key != kTrackPanelWidthKey) return;
+    QMetaObject::invokeMethod(this, [this] { emit settingsChanged(); }, Qt::QueuedConnection);
+  });
+}
 
 void EditSessionScreen::engineChanged(orvin::editor::EngineProperty property) {
   using orvin::editor::EngineProperty;
@@ -56,6 +68,10 @@ bool EditSessionScreen::drawsMinMax() const {
   return text != nullptr && EditSessionRules::drawsMinMax(*text);
 }
 
+QVariant EditSessionScreen::keyBindings() const {
+  return QVariant::fromValue(EditorKeyBindingsSetting(settings_).timeline());
+}
+
 double EditSessionScreen::trackPanelWidth() const {
   const auto stored = settings_.object(kTrackPanelWidthKey);
   const std::optional<double> width = stored ? stored->asDouble() : std::nullopt;
@@ -66,6 +82,11 @@ void EditSessionScreen::setTrackPanelWidth(double width) {
   if (!std::isfinite(width) || width <= 0 || width == trackPanelWidth()) return;
   settings_.set(kTrackPanelWidthKey, width);
   emit settingsChanged();
+}
+
+QUrl EditSessionScreen::pickerFolder() const {
+  const auto folder = RememberedFolders(settings_).rememberedDirectory(FilePickerLocation::audioFiles);
+  return folder ? QUrl::fromLocalFile(QString::fromStdString(folder->string())) : QUrl();
 }
 
 void EditSessionScreen::appeared() {
@@ -79,14 +100,36 @@ void EditSessionScreen::addFiles(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
   }
-  if (files.empty() || !services_.addFiles) return;
-  services_.addFiles(std::move(files));
+  if (files.empty()) return;
+  RememberedFolders(settings_).remember(FilePickerLocation::audioFiles, files.front());
+  emit pickerFolderChanged();
+  if (services_.addFiles) services_.addFiles(std::move(files));
 }
 
 void EditSessionScreen::reorderByVardaRename() {
   const ImportDefaults defaults = services_.importDefaults ? services_.importDefaults() : ImportDefaults{};
   engine_.reorderTracks(
       EditSessionRules::reorderedByCategory(engine_.tracks(), defaults.categories, services_.classification));
+}
+
+QVariantMap EditSessionScreen::controlFrames() const {
+  QVariantMap frames;
+  for (const auto& [name, rect] : controlFrames_) {
+    frames.insert(QString::fromStdString(name), QRectF(rect.x, rect.y, rect.width, rect.height));
+  }
+  return frames;
+}
+
+void EditSessionScreen::reportControlFrames(const QVariantMap& frames) {
+  std::map<std::string, OnboardingRect> next;
+  for (auto it = frames.begin(); it != frames.end(); ++it) {
+    if (it.value().typeId() != QMetaType::QRectF && it.value().typeId() != QMetaType::QRect) continue;
+    const QRectF rect = it.value().toRectF();
+    next.emplace(it.key().toStdString(), OnboardingRect{rect.x(), rect.y(), rect.width(), rect.height()});
+  }
+  if (!OnboardingFrameChangePolicy::hasMeaningfulChange(controlFrames_, next)) return;
+  controlFrames_ = std::move(next);
+  emit controlFramesChanged();
 }
 
 void EditSessionScreen::dismissNotice() {

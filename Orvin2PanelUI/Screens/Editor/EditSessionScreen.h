@@ -1,37 +1,42 @@
 // EditSessionScreen: the import workspace's editor step as its view binds it: the track categories
-// offered to the timeline, the files the user adds ("+", through the panel's picker), "Reorder by
-// Varda Rename", zooming to fit while tracks arrive (zoomToFitTick), the one notice naming the
-// files an addition could not decode, the waveform detail and the stored track-panel width, and
-// the way home.
+// offered to the timeline, the files the user adds ("+", through the panel's picker, which opens
+// where the last pick was), "Reorder by Varda Rename", zooming to fit while tracks arrive
+// (zoomToFitTick), the one notice naming the files an addition could not decode, the timeline's
+// key bindings, the waveform detail and the stored track-panel width, the control bar's frames for
+// the guided tour, and the way home.
 //
-// GUI thread only; the engine, the settings and the services must outlive it. The files added
-// run through the panel's own intake (HomeViewModel::addFiles: stereo content, recognition,
-// names, categories, order), which leaving stops.
+// GUI thread only; the engine, the settings and the services must outlive it. A write of its
+// stored settings from anywhere in the process (the shortcuts or visualizer pane) is announced at
+// once. The files added run through the panel's own intake (HomeViewModel::addFiles: stereo
+// content, recognition, names, categories, order), which leaving stops.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 #include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
 #include "Orvin2PanelUI/Screens/Editor/EditSessionRules.h"
 #include "OrvinEditorEngine/Core/EngineObservers.h"
 #include "OrvinEditorEngine/Core/LoadFailure.h"
+#include "Platform/Defaults/Defaults.h"
 
 namespace orvin::editor {
 class MultiTrackEngine;
 }
 
-namespace platform {
-class Defaults;
-}
 
 namespace orvin2 {
 
@@ -43,8 +48,17 @@ class EditSessionScreen final : public QObject {
   Q_PROPERTY(QString noticeTitle READ noticeTitle NOTIFY noticeChanged)
   Q_PROPERTY(QString noticeMessage READ noticeMessage NOTIFY noticeChanged)
   Q_PROPERTY(bool drawsMinMax READ drawsMinMax NOTIFY settingsChanged)
+  // The timeline's key bindings: the stored overrides over the defaults, without plain Escape,
+  // which the workspace keeps for itself (a TimelineKeyBindings value).
+  Q_PROPERTY(QVariant keyBindings READ keyBindings NOTIFY settingsChanged)
   Q_PROPERTY(double trackPanelWidth READ trackPanelWidth WRITE setTrackPanelWidth NOTIFY settingsChanged)
   Q_PROPERTY(QString reorderActionTitle READ reorderActionTitle CONSTANT)
+  // The control bar's frames by name ("transport", "lcd", "trailing", "tempo", "grid"), in the
+  // window's coordinates, for the guided tour: replaced only by a report that moves, resizes, adds
+  // or drops one by more than OnboardingFrameChangePolicy's tolerance.
+  Q_PROPERTY(QVariantMap controlFrames READ controlFrames NOTIFY controlFramesChanged)
+  // Where the picker of audio files opens: the folder of the first file picked last time, or empty.
+  Q_PROPERTY(QUrl pickerFolder READ pickerFolder NOTIFY pickerFolderChanged)
 
  public:
   static constexpr const char* kTrackPanelWidthKey = "Orvin2.editor.trackPanelWidth";
@@ -69,16 +83,22 @@ class EditSessionScreen final : public QObject {
   QString noticeTitle() const;
   QString noticeMessage() const;
   bool drawsMinMax() const;
+  QVariant keyBindings() const;
   double trackPanelWidth() const;
   // Stored at once; a width that is not finite or not above 0 is not stored.
   void setTrackPanelWidth(double width);
   QString reorderActionTitle() const { return EditSessionRules::kReorderActionTitle; }
+  QUrl pickerFolder() const;
+  QVariantMap controlFrames() const;
 
   // The screen appears: an editor that already has tracks zooms to fit.
   Q_INVOKABLE void appeared();
-  // The picker's choice: its local files go to the intake; none adds nothing.
+  // The picker's choice: its local files go to the intake and the first one's folder is remembered;
+  // none adds nothing.
   Q_INVOKABLE void addFiles(const QList<QUrl>& urls);
   Q_INVOKABLE void reorderByVardaRename();
+  // The bar's frames as laid out now (name to rect); entries that are not rectangles are left out.
+  Q_INVOKABLE void reportControlFrames(const QVariantMap& frames);
   Q_INVOKABLE void dismissNotice();
   Q_INVOKABLE void leaveEditor();
   // The import categories changed (the settings were written).
@@ -89,6 +109,8 @@ class EditSessionScreen final : public QObject {
   void trackCategoriesChanged();
   void noticeChanged();
   void settingsChanged();
+  void pickerFolderChanged();
+  void controlFramesChanged();
 
  private:
   void engineChanged(orvin::editor::EngineProperty property);
@@ -100,7 +122,10 @@ class EditSessionScreen final : public QObject {
   std::size_t trackCount_ = 0;
   int zoomToFitTick_ = 0;
   std::vector<orvin::editor::LoadFailure> notice_;
+  std::map<std::string, OnboardingRect> controlFrames_;
   orvin::editor::EngineSubscription subscription_;
+  // The stored key bindings, waveform detail and panel width, written by any panel of the process.
+  platform::Defaults::Observation settingsObservation_;
 };
 
 }  // namespace orvin2

@@ -20,6 +20,11 @@ Item {
     property QtObject engine: null
     // The workspace's way home (a PanelHomeExit) for the bar's home button, or null.
     property QtObject homeExit: null
+    // The editor step's screen (EditSessionScreen), its control bar (ControlBarModel) and its
+    // session load status (SessionLoadStatusModel), when there are.
+    property QtObject editSession: null
+    property QtObject controlBar: null
+    property QtObject loadStatus: null
 
     property real pointsPerSecond: 25
     property real verticalZoom: 1.0
@@ -52,7 +57,7 @@ Item {
         if (workspace.navigation) workspace.navigation.showImportSubScreen(page === 1 ? "sessionSettings" : "editor")
     }
 
-    // The editor step. The editor screen itself is placed by the shell.
+    // The editor step.
     Item {
         id: editorPage
         objectName: "editorStep"
@@ -60,15 +65,22 @@ Item {
         visible: !workspace.onSettings
         opacity: visible ? 1 : 0
         Behavior on opacity { enabled: !workspace.reduceMotion; NumberAnimation { duration: 200 } }
-        PlaceholderInputs {
+        EditSessionView {
+            id: editSessionView
             anchors.fill: parent
-            anchors.margins: 24
-            anchors.bottomMargin: workspace.reservedBottomInset + 24
             theme: workspace.theme
-            viewName: "EditSessionView"
-            inputs: [["pointsPerSecond", workspace.pointsPerSecond], ["verticalZoom", workspace.verticalZoom],
-                     ["bottomInset", workspace.reservedBottomInset], ["hudBottomInset", bar.height + 20],
-                     ["linkedBPM", linkedBPM.value]]
+            engine: workspace.engine
+            screen: workspace.editSession
+            controlBar: workspace.controlBar
+            loadStatus: workspace.loadStatus
+            pointsPerSecond: workspace.pointsPerSecond
+            verticalZoom: workspace.verticalZoom
+            bottomInset: workspace.reservedBottomInset
+            hudBottomInset: bar.height + 20
+            onZoomEdited: (pointsPerSecond, verticalZoom) => {
+                workspace.pointsPerSecond = pointsPerSecond
+                workspace.verticalZoom = verticalZoom
+            }
         }
     }
     // The session settings step.

@@ -2,9 +2,13 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Models/GridDivision.h"
+#include "OrvinEditorEngine/Models/SecondsGrid.h"
+#include "OrvinEditorEngine/Models/TimeSignature.h"
 
 namespace orvin::editor {
 
@@ -84,6 +88,82 @@ bool ControlBarModel::isDetectingTempo() const { return engine_.isDetectingTempo
 bool ControlBarModel::tempoDetectEnabled() const { return !engine_.isDetectingTempo() && !engine_.tracks().empty(); }
 
 QString ControlBarModel::tempoDetectHelp() const { return tempoDetectHelp(engine_.tempoEstimate()); }
+
+bool ControlBarModel::isMusical() const { return engine_.gridMode() == MultiTrackEngine::GridMode::musical; }
+
+void ControlBarModel::setMusical(bool musical) {
+  if (musical == isMusical()) return;
+  engine_.setGridMode(musical ? MultiTrackEngine::GridMode::musical : MultiTrackEngine::GridMode::seconds);
+}
+
+bool ControlBarModel::isSnapOn() const { return engine_.isSnapEnabled() && engine_.gridLineInterval() > 0; }
+
+bool ControlBarModel::snapEnabled() const { return engine_.gridLineInterval() != 0; }
+
+QString ControlBarModel::gridLabel() const {
+  const std::string value =
+      isMusical() ? engine_.gridDivision().label() : SecondsGrids::label(engine_.snapInterval());
+  return "Grid " + QString::fromStdString(value);
+}
+
+QStringList ControlBarModel::gridChoices() const {
+  QStringList choices;
+  if (isMusical()) {
+    for (const GridDivision& division : GridDivision::noteValues()) choices.push_back(QString::fromStdString(division.label()));
+  } else {
+    for (const SecondsGrid grid : SecondsGrids::allCases) choices.push_back(QString::fromStdString(SecondsGrids::label(grid)));
+  }
+  return choices;
+}
+
+int ControlBarModel::gridChoice() const {
+  if (isMusical()) {
+    const auto& divisions = GridDivision::noteValues();
+    const auto found = std::find(divisions.begin(), divisions.end(), engine_.gridDivision());
+    return found == divisions.end() ? -1 : static_cast<int>(found - divisions.begin());
+  }
+  const auto& grids = SecondsGrids::allCases;
+  const auto found = std::find_if(grids.begin(), grids.end(),
+                                  [&](SecondsGrid grid) { return SecondsGrids::seconds(grid) == engine_.snapInterval(); });
+  return found == grids.end() ? -1 : static_cast<int>(found - grids.begin());
+}
+
+QString ControlBarModel::signatureText() const { return QString::fromStdString(engine_.tempo().signature().label()); }
+
+QStringList ControlBarModel::signatureChoices() const {
+  QStringList choices;
+  for (const TimeSignature& signature : TimeSignature::presets()) choices.push_back(QString::fromStdString(signature.label()));
+  return choices;
+}
+
+int ControlBarModel::signatureChoice() const {
+  const auto& presets = TimeSignature::presets();
+  const auto found = std::find(presets.begin(), presets.end(), engine_.tempo().signature());
+  return found == presets.end() ? -1 : static_cast<int>(found - presets.begin());
+}
+
+double ControlBarModel::currentSeconds() const { return engine_.currentTime(); }
+
+std::optional<Tempo> ControlBarModel::musicalTempo() const {
+  return isMusical() ? std::optional<Tempo>(engine_.tempo()) : std::nullopt;
+}
+
+void ControlBarModel::toggleSnap() { engine_.setSnapEnabled(!engine_.isSnapEnabled()); }
+
+void ControlBarModel::chooseGrid(int index) {
+  if (index < 0) return;
+  const auto at = static_cast<std::size_t>(index);
+  if (isMusical()) {
+    if (at < GridDivision::noteValues().size()) engine_.setGridDivision(GridDivision::noteValues()[at]);
+  } else if (at < SecondsGrids::allCases.size()) {
+    engine_.setSnapInterval(SecondsGrids::seconds(SecondsGrids::allCases[at]));
+  }
+}
+
+void ControlBarModel::chooseSignature(int index) {
+  const auto& presets = TimeSignature::presets();
+  if (index >= 0 && static_cast<std::size_t>(index) < presets.size()) engine_.setTimeSignature(presets[static_cast<std::size_t>(index)]);
+}
 
 void ControlBarModel::stop() {
   engine_.stop();

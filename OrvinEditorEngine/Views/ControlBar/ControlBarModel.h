@@ -1,6 +1,7 @@
 // ControlBarModel: what the editor's control bar shows and does over the editor engine: the
 // compact rule for the bar's measured width, the transport (stop, back, play or pause, forward)
-// with its enabled states and help texts, the loop switch, the tempo entry and the tempo
+// with its enabled states and help texts, the loop switch, the LCD's readout and unit, snap, the
+// seconds grid or the musical tempo, signature and division menus, the tempo entry and the tempo
 // detection's help. The bar's QML views bind to it; the rules are static so tables test them.
 //
 // GUI thread only: it reads and drives the engine there, and announces a change whenever the
@@ -9,11 +10,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 #include "OrvinEditorEngine/Core/EngineObservers.h"
 #include "OrvinEditorEngine/Core/TempoEstimate.h"
+#include "OrvinEditorEngine/Models/Tempo.h"
 
 namespace orvin::editor {
 
@@ -38,6 +41,16 @@ class ControlBarModel final : public QObject {
   Q_PROPERTY(bool detectingTempo READ isDetectingTempo NOTIFY changed)
   Q_PROPERTY(bool tempoDetectEnabled READ tempoDetectEnabled NOTIFY changed)
   Q_PROPERTY(QString tempoDetectHelp READ tempoDetectHelp NOTIFY changed)
+  Q_PROPERTY(bool musical READ isMusical WRITE setMusical NOTIFY changed)
+  Q_PROPERTY(QString unitText READ unitText NOTIFY changed)
+  Q_PROPERTY(bool snapOn READ isSnapOn NOTIFY changed)
+  Q_PROPERTY(bool snapEnabled READ snapEnabled NOTIFY changed)
+  Q_PROPERTY(QString gridLabel READ gridLabel NOTIFY changed)
+  Q_PROPERTY(QStringList gridChoices READ gridChoices NOTIFY changed)
+  Q_PROPERTY(int gridChoice READ gridChoice NOTIFY changed)
+  Q_PROPERTY(QString signatureText READ signatureText NOTIFY changed)
+  Q_PROPERTY(QStringList signatureChoices READ signatureChoices CONSTANT)
+  Q_PROPERTY(int signatureChoice READ signatureChoice NOTIFY changed)
 
  public:
   // Below this measured width the bar takes its compact form.
@@ -85,6 +98,24 @@ class ControlBarModel final : public QObject {
   bool isDetectingTempo() const;
   bool tempoDetectEnabled() const;
   QString tempoDetectHelp() const;
+  bool isMusical() const;
+  void setMusical(bool musical);
+  QString unitText() const { return isMusical() ? "BPM" : "SEC"; }
+  // Snap reads on only while the grid has lines; it can be switched only then.
+  bool isSnapOn() const;
+  bool snapEnabled() const;
+  // "Grid 1 s", "Grid Off" on the seconds grid; "Grid 1/16" on the musical grid.
+  QString gridLabel() const;
+  // The grid menu's entries for the grid mode in force, and the one in force (-1: none of them).
+  QStringList gridChoices() const;
+  int gridChoice() const;
+  QString signatureText() const;
+  QStringList signatureChoices() const;
+  int signatureChoice() const;
+  // What the LCD reads: the play position, and the tempo it counts in while on the musical grid.
+  double currentSeconds() const;
+  std::optional<Tempo> musicalTempo() const;
+  MultiTrackEngine& engine() const { return engine_; }
 
   // ---- Actions --------------------------------------------------------------------------------
   Q_INVOKABLE void stop();
@@ -98,6 +129,11 @@ class ControlBarModel final : public QObject {
   // the engine's tempo, which the field then shows again).
   Q_INVOKABLE bool commitTempo(const QString& text);
   Q_INVOKABLE void detectTempo();
+  Q_INVOKABLE void toggleSnap();
+  // An entry of gridChoices() (a seconds spacing or a division); out of range: nothing.
+  Q_INVOKABLE void chooseGrid(int index);
+  // An entry of signatureChoices(); out of range: nothing.
+  Q_INVOKABLE void chooseSignature(int index);
 
  signals:
   void changed();

@@ -7,17 +7,21 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
+#include <QVariantMap>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Models/KeyEventData.h"
 #include "OrvinEditorEngine/Models/TimelineKeyBindings.h"
 #include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
 #include "OrvinEditorEngine/Views/EditorInk.h"
+#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
+#include "OrvinEditorEngine/Views/TimelineKeyBindingsValue.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Grid/GridlineItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
@@ -76,7 +80,7 @@ T* adopt(T* item, QQuickItem& host) {
 
 MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(parent) {
   setClip(true);
-  reverseBindings_ = TimelineKeyBindings::defaults().reverseMap();
+  reverseBindings_ = keyBindings_.reverseMap();
 }
 
 // One eased animation on the main loop's clock: `step` gets the eased progress 60 times a second,
@@ -105,6 +109,9 @@ void MultiTrackLayoutItem::componentComplete() {
   makePanes();
   wirePanes();
   layoutPanes();
+  // An engine and an appearance bound from QML before the panes existed reach them now.
+  setDark(dark_);
+  if (engine_ != nullptr) setEngine(engine_, mainLoop_);
 }
 
 void MultiTrackLayoutItem::makePanes() {
@@ -243,6 +250,141 @@ void MultiTrackLayoutItem::setPointsPerSecond(double pointsPerSecond) {
   if (pointsPerSecond == pointsPerSecond_) return;
   pointsPerSecond_ = pointsPerSecond;
   refresh();
+  emit zoomChanged();
+}
+
+QObject* MultiTrackLayoutItem::engineModel() const { return engineModel_; }
+
+void MultiTrackLayoutItem::setEngineModel(QObject* model) {
+  auto* engineModel = qobject_cast<MultiTrackEngineModel*>(model);
+  if (engineModel == engineModel_) return;
+  engineModel_ = engineModel;
+  if (engineModel == nullptr) {
+    setEngine(nullptr, nullptr);
+  } else {
+    setEngine(&engineModel->engine(), &engineModel->engine().mainLoop());
+    chooseBackendForWindow();
+  }
+  emit engineModelChanged();
+}
+
+// Once bound from QML and shown in a window (whose renderer decides what the GPU path can do), the
+// backend is chosen from the automatic request and the environment.
+void MultiTrackLayoutItem::chooseBackendForWindow() {
+  if (engineModel_ == nullptr || window() == nullptr || backendChosen_) return;
+  std::map<std::string, std::string> environment;
+  const std::string variable(WaveformRenderingBackends::kEnvironmentVariable);
+  if (const char* backend = std::getenv(variable.c_str())) environment[variable] = backend;
+  chooseWaveformBackend(WaveformRenderingBackend::automatic, isGpuAvailable(), environment);
+}
+
+namespace {
+
+// Takes `value` for one bound of an ordered pair when it is finite and above 0; the other bound
+// follows so that lower <= upper. Answers whether anything changed.
+bool setBound(double value, double& bound, double& other, bool isLower) {
+  if (!std::isfinite(value) || !(value > 0) || value == bound) return false;
+  bound = value;
+  other = isLower ? std::max(other, value) : std::min(other, value);
+  return true;
+}
+
+}  // namespace
+
+void MultiTrackLayoutItem::setMinimumZoom(double value) {
+  if (setBound(value, minimumZoom_, maximumZoom_, true)) emit zoomRangeChanged();
+}
+
+void MultiTrackLayoutItem::setMaximumZoom(double value) {
+  if (setBound(value, maximumZoom_, minimumZoom_, false)) emit zoomRangeChanged();
+}
+
+void MultiTrackLayoutItem::setMinimumVerticalZoom(double value) {
+  if (setBound(value, minimumVerticalZoom_, maximumVerticalZoom_, true)) emit zoomRangeChanged();
+}
+
+void MultiTrackLayoutItem::setMaximumVerticalZoom(double value) {
+  if (setBound(value, maximumVerticalZoom_, minimumVerticalZoom_, false)) emit zoomRangeChanged();
+}
+
+void MultiTrackLayoutItem::setVerticalZoom(double factor) { applyVerticalZoom(factor, contentY_, 0); }
+
+void MultiTrackLayoutItem::setZoomToFitTick(int tick) {
+  if (tick == lastFitTick_) return;
+  requestZoomToFit(tick);
+  emit zoomToFitTickChanged();
+}
+
+QStringList MultiTrackLayoutItem::trackMenuTitles() const {
+  QStringList titles;
+  for (const TrackMenuAction& action : menuActions_) titles.push_back(QString::fromStdString(action.title));
+  return titles;
+}
+
+void MultiTrackLayoutItem::setTrackMenuTitles(const QStringList& titles) {
+  if (titles == trackMenuTitles()) return;
+  std::vector<TrackMenuAction> actions;
+  QPointer<MultiTrackLayoutItem> self(this);
+  for (const QString& title : titles) {
+    actions.emplace_back(title.toStdString(), [self, title](const platform::Uuid& track) {
+      if (self) emit self->trackMenuActionChosen(title, QString::fromStdString(track.text()));
+    });
+  }
+  setTrackMenuActions(std::move(actions));
+  emit trackMenuTitlesChanged();
+}
+
+QVariantList MultiTrackLayoutItem::trackCategories() const {
+  QVariantList list;
+  for (const TrackCategory& category : trackCategories_) {
+    list.push_back(QVariantMap{{"name", QString::fromStdString(category.name)}, {"color", category.color}});
+  }
+  return list;
+}
+
+void MultiTrackLayoutItem::setTrackCategories(const QVariantList& categories) {
+  std::vector<TrackCategory> parsed;
+  for (const QVariant& entry : categories) {
+    const QVariantMap map = entry.toMap();
+    const QString name = map.value("name").toString();
+    if (name.isEmpty()) continue;
+    parsed.push_back({name.toStdString(), map.value("color").toUInt()});
+  }
+  if (parsed == trackCategories_) return;
+  trackCategories_ = std::move(parsed);
+  lastGutterSignature_.reset();
+  refresh();
+  emit trackCategoriesChanged();
+}
+
+QVariant MultiTrackLayoutItem::keyBindings() const { return QVariant::fromValue(keyBindings_); }
+
+void MultiTrackLayoutItem::setKeyBindings(const QVariant& bindings) {
+  keyBindings_ = bindings.canConvert<TimelineKeyBindings>() ? bindings.value<TimelineKeyBindings>()
+                                                            : TimelineKeyBindings::defaults();
+  reverseBindings_ = keyBindings_.reverseMap();
+  emit keyBindingsChanged();
+}
+
+void MultiTrackLayoutItem::setDrawsMinMax(bool minMax) {
+  if (minMax == drawsMinMax_) return;
+  drawsMinMax_ = minMax;
+  refresh();
+  emit drawsMinMaxChanged();
+}
+
+void MultiTrackLayoutItem::setCanAddTrack(bool can) {
+  if (can == canAddTrack_) return;
+  canAddTrack_ = can;
+  refreshTrackListHeader();
+  emit canAddTrackChanged();
+}
+
+void MultiTrackLayoutItem::setAllowsClipMoves(bool allows) {
+  if (allows == allowsClipMoves_) return;
+  allowsClipMoves_ = allows;
+  refresh();
+  emit allowsClipMovesChanged();
 }
 
 void MultiTrackLayoutItem::setCardHeight(double height) {
@@ -362,7 +504,7 @@ void MultiTrackLayoutItem::setTrackMenuActions(std::vector<TrackMenuAction> acti
 }
 
 void MultiTrackLayoutItem::setDark(bool dark) {
-  dark_ = dark;
+  if (std::exchange(dark_, dark) != dark) emit darkChanged();
   if (!lanes_) return;
   lanes_->setDark(dark);
   gutter_->setDark(dark);
@@ -395,8 +537,9 @@ void MultiTrackLayoutItem::refresh() {
     lanes.selectedClipID = engine_->selectedClipID();
     lanes.selectedTrackIDs = engine_->selectedTrackIDs();
     lanes.cardHeight = cardHeight_;
-    lanes.allowsClipHorizontalMove = true;
-    lanes.allowsClipLaneMove = true;
+    lanes.renderMode = drawsMinMax_ ? WaveformRenderMode::minMax : WaveformRenderMode::full;
+    lanes.allowsClipHorizontalMove = allowsClipMoves_;
+    lanes.allowsClipLaneMove = allowsClipMoves_;
     lanes.orderVersion = engine_->orderVersion();
     const std::size_t lanesSignature = lanesContentSignature(lanes);
     if (lastLanesSignature_ != lanesSignature) {
@@ -411,6 +554,7 @@ void MultiTrackLayoutItem::refresh() {
     gutter.soloedTrackIDs = engine_->soloedTrackIDs();
     gutter.faderDB = {engine_->faderDB().begin(), engine_->faderDB().end()};
     for (const auto& action : menuActions_) gutter.trackMenuActionTitles.push_back(action.title);
+    gutter.trackCategories = trackCategories_;
     gutter.cardHeight = cardHeight_;
     gutter.orderVersion = engine_->orderVersion();
     const std::size_t gutterSignature = gutterContentSignature(gutter);
@@ -647,12 +791,19 @@ void MultiTrackLayoutItem::refreshTrackListHeader() {
   std::size_t signature = engine_->tracks().size();
   signature = signature * 1000003 + engine_->selectedTrackIDs().size();
   signature = signature * 4 + (engine_->hasAnyMute() ? 2 : 0) + (engine_->hasAnySolo() ? 1 : 0);
+  signature = signature * 2 + (canAddTrack_ ? 1 : 0);
   if (lastTrackListHeaderSignature_ == signature) return;
   lastTrackListHeaderSignature_ = signature;
   QPointer<MultiTrackLayoutItem> self(this);
+  std::function<void()> addTrack;
+  if (canAddTrack_) {
+    addTrack = [self] {
+      if (self) emit self->addTrackRequested();
+    };
+  }
   corner_->setContent({static_cast<std::int64_t>(engine_->tracks().size()),
                        static_cast<std::int64_t>(engine_->selectedTrackIDs().size()), engine_->hasAnyMute(),
-                       engine_->hasAnySolo(), {},
+                       engine_->hasAnySolo(), std::move(addTrack),
                        [self] {
                          if (!self || self->engine_ == nullptr) return;
                          const auto selected = self->engine_->selectedTrackIDs();
@@ -753,14 +904,15 @@ void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
 
 void MultiTrackLayoutItem::applyZoom(double pointsPerSecond, double focalTime, double viewportX) {
   if (!std::isfinite(pointsPerSecond) || !std::isfinite(focalTime) || !std::isfinite(viewportX)) return;
-  pointsPerSecond_ = std::clamp(pointsPerSecond, minimumPointsPerSecond, maximumPointsPerSecond);
+  const double previous = std::exchange(pointsPerSecond_, std::clamp(pointsPerSecond, minimumZoom_, maximumZoom_));
   refresh();
   scrollTo(focalTime * pointsPerSecond_ - viewportX, contentY_);
+  if (pointsPerSecond_ != previous) emit zoomChanged();
 }
 
 void MultiTrackLayoutItem::animateZoom(double pointsPerSecond, double focalTime, double viewportX) {
   if (!std::isfinite(pointsPerSecond)) return;  // a zoom of NaN or infinity is refused here
-  const double target = std::clamp(pointsPerSecond, minimumPointsPerSecond, maximumPointsPerSecond);
+  const double target = std::clamp(pointsPerSecond, minimumZoom_, maximumZoom_);
   if (std::fabs(target - pointsPerSecond_) <= 0.5 || mainLoop_ == nullptr) {
     stopZoom();
     applyZoom(target, focalTime, viewportX);
@@ -825,13 +977,14 @@ void MultiTrackLayoutItem::zoomToFit() {
 void MultiTrackLayoutItem::applyVerticalZoom(double factor, double focalDocY, double viewportY) {
   const double old = verticalZoom_;
   if (!(old > 0) || !std::isfinite(factor)) return;
-  const double zoom = std::clamp(factor, 1.0, 4.0);
+  const double zoom = std::clamp(factor, minimumVerticalZoom_, maximumVerticalZoom_);
   if (zoom == old) return;
   const double ratio = zoom / old;
   verticalZoom_ = zoom;
   cardHeight_ *= ratio;
   refresh();
   scrollTo(contentX_, focalDocY * ratio - viewportY);
+  emit zoomChanged();
 }
 
 void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -841,6 +994,7 @@ void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& v
   keyWindow_ = value.window;
   if (keyWindow_) {
     keyWindow_->installEventFilter(this);
+    chooseBackendForWindow();
   } else {
     stopZoom();
     dragScrollTick_.cancel();

@@ -8,13 +8,21 @@
 //
 // Bound to an engine, the item pulls the engine's published state into its panes on every change
 // (coalesced to one refresh per turn), rebuilding the lanes or the headers only when their content
-// signature changed; every edit a pane makes is one engine call. Zoom stays with the item.
+// signature changed; every edit a pane makes is one engine call. Zoom stays with the item; an owner
+// that keeps its own zoom binds `pointsPerSecond` and `verticalZoom` both ways, within its ranges.
+//
+// From QML the owner binds an engine's Qt model (`engineModel`), the track categories and the
+// track menu's titles (a chosen one comes back through trackMenuActionChosen), asks for a zoom to
+// fit by bumping `zoomToFitTick`, and keeps the panel width it stores (`trackPanelWidth`).
 //
 // Create it from QML (it makes its panes in the same QML context). GUI thread only.
 #pragma once
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
@@ -29,8 +37,10 @@
 #include "OrvinEditorEngine/Core/MainLoop.h"
 #include "OrvinEditorEngine/Models/FollowScroll.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
+#include "OrvinEditorEngine/Models/TimelineKeyBindings.h"
 #include "OrvinEditorEngine/Models/TimelineShortcut.h"
 #include "OrvinEditorEngine/Models/TimeRange.h"
+#include "OrvinEditorEngine/Models/TrackCategory.h"
 #include "OrvinEditorEngine/Models/WaveformRenderingBackend.h"
 #include "OrvinEditorEngine/Views/Timeline/Interaction/EdgeAutoScroller.h"
 #include "OrvinEditorEngine/Views/Timeline/Interaction/RangeSelectionController.h"
@@ -73,7 +83,22 @@ class MultiTrackLayoutItem : public QQuickItem {
   QML_ELEMENT
   Q_PROPERTY(double contentX READ contentX NOTIFY scrolled)
   Q_PROPERTY(double contentY READ contentY NOTIFY scrolled)
-  Q_PROPERTY(double trackPanelWidth READ trackPanelWidth NOTIFY trackPanelWidthChanged)
+  Q_PROPERTY(double trackPanelWidth READ trackPanelWidth WRITE setGutterWidth NOTIFY trackPanelWidthChanged)
+  Q_PROPERTY(QObject* engineModel READ engineModel WRITE setEngineModel NOTIFY engineModelChanged)
+  Q_PROPERTY(double pointsPerSecond READ pointsPerSecond WRITE setPointsPerSecond NOTIFY zoomChanged)
+  Q_PROPERTY(double verticalZoom READ verticalZoom WRITE setVerticalZoom NOTIFY zoomChanged)
+  Q_PROPERTY(double minimumZoom READ minimumZoom WRITE setMinimumZoom NOTIFY zoomRangeChanged)
+  Q_PROPERTY(double maximumZoom READ maximumZoom WRITE setMaximumZoom NOTIFY zoomRangeChanged)
+  Q_PROPERTY(double minimumVerticalZoom READ minimumVerticalZoom WRITE setMinimumVerticalZoom NOTIFY zoomRangeChanged)
+  Q_PROPERTY(double maximumVerticalZoom READ maximumVerticalZoom WRITE setMaximumVerticalZoom NOTIFY zoomRangeChanged)
+  Q_PROPERTY(int zoomToFitTick READ zoomToFitTick WRITE setZoomToFitTick NOTIFY zoomToFitTickChanged)
+  Q_PROPERTY(QStringList trackMenuTitles READ trackMenuTitles WRITE setTrackMenuTitles NOTIFY trackMenuTitlesChanged)
+  Q_PROPERTY(QVariantList trackCategories READ trackCategories WRITE setTrackCategories NOTIFY trackCategoriesChanged)
+  Q_PROPERTY(QVariant keyBindings READ keyBindings WRITE setKeyBindings NOTIFY keyBindingsChanged)
+  Q_PROPERTY(bool drawsMinMax READ drawsMinMax WRITE setDrawsMinMax NOTIFY drawsMinMaxChanged)
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+  Q_PROPERTY(bool canAddTrack READ canAddTrack WRITE setCanAddTrack NOTIFY canAddTrackChanged)
+  Q_PROPERTY(bool allowsClipMoves READ allowsClipMoves WRITE setAllowsClipMoves NOTIFY allowsClipMovesChanged)
 
  public:
   // Wheel travel of one notch without pixel deltas, in points.
@@ -101,6 +126,46 @@ class MultiTrackLayoutItem : public QQuickItem {
   void requestZoomToFit(std::int64_t tick);
   void setTrackMenuActions(std::vector<TrackMenuAction> actions);
   void setDark(bool dark);
+  bool dark() const { return dark_; }
+
+  // ---- What an owner binds from QML ----------------------------------------------------------
+  // A MultiTrackEngineModel (its engine and main loop; not owned, it must outlive the binding),
+  // choosing the waveform backend once the item is in a window; anything else, or null, unbinds.
+  QObject* engineModel() const;
+  void setEngineModel(QObject* model);
+  // Ranges for the zoom the owner keeps; each bound is taken when finite and above 0 and the pair
+  // stays ordered (a lower bound above the upper one moves the upper one with it).
+  double minimumZoom() const { return minimumZoom_; }
+  double maximumZoom() const { return maximumZoom_; }
+  double minimumVerticalZoom() const { return minimumVerticalZoom_; }
+  double maximumVerticalZoom() const { return maximumVerticalZoom_; }
+  void setMinimumZoom(double value);
+  void setMaximumZoom(double value);
+  void setMinimumVerticalZoom(double value);
+  void setMaximumVerticalZoom(double value);
+  // The vertical zoom the owner asks for, clamped to its range, about the top of the view.
+  void setVerticalZoom(double factor);
+  int zoomToFitTick() const { return static_cast<int>(lastFitTick_); }
+  void setZoomToFitTick(int tick);
+  // Every title becomes an entry of each track's menu; choosing one announces its title.
+  QStringList trackMenuTitles() const;
+  void setTrackMenuTitles(const QStringList& titles);
+  // The categories a track's menu offers, each a map of "name" and "color" (32-bit ARGB).
+  QVariantList trackCategories() const;
+  void setTrackCategories(const QVariantList& categories);
+  // The key bindings the timeline looks presses up in (a TimelineKeyBindings value); anything else
+  // gives the defaults. Applied at once.
+  QVariant keyBindings() const;
+  void setKeyBindings(const QVariant& bindings);
+  // Waveforms as min/max outlines instead of full ones.
+  bool drawsMinMax() const { return drawsMinMax_; }
+  void setDrawsMinMax(bool minMax);
+  // Whether the track list offers "+" (announced through addTrackRequested); off by default.
+  bool canAddTrack() const { return canAddTrack_; }
+  void setCanAddTrack(bool can);
+  // Whether clip cards can be dragged along or across lanes (true unless the owner says no).
+  bool allowsClipMoves() const { return allowsClipMoves_; }
+  void setAllowsClipMoves(bool allows);
 
   double pointsPerSecond() const { return pointsPerSecond_; }
   double contentX() const { return contentX_; }
@@ -116,9 +181,11 @@ class MultiTrackLayoutItem : public QQuickItem {
   // Zoom. Horizontal scales are clamped to 10 … 20,000 points per second and keep the focal time
   // at x `viewportX` of the visible body; the animated form eases out over 0.18 s on the main
   // loop's clock (changes of 0.5 pt/s or less apply at once). Vertical factors are clamped to
-  // 1 … 4 and keep the focal document row at `viewportY`.
+  // 1 … 4 and keep the focal document row at `viewportY`. An owner's ranges replace both.
   static constexpr double minimumPointsPerSecond = 10;
   static constexpr double maximumPointsPerSecond = 20000;
+  static constexpr double minimumVerticalFactor = 1;
+  static constexpr double maximumVerticalFactor = 4;
   static constexpr double zoomDuration = 0.18;
   void applyZoom(double pointsPerSecond, double focalTime, double viewportX);
   void animateZoom(double pointsPerSecond, double focalTime, double viewportX);
@@ -193,6 +260,21 @@ class MultiTrackLayoutItem : public QQuickItem {
   void trackPanelWidthChanged();
   // The user dragged the panel to `width`; the owner stores it.
   void trackPanelWidthEdited(double width);
+  void engineModelChanged();
+  void zoomChanged();
+  void zoomRangeChanged();
+  void zoomToFitTickChanged();
+  void trackMenuTitlesChanged();
+  void trackCategoriesChanged();
+  void allowsClipMovesChanged();
+  void canAddTrackChanged();
+  void darkChanged();
+  void keyBindingsChanged();
+  void drawsMinMaxChanged();
+  // The track list's "+" was chosen.
+  void addTrackRequested();
+  // A track menu entry of trackMenuTitles was chosen on the track `trackId` (UUID text).
+  void trackMenuActionChosen(const QString& title, const QString& trackId);
 
  protected:
   void componentComplete() override;
@@ -223,6 +305,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   void stopGlides();
   void glidePlayheadTo(double x, double duration, std::function<void()> done);
   void makeOverlay();
+  void chooseBackendForWindow();
   void feedOverlay();
   double now() const;
   void zoomStep();
@@ -232,6 +315,16 @@ class MultiTrackLayoutItem : public QQuickItem {
 
   MultiTrackEngine* engine_ = nullptr;
   MainLoop* mainLoop_ = nullptr;
+  QPointer<QObject> engineModel_;
+  double minimumZoom_ = minimumPointsPerSecond;
+  double maximumZoom_ = maximumPointsPerSecond;
+  double minimumVerticalZoom_ = minimumVerticalFactor;
+  double maximumVerticalZoom_ = maximumVerticalFactor;
+  std::vector<TrackCategory> trackCategories_;
+  bool allowsClipMoves_ = true;
+  bool canAddTrack_ = false;
+  bool drawsMinMax_ = false;
+  TimelineKeyBindings keyBindings_ = TimelineKeyBindings::defaults();
   EngineSubscription subscription_;
   bool refreshPending_ = false;
 

@@ -333,21 +333,11 @@ TEST_F(PanelSheetViewsTest, ASettingWrittenInOnePanelShowsInTheOther) {
   };
   ASSERT_TRUE(pumpUntil([&] { return workspaceOf(seven) && workspaceOf(seven)->isVisible(); }));
   ASSERT_TRUE(pumpUntil([&] { return workspaceOf(eight) && workspaceOf(eight)->isVisible(); }));
-  const auto shownLinkedBPM = [&](const PanelInWindow& panel) {
-    std::vector<QQuickItem*> pending{qobject_cast<QQuickWindow*>(workspaceOf(panel))->contentItem()};
-    while (!pending.empty()) {
-      QQuickItem* item = pending.back();
-      pending.pop_back();
-      const QString text = item->property("text").toString();
-      if (text.startsWith("linkedBPM: ")) return text.toStdString();
-      for (QQuickItem* child : item->childItems()) pending.push_back(child);
-    }
-    return std::string();
-  };
-  EXPECT_EQ(shownLinkedBPM(eight), "linkedBPM: true");
+  const auto linkedBPM = [&](const PanelInWindow& panel) { return workspaceOf(panel)->findChild<QObject*>("linkedBPM"); };
+  EXPECT_EQ(linkedBPM(eight)->property("value"), QVariant(true));
 
-  workspaceOf(seven)->findChild<QObject*>("linkedBPM")->setProperty("value", false);
-  EXPECT_TRUE(pumpUntil([&] { return shownLinkedBPM(eight) == "linkedBPM: false"; }));
+  linkedBPM(seven)->setProperty("value", false);
+  EXPECT_TRUE(pumpUntil([&] { return linkedBPM(eight)->property("value") == QVariant(false); }));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // to the intake, the stored track-panel width, and leaving.
 #include <gtest/gtest.h>
 
+#include <QRectF>
 #include <QSignalSpy>
 
 #include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
+#include "OrvinEditorEngine/Views/TimelineKeyBindingsValue.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/OrvinEditorEngine/Support/EngineHarness.h"
 
@@ -111,6 +113,36 @@ TEST_F(EditSessionScreenTest, CategoriesPickedFilesPanelWidthAndLeaving) {
 
   screen.leaveEditor();
   EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(EditSessionScreenTest, ControlFramesChangeOnlyBeyondAQuarterPointAndKeyBindingsLeavePlainEscapeToTheWorkspace) {
+  EditSessionScreen screen(editor.engine, editor.clock, settings, services());
+  QSignalSpy changes(&screen, &EditSessionScreen::controlFramesChanged);
+  const struct {
+    const char* what;
+    QVariantMap frames;
+    bool changes;
+  } reports[] = {
+      {"first", {{"transport", QRectF(100, 10, 150, 32)}, {"lcd", QRectF(260, 8, 140, 36)}}, true},
+      {"moved 0.25", {{"transport", QRectF(100.25, 10, 150, 32)}, {"lcd", QRectF(260, 8, 140, 36)}}, false},
+      {"grew 0.3", {{"transport", QRectF(100, 10, 150.3, 32)}, {"lcd", QRectF(260, 8, 140, 36)}}, true},
+      {"not a rect left out", {{"transport", QRectF(100, 10, 150.3, 32)}, {"lcd", QRectF(260, 8, 140, 36)}, {"tempo", 4}}, false},
+      {"one dropped", {{"transport", QRectF(100, 10, 150.3, 32)}}, true},
+      {"renamed", {{"grid", QRectF(100, 10, 150.3, 32)}}, true},
+  };
+  int expected = 0;
+  for (const auto& report : reports) {
+    screen.reportControlFrames(report.frames);
+    if (report.changes) ++expected;
+    EXPECT_EQ(changes.count(), expected) << report.what;
+  }
+  EXPECT_EQ(screen.controlFrames(), (QVariantMap{{"grid", QRectF(100, 10, 150.3, 32)}}));
+
+  const auto bindings = screen.keyBindings().value<orvin::editor::TimelineKeyBindings>();
+  EXPECT_FALSE(bindings.map.contains(orvin::editor::TimelineShortcut::clearSelection)) << "its default is plain Escape";
+  EXPECT_TRUE(bindings.map.contains(orvin::editor::TimelineShortcut::playPause));
+  settings.set("Orvin2.settings.editorKeyBindings", std::string("{not json"));
+  EXPECT_EQ(screen.keyBindings().value<orvin::editor::TimelineKeyBindings>(), bindings) << "garbage: the defaults";
 }
 
 }  // namespace

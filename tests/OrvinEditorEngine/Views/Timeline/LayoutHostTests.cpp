@@ -4,6 +4,8 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <QCursor>
+#include <QSignalSpy>
+#include <QVariantMap>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -21,6 +23,8 @@
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
+#include "OrvinEditorEngine/Views/TimelineKeyBindingsValue.h"
 #include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
@@ -30,6 +34,7 @@
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
+#include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
 
 namespace orvin::editor {
 namespace {
@@ -486,6 +491,74 @@ TEST_F(LayoutHost, TheTrackPanelResizesWithinItsRangeAndItsHandleKeepsNoCursorBe
   EXPECT_EQ(timeline->body()->x(), 160);
   EXPECT_EQ(handle->x(), 156);
   timeline->setEngine(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace orvin::editor
+
+namespace orvin::editor {
+namespace {
+
+// What an owner hands the timeline: its zoom ranges replace the host's own and every zoom the host
+// makes is announced back; the track menu's titles come back as the chosen title and track; the
+// categories reach the headers' menu; "+" is offered only when asked for; clip moves can be turned
+// off; key bindings apply at once and garbage gives the defaults.
+TEST_F(LayoutHost, TheOwnersRangesMenuCategoriesAddButtonClipMovesAndBindingsReachTheTimeline) {
+  QSignalSpy zooms(host, &MultiTrackLayoutItem::zoomChanged);
+  host->setMinimumZoom(2);
+  host->setMaximumZoom(750);
+  host->applyZoom(1, 0, 0);
+  EXPECT_EQ(host->pointsPerSecond(), 2);
+  host->applyZoom(5000, 0, 0);
+  EXPECT_EQ(host->pointsPerSecond(), 750);
+  EXPECT_EQ(zooms.count(), 2);
+  host->setMinimumVerticalZoom(0.5);
+  host->setVerticalZoom(0.25);
+  EXPECT_EQ(host->verticalZoom(), 0.5);
+  EXPECT_EQ(host->lanes()->height(), 40 * 48);
+  host->setMinimumZoom(std::nan(""));
+  EXPECT_EQ(host->minimumZoom(), 2) << "refused";
+
+  QSignalSpy chosen(host, &MultiTrackLayoutItem::trackMenuActionChosen);
+  host->setTrackMenuTitles({"Reorder by Varda Rename"});
+  host->setTrackCategories({QVariantMap{{"name", "Drums"}, {"color", 0xFF11225Fu}}, QVariantMap{{"color", 1}}});
+  EXPECT_EQ(host->trackCategories().size(), 1) << "an entry without a name is left out";
+  settle();
+  TrackHeaderItem* header = nullptr;
+  for (auto* item : host->findChildren<TrackHeaderItem*>()) {
+    if (item->isVisible()) header = item;
+  }
+  ASSERT_NE(header, nullptr);
+  const testsupport::TrackMenuEntries menu(*header);
+  EXPECT_EQ(menu.submenu("Category"), QStringList{"Drums"});
+  const int reorder = menu.indexOf("Reorder by Varda Rename");
+  ASSERT_GE(reorder, 0);
+  header->triggerMenu(reorder);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen[0][0].toString(), "Reorder by Varda Rename");
+
+  auto* corner = host->findChild<TrackListHeaderItem*>();
+  ASSERT_NE(corner, nullptr);
+  EXPECT_FALSE(corner->canAddTrack());
+  QSignalSpy adds(host, &MultiTrackLayoutItem::addTrackRequested);
+  host->setCanAddTrack(true);
+  EXPECT_TRUE(corner->canAddTrack());
+  corner->addTrack();
+  EXPECT_EQ(adds.count(), 1);
+
+  host->setAllowsClipMoves(false);
+  EXPECT_FALSE(host->lanes()->controller().inputs().allowsClipHorizontalMove);
+  EXPECT_FALSE(host->lanes()->controller().inputs().allowsClipLaneMove);
+
+  host->forceActiveFocus();
+  const auto bindings = TimelineKeyBindings::defaults().overriding({{TimelineShortcut::playPause, KeyShortcut("p")}});
+  host->setKeyBindings(QVariant::fromValue(bindings));
+  QTest::keyClick(&window_, Qt::Key_Space);
+  EXPECT_FALSE(h.engine.isPlaying());
+  QTest::keyClick(&window_, Qt::Key_P);
+  EXPECT_TRUE(h.engine.isPlaying());
+  host->setKeyBindings(QVariant(QStringLiteral("garbage")));
+  EXPECT_EQ(host->keyBindings().value<TimelineKeyBindings>(), TimelineKeyBindings::defaults());
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+import QtQuick
+
+// One of the control bar's symbols, painted from paths in a 16-point box in the colour its control
+// gives it: a filled outline, a stroked one, or both.
+Canvas {
+    id: glyph
+    property string symbol
+    property color color: "#f2f2f5"
+    readonly property var paths: ({
+        "stop.fill": { fill: "M3.5 3.5h9v9h-9z" },
+        "play.fill": { fill: "M4.5 2.5v11l9-5.5z" },
+        "pause.fill": { fill: "M4 2.5h2.8v11H4zM9.2 2.5H12v11H9.2z" },
+        "backward.fill": { fill: "M8 3.5v9L1.5 8zM14.5 3.5v9L8 8z" },
+        "forward.fill": { fill: "M1.5 3.5v9L8 8zM8 3.5v9l6.5-4.5z" },
+        "repeat": { stroke: "M2.5 7.5V6.5Q2.5 4.5 4.5 4.5H13M11 2.5L13 4.5L11 6.5M13.5 8.5V9.5Q13.5 11.5 11.5 11.5H3M5 13.5L3 11.5L5 9.5" },
+        "rectangle.split.3x3": { stroke: "M2 2.5H14V13.5H2ZM6 2.5V13.5M10 2.5V13.5M2 6.2H14M2 9.8H14" },
+        "waveform": { stroke: "M1.5 8H2.5M4.25 5.5V10.5M7 3V13M9.75 5V11M12.5 6.5V9.5M14.5 8H15" }
+    })
+    width: 16
+    height: 16
+    onSymbolChanged: requestPaint()
+    onColorChanged: requestPaint()
+
+    onPaint: {
+        const context = getContext("2d")
+        context.reset()
+        const path = glyph.paths[glyph.symbol]
+        if (!path) return
+        context.scale(width / 16, height / 16)
+        if (path.fill) {
+            context.fillStyle = glyph.color
+            context.path = path.fill
+            context.fill()
+        }
+        if (path.stroke) {
+            context.strokeStyle = glyph.color
+            context.lineWidth = 1.5
+            context.lineCap = "round"
+            context.lineJoin = "round"
+            context.path = path.stroke
+            context.stroke()
+        }
+    }
+}

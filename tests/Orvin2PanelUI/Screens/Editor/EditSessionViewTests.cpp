@@ -1,0 +1,371 @@
+// The editor step in the real workspace window (PanelWorkflowSheet's view) over the panel's editor
+// engine and mix player on a null output the test pulls, on a virtual clock: the transport plays
+// the stems (read back from the output) while the play button and the LCD follow, Stop returns to
+// 0, Forward and Back seek; no ring exists before the first Play; Space follows the stored bindings
+// at once, Ctrl+Z undoes and plain Escape is left to the workspace; the track list's "+" opens the
+// injected picker whose files reach the intake; the track menu reorders by the import categories
+// and offers them; a drag of the track panel's edge is stored; the load status shows its capsule
+// and its card with their actions.
+#include <gmock/gmock.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelWorkflowSheet.h"
+#include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Editor/SessionLoadStatusModel.h"
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Core/StreamingMixPlayer.h"
+#include "OrvinEditorEngine/Models/KeyShortcut.h"
+#include "OrvinEditorEngine/Models/TimelineShortcut.h"
+#include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
+#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/AudioOutput/NullAudioOutput.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
+#include "tests/Support/QtEventLoopDriver.h"
+#include "tests/Support/TemporaryFolder.h"
+
+namespace orvin2 {
+namespace {
+
+using namespace std::chrono_literals;
+using orvin::editor::ClipPlacement;
+using orvin::editor::TrackCategory;
+using orvin::editor::TrackPlacement;
+
+constexpr int kRate = 48'000;
+
+// Runs the fixture's event loop until `condition` holds; a failure names the condition.
+#define DRIVE_UNTIL(condition) drive([&] { return condition; }, #condition)
+
+// A mono sine of `seconds` at `frequency`, 16-bit WAV.
+void writeTone(const std::filesystem::path& file, double frequency, double seconds) {
+  constexpr std::int32_t kWav16 = 0x010000 | 0x0002;
+  platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, kRate, 1, kWav16});
+  std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / kRate));
+  }
+  writer.write(samples.data(), samples.size());
+  writer.close();
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+  std::vector<QQuickItem*> pending{root};
+  while (!pending.empty()) {
+    QQuickItem* item = pending.back();
+    pending.pop_back();
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) pending.push_back(child);
+  }
+  return nullptr;
+}
+
+std::vector<QQuickItem*> itemsInheriting(QQuickItem* root, const char* className) {
+  std::vector<QQuickItem*> found;
+  std::vector<QQuickItem*> pending{root};
+  while (!pending.empty()) {
+    QQuickItem* item = pending.back();
+    pending.pop_back();
+    if (item->inherits(className)) found.push_back(item);
+    for (QQuickItem* child : item->childItems()) pending.push_back(child);
+  }
+  return found;
+}
+
+ImportCategoryDefault category(std::string name) {
+  ImportCategoryDefault made;
+  made.id = name;
+  made.name = std::move(name);
+  made.colorArgb = 0xFF3366CC;
+  return made;
+}
+
+class EditorStepViewTest : public ::testing::Test {
+ protected:
+  EditorStepViewTest() {
+    defaults.categories = {category("Drums"), category("Bass")};
+    writeTone(folder.path() / "bass.wav", 110, 2.0);
+    writeTone(folder.path() / "kick.wav", 440, 2.0);
+    editor = std::make_unique<PanelEditorEngine>(clock, output);
+    EditSessionScreen::Services services;
+    services.importDefaults = [this] { return defaults; };
+    services.addFiles = [this](std::vector<std::filesystem::path> files) { added.push_back(std::move(files)); };
+    services.leave = [this] { ++leaves; };
+    screen = std::make_unique<EditSessionScreen>(engine(), clock, settings, std::move(services));
+    bar = std::make_unique<orvin::editor::ControlBarModel>(engine(), 10);
+    SessionLoadStatusModel::Services status;
+    status.loadPhase = [this] { return phase; };
+    status.isOpenInFlight = [this] { return openInFlight; };
+    status.cancelLoad = [this] { ++cancels; };
+    status.leave = [this] { ++leaves; };
+    loadStatus = std::make_unique<SessionLoadStatusModel>(std::move(status));
+    PanelWorkflowSheet::Services sheet;
+    sheet.engine = &editor->model();
+    sheet.editSession = screen.get();
+    sheet.controlBar = bar.get();
+    sheet.loadStatus = loadStatus.get();
+    sheet.trackCount = [this] { return static_cast<int>(engine().tracks().size()); };
+    workflow = std::make_unique<PanelWorkflowSheet>(navigation, std::move(sheet), [this] { ++homes; });
+    navigation.setCurrentState(AppState::import);
+  }
+  ~EditorStepViewTest() override {
+    window.reset();
+    QCoreApplication::processEvents();
+  }
+
+  orvin::editor::MultiTrackEngine& engine() const { return editor->engine(); }
+  orvin::editor::StreamingMixPlayer& player() const {
+    return dynamic_cast<orvin::editor::StreamingMixPlayer&>(engine().player());
+  }
+
+  // The workspace window, shown, with the two stems in the editor.
+  void open(bool withStems = true) {
+    if (withStems) {
+      engine().addTracks({stem("Kick", "Drums", "kick.wav"), stem("Bass", "Bass", "bass.wav")});
+      DRIVE_UNTIL(engine().tracks().size() == 2 && engine().timelineDuration() > 1.9);
+    }
+    QQmlComponent component(&qml);
+    component.setData("import Orvin2.Panel\nPanelWorkflowSheet {}", QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+        {{"workflow", QVariant::fromValue<QObject*>(workflow.get())},
+         {"navigation", QVariant::fromValue<QObject*>(&navigation)}})));
+    ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  TrackPlacement stem(const std::string& name, const std::string& categoryName, const std::string& file) {
+    return {name, TrackCategory{categoryName, 0}, {{platform::Uuid::random(), folder.path() / file, 0, 0, std::nullopt, std::nullopt}}};
+  }
+
+  QQuickItem* item(const char* name) const { return findItem(window->contentItem(), name); }
+  QString text(const char* name) const { return item(name)->property("text").toString(); }
+
+  void click(const char* name) {
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name;
+    (void)window->grabWindow();
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+  }
+
+  // Runs the event loop (virtual time jumping to each wake 50 ms or less away) until `done` holds;
+  // a failure names `what` was awaited.
+  void drive(const std::function<bool()>& done, const char* what = "") {
+    SCOPED_TRACE(std::string("waiting for ") + what);
+    testsupport::driveQtEventLoop(clock, done, 50ms);
+  }
+
+  // Pulls the output, as its device would, `frames` frames in device-sized steps; the left channel.
+  std::vector<float> play(std::uint32_t frames) {
+    std::vector<float> heard;
+    for (std::uint32_t pulled = 0; pulled < frames; pulled += 960) {
+      output->pull(960);
+      clock.advance(20ms);  // the 960 frames' time, on the clock the readout's throttle reads
+      const std::vector<float> block = output->lastPull(0);
+      heard.insert(heard.end(), block.begin(), block.end());
+      QCoreApplication::processEvents();
+    }
+    return heard;
+  }
+
+  // The amplitude of `frequency` in `samples` (one Goertzel bin).
+  static double amplitudeAt(const std::vector<float>& samples, double frequency) {
+    if (samples.empty()) return 0;
+    const double w = 2 * M_PI * frequency / kRate;
+    double s1 = 0, s2 = 0;
+    for (const float x : samples) {
+      const double s0 = x + 2 * std::cos(w) * s1 - s2;
+      s2 = s1;
+      s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+    return 2 * std::sqrt(std::max(0.0, power)) / static_cast<double>(samples.size());
+  }
+
+  testsupport::TemporaryFolder folder{"orvin-editor-step"};
+  platform::VirtualClock clock;
+  std::shared_ptr<platform::NullAudioOutput> output = std::make_shared<platform::NullAudioOutput>(kRate);
+  std::unique_ptr<PanelEditorEngine> editor;
+  platform::Defaults settings = platform::Defaults::inMemory("com.varda.Orvin2.settings");
+  ImportDefaults defaults;
+  std::unique_ptr<EditSessionScreen> screen;
+  std::unique_ptr<orvin::editor::ControlBarModel> bar;
+  LoadPhase phase;
+  bool openInFlight = false;
+  std::unique_ptr<SessionLoadStatusModel> loadStatus;
+  PanelNavigation navigation;
+  std::unique_ptr<PanelWorkflowSheet> workflow;
+  QQmlEngine qml;
+  std::unique_ptr<QQuickWindow> window;
+  std::vector<std::vector<std::filesystem::path>> added;
+  int leaves = 0;
+  int homes = 0;
+  int cancels = 0;
+};
+
+TEST_F(EditorStepViewTest, PlayIsHeardWhileTheBarAndTheReadoutFollowThenStopAndTheSeeksMoveThePlayhead) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  EXPECT_EQ(player().ringCount(), 0) << "nothing holds rings before the first Play";
+  EXPECT_EQ(text("transportPlay"), "Play");
+  EXPECT_EQ(text("lcd"), "00:00.00");
+  EXPECT_FALSE(item("transportStop")->isEnabled());
+  EXPECT_FALSE(item("transportBack")->isEnabled()) << "at 0";
+  EXPECT_TRUE(item("transportForward")->isEnabled());
+
+  click("transportPlay");
+  DRIVE_UNTIL(engine().isPlaying());
+  EXPECT_EQ(text("transportPlay"), "Pause");
+  EXPECT_TRUE(item("transportStop")->isEnabled());
+  EXPECT_GT(player().ringCount(), 0);
+  // Both stems are heard: the kick's 440 Hz and the bass's 110 Hz, each well above the other
+  // frequencies' floor (the player fills its rings on its own thread: pull until they sound).
+  std::vector<float> heard;
+  for (int round = 0; round < 200 && amplitudeAt(heard, 440) < 0.05; ++round) heard = play(4800);
+  EXPECT_GT(amplitudeAt(heard, 440), 0.05);
+  EXPECT_GT(amplitudeAt(heard, 110), 0.05);
+  EXPECT_LT(amplitudeAt(heard, 1000), 0.01);
+  heard = play(4800);
+  DRIVE_UNTIL(text("lcd") != "00:00.00");
+  EXPECT_THAT(text("lcd").toStdString(), testing::MatchesRegex("00:0[0-2]\\.[0-9][0-9]"));
+
+  click("transportStop");
+  DRIVE_UNTIL(!engine().isPlaying());
+  EXPECT_EQ(text("transportPlay"), "Play");
+  DRIVE_UNTIL(text("lcd") == "00:00.00");
+  EXPECT_EQ(engine().currentTime(), 0);
+
+  // Forward 10 s stops at the end of the two-second stems; Back 10 s returns to 0.
+  click("transportForward");
+  DRIVE_UNTIL(text("lcd") == "00:02.00");
+  EXPECT_FALSE(item("transportForward")->isEnabled());
+  click("transportBack");
+  DRIVE_UNTIL(text("lcd") == "00:00.00");
+  EXPECT_EQ(engine().currentTime(), 0);
+}
+
+TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlainEscapeIsLeftToTheWorkspace) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_Space);
+  DRIVE_UNTIL(engine().isPlaying());
+  QTest::keyClick(window.get(), Qt::Key_Space);
+  DRIVE_UNTIL(!engine().isPlaying());
+
+  EditorKeyBindingsSetting(settings).record(orvin::editor::TimelineShortcut::playPause, orvin::editor::KeyShortcut("p"));
+  QCoreApplication::processEvents();
+  QTest::keyClick(window.get(), Qt::Key_Space);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(engine().isPlaying()) << "Space is no longer bound";
+  QTest::keyClick(window.get(), Qt::Key_P);
+  DRIVE_UNTIL(engine().isPlaying());
+  click("transportStop");
+  DRIVE_UNTIL(!engine().isPlaying());
+
+  const std::string before = engine().tracks()[0].name;
+  engine().reorderTracks({engine().tracks()[1].id, engine().tracks()[0].id});
+  DRIVE_UNTIL(engine().canUndo());
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  DRIVE_UNTIL(engine().tracks()[0].name == before);
+
+  // Escape does not clear the timeline's selection: the workspace asks to leave instead.
+  engine().selectRange(0.5, 1.0);
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(engine().selection().has_value());
+  EXPECT_TRUE(workflow->isAskingHome());
+}
+
+TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReordersAndOffersTheCategories) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  click("transportForward");
+  DRIVE_UNTIL(text("lcd") == "00:02.00");
+  QQmlComponent pickerComponent(&qml);
+  pickerComponent.setData("import QtQml\nQtObject { property int shown: 0; signal picked(var urls); function show() { shown++ } }",
+                          QUrl());
+  std::unique_ptr<QObject> picker(pickerComponent.create());
+  ASSERT_NE(picker, nullptr) << pickerComponent.errorString().toStdString();
+  item("EditSessionView")->setProperty("filePicker", QVariant::fromValue(picker.get()));
+
+  click("addButton");
+  EXPECT_EQ(picker->property("shown").toInt(), 1);
+  const QVariantList urls{QUrl::fromLocalFile(QString::fromStdString((folder.path() / "kick.wav").string()))};
+  QMetaObject::invokeMethod(picker.get(), "picked", Q_ARG(QVariant, QVariant(urls)));
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0], (std::vector<std::filesystem::path>{folder.path() / "kick.wav"}));
+  EXPECT_EQ(screen->pickerFolder(), QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
+
+  // Bass first, Kick second: the menu's reorder puts Drums before Bass, whichever track it is on.
+  engine().reorderTracks({engine().tracks()[1].id, engine().tracks()[0].id});
+  DRIVE_UNTIL(itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem").size() == 2);
+  QQuickItem* header = itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem").front();
+  const testsupport::TrackMenuEntries menu(*header);
+  EXPECT_EQ(menu.submenu("Category"), (QStringList{"Drums", "Bass"}));
+  const int reorder = menu.indexOf("Reorder by Varda Rename");
+  ASSERT_GE(reorder, 0);
+  QMetaObject::invokeMethod(header, "triggerMenu", Q_ARG(int, reorder), Q_ARG(int, -1));
+  DRIVE_UNTIL(engine().tracks()[0].name == "Kick");
+  EXPECT_EQ(engine().tracks()[1].name, "Bass");
+}
+
+TEST_F(EditorStepViewTest, DraggingTheTrackPanelsEdgeStoresItsWidth) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  QQuickItem* handle = item("panelResizeHandle");
+  ASSERT_NE(handle, nullptr);
+  (void)window->grabWindow();
+  const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, 300)).toPoint();
+  QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int step = 1; step <= 6; ++step) QTest::mouseMove(window.get(), from + QPoint(10 * step, 0));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 0));
+  DRIVE_UNTIL(settings.object(EditSessionScreen::kTrackPanelWidthKey).has_value());
+  EXPECT_EQ(settings.object(EditSessionScreen::kTrackPanelWidthKey)->asDouble(), 260.0);
+}
+
+TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFailureCardWithoutTryAgainForAaf) {
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  EXPECT_FALSE(item("SessionLoadStatusView")->isVisible());
+
+  phase = LoadPhase::opening();
+  openInFlight = true;
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
+  EXPECT_EQ(text("loadStatusPhase"), "Opening session in Pro Tools…");
+  ASSERT_TRUE(item("loadStatusCancel")->isVisible());
+  click("loadStatusCancel");
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(leaves, 1) << "Cancel stops the open and leaves the editor";
+
+  SessionLoadFailure aaf;
+  aaf.kind = SessionLoadFailure::Kind::aafUnsupported;
+  aaf.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Film.ptx"));
+  phase = LoadPhase::failed(aaf);
+  openInFlight = false;
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCard")->isVisible());
+  EXPECT_EQ(text("loadStatusTitle"), "AAF sessions aren’t supported");
+  EXPECT_FALSE(item("loadStatusTryAgain")->isVisible());
+  click("loadStatusBack");
+  EXPECT_EQ(leaves, 2);
+}
+
+}  // namespace
+}  // namespace orvin2

@@ -1,0 +1,131 @@
+// The LCD's rolling-digit readout without a window: the text it shows for seconds and for bars and
+// beats, a minute digit more widening it by one glyph, the render cap under a fast driver on the
+// virtual clock, and the roll's spring; and the bar's grid segments over a real engine.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "OrvinEditorEngine/Core/PlayheadDriving.h"
+#include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
+#include "OrvinEditorEngine/Views/Timecode/TimecodeLayerView.h"
+#include "tests/OrvinEditorEngine/Support/EngineHarness.h"
+
+namespace orvin::editor {
+namespace {
+
+using testing::EngineHarness;
+
+class TimecodeLayerViewTest : public ::testing::Test {
+ protected:
+  TimecodeLayerViewTest() { view.setSource([this] { return seconds; }, editor.clock, editor.loop); }
+
+  EngineHarness editor;
+  double seconds = 0;
+  TimecodeLayerView view;
+};
+
+TEST_F(TimecodeLayerViewTest, ShowsMinutesSecondsAndFractionOrBarsBeatsAndTicksAndGrowsByAGlyphForAMinuteDigit) {
+  const struct {
+    double seconds;
+    int minMinutes;
+    const char* text;
+  } cases[] = {{0, 2, "00:00.00"}, {2, 2, "00:02.00"}, {61.255, 2, "01:01.26"}, {599.99, 1, "9:59.99"},
+               {-3, 2, "00:00.00"}, {std::nan(""), 2, "00:00.00"}};
+  for (const auto& c : cases) {
+    seconds = c.seconds;
+    view.setMinMinutesDigits(c.minMinutes);
+    view.refresh();
+    EXPECT_EQ(view.text().toStdString(), c.text) << c.seconds;
+  }
+  view.setMinMinutesDigits(1);
+  seconds = 599.99;
+  view.refresh();
+  const double narrow = view.implicitWidth();
+  seconds = 600;
+  view.refresh();
+  EXPECT_EQ(view.text().toStdString(), "10:00.00");
+  EXPECT_DOUBLE_EQ(view.implicitWidth() - narrow, view.glyphSize().width());
+
+  view.setTempo(Tempo(120, TimeSignature::common()));
+  seconds = 0;
+  view.refresh();
+  EXPECT_EQ(view.text().toStdString(), "1|1|000");
+  seconds = 2.25;  // a bar of 4/4 at 120 is 2 s, a beat 0.5 s: half a beat into bar 2
+  view.refresh();
+  EXPECT_EQ(view.text().toStdString(), "2|1|240");
+}
+
+TEST_F(TimecodeLayerViewTest, ADriverAt240HzRendersAtMost120TimesASecondAndStoppingRendersOnce) {
+  auto owned = std::make_unique<ManualPlayheadDriver>();
+  ManualPlayheadDriver& driver = *owned;
+  view.setDriver(std::move(owned));
+  view.setPlaying(true);
+  EXPECT_TRUE(driver.isRunning());
+  const int before = view.renderCount();
+  for (int tick = 0; tick < 240; ++tick) {
+    editor.clock.advance(std::chrono::nanoseconds(4'166'667));
+    seconds += 1.0 / 240;
+    driver.tick();
+  }
+  const int renders = view.renderCount() - before;
+  EXPECT_LE(renders, 120);
+  EXPECT_GE(renders, 100);
+  EXPECT_EQ(view.text().toStdString(), "00:01.00");
+
+  view.setPlaying(false);
+  EXPECT_FALSE(driver.isRunning());
+  EXPECT_EQ(view.renderCount() - before, renders + 1);
+}
+
+TEST(TimecodeSpringTest, TheRollStartsAtFullDisplacementAndSettlesWithinHalfASecond) {
+  EXPECT_DOUBLE_EQ(TimecodeLayerView::springRemaining(0), 1);
+  const double settle = TimecodeLayerView::springSettlingSeconds();
+  EXPECT_GT(settle, 0.3);
+  EXPECT_LT(settle, 0.5);
+  EXPECT_LT(std::fabs(TimecodeLayerView::springRemaining(settle)), 0.001);
+  EXPECT_LT(TimecodeLayerView::springRemaining(0.1), 0.5);
+}
+
+TEST(ControlBarGridTest, TheSecondsGridAndTheMusicalSegmentsFollowAndSetTheEngine) {
+  EngineHarness editor;
+  ControlBarModel bar(editor.engine, 10);
+  EXPECT_EQ(bar.gridLabel(), "Grid 1 s");
+  EXPECT_EQ(bar.gridChoices().size(), 9);
+  EXPECT_EQ(bar.gridChoices()[bar.gridChoice()], "1 s");
+  EXPECT_TRUE(bar.isSnapOn());
+  EXPECT_EQ(bar.unitText(), "SEC");
+
+  bar.chooseGrid(0);  // Off: no grid lines, so snap reads off and cannot be switched, but keeps its flag
+  EXPECT_EQ(bar.gridLabel(), "Grid Off");
+  EXPECT_FALSE(bar.isSnapOn());
+  EXPECT_FALSE(bar.snapEnabled());
+  EXPECT_TRUE(editor.engine.isSnapEnabled());
+  bar.chooseGrid(2);
+  EXPECT_EQ(bar.gridLabel(), "Grid 0.25 s");
+  EXPECT_TRUE(bar.isSnapOn());
+  bar.toggleSnap();
+  EXPECT_FALSE(editor.engine.isSnapEnabled());
+  bar.chooseGrid(99);  // out of range: nothing
+  EXPECT_EQ(editor.engine.snapInterval(), 0.25);
+  editor.engine.setSnapInterval(0.3);
+  EXPECT_EQ(bar.gridLabel(), "Grid 0.3 s");
+  EXPECT_EQ(bar.gridChoice(), -1);
+
+  bar.setMusical(true);
+  EXPECT_EQ(bar.unitText(), "BPM");
+  EXPECT_EQ(bar.gridLabel(), "Grid 1/4");
+  EXPECT_EQ(bar.gridChoices(), (QStringList{"1/1", "1/2", "1/4", "1/8", "1/16", "1/32", "1/64"}));
+  EXPECT_EQ(bar.signatureText(), "4/4");
+  EXPECT_EQ(bar.signatureChoice(), 0);
+  bar.chooseSignature(3);
+  EXPECT_EQ(bar.signatureText(), "6/8");
+  EXPECT_EQ(bar.gridLabel(), "Grid 1/8");  // a quarter is longer than a beat of 6/8
+  bar.chooseGrid(4);
+  EXPECT_EQ(bar.gridLabel(), "Grid 1/16");
+  ASSERT_TRUE(bar.musicalTempo().has_value());
+  bar.setMusical(false);
+  EXPECT_FALSE(bar.musicalTempo().has_value());
+}
+
+}  // namespace
+}  // namespace orvin::editor
