@@ -17,9 +17,9 @@
 #include "Orvin2PanelUI/Models/Export/MainCounterReading.h"
 #include "Orvin2PanelUI/Screens/Export/PrintPreviewRules.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
-#include "Orvin2PanelUI/Screens/Import/SpotPosition.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
+#include "OrvinEditorEngine/Models/Timecode.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "VardaProToolsKit/Session/SessionReadFailure.h"
 
@@ -31,8 +31,6 @@ using varda::protools::PTSLTimelineLocationType;
 using varda::protools::PTSLTransportState;
 using PreviewRules = PrintPreviewRules;
 
-const std::string kPreviewCompany(ProToolsExportSessionViewModel::kCompanyName);
-const std::string kPreviewApplication(ProToolsExportSessionViewModel::kApplicationName);
 
 double previewSeconds(platform::Clock::Duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -78,8 +76,7 @@ PrintPreviewController::PrintPreviewController(ProToolsExportSessionViewModel& m
       model_(model),
       clock_(clock),
       timers_(std::make_unique<varda::panelkit::PanelClockTimers>(clock, *this)) {
-  printEdits_ = connect(&model_, &ProToolsExportSessionViewModel::printsChanged, this,
-                        &PrintPreviewController::printsChanged);
+  connect(&model_, &ProToolsExportSessionViewModel::printsChanged, this, &PrintPreviewController::printsChanged);
 }
 
 PrintPreviewController::~PrintPreviewController() {
@@ -305,6 +302,14 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::attempt(std::fun
   });
 }
 
+QCoro::Task<std::optional<std::string>> PrintPreviewController::connectTo(std::shared_ptr<PTSLClient> ptsl) {
+  // The client registers once and reuses the registration afterwards.
+  return attempt([ptsl](std::stop_token stop) {
+    ptsl->connect(std::string(ProToolsExportSessionViewModel::kCompanyName),
+                  std::string(ProToolsExportSessionViewModel::kApplicationName), stop);
+  });
+}
+
 QCoro::Task<void> PrintPreviewController::sleep(platform::Clock::Duration duration) {
   // A promise the timer keeps: fulfilled when it fires, given up (which ends the wait as well)
   // when the timers go with the controller.
@@ -363,7 +368,7 @@ QCoro::Task<void> PrintPreviewController::run(Print print) {
     setPhase(Phase::failed);
     setPlaying(false);
   };
-  if (auto error = co_await attempt([ptsl](std::stop_token stop) { ptsl->connect(kPreviewCompany, kPreviewApplication, stop); })) {
+  if (auto error = co_await connectTo(ptsl)) {
     if (self) co_await fail(*error);
     co_return;
   }
@@ -533,7 +538,10 @@ PrintPreviewController::startTransport(std::shared_ptr<PTSLClient> ptsl) {
 
 QCoro::Task<std::optional<std::string>> PrintPreviewController::placePreviewPosition(double position,
                                                                                      std::shared_ptr<PTSLClient> ptsl) {
-  const auto text = [](double seconds) { return MinSecsPosition::at(seconds).value_or(MinSecsPosition{}).text(); };
+  // Minutes, seconds and milliseconds, as the position format reads them.
+  const auto text = [](double seconds) {
+    return orvin::editor::Timecode::string(seconds, orvin::editor::TimecodeFormat::milliseconds);
+  };
   const std::string start = text(position + windowStart_);
   const std::string stop = windowEnd_ ? text(*windowEnd_) : start;
   auto error = co_await attempt([ptsl, start, stop](std::stop_token token) {
@@ -586,7 +594,7 @@ QCoro::Task<void> PrintPreviewController::pauseTransport() {
   const auto failed = [](const std::string& error) {
     Log::audio().error("PrintPreview: couldn't pause the transport: {}", error);
   };
-  if (auto error = co_await attempt([ptsl](std::stop_token stop) { ptsl->connect(kPreviewCompany, kPreviewApplication, stop); })) {
+  if (auto error = co_await connectTo(ptsl)) {
     failed(*error);
   } else if (self) {
     const auto state = co_await readTransport(ptsl);
@@ -612,7 +620,7 @@ QCoro::Task<void> PrintPreviewController::resumeTransport() {
   isDrivingTransport_ = true;
   const double from = windowHasOrigin_ ? frozenTime_ : 0;
   std::optional<std::string> error =
-      co_await attempt([ptsl](std::stop_token stop) { ptsl->connect(kPreviewCompany, kPreviewApplication, stop); });
+      co_await connectTo(ptsl);
   if (!self) co_return;
   if (!error && windowHasOrigin_) {
     error = co_await placePreviewPosition(frozenTime_, ptsl);
@@ -642,7 +650,7 @@ QCoro::Task<void> PrintPreviewController::jump(double target) {
   const bool wasPlaying = isPlaying_;
   isDrivingTransport_ = true;
   std::optional<std::string> error =
-      co_await attempt([ptsl](std::stop_token stop) { ptsl->connect(kPreviewCompany, kPreviewApplication, stop); });
+      co_await connectTo(ptsl);
   if (!self) co_return;
   if (!error && wasPlaying) {
     const auto state = co_await readTransport(ptsl);
@@ -689,7 +697,7 @@ QCoro::Task<void> PrintPreviewController::teardown() {
     clear();
     co_return;
   }
-  if (auto error = co_await attempt([ptsl](std::stop_token stop) { ptsl->connect(kPreviewCompany, kPreviewApplication, stop); })) {
+  if (auto error = co_await connectTo(ptsl)) {
     if (!self) co_return;
     Log::audio().error("PrintPreview: Pro Tools unreachable \u2014 solo/mute left set: {}", *error);
     // What could not be sent stays to be sent again (the retry, or the next preview).
@@ -758,7 +766,7 @@ QCoro::Task<void> PrintPreviewController::sendPendingRestore(std::shared_ptr<PTS
   QPointer<PrintPreviewController> self(this);
   if (pendingRestore_.writes().empty()) co_return;
   const auto pending = pendingRestore_;
-  auto error = co_await attempt([ptsl](std::stop_token stop) { ptsl->connect(kPreviewCompany, kPreviewApplication, stop); });
+  auto error = co_await connectTo(ptsl);
   if (!self) co_return;
   PreviewIsolationPlan failed = pending;
   if (!error) {

@@ -194,6 +194,8 @@ class PrintPreviewController : public QObject {
   void refine(const PrintClipMap& map, const std::vector<varda::protools::SessionTrackImport>& tracks,
               const Print& print, const std::string& key);
 
+  // Registers with Pro Tools (once per client); answers the failure's description, none on success.
+  QCoro::Task<std::optional<std::string>> connectTo(std::shared_ptr<varda::protools::PTSLClient> ptsl);
   // Runs `call` on a worker; answers its error's description, none when it succeeded.
   QCoro::Task<std::optional<std::string>> attempt(std::function<void(std::stop_token)> call);
   // Waits `duration` on the clock (cut short when the controller goes).
@@ -239,7 +241,6 @@ class PrintPreviewController : public QObject {
   std::optional<std::vector<varda::protools::SessionTrackImport>> cachedArrangement_;
   std::map<std::string, PrintClipMap> cachedMaps_;
   std::optional<std::string> cachedSessionNames_;
-  QMetaObject::Connection printEdits_;
 };
 
 }  // namespace orvin2
