@@ -137,7 +137,8 @@ Value ScriptingHost::transportCommand(PTSLCommand command, const ui::ScriptingSw
   if (!session_) refuse("PT_NoOpenedSession", noSessionText);
   settleTransportLocked();
   if (command == PTSLCommand::getTransportState) {
-    return Dictionary{{"current_setting", call.transportTokens + (session_->playing ? "TransportPlaying" : "TransportStopped")}};
+    const char* state = session_->playing ? "TransportPlaying" : "TransportStopped";
+    return Dictionary{{"current_setting", call.transportTokens + state}};
   }
   const auto now = clock_ ? clock_->now() : platform::Clock::TimePoint{};
   std::lock_guard transportLock(transportMutex_);

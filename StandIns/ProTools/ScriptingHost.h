@@ -142,9 +142,8 @@ class ScriptingHost final : public ui::SessionStore {
   // Without one the transport rolls until it is stopped.
   void setClock(const platform::Clock* clock);
 
-  // Where the transport is: rolling or not, and its position in samples (the play-start marker
-  // before it first rolled). Takes only the transport's own lock, so it may be called from within a
-  // transaction.
+  // Where the transport is: rolling or not, and its position in samples (0 before it first
+  // rolled). Takes only the transport's own lock, so it may be called from within a transaction.
   struct TransportReading {
     bool playing = false;
     std::int64_t position = 0;

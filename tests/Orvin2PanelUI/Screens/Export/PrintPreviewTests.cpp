@@ -430,7 +430,9 @@ TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStop
   EXPECT_GT(accentPixels(), 0);
 
   // Space pauses: the readout stands while the clock moves on.
-  screen->space();
+  window.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Space);
   drive([&] { return preview().isPaused() && preview().isSettled(); });
   const auto paused = item("previewTime")->property("text").toString();
   clock.advance(5s);
