@@ -224,6 +224,39 @@ TEST_F(PrintPreviewTest, ASoloPrintIsIsolatedSelectedAndPlayedUntilProToolsStops
   EXPECT_EQ(preview().envelopeSize(), PrintPreviewController::kClipMapBins);
 }
 
+TEST_F(PrintPreviewTest, PauseStopsTheTransportResumePlaysOnFromThereAndASeekMovesTheSelection) {
+  start();
+  Print drums = soloPrint("Drums", {"Snare"});
+  drums.startTime = "00:00:00:00";
+  drums.stopTime = "00:01:05:00";
+  addPrints({drums});
+  toggle("Drums");
+  drive([&] { return preview().isPlaying() && preview().windowDuration() > 0; });
+  clock.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::duration<double>(10.0 - preview().currentTime())));
+  preview().pause();
+  EXPECT_TRUE(preview().isPaused());
+  settle();
+  EXPECT_FALSE(standIn->transport().playing);
+
+  // Resume places the selection at the paused position (10 s) up to the window's end and plays.
+  preview().resume();
+  drive([&] { return preview().isPlaying() && preview().isSettled(); });
+  EXPECT_TRUE(standIn->transport().playing);
+  EXPECT_EQ(standIn->session()->selection.in, 480000);
+  EXPECT_EQ(standIn->session()->selection.out, 65 * 48000);
+
+  // A seek to the middle stops, places 32.5 s and plays again; the clock runs from there.
+  preview().seek(0.5);
+  drive([&] { return preview().isSettled(); });
+  EXPECT_EQ(standIn->session()->selection.in, 32 * 48000 + 24000);
+  EXPECT_TRUE(standIn->transport().playing);
+  EXPECT_GE(preview().currentTime(), 32.5);
+  preview().closePanel({});
+  settle();
+  EXPECT_EQ(tracksNow(), before);
+}
+
 TEST_F(PrintPreviewTest, AFullMixPlaysTheWholeMixAndAMutePrintMutesItsTracks) {
   start();
   Print fullMix = exporttest::print("Full Mix");
