@@ -69,7 +69,10 @@ set(panel_qml_icons
   Controls/icons/eye.svg
   Controls/icons/eye.slash.svg
   Controls/icons/exclamationmark.triangle.svg
-  Controls/icons/doc.badge.ellipsis.svg)
+  Controls/icons/doc.badge.ellipsis.svg
+  Controls/icons/pause.fill.svg
+  Controls/icons/play.fill.svg
+  Controls/icons/stop.fill.svg)
 qt_add_qml_module(Orvin2PanelUIQml
   URI Orvin2.Panel
   VERSION 1.0
@@ -170,6 +173,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Export/PrintEditorRangeSection.qml
     Screens/Export/PrintEditorTrackColumn.qml
     Screens/Export/PrintEditorWindow.qml
+    Screens/Export/PrintPreviewBarView.qml
     Screens/Export/PrintRowView.qml
     Screens/Export/PrintSettingsView.qml
     Screens/Export/PrintsListView.qml
@@ -231,6 +235,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/SurfaceShapeItem.h
     Controls/Routing/RoutingPickersQmlTypes.h
     Screens/Account/AccountScreensQmlTypes.h
+    Screens/Export/PrintPreviewEnvelopeItem.cpp
+    Screens/Export/PrintPreviewEnvelopeItem.h
     Screens/Import/ImportScreensQmlTypes.h
     Screens/Processing/QueueScreenQmlTypes.h
   RESOURCES
@@ -238,7 +244,7 @@ qt_add_qml_module(Orvin2PanelUIQml
 target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
 # The generated type registration names each item's header by its file name alone.
 target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing PanelShell PanelShell/Sheets
-  Screens/Account Screens/Import Screens/Processing)
+  Screens/Account Screens/Export Screens/Import Screens/Processing)
 target_link_libraries(Orvin2PanelUIQml
   PUBLIC
     Qt6::Quick
@@ -249,6 +255,7 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::CoreExtensionsObjects
     Orvin2PanelUI::CoreManagers
     Orvin2PanelUI::DaemonLink
+    Orvin2PanelUI::ExportViews
     Orvin2PanelUI::ImportScreenViews
     Orvin2PanelUI::Diagnostics
     Orvin2PanelUI::Navigation

@@ -27,6 +27,13 @@ std::optional<QString> requestIdOf(const QDBusMessage& message) {
   return arguments.first().toString();
 }
 
+// The second argument as text: the claimant a commit names; none when it is anything else.
+std::optional<QString> claimantOf(const QDBusMessage& message) {
+  const QList<QVariant> arguments = message.arguments();
+  if (arguments.size() < 2 || arguments.at(1).metaType().id() != QMetaType::QString) return std::nullopt;
+  return arguments.at(1).toString();
+}
+
 // The text under "action" of the second argument (a dictionary); none when missing or not text.
 std::optional<QString> actionTextOf(const QDBusMessage& message) {
   const QList<QVariant> arguments = message.arguments();
@@ -96,7 +103,7 @@ void PanelPrintShortcutRelay::queried(const QDBusMessage& message) {
   // Recorded before the reply goes out, so a commit answering the reply always finds it.
   claims_[*request] = *action;
   QDBusMessage reply = QDBusMessage::createSignal(kPath, kInterface, kReply);
-  reply << *request;
+  reply << *request << QDBusConnection::sessionBus().baseService();
   QDBusConnection::sessionBus().send(reply);
   scheduleExpiry_(kClaimLifetime, [self = QPointer(this), id = *request] {
     if (self) self->claims_.erase(id);
@@ -112,6 +119,8 @@ void PanelPrintShortcutRelay::committed(const QDBusMessage& message) {
   if (claim == claims_.end()) return;
   const PrintShortcutAction action = claim->second;
   claims_.erase(claim);
+  // Only the claimant the sender picked performs; the commit ends every other claim.
+  if (claimantOf(message) != QDBusConnection::sessionBus().baseService()) return;
   if (perform_) perform_(action);
 }
 

@@ -5,9 +5,11 @@
 //
 // The handshake runs over session-bus signals on kPath / kInterface: a sender broadcasts `query`
 // (request id, {"action": raw value}); every relay whose owner accepts claims the request and
-// broadcasts `reply` (request id); the sender then broadcasts `commit` (request id), upon which the
-// claimant performs the claimed action (whatever the commit carries). A query that is not shaped so,
-// or names no print action, is dropped before `accept` is asked.
+// broadcasts `reply` (request id, claimant: its connection's unique bus name); the sender then
+// broadcasts `commit` (request id, the claimant it picked), upon which that claimant alone performs
+// the claimed action. Every other claim of the request is dropped by the commit, and a commit that
+// names no claimant performs nothing, so one shortcut prints in one place. A query that is not
+// shaped so, or names no print action, is dropped before `accept` is asked.
 //
 // One process claims a request at most once, whichever of its relays would accept: the claim
 // reserves the id process-wide for kClaimLifetime, and the claim itself lapses then unless a commit

@@ -105,10 +105,11 @@ class StreamState {
 // The interface's options with the desktop record kept in the workspace's folder when the stand-in
 // registers there and nothing else writes it.
 ui::UiOptions uiOptions(const StandInOptions& options, std::function<void(std::chrono::milliseconds)> quit,
-                        BounceRenderer& renderer) {
+                        BounceRenderer& renderer, std::function<nlohmann::json()> scriptingLog) {
   ui::UiOptions result = options.ui;
   result.quit = std::move(quit);
   result.renderer = &renderer;
+  result.scriptingLog = std::move(scriptingLog);
   if (!result.desktopRecord && options.workspaceFolder && options.accessibilityEndpoint) {
     const auto folder = *options.workspaceFolder;
     result.desktopRecord = [folder](const std::optional<std::string>& application, pid_t pid) {
@@ -135,12 +136,15 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
         clock_(options.clock ? *options.clock : platform::SteadyClock::shared()),
         renderer_(clock_, options.onActivity),
         ui_(host_, clock_,
-            uiOptions(options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); }, renderer_)),
+            uiOptions(
+                options, [this](std::chrono::milliseconds delay) { scheduleQuit(delay); }, renderer_,
+                [this] { return scriptingLog(); })),
         hooks_(ui_),
         onQuit_(std::move(options.onQuit)),
         onActivity_(std::move(options.onActivity)) {
     host_.setHooks(&hooks_);
     host_.setRenderer(&renderer_);
+    host_.setClock(&clock_);
     port_ = options.port;
     const bool delayed = options.scriptingDelay > std::chrono::milliseconds::zero();
     if (!delayed) serve(options.port);
@@ -367,6 +371,20 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
     return result;
   }
 
+  // The transport and the requests received, oldest first, for the interface's "scripting" log.
+  nlohmann::json scriptingLog() const {
+    const auto transport = host_.transport();
+    nlohmann::json requests = nlohmann::json::array();
+    for (const auto& r : this->requests(std::nullopt)) {
+      requests.push_back({{"command", r.command ? std::string(platform::rawValue(*r.command))
+                                                : std::to_string(r.commandId)},
+                          {"body", r.body},
+                          {"streaming", r.streaming}});
+    }
+    return {{"transport", {{"playing", transport.playing}, {"position", transport.position}}},
+            {"requests", requests}};
+  }
+
   void clearRequests() {
     std::lock_guard lock(mutex_);
     recorded_.clear();
@@ -469,6 +487,7 @@ class ProToolsStandIn::Impl final : public ptsl::PTSL::CallbackService {
       return variant;
     }
     void importFinished(ImportKind kind) override { ui_.importFinished(kind == ImportKind::sessionData); }
+    ui::ScriptingSwitches::Call scriptingCall(PTSLCommand command) override { return ui_.scriptingCall(command); }
 
    private:
     ui::WorkstationUi& ui_;
@@ -699,6 +718,8 @@ std::vector<RecordedRequest> ProToolsStandIn::requests(PTSLCommand command) cons
 std::size_t ProToolsStandIn::answering(PTSLCommand command) const { return impl_->answering(command); }
 
 void ProToolsStandIn::clearRequests() { impl_->clearRequests(); }
+
+ScriptingHost::TransportReading ProToolsStandIn::transport() const { return impl_->host_.transport(); }
 
 std::optional<SessionDocument> ProToolsStandIn::session() const { return impl_->host_.session(); }
 

@@ -167,6 +167,8 @@ class ProToolsStandIn {
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(PTSLCommand command) const;
   void clearRequests();
+  // Whether the transport rolls and where it is (see ScriptingHost).
+  ScriptingHost::TransportReading transport() const;
   // How many calls of `command` it is answering now (received, not yet answered).
   std::size_t answering(PTSLCommand command) const;
 

@@ -94,6 +94,70 @@ void ScriptingHost::setHooks(RequestHooks* hooks) { hooks_ = hooks; }
 
 void ScriptingHost::setRenderer(BounceRenderer* renderer) { renderer_ = renderer; }
 
+void ScriptingHost::setClock(const platform::Clock* clock) { clock_ = clock; }
+
+std::int64_t ScriptingHost::TransportRun::positionAt(platform::Clock::TimePoint now) const {
+  if (!playing) return standing;
+  const auto elapsed = std::chrono::duration<double>(now - startedAt).count();
+  const auto position = from + static_cast<std::int64_t>(elapsed * sampleRate);
+  return until ? std::min(position, *until) : position;
+}
+
+ScriptingHost::TransportReading ScriptingHost::transport() const {
+  const auto now = clock_ ? clock_->now() : platform::Clock::TimePoint{};
+  std::lock_guard lock(transportMutex_);
+  const auto position = transport_.positionAt(now);
+  const bool ended = transport_.playing && clock_ && transport_.until && position >= *transport_.until;
+  return TransportReading{transport_.playing && !ended, position};
+}
+
+void ScriptingHost::settleTransportLocked() {
+  if (!session_) return;
+  const auto now = clock_ ? clock_->now() : platform::Clock::TimePoint{};
+  std::lock_guard lock(transportMutex_);
+  auto& run = transport_;
+  if (session_->playing && !run.playing) {
+    // Set rolling from outside: it plays on from the marker.
+    run = TransportRun{true, now, session_->selection.marker, std::nullopt, session_->sampleRate, 0};
+  } else if (!session_->playing && run.playing) {
+    run.standing = run.positionAt(now);
+    run.playing = false;
+  }
+  if (run.playing && clock_ && run.until && run.positionAt(now) >= *run.until) {
+    run.standing = *run.until;
+    run.playing = false;
+    session_->playing = false;
+    ++revision_;
+  }
+}
+
+Value ScriptingHost::transportCommand(PTSLCommand command, const ui::ScriptingSwitches::Call& call,
+                                      const std::string& noSessionText) {
+  std::lock_guard lock(mutex_);
+  if (!session_) refuse("PT_NoOpenedSession", noSessionText);
+  settleTransportLocked();
+  if (command == PTSLCommand::getTransportState) {
+    const char* state = session_->playing ? "TransportPlaying" : "TransportStopped";
+    return Dictionary{{"current_setting", call.transportTokens + state}};
+  }
+  const auto now = clock_ ? clock_->now() : platform::Clock::TimePoint{};
+  std::lock_guard transportLock(transportMutex_);
+  auto& run = transport_;
+  if (session_->playing) {
+    run.standing = run.positionAt(now);
+    run.playing = false;
+    session_->playing = false;
+  } else if (!call.playWithoutRolling) {
+    const auto& selection = session_->selection;
+    std::optional<std::int64_t> until;
+    if (selection.out > selection.in) until = selection.out;
+    run = TransportRun{true, now, selection.marker, until, session_->sampleRate, selection.marker};
+    session_->playing = true;
+  }
+  ++revision_;
+  return Dictionary{};
+}
+
 std::string ScriptingHost::errorPayload(const std::string& type, const std::string& message, bool isWarning) {
   return errorList(Array{errorEntry(type, message, isWarning)});
 }
@@ -162,6 +226,11 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
     if (auto refusal = admit(request, !withoutRegistration)) return *refusal;
     strictVocabulary = profile_.strictLegacyVocabulary;
   }
+  const auto call = hooks_ ? hooks_->scriptingCall(*command) : ui::ScriptingSwitches::Call{};
+  if (call.fails) {
+    return Outcome{ptsl::Failed, "",
+                   errorPayload("PT_UnknownError", fmt::format("{} failed", platform::rawValue(*command)))};
+  }
 
   Value parsed = Dictionary{};
   if (!request.request_body_json().empty()) {
@@ -204,6 +273,8 @@ ScriptingHost::Outcome ScriptingHost::dispatch(const ptsl::Request& request, std
     } else if (*command == PTSLCommand::subscribeToEvents) {
       std::lock_guard lock(mutex_);
       return subscribe(header.session_id(), parsed);
+    } else if (*command == PTSLCommand::togglePlayState || *command == PTSLCommand::getTransportState) {
+      reply = transportCommand(*command, call, noSessionText);
     } else if (*command == PTSLCommand::exportMix) {
       exportMix(body, noSessionText, std::move(cancelled));
     } else if (*command == PTSLCommand::importAudio && body.has("import_type") &&

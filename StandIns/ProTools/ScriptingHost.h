@@ -17,6 +17,11 @@
 // taken over, a session not yet readable, the program quitting) the host asks its RequestHooks,
 // without holding its lock.
 //
+// The transport plays from the play-start marker when TogglePlayState starts it and stops by itself
+// at the selection's end (a selection without length plays on), on the clock the host is given;
+// GetTransportState reports where it is. The scripting switches (ui::ScriptingSwitches) fail calls,
+// keep a play from rolling and respell the transport's states.
+//
 // A CreateSession from a template reads "<templates root>/<group>/<name>.ptxt", a session document
 // in the stand-in's own format, and gives the new session its tracks, folders and routing.
 //
@@ -47,6 +52,7 @@
 #include <vector>
 
 #include "Platform/Coding/Value.h"
+#include "Platform/Concurrency/Clock.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/ClipEditing.h"
 #include "StandIns/ProTools/CommandGate.h"
@@ -56,6 +62,7 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/SessionEvent.h"
 #include "StandIns/ProTools/SessionInfoText.h"
+#include "StandIns/ProTools/UI/ScriptingSwitches.h"
 #include "StandIns/ProTools/UI/SessionStore.h"
 #include "VardaProToolsKit/Proto/ptsl.pb.h"
 
@@ -103,6 +110,8 @@ class ScriptingHost final : public ui::SessionStore {
     enum class ImportKind { audio, sessionData };
     // After an Import of audio or of another session's tracks completed.
     virtual void importFinished(ImportKind) {}
+    // Before any call of `command`: whether it fails, and how the transport behaves for it.
+    virtual ui::ScriptingSwitches::Call scriptingCall(PTSLCommand) { return {}; }
 
    protected:
     RequestHooks() = default;
@@ -129,6 +138,17 @@ class ScriptingHost final : public ui::SessionStore {
   // Renders ExportMix requests with `renderer` (which must outlive the host); set before requests
   // arrive. Without one, ExportMix is refused.
   void setRenderer(BounceRenderer* renderer);
+  // Times the transport on `clock` (which must outlive the host); set before requests arrive.
+  // Without one the transport rolls until it is stopped.
+  void setClock(const platform::Clock* clock);
+
+  // Where the transport is: rolling or not, and its position in samples (0 before it first
+  // rolled). Takes only the transport's own lock, so it may be called from within a transaction.
+  struct TransportReading {
+    bool playing = false;
+    std::int64_t position = 0;
+  };
+  TransportReading transport() const;
 
   // The reply to one unary request. Never throws: every failure is an error payload. `cancelled`
   // is the caller's: once it asks, an ExportMix in progress stops (its files left as written) and
@@ -190,6 +210,12 @@ class ScriptingHost final : public ui::SessionStore {
   Transfer beginTransfer(const std::string& noSessionText) const;
   void importAudio(const RequestBody& body, std::vector<std::string>& notes, const std::string& noSessionText);
   void exportMix(const RequestBody& body, const std::string& noSessionText, std::stop_token cancelled);
+  // TogglePlayState and GetTransportState, under the lock.
+  platform::Value transportCommand(PTSLCommand command, const ui::ScriptingSwitches::Call& call,
+                                   const std::string& noSessionText);
+  // Ends a run that has reached its end and follows a playing flag set from outside (a test's
+  // edit); under mutex_.
+  void settleTransportLocked();
   Outcome subscribe(const std::string& sessionId, const platform::Value& body);
   std::optional<Outcome> admit(const ptsl::Request& request, bool requireRegistration) const;
   ptsl::Response makeResponse(const ptsl::Request& request, const Outcome& outcome) const;
@@ -210,6 +236,20 @@ class ScriptingHost final : public ui::SessionStore {
   // Moves on with every change of session_ (see ui::SessionAccess::revision).
   std::uint64_t revision_ = 0;
   EventSink sink_;
+  const platform::Clock* clock_ = nullptr;
+  // The transport's run, taken after mutex_ (or alone, by transport()).
+  struct TransportRun {
+    bool playing = false;
+    platform::Clock::TimePoint startedAt{};
+    std::int64_t from = 0;
+    std::optional<std::int64_t> until;
+    std::int32_t sampleRate = 48000;
+    // Where it stands while it does not roll.
+    std::int64_t standing = 0;
+    std::int64_t positionAt(platform::Clock::TimePoint now) const;
+  };
+  mutable std::mutex transportMutex_;
+  TransportRun transport_;
   // Held by a bounce from its reading of the session to its last file; taken before mutex_.
   std::mutex renderMutex_;
 };

@@ -77,11 +77,10 @@ Value SessionCommands::run(PTSLCommand command, const RequestBody& body) {
     case PTSLCommand::cut: return cut();
     case PTSLCommand::paste: return paste();
     case PTSLCommand::importAudio: return importSessionData(body);
-    case PTSLCommand::togglePlayState: doc().playing = !doc().playing; return Dictionary{};
-    case PTSLCommand::getTransportState:
-      return Dictionary{{"current_setting", view().playing ? "TS_TransportPlaying" : "TS_TransportStopped"}};
     case PTSLCommand::pollEvents: return Dictionary{{"events", Array{}}};
     case PTSLCommand::registerConnection:
+    case PTSLCommand::togglePlayState:
+    case PTSLCommand::getTransportState:
     case PTSLCommand::subscribeToEvents:
     case PTSLCommand::exportMix: break;  // answered by the host itself
   }

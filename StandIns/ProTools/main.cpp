@@ -44,9 +44,10 @@
 // When a switch makes it quit (quitDuringOpen) the program ends as on SIGTERM: it leaves the
 // registry and the front, and exits with status 0.
 //
-// `dump` prints the running stand-in's observable state and input log (for people): the endpoint
-// of the workstation's registry entry, or --endpoint. `info-plist` writes the Info.plist of the
-// stand-in's bundle ("Pro Tools.app"), as the build assembles it.
+// `dump` prints the running stand-in's observable state, input log, transport and scripting
+// requests (for people): the endpoint of the workstation's registry entry, or --endpoint.
+// `info-plist` writes the Info.plist of the stand-in's bundle ("Pro Tools.app"), as the build
+// assembles it.
 #include <unistd.h>
 
 #include <atomic>
@@ -207,11 +208,12 @@ int dump(int argc, char** argv) {
   platform::ax::SocketEndpointClient client(platform::SteadyClock::shared());
   const auto state = client.call(*endpoint, {{"op", "standin.state"}});
   const auto inputs = client.call(*endpoint, {{"op", "standin.log"}, {"log", "input"}});
-  if (!state || !inputs) {
+  const auto scripting = client.call(*endpoint, {{"op", "standin.log"}, {"log", "scripting"}});
+  if (!state || !inputs || !scripting) {
     std::fprintf(stderr, "protools-standin: %s does not answer\n", endpoint->c_str());
     return 1;
   }
-  std::cout << nlohmann::json{{"state", *state}, {"input", *inputs}}.dump(2) << '\n';
+  std::cout << nlohmann::json{{"state", *state}, {"input", *inputs}, {"scripting", *scripting}}.dump(2) << '\n';
   return 0;
 }
 

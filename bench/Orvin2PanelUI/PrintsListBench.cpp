@@ -20,6 +20,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
+#include "Platform/Concurrency/SteadyClock.h"
 
 // The panel's QML module is imported once for the program, beside the dashboard's benchmark.
 
@@ -52,7 +53,7 @@ void BM_PrintsListRebuildAfterRename(benchmark::State& state) {
   benchsupport::panelBenchApplication();
   orvin2::ProToolsExportSessionViewModel model;
   model.restore(manyPrints(printCount()));
-  orvin2::PrintsListScreen screen(model);
+  orvin2::PrintsListScreen screen(model, platform::SteadyClock::shared());
   long long round = 0;
   for (auto _ : state) {
     const auto id = model.prints()[static_cast<std::size_t>(round % 10)].id;
@@ -89,7 +90,7 @@ constexpr const char* kLazyList = "import Orvin2.Panel\nPrintsListView {}\n";
 
 // One list over `count` prints in a 900 by 800 window, drawn once: eager (0) or the real, lazy one (1).
 struct PrintsListUnderTest {
-  explicit PrintsListUnderTest(bool lazy, int count) : screen(model) {
+  explicit PrintsListUnderTest(bool lazy, int count) : screen(model, platform::SteadyClock::shared()) {
     model.restore(manyPrints(count));
     model.setCustomExpanded(true);
     QQmlComponent component(&engine);

@@ -22,7 +22,8 @@ ExportSessionScreen::ExportSessionScreen(Dependencies dependencies, QObject* par
       recordRecent_(std::move(dependencies.recordRecent)),
       showProcessing_(std::move(dependencies.showProcessing)),
       showPage_(std::move(dependencies.showPage)),
-      printsList_(new PrintsListScreen(model_, this)),
+      printsList_(new PrintsListScreen(
+          model_, dependencies.clock ? *dependencies.clock : platform::SteadyClock::shared(), this)),
       printEditor_(new PrintEditorScreen(
           model_, dependencies.clock ? *dependencies.clock : platform::SteadyClock::shared(), this)),
       printSettings_(new PrintSettingsPage(model_,

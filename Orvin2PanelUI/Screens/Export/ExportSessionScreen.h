@@ -67,7 +67,8 @@ class ExportSessionScreen : public QObject {
     // The print shortcut bindings in force, for the note beside "Create Custom Print"; none: the
     // defaults.
     std::function<PrintShortcutBindings()> printShortcuts;
-    // The graph's clock, which the print editor's typed range waits on; none: the steady clock.
+    // The graph's clock, which the print editor's typed range and the print preview wait on; none:
+    // the steady clock.
     platform::Sleeper* clock = nullptr;
   };
 

@@ -79,4 +79,30 @@ PickingSelection pickingSelection(const std::vector<std::string>& shown, const s
   return picked == static_cast<std::ptrdiff_t>(shown.size()) ? PickingSelection::allSelected : PickingSelection::someSelected;
 }
 
+std::vector<std::optional<RouteOutput>> mixSourceOptions(const std::optional<RouteOutput>& followed,
+                                                         const std::optional<RouteOutput>& own,
+                                                         const std::vector<RouteOutput>& offerable) {
+  std::vector<std::optional<RouteOutput>> options;
+  if (!followed && !own) options.emplace_back(std::nullopt);
+  if (followed && std::find(offerable.begin(), offerable.end(), *followed) == offerable.end()) {
+    options.emplace_back(followed);
+  }
+  options.insert(options.end(), offerable.begin(), offerable.end());
+  return options;
+}
+
+std::optional<std::size_t> mixSourceSelection(const std::vector<std::optional<RouteOutput>>& options,
+                                              const std::optional<RouteOutput>& followed,
+                                              const std::optional<RouteOutput>& own) {
+  const auto& shown = own ? own : followed;
+  const auto found = std::find(options.begin(), options.end(), shown);
+  if (found == options.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - options.begin());
+}
+
+std::optional<RouteOutput> chosenMixSource(const std::optional<RouteOutput>& choice,
+                                           const std::optional<RouteOutput>& followed) {
+  return choice == followed ? std::nullopt : choice;
+}
+
 }  // namespace orvin2::PrintEditorRules

@@ -56,6 +56,24 @@ std::optional<RangeChoice> flushedRange(const PendingRange& pending, const Range
 std::vector<TrackOutlineRow> visibleRows(const std::vector<TrackOutlineRow>& outline, std::string_view filter,
                                          const std::set<std::string>& closedFolders);
 
+// The Mix source menu's entries: the source the draft follows (`followed`, from the session's
+// print settings) first when the offerable routes lack it, then those routes; one none entry first
+// only while the draft neither follows nor has a source of its own (`own`).
+std::vector<std::optional<RouteOutput>> mixSourceOptions(const std::optional<RouteOutput>& followed,
+                                                         const std::optional<RouteOutput>& own,
+                                                         const std::vector<RouteOutput>& offerable);
+// The entry the menu shows: the draft's own source, else the one it follows.
+std::optional<std::size_t> mixSourceSelection(const std::vector<std::optional<RouteOutput>>& options,
+                                              const std::optional<RouteOutput>& followed,
+                                              const std::optional<RouteOutput>& own);
+// What choosing `choice` stores in the draft: none for the followed source (the print keeps
+// following the session), else the choice.
+std::optional<RouteOutput> chosenMixSource(const std::optional<RouteOutput>& choice,
+                                           const std::optional<RouteOutput>& followed);
+inline constexpr std::string_view kNoMappedOutput = "No mapped output";
+inline constexpr std::string_view kNoMappedOutputHelp =
+    "No bus in Pro Tools' I/O Setup is mapped to an output. Pick a mix source, or prints without one are skipped.";
+
 // How many of `shown` are in `selected`.
 PickingSelection pickingSelection(const std::vector<std::string>& shown, const std::set<std::string>& selected);
 

@@ -44,8 +44,13 @@ PrintEditorScreen::PrintEditorScreen(ProToolsExportSessionViewModel& model, plat
       categories_(this) {
   connect(&model_, &ProToolsExportSessionViewModel::isEditorPresentedChanged, this, &PrintEditorScreen::presentedFlagChanged);
   connect(&model_, &ProToolsExportSessionViewModel::editorModeChanged, this, &PrintEditorScreen::modeChanged);
+  for (auto signal : {&ProToolsExportSessionViewModel::routesChanged, &ProToolsExportSessionViewModel::routesLoadingChanged,
+                      &ProToolsExportSessionViewModel::settingsChanged, &ProToolsExportSessionViewModel::mixSourceChanged}) {
+    connect(&model_, signal, this, &PrintEditorScreen::mixSourceChanged);
+  }
   connect(&model_.draftStore(), &PrintDraftStore::draftChanged, this, [this] {
     emit draftChanged();
+    emit mixSourceChanged();
     refreshTracks();
     refreshCategories();
   });
@@ -63,6 +68,43 @@ PrintEditorScreen::PrintEditorScreen(ProToolsExportSessionViewModel& model, plat
 }
 
 PrintEditorScreen::~PrintEditorScreen() = default;
+
+std::vector<std::optional<RouteOutput>> PrintEditorScreen::mixSourceChoices() const {
+  return PrintEditorRules::mixSourceOptions(model_.draftFollowedMixSource(), model_.draft().mixSource,
+                                            model_.offerableRoutes());
+}
+
+QStringList PrintEditorScreen::mixSourceTitles() const {
+  QStringList titles;
+  for (const auto& choice : mixSourceChoices()) {
+    titles << (choice ? QString::fromStdString(RouteOutput::scrubbedName(choice->name))
+                      : editorText(PrintEditorRules::kNoMappedOutput));
+  }
+  return titles;
+}
+
+int PrintEditorScreen::mixSourceIndex() const {
+  const auto index =
+      PrintEditorRules::mixSourceSelection(mixSourceChoices(), model_.draftFollowedMixSource(), model_.draft().mixSource);
+  return index ? static_cast<int>(*index) : -1;
+}
+
+QString PrintEditorScreen::mixSourceHelp() const {
+  const auto choices = mixSourceChoices();
+  const int index = mixSourceIndex();
+  const bool none = index < 0 || !choices[static_cast<std::size_t>(index)];
+  return none ? editorText(PrintEditorRules::kNoMappedOutputHelp) : QString();
+}
+
+bool PrintEditorScreen::mixSourceLoading() const { return model_.routesLoading(); }
+
+void PrintEditorScreen::chooseMixSource(int entry) {
+  const auto choices = mixSourceChoices();
+  if (entry < 0 || static_cast<std::size_t>(entry) >= choices.size()) return;
+  const auto stored =
+      PrintEditorRules::chosenMixSource(choices[static_cast<std::size_t>(entry)], model_.draftFollowedMixSource());
+  model_.draftStore().update([&](PrintDraftFields& fields) { fields.mixSource = stored; });
+}
 
 bool PrintEditorScreen::isPresented() const { return model_.isEditorPresented(); }
 

@@ -63,6 +63,12 @@ class PrintEditorScreen : public QObject {
   Q_PROPERTY(QString namePlaceholder READ namePlaceholder NOTIFY modeChanged)
   // The print's own audio formats, one {fileType, sampleRate, bitDepth, quality} per entry, each an
   // index into its titles below; empty while the print uses the session's formats.
+  // The Mix source menu: its entries' titles, the one shown (-1: none), the shown entry's help, and
+  // whether the routes are still being read (the menu then waits).
+  Q_PROPERTY(QStringList mixSourceTitles READ mixSourceTitles NOTIFY mixSourceChanged)
+  Q_PROPERTY(int mixSourceIndex READ mixSourceIndex NOTIFY mixSourceChanged)
+  Q_PROPERTY(QString mixSourceHelp READ mixSourceHelp NOTIFY mixSourceChanged)
+  Q_PROPERTY(bool mixSourceLoading READ mixSourceLoading NOTIFY mixSourceChanged)
   Q_PROPERTY(QVariantList formats READ formats NOTIFY draftChanged)
   Q_PROPERTY(QStringList fileTypeTitles READ fileTypeTitles CONSTANT)
   Q_PROPERTY(QStringList sampleRateTitles READ sampleRateTitles CONSTANT)
@@ -124,6 +130,10 @@ class PrintEditorScreen : public QObject {
   int layout() const;
   QStringList layoutTitles() const;
   QString namePlaceholder() const;
+  QStringList mixSourceTitles() const;
+  int mixSourceIndex() const;
+  QString mixSourceHelp() const;
+  bool mixSourceLoading() const;
   QVariantList formats() const;
   QStringList fileTypeTitles() const;
   QStringList sampleRateTitles() const;
@@ -172,6 +182,9 @@ class PrintEditorScreen : public QObject {
   Q_INVOKABLE void setFormatField(int index, const QString& field, int choice);
   // Solo or mute keep the picked tracks and categories; full mix drops them.
   Q_INVOKABLE void chooseMode(int choice);
+  // Entry `entry` of the Mix source menu: the followed source stores none in the draft, so the
+  // print keeps following the session; any other stores itself. Out of range: nothing.
+  Q_INVOKABLE void chooseMixSource(int entry);
   // An individual layout is refused while the draft mutes.
   Q_INVOKABLE void chooseLayout(int layout);
   Q_INVOKABLE void clickTrack(const QString& name, bool isRange);
@@ -193,6 +206,7 @@ class PrintEditorScreen : public QObject {
   void presentedChanged();
   void modeChanged();
   void draftChanged();
+  void mixSourceChanged();
   void rangeChanged();
   void markersChanged();
   void trackFilterChanged();
@@ -204,6 +218,7 @@ class PrintEditorScreen : public QObject {
   QString rangeProblemText() const { return QString::fromStdString(rangeProblem().value_or("")); }
   QObject* tracksObject() { return &tracks_; }
   QObject* categoriesObject() { return &categories_; }
+  std::vector<std::optional<RouteOutput>> mixSourceChoices() const;
   std::vector<MarkerEndpoint> startChoices() const;
   std::vector<MarkerEndpoint> endChoices() const;
   std::optional<MarkerEndpoint> resolveEndpoint(const MarkerEndpoint& stored) const;

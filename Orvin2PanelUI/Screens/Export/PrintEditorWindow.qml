@@ -15,6 +15,8 @@ Window {
     objectName: "PrintEditorWindow"
     property QtObject theme
     property QtObject editor
+    // The Mix Source section starts folded each time the window opens.
+    property bool isMixSourceExpanded: false
     // The way home the export screen offers (a PanelHomeExit), or null.
     property QtObject homeExit: null
 
@@ -167,6 +169,67 @@ Window {
                             secondary: true
                             font.pixelSize: 11
                             text: "Full mix: nothing soloed or muted, the whole session is printed."
+                        }
+                    }
+                    Column {
+                        objectName: "printEditorMixSource"
+                        width: parent.width
+                        Item {
+                            objectName: "mixSourceHeader"
+                            width: parent.width
+                            height: 22
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Mix Source"
+                            Accessible.description: sheet.isMixSourceExpanded ? "Expanded" : "Collapsed"
+                            Row {
+                                spacing: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                PanelIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    symbol: "chevron.right"
+                                    size: 10
+                                    rotation: sheet.isMixSourceExpanded ? 90 : 0
+                                    opacity: 0.7
+                                }
+                                PanelLabel { theme: sheet.theme; secondary: true; text: "Mix Source" }
+                            }
+                            ToolTip.visible: mixSourceHeaderArea.containsMouse
+                            ToolTip.delay: 600
+                            ToolTip.text: sheet.isMixSourceExpanded ? "Hide the mix source" : "Show the mix source"
+                            MouseArea {
+                                id: mixSourceHeaderArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                onClicked: sheet.isMixSourceExpanded = !sheet.isMixSourceExpanded
+                            }
+                        }
+                        Collapsible {
+                            width: parent.width
+                            expanded: sheet.isMixSourceExpanded
+                            Item {
+                                width: parent.width
+                                height: mixSourcePicker.height + 10
+                                enabled: sheet.isMixSourceExpanded
+                                OrvinPicker {
+                                    id: mixSourcePicker
+                                    objectName: "printEditorMixSourcePicker"
+                                    y: 10
+                                    width: parent.width
+                                    theme: sheet.theme
+                                    title: "Mix source"
+                                    enabled: sheet.editor !== null && !sheet.editor.mixSourceLoading
+                                    opacity: enabled ? 1 : 0.5
+                                    items: sheet.editor ? [...Array(sheet.editor.mixSourceTitles.length).keys()] : []
+                                    itemTitle: function(entry) { return sheet.editor ? sheet.editor.mixSourceTitles[entry] : "" }
+                                    selectedItem: sheet.editor ? sheet.editor.mixSourceIndex : -1
+                                    onSelectedItemChanged: if (sheet.editor && selectedItem !== sheet.editor.mixSourceIndex)
+                                                               sheet.editor.chooseMixSource(selectedItem)
+                                    ToolTip.visible: mixSourceHelpHover.hovered && sheet.editor !== null && sheet.editor.mixSourceHelp.length > 0
+                                    ToolTip.delay: 600
+                                    ToolTip.text: sheet.editor ? sheet.editor.mixSourceHelp : ""
+                                    HoverHandler { id: mixSourceHelpHover }
+                                }
+                            }
                         }
                     }
                     Rectangle { width: parent.width; height: 1; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }

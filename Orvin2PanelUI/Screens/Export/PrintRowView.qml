@@ -8,8 +8,10 @@ import Orvin2.Panel
 // from the chip. The compact line (`isMini`): the selection box, the name over a summary chip that
 // says as much as the list's width allows, the small mode badge and layout button, and the menu;
 // the chip folds open the print's settings (tracks, audio format, mix source, range), each opening
-// the print in the editor. Every change goes to the prints list (PrintsListScreen) by the print's
-// id; the row keeps only its display states (hover, rename in progress, open lists, delete question).
+// the print in the editor. The play button auditions the print in Pro Tools through the list's
+// preview controller, whose bar (PrintPreviewBarView) opens under the line of the print it shows.
+// Every change goes to the prints list (PrintsListScreen) by the print's id; the row keeps only its
+// display states (hover, rename in progress, open lists, delete question).
 Item {
     id: row
     objectName: "printRow:" + name
@@ -86,6 +88,9 @@ Item {
     Component.onCompleted: if (isInOrNearSight) hasBeenInSight = true
 
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
+    readonly property QtObject preview: screen ? screen.preview : null
+    readonly property bool isPreviewed: preview !== null && preview.activePrintId === printId
+    readonly property bool showsPreviewBar: preview !== null && preview.panelPrintId === printId
     readonly property color primaryColor: theme ? theme.primaryText : "white"
     readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
     readonly property bool formatWords: !isMini && screen && screen.showsFormatWords
@@ -574,6 +579,30 @@ Item {
                         }
                     }
                     Item { width: row.wideSource ? 16 : 8; height: 1 }
+                    // Preview in Pro Tools: plays, pauses and resumes this print.
+                    Item {
+                        objectName: "playButton"
+                        width: 24
+                        height: 22
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.role: Accessible.Button
+                        Accessible.name: row.isPreviewed && row.preview.isPlaying ? "Pause preview" : "Preview in Pro Tools"
+                        PanelIcon {
+                            anchors.centerIn: parent
+                            symbol: row.isPreviewed && row.preview.isPlaying ? "pause.fill" : "play.fill"
+                            size: 13
+                            opacity: row.isPreviewed || playArea.containsMouse || row.isHover ? 1 : 0.55
+                        }
+                        ToolTip.visible: playArea.containsMouse
+                        ToolTip.delay: 600
+                        ToolTip.text: row.isPreviewed && row.preview.isPlaying ? "Pause the preview" : "Preview this print in Pro Tools"
+                        MouseArea {
+                            id: playArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: row.preview.toggle(row.printId)
+                        }
+                    }
                     // Actions.
                     Item {
                         objectName: "overflowMenuButton"
@@ -656,6 +685,20 @@ Item {
                                     }
                                 }
                             }
+                        }
+                    }
+                }
+                // The preview bar of this print, while the list's preview shows it.
+                Loader {
+                    objectName: "previewBarLoader"
+                    active: row.showsPreviewBar
+                    width: content.width
+                    sourceComponent: Component {
+                        PrintPreviewBarView {
+                            width: content.width
+                            theme: row.theme
+                            controller: row.preview
+                            onClose: row.preview.closePanel(row.printId)
                         }
                     }
                 }

@@ -12,6 +12,7 @@
 #include "Orvin2PanelUI/Screens/Export/PrintsTable/PrintSourceOptions.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsTable/PrintTrackGroups.h"
 #include "Orvin2PanelUI/Models/Export/PrintDeletionPrompt.h"
+#include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
 #include "Orvin2PanelUI/Screens/Export/PrintSectionProxy.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 
@@ -125,11 +126,12 @@ PrintListRow rowOf(const ProToolsExportSessionViewModel& model, const Print& pri
 
 }  // namespace
 
-PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, QObject* parent)
+PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, platform::Sleeper& clock, QObject* parent)
     : QObject(parent),
       model_(model),
       favorites_(new PrintSectionProxy(list_, true, this)),
-      customs_(new PrintSectionProxy(list_, false, this)) {
+      customs_(new PrintSectionProxy(list_, false, this)),
+      preview_(new PrintPreviewController(model_, clock, this)) {
   using Model = ProToolsExportSessionViewModel;
   for (auto signal : {&Model::printsChanged, &Model::selectionChanged, &Model::routesChanged, &Model::mixSourceChanged,
                       &Model::settingsChanged, &Model::lastCreatedPrintIDChanged, &Model::sessionTracksChanged,
@@ -138,6 +140,10 @@ PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, QObjec
   }
   connect(&model_, &Model::selectionChanged, this, &PrintsListScreen::selectionChanged);
   connect(&model_, &Model::isEditorPresentedChanged, this, &PrintsListScreen::selectionChanged);
+  for (auto signal : {&Model::selectionChanged, &Model::isEditorPresentedChanged}) {
+    connect(&model_, signal, this, &PrintsListScreen::spaceChanged);
+  }
+  connect(preview_, &PrintPreviewController::isPlayingChanged, this, &PrintsListScreen::spaceChanged);
   refreshRows();
 }
 
@@ -293,6 +299,32 @@ bool PrintsListScreen::catchesDelete() const {
   return !model_.selectedPrintIDs().empty() && !model_.isEditorPresented();
 }
 
+const Print* PrintsListScreen::singleSelectedPrint() const {
+  if (model_.selectedPrintIDs().size() != 1) return nullptr;
+  for (const auto& print : model_.prints()) {
+    if (model_.selectedPrintIDs().contains(print.id)) return &print;
+  }
+  return nullptr;
+}
+
+bool PrintsListScreen::catchesSpace() const {
+  if (preview_->isPlaying()) return true;
+  if (model_.isEditorPresented()) return false;
+  return singleSelectedPrint() != nullptr || preview_->isPaused();
+}
+
+void PrintsListScreen::space() {
+  if (preview_->isPlaying()) {
+    preview_->pause();
+  } else if (model_.isEditorPresented()) {
+    return;
+  } else if (const Print* print = singleSelectedPrint()) {
+    preview_->toggle(QString::fromStdString(print->id.text()));
+  } else if (preview_->isPaused()) {
+    preview_->resume();
+  }
+}
+
 QString PrintsListScreen::keyboardDeleteTitle() const {
   const auto count = static_cast<long long>(model_.selectedPrintIDs().size());
   return QString::fromStdString(PrintDeletionPrompt::title(count, std::nullopt));
@@ -306,5 +338,6 @@ QString PrintsListScreen::keyboardDeleteConfirmLabel() const {
 QObject* PrintsListScreen::viewModelObject() const { return &model_; }
 QObject* PrintsListScreen::favoritesObject() const { return favorites_; }
 QObject* PrintsListScreen::customsObject() const { return customs_; }
+QObject* PrintsListScreen::previewObject() const { return preview_; }
 
 }  // namespace orvin2

@@ -1,7 +1,8 @@
 // PrintsListScreen: what the prints list page of the export screen shows and does, for its view
 // (PrintsListView.qml): the prints as a keyed list model with its two sections, the table's
 // columns at the list's measured width, each row's actions on the export model, the mix-source
-// menu's entries and the texts of the delete confirmation.
+// menu's entries, the texts of the delete confirmation, and the list's print preview (one
+// PrintPreviewController for the list's lifetime, its waits on the graph's clock).
 //
 // The export screen makes one over the graph's export model and keeps it; it follows the model's
 // signals and rebuilds the rows (rows()), which the list model applies without a reset. Everything
@@ -21,8 +22,13 @@
 #include "Orvin2PanelUI/Screens/Export/PrintsTable/PrintsTableLayout.h"
 #include "Orvin2PanelUI/Screens/Export/PrintListModel.h"
 
+namespace platform {
+class Sleeper;
+}
+
 namespace orvin2 {
 
+class PrintPreviewController;
 class PrintSectionProxy;
 class ProToolsExportSessionViewModel;
 struct Print;
@@ -33,6 +39,7 @@ class PrintsListScreen : public QObject {
   Q_PROPERTY(QObject* prints READ printsObject CONSTANT)
   Q_PROPERTY(QObject* favorites READ favoritesObject CONSTANT)
   Q_PROPERTY(QObject* customs READ customsObject CONSTANT)
+  Q_PROPERTY(QObject* preview READ previewObject CONSTANT)
   Q_PROPERTY(bool showsSourceMenu READ showsSourceMenu NOTIFY columnsChanged)
   Q_PROPERTY(bool showsFormatWords READ showsFormatWords NOTIFY columnsChanged)
   Q_PROPERTY(bool showsRangeAlways READ showsRangeAlways NOTIFY columnsChanged)
@@ -42,6 +49,7 @@ class PrintsListScreen : public QObject {
   Q_PROPERTY(double nameColumnWidth READ nameColumnWidth NOTIFY listWidthChanged)
   Q_PROPERTY(double chipTitleWidth READ chipTitleWidth NOTIFY listWidthChanged)
   Q_PROPERTY(bool catchesDelete READ catchesDelete NOTIFY selectionChanged)
+  Q_PROPERTY(bool catchesSpace READ catchesSpace NOTIFY spaceChanged)
   Q_PROPERTY(QString keyboardDeleteTitle READ keyboardDeleteTitle NOTIFY selectionChanged)
   Q_PROPERTY(QString keyboardDeleteConfirmLabel READ keyboardDeleteConfirmLabel NOTIFY selectionChanged)
 
@@ -53,7 +61,8 @@ class PrintsListScreen : public QObject {
   static constexpr std::string_view kReloadHelp =
       "Clear this session\u2019s custom prints and read the session open in Pro Tools.";
 
-  explicit PrintsListScreen(ProToolsExportSessionViewModel& model, QObject* parent = nullptr);
+  // `clock` (the graph's) must outlive the screen.
+  PrintsListScreen(ProToolsExportSessionViewModel& model, platform::Sleeper& clock, QObject* parent = nullptr);
   ~PrintsListScreen() override;
 
   // The rows of the model's prints as they stand, favourites first, each section in the order of
@@ -61,6 +70,7 @@ class PrintsListScreen : public QObject {
   static std::vector<PrintListRow> rows(const ProToolsExportSessionViewModel& model);
 
   PrintListModel& printList() { return list_; }
+  PrintPreviewController& preview() const { return *preview_; }
   const PrintsTableLayout::RowColumns& columns() const { return columns_; }
 
   // The list measured itself `width` points wide; a width of 0 or less is ignored.
@@ -106,6 +116,10 @@ class PrintsListScreen : public QObject {
   // Delete asks to remove the selection while some print is selected and the print editor is
   // closed (the editor's window takes its own keys).
   bool catchesDelete() const;
+  // Space pauses a playing preview; else, with the editor closed, previews the one selected print
+  // or resumes a paused preview; otherwise the list leaves it alone.
+  bool catchesSpace() const;
+  Q_INVOKABLE void space();
   QString keyboardDeleteTitle() const;
   QString keyboardDeleteConfirmLabel() const;
 
@@ -113,13 +127,16 @@ class PrintsListScreen : public QObject {
   void columnsChanged();
   void listWidthChanged();
   void selectionChanged();
+  void spaceChanged();
 
  private:
   QObject* viewModelObject() const;
   QObject* printsObject() { return &list_; }
   QObject* favoritesObject() const;
   QObject* customsObject() const;
+  QObject* previewObject() const;
   const Print* findPrint(const QString& id) const;
+  const Print* singleSelectedPrint() const;
   void refreshRows();
   void replan();
 
@@ -127,6 +144,7 @@ class PrintsListScreen : public QObject {
   PrintListModel list_;
   PrintSectionProxy* favorites_;
   PrintSectionProxy* customs_;
+  PrintPreviewController* preview_;
   PrintsTableLayout::RowColumns columns_{true, true, true, true, true};
   double lastMeasuredWidth_ = 0;
   std::function<PrintShortcutBindings()> printShortcuts_;

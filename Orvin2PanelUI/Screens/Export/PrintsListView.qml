@@ -61,6 +61,17 @@ Item {
                 messages: list.viewModel ? list.viewModel.mixSourceWarnings : []
             }
             Item { width: 1; height: list.viewModel && list.viewModel.mixSourceWarnings.length > 0 ? 12 : 0 }
+            InlineWarningBanner {
+                objectName: "previewRestoreBanner"
+                width: column.width
+                theme: list.theme
+                readonly property string problem: list.screen ? list.screen.preview.restoreProblem : ""
+                messages: problem.length > 0 ? [problem] : []
+                actionTitle: "Retry"
+                actionHelp: "Send the solo and mute changes Pro Tools refused again."
+                onPerform: list.screen.preview.retryRestore()
+            }
+            Item { width: 1; height: list.screen && list.screen.preview.restoreProblem.length > 0 ? 12 : 0 }
 
             Column {
                 objectName: "printGroups"
@@ -190,6 +201,15 @@ Item {
         }
     }
 
+    // Space pauses, previews the selected print or resumes (PrintsListScreen.space); a text field
+    // with focus keeps its Space.
+    Shortcut {
+        sequences: ["Space"]
+        enabled: list.visible && list.screen !== null && list.screen.catchesSpace
+        onActivated: list.screen.space()
+    }
+    // Leaving the list stops any preview and puts the session back.
+    onVisibleChanged: if (!visible && screen) screen.preview.closePanel("")
     Shortcut {
         sequences: ["Delete", "Backspace"]
         enabled: list.visible && list.screen !== null && list.screen.catchesDelete

@@ -163,7 +163,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::loadSession() {
   }
   if (!isSameLoad(self, generation)) co_return;
   publishSessionTracks(droppingInactive(read.tracks));
-  publishMarkers(markerOptions(read.locations));
+  publishMarkers(read.locations);
 
   const auto routesStarted = std::chrono::steady_clock::now();
   QCoro::Task<void> routing = loadRoutes();
@@ -287,7 +287,11 @@ void ProToolsExportSessionViewModel::publishSessionTracks(std::vector<varda::pro
   refreshDerived();
 }
 
-void ProToolsExportSessionViewModel::publishMarkers(std::vector<MarkerOption> markers) {
+void ProToolsExportSessionViewModel::publishMarkers(const std::vector<varda::protools::PTSLMemoryLocation>& locations) {
+  // The start times go with the markers, so every read of the session (a load as well as a
+  // refresh) leaves both of the same session.
+  markerStartTimes_ = markerTimes(locations);
+  auto markers = markerOptions(locations);
   if (markers_ == markers) return;
   markers_ = std::move(markers);
   emit markersChanged();

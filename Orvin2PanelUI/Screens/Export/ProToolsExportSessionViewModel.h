@@ -120,6 +120,9 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   bool isReadingSession() const { return phase_ == Phase::loadingSession || routesLoading_ || isRefreshingTracks_; }
   const std::optional<varda::protools::SessionInfo>& loadedSession() const { return loadedSession_; }
   const std::optional<varda::protools::SessionInfo>& openSession() const { return openSession_; }
+  // The attached scripting client; none before attach (the print preview talks to Pro Tools
+  // through it).
+  std::shared_ptr<varda::protools::PTSLClient> ptslClient() const { return deps_ ? deps_->ptsl : nullptr; }
   std::optional<std::string> sessionChangeNotice() const;
   void applySessionFormatValues();
 
@@ -308,7 +311,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void publishLoadedSession(std::optional<varda::protools::SessionInfo> session);
   void publishOpenSession(std::optional<varda::protools::SessionInfo> session);
   void publishSessionTracks(std::vector<varda::protools::Track> tracks);
-  void publishMarkers(std::vector<MarkerOption> markers);
+  void publishMarkers(const std::vector<varda::protools::PTSLMemoryLocation>& locations);
   void publishPrints(std::vector<Print> prints);
   void publishSelection(PrintIDSet selection);
   void publishRoutes(std::vector<RouteOutput> routes);

@@ -86,8 +86,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::refreshSessionTracks() {
     Log::general().error("export refresh: tracks not re-read \u2014 {}", read.failure);
   } else if (loadGeneration_ == generation && !read.tracks.empty()) {
     publishSessionTracks(droppingInactive(read.tracks));
-    publishMarkers(markerOptions(read.locations));
-    markerStartTimes_ = markerTimes(read.locations);
+    publishMarkers(read.locations);
     std::set<std::string> names;
     for (const auto& track : sessionTracks_) names.insert(track.name);
     sessionPrints_ = prunedToSession(sessionPrints_, names);

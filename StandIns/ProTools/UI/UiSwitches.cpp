@@ -155,6 +155,8 @@ void checkPersistent(const std::string& name, const json& value) {
     (void)TimeOperationsSwitches::decode(value);
   } else if (name == "imports") {
     (void)ImportSwitches::decode(value);
+  } else if (name == "scripting") {
+    (void)ScriptingSwitches::decode(value);
   } else if (name == "loadingProgressSubrole") {
     const auto subrole = textOf(value, name);
     if (subrole != "AXFloatingWindow" && subrole != "AXDialog") {
@@ -375,7 +377,8 @@ json UiSwitches::encode() const {
               {"trackMenu", trackMenu.encode()},
               {"trackEdits", trackEdits.encode()},
               {"timeOperations", timeOperations.encode()},
-              {"imports", imports.encode()}};
+              {"imports", imports.encode()},
+              {"scripting", scripting.encode()}};
 }
 
 namespace {
@@ -433,6 +436,7 @@ void SwitchUpdate::applyLater(UiSwitches& switches, const std::string& name, con
     switches.timeOperations = TimeOperationsSwitches::decode(value, switches.timeOperations);
   }
   if (name == "imports") switches.imports = ImportSwitches::decode(value, switches.imports);
+  if (name == "scripting") switches.scripting = ScriptingSwitches::decode(value, switches.scripting);
 }
 
 SwitchUpdate SwitchUpdate::decode(const json& value) {

@@ -110,6 +110,9 @@
 //     "timeOperations": {"meterButton": "OK"} // the meter and tempo windows (TimeOperationsSwitches)
 //     "imports": {"formatWord": true}         // how audio imports name tracks and answer, and the busy
 //                                             // windows after imports (ImportSwitches)
+//     "scripting": {"failCall": {"SetTrackSoloState": 2}}  // scripting faults: a failing n-th call,
+//                                             // refused commands, a play that does not roll, the
+//                                             // transport's token spelling (ScriptingSwitches)
 //     Rendering (every bounce, from the scripting interface or the Bounce Mix dialog; see RenderingSwitches):
 //     "rendering": {
 //       "realtimeFactor": 0.05,               // clock seconds per second of audio in a real-time bounce
@@ -148,6 +151,7 @@
 #include "StandIns/ProTools/UI/TrackEditSwitches.h"
 #include "StandIns/ProTools/UI/TimeOperationsSwitches.h"
 #include "StandIns/ProTools/UI/ImportSwitches.h"
+#include "StandIns/ProTools/UI/ScriptingSwitches.h"
 #include "StandIns/ProTools/BounceRenderer.h"
 
 namespace standin::ui {
@@ -283,6 +287,7 @@ struct UiSwitches {
   TrackEditSwitches trackEdits;
   TimeOperationsSwitches timeOperations;
   ImportSwitches imports;
+  ScriptingSwitches scripting;
 
   // The closing means of the I/O Setup window.
   static const std::set<std::string>& allIOSetupCloseMeans();

@@ -651,6 +651,7 @@ class WorkstationUi::Dispatcher {
       if (which == "stripSilence") return encodeAll(journal.stripSilence());
       if (which == "contextMenus") return encodeAll(journal.contextMenus());
       if (which == "presetsRecalled") return encodeAll(journal.presetRecalls());
+      if (which == "scripting") return ui_.scriptingLog_ ? ui_.scriptingLog_() : json::object();
       return AxError::illegalArgument;
     }
     return AxError::illegalArgument;
@@ -795,7 +796,8 @@ WorkstationUi::WorkstationUi(SessionStore& store, const platform::Clock& clock, 
       bundleIdentifier_(options.bundleIdentifier),
       pid_(options.pid > 0 ? options.pid : ::getpid()),
       quit_(std::move(options.quit)),
-      renderer_(options.renderer) {
+      renderer_(options.renderer),
+      scriptingLog_(std::move(options.scriptingLog)) {
   const auto initial = SwitchUpdate::decode(options.switches);
   model_ = std::make_unique<UiModel>(clock.now(), Desktop(bundleIdentifier_, pid_, std::move(options.desktopRecord)),
                                      UiSwitches{});
@@ -936,6 +938,10 @@ void WorkstationUi::pasted() {
 
 ImportSwitches WorkstationUi::importSwitches() {
   return withModel([this](Dispatcher&) { return model_->switches().imports; });
+}
+
+ScriptingSwitches::Call WorkstationUi::scriptingCall(varda::protools::PTSLCommand command) {
+  return withModel([this, command](Dispatcher&) { return model_->switches().scripting.take(command); });
 }
 
 void WorkstationUi::importFinished(bool sessionData) {

@@ -47,6 +47,7 @@
 #include "StandIns/ProTools/BounceRenderer.h"
 #include "StandIns/ProTools/UI/Desktop.h"
 #include "StandIns/ProTools/UI/ImportSwitches.h"
+#include "StandIns/ProTools/UI/ScriptingSwitches.h"
 #include "StandIns/ProTools/UI/SessionStore.h"
 #include "StandIns/ProTools/UI/UiJournal.h"
 
@@ -73,6 +74,9 @@ struct UiOptions {
   // files the observable state lists; none: rendering switches are only kept. Must outlive the
   // interface.
   BounceRenderer* renderer = nullptr;
+  // The scripting side's log for "standin.log" {"log": "scripting"}: its transport and the requests
+  // it received. Called holding the store's lock; none: the log is empty.
+  std::function<nlohmann::json()> scriptingLog;
   // The user's track presets folder; none: "Documents/Pro Tools/Track Presets" in the home folder.
   std::optional<std::filesystem::path> trackPresetsFolder;
 };
@@ -145,6 +149,8 @@ class WorkstationUi final : public platform::ax::EndpointService {
   void pasted();
   // The switches of imports as they are now.
   ImportSwitches importSwitches();
+  // Before a scripting call of `command`: what the scripting switches make of it (counted).
+  ScriptingSwitches::Call scriptingCall(varda::protools::PTSLCommand command);
   // After an Import of audio (or, with `sessionData`, of another session's tracks): the busy window
   // the switches ask for.
   void importFinished(bool sessionData);
@@ -167,6 +173,7 @@ class WorkstationUi final : public platform::ax::EndpointService {
   const pid_t pid_;
   const std::function<void(std::chrono::milliseconds)> quit_;
   BounceRenderer* const renderer_;
+  const std::function<nlohmann::json()> scriptingLog_;
   std::unique_ptr<UiModel> model_;
 };
 

@@ -32,12 +32,18 @@ class FakeSessionService : public orvin2::ExportSessionService {
     const int ticket = refreshes_;
     released_.wait(lock, [&] { return !holdRefresh_ || releasedUpTo_ >= ticket; });
   }
-  std::vector<varda::protools::SessionTrackImport> sessionArrangement(std::stop_token) override { return {}; }
+  std::vector<varda::protools::SessionTrackImport> sessionArrangement(std::stop_token) override {
+    std::lock_guard lock(mutex_);
+    return arrangement;
+  }
   std::shared_ptr<void> observeCurrentSession(std::function<void()> onPublished) override {
     std::lock_guard lock(mutex_);
     observer_ = std::move(onPublished);
     return std::make_shared<int>(0);
   }
+
+  // What sessionArrangement answers (set before the model reads it).
+  std::vector<varda::protools::SessionTrackImport> arrangement;
 
   void publish(std::optional<varda::protools::SessionInfo> session) {
     std::function<void()> observer;

@@ -562,6 +562,22 @@ TEST_F(PrintEditorViewTest, AudioFormatsAreAddedChangedAndRemoved) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return inEditor("formatRow:0") == nullptr; }, kWait));
 }
 
+// The Mix Source section opens folded; its header unfolds the menu, which shows the source the
+// print follows, and choosing that source keeps the print following the session.
+TEST_F(PrintEditorViewTest, TheMixSourceSectionUnfoldsToTheFollowedSource) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  QQuickItem* picker = inEditor("printEditorMixSourcePicker");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_FALSE(picker->parentItem()->isEnabled()) << "folded";
+  clickInEditor(inEditor("mixSourceHeader"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return picker->parentItem()->isEnabled(); }, kWait));
+  EXPECT_EQ(editor().mixSourceTitles(), QStringList{"Out 1-2"});
+  EXPECT_EQ(picker->property("selectedItem").toInt(), 0);
+  editor().chooseMixSource(0);
+  EXPECT_FALSE(rig.model.draft().mixSource.has_value());
+}
+
 // A category of folders ticks the tracks it brings, and unticking it takes them away again.
 TEST_F(PrintEditorViewTest, ACategoryTicksItsTracks) {
   rig.settings->mode = ExportCategorySourceMode::folders;

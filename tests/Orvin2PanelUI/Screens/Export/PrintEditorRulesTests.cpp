@@ -1,5 +1,6 @@
 // The print editor's rules: the range kind a draft opens on, the marker range's warning, writing
-// typed range texts, the track column's filter and closed folders, and the select-all state.
+// typed range texts, the track column's filter and closed folders, the select-all state, and the
+// Mix source menu.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,33 @@ TEST(PrintEditorRules, TheTrackColumnFollowsItsFilterAndClosedFolders) {
   EXPECT_EQ(pickingSelection({"Kick", "Snare"}, {"Vox"}), PickingSelection::noneSelected);
   EXPECT_EQ(pickingSelection({"Kick", "Snare"}, {"Kick"}), PickingSelection::someSelected);
   EXPECT_EQ(pickingSelection({"Kick", "Snare"}, {"Kick", "Snare", "Vox"}), PickingSelection::allSelected);
+}
+
+TEST(PrintEditorRules, TheMixSourceMenuOffersTheFollowedSourceAndStoresNoneForIt) {
+  using exporttest::route;
+  const auto out = route("Out 1-2", RouteOutputType::output);
+  const auto stems = route("Stems", RouteOutputType::bus, "Out 3-4");
+  const auto gone = route("Old Bus", RouteOutputType::bus);
+  const struct {
+    const char* label;
+    std::optional<RouteOutput> followed;
+    std::optional<RouteOutput> own;
+    std::vector<std::optional<RouteOutput>> options;
+    std::optional<std::size_t> shown;
+  } cases[] = {
+      {"follows an offered route", out, std::nullopt, {out, stems}, 0},
+      {"its own route", out, stems, {out, stems}, 1},
+      {"follows a route the session lacks: listed first", gone, std::nullopt, {gone, out, stems}, 0},
+      {"nothing to follow, nothing of its own", std::nullopt, std::nullopt, {std::nullopt, out, stems}, 0},
+  };
+  for (const auto& c : cases) {
+    const auto options = mixSourceOptions(c.followed, c.own, {out, stems});
+    EXPECT_EQ(options, c.options) << c.label;
+    EXPECT_EQ(mixSourceSelection(options, c.followed, c.own), c.shown) << c.label;
+  }
+  EXPECT_EQ(chosenMixSource(out, out), std::nullopt);
+  EXPECT_EQ(chosenMixSource(stems, out), stems);
+  EXPECT_EQ(chosenMixSource(std::nullopt, std::nullopt), std::nullopt);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class RelaySender final : public QObject {
     bus_.send(message);
   }
   void query(const QString& id, const QString& action) { send(Relay::kQuery, {id, QVariantMap{{"action", action}}}); }
-  void commit(const QString& id, const QVariantMap& userInfo = {}) { send(Relay::kCommit, {id, userInfo}); }
+  // Commits to the claimant that replied to `id` (none when nobody did).
+  void commit(const QString& id) { send(Relay::kCommit, {id, claimants.value(id)}); }
   // The bus applies a connection's match rules in order with its other messages, and they are sent
   // without waiting: a blocking call on each connection makes sure every rule added so far is in
   // place before the next signal is sent.
@@ -67,9 +68,15 @@ class RelaySender final : public QObject {
   }
 
   QStringList replies;
+  // The claimant named by the latest reply to each request.
+  QMap<QString, QString> claimants;
 
  public slots:
-  void replied(const QDBusMessage& message) { replies << message.arguments().value(0).toString(); }
+  void replied(const QDBusMessage& message) {
+    const QString id = message.arguments().value(0).toString();
+    replies << id;
+    claimants[id] = message.arguments().value(1).toString();
+  }
 
  private:
   static inline int senders_ = 0;
@@ -137,8 +144,10 @@ TEST_F(PrintShortcutRelayTest, OneProcessClaimsARequestOnceAndOnlyTheClaimantPer
   auto second = owner(expiries);
   sender->query("r1", "soloSelection");
   ASSERT_TRUE(sender->awaitReply("r1"));
-  // Commits naming another action, repeated, and for a request nobody claimed.
-  sender->commit("r1", {{"action", "fullMix"}});
+  // The reply names this process's connection. Committed to it, repeated, and for a request
+  // nobody claimed.
+  EXPECT_EQ(sender->claimants.value("r1"), QDBusConnection::sessionBus().baseService());
+  sender->commit("r1");
   sender->commit("r1");
   sender->commit("nobody");
   sender->query("sync", "fullMix");
@@ -167,6 +176,23 @@ TEST_F(PrintShortcutRelayTest, OneProcessClaimsARequestOnceAndOnlyTheClaimantPer
   sender->query("sync 3", "fullMix");
   ASSERT_TRUE(sender->awaitReply("sync 3"));
   EXPECT_EQ(performedByEither(), std::vector{PrintShortcutAction::soloSelection});
+}
+
+// A commit picks one claimant: every other claim ends there and performs nothing, and a commit
+// that names no claimant (another action in its user info, say) performs nothing either.
+TEST_F(PrintShortcutRelayTest, ACommitToAnotherClaimantOrToNoneEndsTheClaimWithoutPrinting) {
+  auto first = owner(expiries);
+  const std::pair<QString, QVariant> commits[] = {{"elsewhere", QString(":1.9999")},
+                                                  {"unnamed", QVariantMap{{"action", "fullMix"}}}};
+  for (const auto& [id, claimant] : commits) {
+    sender->query(id, "soloSelection");
+    ASSERT_TRUE(sender->awaitReply(id));
+    sender->send(Relay::kCommit, {id, claimant});
+    sender->commit(id);
+  }
+  sender->query("sync", "fullMix");
+  ASSERT_TRUE(sender->awaitReply("sync"));
+  EXPECT_TRUE(first->performed.empty());
 }
 
 TEST_F(PrintShortcutRelayTest, AStoppedRelayNeitherClaimsNorPerformsAndADecliningOneLeavesTheRequestToOthers) {

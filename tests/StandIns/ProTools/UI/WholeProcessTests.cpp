@@ -430,4 +430,45 @@ TEST_F(WholeProcessTest, ALaunchThroughTheDesktopTakesItsSettingsFromTheEnvironm
   EXPECT_FALSE(std::filesystem::exists(endpoint));
 }
 
+TEST_F(WholeProcessTest, ItsScenarioFailsScriptingCallsAndDumpPrintsTheRequestsAndTheTransport) {
+  makeSession("Song", {"Kick", "Pad"});
+  const auto scenario = root.path() / "scenario.json";
+  std::ofstream(scenario) << json{{"scripting", {{"failCall", {{"SetTrackSoloState", 1}}}, {"transportTokens", "TState_"}}}}
+                                 .dump();
+  ReadyPipe ready;
+  testsupport::ChildProcess child(PROTOOLS_STANDIN,
+                                  {"--port", "0", "--session", (root.path() / "Song").string(), "--scenario",
+                                   scenario.string(), "--ready-fd", std::to_string(ready.write)},
+                                  root.path() / "standin.err");
+  ready.closeWriteEnd();
+  const auto [port, endpoint] = parseReady(readLine(ready.read));
+  ASSERT_NE(port, 0);
+
+  auto transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", port);
+  varda::protools::GRPCPTSLClient client("127.0.0.1", port, transport, "whole-process",
+                                         varda::protools::PTSLHeaderVersion::current);
+  client.connect("Varda!", "Orvin");
+  EXPECT_THROW(client.setTrackSoloState({"Kick"}, true), varda::protools::PTSLError);
+  client.setTrackSoloState({"Kick"}, true);
+  client.togglePlayState();
+  EXPECT_EQ(client.transportState().token(), "TState_TransportPlaying");
+
+  std::string printed;
+  {
+    const std::string command = std::string(PROTOOLS_STANDIN) + " dump --endpoint '" + endpoint + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    ASSERT_TRUE(pipe);
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) printed.append(buffer, n);
+  }
+  const auto dump = json::parse(printed);
+  std::vector<std::string> commands;
+  for (const auto& request : dump["scripting"]["requests"]) commands.push_back(request["command"]);
+  EXPECT_THAT(commands, ElementsAre("RegisterConnection", "SetTrackSoloState", "SetTrackSoloState",
+                                    "TogglePlayState", "GetTransportState"));
+  EXPECT_EQ(dump["scripting"]["transport"]["playing"], true);
+  EXPECT_TRUE(dump["state"]["switches"]["scripting"]["failCall"].empty());
+  EXPECT_EQ(dump["state"]["session"]["tracks"][0]["soloed"], true);
+}
+
 }  // namespace

@@ -1,0 +1,483 @@
+// The print preview against the in-process workstation stand-in over real gRPC, on a virtual
+// clock both share: the prints list's real view (PrintsListView.qml) with a row's play button and
+// its bar, over the real screen objects and export model (its other collaborators faked). What
+// Pro Tools receives is read from the stand-in's request log and its session: the isolation's
+// writes, the selection, the play command, and everything put back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
+#include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Logging/LogCapture.h"
+#include "StandIns/ProTools/ProToolsStandIn.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
+#include "tests/Support/QuickItems.h"
+#include "tests/Support/TemporaryFolder.h"
+
+// The panel's QML module is imported once for the program, beside the export screen's view tests.
+
+namespace orvin2 {
+namespace {
+
+using namespace std::chrono_literals;
+using exporttest::Rig;
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::Contains;
+using varda::protools::PTSLCommand;
+using Phase = PrintPreviewController::Phase;
+
+struct Request {
+  std::string command;
+  std::string body;
+  friend bool operator==(const Request&, const Request&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Request& r) { return out << r.command << " " << r.body; }
+};
+
+struct Track {
+  std::string name;
+  bool soloed = false;
+  bool muted = false;
+  bool soloSafe = false;
+  friend bool operator==(const Track&, const Track&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Track& t) {
+    return out << t.name << (t.soloed ? " S" : "") << (t.muted ? " M" : "") << (t.soloSafe ? " safe" : "");
+  }
+};
+
+class PrintPreviewTest : public ::testing::Test {
+ protected:
+  void start(standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
+    auto session = standin::SessionDocument::create("Demo", folder.path() / "Demo", 48000, "Bit24");
+    for (const Track& t : before) {
+      standin::StandInTrack track;
+      track.id = platform::Uuid::random().text();
+      track.name = t.name;
+      track.soloed = t.soloed;
+      track.muted = t.muted;
+      track.soloSafe = t.soloSafe;
+      session.tracks.push_back(track);
+    }
+    for (const auto& marker : markers) session.memoryLocations.push_back(marker);
+    session.selection.in = 480000;
+    session.selection.out = 960000;
+    session.selection.marker = 480000;
+    session.save();
+    standin::StandInOptions options;
+    options.profile = std::move(profile);
+    options.sessionFolder = folder.path() / "Demo";
+    options.clock = &clock;
+    standIn = std::make_unique<standin::ProToolsStandIn>(std::move(options));
+
+    const auto port = standIn->port();
+    auto transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", port);
+    ptsl = std::make_shared<varda::protools::GRPCPTSLClient>("127.0.0.1", port, transport, "preview",
+                                                             varda::protools::PTSLHeaderVersion::current);
+    rig.sessions->publish(exporttest::session("Demo"));
+    rig.sessions->arrangement = {
+        {"Kick", {{folder.path() / "kick.wav", 0, 60.0, 0, "Kick"}}},
+        {"Snare", {{folder.path() / "snare.wav", 0, 30.0, 0, "Snare"}}},
+        {"Bass", {{folder.path() / "bass.wav", 30.0, 30.0, 0, "Bass"}}},
+    };
+    auto deps = rig.dependencies();
+    deps.ptsl = ptsl;
+    rig.model.attach(deps);
+    rig.load();
+    screen = std::make_unique<PrintsListScreen>(rig.model, clock);
+  }
+
+  // Adds prints with their own tracks (their names, in the session) and an optional range.
+  void addPrints(const std::vector<Print>& prints) {
+    ExportData job;
+    job.prints = prints;
+    rig.model.restore(job);
+  }
+  static Print soloPrint(std::string name, std::vector<std::string> tracks, bool solo = true) {
+    std::vector<varda::protools::Track> list;
+    for (auto& t : tracks) list.push_back(exporttest::track(t));
+    Print print = exporttest::print(std::move(name), list);
+    print.isSetSoloExport = solo;
+    return print;
+  }
+  const Print& printNamed(const std::string& name) const {
+    for (const auto& print : rig.model.prints()) {
+      if (print.effectiveName() == name) return print;
+    }
+    throw std::logic_error("no print " + name);
+  }
+  PrintPreviewController& preview() const { return screen->preview(); }
+  void toggle(const std::string& name) { preview().toggle(QString::fromStdString(printNamed(name).id.text())); }
+
+  // Runs the event loop until `done`, moving the clock to its next wake (a wait of the preview's,
+  // not an idle timer thread's endless one) whenever the stand-in answers nothing.
+  void drive(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+      if (done()) break;
+      const auto next = clock.nextWake();
+      if (next && *next - clock.now() <= 10s && answering() == 0) {
+        clock.advance(std::max(platform::Clock::Duration::zero(), *next - clock.now()));
+      }
+    }
+    ASSERT_TRUE(done());
+  }
+  std::size_t answering() const {
+    std::size_t n = 0;
+    for (const auto command : platform::allCases<PTSLCommand>()) n += standIn->answering(command);
+    return n;
+  }
+  void settle() {
+    drive([&] { return preview().isSettled(); });
+  }
+
+  // The requests that change the session, in order: solo and mute writes with their bodies, the
+  // others by name.
+  std::vector<Request> writes() const {
+    std::vector<Request> result;
+    for (const auto& r : standIn->requests()) {
+      if (!r.command) continue;
+      switch (*r.command) {
+        case PTSLCommand::setTrackSoloState:
+        case PTSLCommand::setTrackMuteState:
+          result.push_back({std::string(platform::rawValue(*r.command)), json::parse(r.body).dump()});
+          break;
+        case PTSLCommand::setTimelineSelection:
+        case PTSLCommand::togglePlayState: result.push_back({std::string(platform::rawValue(*r.command)), ""}); break;
+        default: break;
+      }
+    }
+    return result;
+  }
+  std::vector<Track> tracksNow() const {
+    std::vector<Track> result;
+    for (const auto& t : standIn->session()->tracks) result.push_back({t.name, t.soloed, t.muted, t.soloSafe});
+    return result;
+  }
+  static Request solo(const std::vector<std::string>& names, bool on) {
+    return {"SetTrackSoloState", json{{"track_names", names}, {"enabled", on}}.dump()};
+  }
+  static Request mute(const std::vector<std::string>& names, bool on) {
+    return {"SetTrackMuteState", json{{"track_names", names}, {"enabled", on}}.dump()};
+  }
+
+  std::vector<standin::StandInMemoryLocation> markers;
+  // Kick soloed, Pad muted, Bass solo-safe.
+  std::vector<Track> before{{"Kick", true, false, false}, {"Snare"}, {"Bass", false, false, true}, {"Pad", false, true}};
+  ::testsupport::TemporaryFolder folder;
+  platform::VirtualClock clock;
+  std::unique_ptr<standin::ProToolsStandIn> standIn;
+  std::shared_ptr<varda::protools::GRPCPTSLClient> ptsl;
+  Rig rig;
+  std::unique_ptr<PrintsListScreen> screen;
+};
+
+TEST_F(PrintPreviewTest, ASoloPrintIsIsolatedSelectedAndPlayedUntilProToolsStopsThenTheSessionIsPutBack) {
+  start();
+  Print drums = soloPrint("Drums", {"Snare", "Bass"});
+  drums.startTime = "00:00:00:00";
+  drums.stopTime = "00:00:02:00";
+  addPrints({drums});
+  toggle("Drums");
+  EXPECT_EQ(preview().phase(), Phase::loading);
+  EXPECT_EQ(preview().statusText().toStdString(), PrintPreviewController::kSettingUpText);
+  drive([&] { return preview().isPlaying(); });
+
+  // Exactly the plan's writes (Kick's solo cleared, Snare and Bass soloed), the print's range, play.
+  EXPECT_THAT(writes(), ElementsAre(solo({"Kick"}, false), solo({"Snare", "Bass"}, true),
+                                    Request{"SetTimelineSelection", ""}, Request{"TogglePlayState", ""}));
+  const auto selection = standIn->session()->selection;
+  EXPECT_EQ(selection.in, 0);
+  EXPECT_EQ(selection.out, 96000);
+  EXPECT_EQ(preview().phase(), Phase::ready);
+  drive([&] { return preview().envelopeSize() == PrintPreviewController::kClipMapBins; });
+  EXPECT_DOUBLE_EQ(preview().windowDuration(), 2.0);
+
+  // The stand-in stops at the selection's end (2 s); the next poll ends the preview.
+  drive([&] { return !standIn->transport().playing; });
+  const auto stoppedAt = clock.now();
+  drive([&] { return !preview().activePrintId().has_value(); });
+  EXPECT_LE(clock.now() - stoppedAt, PrintPreviewController::kPollInterval);
+  settle();
+  EXPECT_EQ(tracksNow(), before);
+  EXPECT_EQ(standIn->session()->selection.in, 480000);
+  EXPECT_EQ(standIn->session()->selection.out, 960000);
+  EXPECT_EQ(standIn->session()->selection.marker, 0);
+  // The bar stays open with its envelope after the stop.
+  EXPECT_EQ(preview().panelPrintId(), printNamed("Drums").id);
+  EXPECT_EQ(preview().envelopeSize(), PrintPreviewController::kClipMapBins);
+}
+
+TEST_F(PrintPreviewTest, PauseStopsTheTransportResumePlaysOnFromThereAndASeekMovesTheSelection) {
+  start();
+  Print drums = soloPrint("Drums", {"Snare"});
+  drums.startTime = "00:00:00:00";
+  drums.stopTime = "00:01:05:00";
+  addPrints({drums});
+  toggle("Drums");
+  drive([&] { return preview().isPlaying() && preview().windowDuration() > 0; });
+  clock.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::duration<double>(10.0 - preview().currentTime())));
+  preview().pause();
+  EXPECT_TRUE(preview().isPaused());
+  settle();
+  EXPECT_FALSE(standIn->transport().playing);
+
+  // Resume places the selection at the paused position (10 s) up to the window's end and plays.
+  preview().resume();
+  drive([&] { return preview().isPlaying() && preview().isSettled(); });
+  EXPECT_TRUE(standIn->transport().playing);
+  EXPECT_EQ(standIn->session()->selection.in, 480000);
+  EXPECT_EQ(standIn->session()->selection.out, 65 * 48000);
+
+  // A seek to the middle stops, places 32.5 s and plays again; the clock runs from there.
+  preview().seek(0.5);
+  drive([&] { return preview().isSettled(); });
+  EXPECT_EQ(standIn->session()->selection.in, 32 * 48000 + 24000);
+  EXPECT_TRUE(standIn->transport().playing);
+  EXPECT_GE(preview().currentTime(), 32.5);
+  preview().closePanel({});
+  settle();
+  EXPECT_EQ(tracksNow(), before);
+}
+
+TEST_F(PrintPreviewTest, AFullMixPlaysTheWholeMixAndAMutePrintMutesItsTracks) {
+  start();
+  Print fullMix = exporttest::print("Full Mix");
+  fullMix.isSetSoloExport = true;
+  addPrints({fullMix, soloPrint("No Pad", {"Snare"}, false)});
+  toggle("Full Mix");
+  drive([&] { return preview().isPlaying(); });
+  EXPECT_EQ(preview().phase(), Phase::ready);
+  toggle("No Pad");
+  drive([&] { return preview().isPlaying() && preview().activePrintId() == printNamed("No Pad").id; });
+  preview().closePanel({});
+  settle();
+  const auto written = writes();
+  // Full Mix: Kick's solo cleared, nothing muted; put back; then Snare muted beside Pad.
+  ASSERT_GE(written.size(), 4u);
+  EXPECT_EQ(written[0], solo({"Kick"}, false));
+  EXPECT_THAT(written, Contains(mute({"Snare"}, true)));
+  EXPECT_THAT(written, Contains(mute({"Snare"}, false)));
+  EXPECT_EQ(tracksNow(), before);
+}
+
+TEST_F(PrintPreviewTest, ATearDownSendsEveryWriteAndARetryPutsBackWhatFailed) {
+  start();
+  addPrints({soloPrint("Bass Pad", {"Bass", "Snare"})});
+  toggle("Bass Pad");
+  drive([&] { return preview().isPlaying(); });
+  // The first inverse write (Snare and Bass unsoloed) fails; Kick's solo is still put back.
+  standIn->ui().set(json{{"scripting", {{"failCall", {{"SetTrackSoloState", 1}}}}}});
+  preview().stop();
+  settle();
+  auto now = tracksNow();
+  EXPECT_TRUE(now[0].soloed) << "Kick soloed again";
+  EXPECT_TRUE(now[1].soloed) << "Snare left soloed";
+  EXPECT_EQ(preview().restoreProblemText().toStdString(),
+            "Pro Tools kept some of the preview's solo and mute: Bass, Snare soloed");
+  preview().retryRestore();
+  settle();
+  EXPECT_EQ(tracksNow(), before);
+  EXPECT_TRUE(preview().restoreProblemText().isEmpty());
+}
+
+TEST_F(PrintPreviewTest, ARefusedTearDownIsRetriedBeforeTheNextPreview) {
+  start();
+  addPrints({soloPrint("Snare", {"Snare"}), soloPrint("Bass", {"Bass"})});
+  toggle("Snare");
+  drive([&] { return preview().isPlaying(); });
+  // Pro Tools restarts and then refuses the connection: nothing of the tear-down reaches it.
+  standIn->ui().set(json{{"scripting", {{"refuse", {"RegisterConnection"}}}}});
+  standIn->restart();
+  preview().stop();
+  settle();
+  EXPECT_FALSE(preview().restoreProblemText().isEmpty());
+  standIn->ui().set(json{{"scripting", {{"refuse", json::array()}}}});
+  toggle("Bass");
+  drive([&] { return preview().isPlaying(); });
+  EXPECT_TRUE(preview().restoreProblemText().isEmpty());
+  preview().stop();
+  settle();
+  EXPECT_EQ(tracksNow(), before);
+}
+
+TEST_F(PrintPreviewTest, TheTransportsOtherSpellingAPlayThatDoesNotRollAndOneAlreadyRolling) {
+  start();
+  addPrints({soloPrint("Snare", {"Snare"})});
+  platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "audio"});
+
+  // "TState_" tokens read as the states they spell: the preview plays and stops the transport.
+  standIn->ui().set(json{{"scripting", {{"transportTokens", "TState_"}}}});
+  toggle("Snare");
+  drive([&] { return preview().isPlaying(); });
+  EXPECT_THAT(log.messages(), Contains("PrintPreview: transport after play \u2014 playing"));
+  preview().stop();
+  settle();
+  EXPECT_FALSE(standIn->transport().playing);
+
+  // A play taken without rolling: the poll ends the preview when it reads the transport stopped.
+  standIn->ui().set(json{{"scripting", {{"transportTokens", "TS_"}, {"playWithoutRolling", true}}}});
+  toggle("Snare");
+  drive([&] { return preview().isPlaying(); });
+  EXPECT_THAT(log.messages(), Contains("PrintPreview: Pro Tools took the play command and did not start rolling"));
+  drive([&] { return !preview().activePrintId().has_value(); });
+  settle();
+  standIn->ui().set(json{{"scripting", {{"playWithoutRolling", false}}}});
+
+  // Already rolling: no play command, and the tear-down leaves it rolling.
+  standIn->editSession([](standin::SessionDocument& session) { session.playing = true; });
+  const auto toggles = standIn->requests(PTSLCommand::togglePlayState).size();
+  toggle("Snare");
+  drive([&] { return preview().isPlaying(); });
+  EXPECT_DOUBLE_EQ(preview().windowDuration(), 0);
+  preview().stop();
+  settle();
+  EXPECT_EQ(standIn->requests(PTSLCommand::togglePlayState).size(), toggles);
+  EXPECT_TRUE(standIn->transport().playing);
+  EXPECT_EQ(tracksNow(), before);
+}
+
+TEST_F(PrintPreviewTest, BeforeTimelineUnitsThePrintsOwnRangeIsPlayedAndTheSelectionPutBack) {
+  start(standin::HostProfile::v2024_10());
+  Print drums = soloPrint("Drums", {"Snare"});
+  drums.startTime = "00:00:01:00";
+  drums.stopTime = "00:00:03:00";
+  addPrints({drums});
+  toggle("Drums");
+  drive([&] { return preview().isPlaying(); });
+  EXPECT_DOUBLE_EQ(preview().windowDuration(), 0);
+  preview().stop();
+  settle();
+  const auto selection = standIn->session()->selection;
+  EXPECT_EQ(selection.in, 480000);
+  EXPECT_EQ(selection.out, 960000);
+  EXPECT_EQ(tracksNow(), before);
+}
+
+TEST_F(PrintPreviewTest, AMarkerRangePlaysBetweenItsMarkersOneOfThemFoundByItsName) {
+  markers = {{.number = 1, .name = "Verse", .start = 48000, .end = 48000},
+             {.number = 2, .name = "Chorus", .start = 144000, .end = 144000}};
+  start();
+  // "Verse" was marker 7 when the print was made; it was deleted and made again as marker 1.
+  Print verse = soloPrint("Verse", {"Snare"});
+  verse.markerRange = MarkerRange{MarkerEndpoint::marker(7, "Verse"), MarkerEndpoint::marker(2, "Chorus")};
+  addPrints({verse});
+  toggle("Verse");
+  drive([&] { return preview().envelopeSize() > 0; });
+  EXPECT_EQ(standIn->session()->selection.in, 48000);
+  EXPECT_EQ(standIn->session()->selection.out, 144000);
+  EXPECT_DOUBLE_EQ(preview().windowDuration(), 2.0);
+  preview().stop();
+  settle();
+  EXPECT_EQ(standIn->session()->selection.in, 480000);
+}
+
+TEST_F(PrintPreviewTest, APrintWithoutTracksInTheSessionIsEmptyAndTouchesNothing) {
+  start();
+  addPrints({soloPrint("Gone", {"Violin"})});
+  toggle("Gone");
+  settle();
+  EXPECT_EQ(preview().phase(), Phase::empty);
+  EXPECT_EQ(preview().statusText().toStdString(), PrintPreviewController::kEmptyText);
+  EXPECT_TRUE(writes().empty());
+}
+
+// The bar in the prints list's real view: the row's play button starts the preview, the bar shows
+// its status, then the envelope, the playhead and the readout; Space pauses; stop closes it.
+class PrintPreviewViewTest : public PrintPreviewTest {
+ protected:
+  void show() {
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nPrintsListView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("screen", QVariant::fromValue<QObject*>(screen.get()));
+    window.resize(1200, 700);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(1200, 700));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  QQuickItem* item(const QString& name) const { return ::testsupport::findQuickItem(view.get(), name); }
+  void click(QQuickItem* target, QPointF at = {-1, -1}) {
+    ASSERT_NE(target, nullptr);
+    if (at.x() < 0) at = QPointF(target->width() / 2, target->height() / 2);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
+  }
+  // How many pixels of the waveform show the accent colour.
+  int accentPixels() {
+    QQuickItem* wave = item("previewWaveform");
+    const QImage image = window.grabWindow();
+    const QRectF area = wave->mapRectToScene(QRectF(0, 0, wave->width(), wave->height()));
+    int count = 0;
+    for (int y = static_cast<int>(area.top()); y < static_cast<int>(area.bottom()); ++y) {
+      for (int x = static_cast<int>(area.left()); x < static_cast<int>(area.right()); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() > 80 && c.green() < 140 && c.blue() < 100) ++count;
+      }
+    }
+    return count;
+  }
+
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStopCloses) {
+  start();
+  Print drums = soloPrint("Drums", {"Snare", "Bass"});
+  drums.startTime = "00:00:00:00";
+  drums.stopTime = "00:01:05:00";
+  addPrints({drums});
+  show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("printRow:Drums") != nullptr; }, 5000));
+  click(::testsupport::findQuickItem(item("printRow:Drums"), "playButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewStatusText") != nullptr; }, 5000));
+  EXPECT_EQ(item("previewStatusText")->property("text").toString().toStdString(), PrintPreviewController::kSettingUpText);
+  drive([&] { return preview().isPlaying() && preview().envelopeSize() > 0; });
+  clock.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::duration<double>(12.0 - preview().currentTime())));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewTime")->property("text").toString() == "0:12 / 1:05"; }, 5000));
+  EXPECT_TRUE(item("previewPlayhead")->isVisible());
+  EXPECT_GT(accentPixels(), 0);
+
+  // Space pauses: the readout stands while the clock moves on.
+  window.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Space);
+  drive([&] { return preview().isPaused() && preview().isSettled(); });
+  const auto paused = item("previewTime")->property("text").toString();
+  clock.advance(5s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(item("previewTime")->property("text").toString(), paused);
+  EXPECT_GT(accentPixels(), 0);
+
+  click(item("previewStop"));
+  settle();
+  EXPECT_EQ(item("previewBar"), nullptr);
+  EXPECT_EQ(tracksNow(), before);
+}
+
+}  // namespace
+}  // namespace orvin2
