@@ -67,7 +67,10 @@ set(panel_qml_icons
   Controls/icons/tray.and.arrow.up.svg
   Controls/icons/waveform.badge.plus.svg
   Controls/icons/eye.svg
-  Controls/icons/eye.slash.svg)
+  Controls/icons/eye.slash.svg
+  Controls/icons/play.fill.svg
+  Controls/icons/slider.horizontal.3.svg
+  Controls/icons/arrow.up.right.svg)
 qt_add_qml_module(Orvin2PanelUIQml
   URI Orvin2.Panel
   VERSION 1.0
@@ -143,6 +146,15 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/Routing/SelectAllRoutingButton.qml
     Controls/Routing/TemplateTrackPicker.qml
     Controls/Routing/TrackPresetPicker.qml
+    Onboarding/GuidedTourOverlay.qml
+    Onboarding/OnboardingDemoCursor.qml
+    Onboarding/OnboardingFinaleView.qml
+    Onboarding/OnboardingHubView.qml
+    Onboarding/OnboardingPresenterCircle.qml
+    Onboarding/OnboardingPresenterView.qml
+    Onboarding/OnboardingPromptCard.qml
+    Onboarding/OnboardingStepCard.qml
+    Onboarding/PanelOnboardingOverlay.qml
     Screens/Home/CurrentSessionAction.qml
     Screens/Home/HomeView.qml
     Screens/Home/ImportFilesRowView.qml
@@ -227,6 +239,18 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/SurfaceShapeItem.cpp
     Controls/SurfaceShapeItem.h
     Controls/Routing/RoutingPickersQmlTypes.h
+    Onboarding/OnboardingAnchor.cpp
+    Onboarding/OnboardingAnchor.h
+    Onboarding/GuidedTourModel.cpp
+    Onboarding/GuidedTourModel.h
+    Onboarding/OnboardingAnchorRegistry.cpp
+    Onboarding/OnboardingAnchorRegistry.h
+    Onboarding/OnboardingHubModel.cpp
+    Onboarding/OnboardingHubModel.h
+    Onboarding/OnboardingSpotlightVeil.cpp
+    Onboarding/OnboardingSpotlightVeil.h
+    Onboarding/PanelOnboardingInput.cpp
+    Onboarding/PanelOnboardingInput.h
     Screens/Account/AccountScreensQmlTypes.h
     Screens/Import/ImportScreensQmlTypes.h
     Screens/Processing/QueueScreenQmlTypes.h
@@ -234,7 +258,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     ${panel_qml_icons})
 target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
 # The generated type registration names each item's header by its file name alone.
-target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing PanelShell PanelShell/Sheets
+target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing Onboarding PanelShell PanelShell/Sheets
   Screens/Account Screens/Import Screens/Processing)
 target_link_libraries(Orvin2PanelUIQml
   PUBLIC
@@ -250,6 +274,7 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::Diagnostics
     Orvin2PanelUI::Navigation
     Orvin2PanelUI::NavigationObjects
+    Orvin2PanelUI::Onboarding
     Orvin2PanelUI::PanelGraph
     Orvin2PanelUI::PanelNavigation
     Orvin2PanelUI::PanelShell
