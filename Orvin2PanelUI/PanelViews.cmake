@@ -249,6 +249,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingHubModel.h
     Onboarding/OnboardingSpotlightVeil.cpp
     Onboarding/OnboardingSpotlightVeil.h
+    Onboarding/OnboardingViewValues.h
     Onboarding/PanelOnboardingInput.cpp
     Onboarding/PanelOnboardingInput.h
     Screens/Account/AccountScreensQmlTypes.h

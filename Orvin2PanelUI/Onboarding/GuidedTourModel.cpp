@@ -6,8 +6,9 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingAnchorRegistry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHighlightGeometry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
-#include "Orvin2PanelUI/Onboarding/OnboardingState.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingState.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingViewValues.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 
 namespace orvin2 {
@@ -16,10 +17,6 @@ namespace {
 
 using Anchor = OnboardingAnchorID;
 using GateKind = OnboardingGate::Kind;
-
-QVariantMap TourRectMap(const OnboardingRect& rect) {
-  return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
-}
 
 // The card is measured again only past half a point.
 constexpr double kCardHeightTolerance = 0.5;
@@ -161,15 +158,13 @@ double GuidedTourModel::dimOpacity() const {
 QVariantList GuidedTourModel::cutouts() const {
   const Layout shape = layout();
   if (!shape.shown || !shape.geometry) return {};
-  QVariantMap hole = TourRectMap(shape.geometry->cutout.rect);
-  hole.insert("radius", shape.geometry->cutout.cornerRadius);
-  return {hole};
+  return {onboardingCutoutMap(shape.geometry->cutout)};
 }
 
 QVariantMap GuidedTourModel::cursorTarget() const {
   const Layout shape = layout();
   if (!shape.shown || !shape.geometry) return {};
-  return TourRectMap(shape.geometry->zones.empty() ? shape.geometry->cutout.rect : shape.geometry->zones.front().rect);
+  return onboardingRectMap(shape.geometry->zones.empty() ? shape.geometry->cutout.rect : shape.geometry->zones.front().rect);
 }
 
 bool GuidedTourModel::showsArrow() const {

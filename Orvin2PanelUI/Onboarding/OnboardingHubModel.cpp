@@ -12,8 +12,9 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHighlightGeometry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
-#include "Orvin2PanelUI/Onboarding/OnboardingState.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingState.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingViewValues.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
@@ -52,16 +53,6 @@ constexpr double kMinimumStageWidth = 280;
 constexpr double kMinimumStageHeight = 180;
 constexpr double kHeaderStageWidth = 700;
 constexpr double kColumnMargin = 8;
-
-QVariantMap RectMap(const OnboardingRect& rect) {
-  return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
-}
-
-QVariantMap CutoutMap(const OnboardingSpotlightCutout& cutout) {
-  QVariantMap map = RectMap(cutout.rect);
-  map.insert("radius", cutout.cornerRadius);
-  return map;
-}
 
 QString FromStd(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -340,7 +331,7 @@ QVariantList OnboardingHubModel::columns() const {
   for (const Column& column : visibleColumns()) {
     const QString title = QString::fromStdString(column.block->title);
     const bool done = completed.contains(column.block->id);
-    QVariantMap map = RectMap(column.rect);
+    QVariantMap map = onboardingRectMap(column.rect);
     map.insert("blockID", QString::fromStdString(column.block->id));
     map.insert("radius", column.highlight.cutout.cornerRadius);
     map.insert("completed", done);
@@ -350,7 +341,7 @@ QVariantList OnboardingHubModel::columns() const {
     map.insert("hint", QStringLiteral("About %1 minutes").arg(column.block->minutes));
     QVariantList zones;
     for (const OnboardingHighlightZone& zone : column.highlight.zones) {
-      QVariantMap zoneMap = RectMap(zone.rect.translated(-column.rect.x, -column.rect.y));
+      QVariantMap zoneMap = onboardingRectMap(zone.rect.translated(-column.rect.x, -column.rect.y));
       zoneMap.insert("radius", zone.cornerRadius);
       zoneMap.insert("id", FromStd(zone.id));
       zones.append(zoneMap);
@@ -363,7 +354,7 @@ QVariantList OnboardingHubModel::columns() const {
 
 QVariantList OnboardingHubModel::cutouts() const {
   QVariantList list;
-  for (const Column& column : visibleColumns()) list.append(CutoutMap(column.highlight.cutout));
+  for (const Column& column : visibleColumns()) list.append(onboardingCutoutMap(column.highlight.cutout));
   return list;
 }
 
@@ -378,12 +369,12 @@ QVariantMap OnboardingHubModel::cursorTarget() const {
   const std::vector<Column> shown = visibleColumns();
   if (shown.empty()) return {};
   const Column& column = shown.front();
-  if (cue->walksChildren || !cue->zone) return RectMap(column.highlight.cutout.rect);
+  if (cue->walksChildren || !cue->zone) return onboardingRectMap(column.highlight.cutout.rect);
   const std::string zoneID(platform::rawValue(*cue->zone));
   for (const OnboardingHighlightZone& zone : column.highlight.zones) {
-    if (zone.id == zoneID) return RectMap(zone.rect);
+    if (zone.id == zoneID) return onboardingRectMap(zone.rect);
   }
-  return RectMap(column.highlight.cutout.rect);
+  return onboardingRectMap(column.highlight.cutout.rect);
 }
 
 void OnboardingHubModel::choose(const QString& blockID) {

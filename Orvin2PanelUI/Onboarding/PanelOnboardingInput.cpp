@@ -6,7 +6,6 @@
 #include <QQuickWindow>
 
 #include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
-#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 
 namespace orvin2 {
 

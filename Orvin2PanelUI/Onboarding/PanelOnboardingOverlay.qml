@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Orvin2.Panel
 
 // The walkthrough over one surface of its owning panel: the input layer behind the content (clicks
@@ -77,13 +78,18 @@ Item {
         height: overlay.settingsFrame ? overlay.settingsFrame.height : 0
         PanelLabel {
             id: skipText
+            objectName: "onboardingSkipTitle"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: parent.width >= implicitWidth
             theme: overlay.theme
             secondary: true
             wrapMode: Text.NoWrap
-            text: "Skip"
+            text: overlay.onboarding ? overlay.onboarding.skipTitle : ""
+            HoverHandler { id: skipHover }
+            ToolTip.text: overlay.onboarding ? overlay.onboarding.skipHelp : ""
+            ToolTip.visible: skipHover.hovered
+            ToolTip.delay: 600
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor

@@ -60,6 +60,9 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT)
   Q_PROPERTY(QString letsGoTitle READ letsGoTitle CONSTANT)
   Q_PROPERTY(QString backToOnboardingTitle READ backToOnboardingTitle CONSTANT)
+  // The Skip control's title and tooltip.
+  Q_PROPERTY(QString skipTitle READ skipTitle CONSTANT)
+  Q_PROPERTY(QString skipHelp READ skipHelp CONSTANT)
 
  public:
   static constexpr std::string_view kContinueTitle = "Ready to try it out?";
@@ -137,6 +140,8 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   static QString backToOnboardingTitle() {
     return QString::fromUtf8(kBackToOnboardingTitle.data(), kBackToOnboardingTitle.size());
   }
+  static QString skipTitle() { return QString::fromUtf8(kSkipTitle.data(), kSkipTitle.size()); }
+  static QString skipHelp() { return QString::fromUtf8(kSkipHelp.data(), kSkipHelp.size()); }
 
   // What the navigator needs to know to show `step`.
   static OnboardingNavigationStep navigationStep(const OnboardingStep& step);

@@ -281,6 +281,16 @@ TEST_F(OnboardingViewsTest, ClicksOnThePanelCountForTheStepAndMakeItsContinueRea
   const std::string before = state().currentStep()->id;
   QTest::keyClick(&panel.window, Qt::Key_Return);
   EXPECT_NE(state().currentStep()->id, before) << "Return is Continue";
+
+  // Skip stands 10 points left of the settings button, in its band, and ends the walk.
+  QQuickItem* skip = item(panel, "onboardingSkipTitle");
+  ASSERT_NE(skip, nullptr);
+  const QRectF skipFrame = skip->mapRectToScene(QRectF(0, 0, skip->width(), skip->height()));
+  EXPECT_NEAR(skipFrame.right(), 1200 - 10, 1);
+  EXPECT_GE(skipFrame.top(), 8);
+  EXPECT_LE(skipFrame.bottom(), 32);
+  click(panel, skip);
+  EXPECT_FALSE(state().onboardingEngaged());
 }
 
 TEST_F(OnboardingViewsTest, TheFinaleAndThePromptCardAnswerReturnAndEscape) {
