@@ -72,7 +72,9 @@ set(panel_qml_icons
   Controls/icons/doc.badge.ellipsis.svg
   Controls/icons/pause.fill.svg
   Controls/icons/play.fill.svg
-  Controls/icons/stop.fill.svg)
+  Controls/icons/stop.fill.svg
+  Controls/icons/slider.horizontal.3.svg
+  Controls/icons/arrow.up.right.svg)
 qt_add_qml_module(Orvin2PanelUIQml
   URI Orvin2.Panel
   VERSION 1.0
@@ -147,6 +149,15 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/Routing/SelectAllRoutingButton.qml
     Controls/Routing/TemplateTrackPicker.qml
     Controls/Routing/TrackPresetPicker.qml
+    Onboarding/GuidedTourOverlay.qml
+    Onboarding/OnboardingDemoCursor.qml
+    Onboarding/OnboardingFinaleView.qml
+    Onboarding/OnboardingHubView.qml
+    Onboarding/OnboardingPresenterCircle.qml
+    Onboarding/OnboardingPresenterView.qml
+    Onboarding/OnboardingPromptCard.qml
+    Onboarding/OnboardingStepCard.qml
+    Onboarding/PanelOnboardingOverlay.qml
     Screens/Home/CurrentSessionAction.qml
     Screens/Home/HomeView.qml
     Screens/Home/ImportFilesRowView.qml
@@ -234,6 +245,19 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/SurfaceShapeItem.cpp
     Controls/SurfaceShapeItem.h
     Controls/Routing/RoutingPickersQmlTypes.h
+    Onboarding/OnboardingAnchor.cpp
+    Onboarding/OnboardingAnchor.h
+    Onboarding/GuidedTourModel.cpp
+    Onboarding/GuidedTourModel.h
+    Onboarding/OnboardingAnchorRegistry.cpp
+    Onboarding/OnboardingAnchorRegistry.h
+    Onboarding/OnboardingHubModel.cpp
+    Onboarding/OnboardingHubModel.h
+    Onboarding/OnboardingSpotlightVeil.cpp
+    Onboarding/OnboardingSpotlightVeil.h
+    Onboarding/OnboardingViewValues.h
+    Onboarding/PanelOnboardingInput.cpp
+    Onboarding/PanelOnboardingInput.h
     Screens/Account/AccountScreensQmlTypes.h
     Screens/Export/PrintPreviewEnvelopeItem.cpp
     Screens/Export/PrintPreviewEnvelopeItem.h
@@ -243,7 +267,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     ${panel_qml_icons})
 target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
 # The generated type registration names each item's header by its file name alone.
-target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing PanelShell PanelShell/Sheets
+target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing Onboarding PanelShell PanelShell/Sheets
   Screens/Account Screens/Export Screens/Import Screens/Processing)
 target_link_libraries(Orvin2PanelUIQml
   PUBLIC
@@ -260,6 +284,7 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::Diagnostics
     Orvin2PanelUI::Navigation
     Orvin2PanelUI::NavigationObjects
+    Orvin2PanelUI::Onboarding
     Orvin2PanelUI::PanelGraph
     Orvin2PanelUI::PanelNavigation
     Orvin2PanelUI::PanelShell

@@ -41,6 +41,7 @@ set(ORVIN_SANITIZED_TEST_PROGRAMS
   Orvin2DaemonExportPlanningTests
   Orvin2DaemonTrackListPlansTests
   Orvin2PanelUINavigationTests
+  Orvin2PanelUIDemoMaterialsTests
   # concurrency
   PlatformConcurrencyTests
   PlatformEventsTests

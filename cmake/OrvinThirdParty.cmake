@@ -47,3 +47,6 @@ pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)
 # libsndfile and libsoxr: reading and writing audio files, sample-rate conversion.
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+
+# The walkthrough's demo packs (ZIP archives).
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)

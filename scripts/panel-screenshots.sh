@@ -253,6 +253,9 @@ done
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=after-cancel shot processing-after-cancel trusted \
   wait-for:ProcessingView wait:3000 "click:jobCard:Drum Stems" "click:jobCard:Band Demo" wait:1500
 shot welcome first-run wait-for:PanelWelcomeOverlay wait:1000
+# The welcome's Start opens the walkthrough's hub: its welcome card over the veil, before it hands
+# over to the flow picker.
+shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView wait:800
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
 shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the
@@ -263,8 +266,7 @@ SHOT_ENV=HOME=$work/picker-home shot workspace trusted wait:3000 "${pick_stems[@
 SHOT_ENV=HOME=$work/picker-home shot reopener trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Ctrl+W wait:1000
 SHOT_ENV=HOME=$work/picker-home shot leave-editor trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000
-# The settings window's own panes, chosen in its sidebar (Onboarding has no row while the panel
-# gives the window no walkthrough to restart); the hosted form against a closed loopback
+# The settings window's own panes, chosen in its sidebar; the hosted form against a closed loopback
 # port, so that it shows its card whatever the network.
 for pane in export visualizer shortcuts general reportBug; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500

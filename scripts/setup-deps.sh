@@ -57,6 +57,8 @@ PACKAGES=(
   qt6-webengine-dev qml6-module-qtwebengine
   # the print-shortcut relay between panels runs its tests on a private session bus
   dbus-daemon
+  # the walkthrough's demo packs (ZIP archives) are unpacked with libarchive
+  libarchive-dev
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

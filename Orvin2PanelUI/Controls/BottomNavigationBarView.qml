@@ -10,6 +10,7 @@ import Orvin2.Panel
 Item {
     id: bar
     objectName: "BottomNavigationBarView"
+    OnboardingAnchor.id: "wizardFooter"
     property QtObject theme
     property int maxPages: 0
     property int currentPage: -1
@@ -154,6 +155,7 @@ Item {
             OrvinCTAButton {
                 id: primary
                 objectName: "barPrimary"
+                OnboardingAnchor.id: "wizardCommitBar"
                 theme: bar.theme
                 enabled: !bar.rules.isTrailingDisabled
                 text: bar.rules.trailingLabel

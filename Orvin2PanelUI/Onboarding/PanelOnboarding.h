@@ -3,13 +3,14 @@
 // drives. Every panel graph of the process shares it (PanelWorkers::onboarding); each graph's
 // onboarding root joins it to its panel.
 //
-// The presenter window and the narration voice are seams not built yet: until they are, the state
-// shows no presenter and speaks no narration, and every step still walks and gates as it should.
-// GUI thread: made, used and destroyed there.
+// The process's walkthrough draws its presenter in the owning panel (OnboardingPresenterOverlay);
+// the narration voice is a seam not built yet: until it is, the walkthrough speaks no narration,
+// and every step still walks and gates as it should. GUI thread: made, used and destroyed there.
 #pragma once
 
 #include <memory>
 
+#include "Orvin2PanelUI/Onboarding/OnboardingPresenterOverlay.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingState.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboardingLifetime.h"
 
@@ -21,18 +22,37 @@ namespace orvin2 {
 
 class PanelOnboarding {
  public:
-  // `suite` is the product's defaults suite, kept for the onboarding's life.
+  // `suite` is the product's defaults suite, kept for the onboarding's life. The panels draw the
+  // presenter; its clips end through `post`.
+  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenterOverlay::Post post)
+      : PanelOnboarding(std::move(suite), std::make_unique<OnboardingPresenterOverlay>(std::move(post)), nullptr) {}
+  // A walkthrough over another presenter and narration (tests); null: nothing to show or stop.
   explicit PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenting* presenter = nullptr,
                            OnboardingNarrating* narration = nullptr)
-      : suite_(std::move(suite)), state_(*suite_, presenter, narration), lifetime_(state_, presenter, narration) {}
+      : suite_(std::move(suite)), presenter_(presenter), state_(*suite_, presenter, narration),
+        lifetime_(state_, presenter, narration) {}
   PanelOnboarding(const PanelOnboarding&) = delete;
   PanelOnboarding& operator=(const PanelOnboarding&) = delete;
 
   OnboardingState& state() { return state_; }
   PanelOnboardingLifetime& lifetime() { return lifetime_; }
+  // The presenter the panels draw; none when another presenter was given.
+  OnboardingPresenterOverlay* presenterOverlay() { return overlay_.get(); }
+  // What the walkthrough presents through, for the hub's intro; null: nothing.
+  OnboardingPresenting* presenter() { return presenter_; }
 
  private:
+  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, std::unique_ptr<OnboardingPresenterOverlay> overlay,
+                  OnboardingNarrating* narration)
+      : suite_(std::move(suite)),
+        overlay_(std::move(overlay)),
+        presenter_(overlay_.get()),
+        state_(*suite_, presenter_, narration),
+        lifetime_(state_, presenter_, narration) {}
+
   std::shared_ptr<platform::Defaults> suite_;
+  std::unique_ptr<OnboardingPresenterOverlay> overlay_;
+  OnboardingPresenting* presenter_ = nullptr;
   OnboardingState state_;
   PanelOnboardingLifetime lifetime_;
 };

@@ -314,7 +314,9 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
         },
         .reportTour = [client = std::weak_ptr<PanelDaemonClient>(daemonClient_)](bool active) {
           if (const auto link = client.lock()) link->report(PanelAnalyticsRequest::tour(active));
-        }});
+        },
+        .demoMaterials = process_.workers().demoMaterials,
+        .skipAllowed = [&access = process_.access()] { return access.onboardingSkip(); }});
   }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();

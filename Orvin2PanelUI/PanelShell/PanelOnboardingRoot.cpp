@@ -2,6 +2,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/QueueManaging.h"
 #include "Orvin2PanelUI/Navigation/OnboardingNavigationStep.h"
+#include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 
@@ -11,9 +12,13 @@ PanelOnboardingRoot::PanelOnboardingRoot(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), hostID_(services_.onboarding->lifetime().makeHostID()) {
   OnboardingState& state = services_.onboarding->state();
   hubWasVisible_ = state.hubVisible();
+  walkWasActive_ = state.activeBlock().has_value();
   lastCompletion_ = services_.queue.completionSummary();
   stateObservation_ = state.observe([this] { followState(); });
   lifetimeObservation_ = services_.onboarding->lifetime().observe([this] { emit changed(); });
+  if (auto* presenter = services_.onboarding->presenterOverlay()) {
+    presenterObservation_ = presenter->observe([this] { emit changed(); });
+  }
 
   PanelNavigation& navigation = services_.navigation;
   connect(&navigation, &PanelNavigation::currentStateChanged, this, [this] {
@@ -35,6 +40,7 @@ PanelOnboardingRoot::PanelOnboardingRoot(Services services, QObject* parent)
 PanelOnboardingRoot::~PanelOnboardingRoot() {
   services_.onboarding->state().unobserve(stateObservation_);
   services_.onboarding->lifetime().unobserve(lifetimeObservation_);
+  if (auto* presenter = services_.onboarding->presenterOverlay()) presenter->unobserve(presenterObservation_);
   services_.onboarding->lifetime().detach(hostID_);
 }
 
@@ -69,6 +75,10 @@ void PanelOnboardingRoot::followState() {
   const bool hubVisible = services_.onboarding->state().hubVisible();
   const bool hubAppeared = hubVisible && !hubWasVisible_;
   hubWasVisible_ = hubVisible;
+  const bool walking = services_.onboarding->state().activeBlock().has_value();
+  const bool walkStarted = walking && !walkWasActive_;
+  walkWasActive_ = walking;
+  if (walkStarted && owned() && services_.demoMaterials) services_.demoMaterials->startDownloadIfNeeded();
   if (hubAppeared && owned()) {
     // The hub lies over the home screen: the settings close and the panel goes home.
     services_.navigation.setPresentingSettings(false);
@@ -107,12 +117,66 @@ void PanelOnboardingRoot::skip() {
   if (owned()) services_.onboarding->state().dismissOnboarding();
 }
 
+void PanelOnboardingRoot::openHub() {
+  if (owned()) services_.onboarding->state().openHub();
+}
+
+void PanelOnboardingRoot::registerClick() {
+  if (engaged()) services_.onboarding->state().stepProgress().registerClick();
+}
+
+void PanelOnboardingRoot::acceptSettingsPrompt() {
+  if (owned()) services_.onboarding->state().acceptContinuePrompt();
+}
+
+bool PanelOnboardingRoot::showsSettingsPrompt() const {
+  return owned() && services_.onboarding->state().continuePrompt().has_value();
+}
+
+QString PanelOnboardingRoot::settingsPromptTitle() const {
+  const auto& offer = services_.onboarding->state().continuePrompt();
+  return offer ? QString::fromStdString(offer->title) + QStringLiteral("?") : QString();
+}
+
+QString PanelOnboardingRoot::settingsPromptMessage() const {
+  const auto& offer = services_.onboarding->state().continuePrompt();
+  return offer ? QStringLiteral("Takes about %1 minutes in Settings.").arg(offer->minutes) : QString();
+}
+
+QString PanelOnboardingRoot::settingsPromptIcon() const {
+  const auto& offer = services_.onboarding->state().continuePrompt();
+  return offer ? QString::fromStdString(offer->icon) : QString();
+}
+
+QString PanelOnboardingRoot::settingsPromptVideo() const {
+  const auto& offer = services_.onboarding->state().continuePrompt();
+  return offer ? QStringLiteral("onb-continue-") + QString::fromStdString(offer->id) : QString();
+}
+
+bool PanelOnboardingRoot::presenterShown() const {
+  const auto* presenter = services_.onboarding->presenterOverlay();
+  return owned() && presenter != nullptr && presenter->presented();
+}
+
+bool PanelOnboardingRoot::presenterFull() const {
+  const auto* presenter = services_.onboarding->presenterOverlay();
+  return presenter != nullptr && presenter->style() == PresenterStyle::full;
+}
+
+QString PanelOnboardingRoot::presenterLabel() const {
+  const auto* presenter = services_.onboarding->presenterOverlay();
+  return presenter != nullptr ? QString::fromStdString(presenter->label()) : QString();
+}
+
 bool PanelOnboardingRoot::owned() const { return services_.onboarding->lifetime().owns(hostID_); }
 bool PanelOnboardingRoot::engaged() const { return owned() && services_.onboarding->state().onboardingEngaged(); }
 bool PanelOnboardingRoot::hubVisible() const { return owned() && services_.onboarding->state().hubVisible(); }
 bool PanelOnboardingRoot::finaleVisible() const { return owned() && services_.onboarding->state().finaleVisible(); }
 bool PanelOnboardingRoot::walking() const { return owned() && services_.onboarding->state().activeBlock().has_value(); }
-bool PanelOnboardingRoot::offersSkip() const { return owned() && services_.onboarding->state().offersPanelSkip(); }
+bool PanelOnboardingRoot::offersSkip() const {
+  const bool allowed = !services_.skipAllowed || services_.skipAllowed();
+  return allowed && owned() && services_.onboarding->state().offersPanelSkip();
+}
 
 bool PanelOnboardingRoot::showsContinueDialog() const {
   const OnboardingState& state = services_.onboarding->state();

@@ -4,7 +4,8 @@
 // through this panel's navigator, whether a Pro Tools session is open, the tour's start and end
 // reported to the helper's analytics), forwards the panel's screen
 // and pane changes and the queue's completions to the state, sends the panel home and closes the
-// settings when the hub shows, and carries the "Ready to try it out?" dialog's and the Skip
+// settings when the hub shows, fetches the demo packs when a flow starts, and carries the "Ready to
+// try it out?" dialog's and the Skip
 // control's actions. A panel that does not own the walkthrough shows and forwards nothing.
 //
 // One per panel graph, made by the composition root; the root view reads it as
@@ -19,16 +20,18 @@
 #include <optional>
 #include <string>
 
+#include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 
 namespace orvin2 {
 
+class DemoMaterials;
 class PanelNavigation;
 class PanelNavigator;
 class QueueManaging;
 struct OnboardingNavigationStep;
 
-class PanelOnboardingRoot final : public QObject {
+class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   Q_OBJECT
   // This panel owns the walkthrough.
   Q_PROPERTY(bool owned READ owned NOTIFY changed)
@@ -43,10 +46,23 @@ class PanelOnboardingRoot final : public QObject {
   Q_PROPERTY(QString stepID READ stepID NOTIFY changed)
   Q_PROPERTY(QString stepTitle READ stepTitle NOTIFY changed)
   Q_PROPERTY(QString stepText READ stepText NOTIFY changed)
+  // The settings window's card offering the next block while the walkthrough offers one.
+  Q_PROPERTY(bool showsSettingsPrompt READ showsSettingsPrompt NOTIFY changed)
+  Q_PROPERTY(QString settingsPromptTitle READ settingsPromptTitle NOTIFY changed)
+  Q_PROPERTY(QString settingsPromptMessage READ settingsPromptMessage NOTIFY changed)
+  Q_PROPERTY(QString settingsPromptIcon READ settingsPromptIcon NOTIFY changed)
+  Q_PROPERTY(QString settingsPromptVideo READ settingsPromptVideo NOTIFY changed)
+  // The presenter this panel shows (its clip's placeholder) and its look.
+  Q_PROPERTY(bool presenterShown READ presenterShown NOTIFY changed)
+  Q_PROPERTY(bool presenterFull READ presenterFull NOTIFY changed)
+  Q_PROPERTY(QString presenterLabel READ presenterLabel NOTIFY changed)
   // The continue dialog's texts.
   Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT)
   Q_PROPERTY(QString letsGoTitle READ letsGoTitle CONSTANT)
   Q_PROPERTY(QString backToOnboardingTitle READ backToOnboardingTitle CONSTANT)
+  // The Skip control's title and tooltip.
+  Q_PROPERTY(QString skipTitle READ skipTitle CONSTANT)
+  Q_PROPERTY(QString skipHelp READ skipHelp CONSTANT)
 
  public:
   static constexpr std::string_view kContinueTitle = "Ready to try it out?";
@@ -65,6 +81,10 @@ class PanelOnboardingRoot final : public QObject {
     std::function<bool()> sessionIsOpen;
     // Reports that a tour started (true) or ended (false) while this panel owns it; may be empty.
     std::function<void(bool active)> reportTour;
+    // Fetched when a flow starts in this panel; may be null.
+    std::shared_ptr<DemoMaterials> demoMaterials;
+    // Whether the account lets the user skip the walkthrough; empty: it does.
+    std::function<bool()> skipAllowed;
   };
 
   explicit PanelOnboardingRoot(Services services, QObject* parent = nullptr);
@@ -85,10 +105,20 @@ class PanelOnboardingRoot final : public QObject {
   // The dialog closed without a button: back to the flow picker, where the panel is.
   Q_INVOKABLE void returnToPicker();
   // The Skip control and Escape: the walkthrough ends (nothing is marked completed).
-  Q_INVOKABLE void skip();
+  Q_INVOKABLE void skip() override;
+  // The welcome's Start: the hub opens in this panel.
+  Q_INVOKABLE void openHub();
+  // The settings window's card: Continue starts the offered block (past its first step when that
+  // only asks to open the settings).
+  Q_INVOKABLE void acceptSettingsPrompt();
+  // A click on this panel while it shows the walkthrough counts for the current step.
+  Q_INVOKABLE void registerClick() override;
 
-  bool owned() const;
-  bool engaged() const;
+  // The walkthrough this panel joins, for the views' models.
+  PanelOnboarding& onboarding() override { return *services_.onboarding; }
+
+  bool owned() const override;
+  bool engaged() const override;
   bool hubVisible() const;
   bool finaleVisible() const;
   bool walking() const;
@@ -97,11 +127,21 @@ class PanelOnboardingRoot final : public QObject {
   QString stepID() const;
   QString stepTitle() const;
   QString stepText() const;
+  bool showsSettingsPrompt() const;
+  QString settingsPromptTitle() const;
+  QString settingsPromptMessage() const;
+  QString settingsPromptIcon() const;
+  QString settingsPromptVideo() const;
+  bool presenterShown() const;
+  bool presenterFull() const;
+  QString presenterLabel() const;
   static QString continueTitle() { return QString::fromUtf8(kContinueTitle.data(), kContinueTitle.size()); }
   static QString letsGoTitle() { return QString::fromUtf8(kLetsGoTitle.data(), kLetsGoTitle.size()); }
   static QString backToOnboardingTitle() {
     return QString::fromUtf8(kBackToOnboardingTitle.data(), kBackToOnboardingTitle.size());
   }
+  static QString skipTitle() { return QString::fromUtf8(kSkipTitle.data(), kSkipTitle.size()); }
+  static QString skipHelp() { return QString::fromUtf8(kSkipHelp.data(), kSkipHelp.size()); }
 
   // What the navigator needs to know to show `step`.
   static OnboardingNavigationStep navigationStep(const OnboardingStep& step);
@@ -119,7 +159,9 @@ class PanelOnboardingRoot final : public QObject {
   PanelOnboardingLifetime::HostID hostID_;
   std::size_t stateObservation_ = 0;
   std::size_t lifetimeObservation_ = 0;
+  std::size_t presenterObservation_ = 0;
   bool hubWasVisible_ = false;
+  bool walkWasActive_ = false;
   std::optional<std::string> lastCompletion_;
 };
 

@@ -1,12 +1,16 @@
 #include "Orvin2PanelUI/PanelShell/PanelProcessServices.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
+#include <functional>
 #include <exception>
 #include <utility>
 
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
+#include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
@@ -108,8 +112,21 @@ PanelProcessServices& PanelProcessServices::shared() {
     // The editors of the process's panels play through the system's output (a null one when no
     // sound server answers).
     sources.workers.makeEngine = [](platform::Sleeper& clock) { return PanelEditorEngine::withSystemOutput(clock); };
+    // The process's one HTTP client.
+    static platform::CurlHttpClient http;
+    // What the walkthrough's workers hand back to the GUI thread.
+    const auto onGuiThread = [](std::function<void()> later) {
+      QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
+    };
+    // One set of demo packs per process, fetched from our file storage.
+    sources.workers.demoMaterials = std::make_shared<DemoMaterials>(DemoMaterials::Dependencies{
+        .http = http,
+        .storageAddress = SystemAddresses::fileStorage(),
+        .folder = DemoMaterials::defaultFolder(),
+        .bundledAudio = {},
+        .post = onGuiThread});
     // One walkthrough per process: the panel shown last owns it.
-    sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite());
+    sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite(), onGuiThread);
     // The account asks the helper over a connection of its own, so a sign-in never waits behind a
     // job, and is kept in the product suite beside the settings.
     const std::string webApplication = SystemAddresses::webApplication();
@@ -122,7 +139,6 @@ PanelProcessServices& PanelProcessServices::shared() {
     sources.accountDefaults = varda::panelkit::PanelAppDefaults::open(std::string(AppContainer::kSettingsSuite)).defaults;
     sources.openPage = [webApplication](const std::string& page) { openInBrowser(page, webApplication); };
     // The published version, over the process's one HTTP client.
-    static platform::CurlHttpClient http;
     static const PanelUpdateService updateService(http, webApplication, "orvin");
     sources.updateCheck = [] { return updateService.latest(); };
     sources.installedVersion = PanelVersion::number();

@@ -16,6 +16,9 @@ Rectangle {
     // This panel's part in the walkthrough (PanelOnboardingRoot), or null.
     readonly property QtObject onboarding: root.graph && root.graph.onboarding ? root.graph.onboarding : null
     readonly property QtObject theme: rootModel.theme
+    // The frames of the tour's targets in this panel (every view below tagged OnboardingAnchor.id).
+    readonly property alias anchorFrames: anchorRegistry
+    OnboardingAnchor.registry: anchorRegistry
     // The process's account state; none for a root without the panel's graph.
     readonly property QtObject access: graph && graph.access !== undefined ? graph.access : null
     // The stored account is reconciled with the helper's once the panel's link to it is up (each
@@ -37,6 +40,9 @@ Rectangle {
     Connections {
         target: Qt.application
         function onStateChanged() { if (Qt.application.state === Qt.ApplicationActive && root.updates) root.updates.check() }
+    }
+    OnboardingAnchorRegistry {
+        id: anchorRegistry
     }
     PanelRootModel {
         id: rootModel
@@ -199,8 +205,24 @@ Rectangle {
                 && rootModel.currentState === "dashboard"
         sourceComponent: PanelWelcomeOverlay {
             theme: root.theme
-            onStart: root.access.markWelcomeSeen()
+            onStart: {
+                root.access.markWelcomeSeen()
+                if (root.onboarding) root.onboarding.openHub()
+            }
         }
+    }
+    // The walkthrough while this panel owns it, over everything but the sheets (not while the
+    // import workspace's window or the settings show: they carry their own).
+    PanelOnboardingOverlay {
+        objectName: "rootOnboarding"
+        anchors.fill: parent
+        z: 7
+        theme: root.theme
+        onboarding: root.onboarding
+        registry: anchorRegistry
+        clock: rootSheets.host.controlClock
+        shown: !(rootModel.navigation && (rootModel.navigation.isPresentingImportWizard
+                                          || rootModel.navigation.isPresentingSettings))
     }
     PanelRootSheets {
         id: rootSheets

@@ -68,12 +68,12 @@ std::unique_ptr<QObject> makeDiagnosticsExport(const AppContainer& container, co
 }
 
 // The settings window's part in the walkthrough: it opens on the section the current step names,
-// reports the sections the user picks and keeps Escape while it runs. Its "Restart…" is not given
-// yet: the walkthrough's hub has no view to draw it, so a restart would leave an empty panel; the
-// Onboarding row stays hidden until it has.
+// reports the sections the user picks, restarts the walkthrough (its hub then shows in the panel)
+// and keeps Escape while it runs.
 void joinOnboarding(SettingsWindowModel::Dependencies& dependencies, OnboardingState& state) {
   if (const OnboardingStep* step = state.currentStep()) dependencies.openingSection = step->settingsSection;
   dependencies.userSelectedSection = [&state](SettingsSection section) { state.userSelectedSettingsPane(section); };
+  dependencies.resetOnboarding = [&state] { state.resetAll(); };
   dependencies.onboardingEngaged = [&state] { return state.onboardingEngaged(); };
 }
 

@@ -95,6 +95,7 @@ Rectangle {
         }
         PanelToolbarButton {
             objectName: "settingsButton"
+            OnboardingAnchor.id: "chromeSettingsButton"
             theme: toolbar.theme
             symbol: "gearshape"
             text: "Settings"

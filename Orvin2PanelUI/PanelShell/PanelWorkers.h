@@ -20,6 +20,7 @@ class Sleeper;
 
 namespace orvin2 {
 
+class DemoMaterials;
 class PanelEditorEngine;
 class PanelOnboarding;
 
@@ -32,6 +33,8 @@ struct PanelWorkers {
   std::shared_ptr<QObject> printLibraryManager;
   // The walkthrough every panel of the process shares; none: the panels go without it.
   std::shared_ptr<PanelOnboarding> onboarding;
+  // The walkthrough's demo packs, fetched once a flow starts; none: the walk offers none.
+  std::shared_ptr<DemoMaterials> demoMaterials;
 };
 
 }  // namespace orvin2

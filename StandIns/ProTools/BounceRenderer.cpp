@@ -120,7 +120,9 @@ StereoBlock mixBlock(const SessionDocument& session, const std::map<std::string,
     const std::int64_t from = std::max(begin, clip.start);
     const std::int64_t to = std::min(begin + frames, clip.start + clip.length());
     if (to <= from) continue;
-    const auto samples = AudioFileIO::read(file->path, clip.sourceStart + (from - clip.start), to - from);
+    // A relative path lies in the session's folder (a session that was moved, as the demo packs are).
+    const auto path = file->path.is_absolute() ? file->path : session.folder / file->path;
+    const auto samples = AudioFileIO::read(path, clip.sourceStart + (from - clip.start), to - from);
     const std::int64_t channels = file->channels > 0 ? file->channels : 1;
     const std::int64_t got = static_cast<std::int64_t>(samples.size()) / channels;
     float leftGain = gain->second;

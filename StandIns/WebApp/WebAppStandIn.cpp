@@ -1,5 +1,8 @@
 #include "StandIns/WebApp/WebAppStandIn.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -12,6 +15,22 @@ namespace {
 constexpr const char* kResetPage =
     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Reset your password</title></head>"
     "<body><h1>Reset your password</h1><p>Enter the e-mail address of your account.</p></body></html>";
+
+// The file below `root` that storage path `relative` names, or none when it leaves the folder or
+// is no regular file.
+std::optional<std::filesystem::path> StoredFile(const std::string& root, const std::string& relative) {
+  namespace fs = std::filesystem;
+  if (root.empty() || relative.empty()) return std::nullopt;
+  const fs::path path(relative);
+  if (path.is_absolute()) return std::nullopt;
+  for (const auto& part : path) {
+    if (part == "..") return std::nullopt;
+  }
+  std::error_code error;
+  const fs::path file = fs::path(root) / path;
+  if (!fs::is_regular_file(file, error)) return std::nullopt;
+  return file;
+}
 
 }  // namespace
 
@@ -54,6 +73,18 @@ void WebAppStandIn::route() {
   server_->Get(kDownloadsPath, feed);
   server_->Get(kResetPasswordPath, [](const httplib::Request&, httplib::Response& response) {
     response.set_content(kResetPage, "text/html");
+  });
+  server_->Get(R"(/storage/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+    const auto file = StoredFile(options_.storage, request.matches[1].str());
+    std::ifstream in;
+    if (file) in.open(*file, std::ios::binary);
+    if (!in) {
+      response.status = 404;
+      return;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    response.set_content(bytes.str(), "application/octet-stream");
   });
 }
 

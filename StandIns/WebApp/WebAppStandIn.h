@@ -1,7 +1,8 @@
 // WebAppStandIn: a local stand-in for the maker's web application, serving on 127.0.0.1 what the
 // panel asks of it: the notification feed ("/api/app/notifications", its fallback
 // "/api/app/notifications/latest"), the published panel versions ("/api/downloads/panel") and the
-// password reset page ("/reset-password").
+// password reset page ("/reset-password"), and, given a storage folder, our file storage: the files
+// below that folder under "/storage/" (the walkthrough's demo packs).
 //
 // Test and demonstration tooling, not a deliverable: tests run one in-process and point
 // ORVIN2_WEBAPP_ADDRESS at url(); the `webapp-standin` program serves one on a port for the
@@ -34,6 +35,7 @@ class WebAppStandIn {
   static constexpr const char* kLatestNotificationPath = "/api/app/notifications/latest";
   static constexpr const char* kDownloadsPath = "/api/downloads/panel";
   static constexpr const char* kResetPasswordPath = "/reset-password";
+  static constexpr const char* kStoragePrefix = "/storage/";
 
   struct Options {
     // The JSON bodies of the three feeds; none: the feed answers 404.
@@ -44,6 +46,9 @@ class WebAppStandIn {
     std::map<std::string, int> statuses;
     // Paths that answer this much later.
     std::map<std::string, std::chrono::milliseconds> delays;
+    // The file storage's folder: "/storage/<path>" answers the regular file at <path> below it (404
+    // for anything else, or for a path that leaves the folder). Empty: no storage.
+    std::string storage;
     // Told "<method> <path>" for every request, on a server thread.
     std::function<void(const std::string&)> onRequest;
   };
@@ -61,6 +66,8 @@ class WebAppStandIn {
   std::uint16_t port() const;
   // "http://127.0.0.1:<port>".
   std::string url() const;
+  // "http://127.0.0.1:<port>/storage", the file storage's base address.
+  std::string storageUrl() const { return url() + "/storage"; }
 
   void setDownloads(std::optional<std::string> body);
   void setStatus(const std::string& path, std::optional<int> status);

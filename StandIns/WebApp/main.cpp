@@ -1,9 +1,10 @@
 // webapp-standin: serves the web application stand-in on 127.0.0.1 until interrupted.
 //
 //   webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE]
-//                  [--status PATH=CODE]... [--delay-ms PATH=MS]...
+//                  [--status PATH=CODE]... [--delay-ms PATH=MS]... [--storage DIR]
 //
-// The files hold the JSON each feed answers (a feed without one answers 404). Prints the address
+// The files hold the JSON each feed answers (a feed without one answers 404); with --storage the
+// files below DIR are served under "/storage/" (the demo packs' file storage). Prints the address
 // it serves on, then one line "request <method> <path>" per request.
 #include <signal.h>
 
@@ -42,7 +43,7 @@ bool parsePair(std::string_view text, std::string& path, long& number) {
 
 int usage() {
   std::cerr << "usage: webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE] "
-               "[--status PATH=CODE]... [--delay-ms PATH=MS]...\n";
+               "[--status PATH=CODE]... [--delay-ms PATH=MS]... [--storage DIR]\n";
   return 2;
 }
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
       (argument == "--notifications" ? options.notifications
                                      : argument == "--latest" ? options.latestNotification : options.downloads) =
           std::move(body);
+    } else if (argument == "--storage") {
+      options.storage = value;
     } else if (argument == "--status" && parsePair(value, path, number)) {
       options.statuses[path] = static_cast<int>(number);
     } else if (argument == "--delay-ms" && parsePair(value, path, number)) {

@@ -35,6 +35,7 @@ Item {
         visible: host.sheets !== null && host.sheets.showsSettingsSheet
         settings: host.settings
         theme: attachments.theme
+        onboarding: attachments.graph && attachments.graph.onboarding !== undefined ? attachments.graph.onboarding : null
     }
     CommitToast {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -10,6 +10,14 @@ Window {
     objectName: "PanelSettingsSheet"
     property QtObject settings
     property QtObject theme
+    // The panel's part in the walkthrough (PanelOnboardingRoot), or null.
+    property QtObject onboarding
+    // The frames of the tour's targets in this window.
+    readonly property alias anchorFrames: anchorRegistry
+    OnboardingAnchor.registry: anchorRegistry
+    OnboardingAnchorRegistry {
+        id: anchorRegistry
+    }
 
     title: "Settings"
     flags: Qt.Dialog
@@ -34,5 +42,30 @@ Window {
         theme: sheet.theme
         settingsWindow: sheet.settings ? sheet.settings.window : null
         onDone: if (sheet.settings) sheet.settings.done()
+    }
+    // The settings steps of the walkthrough, and its offer of the next block.
+    Loader {
+        anchors.fill: parent
+        active: sheet.onboarding !== null && sheet.onboarding.walking
+        sourceComponent: GuidedTourOverlay {
+            theme: sheet.theme
+            onboarding: sheet.onboarding
+            registry: anchorRegistry
+            host: "settings"
+        }
+    }
+    OnboardingPromptCard {
+        objectName: "settingsOnboardingPrompt"
+        anchors.fill: parent
+        visible: sheet.onboarding !== null && sheet.onboarding.showsSettingsPrompt
+        theme: sheet.theme
+        icon: sheet.onboarding ? sheet.onboarding.settingsPromptIcon : ""
+        title: sheet.onboarding ? sheet.onboarding.settingsPromptTitle : ""
+        message: sheet.onboarding ? sheet.onboarding.settingsPromptMessage : ""
+        primaryLabel: "Continue"
+        secondaryLabel: "Finish onboarding"
+        videoName: sheet.onboarding ? sheet.onboarding.settingsPromptVideo : ""
+        onPrimary: sheet.onboarding.acceptSettingsPrompt()
+        onSecondary: sheet.onboarding.skip()
     }
 }

@@ -31,6 +31,12 @@ Window {
     palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
     palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
     onClosing: if (sheets) sheets.dismissWorkspace()
+    // The frames of the tour's targets in this window.
+    readonly property alias anchorFrames: anchorRegistry
+    OnboardingAnchor.registry: anchorRegistry
+    OnboardingAnchorRegistry {
+        id: anchorRegistry
+    }
 
     Shortcut {
         sequences: [StandardKey.Close]
@@ -105,10 +111,21 @@ Window {
             else if (leaveConfirmation.opened) leaveConfirmation.close()
         }
     }
+    // The walkthrough's steps over this window (its hub and finale belong to the panel).
+    PanelOnboardingOverlay {
+        objectName: "workflowOnboarding"
+        anchors.fill: parent
+        z: 20
+        theme: sheet.theme
+        onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
+        registry: anchorRegistry
+        showsHub: false
+    }
     PanelSettingsSheet {
         transientParent: sheet
         visible: sheet.visible && sheet.workflow !== null && sheet.workflow.showsSettings
         settings: sheet.settings
         theme: sheet.theme
+        onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
     }
 }

@@ -63,6 +63,7 @@ Item {
 
             CardSessionView {
                 objectName: "exportSettingsNaming"
+                OnboardingAnchor.id: "exportSettingsNaming"
                 width: parent.width
                 theme: settings.theme
                 title: "Naming"
@@ -87,6 +88,7 @@ Item {
 
             CardSessionView {
                 objectName: "exportSettingsBounce"
+                OnboardingAnchor.id: "exportSettingsBounce"
                 width: parent.width
                 theme: settings.theme
                 title: "Bounce"
@@ -128,6 +130,7 @@ Item {
 
             CardSessionView {
                 objectName: "exportSettingsFormats"
+                OnboardingAnchor.id: "exportSettingsFormats"
                 width: parent.width
                 theme: settings.theme
                 title: "Audio formats"
@@ -193,6 +196,7 @@ Item {
 
             Column {
                 objectName: "exportSettingsDelivery"
+                OnboardingAnchor.id: "exportSettingsDelivery"
                 width: parent.width
                 spacing: 6
                 CardSessionView {
@@ -235,6 +239,7 @@ Item {
 
             CardSessionView {
                 objectName: "exportSettingsDestination"
+                OnboardingAnchor.id: "exportSettingsDestination"
                 width: parent.width
                 theme: settings.theme
                 title: "Destination"
@@ -290,6 +295,7 @@ Item {
 
             MiniSection {
                 objectName: "exportSettingsNaming"
+                OnboardingAnchor.id: "exportSettingsNaming"
                 title: "Naming"
                 MiniRow { label: "Base filename"; MiniField { placeholder: "Song name"; field: "baseFileName" } }
                 MiniRow { label: "Suffix"; MiniField { placeholder: "e.g. _master"; field: "fileSuffix" } }
@@ -300,6 +306,7 @@ Item {
             }
             MiniSection {
                 objectName: "exportSettingsBounce"
+                OnboardingAnchor.id: "exportSettingsBounce"
                 title: "Bounce"
                 MiniRow { label: "Mix source"
                           MiniMenu { objectName: "mixSourceMenu"; enabled: settings.page ? !settings.page.routesLoading : false
@@ -322,6 +329,7 @@ Item {
             }
             MiniSection {
                 objectName: "exportSettingsFormats"
+                OnboardingAnchor.id: "exportSettingsFormats"
                 title: "Audio formats"
                 Repeater {
                     model: settings.page ? settings.page.formatCount : 0
@@ -331,6 +339,7 @@ Item {
             }
             MiniSection {
                 objectName: "exportSettingsDelivery"
+                OnboardingAnchor.id: "exportSettingsDelivery"
                 title: "Delivery"
                 MiniRow { label: "Add prints to session"; isLast: settings.page ? !settings.page.addToProject : true
                           PanelSwitch { objectName: "addToProjectSwitchCompact"; theme: settings.theme; Binding on checked { value: settings.page ? settings.page.addToProject : false }
@@ -343,6 +352,7 @@ Item {
             Footnote { topPadding: 6; text: "Imports each rendered file back into the Pro Tools session as a new audio track." }
             MiniSection {
                 objectName: "exportSettingsDestination"
+                OnboardingAnchor.id: "exportSettingsDestination"
                 title: "Destination"
                 Column {
                     width: parent.width

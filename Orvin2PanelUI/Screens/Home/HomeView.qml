@@ -165,6 +165,7 @@ Item {
                 StartWorkflowSection {
                     id: importSection
                     objectName: "importSection"
+                    OnboardingAnchor.id: "startImportColumn"
                     width: workflows.columnWidth
                     x: 0
                     y: 0
@@ -175,6 +176,7 @@ Item {
 
                     ImportFilesRowView {
                         objectName: "chooseImport"
+                        OnboardingAnchor.id: "workflowDropZone"
                         width: parent.width
                         height: homeView.layout.dropZoneHeight || 150
                         minHeight: homeView.layout.dropZoneMinimumHeight || 128
@@ -194,6 +196,7 @@ Item {
                 StartWorkflowSection {
                     id: organizeSection
                     objectName: "organizeSection"
+                    OnboardingAnchor.id: "startOrganizeColumn"
                     width: workflows.columnWidth
                     x: workflows.inRow ? workflows.columnWidth + workflows.ruleSpan : 0
                     y: workflows.inRow ? 0 : importSection.height + workflows.ruleSpan
@@ -207,6 +210,7 @@ Item {
                         spacing: 8
                         CurrentSessionAction {
                             objectName: "chooseOrganize"
+                            OnboardingAnchor.id: "organizePTStatus"
                             width: parent.width
                             theme: homeView.theme
                             icon: "music.note.list"
@@ -219,6 +223,7 @@ Item {
                         }
                         RowHomeView {
                             objectName: "organizeOpenSession"
+                            OnboardingAnchor.id: "organizeOpenSession"
                             width: parent.width
                             theme: homeView.theme
                             icon: homeView.entries.openSessionIcon || "folder"
@@ -232,6 +237,7 @@ Item {
                 StartWorkflowSection {
                     id: exportSection
                     objectName: "exportSection"
+                    OnboardingAnchor.id: "startExportColumn"
                     width: workflows.columnWidth
                     x: workflows.inRow ? 2 * (workflows.columnWidth + workflows.ruleSpan) : 0
                     y: workflows.inRow ? 0 : organizeSection.y + organizeSection.height + workflows.ruleSpan
@@ -245,6 +251,7 @@ Item {
                         spacing: 8
                         CurrentSessionAction {
                             objectName: "chooseExport"
+                            OnboardingAnchor.id: "exportPTStatus"
                             width: parent.width
                             theme: homeView.theme
                             icon: "tray.and.arrow.up"
@@ -257,6 +264,7 @@ Item {
                         }
                         RowHomeView {
                             objectName: "exportOpenSession"
+                            OnboardingAnchor.id: "exportOpenSession"
                             width: parent.width
                             theme: homeView.theme
                             icon: homeView.entries.openSessionIcon || "folder"
@@ -289,6 +297,7 @@ Item {
             }
             RecentSessionsShelf {
                 objectName: "recentsShelf"
+                OnboardingAnchor.id: "startRecents"
                 visible: homeView.inRow
                 width: parent.width
                 theme: homeView.theme

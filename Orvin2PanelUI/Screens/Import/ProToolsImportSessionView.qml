@@ -119,6 +119,7 @@ Item {
             }
             CardSessionView {
                 objectName: "placementCard"
+                OnboardingAnchor.id: "importPlacement"
                 theme: settings.theme
                 width: parent.width
                 title: "Placement"
@@ -307,6 +308,7 @@ Item {
             }
             CardSessionView {
                 objectName: "destinationCard"
+                OnboardingAnchor.id: "importDestination"
                 visible: settings.typeScreen === "import"
                 theme: settings.theme
                 width: parent.width
@@ -574,6 +576,7 @@ Item {
             ListView {
                 id: routeTracksCard
                 objectName: "routeTracksCard"
+                OnboardingAnchor.id: "importRouting"
                 width: parent.width
                 height: parent.height - rightHeader.height - 18
                 clip: true

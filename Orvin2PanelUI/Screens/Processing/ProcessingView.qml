@@ -154,6 +154,7 @@ Item {
                     required property var model
                     required property int index
                     objectName: "jobCard:" + model.title
+                    OnboardingAnchor.id: model.isActiveJob ? "processingActiveJob" : ""
                     width: jobList.width
                     theme: processing.theme
                     clock: processing.clock

@@ -67,6 +67,7 @@ Flickable {
         }
         Rectangle {
             objectName: "exportCategoryTable"
+            OnboardingAnchor.id: "settingsExportCategories"
             width: parent.width
             height: Math.max(exportTable.count, 4) * 36 + 40
             radius: 10

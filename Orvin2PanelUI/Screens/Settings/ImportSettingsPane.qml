@@ -177,6 +177,7 @@ Flickable {
         }
         Rectangle {
             objectName: "importCategoryTable"
+            OnboardingAnchor.id: "settingsImportCategories"
             width: parent.width
             height: Math.max(importTable.count, 4) * 36 + 40
             radius: 10

@@ -16,6 +16,10 @@
 #define ORVIN2_WEBAPP_ADDRESS_DEFAULT "https://app.orvin.app"
 #endif
 
+#ifndef ORVIN2_FILE_STORAGE_ADDRESS_DEFAULT
+#define ORVIN2_FILE_STORAGE_ADDRESS_DEFAULT "https://storage.orvin.app/orvin-public"
+#endif
+
 namespace orvin2::SystemAddresses {
 namespace {
 
@@ -33,6 +37,12 @@ std::string featureRequestForm() {
 }
 std::string webApplication() {
   std::string address = fromEnvironment("ORVIN2_WEBAPP_ADDRESS", ORVIN2_WEBAPP_ADDRESS_DEFAULT);
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
+std::string fileStorage() {
+  std::string address = fromEnvironment("ORVIN2_FILE_STORAGE_ADDRESS", ORVIN2_FILE_STORAGE_ADDRESS_DEFAULT);
   while (!address.empty() && address.back() == '/') address.pop_back();
   return address;
 }

@@ -1,6 +1,7 @@
 // SystemAddresses: the outside web addresses the panel opens or asks: the documentation site (the
 // sidebar's Manual row), the two hosted forms (Report a bug, Request a feature) and our web
-// application (the password reset page, the notification feed, the published version). Each is a
+// application (the password reset page, the notification feed, the published version) and our file
+// storage (the walkthrough's demo packs). Each is a
 // build setting, overridden by an environment variable read first (tests, screenshots and the demo
 // point them at a loopback page).
 #pragma once
@@ -17,5 +18,7 @@ std::string bugReportForm();
 std::string featureRequestForm();
 // ORVIN2_WEBAPP_ADDRESS, else the built-in web application's base address (no trailing "/").
 std::string webApplication();
+// ORVIN2_FILE_STORAGE_ADDRESS, else the built-in file storage's base address (no trailing "/").
+std::string fileStorage();
 
 }  // namespace orvin2::SystemAddresses

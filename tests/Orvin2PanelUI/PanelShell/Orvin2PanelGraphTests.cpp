@@ -377,14 +377,15 @@ TEST_F(PanelGraphTest, TheGraphJoinsTheWalkthroughThroughItsNavigatorAndItsSetti
   EXPECT_FALSE(first->container().navigation().isPresentingSettings());
 
   SettingsPanesHost panesHost(settingsPanesDependencies(container));
-  auto window = settingsSheetServices(container, panesHost).makeWindow([] {});
+  bool closed = false;
+  auto window = settingsSheetServices(container, panesHost).makeWindow([&] { closed = true; });
   window->open();
   EXPECT_EQ(window->section(), "export");
   window->selectSection("export");
   EXPECT_EQ(state.currentStep()->id, "eset-3");
-  // No "Restart…" while the hub has no view to show; a restart from elsewhere closes Settings.
-  EXPECT_FALSE(window->canRestartOnboarding());
-  state.resetAll();
+  EXPECT_TRUE(window->canRestartOnboarding());
+  window->restartOnboarding();
+  EXPECT_TRUE(closed);
   EXPECT_TRUE(state.hubVisible());
   EXPECT_FALSE(state.activeBlock());
   EXPECT_FALSE(container.navigation().isPresentingSettings());

@@ -43,6 +43,7 @@ import QtQml
 QtObject {
     property QtObject navigation
     property QtObject onboarding: null
+    property QtObject access: null
     property QtObject daemon: QtObject {
         property string status: "idle"
         property string unavailableMessage: ""
@@ -418,6 +419,38 @@ TEST_F(PanelRootWayHomeTest, TheContinueDialogAnswersReturnAndEscapeAndGoesWithI
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogShows(); }, kGateWait));
   EXPECT_EQ(answers(), (QStringList{"letsGo", "back"}));
   graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(nullptr));
+}
+
+// The first-run welcome's Start (or Return) marks the welcome seen and opens the walkthrough's hub.
+TEST_F(PanelRootWayHomeTest, TheWelcomesStartOpensTheWalkthroughsHub) {
+  std::unique_ptr<QObject> access(make(R"qml(
+import QtQml
+QtObject {
+    property bool welcomeSeen: false
+    property bool isAskingForAccount: false
+    function markWelcomeSeen() { welcomeSeen = true }
+    function checkSession() {}
+}
+)qml"));
+  std::unique_ptr<QObject> onboarding(make(R"qml(
+import QtQml
+QtObject {
+    property bool engaged: false
+    property bool showsContinueDialog: false
+    property int hubOpenings: 0
+    function openHub() { hubOpenings += 1; engaged = true }
+}
+)qml"));
+  graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(onboarding.get()));
+  graph_->setProperty("access", QVariant::fromValue<QObject*>(access.get()));
+  publish("connected", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem("welcomeStart") != nullptr; }, kGateWait));
+  click("welcomeStart");
+  EXPECT_TRUE(access->property("welcomeSeen").toBool());
+  EXPECT_EQ(onboarding->property("hubOpenings").toInt(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem("PanelWelcomeOverlay") == nullptr; }, kGateWait));
+  graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(nullptr));
+  graph_->setProperty("access", QVariant::fromValue<QObject*>(nullptr));
 }
 
 TEST_F(PanelRootWayHomeTest, TheWorkspaceColumnGoesHomeAtOnceOrAfterTheQuestionWithTracksInTheEditor) {

@@ -1,0 +1,256 @@
+#include "Orvin2PanelUI/Onboarding/GuidedTourModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Orvin2PanelUI/Onboarding/OnboardingAnchorRegistry.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingHighlightGeometry.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingState.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingViewValues.h"
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+
+namespace orvin2 {
+
+namespace {
+
+using Anchor = OnboardingAnchorID;
+using GateKind = OnboardingGate::Kind;
+
+// The card is measured again only past half a point.
+constexpr double kCardHeightTolerance = 0.5;
+
+}  // namespace
+
+// One layout of the current step on this surface.
+struct GuidedTourModel::Layout {
+  bool shown = false;
+  std::optional<OnboardingRect> hole;
+  std::optional<OnboardingHighlightGeometry> geometry;
+  OnboardingRect cardArea;
+  OnboardingPoint cardCenter;
+  OnboardingSize cardSize;
+};
+
+GuidedTourModel::GuidedTourModel(QObject* parent) : QObject(parent) {}
+
+GuidedTourModel::~GuidedTourModel() {
+  if (OnboardingState* walk = state()) walk->unobserve(observation_);
+}
+
+QObject* GuidedTourModel::onboarding() const { return onboardingObject_; }
+
+void GuidedTourModel::setOnboarding(QObject* onboarding) {
+  auto* root = dynamic_cast<OnboardingPanelLink*>(onboarding);
+  if (root == onboarding_) return;
+  if (OnboardingState* walk = state()) walk->unobserve(observation_);
+  onboardingObject_ = root != nullptr ? onboarding : nullptr;
+  onboarding_ = root;
+  if (OnboardingState* walk = state()) observation_ = walk->observe([this] { emit changed(); });
+  emit inputsChanged();
+  emit changed();
+}
+
+QObject* GuidedTourModel::registry() const { return anchors_; }
+
+void GuidedTourModel::setRegistry(QObject* registry) {
+  auto* frames = qobject_cast<OnboardingAnchorRegistry*>(registry);
+  if (frames == anchors_) return;
+  if (anchors_) disconnect(anchors_, nullptr, this, nullptr);
+  anchors_ = frames;
+  if (anchors_) connect(anchors_, &OnboardingAnchorRegistry::framesChanged, this, &GuidedTourModel::changed);
+  emit inputsChanged();
+  emit changed();
+}
+
+void GuidedTourModel::setHost(const QString& host) {
+  if (host == host_) return;
+  host_ = host;
+  emit inputsChanged();
+  emit changed();
+}
+
+void GuidedTourModel::setInput(double& field, double value) {
+  if (field == value) return;
+  field = value;
+  emit inputsChanged();
+  emit changed();
+}
+
+void GuidedTourModel::setCardHeight(double value) {
+  if (std::abs(value - cardHeight_) <= kCardHeightTolerance) return;
+  setInput(cardHeight_, value);
+}
+
+OnboardingState* GuidedTourModel::state() const {
+  return link() && link()->owned() ? &link()->onboarding().state() : nullptr;
+}
+
+const OnboardingStep* GuidedTourModel::step() const {
+  const OnboardingState* walk = state();
+  return walk != nullptr && walk->activeBlock() ? walk->currentStep() : nullptr;
+}
+
+std::optional<OnboardingRect> GuidedTourModel::localAnchorRect(OnboardingAnchorID anchor) const {
+  if (!anchors_) return std::nullopt;
+  const auto found = anchors_->frames().find(anchor);
+  if (found == anchors_->frames().end() || !OnboardingLayout::isFinite(found->second)) return std::nullopt;
+  return found->second.translated(-overlayX_, -overlayY_);
+}
+
+GuidedTourModel::Layout GuidedTourModel::layout() const {
+  Layout result;
+  const OnboardingStep* current = step();
+  const double w = overlayWidth_;
+  const double h = overlayHeight_;
+  if (current == nullptr || !std::isfinite(w) || !std::isfinite(h) || w < kMinimumWidth || h < kMinimumHeight) {
+    return result;
+  }
+  const QString stepHost = current->rendersInPrintEditor ? QStringLiteral("printEditor")
+                           : current->settingsSection  ? QStringLiteral("settings")
+                                                       : QStringLiteral("main");
+  if (stepHost != host_) return result;
+  result.shown = true;
+
+  OnboardingMeasuredFrames frames;
+  if (anchors_) frames.anchors = anchors_->frames();
+  frames.editorControls = state()->editorControlFrames();
+  frames.overlayOrigin = {overlayX_, overlayY_};
+  frames.zoneInset = kZoneInset;
+  const OnboardingRect bounds{0, 0, w, h};
+  if (const auto spotlight = OnboardingHighlightGeometry::spotlightRect(current->anchor, frames)) {
+    result.hole = OnboardingLayout::sanitizedSpotlight(*spotlight, bounds);
+    if (result.hole) result.geometry = OnboardingHighlightGeometry::highlight(current->anchor, *result.hole, frames);
+  }
+  result.cardArea = OnboardingLayout::cardBounds(bounds, localAnchorRect(Anchor::wizardFooter),
+                                                 std::isfinite(topInset_) && topInset_ > 0 ? topInset_ : 0);
+  OnboardingLayout::CardPlacement placement{.area = result.cardArea,
+                                            .hole = result.hole,
+                                            .showsPTStatus = current->showsPTStatus,
+                                            .column = std::nullopt,
+                                            .anchor = current->anchor,
+                                            .measuredHeight = cardHeight_};
+  if (current->anchor == Anchor::organizePTStatus) {
+    placement.column = localAnchorRect(Anchor::startOrganizeColumn);
+  } else if (current->anchor == Anchor::exportPTStatus) {
+    placement.column = localAnchorRect(Anchor::startExportColumn);
+  }
+  result.cardSize = OnboardingLayout::cardSize(placement);
+  result.cardCenter = OnboardingLayout::cardCenter(placement);
+  return result;
+}
+
+bool GuidedTourModel::shown() const { return layout().shown; }
+
+QString GuidedTourModel::stepID() const {
+  const OnboardingStep* current = step();
+  return current != nullptr ? QString::fromStdString(current->id) : QString();
+}
+
+double GuidedTourModel::dimOpacity() const {
+  const Layout shape = layout();
+  if (!shape.shown || step()->leavesUIOpen) return 0;
+  if (step()->hidesCard) return shape.geometry ? kLightDimming : 0;
+  return kDimming;
+}
+
+QVariantList GuidedTourModel::cutouts() const {
+  const Layout shape = layout();
+  if (!shape.shown || !shape.geometry) return {};
+  return {onboardingCutoutMap(shape.geometry->cutout)};
+}
+
+QVariantMap GuidedTourModel::cursorTarget() const {
+  const Layout shape = layout();
+  if (!shape.shown || !shape.geometry) return {};
+  return onboardingRectMap(shape.geometry->zones.empty() ? shape.geometry->cutout.rect : shape.geometry->zones.front().rect);
+}
+
+bool GuidedTourModel::showsArrow() const {
+  const Layout shape = layout();
+  return shape.shown && step()->anchor == Anchor::chromeSettingsButton &&
+         !localAnchorRect(Anchor::chromeSettingsButton);
+}
+
+bool GuidedTourModel::showsCard() const {
+  const Layout shape = layout();
+  return shape.shown && !step()->hidesCard && shape.cardArea.absWidth() >= 180 && shape.cardArea.absHeight() >= 120;
+}
+
+double GuidedTourModel::cardX() const {
+  const Layout shape = layout();
+  return shape.cardCenter.x - shape.cardSize.width / 2;
+}
+
+double GuidedTourModel::cardY() const {
+  const Layout shape = layout();
+  return shape.cardCenter.y - shape.cardSize.height / 2;
+}
+
+double GuidedTourModel::cardWidth() const { return layout().cardSize.width; }
+
+QString GuidedTourModel::title() const {
+  const OnboardingStep* current = step();
+  return current != nullptr ? QString::fromStdString(current->title) : QString();
+}
+
+QString GuidedTourModel::text() const {
+  const OnboardingStep* current = step();
+  return current != nullptr ? QString::fromStdString(current->text) : QString();
+}
+
+int GuidedTourModel::stepIndex() const {
+  const OnboardingState* walk = state();
+  return walk != nullptr ? walk->stepIndex() : 0;
+}
+
+int GuidedTourModel::stepCount() const {
+  const OnboardingState* walk = state();
+  return walk != nullptr && walk->activeBlock() ? static_cast<int>(walk->activeBlock()->steps.size()) : 0;
+}
+
+QString GuidedTourModel::backTitle() const { return stepIndex() > 0 ? QStringLiteral("Back") : QStringLiteral("All flows"); }
+
+QString GuidedTourModel::backHelp() const {
+  return stepIndex() > 0 ? QStringLiteral("Back one step") : QStringLiteral("Back to all flows");
+}
+
+bool GuidedTourModel::showsSkipStep() const {
+  const OnboardingStep* current = step();
+  return current != nullptr &&
+         (current->gate.is(GateKind::settingsPane) || current->gate.is(GateKind::settingsOpened));
+}
+
+bool GuidedTourModel::showsPrimary() const {
+  const OnboardingStep* current = step();
+  return current != nullptr && current->gate.is(GateKind::none);
+}
+
+QString GuidedTourModel::primaryTitle() const {
+  return stepIndex() == stepCount() - 1 ? QStringLiteral("Finish") : QStringLiteral("Continue");
+}
+
+bool GuidedTourModel::primaryReady() const {
+  const OnboardingStep* current = step();
+  if (current == nullptr) return false;
+  const OnboardingStepProgress::Snapshot& progress = state()->stepProgress().snapshot();
+  const int count = current->appEvent ? progress.interactions : progress.clicks;
+  const bool satisfied = count >= std::max(1, current->interactionsRequired) || progress.clicks >= 2;
+  // A Pro Tools check step also waits for an open session; those steps are not walked today.
+  return progress.videoDone && satisfied && !current->showsPTStatus;
+}
+
+QString GuidedTourModel::accessibleName() const {
+  return QStringLiteral("Onboarding step %1 of %2").arg(stepIndex() + 1).arg(stepCount());
+}
+
+void GuidedTourModel::next() {
+  if (OnboardingState* walk = state()) walk->next();
+}
+
+void GuidedTourModel::back() {
+  if (OnboardingState* walk = state()) walk->back();
+}
+
+}  // namespace orvin2

@@ -1,0 +1,164 @@
+// GuidedTourModel: what the guided tour overlay (GuidedTourOverlay.qml) draws of the current step
+// on one surface: the dimming and its spotlight around the step's anchor, the arrow towards an
+// unmeasured settings button, the demo cursor's target, and the step card with its place, texts,
+// progress marks and buttons.
+//
+// A step shows on one surface only: the print editor's steps in the print editor, the settings
+// steps in a settings window, every other step in the panel window; on any other surface, on a
+// surface under 280 × 180 points and without a step, the overlay draws nothing. The spotlight is
+// the anchor's frame from the surface's registry (the editor's control frames for its two
+// clusters), padded and kept inside the surface; without one the whole surface is dimmed. The card
+// sits where it covers the spotlight least. Continue (Finish on the last step) shows on steps that
+// end on it and is ready once the step's clip ended and the step's clicks or interactions are
+// done. Inputs are set by the view. GUI thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+#include "Orvin2PanelUI/CoreExtensions/OnboardingAnchorID.h"
+#include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
+
+namespace orvin2 {
+
+class OnboardingAnchorRegistry;
+class OnboardingState;
+struct OnboardingStep;
+class OnboardingPanelLink;
+
+class GuidedTourModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QObject* onboarding READ onboarding WRITE setOnboarding NOTIFY inputsChanged)
+  Q_PROPERTY(QObject* registry READ registry WRITE setRegistry NOTIFY inputsChanged)
+  // "main", "settings" or "printEditor".
+  Q_PROPERTY(QString host READ host WRITE setHost NOTIFY inputsChanged)
+  // The overlay's rectangle in scene coordinates and the surface's top inset.
+  Q_PROPERTY(double overlayX READ overlayX WRITE setOverlayX NOTIFY inputsChanged)
+  Q_PROPERTY(double overlayY READ overlayY WRITE setOverlayY NOTIFY inputsChanged)
+  Q_PROPERTY(double overlayWidth READ overlayWidth WRITE setOverlayWidth NOTIFY inputsChanged)
+  Q_PROPERTY(double overlayHeight READ overlayHeight WRITE setOverlayHeight NOTIFY inputsChanged)
+  Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY inputsChanged)
+  // The card's laid-out height; changes of half a point or less are dropped.
+  Q_PROPERTY(double cardHeight READ cardHeight WRITE setCardHeight NOTIFY inputsChanged)
+
+  Q_PROPERTY(bool shown READ shown NOTIFY changed)
+  Q_PROPERTY(QString stepID READ stepID NOTIFY changed)
+  // 0: no dimming.
+  Q_PROPERTY(double dimOpacity READ dimOpacity NOTIFY changed)
+  // The spotlight's hole ({"x", "y", "width", "height", "radius"}, overlay points), or none.
+  Q_PROPERTY(QVariantList cutouts READ cutouts NOTIFY changed)
+  Q_PROPERTY(QVariantMap cursorTarget READ cursorTarget NOTIFY changed)
+  Q_PROPERTY(bool showsArrow READ showsArrow NOTIFY changed)
+  Q_PROPERTY(double arrowX READ arrowX NOTIFY changed)
+  Q_PROPERTY(double arrowY READ arrowY NOTIFY changed)
+  Q_PROPERTY(bool showsCard READ showsCard NOTIFY changed)
+  // The card's top-left corner and width, overlay points.
+  Q_PROPERTY(double cardX READ cardX NOTIFY changed)
+  Q_PROPERTY(double cardY READ cardY NOTIFY changed)
+  Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString text READ text NOTIFY changed)
+  Q_PROPERTY(int stepIndex READ stepIndex NOTIFY changed)
+  Q_PROPERTY(int stepCount READ stepCount NOTIFY changed)
+  Q_PROPERTY(QString backTitle READ backTitle NOTIFY changed)
+  Q_PROPERTY(QString backHelp READ backHelp NOTIFY changed)
+  Q_PROPERTY(bool showsSkipStep READ showsSkipStep NOTIFY changed)
+  Q_PROPERTY(bool showsPrimary READ showsPrimary NOTIFY changed)
+  Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY changed)
+  Q_PROPERTY(bool primaryReady READ primaryReady NOTIFY changed)
+  Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
+
+ public:
+  static constexpr double kMinimumWidth = 280;
+  static constexpr double kMinimumHeight = 180;
+  static constexpr double kDimming = 0.58;
+  static constexpr double kLightDimming = 0.12;
+  static constexpr double kZoneInset = 6;
+
+  explicit GuidedTourModel(QObject* parent = nullptr);
+  ~GuidedTourModel() override;
+
+  QObject* onboarding() const;
+  void setOnboarding(QObject* onboarding);
+  QObject* registry() const;
+  void setRegistry(QObject* registry);
+  QString host() const { return host_; }
+  void setHost(const QString& host);
+  double overlayX() const { return overlayX_; }
+  void setOverlayX(double value) { setInput(overlayX_, value); }
+  double overlayY() const { return overlayY_; }
+  void setOverlayY(double value) { setInput(overlayY_, value); }
+  double overlayWidth() const { return overlayWidth_; }
+  void setOverlayWidth(double value) { setInput(overlayWidth_, value); }
+  double overlayHeight() const { return overlayHeight_; }
+  void setOverlayHeight(double value) { setInput(overlayHeight_, value); }
+  double topInset() const { return topInset_; }
+  void setTopInset(double value) { setInput(topInset_, value); }
+  double cardHeight() const { return cardHeight_; }
+  void setCardHeight(double value);
+
+  bool shown() const;
+  QString stepID() const;
+  double dimOpacity() const;
+  QVariantList cutouts() const;
+  QVariantMap cursorTarget() const;
+  bool showsArrow() const;
+  double arrowX() const { return overlayWidth_ - 54; }
+  double arrowY() const { return 52; }
+  bool showsCard() const;
+  double cardX() const;
+  double cardY() const;
+  double cardWidth() const;
+  QString title() const;
+  QString text() const;
+  int stepIndex() const;
+  int stepCount() const;
+  QString backTitle() const;
+  QString backHelp() const;
+  bool showsSkipStep() const;
+  bool showsPrimary() const;
+  QString primaryTitle() const;
+  bool primaryReady() const;
+  QString accessibleName() const;
+
+  // The card's buttons: Continue or Finish and the skip control move on; Back steps back (to the
+  // hub from the first step).
+  Q_INVOKABLE void next();
+  Q_INVOKABLE void back();
+
+ signals:
+  void inputsChanged();
+  void changed();
+
+ private:
+  struct Layout;
+  Layout layout() const;
+  OnboardingState* state() const;
+  const OnboardingStep* step() const;
+  std::optional<OnboardingRect> localAnchorRect(OnboardingAnchorID anchor) const;
+  void setInput(double& field, double value);
+
+  // The panel's onboarding root as the view handed it, and the link it implements; the link is used
+  // only while the object is there.
+  QPointer<QObject> onboardingObject_;
+  OnboardingPanelLink* onboarding_ = nullptr;
+  OnboardingPanelLink* link() const { return onboardingObject_ ? onboarding_ : nullptr; }
+  QPointer<OnboardingAnchorRegistry> anchors_;
+  std::size_t observation_ = 0;
+  QString host_ = QStringLiteral("main");
+  double overlayX_ = 0;
+  double overlayY_ = 0;
+  double overlayWidth_ = 0;
+  double overlayHeight_ = 0;
+  double topInset_ = 0;
+  double cardHeight_ = 0;
+};
+
+}  // namespace orvin2

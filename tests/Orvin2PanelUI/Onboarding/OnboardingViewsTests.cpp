@@ -1,0 +1,364 @@
+// The walkthrough's views over a panel as a user meets them, on the real QML module in an offscreen
+// window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
+// the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
+// Escape ending the walk from a text field without reaching it, the finale's and the prompt
+// card's keys, and two panels of which the last shown owns the walk.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "Orvin2PanelUI/Controls/ControlClock.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
+#include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
+#include "tests/Support/QuickItems.h"
+
+// The panel's QML module is imported once for the program, by the anchors' tests.
+
+namespace orvin2 {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr int kViewWait = 5000;
+
+// A panel: the home screen with a text field under the walkthrough's overlay, over one surface's
+// anchor registry.
+constexpr const char* kPanel = R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: panel
+    width: 1300; height: 800
+    property QtObject walk
+    property QtObject clock
+    property QtObject theme
+    property string typed: ""
+    readonly property alias registry: frames
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    Rectangle {
+        objectName: "settingsButton"
+        OnboardingAnchor.id: "chromeSettingsButton"
+        x: 1200; y: 8; width: 80; height: 24
+    }
+    HomeView { y: 40; width: parent.width; height: parent.height - 40; layoutWidth: 0; theme: panel.theme }
+    TextInput {
+        objectName: "field"
+        x: 10; y: 10; width: 200; height: 20
+        Keys.onPressed: (event) => panel.typed += event.key === Qt.Key_Escape ? "<esc>" : event.text
+    }
+    PanelOnboardingOverlay {
+        objectName: "overlay"
+        anchors.fill: parent
+        theme: panel.theme
+        onboarding: panel.walk
+        registry: frames
+        clock: panel.clock
+    }
+}
+)qml";
+
+// One panel instance: its navigation, queue and onboarding root over the process's walkthrough.
+struct TestPanel {
+  TestPanel(const std::shared_ptr<PanelOnboarding>& walk)
+      : navigator(navigation, {}),
+        root(PanelOnboardingRoot::Services{.onboarding = walk, .navigation = navigation, .navigator = navigator, .queue = queue}) {}
+  PanelNavigation navigation;
+  PanelNavigator navigator;
+  queuetest::RecordingQueue queue;
+  PanelOnboardingRoot root;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+};
+
+class OnboardingViewsTest : public ::testing::Test {
+ protected:
+  OnboardingViewsTest() {
+    walk = std::make_shared<PanelOnboarding>(suite, [](std::function<void()> later) {
+                                               QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later),
+                                                                         Qt::QueuedConnection);
+                                             });
+  }
+
+  // Makes a panel and brings it on screen, as the host shows one.
+  TestPanel& show() {
+    panels.push_back(std::make_unique<TestPanel>(walk));
+    TestPanel& panel = *panels.back();
+    QQmlComponent component(&engine);
+    component.setData(kPanel, QUrl());
+    panel.view.reset(qobject_cast<QQuickItem*>(component.create()));
+    EXPECT_NE(panel.view, nullptr) << component.errorString().toStdString();
+    panel.view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    panel.view->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
+    panel.view->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
+    panel.window.resize(1300, 800);
+    panel.view->setParentItem(panel.window.contentItem());
+    panel.window.show();
+    panel.window.requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&panel.window));
+    panel.root.cameOnScreen();
+    return panel;
+  }
+  OnboardingState& state() { return walk->state(); }
+  static QQuickItem* item(TestPanel& panel, const char* name) {
+    return testsupport::findVisibleQuickItem(panel.view.get(), QString::fromLatin1(name));
+  }
+  static void click(TestPanel& panel, QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(&panel.window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  // Moves the panel's clock on by `by`, stopping at each timer's deadline on the way and letting
+  // its callback run (which may start the next timer) before going on.
+  void advance(platform::Clock::Duration by) {
+    const auto target = time.now() + by;
+    const auto pendingWake = [&]() -> std::optional<platform::Clock::TimePoint> {
+      const auto wake = time.nextWake();
+      if (!wake || *wake == platform::Clock::TimePoint::max()) return std::nullopt;
+      return wake;
+    };
+    for (;;) {
+      // The callbacks that came due run; the timers' thread settles on its next deadline.
+      static_cast<void>(QTest::qWaitFor([&] { return pendingWake().has_value(); }, 50));
+      const auto wake = pendingWake();
+      if (!wake || *wake > target) break;
+      time.advanceTo(*wake);
+    }
+    if (time.now() < target) time.advanceTo(target);
+    QTest::qWait(10);
+  }
+  QObject* hub(TestPanel& panel) {
+    QQuickItem* view = item(panel, "OnboardingHubView");
+    return view ? view->property("model").value<QObject*>() : nullptr;
+  }
+  QStringList columns(TestPanel& panel) {
+    QStringList ids;
+    QObject* model = hub(panel);
+    if (model == nullptr) return ids;
+    for (const QVariant& column : model->property("columns").toList()) ids << column.toMap().value("blockID").toString();
+    return ids;
+  }
+
+  platform::VirtualClock time;
+  ControlClock clock{time};
+  PanelTheme theme;
+  QQmlEngine engine;
+  std::shared_ptr<platform::Defaults> suite =
+      std::make_shared<platform::Defaults>(platform::Defaults::inMemory("com.example.tour"));
+  std::shared_ptr<PanelOnboarding> walk;
+  std::vector<std::unique_ptr<TestPanel>> panels;
+};
+
+TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStartsItsFlow) {
+  TestPanel& panel = show();
+  state().openHub();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubWelcome") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "hubPicker"), nullptr);
+  advance(1500ms);
+  EXPECT_EQ(state().hubPhase(), OnboardingState::HubPhase::welcome) << "the welcome dwells 1.55 s";
+  advance(300ms);
+  EXPECT_EQ(state().hubPhase(), OnboardingState::HubPhase::welcome) << "then hands over in 0.28 s";
+  advance(250ms);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().hubPhase() == OnboardingState::HubPhase::chooseFlow; }, kViewWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubPicker") != nullptr; }, kViewWait));
+
+  // The intro shows one column at a time with the demo cursor, then all three with their chips.
+  EXPECT_TRUE(hub(panel)->property("introPlaying").toBool());
+  EXPECT_TRUE(walk->presenterOverlay()->presented()) << "the intro's presenter shows its placeholder";
+  advance(20s);
+  EXPECT_EQ(columns(panel), QStringList{"organize"});
+  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
+  EXPECT_NE(item(panel, "hubCursor"), nullptr);
+  EXPECT_EQ(item(panel, "hubChip:organize"), nullptr) << "no chip before the reveal";
+  for (int tick = 0; tick < 200 && !state().introSeen(); ++tick) advance(250ms);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return columns(panel).size() == 3; }, kViewWait));
+  EXPECT_EQ(columns(panel), (QStringList{"import", "organize", "export"}));
+  EXPECT_TRUE(state().introSeen());
+  EXPECT_EQ(item(panel, "hubCursor"), nullptr);
+  ASSERT_NE(item(panel, "hubChip:import"), nullptr);
+  EXPECT_EQ(item(panel, "hubChip:import")->findChild<QQuickItem*>("hubChipText")->property("text").toString(),
+            QString::fromStdString(OnboardingCatalog::importFlow().title) +
+                QStringLiteral(" \u00B7 %1 min").arg(OnboardingCatalog::importFlow().minutes));
+
+  // Each column lies over its home-screen section.
+  const QVariantMap importColumn = hub(panel)->property("columns").toList().front().toMap();
+  QQuickItem* section = testsupport::findQuickItem(panel.view.get(), "importSection");
+  const QRectF frame = section->mapRectToScene(QRectF(0, 0, section->width(), section->height()));
+  EXPECT_NEAR(importColumn.value("x").toDouble() + importColumn.value("width").toDouble() / 2, frame.center().x(), 6);
+  EXPECT_NEAR(importColumn.value("y").toDouble() + importColumn.value("height").toDouble() / 2, frame.center().y(), 6);
+  EXPECT_GE(importColumn.value("width").toDouble(), frame.width());
+
+  click(panel, item(panel, "hubColumn:import"));
+  ASSERT_TRUE(state().activeBlock());
+  EXPECT_EQ(state().activeBlock()->id, "import");
+  EXPECT_EQ(state().currentStep()->id, "import-1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "OnboardingHubView"), nullptr);
+  EXPECT_EQ(item(panel, "tourTitle")->property("text").toString(),
+            QString::fromStdString(OnboardingCatalog::importFlow().steps.front().title));
+}
+
+TEST_F(OnboardingViewsTest, TheTourCutsItsSpotlightAroundTheStepsControlAndKeepsTheCardOffIt) {
+  TestPanel& panel = show();
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_EQ(state().currentStep()->anchor, OnboardingAnchorID::startImportColumn);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr; }, kViewWait));
+  QQuickItem* overlay = testsupport::findQuickItem(panel.view.get(), "GuidedTourOverlay");
+  QObject* tour = overlay->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cutouts").toList().size() == 1; }, kViewWait));
+  const QVariantMap hole = tour->property("cutouts").toList().front().toMap();
+  QQuickItem* section = testsupport::findQuickItem(panel.view.get(), "importSection");
+  const QRectF frame = section->mapRectToScene(QRectF(0, 0, section->width(), section->height()));
+  const QRectF spot(hole.value("x").toDouble(), hole.value("y").toDouble(), hole.value("width").toDouble(),
+                    hole.value("height").toDouble());
+  EXPECT_TRUE(spot.contains(frame.adjusted(1, 1, -1, -1))) << "the spotlight holds the import column";
+  QQuickItem* card = item(panel, "tourCard");
+  const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+  EXPECT_FALSE(cardRect.intersects(spot)) << "the card sits beside the spotlight";
+  EXPECT_DOUBLE_EQ(tour->property("dimOpacity").toDouble(), 0.58);
+
+  // The veil takes a click outside the spotlight; the spotlit drop zone still gets its own.
+  QQuickItem* veil = item(panel, "tourVeil");
+  EXPECT_TRUE(veil->contains(veil->mapFromScene(QPointF(spot.right() + 30, spot.center().y()))));
+  EXPECT_FALSE(veil->contains(veil->mapFromScene(spot.center())));
+
+  // The step's clicks count: its gate is the import of files, so no Continue shows.
+  EXPECT_EQ(item(panel, "tourPrimary"), nullptr);
+  EXPECT_EQ(item(panel, "tourBackText")->property("text").toString(), "All flows");
+  click(panel, item(panel, "tourBack"));
+  EXPECT_TRUE(state().hubVisible()) << "back from the first step is the hub";
+}
+
+TEST_F(OnboardingViewsTest, EscapeInATextFieldEndsTheWalkAndNeverReachesTheField) {
+  TestPanel& panel = show();
+  QQuickItem* field = item(panel, "field");
+  field->forceActiveFocus();
+  QTest::keyClick(&panel.window, Qt::Key_A);
+  EXPECT_EQ(panel.view->property("typed").toString(), "a");
+  QTest::keyClick(&panel.window, Qt::Key_Escape);
+  EXPECT_EQ(panel.view->property("typed").toString(), "a<esc>") << "without a walk Escape is the field's";
+
+  state().start(OnboardingCatalog::exportFlow());
+  ASSERT_TRUE(state().onboardingEngaged());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr; }, kViewWait));
+  field->forceActiveFocus();
+  QTest::keyClick(&panel.window, Qt::Key_Escape);
+  EXPECT_FALSE(state().onboardingEngaged());
+  EXPECT_FALSE(state().activeBlock());
+  EXPECT_EQ(panel.view->property("typed").toString(), "a<esc>") << "the walk's Escape stays out of the field";
+  QTest::keyClick(&panel.window, Qt::Key_B);
+  EXPECT_EQ(panel.view->property("typed").toString(), "a<esc>b");
+}
+
+TEST_F(OnboardingViewsTest, ClicksOnThePanelCountForTheStepAndMakeItsContinueReady) {
+  TestPanel& panel = show();
+  // "import-2a" ends on Continue.
+  state().start(OnboardingCatalog::importFlow(), {}, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourPrimary") != nullptr; }, kViewWait));
+  QQuickItem* primary = item(panel, "tourPrimary");
+  // The presenter's missing clip ends at once.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().stepProgress().snapshot().videoDone; }, kViewWait));
+  EXPECT_FALSE(primary->property("ready").toBool()) << "nothing clicked yet";
+  QTest::mouseClick(&panel.window, Qt::LeftButton, {}, QPoint(5, 790));
+  EXPECT_EQ(state().stepProgress().snapshot().clicks, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return primary->property("ready").toBool(); }, kViewWait));
+  const std::string before = state().currentStep()->id;
+  QTest::keyClick(&panel.window, Qt::Key_Return);
+  EXPECT_NE(state().currentStep()->id, before) << "Return is Continue";
+
+  // Skip stands 10 points left of the settings button, in its band, and ends the walk.
+  QQuickItem* skip = item(panel, "onboardingSkipTitle");
+  ASSERT_NE(skip, nullptr);
+  const QRectF skipFrame = skip->mapRectToScene(QRectF(0, 0, skip->width(), skip->height()));
+  EXPECT_NEAR(skipFrame.right(), 1200 - 10, 1);
+  EXPECT_GE(skipFrame.top(), 8);
+  EXPECT_LE(skipFrame.bottom(), 32);
+  click(panel, skip);
+  EXPECT_FALSE(state().onboardingEngaged());
+}
+
+TEST_F(OnboardingViewsTest, TheFinaleAndThePromptCardAnswerReturnAndEscape) {
+  TestPanel& panel = show();
+  // The last block left ends with the finale.
+  suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,organize,export,import-settings,"));
+  state().start(OnboardingCatalog::exportSettings());
+  for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+  ASSERT_TRUE(state().finaleVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
+  EXPECT_THAT(item(panel, "finaleHeadline")->property("text").toString().toStdString(), testing::HasSubstr("maestro."));
+  QTest::keyClick(&panel.window, Qt::Key_Return);
+  EXPECT_FALSE(state().finaleVisible());
+  EXPECT_FALSE(state().onboardingEngaged());
+
+  QQmlComponent component(&engine);
+  component.setData(R"qml(
+import QtQuick
+import Orvin2.Panel
+OnboardingPromptCard {
+    width: 600; height: 400
+    property var answers: []
+    title: "Import settings?"; message: "Takes about 2 minutes in Settings."
+    primaryLabel: "Continue"; secondaryLabel: "Finish onboarding"; videoName: "onb-continue-import-settings"
+    onPrimary: answers = answers.concat(["primary"])
+    onSecondary: answers = answers.concat(["secondary"])
+}
+)qml", QUrl());
+  std::unique_ptr<QQuickItem> card(qobject_cast<QQuickItem*>(component.create()));
+  ASSERT_NE(card, nullptr) << component.errorString().toStdString();
+  QQuickWindow window;
+  window.resize(600, 400);
+  card->setParentItem(window.contentItem());
+  window.show();
+  window.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Return);
+  QTest::keyClick(&window, Qt::Key_Escape);
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(card->property("answers").toStringList(), (QStringList{"primary", "secondary"}))
+      << "the backdrop's click does nothing";
+}
+
+TEST_F(OnboardingViewsTest, OfTwoPanelsTheLastShownOwnsTheWalkAndLeavingItHidesThePresenter) {
+  TestPanel& first = show();
+  TestPanel& second = show();
+  state().start(OnboardingCatalog::importFlow(), {}, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(second, "tourCard") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(first, "tourCard"), nullptr) << "the panel shown first shows nothing";
+  EXPECT_TRUE(walk->presenterOverlay()->presented());
+  EXPECT_TRUE(second.root.presenterShown());
+  EXPECT_FALSE(first.root.presenterShown());
+
+  // Escape in the first panel (its window in front, the walk still the second's) is its own.
+  first.window.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first.window));
+  item(first, "field")->forceActiveFocus();
+  QTest::keyClick(&first.window, Qt::Key_Escape);
+  EXPECT_TRUE(state().onboardingEngaged());
+  EXPECT_EQ(first.view->property("typed").toString(), "<esc>");
+
+  second.root.leftScreen();
+  EXPECT_FALSE(walk->presenterOverlay()->presented()) << "the owner left: the presenter hides at once";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(second, "tourCard") == nullptr; }, kViewWait));
+  EXPECT_EQ(item(first, "tourCard"), nullptr) << "nobody owns it until a panel comes on screen again";
+  first.root.cameOnScreen();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item(first, "tourCard") != nullptr; }, kViewWait));
+}
+
+}  // namespace
+}  // namespace orvin2
