@@ -67,7 +67,8 @@ set(panel_qml_icons
   Controls/icons/tray.and.arrow.up.svg
   Controls/icons/waveform.badge.plus.svg
   Controls/icons/eye.svg
-  Controls/icons/eye.slash.svg)
+  Controls/icons/eye.slash.svg
+  Controls/icons/arrow.up.left.and.arrow.down.right.svg)
 qt_add_qml_module(Orvin2PanelUIQml
   URI Orvin2.Panel
   VERSION 1.0
@@ -176,6 +177,12 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Processing/QueueJobRowView.qml
     Screens/Processing/StaggeredEntrance.qml
     Screens/Account/AccountSettingsPane.qml
+    Screens/Notifications/CustomNotificationPage.qml
+    Screens/Notifications/NotificationBellButton.qml
+    Screens/Notifications/NotificationContentView.qml
+    Screens/Notifications/NotificationListView.qml
+    Screens/Notifications/NotificationPageSheet.qml
+    Screens/Notifications/NotificationPopupOverlay.qml
     Screens/Updates/PanelUpdateCard.qml
     Screens/Updates/PanelUpdateRequiredView.qml
     Screens/Updates/PanelUpdateToolbarItem.qml
@@ -228,6 +235,10 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/SurfaceShapeItem.h
     Controls/Routing/RoutingPickersQmlTypes.h
     Screens/Account/AccountScreensQmlTypes.h
+    Screens/Notifications/InAppNotificationPresenter.cpp
+    Screens/Notifications/InAppNotificationPresenter.h
+    Screens/Notifications/NotificationGeometry.cpp
+    Screens/Notifications/NotificationGeometry.h
     Screens/Import/ImportScreensQmlTypes.h
     Screens/Processing/QueueScreenQmlTypes.h
   RESOURCES
@@ -235,7 +246,7 @@ qt_add_qml_module(Orvin2PanelUIQml
 target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
 # The generated type registration names each item's header by its file name alone.
 target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing PanelShell PanelShell/Sheets
-  Screens/Account Screens/Import Screens/Processing)
+  Screens/Account Screens/Import Screens/Notifications Screens/Processing)
 target_link_libraries(Orvin2PanelUIQml
   PUBLIC
     Qt6::Quick
@@ -250,6 +261,7 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::Diagnostics
     Orvin2PanelUI::Navigation
     Orvin2PanelUI::NavigationObjects
+    Orvin2PanelUI::Notifications
     Orvin2PanelUI::PanelGraph
     Orvin2PanelUI::PanelNavigation
     Orvin2PanelUI::PanelShell

@@ -203,7 +203,9 @@ std::vector<InAppNotification> InAppNotification::recent(std::string_view body) 
   const Value* list = envelope(root).find("notifications");
   if (list == nullptr) refuseAnswer(DecodingError::Kind::keyNotFound, "has no \"notifications\"");
   if (list->isNull()) refuseAnswer(DecodingError::Kind::valueNotFound, "has a null \"notifications\"");
-  if (list->arrayIf() == nullptr) refuseAnswer(DecodingError::Kind::typeMismatch, "has a \"notifications\" that is not an array");
+  if (list->arrayIf() == nullptr) {
+    refuseAnswer(DecodingError::Kind::typeMismatch, "has a \"notifications\" that is not an array");
+  }
   std::vector<InAppNotification> kept;
   for (const Value& element : *list->arrayIf()) {
     const Dictionary* record = element.dictionaryIf();
@@ -226,7 +228,9 @@ std::optional<InAppNotification> InAppNotification::latest(std::string_view body
   if (record == nullptr) refuseAnswer(DecodingError::Kind::keyNotFound, "has no \"notification\"");
   if (record->isNull()) return std::nullopt;
   const Dictionary* object = record->dictionaryIf();
-  if (object == nullptr) refuseAnswer(DecodingError::Kind::typeMismatch, "has a \"notification\" that is not an object");
+  if (object == nullptr) {
+    refuseAnswer(DecodingError::Kind::typeMismatch, "has a \"notification\" that is not an object");
+  }
   return fromWire(*object);
 }
 

@@ -149,8 +149,8 @@ void InAppNotificationStore::dismiss(qlonglong id) {
   // Only numbers the feed still sends are kept; the others stay removed for this session alone.
   platform::Array stored;
   for (const std::int64_t removed : dismissedIDs_) {
-    const bool received = std::any_of(received_.begin(), received_.end(), [&](const auto& n) { return n.id == removed; });
-    if (received) stored.emplace_back(removed);
+    const auto sameNumber = [removed](const InAppNotification& n) { return n.id == removed; };
+    if (std::any_of(received_.begin(), received_.end(), sameNumber)) stored.emplace_back(removed);
   }
   defaults_.set(kDismissedKey, platform::Value(std::move(stored)));
   publish();

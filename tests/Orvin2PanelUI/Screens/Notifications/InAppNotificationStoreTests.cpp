@@ -145,7 +145,8 @@ TEST(NotificationFeedHeaders, AnAuthorizationIsSentOnlyWithAToken) {
   EXPECT_EQ(requests[0].header("Accept"), "application/json");
   EXPECT_FALSE(std::any_of(requests[0].headers.begin(), requests[0].headers.end(),
                            [](const auto& header) { return header.first == "Authorization"; }));
-  EXPECT_EQ(requests[1].header("Authorization"), "Bearer") << "an empty token still sends the header (the server drops its trailing space)";
+  EXPECT_EQ(requests[1].header("Authorization"), "Bearer")
+      << "an empty token still sends the header (the server drops its trailing space)";
   EXPECT_EQ(requests[2].header("Authorization"), "Bearer t0k");
 }
 
@@ -244,7 +245,8 @@ TEST(NotificationStoreRules, StoredRemovalsAreReadOnlyAsAListOfNumbers) {
   using platform::Array;
   using platform::Value;
   platform::LogCapture general{{.subsystem = "com.varda.Orvin2", .category = "general"}};
-  EXPECT_EQ(InAppNotificationStore::restoredDismissals(Value(Array{Value(3), Value(7)})), (std::set<std::int64_t>{3, 7}));
+  EXPECT_EQ(InAppNotificationStore::restoredDismissals(Value(Array{Value(3), Value(7)})),
+            (std::set<std::int64_t>{3, 7}));
   EXPECT_TRUE(InAppNotificationStore::restoredDismissals(Value(Array{Value(3), Value("7")})).empty());
   EXPECT_TRUE(InAppNotificationStore::restoredDismissals(Value("3,7")).empty());
   EXPECT_TRUE(InAppNotificationStore::restoredDismissals(std::nullopt).empty());

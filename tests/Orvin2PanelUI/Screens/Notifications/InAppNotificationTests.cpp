@@ -82,12 +82,14 @@ TEST(InAppNotificationWire, StandardTextsAreTrimmedAndACallToActionNeedsBothHalv
   };
   const Case cases[] = {
       {R"({"id": 1, "delivery": "bell", "type": "standard", "title": "  Hello  "})", "Hello", "", {}, {}},
-      {R"({"id": 1, "delivery": "bell", "type": "standard", "body": "b", "ctaText": "Go", "ctaUrl": ""})", "", "b", {}, {}},
+      {R"({"id": 1, "delivery": "bell", "type": "standard", "body": "b", "ctaText": "Go", "ctaUrl": ""})", "", "b", {},
+       {}},
       {R"({"id": 1, "delivery": "bell", "type": "standard", "body": "b", "ctaText": "  ", "ctaUrl": "https://x.io"})",
        "", "b", {}, {}},
       {R"({"id": 1, "delivery": "bell", "type": "standard", "body": "b", "ctaText": "Go", "ctaUrl": "not a link"})",
        "", "b", {}, {}},
-      {R"({"id": 1, "delivery": "bell", "type": "standard", "body": "b", "ctaText": " Read ", "ctaUrl": " https://x.io/a "})",
+      {R"({"id": 1, "delivery": "bell", "type": "standard", "body": "b", "ctaText": " Read ",
+           "ctaUrl": " https://x.io/a "})",
        "", "b", "Read", "https://x.io/a"},
   };
   for (const Case& c : cases) {
