@@ -6,38 +6,28 @@
 // GUI thread only.
 #pragma once
 
-#include <QVariantMap>
-
 #include <cstdint>
 #include <vector>
 
-#include "Orvin2PanelUI/ViewHelperKit/KeyedRowsModel.h"
+#include "Orvin2PanelUI/ViewHelperKit/KeyedValueRowsModel.h"
 
 namespace orvin2 {
 
-struct NotificationListRow {
-  std::int64_t id = 0;
-  QVariantMap values;
-};
+using NotificationListRow = KeyedValueRow<std::int64_t>;
 
-class NotificationListModel final : public KeyedRowsModel<NotificationListRow> {
+class NotificationListModel final : public KeyedValueRowsModel<std::int64_t> {
   Q_OBJECT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
   explicit NotificationListModel(QObject* parent = nullptr);
 
-  // The role names of every row, in role order.
+  // The role names of every row, in role order: the presentation's keys the list's rows show,
+  // and "notification", the whole presentation, for the page a row opens.
   static const QList<QByteArray>& roleKeys();
 
   // Brings the list to `next` (ids unique) without a reset.
   void apply(std::vector<NotificationListRow> next);
-  // Row `row`'s values; empty when out of range.
-  Q_INVOKABLE QVariantMap get(int row) const;
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
 
  signals:
   void countChanged();

@@ -16,6 +16,7 @@
 #include "StandIns/WebApp/WebAppStandIn.h"
 #include "tests/Support/HttpRecorder.h"
 #include "tests/Support/QtEventLoopDriver.h"
+#include "tests/Support/SettableWallClock.h"
 
 namespace orvin2 {
 namespace {
@@ -43,17 +44,6 @@ std::vector<std::int64_t> ids(const std::vector<InAppNotification>& notification
   return numbers;
 }
 
-// The wall clock a person may set back; the store reads nothing else of it.
-class SettableClock final : public platform::Clock {
- public:
-  TimePoint now() const override { return TimePoint{} + (wall_ - WallTime{}); }
-  WallTime systemNow() const override { return wall_; }
-  void advance(std::chrono::seconds by) { wall_ += by; }
-
- private:
-  WallTime wall_ = WallTime{} + std::chrono::hours(24 * 365 * 50);
-};
-
 class NotificationFeedTest : public ::testing::Test {
  protected:
   NotificationFeedTest() { webApp.start(); }
@@ -76,7 +66,7 @@ class NotificationFeedTest : public ::testing::Test {
     testsupport::driveQtEventLoop(loopClock, [&] { return done; });
   }
 
-  SettableClock clock;
+  testsupport::SettableWallClock clock;
   platform::VirtualClock loopClock;
   platform::CurlHttpClient http;
   standin::WebAppStandIn webApp;
