@@ -55,9 +55,9 @@ Window {
         HoverHandler { id: closeHover }
         TapHandler { onTapped: sheet.closeRequested() }
     }
-    Shortcut {
-        sequence: "Escape"
-        enabled: sheet.visible
-        onActivated: sheet.closeRequested()
+    // Escape in this window, wherever its focus is.
+    Item {
+        focus: true
+        Keys.onEscapePressed: sheet.closeRequested()
     }
 }

@@ -223,6 +223,14 @@ QByteArray presentedPanel(bool canPresent) {
      clock: panel.clock
      canPresentPopup: panel.canPresent
  }
+ NotificationPageSheet {
+     transientParent: panel.Window.window
+     theme: panel.theme
+     visible: presenter.showsPage
+     notification: panel.store.presentedPopup
+     onOpenLink: (address) => panel.store.openLink(address)
+     onCloseRequested: panel.store.dismissPopup()
+ }
  Loader {
      anchors.fill: parent
      active: presenter.showsCard
@@ -296,6 +304,23 @@ TEST_F(NotificationViewTest, NoPopUpOnARootWhereTheWelcomeWasUpAndNotNowClosesOn
   click(waitFor("notNowButton"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !store->presentedPopup(); }, kWait));
   EXPECT_EQ(store->lastPoppedID(), 4);
+}
+
+TEST_F(NotificationViewTest, ACustomPopUpOpensAsItsPageWindowWhichEscapeCloses) {
+  InAppNotification custom = page(5, "Big news", "# Big news\n\nA page of its own.");
+  custom.delivery = InAppNotification::Delivery::popup;
+  feed = {custom};
+  show(presentedPanel(true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nextWake().has_value(); }, kWait));
+  clock.advance(2s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pageSheet() != nullptr; }, kWait));
+  EXPECT_EQ(item("NotificationPopupOverlay"), nullptr) << "a page never shows as the card as well";
+  QQuickWindow* sheet = pageSheet();
+  sheet->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pageSheet() == nullptr; }, kWait));
+  EXPECT_FALSE(store->presentedPopup());
 }
 
 TEST_F(NotificationViewTest, AMarkdownPageReportsItsHeightAndHandsOutItsLinkAndItsClick) {
