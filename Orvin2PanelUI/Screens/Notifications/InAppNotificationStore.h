@@ -80,16 +80,14 @@ class InAppNotificationStore final : public QObject {
                          OpenPage openPage = {}, QObject* parent = nullptr);
   ~InAppNotificationStore() override;
 
-  const std::vector<InAppNotification>& received() const { return received_; }
   const std::set<std::int64_t>& dismissedIDs() const { return dismissedIDs_; }
-  // received() without the removed ones, in its order.
+  // The last refresh's notifications without the removed ones, in their order.
   std::vector<InAppNotification> notifications() const;
   std::optional<InAppNotification> current() const;
   bool hasUnread() const;
   qlonglong lastSeenID() const { return lastSeenID_; }
   std::int64_t lastPoppedID() const { return lastPoppedID_; }
   const std::optional<InAppNotification>& presentedPopup() const { return presentedPopup_; }
-  NotificationListModel& listed() { return listed_; }
 
   // Returns at once when a refresh runs; never fails.
   QCoro::Task<void> refresh(RefreshReason reason);
