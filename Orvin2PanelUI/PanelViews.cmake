@@ -74,7 +74,8 @@ set(panel_qml_icons
   Controls/icons/play.fill.svg
   Controls/icons/stop.fill.svg
   Controls/icons/slider.horizontal.3.svg
-  Controls/icons/arrow.up.right.svg)
+  Controls/icons/arrow.up.right.svg
+  Controls/icons/arrow.up.left.and.arrow.down.right.svg)
 qt_add_qml_module(Orvin2PanelUIQml
   URI Orvin2.Panel
   VERSION 1.0
@@ -194,6 +195,12 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Processing/QueueJobRowView.qml
     Screens/Processing/StaggeredEntrance.qml
     Screens/Account/AccountSettingsPane.qml
+    Screens/Notifications/CustomNotificationPage.qml
+    Screens/Notifications/NotificationBellButton.qml
+    Screens/Notifications/NotificationContentView.qml
+    Screens/Notifications/NotificationListView.qml
+    Screens/Notifications/NotificationPageSheet.qml
+    Screens/Notifications/NotificationPopupOverlay.qml
     Screens/Updates/PanelUpdateCard.qml
     Screens/Updates/PanelUpdateRequiredView.qml
     Screens/Updates/PanelUpdateToolbarItem.qml
@@ -261,6 +268,10 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Account/AccountScreensQmlTypes.h
     Screens/Export/PrintPreviewEnvelopeItem.cpp
     Screens/Export/PrintPreviewEnvelopeItem.h
+    Screens/Notifications/InAppNotificationPresenter.cpp
+    Screens/Notifications/InAppNotificationPresenter.h
+    Screens/Notifications/NotificationGeometry.cpp
+    Screens/Notifications/NotificationGeometry.h
     Screens/Import/ImportScreensQmlTypes.h
     Screens/Processing/QueueScreenQmlTypes.h
   RESOURCES
@@ -268,7 +279,7 @@ qt_add_qml_module(Orvin2PanelUIQml
 target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
 # The generated type registration names each item's header by its file name alone.
 target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing Onboarding PanelShell PanelShell/Sheets
-  Screens/Account Screens/Export Screens/Import Screens/Processing)
+  Screens/Account Screens/Export Screens/Import Screens/Notifications Screens/Processing)
 target_link_libraries(Orvin2PanelUIQml
   PUBLIC
     Qt6::Quick
@@ -285,6 +296,7 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::Navigation
     Orvin2PanelUI::NavigationObjects
     Orvin2PanelUI::Onboarding
+    Orvin2PanelUI::Notifications
     Orvin2PanelUI::PanelGraph
     Orvin2PanelUI::PanelNavigation
     Orvin2PanelUI::PanelShell

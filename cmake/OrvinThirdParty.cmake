@@ -44,6 +44,10 @@ pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 # PipeWire: the list of audio output devices and its change notices.
 pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)
 
+# cmark-gfm: the Markdown pages of custom notifications (tables, struck text, task lists; its
+# module links the extensions library too).
+pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET libcmark-gfm)
+
 # libsndfile and libsoxr: reading and writing audio files, sample-rate conversion.
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)

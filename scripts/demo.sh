@@ -174,17 +174,18 @@ echo "  Delivered into Delivery/ (length, and the peak level of the whole file):
 done
 
 echo
-# The panel's web application on loopback: an empty notification feed and 2.1.0 published, so the
-# toolbar offers the update; nothing reaches outside.
+# The panel's web application on loopback: one notification under the bell and 2.1.0 published,
+# so the toolbar offers the update; nothing reaches outside.
 webapp_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-printf '%s\n' '{"notifications": []}' >"$work/notifications.json"
+printf '%s\n' '{"notifications": [{"id": 1, "delivery": "bell", "type": "standard", "title": "Welcome to Orvin 2", "body": "Import, organize and print from one panel.", "ctaText": "Read more", "ctaUrl": "https://orvin.app/news"}]}' \
+  >"$work/notifications.json"
 printf '%s\n' '{"products": [{"product": "orvin", "version": "2.1.0", "notes": "Faster imports.", "platforms": {"linux_x86_64": "https://downloads.orvin.app/orvin-2.1.0.tar.gz"}}]}' \
   >"$work/downloads.json"
 "$build/StandIns/WebApp/webapp-standin" --port "$webapp_port" --notifications "$work/notifications.json" \
   --downloads "$work/downloads.json" >"$work/webapp.log" 2>&1 &
 webapp_pid=$!
 export ORVIN2_WEBAPP_ADDRESS="http://127.0.0.1:$webapp_port"
-echo "The web application stand-in on $ORVIN2_WEBAPP_ADDRESS publishes the panel 2.1.0."
+echo "The web application stand-in on $ORVIN2_WEBAPP_ADDRESS publishes the panel 2.1.0 and one notification."
 echo
 echo "The plug-in's panel for two instances (7 and 8) in the plug-in host stand-in:"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -27,7 +27,8 @@ case $target in
   *) build=build/$target ;;
 esac
 if [ "$build_first" = 1 ]; then
-  cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle protools-standin >/dev/null
+  cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle protools-standin \
+    webapp-standin >/dev/null
 fi
 
 shots=$build/screenshots
@@ -122,6 +123,7 @@ take_shot() {
   if [ -n "${SHOT_ENV:-}" ]; then read -r -a extra_env <<<"$SHOT_ENV"; fi
   local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
               QSG_RENDER_LOOP=basic QTWEBENGINE_DISABLE_SANDBOX=1 ORVIN2_BUG_FORM_ADDRESS="http://127.0.0.1:$closed_form_port/embed/bug"
+              ORVIN2_WEBAPP_ADDRESS="http://127.0.0.1:$closed_form_port"
               XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
               XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}"
               "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
@@ -439,6 +441,31 @@ SHOT_ENV="PTSL_PORT=$(session_standin editor-lcd-unit) $stems_home" shot editor-
   click:lcdUnit wait:1000
 SHOT_ENV="PTSL_PORT=$(session_standin editor-add) $stems_home" shot editor-add trusted "${editor_steps[@]}" \
   click:addButton wait-for:pickerOpen wait:500
+# webapp_standin <shot name> <feed file>: starts the web application stand-in for that shot, its
+# notification feed the file's JSON, and prints its address for ORVIN2_WEBAPP_ADDRESS.
+webapp_standin() {
+  local port
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+  "$build/StandIns/WebApp/webapp-standin" --port "$port" --notifications "$2" >"$work/$1-webapp.log" 2>&1 &
+  echo $! >>"$work/session-standins.pids"
+  echo "http://127.0.0.1:$port"
+}
+# The bell's list (a row with its call to action, a page with "Open", a plain one; all unread on a
+# first launch) and a notification popping up over the panel once it settled.
+cat >"$work/feed-list.json" <<'JSON'
+{"notifications": [
+  {"id": 12, "delivery": "bell", "type": "standard", "title": "Faster imports", "body": "Stems now land in their folders twice as fast.", "ctaText": "Read more", "ctaUrl": "https://orvin.app/news/2.1"},
+  {"id": 11, "delivery": "bell", "type": "custom", "title": "Release notes", "body": "Everything new in 2.1.", "custom": {"format": "markdown", "content": "# Orvin 2.1\n\n- Faster imports\n- Print presets"}},
+  {"id": 10, "delivery": "bell", "type": "standard", "title": "Welcome to Orvin 2", "body": "Import, organize and print from one panel."}]}
+JSON
+cat >"$work/feed-popup.json" <<'JSON'
+{"notifications": [
+  {"id": 20, "delivery": "popup", "type": "standard", "title": "Orvin 2.1 is here", "body": "Print presets, faster imports and a new bell for what's new.", "ctaText": "See what's new", "ctaUrl": "https://orvin.app/news/2.1"}]}
+JSON
+SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin notifications-list "$work/feed-list.json")" shot notifications-list trusted \
+  wait:3000 click:notificationBell wait-for:NotificationListView wait:1000
+SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin notification-popup "$work/feed-popup.json")" shot notification-popup trusted \
+  wait-for:NotificationPopupOverlay wait:1500
 
 status=0
 report_shots || status=1

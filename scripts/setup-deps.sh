@@ -55,6 +55,8 @@ PACKAGES=(
   qt6-shadertools-dev qt6-shader-baker libgl1-mesa-dri
   # the hosted forms of the settings window (a web view in the panel)
   qt6-webengine-dev qml6-module-qtwebengine
+  # the Markdown pages of in-app notifications (GitHub-flavoured, with its extensions)
+  libcmark-gfm-dev libcmark-gfm-extensions-dev
   # the print-shortcut relay between panels runs its tests on a private session bus
   dbus-daemon
   # the walkthrough's demo packs (ZIP archives) are unpacked with libarchive

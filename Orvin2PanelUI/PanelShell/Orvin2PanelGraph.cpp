@@ -155,6 +155,10 @@ QObject* Orvin2PanelGraph::editorTracksObject() const { return &container_->edit
 QObject* Orvin2PanelGraph::exportRefreshObject() const { return &container_->exportRefresh(); }
 QObject* Orvin2PanelGraph::accessObject() const { return &container_->process().access(); }
 QObject* Orvin2PanelGraph::updatesObject() const { return &container_->process().updates(); }
+QObject* Orvin2PanelGraph::notificationsObject() const { return &container_->process().notifications(); }
+QObject* Orvin2PanelGraph::launchInterruptionsObject() const {
+  return &container_->process().launchInterruptions();
+}
 
 }  // namespace orvin2
 

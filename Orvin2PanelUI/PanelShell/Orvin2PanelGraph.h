@@ -76,6 +76,9 @@ class Orvin2PanelGraph final : public QObject,
   Q_PROPERTY(QObject* access READ accessObject CONSTANT)
   // The process's update store (PanelUpdateStore).
   Q_PROPERTY(QObject* updates READ updatesObject CONSTANT)
+  // The process's notification store (InAppNotificationStore) and launch interruptions.
+  Q_PROPERTY(QObject* notifications READ notificationsObject CONSTANT)
+  Q_PROPERTY(QObject* launchInterruptions READ launchInterruptionsObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -147,6 +150,8 @@ class Orvin2PanelGraph final : public QObject,
   QObject* exportRefreshObject() const;
   QObject* accessObject() const;
   QObject* updatesObject() const;
+  QObject* notificationsObject() const;
+  QObject* launchInterruptionsObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();

@@ -75,7 +75,18 @@ PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& s
                                   return PanelUpdateService::Result(
                                       PanelUpdateError{PanelUpdateError::Kind::unreachable});
                                 }),
-          std::move(sources.installedVersion), sleeper, std::move(sources.openPage))) {
+          std::move(sources.installedVersion), sleeper, sources.openPage)),
+      notificationDefaults_(sources.notificationDefaults ? std::move(sources.notificationDefaults)
+                                                         : std::make_shared<platform::Defaults>(
+                                                               platform::Defaults::inMemory("notifications"))),
+      notifications_(std::make_unique<InAppNotificationStore>(
+          sources.notificationFeed ? std::move(sources.notificationFeed)
+                                   : InAppNotificationStore::Fetch([] {
+                                       return InAppNotificationsService::Result(
+                                           InAppNotificationsError{InAppNotificationsError::Kind::unreachable});
+                                     }),
+          *notificationDefaults_, sleeper, std::move(sources.openPage))),
+      launchInterruptions_(std::make_unique<LaunchInterruptions>()) {
   if (!workspace_) return;
   identity_ = std::make_unique<ProToolsAppIdentity>(*workspace_, sleeper);
   launcher_ = std::make_unique<WorkspaceProToolsLauncher>(*identity_);
@@ -141,6 +152,10 @@ PanelProcessServices& PanelProcessServices::shared() {
     // The published version, over the process's one HTTP client.
     static const PanelUpdateService updateService(http, webApplication, "orvin");
     sources.updateCheck = [] { return updateService.latest(); };
+    // The notification feed over the same client; the user's state beside the settings.
+    static const InAppNotificationsService notificationService(http, webApplication);
+    sources.notificationFeed = [] { return notificationService.recent(); };
+    sources.notificationDefaults = sources.accountDefaults;
     sources.installedVersion = PanelVersion::number();
     return new PanelProcessServices(std::move(sources), platform::SteadyClock::shared());
   }();

@@ -1,8 +1,10 @@
 // PanelProcessServices: what every panel graph of one process shares: the desktop's workspace,
 // the workstation's identity, launcher and focus (one each per process, as in the helper), the
 // shipped default session template, the workers later work fills (PanelWorkers), and the user's
-// account state (PanelAccess: a sign-in in one panel is the sign-in of every panel) and the update
-// store (PanelUpdateStore: one check of the published version serves every panel).
+// account state (PanelAccess: a sign-in in one panel is the sign-in of every panel), the update
+// store (PanelUpdateStore: one check of the published version serves every panel), the
+// notification store (InAppNotificationStore: one unread dot, pop-up and list of removals for every
+// panel) and the launch's interruptions (LaunchInterruptions).
 //
 // shared() is the process's, made on first use by the first graph and kept to the end of the
 // process (the library that holds it is never unloaded): its workspace is the desktop's, its
@@ -22,6 +24,8 @@
 
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
 #include "Orvin2PanelUI/PanelCore/PanelAccess.h"
+#include "Orvin2PanelUI/Screens/Notifications/InAppNotificationStore.h"
+#include "Orvin2PanelUI/Screens/Notifications/LaunchInterruptions.h"
 #include "Orvin2PanelUI/Screens/Updates/PanelUpdateStore.h"
 #include "Orvin2PanelUI/PanelShell/PanelWorkers.h"
 #include "Orvin2Shared/CoreManagers/WorkspaceProToolsLauncher.h"
@@ -54,6 +58,10 @@ class PanelProcessServices {
     PanelUpdateStore::Fetch updateCheck;
     // The installed panel's version the update store compares with.
     std::string installedVersion;
+    // The notification feed; absent: every refresh is unanswered, so nothing is listed.
+    InAppNotificationStore::Fetch notificationFeed;
+    // Where the user's seen, popped-up and removed notifications are kept; absent: in memory.
+    std::shared_ptr<platform::Defaults> notificationDefaults;
   };
 
   // `sleeper` (the identity's and focus's waits, the account request's) must outlive the services.
@@ -75,6 +83,8 @@ class PanelProcessServices {
   const PanelWorkers& workers() const { return workers_; }
   PanelAccess& access() const { return *access_; }
   PanelUpdateStore& updates() const { return *updates_; }
+  InAppNotificationStore& notifications() const { return *notifications_; }
+  LaunchInterruptions& launchInterruptions() const { return *launchInterruptions_; }
 
  private:
   std::optional<platform::Workspace> workspace_;
@@ -86,6 +96,9 @@ class PanelProcessServices {
   std::shared_ptr<platform::Defaults> accountDefaults_;
   std::unique_ptr<PanelAccess> access_;
   std::unique_ptr<PanelUpdateStore> updates_;
+  std::shared_ptr<platform::Defaults> notificationDefaults_;
+  std::unique_ptr<InAppNotificationStore> notifications_;
+  std::unique_ptr<LaunchInterruptions> launchInterruptions_;
 };
 
 }  // namespace orvin2

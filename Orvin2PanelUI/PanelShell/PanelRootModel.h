@@ -51,6 +51,7 @@ class PanelRootModel : public QObject {
   Q_PROPERTY(bool showsRoutingGroup READ showsRoutingGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsSelectionCounter READ showsSelectionCounter NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsUpdateItem READ showsUpdateItem NOTIFY toolbarChanged)
+  Q_PROPERTY(bool showsNotificationBell READ showsNotificationBell NOTIFY toolbarChanged)
   // The way home the screens offer (a PanelHomeExit), for their home buttons and Escape; it leaves
   // through the navigator (which ends an onboarding first).
   Q_PROPERTY(QObject* homeExit READ homeExitObject CONSTANT)
@@ -109,6 +110,7 @@ class PanelRootModel : public QObject {
   bool showsRoutingGroup() const { return toolbar_.routingGroup; }
   bool showsSelectionCounter() const { return toolbar_.selectionCounter; }
   bool showsUpdateItem() const { return toolbar_.updateItem; }
+  bool showsNotificationBell() const { return toolbar_.notificationBell; }
   QObject* homeExitObject() const;
   bool showsReopener() const { return workspaceColumn_.showsReopener; }
   QString workspaceColumnText() const;

@@ -39,7 +39,22 @@ Rectangle {
     onUpdatesChanged: if (updates) updates.check()
     Connections {
         target: Qt.application
-        function onStateChanged() { if (Qt.application.state === Qt.ApplicationActive && root.updates) root.updates.check() }
+        function onStateChanged() {
+            if (Qt.application.state !== Qt.ApplicationActive) return
+            if (root.updates) root.updates.check()
+            notificationPresenter.becameActive()
+        }
+    }
+    // The process's notification store; none for a root without the panel's graph.
+    readonly property QtObject notifications: graph && graph.notifications !== undefined ? graph.notifications : null
+    // Brings a due notification forward once the panel settled, never while the welcome or the
+    // walkthrough has the user.
+    InAppNotificationPresenter {
+        id: notificationPresenter
+        store: root.notifications
+        interruptions: root.graph && root.graph.launchInterruptions !== undefined ? root.graph.launchInterruptions : null
+        clock: rootSheets.host.controlClock
+        canPresentPopup: !rootModel.onboardingEngaged && root.access !== null && root.access.welcomeSeen
     }
     OnboardingAnchorRegistry {
         id: anchorRegistry
@@ -180,6 +195,27 @@ Rectangle {
                 }
             }
         }
+    }
+    // A due notification over the toolbar and the screens: its card, or its page in a window.
+    Loader {
+        objectName: "rootNotificationPopup"
+        anchors.fill: parent
+        z: 4
+        active: notificationPresenter.showsCard
+        sourceComponent: NotificationPopupOverlay {
+            theme: root.theme
+            notification: root.notifications.presentedPopup
+            onDismiss: root.notifications.dismissPopup()
+            onOpenLink: (address) => root.notifications.openLink(address)
+        }
+    }
+    NotificationPageSheet {
+        transientParent: root.Window.window
+        theme: root.theme
+        visible: notificationPresenter.showsPage
+        notification: root.notifications ? root.notifications.presentedPopup : null
+        onOpenLink: (address) => root.notifications.openLink(address)
+        onCloseRequested: root.notifications.dismissPopup()
     }
     // The sign-in request outside the import workspace (over it, the workspace's own gate asks).
     Loader {

@@ -7,8 +7,8 @@ import Orvin2.Panel
 // Select All with Ctrl+A, Assign Bus), and the settings button always. What shows comes from the
 // root's model; the controls act on the panel graph's import routing, editor tracks and export
 // refresh. The update item shows while an update is offered (the process's update store, which the
-// graph hands over as `updates`); the bell waits for the notifications it would open: nothing is
-// shown that does nothing.
+// graph hands over as `updates`); the bell beside it opens the process's notifications
+// (`notifications`), shown with the panel's graph only.
 Rectangle {
     id: toolbar
     objectName: "PanelToolbar"
@@ -92,6 +92,11 @@ Rectangle {
             visible: toolbar.model !== null && toolbar.model.showsUpdateItem && updates !== null
             theme: toolbar.theme
             updates: toolbar.graph && toolbar.graph.updates !== undefined ? toolbar.graph.updates : null
+        }
+        NotificationBellButton {
+            visible: toolbar.model !== null && toolbar.model.showsNotificationBell && notifications !== null
+            theme: toolbar.theme
+            notifications: toolbar.graph && toolbar.graph.notifications !== undefined ? toolbar.graph.notifications : null
         }
         PanelToolbarButton {
             objectName: "settingsButton"

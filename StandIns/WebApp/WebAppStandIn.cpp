@@ -126,6 +126,16 @@ void WebAppStandIn::setDownloads(std::optional<std::string> body) {
   options_.downloads = std::move(body);
 }
 
+void WebAppStandIn::setNotifications(std::optional<std::string> body) {
+  const std::lock_guard lock(mutex_);
+  options_.notifications = std::move(body);
+}
+
+void WebAppStandIn::setLatestNotification(std::optional<std::string> body) {
+  const std::lock_guard lock(mutex_);
+  options_.latestNotification = std::move(body);
+}
+
 void WebAppStandIn::setStatus(const std::string& path, std::optional<int> status) {
   const std::lock_guard lock(mutex_);
   if (status) {

@@ -70,6 +70,8 @@ class WebAppStandIn {
   std::string storageUrl() const { return url() + "/storage"; }
 
   void setDownloads(std::optional<std::string> body);
+  void setNotifications(std::optional<std::string> body);
+  void setLatestNotification(std::optional<std::string> body);
   void setStatus(const std::string& path, std::optional<int> status);
   // The requests served so far, "<method> <path>", oldest first.
   std::vector<std::string> requests() const;

@@ -8,22 +8,17 @@
 // GUI thread only.
 #pragma once
 
-#include <QVariantMap>
-
 #include <vector>
 
-#include "Orvin2PanelUI/ViewHelperKit/KeyedRowsModel.h"
+#include "Orvin2PanelUI/ViewHelperKit/KeyedValueRowsModel.h"
 #include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {
 
-// One card's values, by role name (the names are QueueJobListModel::roleNames()'s).
-struct QueueJobRow {
-  platform::Uuid id;
-  QVariantMap values;
-};
+// One card's values, by role name (the names are QueueJobListModel::roleKeys()).
+using QueueJobRow = KeyedValueRow<platform::Uuid>;
 
-class QueueJobListModel : public KeyedRowsModel<QueueJobRow> {
+class QueueJobListModel : public KeyedValueRowsModel<platform::Uuid> {
   Q_OBJECT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -38,11 +33,7 @@ class QueueJobListModel : public KeyedRowsModel<QueueJobRow> {
   // Brings the list to `next` (ids unique) without a reset.
   void apply(std::vector<Row> next);
   // A row's value by role name; invalid when out of range.
-  Q_INVOKABLE QVariant value(int row, const QString& key) const;
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  Q_INVOKABLE QVariant value(int row, const QString& key) const { return valueAt(row, key); }
 
  signals:
   void countChanged();

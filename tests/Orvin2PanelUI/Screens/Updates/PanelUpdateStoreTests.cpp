@@ -13,6 +13,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "StandIns/WebApp/WebAppStandIn.h"
 #include "tests/Support/QtEventLoopDriver.h"
+#include "tests/Support/SettableWallClock.h"
 
 namespace orvin2 {
 namespace {
@@ -26,17 +27,6 @@ std::string downloads(const std::string& version, bool mandatory) {
   return R"({"products": [{"product": "orvin", "version": ")" + version + R"(", "mandatory": )" +
          (mandatory ? "true" : "false") + R"(, "platforms": {"linux_x86_64": "https://dl.example.com/orvin.tar.gz"}}]})";
 }
-
-// The wall clock a person may set back; the store reads nothing else of it.
-class SettableClock final : public platform::Clock {
- public:
-  TimePoint now() const override { return TimePoint{} + (wall_ - WallTime{}); }
-  WallTime systemNow() const override { return wall_; }
-  void advance(std::chrono::seconds by) { wall_ += by; }
-
- private:
-  WallTime wall_ = WallTime{} + std::chrono::hours(24 * 365 * 50);
-};
 
 class PanelUpdateCheckTest : public ::testing::Test {
  protected:
@@ -52,7 +42,7 @@ class PanelUpdateCheckTest : public ::testing::Test {
     testsupport::driveQtEventLoop(loopClock, [&] { return done; });
   }
 
-  SettableClock clock;
+  testsupport::SettableWallClock clock;
   platform::VirtualClock loopClock;
   platform::CurlHttpClient http;
   standin::WebAppStandIn webApp;

@@ -1,0 +1,98 @@
+import QtQuick
+import Orvin2.Panel
+
+// The pop-up card of one notification over the whole area it fills: a radial veil that takes
+// every click and hover, the content in the pop-up placement in a rounded card (offered the area
+// less 32 by 64) and a faint "Not now" below it. "Not now" and Escape pressed in this window
+// dismiss it (the press is used up); Escape in any other window of the host passes on. Addresses
+// the content activates go out through `openLink`; the overlay changes nothing itself.
+Item {
+    id: overlay
+    objectName: "NotificationPopupOverlay"
+    property QtObject theme
+    property var notification
+    signal dismiss()
+    signal openLink(string address)
+
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    property bool hasAppeared: false
+    Component.onCompleted: hasAppeared = true
+    NotificationGeometry { id: geometry }
+
+    Canvas {
+        id: veil
+        anchors.fill: parent
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const context = getContext("2d")
+            const radius = Math.max(1, Math.sqrt(width * width + height * height) / 2)
+            const gradient = context.createRadialGradient(width / 2, height / 2, 0, width / 2, height / 2, radius)
+            gradient.addColorStop(0, Qt.rgba(0, 0, 0, 0.38))
+            gradient.addColorStop(1, Qt.rgba(0, 0, 0, 0.72))
+            context.clearRect(0, 0, width, height)
+            context.fillStyle = gradient
+            context.fillRect(0, 0, width, height)
+        }
+        Accessible.ignored: true
+    }
+    // A click or hover on the veil neither reaches the panel nor closes the pop-up.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: (wheel) => wheel.accepted = true
+    }
+    Column {
+        anchors.centerIn: parent
+        spacing: 8
+        scale: overlay.hasAppeared ? 1 : 0.98
+        opacity: overlay.hasAppeared ? 1 : 0
+        Behavior on scale { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+        Behavior on opacity { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+
+        Rectangle {
+            objectName: "notificationPopupCard"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: content.implicitWidth
+            height: content.implicitHeight
+            radius: 16
+            color: overlay.theme ? overlay.theme.settingsSurface : "#1f1f1f"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.08)
+            clip: true
+            NotificationContentView {
+                id: content
+                theme: overlay.theme
+                notification: overlay.notification
+                placement: "popup"
+                space: geometry.popupSpace(Qt.size(overlay.width, overlay.height))
+                onOpenLink: (address) => overlay.openLink(address)
+            }
+        }
+        PanelLabel {
+            id: notNow
+            objectName: "notNowButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: overlay.theme
+            text: "Not now"
+            font.pixelSize: 11
+            leftPadding: 8; rightPadding: 8; topPadding: 2; bottomPadding: 2
+            color: Qt.rgba(1, 1, 1, notNowHover.hovered ? 0.7 : 0.32)
+            Behavior on color { enabled: !overlay.reduceMotion; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+            Accessible.role: Accessible.Button
+            Accessible.name: "Not now"
+            Accessible.description: "Closes the notification. It stays in the bell."
+            Accessible.onPressAction: overlay.dismiss()
+            HoverHandler { id: notNowHover }
+            TapHandler { onTapped: overlay.dismiss() }
+        }
+    }
+    // Only this window's Escape: a shortcut of the window context, not an application-wide filter.
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        enabled: overlay.visible
+        onActivated: overlay.dismiss()
+    }
+}

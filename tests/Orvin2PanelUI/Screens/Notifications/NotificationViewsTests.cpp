@@ -1,0 +1,374 @@
+// The notification views as a user meets them, clicked and typed into on the real QML over a real
+// store: the bell's dot, list, unread marks, removal and page window; the pop-up that comes once
+// after the panel settled (on a virtual clock) and that only the panel's own Escape closes; a
+// Markdown page that reports its height and hands its link and its click address out, a `file:`
+// link refused on the way to the browser.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+#include "Orvin2PanelUI/Controls/ControlClock.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Screens/Notifications/InAppNotificationStore.h"
+#include "Orvin2PanelUI/Screens/Notifications/LaunchInterruptions.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
+#include "tests/Support/QuickItems.h"
+
+Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
+
+namespace orvin2 {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+constexpr int kWait = 5000;
+
+InAppNotification standard(std::int64_t id, InAppNotification::Delivery delivery, std::string title,
+                           std::optional<std::string> link = std::nullopt) {
+  InAppNotification::Standard text{std::move(title), "Body of " + std::to_string(id), std::nullopt, std::nullopt};
+  if (link) {
+    text.callToActionTitle = "Read";
+    text.callToActionURL = link;
+  }
+  return {id, delivery, text};
+}
+
+InAppNotification page(std::int64_t id, std::optional<std::string> title, std::string markdown,
+                       std::optional<std::string> clickURL = std::nullopt,
+                       InAppNotification::CustomFormat format = InAppNotification::CustomFormat::markdown) {
+  InAppNotification::Custom custom;
+  custom.format = format;
+  custom.source = std::move(markdown);
+  custom.title = std::move(title);
+  custom.clickURL = std::move(clickURL);
+  return {id, InAppNotification::Delivery::bell, custom};
+}
+
+class NotificationViewTest : public ::testing::Test {
+ protected:
+  // The store as a launch makes it, from what `defaults` holds then.
+  InAppNotificationStore& makeStore() {
+    store = std::make_unique<InAppNotificationStore>([this] { return InAppNotificationsService::Result(feed); },
+                                                     defaults, clock,
+                                                     [this](const std::string& address) { opened.push_back(address); });
+    return *store;
+  }
+  void refresh() {
+    if (!store) makeStore();
+    bool done = false;
+    [](InAppNotificationStore& store, bool& done) -> QCoro::Task<void> {
+      co_await store.refresh(InAppNotificationStore::RefreshReason::appeared);
+      done = true;
+    }(*store, done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
+  }
+  // `qml` inside an item `panel` that holds the theme, the store, the interruptions and the clock.
+  QQuickItem* show(const QByteArray& qml) {
+    if (!store) makeStore();
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Orvin2.Panel\nItem {\n id: panel\n property QtObject theme\n"
+                      " property QtObject store\n property QtObject interruptions\n property QtObject clock\n" +
+                          qml + "\n}",
+                      QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+    EXPECT_NE(view, nullptr) << component.errorString().toStdString();
+    if (!view) return nullptr;
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("store", QVariant::fromValue<QObject*>(store.get()));
+    view->setProperty("interruptions", QVariant::fromValue<QObject*>(&interruptions));
+    view->setProperty("clock", QVariant::fromValue<QObject*>(&controlClock));
+    component.completeCreate();
+    window.resize(420, 700);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(420, 700));
+    window.show();
+    window.requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    return view.get();
+  }
+  // The first visible item of that name in `in` (the panel's window by default), pop-ups included.
+  QQuickItem* item(const QString& name, QQuickWindow* in = nullptr) const {
+    return testsupport::findVisibleQuickItem((in ? in : &window)->contentItem(), name);
+  }
+  QQuickItem* waitFor(const QString& name, QQuickWindow* in = nullptr) const {
+    QQuickItem* found = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (found = item(name, in)) != nullptr; }, kWait)) << name.toStdString();
+    return found;
+  }
+  // A click at the item's centre, apart from the one before it (never a double click).
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(target->window(), Qt::LeftButton, {}, centre.toPoint());
+  }
+  void clickAt(QQuickItem* target, QPointF local) {
+    ASSERT_NE(target, nullptr);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {}, target->mapToScene(local).toPoint());
+  }
+  // The page window the bell or the presenter shows, when visible.
+  QQuickWindow* pageSheet() const {
+    for (QWindow* each : QGuiApplication::topLevelWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(each);
+      if (quick && quick->objectName() == "NotificationPageSheet" && quick->isVisible()) return quick;
+    }
+    return nullptr;
+  }
+
+  platform::VirtualClock clock;
+  ControlClock controlClock{clock};
+  platform::Defaults defaults = platform::Defaults::inMemory("notification-views");
+  std::vector<InAppNotification> feed;
+  std::vector<std::string> opened;
+  std::unique_ptr<InAppNotificationStore> store;
+  LaunchInterruptions interruptions;
+  PanelTheme theme;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(NotificationViewTest, TheBellShowsItsDotListsTheUnreadRowsAndRemovesAndOpensThem) {
+  defaults.set(InAppNotificationStore::kLastSeenKey, platform::Value(4));
+  InAppNotificationStore& seen = makeStore();
+  feed = {standard(5, InAppNotification::Delivery::bell, "Faster imports", "https://orvin.example/news"),
+          standard(4, InAppNotification::Delivery::bell, "Older news"),
+          page(3, "A page", "# Hello\n\nSee [more](https://orvin.example/more)."), page(2, std::nullopt, "Untitled")};
+  refresh();
+  show("NotificationBellButton { x: 300; y: 10; theme: panel.theme; notifications: panel.store }");
+  QQuickItem* bell = item("notificationBell");
+  ASSERT_NE(bell, nullptr);
+  EXPECT_TRUE(bell->isEnabled());
+  ASSERT_NE(item("notificationUnreadDot"), nullptr) << "5 lies above the 4 seen";
+
+  click(bell);
+  ASSERT_NE(waitFor("NotificationListView"), nullptr);
+  EXPECT_EQ(item("notificationUnreadDot"), nullptr) << "opening marks everything seen";
+  EXPECT_EQ(seen.lastSeenID(), 5);
+  const auto markOf = [&](const char* row) {
+    return testsupport::findQuickItem(item(row), "notificationUnreadMark")->opacity();
+  };
+  EXPECT_EQ(markOf("notificationRow_5"), 1.0) << "above the number seen before opening";
+  EXPECT_EQ(markOf("notificationRow_4"), 0.0);
+  EXPECT_EQ(item("notificationRow_2"), nullptr) << "a page without a title is not listed";
+
+  // The call to action opens its address through the store and closes the list.
+  click(testsupport::findVisibleQuickItem(item("notificationRow_5"), "notificationRowAction"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("NotificationListView") == nullptr; }, kWait));
+  EXPECT_THAT(opened, ElementsAre("https://orvin.example/news"));
+
+  // Open again: nothing is unread now; a removal keeps the list open.
+  click(bell);
+  ASSERT_NE(waitFor("notificationRow_4"), nullptr);
+  EXPECT_EQ(markOf("notificationRow_5"), 0.0);
+  click(testsupport::findVisibleQuickItem(item("notificationRow_4"), "removeNotificationButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("notificationRow_4") == nullptr; }, kWait));
+  EXPECT_EQ(seen.dismissedIDs(), (std::set<std::int64_t>{4}));
+  ASSERT_NE(item("NotificationListView"), nullptr);
+
+  // A page's row opens it in its own window; its close button takes it away.
+  click(item("notificationRow_3"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pageSheet() != nullptr; }, kWait));
+  EXPECT_EQ(item("NotificationListView"), nullptr);
+  QQuickWindow* sheet = pageSheet();
+  EXPECT_EQ(sheet->transientParent(), &window);
+  click(waitFor("notificationPageCloseButton", sheet));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pageSheet() == nullptr; }, kWait));
+}
+
+TEST_F(NotificationViewTest, TheBellOpensItsListFromThePanelsToolbarAndTheWorkspaceWindows) {
+  feed = {standard(2, InAppNotification::Delivery::bell, "Hello")};
+  refresh();
+  show(R"qml(
+ PanelRootModel { id: rootModel }
+ QtObject { id: graph; property QtObject notifications: panel.store }
+ PanelToolbar { width: 420; model: rootModel; graph: graph }
+ PanelWorkflowSheet { objectName: "workspaceWindow"; graph: graph; rootModel: rootModel; theme: panel.theme
+                      width: 900; height: 600; visible: true }
+)qml");
+  auto* workspace = qobject_cast<QQuickWindow*>(view->findChild<QObject*>("workspaceWindow"));
+  ASSERT_NE(workspace, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace));
+  for (QQuickWindow* each : {static_cast<QQuickWindow*>(&window), workspace}) {
+    QQuickItem* bell = waitFor("notificationBell", each);
+    ASSERT_NE(bell, nullptr);
+    click(bell);
+    ASSERT_NE(waitFor("NotificationListView", each), nullptr) << each->objectName().toStdString();
+    click(bell);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("NotificationListView", each) == nullptr; }, kWait));
+  }
+  EXPECT_EQ(store->lastSeenID(), 2);
+}
+
+// The root view's pop-up wiring, the welcome already seen (`canPresent`) or not.
+QByteArray presentedPanel(bool canPresent) {
+  return QByteArray(" property bool canPresent: ") + (canPresent ? "true" : "false") + R"qml(
+ InAppNotificationPresenter {
+     id: presenter
+     objectName: "presenter"
+     store: panel.store
+     interruptions: panel.interruptions
+     clock: panel.clock
+     canPresentPopup: panel.canPresent
+ }
+ NotificationPageSheet {
+     transientParent: panel.Window.window
+     theme: panel.theme
+     visible: presenter.showsPage
+     notification: panel.store.presentedPopup
+     onOpenLink: (address) => panel.store.openLink(address)
+     onCloseRequested: panel.store.dismissPopup()
+ }
+ Loader {
+     anchors.fill: parent
+     active: presenter.showsCard
+     sourceComponent: NotificationPopupOverlay {
+         theme: panel.theme
+         notification: panel.store.presentedPopup
+         onDismiss: panel.store.dismissPopup()
+         onOpenLink: (address) => panel.store.openLink(address)
+     }
+ }
+)qml";
+}
+
+TEST_F(NotificationViewTest, APopUpComesOnceAfterThePanelSettledAndOnlyThePanelsEscapeClosesIt) {
+  feed = {standard(9, InAppNotification::Delivery::popup, "New in 2.1", "https://orvin.example/2.1")};
+  show(presentedPanel(true));
+  QObject* presenter = view->findChild<QObject*>("presenter");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return store->current().has_value(); }, kWait));
+  QTest::qWait(50);
+  EXPECT_FALSE(store->presentedPopup()) << "not before 1.15 s";
+  clock.advance(1149ms);
+  QTest::qWait(50);
+  EXPECT_FALSE(presenter->property("hasSettled").toBool());
+  clock.advance(1ms);
+  ASSERT_NE(waitFor("NotificationPopupOverlay"), nullptr);
+  EXPECT_TRUE(interruptions.hasShownNotificationPopup);
+
+  // Escape typed into another window of the host reaches that window; the pop-up stays.
+  QQmlComponent otherComponent(&engine);
+  otherComponent.setData(
+      "import QtQuick\nItem { focus: true; property int escapes: 0; Keys.onEscapePressed: escapes++ }", QUrl());
+  std::unique_ptr<QQuickItem> field(qobject_cast<QQuickItem*>(otherComponent.create()));
+  QQuickWindow other;
+  field->setParentItem(other.contentItem());
+  other.resize(200, 100);
+  other.show();
+  other.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  field->forceActiveFocus();
+  QTest::keyClick(&other, Qt::Key_Escape);
+  EXPECT_EQ(field->property("escapes").toInt(), 1);
+  EXPECT_TRUE(store->presentedPopup());
+
+  window.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("NotificationPopupOverlay") == nullptr; }, kWait));
+  EXPECT_FALSE(store->presentedPopup());
+  store->presentPopupIfDue();
+  EXPECT_FALSE(store->presentedPopup()) << "it popped up once";
+  EXPECT_EQ(store->notifications().size(), 1u) << "it stays in the bell";
+}
+
+TEST_F(NotificationViewTest, NoPopUpOnARootWhereTheWelcomeWasUpAndNotNowClosesOne) {
+  feed = {standard(3, InAppNotification::Delivery::popup, "First")};
+  show(presentedPanel(false));
+  EXPECT_TRUE(interruptions.isOnboardingUp);
+  clock.advance(2s);
+  QTest::qWait(100);
+  view->setProperty("canPresent", true);
+  feed.insert(feed.begin(), standard(4, InAppNotification::Delivery::popup, "Second"));
+  refresh();
+  QTest::qWait(100);
+  EXPECT_FALSE(store->presentedPopup()) << "the welcome was up on this root";
+  EXPECT_FALSE(interruptions.isOnboardingUp);
+
+  // A root built anew pops the newest one; "Not now" takes it away.
+  show(presentedPanel(true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nextWake().has_value(); }, kWait));
+  clock.advance(2s);
+  click(waitFor("notNowButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !store->presentedPopup(); }, kWait));
+  EXPECT_EQ(store->lastPoppedID(), 4);
+}
+
+TEST_F(NotificationViewTest, ACustomPopUpOpensAsItsPageWindowWhichEscapeCloses) {
+  InAppNotification custom = page(5, "Big news", "# Big news\n\nA page of its own.");
+  custom.delivery = InAppNotification::Delivery::popup;
+  feed = {custom};
+  show(presentedPanel(true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nextWake().has_value(); }, kWait));
+  clock.advance(2s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pageSheet() != nullptr; }, kWait));
+  EXPECT_EQ(item("NotificationPopupOverlay"), nullptr) << "a page never shows as the card as well";
+  QQuickWindow* sheet = pageSheet();
+  sheet->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pageSheet() == nullptr; }, kWait));
+  EXPECT_FALSE(store->presentedPopup());
+}
+
+TEST_F(NotificationViewTest, AMarkdownPageReportsItsHeightAndHandsOutItsLinkAndItsClick) {
+  feed = {page(6, "Release notes", "# Release\n\nRead [the notes](https://orvin.example/notes).\n\nMore text below.",
+               "https://orvin.example/click")};
+  refresh();
+  show("NotificationContentView { objectName: \"content\"; theme: panel.theme\n"
+       "  notification: panel.store.current; placement: \"popover\"; space: Qt.size(300, 600)\n"
+       "  onOpenLink: (address) => panel.store.openLink(address) }");
+  QQuickItem* content = item("content");
+  ASSERT_NE(content, nullptr);
+  // 300 wide of a 480-point design: zoomed to 300 / 360. The page's reported height then
+  // replaces the design height of 360.
+  EXPECT_EQ(content->width(), 300);
+  QQuickItem* shown = item("CustomNotificationPage");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_DOUBLE_EQ(shown->property("zoom").toDouble(), 300.0 / 360);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return content->height() < 299; }, kWait)) << content->height();
+  EXPECT_GT(content->height(), 40);
+
+  QQuickItem* text = item("customNotificationText");
+  ASSERT_NE(text, nullptr);
+  const auto linkPoint = [&](const QString& link) {
+    for (double y = 0; y < text->height(); y += 2) {
+      for (double x = 0; x < text->width(); x += 2) {
+        QString found;
+        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, found), Q_ARG(qreal, x), Q_ARG(qreal, y));
+        if (found == link) return QPointF(x, y);
+      }
+    }
+    return QPointF(-1, -1);
+  };
+  const QPointF notes = linkPoint("https://orvin.example/notes");
+  ASSERT_GE(notes.x(), 0);
+  clickAt(text, notes);
+  clickAt(text, QPointF(text->width() - 4, text->height() - 4));
+  EXPECT_THAT(opened, ElementsAre("https://orvin.example/notes", "https://orvin.example/click"));
+
+  // An HTML page comes as written, its links included: a file: link goes nowhere.
+  feed = {page(7, "Local", "<p><a href=\"file:///etc/passwd\">a file</a> and more words around it</p>", std::nullopt,
+               InAppNotification::CustomFormat::html)};
+  refresh();
+  QPointF file;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (file = linkPoint("file:///etc/passwd")).x() >= 0; }, kWait));
+  clickAt(text, file);
+  QTest::qWait(50);
+  EXPECT_EQ(opened.size(), 2u) << "the file: link is refused";
+}
+
+}  // namespace
+}  // namespace orvin2
