@@ -26,18 +26,6 @@ std::string idList(const std::vector<InAppNotification>& notifications) {
 
 }  // namespace
 
-std::string InAppNotificationsError::description() const {
-  switch (kind) {
-    case Kind::refused:
-      return "refused(status: " + std::to_string(status) + ")";
-    case Kind::malformed:
-      return "malformed";
-    case Kind::unreachable:
-      break;
-  }
-  return "unreachable";
-}
-
 InAppNotificationsService::InAppNotificationsService(platform::HttpClient& http, std::string baseAddress,
                                                      std::optional<std::string> path,
                                                      std::optional<std::string> fallbackPath)
@@ -48,25 +36,9 @@ InAppNotificationsService::InAppNotificationsService(platform::HttpClient& http,
 
 std::variant<std::string, InAppNotificationsError> InAppNotificationsService::get(
     const std::string& path, const std::optional<std::string>& accessToken, std::stop_token stop) const {
-  // No web application configured: there is no address to ask.
-  if (baseAddress_.empty()) return InAppNotificationsError{Kind::unreachable};
-  platform::HttpRequest request;
-  request.url = baseAddress_ + path;
-  request.headers = {{"Accept", "application/json"}};
-  if (accessToken) request.headers.emplace_back("Authorization", "Bearer " + *accessToken);
-  request.timeout = kTimeout;
-  platform::HttpResponse response;
-  try {
-    response = http_.send(request, std::move(stop));
-  } catch (const std::exception& error) {
-    Log::network().error("notifications: unreachable \u2014 {}", error.what());
-    return InAppNotificationsError{Kind::unreachable};
-  }
-  if (response.status != 200) {
-    Log::network().error("notifications: {} refused with {}", path, response.status);
-    return InAppNotificationsError{Kind::refused, response.status};
-  }
-  return std::move(response.body);
+  WebApplicationGet get{.subject = "notifications", .baseAddress = baseAddress_, .path = path, .timeout = kTimeout};
+  if (accessToken) get.headers.emplace_back("Authorization", "Bearer " + *accessToken);
+  return get.send(http_, std::move(stop));
 }
 
 InAppNotificationsService::Result InAppNotificationsService::recent(const std::optional<std::string>& accessToken,

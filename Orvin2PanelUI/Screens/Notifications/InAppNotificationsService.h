@@ -18,23 +18,12 @@
 #include <variant>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreServices/WebApplication/WebApplicationGet.h"
 #include "Orvin2PanelUI/Screens/Notifications/InAppNotification.h"
-
-namespace platform {
-class HttpClient;
-}
 
 namespace orvin2 {
 
-struct InAppNotificationsError {
-  enum class Kind { refused, malformed, unreachable };
-  Kind kind = Kind::unreachable;
-  int status = 0;  // refused only
-
-  // "refused(status: 503)", "malformed", "unreachable".
-  std::string description() const;
-  friend bool operator==(const InAppNotificationsError&, const InAppNotificationsError&) = default;
-};
+using InAppNotificationsError = WebApplicationError;
 
 class InAppNotificationsService {
  public:

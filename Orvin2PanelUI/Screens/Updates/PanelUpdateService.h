@@ -14,23 +14,12 @@
 #include <string>
 #include <variant>
 
+#include "Orvin2PanelUI/CoreServices/WebApplication/WebApplicationGet.h"
 #include "Orvin2PanelUI/Screens/Updates/PanelUpdate.h"
-
-namespace platform {
-class HttpClient;
-}
 
 namespace orvin2 {
 
-struct PanelUpdateError {
-  enum class Kind { refused, malformed, unreachable };
-  Kind kind = Kind::unreachable;
-  int status = 0;  // refused only
-
-  // "refused(status: 503)", "malformed", "unreachable".
-  std::string description() const;
-  friend bool operator==(const PanelUpdateError&, const PanelUpdateError&) = default;
-};
+using PanelUpdateError = WebApplicationError;
 
 class PanelUpdateService {
  public:
