@@ -292,14 +292,18 @@ QCoro::Task<void> PrintPreviewController::drain() {
 }
 
 QCoro::Task<std::optional<std::string>> PrintPreviewController::attempt(std::function<void(std::stop_token)> call) {
-  co_return co_await QtConcurrent::run([call = std::move(call), stop = stopping_.get_token()]() -> std::optional<std::string> {
-    try {
-      call(stop);
-      return std::nullopt;
-    } catch (...) {
-      return varda::protools::describeError(std::current_exception());
-    }
-  });
+  // The task is made apart from the co_await: g++ 12 destroys a temporary of a co_await's
+  // expression twice (here the lambda with the call it captured), which corrupted the heap.
+  QFuture<std::optional<std::string>> calling =
+      QtConcurrent::run([call = std::move(call), stop = stopping_.get_token()]() -> std::optional<std::string> {
+        try {
+          call(stop);
+          return std::nullopt;
+        } catch (...) {
+          return varda::protools::describeError(std::current_exception());
+        }
+      });
+  co_return co_await calling;
 }
 
 QCoro::Task<std::optional<std::string>> PrintPreviewController::connectTo(std::shared_ptr<PTSLClient> ptsl) {
@@ -910,9 +914,10 @@ void PrintPreviewController::refine(const PrintClipMap& map,
   [](QPointer<PrintPreviewController> self, std::vector<SampledClip> clips, PrintClipMap map, Print print,
      std::string key, std::stop_token stop) -> QCoro::Task<void> {
     const auto bins = static_cast<std::int64_t>(map.activity.size());
-    auto levels = co_await QtConcurrent::run([&clips, seconds = map.duration, bins, stop] {
+    auto sampling = QtConcurrent::run([&clips, seconds = map.duration, bins, stop] {
       return ClipPeakSampler::envelope(clips, seconds, bins, ClipPeakSampler::kPreviewWindowFrames, stop);
     });
+    auto levels = co_await sampling;
     if (!self || stop.stop_requested() || levels.empty()) co_return;
     const PrintClipMap measured{std::move(levels), map.duration, true};
     self->cachedMaps_[key] = measured;

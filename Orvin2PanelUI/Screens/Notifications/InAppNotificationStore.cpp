@@ -103,7 +103,10 @@ QCoro::Task<void> InAppNotificationStore::refresh(RefreshReason reason) {
   }
   isRefreshing_ = true;
   QPointer<InAppNotificationStore> self(this);
-  const InAppNotificationsService::Result result = co_await QtConcurrent::run([fetch = fetch_] { return fetch(); });
+  // The task is made apart from the co_await: g++ 12 destroys a temporary of a co_await's
+  // expression twice (the copy of the fetch a lambda captured there), which crashed here.
+  QFuture<InAppNotificationsService::Result> fetching = QtConcurrent::run(fetch_);
+  const InAppNotificationsService::Result result = co_await fetching;
   if (!self) co_return;
   isRefreshing_ = false;
   if (const auto* failure = std::get_if<InAppNotificationsError>(&result)) {

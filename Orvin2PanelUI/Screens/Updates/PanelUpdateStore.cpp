@@ -49,7 +49,10 @@ QCoro::Task<void> PanelUpdateStore::refresh() {
   if (lastRefresh_ && started < *lastRefresh_ + kThrottle) co_return;
   isRefreshing_ = true;
   QPointer<PanelUpdateStore> self(this);
-  const PanelUpdateService::Result result = co_await QtConcurrent::run([fetch = fetch_] { return fetch(); });
+  // The task is made apart from the co_await, as g++ 12 may destroy a temporary of a co_await's
+  // expression twice.
+  QFuture<PanelUpdateService::Result> fetching = QtConcurrent::run(fetch_);
+  const PanelUpdateService::Result result = co_await fetching;
   if (!self) co_return;
   isRefreshing_ = false;
   if (const auto* failure = std::get_if<PanelUpdateError>(&result)) {
