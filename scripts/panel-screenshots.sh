@@ -175,10 +175,13 @@ take_shot() {
 # (ORVIN_SHOT_JOBS, default 4); their reports are printed in the table's order at the end.
 shot_jobs=${ORVIN_SHOT_JOBS:-4}
 shot_pids=()
+shot_reports=()
 mkdir -p "$work/reports"
+# A shot runs until its report has its status. (Asking whether its process id is alive misled on a
+# busy machine: a finished shot's id came back as another process's, and the table waited on it.)
 running_shots() {
-  local pid running=0
-  for pid in "${shot_pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+  local report running=0
+  for report in "${shot_reports[@]}"; do [ -f "$report.status" ] || running=$((running + 1)); done
   echo $running
 }
 shot() {
@@ -189,6 +192,7 @@ shot() {
   report="$work/reports/$(printf '%03d' $((${#shot_pids[@]} + 1)))"
   (if take_shot "$@" >"$report.out" 2>&1; then echo 0 >"$report.status"; else echo 1 >"$report.status"; fi) &
   shot_pids+=($!)
+  shot_reports+=("$report")
 }
 report_shots() {
   # The stand-in runs in the background too: wait for the shots only.
