@@ -1,11 +1,9 @@
 #include "Orvin2PanelUI/Screens/Notifications/InAppNotificationsService.h"
 
-#include <exception>
 #include <utility>
 
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/CodingError.h"
-#include "Platform/Http/HttpClient.h"
 
 namespace orvin2 {
 

@@ -1,12 +1,9 @@
 #include "Orvin2PanelUI/Screens/Updates/PanelUpdateService.h"
 
-#include <exception>
 #include <utility>
 
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/CodingError.h"
-#include "Platform/Http/HttpClient.h"
-#include "Platform/Http/HttpError.h"
 
 namespace orvin2 {
 
