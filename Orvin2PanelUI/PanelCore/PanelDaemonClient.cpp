@@ -199,6 +199,12 @@ void PanelDaemonClient::setAxTrusted(bool value) {
   changed();
 }
 
+void PanelDaemonClient::setTrustKnown(bool value) {
+  if (trustKnown_ == value) return;
+  trustKnown_ = value;
+  changed();
+}
+
 void PanelDaemonClient::setBusy(bool value) {
   if (isBusy_ == value) return;
   isBusy_ = value;
@@ -219,6 +225,7 @@ void PanelDaemonClient::setDaemonBuild(std::string value) {
 
 void PanelDaemonClient::apply(const PanelDaemonState& state) {
   setAxTrusted(state.axTrusted);
+  setTrustKnown(true);
   setBusy(state.isBusy);
   setLastDaemonError(state.lastError);
   if (status_.isConnected()) setStatus(PanelDaemonStatus::connected(state.axTrusted));
@@ -407,6 +414,8 @@ QCoro::Task<bool> PanelDaemonClient::handshakeOnce() {
   setDaemonBuild(acknowledgement->daemonBuild);
   negotiated_ = acknowledgement->negotiatedCapabilities;
   handshakeDone_ = true;
+  // A helper that publishes no state is never asked unprompted: its false stands until a read.
+  setTrustKnown(!negotiated_.contains(PanelCapabilities::stateSubscription));
   setStatus(PanelDaemonStatus::connected(false));
   note(fmt::format("connected to daemon {}, capabilities={}", daemonBuild_, negotiated_.rawValue));
   if (negotiated_.contains(PanelCapabilities::stateSubscription)) {

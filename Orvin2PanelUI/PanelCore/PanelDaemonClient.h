@@ -166,6 +166,10 @@ class PanelDaemonClient final : public PanelJobRunning {
   // --- Published state ---
   const PanelDaemonStatus& status() const { return status_; }
   bool axTrusted() const { return axTrusted_; }
+  // Whether `axTrusted` is the helper's answer for this connection: false from a handshake that
+  // subscribed to the helper's state until its first state arrives (the handshake alone says
+  // nothing of the permission, so a panel must not take its false for a refusal).
+  bool trustKnown() const { return trustKnown_; }
   bool isBusy() const { return isBusy_; }
   const std::optional<std::string>& lastDaemonError() const { return lastDaemonError_; }
   const std::string& daemonBuild() const { return daemonBuild_; }
@@ -269,6 +273,7 @@ class PanelDaemonClient final : public PanelJobRunning {
 
   void setStatus(PanelDaemonStatus status);
   void setAxTrusted(bool value);
+  void setTrustKnown(bool value);
   void setBusy(bool value);
   void setLastDaemonError(std::optional<std::string> value);
   void setDaemonBuild(std::string value);
@@ -285,6 +290,7 @@ class PanelDaemonClient final : public PanelJobRunning {
 
   PanelDaemonStatus status_;
   bool axTrusted_ = false;
+  bool trustKnown_ = false;
   bool isBusy_ = false;
   std::optional<std::string> lastDaemonError_;
   std::string daemonBuild_;

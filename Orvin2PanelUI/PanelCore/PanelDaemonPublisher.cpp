@@ -3,7 +3,9 @@
 namespace orvin2 {
 
 PanelDaemonPublisher::PanelDaemonPublisher(PanelDaemonClient& client, QObject* parent)
-    : QObject(parent), client_(client), status_(client.status()), axTrusted_(client.axTrusted()), isBusy_(client.isBusy()) {
+    : QObject(parent), client_(client), status_(client.status()), axTrusted_(client.axTrusted()),
+      trustKnown_(client.trustKnown()),
+      isBusy_(client.isBusy()) {
   client_.onChange([this] { follow(); });
 }
 
@@ -17,6 +19,10 @@ void PanelDaemonPublisher::follow() {
   if (client_.axTrusted() != axTrusted_) {
     axTrusted_ = client_.axTrusted();
     emit axTrustedChanged();
+  }
+  if (client_.trustKnown() != trustKnown_) {
+    trustKnown_ = client_.trustKnown();
+    emit trustKnownChanged();
   }
   if (client_.isBusy() != isBusy_) {
     isBusy_ = client_.isBusy();

@@ -25,6 +25,7 @@ class PanelDaemonPublisher final : public QObject {
   Q_PROPERTY(QString status READ statusName NOTIFY statusChanged)
   Q_PROPERTY(QString unavailableMessage READ unavailableMessage NOTIFY statusChanged)
   Q_PROPERTY(bool axTrusted READ axTrusted NOTIFY axTrustedChanged)
+  Q_PROPERTY(bool trustKnown READ trustKnown NOTIFY trustKnownChanged)
   Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
 
  public:
@@ -37,11 +38,13 @@ class PanelDaemonPublisher final : public QObject {
 
   const PanelDaemonStatus& status() const { return status_; }
   bool axTrusted() const { return axTrusted_; }
+  bool trustKnown() const { return trustKnown_; }
   bool isBusy() const { return isBusy_; }
 
  signals:
   void statusChanged();
   void axTrustedChanged();
+  void trustKnownChanged();
   void isBusyChanged();
 
  private:
@@ -52,6 +55,7 @@ class PanelDaemonPublisher final : public QObject {
   PanelDaemonClient& client_;
   PanelDaemonStatus status_;
   bool axTrusted_ = false;
+  bool trustKnown_ = false;
   bool isBusy_ = false;
 };
 

@@ -22,11 +22,17 @@ namespace {
 
 QString rootText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The link's status as the daemon object publishes it; no object counts as idle.
+// The link's status as the daemon object publishes it; no object counts as idle. A connection whose
+// helper has not yet said whether it holds the permission still counts as starting: taking the
+// handshake's false for a refusal would flash the Accessibility gate at every panel opening.
 PanelDaemonStatus publishedStatus(const QObject* daemon) {
   if (daemon == nullptr) return PanelDaemonStatus::idle();
   const QString status = daemon->property("status").toString();
-  if (status == QStringLiteral("connected")) return PanelDaemonStatus::connected(daemon->property("axTrusted").toBool());
+  if (status == QStringLiteral("connected")) {
+    const QVariant known = daemon->property("trustKnown");
+    if (known.isValid() && !known.toBool()) return PanelDaemonStatus::starting();
+    return PanelDaemonStatus::connected(daemon->property("axTrusted").toBool());
+  }
   if (status == QStringLiteral("unavailable")) {
     return PanelDaemonStatus::unavailable(daemon->property("unavailableMessage").toString().toStdString());
   }
@@ -91,10 +97,14 @@ void PanelRootModel::setDaemon(QObject* daemon) {
   if (daemon_ == daemon) return;
   disconnect(daemonStatusConnection_);
   disconnect(daemonTrustConnection_);
+  disconnect(daemonTrustKnownConnection_);
   daemon_ = daemon;
   if (daemon != nullptr) {
     daemonStatusConnection_ = connect(daemon, SIGNAL(statusChanged()), this, SLOT(recompute()));
     daemonTrustConnection_ = connect(daemon, SIGNAL(axTrustedChanged()), this, SLOT(recompute()));
+    if (daemon->metaObject()->indexOfSignal("trustKnownChanged()") >= 0) {
+      daemonTrustKnownConnection_ = connect(daemon, SIGNAL(trustKnownChanged()), this, SLOT(recompute()));
+    }
   }
   emit daemonChanged();
   recompute();

@@ -161,6 +161,7 @@ class PanelRootModel : public QObject {
   QPointer<PanelNavigator> navigator_;
   QMetaObject::Connection daemonStatusConnection_;
   QMetaObject::Connection daemonTrustConnection_;
+  QMetaObject::Connection daemonTrustKnownConnection_;
   bool mandatoryUpdate_ = false;
   bool updateOffered_ = false;
   bool onboardingEngaged_ = false;

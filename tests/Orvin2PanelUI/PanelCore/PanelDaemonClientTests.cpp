@@ -34,20 +34,26 @@ TEST(Orvin2PanelIdentityTest, TheWireConstantsAreThePanelDeclarations) {
 TEST_F(DaemonLinkTest, TheHandshakeNamesThePlugInAndPublishesTheHelpersState) {
   KitHelper helper(paths_, "0.8.0", {}, PanelDaemonState{.axTrusted = true, .isBusy = true});
   auto& client = makeClient();
-  std::vector<PanelDaemonStatus> statuses;
+  // Each status with whether the permission in it is the helper's answer yet.
+  std::vector<std::pair<PanelDaemonStatus, bool>> statuses;
   client.onChange([&] {
-    if (statuses.empty() || statuses.back() != client.status()) statuses.push_back(client.status());
+    const std::pair<PanelDaemonStatus, bool> now{client.status(), client.trustKnown()};
+    if (statuses.empty() || statuses.back() != now) statuses.push_back(now);
   });
 
   connect();
   EXPECT_EQ(client.daemonBuild(), "0.8.0");
   EXPECT_THAT(notes_, Contains("connected to daemon 0.8.0, capabilities=15"));
-  // The helper grants a state subscription, so the handshake reads the state.
+  // The helper grants a state subscription, so the handshake reads the state; until it comes, the
+  // handshake's false is not the helper's answer.
   drive([&] { return client.axTrusted(); });
   EXPECT_TRUE(client.isBusy());
   EXPECT_EQ(client.status(), PanelDaemonStatus::connected(true));
-  EXPECT_EQ(statuses, (std::vector<PanelDaemonStatus>{PanelDaemonStatus::starting(), PanelDaemonStatus::connected(false),
-                                                      PanelDaemonStatus::connected(true)}));
+  using Seen = std::pair<PanelDaemonStatus, bool>;
+  EXPECT_EQ(statuses, (std::vector<Seen>{Seen{PanelDaemonStatus::starting(), false},
+                                         Seen{PanelDaemonStatus::connected(false), false},
+                                         Seen{PanelDaemonStatus::connected(false), true},
+                                         Seen{PanelDaemonStatus::connected(true), true}}));
   EXPECT_EQ(starts_, 0) << "a running helper is used as it is";
 }
 

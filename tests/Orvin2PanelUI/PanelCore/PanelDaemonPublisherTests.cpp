@@ -23,6 +23,9 @@ class PanelDaemonPublisherTest : public DaemonLinkTest {
     QObject::connect(&publisher, &PanelDaemonPublisher::axTrustedChanged, [this, &publisher] {
       seen.push_back(std::string("trusted ") + (publisher.property("axTrusted").toBool() ? "yes" : "no"));
     });
+    QObject::connect(&publisher, &PanelDaemonPublisher::trustKnownChanged, [this, &publisher] {
+      seen.push_back(std::string("trust known ") + (publisher.property("trustKnown").toBool() ? "yes" : "no"));
+    });
     QObject::connect(&publisher, &PanelDaemonPublisher::isBusyChanged, [this, &publisher] {
       seen.push_back(std::string("busy ") + (publisher.property("isBusy").toBool() ? "yes" : "no"));
     });
@@ -42,7 +45,7 @@ TEST_F(PanelDaemonPublisherTest, AHandshakeAndTheHelpersStateReachTheViewsOnceEa
   connect();
   drive([&] { return publisher.axTrusted() && publisher.isBusy(); });
   EXPECT_EQ(publisher.status(), PanelDaemonStatus::connected(true));
-  EXPECT_THAT(seen, ::testing::ElementsAre("status starting ", "status connected ", "trusted yes", "busy yes",
+  EXPECT_THAT(seen, ::testing::ElementsAre("status starting ", "status connected ", "trusted yes", "trust known yes", "busy yes",
                                            "status connected with the permission "))
       << "each value once per change, in the order the client changed them";
 }

@@ -48,6 +48,7 @@ QtObject {
         property string status: "idle"
         property string unavailableMessage: ""
         property bool axTrusted: false
+        property bool trustKnown: true
     }
     property int permissionReads: 0
     function hasAccessibilityPermission() { permissionReads += 1; return daemon.axTrusted }
@@ -88,8 +89,9 @@ class PanelRootViewTest : public testing::Test {
     return qobject_cast<PanelLayoutWidth*>(model()->property("layoutWidth").value<QObject*>());
   }
 
-  void publish(const char* status, bool trusted, const QString& message = {}) {
+  void publish(const char* status, bool trusted, const QString& message = {}, bool known = true) {
     link()->setProperty("unavailableMessage", message);
+    link()->setProperty("trustKnown", known);
     link()->setProperty("axTrusted", trusted);
     link()->setProperty("status", QString::fromLatin1(status));
   }
@@ -119,6 +121,7 @@ TEST_F(PanelRootViewTest, TheContentAreaShowsTheUpdateNoticeTheGateOrTheScreens)
     bool trusted;
     const char* message;
     const char* shown;
+    bool known = true;
   };
   const std::vector<Row> rows{
       {"a mandatory update over a working helper", true, "connected", true, "", "PanelUpdateRequiredView"},
@@ -126,12 +129,14 @@ TEST_F(PanelRootViewTest, TheContentAreaShowsTheUpdateNoticeTheGateOrTheScreens)
       {"a helper that cannot be had", false, "unavailable", false, "No helper.", "AccessibilityGateView"},
       {"a helper without the permission", false, "connected", false, "", "AccessibilityGateView"},
       {"a helper with the permission", false, "connected", true, "", "screens"},
+      // Between the handshake and the helper's first state the permission is not known yet.
+      {"a helper whose state has not come yet", false, "connected", false, "", "screens", false},
       {"a helper starting", false, "starting", false, "", "screens"},
       {"no helper asked yet", false, "idle", false, "", "screens"},
   };
   for (const Row& row : rows) {
     model()->setProperty("mandatoryUpdate", row.mandatoryUpdate);
-    publish(row.status, row.trusted, QString::fromLatin1(row.message));
+    publish(row.status, row.trusted, QString::fromLatin1(row.message), row.known);
     for (const char* content : {"PanelUpdateRequiredView", "AccessibilityGateView", "screens"}) {
       EXPECT_EQ(shows(content), std::string(content) == row.shown) << row.what << ": " << content;
     }
