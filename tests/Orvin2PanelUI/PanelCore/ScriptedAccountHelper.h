@@ -32,6 +32,13 @@ class ScriptedAccountHelper {
   Call& call(std::size_t index) { return *calls_.at(index); }
   // Answers request `index` (0 the first).
   void answer(std::size_t index, PanelAccountReply reply) { call(index).reply.resolve(std::move(reply)); }
+  // Fails every request still waiting, as a helper gone away would: a test that ends with one
+  // unanswered calls this while its models live, so that no suspended request outlives the test.
+  void failUnanswered() {
+    for (const auto& each : calls_) {
+      if (!each->reply.isSettled()) each->reply.resolve(PanelAccountReply::failed("the test ended"));
+    }
+  }
 
  private:
   static QCoro::Task<PanelAccountReply> await(std::shared_ptr<Call> call) { co_return co_await call->reply.wait(); }

@@ -401,7 +401,8 @@ TEST_F(DefaultTemplatePrintsProcessTest, EachAutomaticPrintOfTheDefaultTemplateH
   const std::vector<varda::protools::Track> tracks = client.getTrackList();
   client.close();
   CategoryContext context{.mode = settings.exportCategorySourceMode()};
-  for (const auto& track : standIn_->state()["session"]["tracks"]) {
+  const nlohmann::json state = standIn_->state();
+  for (const auto& track : state["session"]["tracks"]) {
     const std::string name = track.value("name", "");
     if (track.value("type", "") == "TT_RoutingFolder" && !track.value("input", "").empty()) {
       context.folderInputs[name] = track.value("input", "");

@@ -134,10 +134,13 @@ class InstrumentImportTest : public ::testing::Test {
     for (const auto& t : drivers->session().tracks) names.push_back(t.parent.empty() ? t.name : t.parent + "/" + t.name);
     return names;
   }
-  const standin::StandInTrack* track(const std::string& name) const {
-    static thread_local standin::SessionDocument copy;
-    copy = drivers->session();
-    return copy.track(name);
+  // A copy of the named track as the session holds it now (two reads in one expression each keep
+  // their own).
+  std::optional<standin::StandInTrack> track(const std::string& name) const {
+    const standin::SessionDocument session = drivers->session();
+    const standin::StandInTrack* found = session.track(name);
+    if (found == nullptr) return std::nullopt;
+    return *found;
   }
   bool anchorLeft() const {
     for (const auto& t : drivers->session().tracks) {

@@ -144,7 +144,8 @@ bool meterWindowOpen(StandInDrivers& drivers) {
     if (Meter::isMeterDialogTitle(title)) return true;
   }
   // A window published only as an application child is not in the list; the state has them all.
-  for (const auto& window : drivers.workstation().state().at("windows")) {
+  const nlohmann::json state = drivers.workstation().state();
+  for (const auto& window : state.at("windows")) {
     if (Meter::isMeterDialogTitle(window.at("title").get<std::string>())) return true;
   }
   return false;

@@ -129,7 +129,8 @@ std::size_t tempoKeysReaching(StandInDrivers& drivers, std::string_view applicat
 }
 
 bool tempoWindowOpen(StandInDrivers& drivers) {
-  for (const auto& window : drivers.workstation().state().at("windows")) {
+  const nlohmann::json state = drivers.workstation().state();
+  for (const auto& window : state.at("windows")) {
     if (Tempo::isTempoDialogTitle(window.at("title").get<std::string>())) return true;
   }
   return false;

@@ -31,6 +31,10 @@ class AccountFormTest : public ::testing::Test {
     code.setAccess(&access);
     code.setEmail("ada@example.com");
   }
+  ~AccountFormTest() override {
+    helper.failUnanswered();
+    settle();
+  }
 
   void waitFor(const std::function<bool()>& done) { testsupport::driveQtEventLoop(clock, done); }
   void waitForCalls(std::size_t count) {

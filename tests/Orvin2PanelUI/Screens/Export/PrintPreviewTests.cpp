@@ -167,7 +167,8 @@ class PrintPreviewTest : public ::testing::Test {
   }
   std::vector<Track> tracksNow() const {
     std::vector<Track> result;
-    for (const auto& t : standIn->session()->tracks) result.push_back({t.name, t.soloed, t.muted, t.soloSafe});
+    const std::optional<standin::SessionDocument> session = standIn->session();
+    for (const auto& t : session->tracks) result.push_back({t.name, t.soloed, t.muted, t.soloSafe});
     return result;
   }
   static Request solo(const std::vector<std::string>& names, bool on) {

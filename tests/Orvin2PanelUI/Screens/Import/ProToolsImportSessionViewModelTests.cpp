@@ -174,19 +174,23 @@ TEST(ImportModelTest, MarkerAndSelectionReadsLandOnlyForTheirImportType) {
   };
   bool done = false;
   model.setImportType(ImportationType::spot);
-  [&]() -> QCoro::Task<void> {
+  // Each coroutine lambda is named: its frame reaches the captures through the closure, which must
+  // outlive every suspension.
+  const auto step1 = [&]() -> QCoro::Task<void> {
     co_await model.loadMarkers(ptsl);
     done = true;
-  }();
+  };
+  step1();
   driveUntil([&] { return done; });
   EXPECT_TRUE(model.markers().empty());
 
   model.setImportType(ImportationType::marker);
   done = false;
-  [&]() -> QCoro::Task<void> {
+  const auto step2 = [&]() -> QCoro::Task<void> {
     co_await model.loadMarkers(ptsl);
     done = true;
-  }();
+  };
+  step2();
   driveUntil([&] { return done; });
   EXPECT_THAT(model.markers(), ElementsAre(MarkerOption{4, "Chorus"}));
   EXPECT_EQ(model.resolvedMarkerStartTime(), "0:42.000");
@@ -195,19 +199,21 @@ TEST(ImportModelTest, MarkerAndSelectionReadsLandOnlyForTheirImportType) {
   // A failed selection read makes a selection placement incomplete.
   model.setImportType(ImportationType::selection);
   done = false;
-  [&]() -> QCoro::Task<void> {
+  const auto step3 = [&]() -> QCoro::Task<void> {
     co_await model.loadTimelineSelection(ptsl);
     done = true;
-  }();
+  };
+  step3();
   driveUntil([&] { return done; });
   EXPECT_TRUE(model.didTimelineSelectionReadFail());
   EXPECT_TRUE(model.isPlacementIncomplete());
   ptsl->selection = [] { return varda::protools::TimelineRange{"0:01.000", "0:05.000"}; };
   done = false;
-  [&]() -> QCoro::Task<void> {
+  const auto step4 = [&]() -> QCoro::Task<void> {
     co_await model.loadTimelineSelection(ptsl);
     done = true;
-  }();
+  };
+  step4();
   driveUntil([&] { return done; });
   EXPECT_EQ(model.timelineSelection(), "0:01.000 \u2192 0:05.000");
   EXPECT_FALSE(model.isPlacementIncomplete());
@@ -220,10 +226,11 @@ TEST(ImportModelTest, AnchorReadsFollowTheSessionKey) {
   ptsl->onGetTrackList([] { return std::vector<varda::protools::Track>{sessionTrack("Click"), sessionTrack(""), sessionTrack("Vox (Stereo)")}; });
   model.restorePlacementAnchor(std::optional<std::string>("vox"));
   bool done = false;
-  [&]() -> QCoro::Task<void> {
+  const auto step5 = [&]() -> QCoro::Task<void> {
     co_await model.loadPlacementAnchors(ptsl, "/s/A.ptx", false);
     done = true;
-  }();
+  };
+  step5();
   driveUntil([&] { return done; });
   ASSERT_EQ(model.sessionPlacementAnchors().size(), 2u);
   EXPECT_EQ(model.sessionPlacementAnchors()[1].position, 2);
@@ -234,10 +241,11 @@ TEST(ImportModelTest, AnchorReadsFollowTheSessionKey) {
   // Pro Tools unreachable: the anchors go and the message says what to do.
   ptsl->onGetTrackList([]() -> std::vector<varda::protools::Track> { throw std::runtime_error("down"); });
   done = false;
-  [&]() -> QCoro::Task<void> {
+  const auto step6 = [&]() -> QCoro::Task<void> {
     co_await model.loadPlacementAnchors(ptsl, "/s/A.ptx", true);
     done = true;
-  }();
+  };
+  step6();
   driveUntil([&] { return done; });
   EXPECT_TRUE(model.sessionPlacementAnchors().empty());
   EXPECT_EQ(model.placementAnchorError(), std::string(Model::kAnchorReadFailure));
@@ -261,10 +269,11 @@ TEST(ImportModelTest, ACancelledAnchorReadStopsLoading) {
   ptsl->onGetTrackList([] { return std::vector<varda::protools::Track>{sessionTrack("Click")}; });
   ptsl->holdNext("getTrackList");
   bool done = false;
-  [&]() -> QCoro::Task<void> {
+  const auto step7 = [&]() -> QCoro::Task<void> {
     co_await model.loadPlacementAnchors(ptsl, "/s/A.ptx", true);
     done = true;
-  }();
+  };
+  step7();
   ptsl->waitForCalls("getTrackList");
   EXPECT_TRUE(model.isLoadingPlacementAnchors());
   model.cancelPlacementReads();
@@ -298,10 +307,11 @@ TEST(ImportModelTest, RouteReadsLandOnlyWhileCurrent) {
   EXPECT_FALSE(model.loadRoutes(discovery));
   bool rescanned = true;
   bool rescanDone = false;
-  [&]() -> QCoro::Task<void> {
+  const auto step8 = [&]() -> QCoro::Task<void> {
     rescanned = co_await model.rescanRoutes(discovery);
     rescanDone = true;
-  }();
+  };
+  step8();
   EXPECT_TRUE(rescanDone);
   EXPECT_FALSE(rescanned);
 
@@ -332,7 +342,8 @@ TEST(ImportModelTest, AnEmptyRescanKeepsTheCatalogue) {
   platform::LogCapture capture({.category = "general"});
   discovery->answerNext({{}, {{"VOX", "Bus 7"}, {"Drums", "Bus 3"}}});
   std::optional<bool> replaced;
-  [&]() -> QCoro::Task<void> { replaced = co_await model.rescanRoutes(discovery); }();
+  const auto step9 = [&]() -> QCoro::Task<void> { replaced = co_await model.rescanRoutes(discovery); };
+  step9();
   driveUntil([&] { return replaced.has_value(); });
   EXPECT_FALSE(*replaced);
   EXPECT_EQ(model.availableRoutes().size(), 1u);
