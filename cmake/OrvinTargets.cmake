@@ -1,5 +1,4 @@
 # Helpers that give every module, test and fuzz target of the project the same shape.
-include(OrvinSanitizedTests)
 include(OrvinLibraryPrecompiledHeaders)
 
 # orvin_add_library(<target> ALIAS <Ns::Name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
@@ -121,12 +120,6 @@ function(orvin_add_test target)
     endif()
   endif()
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  orvin_sanitize_label(${target} ARG_LABELS)
-  orvin_sanitized_elsewhere(${target} elsewhere)
-  if(elsewhere)
-    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-    return()
-  endif()
   set(serial "")
   if(ARG_SERIAL)
     set(serial SERIAL)
@@ -146,6 +139,12 @@ function(orvin_discover_tests target)
   if(ORVIN_TESTS_EACH_CASE)
     set(each_case EACH_CASE)
   endif()
+  # A case's limit catches a hang. The sanitized build runs two to four times slower, and one
+  # whole-process import with its prints takes over two minutes there on two busy cores.
+  set(case_timeout 120)
+  if(ORVIN_SANITIZE)
+    set(case_timeout 300)
+  endif()
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(discovery "${CMAKE_CURRENT_BINARY_DIR}/${target}_discovery.cmake")
   file(GENERATE OUTPUT "${discovery}" CONTENT
@@ -156,7 +155,7 @@ function(orvin_discover_tests target)
     include([==[${PROJECT_SOURCE_DIR}/cmake/OrvinGTestSuites.cmake]==])
     orvin_gtest_suites(EXECUTABLE [==[$<TARGET_FILE:${target}>]==] PREFIX [==[${target}.]==]
                        LIST ${target}_TESTS FILE [==[${listed}]==]
-                       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] CASE_TIMEOUT 120 ${each_case}
+                       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] CASE_TIMEOUT ${case_timeout} ${each_case}
                        EMULATOR $<TARGET_PROPERTY:${target},CROSSCOMPILING_EMULATOR>)
   endif()
   include([==[${listed}]==])
@@ -177,15 +176,6 @@ endif()
     "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ${properties})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
-
-# Test programs named in cmake/OrvinSanitizedTests.cmake get the label "sanitize" and join the
-# sanitizer build.
-macro(orvin_sanitize_label target labels_var)
-  if(${target} IN_LIST ORVIN_SANITIZED_TEST_PROGRAMS)
-    list(APPEND ${labels_var} sanitize)
-    orvin_mark_sanitized(${target})
-  endif()
-endmacro()
 
 # orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir>)
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). Every build with tests and ORVIN_FUZZ_REPLAYS
@@ -231,8 +221,7 @@ function(orvin_add_fuzz_target target)
       target_link_libraries(${replay} PRIVATE ${ARG_DEPS} orvin_warnings)
     endif()
     add_test(NAME replay.${target} COMMAND $<TARGET_FILE:${replay}> ${ARG_CORPUS})
-    set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay;sanitize" TIMEOUT 300)
-    orvin_mark_sanitized(${replay})
+    set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay" TIMEOUT 300)
   endif()
 endfunction()
 
@@ -313,7 +302,6 @@ function(orvin_add_qt_test target)
   orvin_use_qt_test_pch(${target})
   target_compile_definitions(${target} PRIVATE ORVIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(environment QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic)
-  orvin_sanitize_label(${target} ARG_LABELS)
   if(ARG_GUI)
     target_link_libraries(${target} PRIVATE Qt6::Gui)
     target_compile_definitions(${target} PRIVATE ORVIN_QT_TEST_GUI=1)
@@ -322,11 +310,6 @@ function(orvin_add_qt_test target)
   if(ARG_SERIAL)
     set(serial SERIAL)  # as orvin_add_test's SERIAL
   endif()
-  orvin_sanitized_elsewhere(${target} elsewhere)
-  if(elsewhere)
-    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-    return()
-  endif()
   orvin_discover_tests(${target} LABELS unit qt ${ARG_LABELS} ENVIRONMENT ${environment} ${serial})
   if(ARG_XCB)
     add_test(NAME ${target}.xcb
@@ -334,5 +317,27 @@ function(orvin_add_qt_test target)
               ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic
               $<TARGET_FILE:${target}>)
     set_tests_properties(${target}.xcb PROPERTIES LABELS "xcb;${ARG_LABELS}" TIMEOUT 300)
+    orvin_display_server_test(${target}.xcb)
+  endif()
+endfunction()
+
+# orvin_display_server_test(<test>): marks a test that runs on an X server (under xvfb-run). The X
+# libraries, D-Bus and the GL stack beneath Qt's X11 platform keep allocations at exit that the leak
+# checker cannot tell from ours (their code has no frame pointers, so its stacks end in them or in
+# nothing); under the sanitizers such a test runs without the leak check, and every program it runs
+# keeps the leak check in its offscreen tests.
+function(orvin_display_server_test test)
+  if(ORVIN_SANITIZE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
+endfunction()
+
+# orvin_web_engine_test(<test>): marks a test whose program hosts a web engine page. The engine
+# deletes some of its own objects through a base of another size, which the address sanitizer
+# reports as a new/delete type mismatch; such a test runs without that one check.
+function(orvin_web_engine_test test)
+  if(ORVIN_SANITIZE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
   endif()
 endfunction()

@@ -274,9 +274,16 @@ SHOT_ENV=HOME=$work/picker-home shot leave-editor trusted wait:3000 "${pick_stem
 shot settings trusted wait:3000 click:settingsButton wait:1000
 # The settings window's own panes, chosen in its sidebar; the hosted form against a closed loopback
 # port, so that it shows its card whatever the network.
-for pane in export visualizer shortcuts general reportBug; do
+# The hosted form is a web engine page. The engine deletes some of its own objects through a base of
+# another size, which a sanitized build reports as a new/delete type mismatch: its shot runs
+# without that one check.
+web_engine_env=""
+[ -n "${ASAN_OPTIONS:-}" ] && web_engine_env="ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0"
+for pane in export visualizer shortcuts general; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
+SHOT_ENV=$web_engine_env shot settings-reportBug trusted wait:3000 click:settingsButton wait:1000 \
+  click:sidebarRow_reportBug wait:1500
 # A pop-up menu: the Visualizer pane's "Timeline detail", its current entry checked, under the
 # tooltip of the row the pointer rests on.
 shot settings-popup trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_visualizer wait:1500 \

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test, and says how long each stage took.
 #
-#   scripts/test.sh            the full run CI does: the ci build and its tests, then the sanitizer
-#                              build (clang, libFuzzer-instrumented), its tests and the libFuzzer runs,
-#                              then the ThreadSanitizer build of the playback path and its tests
-#   scripts/test.sh --quick    the ci build and its tests only, with the programs the full run
-#                              leaves to the sanitizer build
+#   scripts/test.sh            the full run CI does: one build of everything under AddressSanitizer
+#                              and UndefinedBehaviorSanitizer (clang, the fuzz targets also
+#                              libFuzzer-instrumented) and every test in it, the libFuzzer runs, then
+#                              the ThreadSanitizer build of the playback path and its tests
+#   scripts/test.sh --quick    the ci build (optimised, no sanitizers) and its tests only
 #
 # scripts/ci-budget.sh measures the same run on a cold two-core machine.
 set -euo pipefail
@@ -62,16 +62,14 @@ run_preset() {
 
 stage "dependencies" bash scripts/setup-deps.sh
 if [ $quick -eq 1 ]; then
-  run_preset ci -DORVIN_SANITIZED_TESTS_ELSEWHERE=OFF
+  run_preset ci
   exit 0
 fi
-# The full run builds and runs the whole-process, parsing and concurrency programs under the
-# sanitizers below, so the ci build leaves them out (cmake/OrvinSanitizedTests.cmake).
-run_preset ci -DORVIN_SANITIZED_TESTS_ELSEWHERE=ON
-# The sanitizer build also builds the libFuzzer targets from the same objects; its test stage
-# replays every seed corpus, and the fuzz stage then fuzzes each target within its bounds.
+# Every library, program, test and benchmark is built once, under the sanitizers, and every test
+# runs there. The same build also builds the libFuzzer targets from the same objects; its test
+# stage replays every seed corpus, and the fuzz stage then fuzzes each target within its bounds.
 run_preset asan
 stage "asan: fuzz" ctest --preset fuzz -j "$jobs"
-# ThreadSanitizer over the lock-free playback path only: the rings' stress test and the mix
-# player's tests, with just the libraries they link.
+# ThreadSanitizer over the lock-free playback path and the one server test the address
+# sanitizer's runtime cannot run, with just the libraries they link.
 run_preset tsan
