@@ -140,10 +140,10 @@ function(orvin_discover_tests target)
     set(each_case EACH_CASE)
   endif()
   # A case's limit catches a hang. The sanitized build runs two to four times slower, and one
-  # whole-process import with its prints takes over two minutes there on two busy cores.
+  # whole-process import of eight stems takes two and a half minutes there on a quiet machine.
   set(case_timeout 120)
   if(ORVIN_SANITIZE)
-    set(case_timeout 300)
+    set(case_timeout 450)
   endif()
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(discovery "${CMAKE_CURRENT_BINARY_DIR}/${target}_discovery.cmake")
