@@ -95,6 +95,7 @@ Item {
             host.drawsMinMax: view.screen ? view.screen.drawsMinMax : false
             host.canAddTrack: view.screen !== null
             host.allowsClipMoves: false
+            host.bottomContentInset: view.bottomInset
             // The panel is dark.
             host.dark: true
         }
@@ -106,6 +107,7 @@ Item {
                 if (view.screen && title === view.screen.reorderActionTitle) view.screen.reorderByVardaRename()
             }
             function onAddTrackRequested() { if (view.filePicker) view.filePicker.show() }
+            function onSelectingRange(active, start, end) { if (view.screen) view.screen.reportSelectingRange(active, start, end) }
         }
 
         SessionLoadStatusView {
