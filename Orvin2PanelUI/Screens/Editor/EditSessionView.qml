@@ -110,6 +110,24 @@ Item {
             function onSelectingRange(active, start, end) { if (view.screen) view.screen.reportSelectingRange(active, start, end) }
         }
 
+        // The guided tour's targets on the timeline: the track headers and the lanes. Neither
+        // draws nor takes a click.
+        Item {
+            objectName: "trackHeadersAnchor"
+            OnboardingAnchor.id: "vizTrackHeaders"
+            x: 6
+            y: 6
+            width: Math.max(56, timeline.host.trackPanelWidth - 6)
+            height: Math.max(160, timeline.height - view.bottomInset + 49)
+        }
+        Item {
+            objectName: "timelineAnchor"
+            OnboardingAnchor.id: "vizTimeline"
+            x: Math.max(70, timeline.host.trackPanelWidth + 10)
+            width: Math.max(0, timeline.width - x)
+            height: timeline.height
+        }
+
         SessionLoadStatusView {
             anchors.fill: parent
             theme: view.theme
