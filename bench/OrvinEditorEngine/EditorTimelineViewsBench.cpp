@@ -137,10 +137,14 @@ void waitUntil(Clock::time_point until) {
   wait.exec();
 }
 
+// A player that makes no sound: stopped at 0, or, given a time, playing on at the time the
+// benchmark moves.
 class SilentPlayer final : public MultiTrackPlaying {
  public:
-  bool isPlaying() const override { return false; }
-  double currentTime() const override { return 0; }
+  SilentPlayer() = default;
+  explicit SilentPlayer(const double& time) : time_(&time) {}
+  bool isPlaying() const override { return time_ != nullptr; }
+  double currentTime() const override { return time_ != nullptr ? *time_ : 0; }
   void setTracks(const std::vector<Track>&) override {}
   void setGains(const std::unordered_map<platform::Uuid, float>&) override {}
   void play() override {}
@@ -148,6 +152,9 @@ class SilentPlayer final : public MultiTrackPlaying {
   void stop() override {}
   void seek(double) override {}
   void setOutputDevice(std::optional<std::string>) override {}
+
+ private:
+  const double* time_ = nullptr;
 };
 
 // A 48 kHz file of `seconds` with `channels` channels: peaks of bursts on a half-second rhythm.
@@ -591,24 +598,6 @@ void BM_ReadoutTick(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadoutTick)->ArgNames({"text"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A player that plays on, at the time the benchmark gives it.
-class RollingPlayer final : public MultiTrackPlaying {
- public:
-  explicit RollingPlayer(const double& time) : time_(time) {}
-  bool isPlaying() const override { return true; }
-  double currentTime() const override { return time_; }
-  void setTracks(const std::vector<Track>&) override {}
-  void setGains(const std::unordered_map<platform::Uuid, float>&) override {}
-  void play() override {}
-  void pause() override {}
-  void stop() override {}
-  void seek(double) override {}
-  void setOutputDevice(std::optional<std::string>) override {}
-
- private:
-  const double& time_;
-};
-
 // The control bar over an engine with 64 playing tracks: one engine publish and one readout
 // update per tick, then a drawn frame.
 void BM_BarWhile64TracksPlay(benchmark::State& state) {
@@ -625,7 +614,7 @@ void BM_BarWhile64TracksPlay(benchmark::State& state) {
                                                          hour())},
                         i, TrackCategory{"Music", 0x3366FFU});
   }
-  MultiTrackEngine engine(std::make_shared<ExtAudioFileLoader>(65536, true), std::make_shared<RollingPlayer>(seconds),
+  MultiTrackEngine engine(std::make_shared<ExtAudioFileLoader>(65536, true), std::make_shared<SilentPlayer>(seconds),
                           loop, clock, 256, 1);
   engine.replaceTracks(std::move(tracks));
   loop.runUntilIdle();

@@ -384,14 +384,6 @@ void MultiTrackLayoutItem::setBottomContentInset(double inset) {
   emit bottomContentInsetChanged();
 }
 
-void MultiTrackLayoutItem::beginMarkerRename(const platform::Uuid& marker) {
-  if (engine_ == nullptr) return;
-  const auto& markers = engine_->markers();
-  if (std::none_of(markers.begin(), markers.end(), [&](const Marker& m) { return m.id == marker; })) return;
-  renamingMarker_ = marker;
-  emit markerRenameChanged();
-}
-
 namespace {
 
 const Marker* renamedMarkerIn(const MultiTrackEngine* engine, const std::optional<platform::Uuid>& id) {
@@ -403,6 +395,12 @@ const Marker* renamedMarkerIn(const MultiTrackEngine* engine, const std::optiona
 }
 
 }  // namespace
+
+void MultiTrackLayoutItem::beginMarkerRename(const platform::Uuid& marker) {
+  if (renamedMarkerIn(engine_, marker) == nullptr) return;
+  renamingMarker_ = marker;
+  emit markerRenameChanged();
+}
 
 QString MultiTrackLayoutItem::renamingMarkerId() const {
   return renamedMarkerIn(engine_, renamingMarker_) ? QString::fromStdString(renamingMarker_->text()) : QString();
