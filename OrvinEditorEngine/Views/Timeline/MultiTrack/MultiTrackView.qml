@@ -1,8 +1,8 @@
 // The multitrack timeline on the editor screen: the layout host, with the track panel's resize
 // handle over the boundary between the headers and the lanes. The handle's cursor is its own
 // shape while the pointer is over it or drags it, never a pushed cursor that could be left behind.
-// A double-clicked marker gets a field on the ruler at its flag: Return renames it, Escape or a
-// Escape leaves the name as it was; moving the focus elsewhere renames, as a track's name field does.
+// A double-clicked marker gets a field on the ruler at its flag: Return renames it, Escape leaves
+// the name as it was, and moving the focus elsewhere renames, as a track's name field does.
 import QtQuick
 import QtQuick.Controls
 import OrvinEditor.Timeline
