@@ -16,11 +16,13 @@
 // probe's `render` (the mix player pulled through the null output) and by `sox -m`.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -201,31 +203,45 @@ std::filesystem::path offlineMixFile(const char* name) {
   return std::filesystem::temp_directory_path() / "orvin-mixer-bench" / name;
 }
 
+// The process's resident memory in MiB (the second field of /proc/self/statm, in pages).
+double residentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void BM_LandTracksUntilPlay(benchmark::State& state) {
   const std::vector<Track> tracks = tracksFor(512);
   const std::filesystem::path folder = stems().front().parent_path();
   double rings = 0, openFiles = 0, ringsPlaying = 0, openFilesPlaying = 0;
+  double residentLanded = 0, residentPlaying = 0;
   for (auto _ : state) {
     ManualMainLoop loop;
     auto output = std::make_shared<platform::NullAudioOutput>(kRate);
     auto queue = std::make_shared<ManualTaskQueue>();
+    const double residentBefore = residentMiB();
     StreamingMixPlayer player(MixerConfiguration::defaults(), output, loop, queue);
     player.setTracks(tracks);
     queue->advance(50ms);
     rings = static_cast<double>(player.ringCount());
     openFiles = static_cast<double>(testsupport::openFilesUnder(folder));
+    residentLanded = residentMiB() - residentBefore;
     state.PauseTiming();
     player.play();
     while (!player.isArmed()) queue->advance(1ms);
     ringsPlaying = static_cast<double>(player.ringCount());
     openFilesPlaying = static_cast<double>(testsupport::openFilesUnder(folder));
+    residentPlaying = residentMiB() - residentBefore;
     player.stop();
     state.ResumeTiming();
   }
   state.counters["rings"] = rings;
   state.counters["open_files"] = openFiles;
+  state.counters["resident_mib"] = residentLanded;
   state.counters["rings_playing"] = ringsPlaying;
   state.counters["open_files_playing"] = openFilesPlaying;
+  state.counters["resident_mib_playing"] = residentPlaying;
 }
 BENCHMARK(BM_LandTracksUntilPlay)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,6 +21,13 @@
 //   a second and the readout shows it in a drawn frame (200 × 40 points), as the rolling-digit
 //   readout (TimecodeLayerView, argument 0) against a QML Text whose string is rewritten each tick
 //   (argument 1), the tick and its frame as percentiles in milliseconds.
+// - BM_BarWhile64TracksPlay: the whole control bar over an engine holding 64 tracks that plays; per
+//   tick the time moves on by a 60th of a second, the engine publishes one change (following the
+//   playhead on or off, which every binding of the bar reads again) and the bar's LCD shows the
+//   time, then the bar is drawn (1000 × 44 points). Argument 0: the bar's rolling-digit LCD;
+//   1: the LCD hidden and a QML Text beside it rewritten each tick. The update (publish and
+//   readout, without the drawing) and the whole tick as percentiles, and the operator new calls
+//   per tick on the GUI thread: the readout's alone, the update's and the whole tick's.
 //
 // Under CTest (ORVIN_BENCH_SMOKE set) the clips last ten seconds and the scripts are short.
 #include <benchmark/benchmark.h>
@@ -58,6 +65,7 @@
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
 #include "OrvinEditorEngine/Models/Timecode.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
+#include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/Timecode/TimecodeLayerView.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
@@ -69,6 +77,7 @@
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformTileCache.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "tests/Support/AllocationCounter.h"
 
 Q_IMPORT_QML_PLUGIN(OrvinEditorTimelineQmlPlugin)
 Q_IMPORT_QML_PLUGIN(OrvinEditorControlBarQmlPlugin)
@@ -128,10 +137,14 @@ void waitUntil(Clock::time_point until) {
   wait.exec();
 }
 
+// A player that makes no sound: stopped at 0, or, given a time, playing on at the time the
+// benchmark moves.
 class SilentPlayer final : public MultiTrackPlaying {
  public:
-  bool isPlaying() const override { return false; }
-  double currentTime() const override { return 0; }
+  SilentPlayer() = default;
+  explicit SilentPlayer(const double& time) : time_(&time) {}
+  bool isPlaying() const override { return time_ != nullptr; }
+  double currentTime() const override { return time_ != nullptr ? *time_ : 0; }
   void setTracks(const std::vector<Track>&) override {}
   void setGains(const std::unordered_map<platform::Uuid, float>&) override {}
   void play() override {}
@@ -139,6 +152,9 @@ class SilentPlayer final : public MultiTrackPlaying {
   void stop() override {}
   void seek(double) override {}
   void setOutputDevice(std::optional<std::string>) override {}
+
+ private:
+  const double* time_ = nullptr;
 };
 
 // A 48 kHz file of `seconds` with `channels` channels: peaks of bursts on a half-second rhythm.
@@ -581,5 +597,94 @@ void BM_ReadoutTick(benchmark::State& state) {
   report(state, "tick", tickTimes);
 }
 BENCHMARK(BM_ReadoutTick)->ArgNames({"text"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The control bar over an engine with 64 playing tracks: one engine publish and one readout
+// update per tick, then a drawn frame.
+void BM_BarWhile64TracksPlay(benchmark::State& state) {
+  application();
+  const bool text = state.range(0) == 1;
+  platform::VirtualClock clock;
+  ManualMainLoop loop(clock);
+  double seconds = 0;
+  const auto stem = model(hour(), 2);
+  std::vector<Track> tracks;
+  for (int i = 0; i < 64; ++i) {
+    tracks.emplace_back(platform::Uuid::random(), "Track " + std::to_string(i + 1),
+                        std::vector<TrackClip>{TrackClip(platform::Uuid::random(), "Stem", 0, "/audio/stem.wav", stem, 0,
+                                                         hour())},
+                        i, TrackCategory{"Music", 0x3366FFU});
+  }
+  MultiTrackEngine engine(std::make_shared<ExtAudioFileLoader>(65536, true), std::make_shared<SilentPlayer>(seconds),
+                          loop, clock, 256, 1);
+  engine.replaceTracks(std::move(tracks));
+  loop.runUntilIdle();
+  ControlBarModel bar(engine, 10);
+  QQmlEngine qml;
+  QQmlComponent component(&qml);
+  component.setData("import QtQuick\nimport OrvinEditor.ControlBar\nItem {\n"
+                    "  width: 1000; height: 44\n"
+                    "  property alias bar: bar\n"
+                    "  property alias plain: plain\n"
+                    "  MultiTrackControlBar { id: bar; width: 1000 }\n"
+                    "  Text { id: plain; x: 420; y: 8; font.family: \"DejaVu Sans Mono\"; font.pointSize: 22; "
+                    "text: \"00:00.00\"; visible: false }\n"
+                    "}",
+                    QUrl());
+  std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+  if (!root) {
+    state.SkipWithError(component.errorString().toStdString().c_str());
+    return;
+  }
+  auto* barView = root->property("bar").value<QQuickItem*>();
+  auto* plain = root->property("plain").value<QQuickItem*>();
+  barView->setProperty("model", QVariant::fromValue<QObject*>(&bar));
+  QQuickWindow window;
+  window.resize(1000, 44);
+  root->setParentItem(window.contentItem());
+  window.show();
+  QCoreApplication::processEvents();
+  auto* lcd = barView->findChild<TimecodeLayerView*>(QStringLiteral("lcd"));
+  if (lcd == nullptr) {
+    state.SkipWithError("the bar has no LCD");
+    return;
+  }
+  lcd->setSource([&] { return seconds; }, clock, loop);
+  if (text) {
+    lcd->setVisible(false);
+    plain->setVisible(true);
+  }
+  (void)window.grabWindow();
+  const int ticks = smoke() ? 120 : 3600;
+  std::vector<double> updateTimes, tickTimes;
+  std::uint64_t updateAllocations = 0, tickAllocations = 0, readoutAllocations = 0;
+  for (auto _ : state) {
+    for (int tick = 0; tick < ticks; ++tick) {
+      const auto start = Clock::now();
+      const std::uint64_t allocationsBefore = testsupport::AllocationCounter::callsOnThisThread();
+      seconds += 1.0 / 60;
+      clock.advance(std::chrono::microseconds(16667));
+      engine.setFollowingPlayhead(tick % 2 == 0);
+      QCoreApplication::processEvents();
+      const std::uint64_t readoutBefore = testsupport::AllocationCounter::callsOnThisThread();
+      if (text) {
+        plain->setProperty("text", QString::fromStdString(Timecode::string(seconds, TimecodeFormat::centiseconds)));
+      } else {
+        lcd->refresh();
+      }
+      readoutAllocations += testsupport::AllocationCounter::callsOnThisThread() - readoutBefore;
+      updateTimes.push_back(ms(Clock::now() - start));
+      updateAllocations += testsupport::AllocationCounter::callsOnThisThread() - allocationsBefore;
+      (void)window.grabWindow();
+      tickTimes.push_back(ms(Clock::now() - start));
+      tickAllocations += testsupport::AllocationCounter::callsOnThisThread() - allocationsBefore;
+    }
+  }
+  report(state, "update", updateTimes);
+  report(state, "tick", tickTimes);
+  state.counters["readout_allocations_per_tick"] = static_cast<double>(readoutAllocations) / updateTimes.size();
+  state.counters["update_allocations_per_tick"] = static_cast<double>(updateAllocations) / updateTimes.size();
+  state.counters["tick_allocations_per_tick"] = static_cast<double>(tickAllocations) / tickTimes.size();
+}
+BENCHMARK(BM_BarWhile64TracksPlay)->ArgNames({"text"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -34,6 +34,8 @@ Popup {
     }
     contentItem: Column {
         spacing: 14
+        // Takes the keys while the card is open, so that Return answers it.
+        focus: true
         Keys.onReturnPressed: leaveButton.clicked()
         Keys.onEnterPressed: leaveButton.clicked()
 

@@ -49,6 +49,21 @@ void EditSessionScreen::engineChanged(orvin::editor::EngineProperty property) {
   }
 }
 
+QVariant EditSessionScreen::selectionLength() const {
+  if (!selectingRange_) return {};
+  return QVariantMap{{"start", selectingRange_->start},
+                     {"end", selectingRange_->end},
+                     {"length", selectingRange_->end - selectingRange_->start}};
+}
+
+void EditSessionScreen::reportSelectingRange(bool active, double start, double end) {
+  std::optional<orvin::editor::TimeRange> range;
+  if (active && std::isfinite(start) && std::isfinite(end)) range = orvin::editor::TimeRange::from(start, end);
+  if (range == selectingRange_) return;
+  selectingRange_ = range;
+  emit selectionLengthChanged();
+}
+
 QVariantList EditSessionScreen::trackCategories() const {
   const ImportDefaults defaults = services_.importDefaults ? services_.importDefaults() : ImportDefaults{};
   QVariantList list;

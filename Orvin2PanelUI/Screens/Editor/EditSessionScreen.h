@@ -31,6 +31,7 @@
 #include "Orvin2PanelUI/Screens/Editor/EditSessionRules.h"
 #include "OrvinEditorEngine/Core/EngineObservers.h"
 #include "OrvinEditorEngine/Core/LoadFailure.h"
+#include "OrvinEditorEngine/Models/TimeRange.h"
 #include "Platform/Defaults/Defaults.h"
 
 namespace orvin::editor {
@@ -59,6 +60,9 @@ class EditSessionScreen final : public QObject {
   Q_PROPERTY(QVariantMap controlFrames READ controlFrames NOTIFY controlFramesChanged)
   // Where the picker of audio files opens: the folder of the first file picked last time, or empty.
   Q_PROPERTY(QUrl pickerFolder READ pickerFolder NOTIFY pickerFolderChanged)
+  // The range the user is dragging out on the timeline, for a readout of its length: a map of
+  // "start", "end" and "length" in seconds, or null when no range is being dragged.
+  Q_PROPERTY(QVariant selectionLength READ selectionLength NOTIFY selectionLengthChanged)
 
  public:
   static constexpr const char* kTrackPanelWidthKey = "Orvin2.editor.trackPanelWidth";
@@ -90,6 +94,8 @@ class EditSessionScreen final : public QObject {
   QString reorderActionTitle() const { return EditSessionRules::kReorderActionTitle; }
   QUrl pickerFolder() const;
   QVariantMap controlFrames() const;
+  QVariant selectionLength() const;
+  const std::optional<orvin::editor::TimeRange>& selectingRange() const { return selectingRange_; }
 
   // The screen appears: an editor that already has tracks zooms to fit.
   Q_INVOKABLE void appeared();
@@ -100,6 +106,9 @@ class EditSessionScreen final : public QObject {
   // The bar's frames as laid out now (name to rect); entries that are not rectangles are left out.
   Q_INVOKABLE void reportControlFrames(const QVariantMap& frames);
   Q_INVOKABLE void dismissNotice();
+  // The timeline's report of the range being dragged out (times in either order), or that none is;
+  // a range with a time that is not finite counts as none.
+  Q_INVOKABLE void reportSelectingRange(bool active, double start, double end);
   Q_INVOKABLE void leaveEditor();
   // The import categories changed (the settings were written).
   Q_INVOKABLE void categoriesChanged();
@@ -111,6 +120,7 @@ class EditSessionScreen final : public QObject {
   void settingsChanged();
   void pickerFolderChanged();
   void controlFramesChanged();
+  void selectionLengthChanged();
 
  private:
   void engineChanged(orvin::editor::EngineProperty property);
@@ -123,6 +133,7 @@ class EditSessionScreen final : public QObject {
   int zoomToFitTick_ = 0;
   std::vector<orvin::editor::LoadFailure> notice_;
   std::map<std::string, OnboardingRect> controlFrames_;
+  std::optional<orvin::editor::TimeRange> selectingRange_;
   orvin::editor::EngineSubscription subscription_;
   // The stored key bindings, waveform detail and panel width, written by any panel of the process.
   platform::Defaults::Observation settingsObservation_;

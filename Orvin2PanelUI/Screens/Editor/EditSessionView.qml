@@ -95,6 +95,7 @@ Item {
             host.drawsMinMax: view.screen ? view.screen.drawsMinMax : false
             host.canAddTrack: view.screen !== null
             host.allowsClipMoves: false
+            host.bottomContentInset: view.bottomInset
             // The panel is dark.
             host.dark: true
         }
@@ -106,6 +107,25 @@ Item {
                 if (view.screen && title === view.screen.reorderActionTitle) view.screen.reorderByVardaRename()
             }
             function onAddTrackRequested() { if (view.filePicker) view.filePicker.show() }
+            function onSelectingRange(active, start, end) { if (view.screen) view.screen.reportSelectingRange(active, start, end) }
+        }
+
+        // The guided tour's targets on the timeline: the track headers and the lanes. Neither
+        // draws nor takes a click.
+        Item {
+            objectName: "trackHeadersAnchor"
+            OnboardingAnchor.id: "vizTrackHeaders"
+            x: 6
+            y: 6
+            width: Math.max(56, timeline.host.trackPanelWidth - 6)
+            height: Math.max(160, timeline.height - view.bottomInset + 49)
+        }
+        Item {
+            objectName: "timelineAnchor"
+            OnboardingAnchor.id: "vizTimeline"
+            x: Math.max(70, timeline.host.trackPanelWidth + 10)
+            width: Math.max(0, timeline.width - x)
+            height: timeline.height
         }
 
         SessionLoadStatusView {

@@ -246,15 +246,18 @@ void TimecodeLayerView::tick() {
   render(true);
 }
 
-TimecodeLayerView::Digits TimecodeLayerView::digitsNow() const {
+const std::vector<int>& TimecodeLayerView::Digits::left() const { return isMusical ? musical.bars : clock.minutes; }
+const std::vector<int>& TimecodeLayerView::Digits::middle() const { return isMusical ? musical.beats : clock.seconds; }
+const std::vector<int>& TimecodeLayerView::Digits::right() const { return isMusical ? musical.ticks : clock.fraction; }
+
+void TimecodeLayerView::readDigits() {
   const double seconds = time_ ? time_() : 0;
+  digits_.isMusical = tempo_.has_value();
   if (tempo_) {
-    MusicalReadoutModel musical = MusicalDigits::model(seconds, *tempo_);
-    return {std::move(musical.bars), std::move(musical.beats), std::move(musical.ticks)};
+    MusicalDigits::fill(seconds, *tempo_, digits_.musical);
+  } else {
+    TimecodeDigits::fill(seconds, TimecodeFormat::centiseconds, minMinutesDigits_, digits_.clock);
   }
-  TimecodeReadoutModel clock = TimecodeDigits::model(seconds, TimecodeFormat::centiseconds);
-  while (clock.minutes.size() < static_cast<std::size_t>(minMinutesDigits_)) clock.minutes.insert(clock.minutes.begin(), 0);
-  return {std::move(clock.minutes), std::move(clock.seconds), std::move(clock.fraction)};
 }
 
 QString TimecodeLayerView::separator(bool left) const {
@@ -272,21 +275,22 @@ void TimecodeLayerView::measure() {
   setImplicitHeight(glyph_.height());
 }
 
-void TimecodeLayerView::rebuild(const Digits& digits) {
-  left_.assign(digits.left.size(), Column{});
-  middle_.assign(digits.middle.size(), Column{});
-  right_.assign(digits.right.size(), Column{});
+void TimecodeLayerView::rebuild() {
+  left_.assign(digits_.left().size(), Column{});
+  middle_.assign(digits_.middle().size(), Column{});
+  right_.assign(digits_.right().size(), Column{});
   measure();
   ++generation_;
 }
 
 void TimecodeLayerView::render(bool animated) {
   ++renders_;
-  const Digits digits = digitsNow();
+  readDigits();
+  const Digits& digits = digits_;
   const bool separatorsChanged = !text_.isEmpty() && text_.contains('|') != tempo_.has_value();
-  if (digits.left.size() != left_.size() || digits.middle.size() != middle_.size() ||
-      digits.right.size() != right_.size() || separatorsChanged) {
-    rebuild(digits);
+  if (digits.left().size() != left_.size() || digits.middle().size() != middle_.size() ||
+      digits.right().size() != right_.size() || separatorsChanged) {
+    rebuild();
   }
   const auto now = clock_ != nullptr ? clock_->now() : platform::Clock::TimePoint{};
   const auto set = [&](Column& column, int digit, bool roll) {
@@ -295,25 +299,34 @@ void TimecodeLayerView::render(bool animated) {
     column.rollStart = roll ? std::optional(now) : std::nullopt;
     column.value = digit;
   };
-  for (std::size_t i = 0; i < left_.size(); ++i) set(left_[i], digits.left[i], animated);
-  for (std::size_t i = 0; i < middle_.size(); ++i) set(middle_[i], digits.middle[i], animated);
-  for (std::size_t i = 0; i < right_.size(); ++i) set(right_[i], digits.right[i], false);
+  for (std::size_t i = 0; i < left_.size(); ++i) set(left_[i], digits.left()[i], animated);
+  for (std::size_t i = 0; i < middle_.size(); ++i) set(middle_[i], digits.middle()[i], animated);
+  for (std::size_t i = 0; i < right_.size(); ++i) set(right_[i], digits.right()[i], false);
 
-  QString text;
-  const auto append = [&](const std::vector<Column>& columns) {
-    for (const Column& column : columns) text += QChar('0' + column.value);
+  // The text is written over the last one in place: a tick allocates nothing unless the text
+  // grows or a reader still holds the last one.
+  const QChar leftSeparator = tempo_ ? QChar('|') : QChar(':');
+  const QChar rightSeparator = tempo_ ? QChar('|') : QChar('.');
+  const qsizetype length = static_cast<qsizetype>(left_.size() + 1 + middle_.size() +
+                                                  (right_.empty() ? 0 : 1 + right_.size()));
+  bool changed = text_.size() != length;
+  if (changed) text_.resize(length);
+  qsizetype at = 0;
+  const auto put = [&](QChar c) {
+    if (text_.at(at) != c) {
+      if (!changed) changed = true;
+      text_[at] = c;
+    }
+    ++at;
   };
-  append(left_);
-  text += separator(true);
-  append(middle_);
+  for (const Column& column : left_) put(QChar('0' + column.value));
+  put(leftSeparator);
+  for (const Column& column : middle_) put(QChar('0' + column.value));
   if (!right_.empty()) {
-    text += separator(false);
-    append(right_);
+    put(rightSeparator);
+    for (const Column& column : right_) put(QChar('0' + column.value));
   }
-  if (text != text_) {
-    text_ = text;
-    emit textChanged();
-  }
+  if (changed) emit textChanged();
   update();
 }
 

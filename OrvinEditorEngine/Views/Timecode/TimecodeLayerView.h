@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "OrvinEditorEngine/Models/Tempo.h"
+#include "OrvinEditorEngine/Models/TimecodeDigits.h"
 #include "Platform/Concurrency/Clock.h"
 
 namespace orvin::editor {
@@ -110,15 +111,20 @@ class TimecodeLayerView : public QQuickItem {
     int outgoing = -1;
     std::optional<platform::Clock::TimePoint> rollStart;
   };
+  // The digits shown now, the clock's or the musical position's, in storage kept from render to
+  // render: a tick allocates nothing once the readout has been as wide.
   struct Digits {
-    std::vector<int> left;
-    std::vector<int> middle;
-    std::vector<int> right;
+    TimecodeReadoutModel clock;
+    MusicalReadoutModel musical;
+    const std::vector<int>& left() const;
+    const std::vector<int>& middle() const;
+    const std::vector<int>& right() const;
+    bool isMusical = false;
   };
 
-  Digits digitsNow() const;
+  void readDigits();
   void render(bool animated);
-  void rebuild(const Digits& digits);
+  void rebuild();
   void measure();
   void tick();
   void syncFromModel();
@@ -147,6 +153,7 @@ class TimecodeLayerView : public QQuickItem {
   // Bumped whenever the cells or the glyphs change, so the scene graph rebuilds its nodes.
   int generation_ = 0;
   int renders_ = 0;
+  Digits digits_;
   QString text_;
 };
 

@@ -2,8 +2,11 @@
 // plug-in bundle beside the real helper and stand-in, with no sound server, so the editor plays
 // through the free-running null output. Two 2-second stems picked in Home land in the editor; Play
 // turns into Pause and, once the output has run the player to the end, back into Play; Forward jumps
-// to their end and the LCD says so.
+// to their end and the LCD says so. Organizing a session whose audio comes from an AAF file shows the
+// load status's card saying so.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
@@ -52,6 +55,34 @@ TEST_F(PanelEditorTransportProcessTest, ForwardJumpsToTheEndOfTheStemsOnTheLcd) 
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   const testsupport::PluginHostRun run = inTheEditor(
       {"click:lcdUnit", "wait-for-text:lcd=00:00.00", "click:transportForward", "wait-for-text:lcd=00:02.00"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+}
+
+// The session "Film", one track playing one clip, whose media the stand-in reports as an AAF
+// import: the editor cannot read it through the workstation, and no retry can.
+class PanelEditorAafProcessTest : public PanelInHostTest {
+ protected:
+  void SetUp() override {
+    PanelInHostTest::SetUp();
+    auto film = standin::SessionDocument::create("Film", base_ / "Film", kTransportStemRate, "Bit24");
+    const fs::path file = film.audioFolder() / "Dialogue.wav";
+    standin::testing::writeWav(file, kTransportStemRate, 1, kTransportStemRate, 0.2f);
+    film.tracks.push_back(standin::StandInTrack{.id = "Dialogue", .name = "Dialogue"});
+    film.files.push_back(standin::StandInAudioFile{.id = "Dialogue", .path = file, .frames = kTransportStemRate});
+    film.clips.push_back(standin::StandInClip{
+        .id = "Dialogue", .name = "Dialogue", .fileId = "Dialogue", .track = "Dialogue", .start = 0, .sourceEnd = kTransportStemRate});
+    film.save();
+    startStandIn(base_ / "Film", quickExportSwitches(), {"--aaf-media", "Film.aaf"});
+    setVariable("PIPEWIRE_REMOTE", (base_ / "no-sound-server").string());
+  }
+};
+
+TEST_F(PanelEditorAafProcessTest, OrganizingASessionOfAafMediaShowsTheAafCard) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait-for-text:cardSubtitle=48 kHz \u00b7 24-bit", "wait:1000", "click:chooseOrganize", "wait-for:editorStep",
+            "wait-for-text:loadStatusTitle=AAF sessions aren\u2019t supported", "wait-for:loadStatusBack"},
+           "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }
 

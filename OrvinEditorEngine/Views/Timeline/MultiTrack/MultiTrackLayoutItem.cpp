@@ -97,6 +97,7 @@ MultiTrackLayoutItem::~MultiTrackLayoutItem() {
   stopGlides();
   if (driver_) driver_->stop();
   stopZoom();
+  presentationRestore_.cancel();
   dragScrollTick_.cancel();
   quietRowTick_.cancel();
   if (keyWindow_) keyWindow_->removeEventFilter(this);
@@ -181,15 +182,8 @@ void MultiTrackLayoutItem::wirePanes() {
     if (engine_ != nullptr) engine_->selectRange(a, b);
     endSelectionPreview();
   };
-  ruler.onSeek = [this](double t) {
-    if (engine_ == nullptr) return;
-    // A click on the ruler while a range is selected clears the range instead of seeking.
-    if (engine_->selection()) {
-      engine_->clearSelection();
-    } else {
-      engine_->seek(t);
-    }
-  };
+  ruler.onSeek = [this](double t) { performSeek(t, true); };
+  ruler.onRenameMarker = [this](const platform::Uuid& marker) { beginMarkerRename(marker); };
   playhead_->onScrubBegan = [this] { scrubbing_ = true; };
   playhead_->onScrubMoved = [this](double centerX) {
     // The player follows the handle, unless a range is selected (the release then clears it).
@@ -199,12 +193,7 @@ void MultiTrackLayoutItem::wirePanes() {
   playhead_->onScrubEnded = [this](double centerX) {
     scrubbing_ = false;
     if (engine_ == nullptr || !(pointsPerSecond_ > 0)) return;
-    const double time = std::max(0.0, (contentX_ + centerX) / pointsPerSecond_);
-    if (engine_->selection()) {
-      engine_->clearSelection();
-    } else {
-      engine_->seek(time);
-    }
+    performSeek(std::max(0.0, (contentX_ + centerX) / pointsPerSecond_), false);
     placePlayhead();
   };
 }
@@ -387,6 +376,57 @@ void MultiTrackLayoutItem::setAllowsClipMoves(bool allows) {
   emit allowsClipMovesChanged();
 }
 
+void MultiTrackLayoutItem::setBottomContentInset(double inset) {
+  const double clamped = clamp0(inset);
+  if (clamped == bottomContentInset_) return;
+  bottomContentInset_ = clamped;
+  scrollTo(contentX_, contentY_);
+  emit bottomContentInsetChanged();
+}
+
+namespace {
+
+const Marker* renamedMarkerIn(const MultiTrackEngine* engine, const std::optional<platform::Uuid>& id) {
+  if (engine == nullptr || !id) return nullptr;
+  for (const Marker& marker : engine->markers()) {
+    if (marker.id == *id) return &marker;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MultiTrackLayoutItem::beginMarkerRename(const platform::Uuid& marker) {
+  if (renamedMarkerIn(engine_, marker) == nullptr) return;
+  renamingMarker_ = marker;
+  emit markerRenameChanged();
+}
+
+QString MultiTrackLayoutItem::renamingMarkerId() const {
+  return renamedMarkerIn(engine_, renamingMarker_) ? QString::fromStdString(renamingMarker_->text()) : QString();
+}
+
+QString MultiTrackLayoutItem::renamingMarkerName() const {
+  const Marker* marker = renamedMarkerIn(engine_, renamingMarker_);
+  return marker ? QString::fromStdString(marker->name) : QString();
+}
+
+double MultiTrackLayoutItem::renamingMarkerX() const {
+  const Marker* marker = renamedMarkerIn(engine_, renamingMarker_);
+  return marker ? gutterWidth_ + marker->time * pointsPerSecond_ - contentX_ : 0;
+}
+
+void MultiTrackLayoutItem::commitMarkerRename(const QString& name) {
+  if (const Marker* marker = renamedMarkerIn(engine_, renamingMarker_)) engine_->renameMarker(marker->id, name.toStdString());
+  cancelMarkerRename();
+}
+
+void MultiTrackLayoutItem::cancelMarkerRename() {
+  if (!renamingMarker_) return;
+  renamingMarker_.reset();
+  emit markerRenameChanged();
+}
+
 void MultiTrackLayoutItem::setCardHeight(double height) {
   if (!(height > 0) || !std::isfinite(height) || height == cardHeight_) return;
   cardHeight_ = height;
@@ -426,6 +466,7 @@ void MultiTrackLayoutItem::setWaveformBackend(ResolvedWaveformBackend backend) {
   if (lanes_) lanes_->setWaveformBackend(backend);
   if (gutter_) gutter_->setWaveformBackend(backend);
   if (overlay_) overlay_->setVisible(backend == ResolvedWaveformBackend::metal);
+  feedOverlay();
 }
 
 // The overlay lives on the loop and the clock of the engine it draws, so a new binding makes a new one.
@@ -440,8 +481,10 @@ void MultiTrackLayoutItem::makeOverlay() {
   overlay_->setDarkAppearance(dark_);
 }
 
+// Only the overlay that draws is fed: with the cards painting their own waveforms no snapshot is
+// built. New snapshots carry the edited clips, so a drag's preview they replace can go.
 void MultiTrackLayoutItem::feedOverlay() {
-  if (overlay_ == nullptr || engine_ == nullptr) return;
+  if (overlay_ == nullptr || engine_ == nullptr || backend_ != ResolvedWaveformBackend::metal) return;
   overlay_->setPointsPerSecond(pointsPerSecond_);
   overlay_->setRowHeight(cardHeight_);
   overlay_->setDisplayScale(engine_->waveformDisplayScale());
@@ -452,6 +495,7 @@ void MultiTrackLayoutItem::feedOverlay() {
     lastSnapshotSignature_ = signature;
     lastFedLanesSignature_ = lastLanesSignature_;
     overlay_->setSnapshots(ClipRenderSnapshotBuilder::snapshots(tracks, overlay_->snapshots()));
+    if (clipOverrides_) clipOverrides_->commitLanded();
   }
 }
 
@@ -528,6 +572,9 @@ double MultiTrackLayoutItem::lanesHeight() const {
 void MultiTrackLayoutItem::refresh() {
   if (!lanes_) return;
   if (engine_ != nullptr) {
+    const auto began = std::chrono::steady_clock::now();
+    bool lanesRehosted = false;
+    bool gutterRehosted = false;
     LanesInputs lanes;
     lanes.tracks = engine_->tracks();
     lanes.timelineWidth = std::max(contentWidth(), clamp0(width() - gutterWidth_));
@@ -545,6 +592,7 @@ void MultiTrackLayoutItem::refresh() {
     if (lastLanesSignature_ != lanesSignature) {
       lastLanesSignature_ = lanesSignature;
       ++lanesRehosts_;
+      lanesRehosted = true;
       lanes_->setInputs(std::move(lanes));
     }
     GutterInputs gutter;
@@ -561,7 +609,12 @@ void MultiTrackLayoutItem::refresh() {
     if (lastGutterSignature_ != gutterSignature) {
       lastGutterSignature_ = gutterSignature;
       ++gutterRehosts_;
+      gutterRehosted = true;
       gutter_->setInputs(std::move(gutter), menuActions_);
+    }
+    if (lanesRehosted || gutterRehosted) {
+      recordRehost(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), lanesRehosted,
+                   gutterRehosted);
     }
     ruler_->setPointsPerSecond(pointsPerSecond_);
     ruler_->setTotalDuration(engine_->timelineDuration());
@@ -576,6 +629,7 @@ void MultiTrackLayoutItem::refresh() {
     frontGrid_->setTempo(engine_->tempo());
     frontGrid_->setGridDivision(engine_->gridDivision());
     refreshTrackListHeader();
+    if (renamingMarker_ && renamedMarkerIn(engine_, renamingMarker_) == nullptr) cancelMarkerRename();
     following_ = engine_->isFollowingPlayhead();
     feedOverlay();
     syncPlayback();
@@ -585,18 +639,42 @@ void MultiTrackLayoutItem::refresh() {
   layoutPanes();
 }
 
+void MultiTrackLayoutItem::recordRehost(double elapsed, bool lanes, bool gutter) {
+  const double at = now();
+  RehostWindow& window = rehostWindow_;
+  if (window.count == 0) window.start = at;
+  ++window.count;
+  window.lanes += lanes ? 1 : 0;
+  window.gutter += gutter ? 1 : 0;
+  const double seconds = std::isfinite(elapsed) ? std::max(elapsed, 0.0) : 0.0;
+  window.total += seconds;
+  window.max = std::max(window.max, seconds);
+  if (at - window.start < 1) return;
+  static const platform::Logger log("OrvinEditorEngine", "rehost-perf");
+  log.info("rehost: {}x/{:.2f}s (lanes {}, gutter {}) avg {:.2f}ms max {:.2f}ms", window.count, at - window.start,
+           window.lanes, window.gutter, window.total * 1000 / window.count, window.max * 1000);
+  window = {};
+}
+
 void MultiTrackLayoutItem::syncPlayback() {
   const bool playing = engine_ != nullptr && engine_->isPlaying();
   if (playing == playing_) return;
   playing_ = playing;
   if (!playing) {
     if (driver_) driver_->stop();
-    if (playheadGlide_) playheadGlide_->post.cancel();
-    playheadGlide_.reset();
     animatingSeek_ = false;
     animatingLoopBack_ = false;
+    // A stopped playhead gliding to a clicked time keeps gliding.
+    if (animatingPausedSeek_) return;
+    if (playheadGlide_) playheadGlide_->post.cancel();
+    playheadGlide_.reset();
     placePlayhead();
     return;
+  }
+  if (animatingPausedSeek_) {  // playback's ticks bring the playhead from here
+    if (playheadGlide_) playheadGlide_->post.cancel();
+    playheadGlide_.reset();
+    animatingPausedSeek_ = false;
   }
   if (!driver_) {
     if (mainLoop_ == nullptr) return;
@@ -778,6 +856,7 @@ void MultiTrackLayoutItem::stopGlides() {
   autoScrolling_ = false;
   animatingSeek_ = false;
   animatingLoopBack_ = false;
+  animatingPausedSeek_ = false;
 }
 
 void MultiTrackLayoutItem::setFollowing(bool following) {
@@ -851,7 +930,7 @@ void MultiTrackLayoutItem::layoutPanes() {
 void MultiTrackLayoutItem::scrollTo(double x, double y) {
   if (!body_) return;
   const double maxX = clamp0(std::max(contentWidth(), documentWidth_) - body_->width());
-  const double maxY = clamp0(lanesHeight() - body_->height());
+  const double maxY = clamp0(lanesHeight() + bottomContentInset_ - body_->height());
   const double newX = std::clamp(std::isfinite(x) ? x : 0.0, 0.0, maxX);
   const double newY = std::clamp(std::isfinite(y) ? y : 0.0, 0.0, maxY);
   const bool moved = newX != contentX_ || newY != contentY_;
@@ -878,6 +957,7 @@ void MultiTrackLayoutItem::applyScroll() {
   backdrop_->setContentOffset(contentX_, contentY_);
   frontGrid_->setContentOffset(contentX_, 0);
   placePlayhead();
+  if (renamingMarker_) emit markerRenameChanged();  // the field stays on its flag
 }
 
 void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
@@ -905,6 +985,7 @@ void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
 void MultiTrackLayoutItem::applyZoom(double pointsPerSecond, double focalTime, double viewportX) {
   if (!std::isfinite(pointsPerSecond) || !std::isfinite(focalTime) || !std::isfinite(viewportX)) return;
   const double previous = std::exchange(pointsPerSecond_, std::clamp(pointsPerSecond, minimumZoom_, maximumZoom_));
+  zoomStepped();
   refresh();
   scrollTo(focalTime * pointsPerSecond_ - viewportX, contentY_);
   if (pointsPerSecond_ != previous) emit zoomChanged();
@@ -924,7 +1005,6 @@ void MultiTrackLayoutItem::animateZoom(double pointsPerSecond, double focalTime,
   zoomFocalTime_ = focalTime;
   zoomViewportX_ = viewportX;
   zoomTicks_ = 0;
-  if (overlay_) overlay_->setSynchronousPresentation(false);  // a lighter build budget while zooming
   zoomStep();
 }
 
@@ -950,7 +1030,21 @@ void MultiTrackLayoutItem::zoomStep() {
 void MultiTrackLayoutItem::stopZoom() {
   zoomTick_.cancel();
   zoomTick_ = {};
-  if (overlay_) overlay_->setSynchronousPresentation(true);
+}
+
+// While the scale changes the overlay presents its frames on its own, not with the window's other
+// drawing (a lighter build budget); synchronous presentation returns a moment after the last step.
+void MultiTrackLayoutItem::zoomStepped() {
+  if (overlay_ == nullptr || mainLoop_ == nullptr) return;
+  overlay_->setSynchronousPresentation(false);
+  presentationRestore_.cancel();
+  QPointer<MultiTrackLayoutItem> self(this);
+  presentationRestore_ = mainLoop_->postDelayed(
+      std::chrono::microseconds(static_cast<std::int64_t>(asynchronousPresentationHold * 1e6)), [self] {
+        if (!self) return;
+        self->presentationRestore_ = {};
+        if (self->overlay_) self->overlay_->setSynchronousPresentation(true);
+      });
 }
 
 void MultiTrackLayoutItem::animatedZoom(double factor) {
@@ -981,6 +1075,7 @@ void MultiTrackLayoutItem::applyVerticalZoom(double factor, double focalDocY, do
   if (zoom == old) return;
   const double ratio = zoom / old;
   verticalZoom_ = zoom;
+  zoomStepped();
   cardHeight_ *= ratio;
   refresh();
   scrollTo(contentX_, focalDocY * ratio - viewportY);
@@ -1046,11 +1141,65 @@ void MultiTrackLayoutItem::dispatch(TimelineShortcut action) {
     case TimelineShortcut::clearSelection:
       if (engine_ != nullptr) engine_->clearSelection();
       return;
+    case TimelineShortcut::goToStart:
+    case TimelineShortcut::goToEnd:
+    case TimelineShortcut::nudgeBackward:
+    case TimelineShortcut::nudgeForward:
+      seekByKey(action);
+      return;
     default:
       if (engine_ != nullptr) engine_->perform(action, nudgeInterval_);
       placePlayhead();
       return;
   }
+}
+
+// A transport key moves the player; a stopped playhead that moved is placed and brought into view.
+void MultiTrackLayoutItem::seekByKey(TimelineShortcut action) {
+  if (engine_ == nullptr) return;
+  const double before = engine_->currentTime();
+  engine_->perform(action, nudgeInterval_);
+  const double after = engine_->currentTime();
+  if (playing_ || engine_->isPlaying() || after == before) return;
+  placeAt(after);
+  revealPlayhead(false);
+}
+
+void MultiTrackLayoutItem::performSeek(double time, bool animated) {
+  if (engine_ == nullptr) return;
+  if (engine_->selection()) {
+    engine_->clearSelection();
+    return;
+  }
+  engine_->seek(time);
+  if (!animated || playing_ || engine_->isPlaying() || !(pointsPerSecond_ > 0) || !std::isfinite(time)) return;
+  animatingPausedSeek_ = true;
+  glidePlayheadTo(engine_->currentTime() * pointsPerSecond_ - contentX_ - 6, kSeekGlide,
+                  [this] { animatingPausedSeek_ = false; });
+}
+
+void MultiTrackLayoutItem::revealPlayhead(bool animated) {
+  const double w = body_ ? body_->width() : 0;
+  if (engine_ == nullptr || !(pointsPerSecond_ > 0) || !(w > 0)) return;
+  const double x = engine_->currentTime() * pointsPerSecond_;
+  const double margin = std::min(0.15 * w, 80.0);
+  const double origin = contentX_;
+  double target = origin;
+  if (x < origin + margin) {
+    target = x - margin;
+  } else if (x > origin + w - margin) {
+    target = x - w + margin;
+  }
+  const double documentWidth = std::max(contentWidth(), documentWidth_);
+  target = std::min(std::max(documentWidth - w, 0.0), std::max(target, 0.0));
+  if (target == origin || !std::isfinite(target)) return;
+  if (animated) {
+    autoScroll(target);
+    return;
+  }
+  autoScrolling_ = true;
+  scrollTo(target, contentY_);
+  autoScrolling_ = false;
 }
 
 void MultiTrackLayoutItem::updateVirtualization() {
@@ -1102,12 +1251,14 @@ void MultiTrackLayoutItem::previewSelection(double from, double to) {
   ruler_->setSelection(range);
   previewRange_ = range;
   placeSelection(range);
+  emit selectingRange(true, range.start, range.end);
 }
 
 void MultiTrackLayoutItem::endSelectionPreview() {
   previewRange_.reset();
   ruler_->setSelection(engine_ ? engine_->selection() : std::nullopt);
   positionSelection();
+  emit selectingRange(false, 0, 0);
 }
 
 void MultiTrackLayoutItem::positionSelection() {
@@ -1131,7 +1282,7 @@ void MultiTrackLayoutItem::placeSelection(const std::optional<TimeRange>& range)
 
 void MultiTrackLayoutItem::placePlayhead() {
   // A gliding playhead is not put back by a scroll.
-  if (engine_ == nullptr || animatingSeek_ || animatingLoopBack_) return;
+  if (engine_ == nullptr || animatingSeek_ || animatingLoopBack_ || animatingPausedSeek_) return;
   placeAt(playing_ ? smoothedTime_ : engine_->currentTime());
 }
 

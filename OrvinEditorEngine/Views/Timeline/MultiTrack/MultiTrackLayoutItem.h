@@ -47,6 +47,7 @@
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationPlanner.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/VirtualizationWindow.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackMenuAction.h"
+#include "Platform/Uuid/Uuid.h"
 
 class QKeyEvent;
 class QQuickWindow;
@@ -99,6 +100,12 @@ class MultiTrackLayoutItem : public QQuickItem {
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
   Q_PROPERTY(bool canAddTrack READ canAddTrack WRITE setCanAddTrack NOTIFY canAddTrackChanged)
   Q_PROPERTY(bool allowsClipMoves READ allowsClipMoves WRITE setAllowsClipMoves NOTIFY allowsClipMovesChanged)
+  Q_PROPERTY(double bottomContentInset READ bottomContentInset WRITE setBottomContentInset NOTIFY bottomContentInsetChanged)
+  // The marker whose name is being edited on the ruler (UUID text, empty when none), its name when
+  // the edit began and its x in the item's coordinates.
+  Q_PROPERTY(QString renamingMarkerId READ renamingMarkerId NOTIFY markerRenameChanged)
+  Q_PROPERTY(QString renamingMarkerName READ renamingMarkerName NOTIFY markerRenameChanged)
+  Q_PROPERTY(double renamingMarkerX READ renamingMarkerX NOTIFY markerRenameChanged)
 
  public:
   // Wheel travel of one notch without pixel deltas, in points.
@@ -166,6 +173,19 @@ class MultiTrackLayoutItem : public QQuickItem {
   // Whether clip cards can be dragged along or across lanes (true unless the owner says no).
   bool allowsClipMoves() const { return allowsClipMoves_; }
   void setAllowsClipMoves(bool allows);
+  // Empty space below the last row, in points, through which the body and the headers scroll (the
+  // owner's bars cover it); anything not finite or below 0 is 0.
+  double bottomContentInset() const { return bottomContentInset_; }
+  void setBottomContentInset(double inset);
+
+  // ---- The inline rename of a marker (a double click on its flag begins it) -----------------
+  void beginMarkerRename(const platform::Uuid& marker);
+  QString renamingMarkerId() const;
+  QString renamingMarkerName() const;
+  double renamingMarkerX() const;
+  // The edited name goes to the engine (which trims it and keeps the old one when it is empty).
+  Q_INVOKABLE void commitMarkerRename(const QString& name);
+  Q_INVOKABLE void cancelMarkerRename();
 
   double pointsPerSecond() const { return pointsPerSecond_; }
   double contentX() const { return contentX_; }
@@ -200,6 +220,13 @@ class MultiTrackLayoutItem : public QQuickItem {
   // the reverse of the key bindings and runs its action. True when the key was taken.
   bool handleKey(QKeyEvent& event);
   void dispatch(TimelineShortcut action);
+  // A seek asked for on the ruler (animated) or by a scrub's release: with a range selected it
+  // clears the range instead; while stopped and animated the playhead glides there over 0.18 s.
+  void performSeek(double time, bool animated);
+  // Scrolls the stopped playhead into view with a margin of min(15 % of the view, 80 pt), eased
+  // over the follow configuration's duration when animated. Does not look at following.
+  void revealPlayhead(bool animated);
+  bool isAnimatingPausedSeek() const { return animatingPausedSeek_; }
   void setNudgeInterval(double seconds) { nudgeInterval_ = seconds; }
 
   // Playback: while the engine plays, a display-refresh driver moves the playhead on a smoothed time
@@ -247,6 +274,12 @@ class MultiTrackLayoutItem : public QQuickItem {
   // How often the lanes and the headers were rebuilt, for tests of the signatures.
   int lanesRehosts() const { return lanesRehosts_; }
   int gutterRehosts() const { return gutterRehosts_; }
+  // Accounts one rebuild of the lanes and/or the headers that took `elapsed` seconds; a rebuild at
+  // least a second (on the engine's clock) after the window's first logs the window's count and
+  // times once, as "rehost: …", and opens a new window.
+  void recordRehost(double elapsed, bool lanes, bool gutter);
+  // How long zoom keeps the overlay presenting on its own after the last zoom step.
+  static constexpr double asynchronousPresentationHold = 0.15;
 
   // The track panel's resize handle: a drag from the width at its start, recognised after 1 pt,
   // kept within 160 … 400 points; every change is also announced for the owner's stored setting.
@@ -271,6 +304,11 @@ class MultiTrackLayoutItem : public QQuickItem {
   void darkChanged();
   void keyBindingsChanged();
   void drawsMinMaxChanged();
+  void bottomContentInsetChanged();
+  void markerRenameChanged();
+  // A range being dragged out on the ruler or in the lanes (times ordered), and `active` false once
+  // it was committed or abandoned.
+  void selectingRange(bool active, double start, double end);
   // The track list's "+" was chosen.
   void addTrackRequested();
   // A track menu entry of trackMenuTitles was chosen on the track `trackId` (UUID text).
@@ -312,6 +350,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   void stopZoom();
   void syncPlayback();
   void placeAt(double time);
+  void zoomStepped();
+  void seekByKey(TimelineShortcut action);
 
   MultiTrackEngine* engine_ = nullptr;
   MainLoop* mainLoop_ = nullptr;
@@ -324,6 +364,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   bool allowsClipMoves_ = true;
   bool canAddTrack_ = false;
   bool drawsMinMax_ = false;
+  double bottomContentInset_ = 0;
+  std::optional<platform::Uuid> renamingMarker_;
   TimelineKeyBindings keyBindings_ = TimelineKeyBindings::defaults();
   EngineSubscription subscription_;
   bool refreshPending_ = false;
@@ -369,6 +411,17 @@ class MultiTrackLayoutItem : public QQuickItem {
   std::optional<std::size_t> lastTrackListHeaderSignature_;
   int lanesRehosts_ = 0;
   int gutterRehosts_ = 0;
+  struct RehostWindow {
+    double start = 0;
+    int count = 0;
+    int lanes = 0;
+    int gutter = 0;
+    double total = 0;
+    double max = 0;
+  };
+  RehostWindow rehostWindow_;
+  // Restores the overlay's synchronous presentation after zoom, on the main loop's clock.
+  DelayedPost presentationRestore_;
 
   EdgeAutoScroller edgeScroller_;
   RangeSelectionController rangeSelection_;
@@ -392,6 +445,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   std::unique_ptr<Glide> playheadGlide_;
   bool animatingSeek_ = false;
   bool animatingLoopBack_ = false;
+  bool animatingPausedSeek_ = false;
   bool loopFired_ = false;
 
   GridlineItem* backdrop_ = nullptr;

@@ -6,6 +6,9 @@
 #include <QRectF>
 #include <QSignalSpy>
 
+#include <cmath>
+#include <optional>
+
 #include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
 #include "OrvinEditorEngine/Views/TimelineKeyBindingsValue.h"
 #include "Platform/Defaults/Defaults.h"
@@ -143,6 +146,34 @@ TEST_F(EditSessionScreenTest, ControlFramesChangeOnlyBeyondAQuarterPointAndKeyBi
   EXPECT_TRUE(bindings.map.contains(orvin::editor::TimelineShortcut::playPause));
   settings.set("Orvin2.settings.editorKeyBindings", std::string("{not json"));
   EXPECT_EQ(screen.keyBindings().value<orvin::editor::TimelineKeyBindings>(), bindings) << "garbage: the defaults";
+}
+
+// The range being dragged out, for a readout of its length: ordered, announced on change, and
+// none once the drag ends or when a time is not finite.
+TEST_F(EditSessionScreenTest, KeepsTheRangeBeingSelectedForItsLength) {
+  EditSessionScreen screen(editor.engine, editor.clock, settings, services());
+  QSignalSpy changes(&screen, &EditSessionScreen::selectionLengthChanged);
+  const struct {
+    bool active;
+    double start, end;
+    std::optional<orvin::editor::TimeRange> kept;
+    int changes;
+  } reports[] = {
+      {true, 3, 1, orvin::editor::TimeRange{1, 3}, 1},
+      {true, 1, 3, orvin::editor::TimeRange{1, 3}, 1},  // the same range: no announcement
+      {true, 1, std::nan(""), std::nullopt, 2},
+      {true, 2, 2, orvin::editor::TimeRange{2, 2}, 3},  // empty, still a range being dragged
+      {false, 0, 0, std::nullopt, 4},
+  };
+  for (const auto& report : reports) {
+    screen.reportSelectingRange(report.active, report.start, report.end);
+    EXPECT_EQ(screen.selectingRange(), report.kept) << report.start << " " << report.end;
+    EXPECT_EQ(changes.count(), report.changes) << report.start << " " << report.end;
+  }
+  screen.reportSelectingRange(true, 1.5, 4);
+  EXPECT_EQ(screen.selectionLength().toMap().value("length").toDouble(), 2.5);
+  screen.reportSelectingRange(false, 0, 0);
+  EXPECT_FALSE(screen.selectionLength().isValid());
 }
 
 }  // namespace

@@ -23,20 +23,28 @@
 
 #include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
+#include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Editor/EditorPlaybackSettings.h"
 #include "Orvin2PanelUI/Screens/Editor/SessionLoadStatusModel.h"
+#include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Core/StreamingMixPlayer.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
 #include "OrvinEditorEngine/Models/TimelineShortcut.h"
 #include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
+#include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/AudioOutput/NullAudioOutput.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Logging/LogCapture.h"
+#include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
+#include "tests/OrvinEditorEngine/Support/ClickTrack.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
 #include "tests/Support/QtEventLoopDriver.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -77,6 +85,19 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
   return nullptr;
 }
 
+// The first item named `name` that is shown (its ancestors too).
+QQuickItem* shownItem(QQuickItem* root, const QString& name) {
+  std::vector<QQuickItem*> pending{root};
+  while (!pending.empty()) {
+    QQuickItem* item = pending.back();
+    pending.pop_back();
+    if (!item->isVisible()) continue;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) pending.push_back(child);
+  }
+  return nullptr;
+}
+
 std::vector<QQuickItem*> itemsInheriting(QQuickItem* root, const char* className) {
   std::vector<QQuickItem*> found;
   std::vector<QQuickItem*> pending{root};
@@ -108,13 +129,25 @@ class EditorStepViewTest : public ::testing::Test {
     services.importDefaults = [this] { return defaults; };
     services.addFiles = [this](std::vector<std::filesystem::path> files) { added.push_back(std::move(files)); };
     services.leave = [this] { ++leaves; };
-    screen = std::make_unique<EditSessionScreen>(engine(), clock, settings, std::move(services));
-    bar = std::make_unique<orvin::editor::ControlBarModel>(engine(), 10);
+    build(std::move(services), statusServices(), [this] { ++homes; });
+    navigation.setCurrentState(AppState::import);
+  }
+
+  // The load status over the fixture's phase, counting cancels and leaves.
+  SessionLoadStatusModel::Services statusServices() {
     SessionLoadStatusModel::Services status;
     status.loadPhase = [this] { return phase; };
     status.isOpenInFlight = [this] { return openInFlight; };
     status.cancelLoad = [this] { ++cancels; };
     status.leave = [this] { ++leaves; };
+    return status;
+  }
+
+  // The screen, the bar, the load status and the workspace sheet over them.
+  void build(EditSessionScreen::Services services, SessionLoadStatusModel::Services status, std::function<void()> onHome) {
+    workflow.reset();
+    screen = std::make_unique<EditSessionScreen>(engine(), clock, settings, std::move(services));
+    bar = std::make_unique<orvin::editor::ControlBarModel>(engine(), 10);
     loadStatus = std::make_unique<SessionLoadStatusModel>(std::move(status));
     PanelWorkflowSheet::Services sheet;
     sheet.engine = &editor->model();
@@ -122,8 +155,30 @@ class EditorStepViewTest : public ::testing::Test {
     sheet.controlBar = bar.get();
     sheet.loadStatus = loadStatus.get();
     sheet.trackCount = [this] { return static_cast<int>(engine().tracks().size()); };
-    workflow = std::make_unique<PanelWorkflowSheet>(navigation, std::move(sheet), [this] { ++homes; });
-    navigation.setCurrentState(AppState::import);
+    workflow = std::make_unique<PanelWorkflowSheet>(navigation, std::move(sheet), std::move(onHome));
+  }
+
+  // A picker object in place of the panel's: show() counts, picked(urls) is the test's to send.
+  std::unique_ptr<QObject> injectPicker() {
+    QQmlComponent pickerComponent(&qml);
+    pickerComponent.setData(
+        "import QtQml\nQtObject { property int shown: 0; signal picked(var urls); function show() { shown++ } }", QUrl());
+    std::unique_ptr<QObject> picker(pickerComponent.create());
+    EXPECT_NE(picker, nullptr) << pickerComponent.errorString().toStdString();
+    item("EditSessionView")->setProperty("filePicker", QVariant::fromValue(picker.get()));
+    return picker;
+  }
+
+  // The user picks `files` of the fixture's folder in `picker`.
+  void pick(QObject& picker, const std::vector<std::string>& files) {
+    QVariantList urls;
+    for (const auto& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString((folder.path() / file).string())));
+    QMetaObject::invokeMethod(&picker, "picked", Q_ARG(QVariant, QVariant(urls)));
+  }
+
+  // The timeline's layout item in the workspace window.
+  orvin::editor::MultiTrackLayoutItem* timeline() const {
+    return item("multiTrackView")->property("host").value<orvin::editor::MultiTrackLayoutItem*>();
   }
   ~EditorStepViewTest() override {
     window.reset();
@@ -299,17 +354,12 @@ TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReor
   ASSERT_NO_FATAL_FAILURE(open());
   click("transportForward");
   DRIVE_UNTIL(text("lcd") == "00:02.00");
-  QQmlComponent pickerComponent(&qml);
-  pickerComponent.setData("import QtQml\nQtObject { property int shown: 0; signal picked(var urls); function show() { shown++ } }",
-                          QUrl());
-  std::unique_ptr<QObject> picker(pickerComponent.create());
-  ASSERT_NE(picker, nullptr) << pickerComponent.errorString().toStdString();
-  item("EditSessionView")->setProperty("filePicker", QVariant::fromValue(picker.get()));
+  const std::unique_ptr<QObject> picker = injectPicker();
+  ASSERT_NE(picker, nullptr);
 
   click("addButton");
   EXPECT_EQ(picker->property("shown").toInt(), 1);
-  const QVariantList urls{QUrl::fromLocalFile(QString::fromStdString((folder.path() / "kick.wav").string()))};
-  QMetaObject::invokeMethod(picker.get(), "picked", Q_ARG(QVariant, QVariant(urls)));
+  pick(*picker, {"kick.wav"});
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0], (std::vector<std::filesystem::path>{folder.path() / "kick.wav"}));
   EXPECT_EQ(screen->pickerFolder(), QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
@@ -340,6 +390,25 @@ TEST_F(EditorStepViewTest, DraggingTheTrackPanelsEdgeStoresItsWidth) {
   EXPECT_EQ(settings.object(EditSessionScreen::kTrackPanelWidthKey)->asDouble(), 260.0);
 }
 
+// The guided tour finds the track headers and the lanes in the workspace window's registry, and
+// both follow the track panel's width.
+TEST_F(EditorStepViewTest, TheTourFindsTheTrackHeadersAndTheLanesAndTheyFollowThePanelWidth) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  QObject* registry = window->property("anchorFrames").value<QObject*>();
+  ASSERT_NE(registry, nullptr);
+  QQuickItem* surface = item("editorSurface");
+  ASSERT_NE(surface, nullptr);
+  const auto frame = [&](const char* id) { return registry->property("frames").toMap().value(id).toRectF(); };
+  for (const double panel : {200.0, 300.0}) {
+    screen->setTrackPanelWidth(panel);
+    const QRectF area = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+    const double bottomInset = item("EditSessionView")->property("bottomInset").toDouble();
+    const QRectF headers(area.x() + 6, area.y() + 6, panel - 6, std::max(160.0, area.height() - bottomInset + 49));
+    const QRectF lanes(area.x() + panel + 10, area.y(), area.width() - panel - 10, area.height());
+    DRIVE_UNTIL(frame("vizTrackHeaders") == headers && frame("vizTimeline") == lanes);
+  }
+}
+
 TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFailureCardWithoutTryAgainForAaf) {
   ASSERT_NO_FATAL_FAILURE(open(false));
   EXPECT_FALSE(item("SessionLoadStatusView")->isVisible());
@@ -365,6 +434,221 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   EXPECT_FALSE(item("loadStatusTryAgain")->isVisible());
   click("loadStatusBack");
   EXPECT_EQ(leaves, 2);
+}
+
+// The editor step as the panel composes it: files picked go through the panel's own intake
+// (recognition, categories, order, the engine's addition), Home and a failure card's Back leave
+// through the panel's navigator, and Try Again runs the intake for the failed session. Recognition
+// can be held to leave in the middle of an addition; a file's instrument word is its name.
+class EditorStepIntakeTest : public EditorStepViewTest {
+ protected:
+  EditorStepIntakeTest() {
+    defaults.categories = {hometest::category("Drums", "kick"), hometest::category("Bass", "bass")};
+    HomeLoadServices intake;
+    intake.editor = &editor->model();
+    intake.session = std::shared_ptr<HomeSessionSource>(std::shared_ptr<void>(), &session);
+    intake.importDefaults = [this] { return defaults; };
+    intake.recognize = [this](std::vector<std::filesystem::path>) -> QCoro::Task<void> {
+      ++recognitions;
+      if (holdRecognition) {
+        const varda::panelkit::PanelClientPromise<bool> held = recognitionHeld;
+        auto waiting = held.wait();
+        co_await waiting;
+      }
+    };
+    intake.classification = [](const std::filesystem::path& file) -> std::optional<AudioClassification> {
+      AudioClassification verdict;
+      verdict.instruments = {file.stem().string()};
+      return verdict;
+    };
+    home = std::make_unique<HomeViewModel>(std::move(intake));
+    PanelNavigator::Services moves;
+    moves.engine = editor.get();
+    moves.sessionLoader = home.get();
+    navigator = std::make_unique<PanelNavigator>(navigation, std::move(moves));
+
+    EditSessionScreen::Services services;
+    services.importDefaults = [this] { return defaults; };
+    services.addFiles = [this](std::vector<std::filesystem::path> files) { home->addFiles(std::move(files)); };
+    services.leave = [this] { navigator->leaveToHome(); };
+    SessionLoadStatusModel::Services status = statusServices();
+    status.leave = [this] { navigator->leaveToHome(); };
+    status.beginRetry = [this] { return retrySession; };
+    status.reopen = [this](std::filesystem::path file) {
+      home->runExclusively([this, file](std::stop_token stop) { return home->setSession(file, AppState::import, stop); });
+    };
+    build(std::move(services), std::move(status), [this] { navigator->leaveToHome(); });
+  }
+  ~EditorStepIntakeTest() override {
+    window.reset();
+    QCoreApplication::processEvents();
+  }
+
+  // Presses the shown Home button.
+  void pressHome() {
+    QQuickItem* button = shownItem(window->contentItem(), "homeButton");
+    ASSERT_NE(button, nullptr);
+    (void)window->grabWindow();
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+  }
+  // Asks to leave with the shown Home button and answers the question it puts with `key`.
+  void answerHome(Qt::Key key) {
+    ASSERT_NO_FATAL_FAILURE(pressHome());
+    QObject* question = shownItem(window->contentItem(), "homeButton")->findChild<QObject*>("homeExitConfirmation");
+    ASSERT_NE(question, nullptr);
+    DRIVE_UNTIL(question->property("opened").toBool());
+    QTest::keyClick(window.get(), key);
+  }
+  std::vector<std::string> trackNames() const {
+    std::vector<std::string> names;
+    for (const auto& track : engine().tracks()) names.push_back(track.name);
+    return names;
+  }
+
+  hometest::FakeSession session;
+  std::optional<std::filesystem::path> retrySession;
+  bool holdRecognition = false;
+  varda::panelkit::PanelClientPromise<bool> recognitionHeld;
+  int recognitions = 0;
+  std::unique_ptr<HomeViewModel> home;
+  std::unique_ptr<PanelNavigator> navigator;
+};
+
+TEST_F(EditorStepIntakeTest, HomeAsksEscapeStaysAndReturnLeavesAnEmptyStoppedEditorWithoutAnUndoStep) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  click("transportPlay");
+  DRIVE_UNTIL(engine().isPlaying());
+
+  answerHome(Qt::Key_Escape);
+  DRIVE_UNTIL(!workflow->isAskingHome());
+  EXPECT_EQ(navigation.currentState(), AppState::import);
+  EXPECT_EQ(engine().tracks().size(), 2u);
+  EXPECT_TRUE(engine().isPlaying());
+
+  answerHome(Qt::Key_Return);
+  DRIVE_UNTIL(navigation.currentState() == AppState::dashboard);
+  EXPECT_FALSE(engine().isPlaying());
+  EXPECT_TRUE(engine().tracks().empty());
+  EXPECT_FALSE(engine().canUndo()) << "leaving is not an edit";
+}
+
+TEST_F(EditorStepIntakeTest, ThreeWavsOneCorruptTwoLandInCategoryOrderZoomedToFitAndTheNoticeNamesTheThird) {
+  {
+    std::ofstream broken(folder.path() / "broken.wav", std::ios::binary);
+    broken << "RIFF\x24\x00\x00\x00WAVEfmt this is not audio";
+  }
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  const std::unique_ptr<QObject> picker = injectPicker();
+  ASSERT_NE(picker, nullptr);
+  const double fitBefore = timeline()->pointsPerSecond();
+  click("addButton");
+  pick(*picker, {"bass.wav", "broken.wav", "kick.wav"});
+  DRIVE_UNTIL(engine().tracks().size() == 2 && item("editorLoadNotice")->isVisible());
+  EXPECT_THAT(trackNames(), testing::ElementsAre(testing::HasSubstr("kick"), testing::HasSubstr("bass")))
+      << "Drums before Bass";
+  EXPECT_THAT(text("editorLoadNoticeMessage").toStdString(), testing::HasSubstr("broken.wav"));
+  EXPECT_THAT(text("editorLoadNoticeMessage").toStdString(), testing::Not(testing::HasSubstr("kick.wav")));
+  // Two seconds fill the lanes' width, with the fit's 2 % margin.
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  const double lanes = host->width() - host->trackPanelWidth();
+  DRIVE_UNTIL(std::abs(host->pointsPerSecond() - lanes / (2 * 1.02)) < 1e-6);
+  EXPECT_NE(host->pointsPerSecond(), fitBefore);
+}
+
+TEST_F(EditorStepIntakeTest, LeavingInTheMiddleOfAnAdditionLandsNothingInTheNextSession) {
+  holdRecognition = true;
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  const std::unique_ptr<QObject> picker = injectPicker();
+  ASSERT_NE(picker, nullptr);
+  pick(*picker, {"kick.wav", "bass.wav"});
+  DRIVE_UNTIL(recognitions == 1);
+  answerHome(Qt::Key_Return);
+  DRIVE_UNTIL(navigation.currentState() == AppState::dashboard);
+
+  platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "audio"});
+  recognitionHeld.resolve(true);
+  DRIVE_UNTIL(!capture.messages().empty());
+  EXPECT_THAT(capture.messages().back(), testing::HasSubstr("cancelled after recognition"));
+  for (int turn = 0; turn < 20; ++turn) {
+    clock.advance(50ms);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(engine().tracks().empty());
+}
+
+// A 120 BPM click: with "Detect BPM" on the editor finds it by itself; with it off nothing is
+// detected until Detect Tempo is clicked, which shows the spinner and then what it found.
+TEST_F(EditorStepIntakeTest, DetectTempoFindsA120BpmClickAndDetectBpmOffDetectsNothingByItself) {
+  testsupport::writeClicks(folder.path() / "click.wav", 0.5, 1, 12, kRate);
+  const QString found = "Detect Tempo — found 120 BPM (high confidence)";
+  for (const bool automatic : {false, true}) {
+    SCOPED_TRACE(automatic ? "Detect BPM on" : "Detect BPM off");
+    settings.set(EditorPlaybackSettings::kAutoDetectBPMKey, automatic);
+    EditorPlaybackSettings playback(settings, engine());
+    engine().clearTracks();
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    engine().addTracks({stem("Click", "Drums", "click.wav")});
+    DRIVE_UNTIL(engine().tracks().size() == 1 && engine().timelineDuration() > 11.9);
+    QQuickItem* detect = item("detectTempoButton");
+    ASSERT_NE(detect, nullptr);
+    if (automatic) {
+      DRIVE_UNTIL(detect->property("help").toString() == found);
+      continue;
+    }
+    for (int turn = 0; turn < 40; ++turn) {
+      clock.advance(50ms);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(bar->isDetectingTempo());
+    EXPECT_EQ(detect->property("help").toString(), "Detect Tempo from the loaded audio");
+    click("lcdUnit");  // the tempo controls show on the musical grid
+    DRIVE_UNTIL(detect->isVisible());
+    QQuickItem* spinner = item("detectTempoSpinner");
+    bool spun = false;
+    QObject::connect(spinner, &QQuickItem::visibleChanged, spinner, [&] { spun = spun || spinner->isVisible(); });
+    click("detectTempoButton");
+    DRIVE_UNTIL(spun && !bar->isDetectingTempo());
+    EXPECT_EQ(detect->property("help").toString(), found);
+    EXPECT_NEAR(engine().tempo().bpm(), 120, 0.5);
+  }
+}
+
+TEST_F(EditorStepIntakeTest, TryAgainOnTheFailureCardLoadsTheSessionsTracksIntoTheEditor) {
+  session.add("/sessions/Song.ptx", {hometest::sessionTrack("Kick", {folder.path() / "kick.wav"}),
+                                     hometest::sessionTrack("Bass", {folder.path() / "bass.wav"})});
+  retrySession = "/sessions/Song.ptx";
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  SessionLoadFailure failure;
+  failure.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Song.ptx"));
+  phase = LoadPhase::failed(failure);
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCard")->isVisible() && item("loadStatusTryAgain")->isVisible());
+  EXPECT_EQ(text("loadStatusTitle"), "Couldn't open the session");
+  click("loadStatusTryAgain");
+  DRIVE_UNTIL(engine().tracks().size() == 2);
+  EXPECT_THAT(trackNames(), testing::ElementsAre("Kick", "Bass"));
+}
+
+// A click on the ruler while stopped seeks there at once and glides the playhead over on the
+// graph's clock; while it glides nothing puts it back.
+TEST_F(EditorStepIntakeTest, ARulerClickWhileStoppedSeeksAndGlidesThePlayheadThere) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  DRIVE_UNTIL(!host->isZooming());  // the zoom to fit of the arrived stems
+  (void)window->grabWindow();
+  const double pps = host->pointsPerSecond();
+  const QPointF at = host->mapToScene(QPointF(host->trackPanelWidth() + 1.5 * pps, 12));
+  QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+  const double time = (at.toPoint().x() - host->mapToScene(QPointF(host->trackPanelWidth(), 0)).x()) / pps;
+  EXPECT_NEAR(engine().currentTime(), time, 0.01);
+  EXPECT_TRUE(host->isAnimatingPausedSeek());
+  const double target = time * pps - host->contentX() - 6;
+  EXPECT_LT(host->playhead()->x(), target - 1) << "gliding, not jumped";
+  DRIVE_UNTIL(!host->isAnimatingPausedSeek());
+  EXPECT_NEAR(host->playhead()->x(), target, 0.5);
 }
 
 }  // namespace

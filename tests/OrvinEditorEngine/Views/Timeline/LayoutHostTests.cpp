@@ -30,6 +30,7 @@
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
+#include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "Platform/Logging/LogCapture.h"
@@ -559,6 +560,189 @@ TEST_F(LayoutHost, TheOwnersRangesMenuCategoriesAddButtonClipMovesAndBindingsRea
   EXPECT_TRUE(h.engine.isPlaying());
   host->setKeyBindings(QVariant(QStringLiteral("garbage")));
   EXPECT_EQ(host->keyBindings().value<TimelineKeyBindings>(), TimelineKeyBindings::defaults());
+}
+
+}  // namespace
+}  // namespace orvin::editor
+
+namespace orvin::editor {
+namespace {
+
+// A click on the ruler while stopped glides the playhead to the clicked time over 0.18 s on the
+// loop's clock (nothing puts it back meanwhile); with a range selected the click only clears it.
+TEST_F(LayoutHost, ARulerClickWhileStoppedGlidesThePlayheadThereAndARangeIsClearedFirst) {
+  h.player->length = 24;  // the fixture's tracks reach the recording player only through the engine's edits
+  ASSERT_NEAR(host->playhead()->x(), -6, 1e-9);
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 400, 12));  // 5 s
+  EXPECT_DOUBLE_EQ(h.player->seeks.back(), 5);
+  EXPECT_TRUE(host->isAnimatingPausedSeek());
+  settle();  // the engine's publish of the new time does not jump the playhead there
+  h.loop.advance(std::chrono::milliseconds(50));
+  EXPECT_GT(host->playhead()->x(), -6);
+  EXPECT_LT(host->playhead()->x(), 394);
+  h.loop.advance(std::chrono::milliseconds(200));
+  EXPECT_FALSE(host->isAnimatingPausedSeek());
+  EXPECT_NEAR(host->playhead()->x(), 394, 1e-9);
+
+  h.engine.selectRange(1, 2);
+  settle();
+  const std::size_t seeks = h.player->seeks.size();
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 720, 12));
+  EXPECT_FALSE(h.engine.selection().has_value());
+  EXPECT_EQ(h.player->seeks.size(), seeks);
+  EXPECT_FALSE(host->isAnimatingPausedSeek());
+}
+
+// Transport keys while stopped bring the playhead into view with a margin of min(15 %, 80 pt) of
+// the 800-point body, clamped to the 24 s (1,920-point) document; a key that moves nothing
+// scrolls nothing.
+TEST_F(LayoutHost, TransportKeysWhileStoppedRevealThePlayhead) {
+  h.player->length = 24;
+  host->forceActiveFocus();
+  struct Case {
+    const char* name;
+    double startTime;
+    double startX;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    double contentX;
+  };
+  for (const Case& c : {Case{"Return from 15 s, scrolled to 10 s", 15, 800, Qt::Key_Return, Qt::NoModifier, 0},
+                        Case{"Ctrl+Return from 0 s", 0, 0, Qt::Key_Return, Qt::ControlModifier, 1120},
+                        Case{"Right from 9.5 s, near the right edge", 9.5, 0, Qt::Key_Right, Qt::NoModifier, 120},
+                        Case{"Left at 0 s, scrolled away", 0, 400, Qt::Key_Left, Qt::NoModifier, 400},
+                        Case{"Right from 2 s, well inside", 2, 0, Qt::Key_Right, Qt::NoModifier, 0}}) {
+    h.engine.seek(c.startTime);
+    settle();
+    host->scrollTo(c.startX, 0);
+    QTest::keyClick(&window_, c.key, c.modifiers);
+    EXPECT_DOUBLE_EQ(host->contentX(), c.contentX) << c.name;
+    EXPECT_NEAR(host->playhead()->x(), h.player->time * 80 - host->contentX() - 6, 1e-9) << c.name;
+  }
+}
+
+// The rebuild statistics: a window closes only on a rebuild at least a second after it opened.
+TEST_F(LayoutHost, RebuildsAreLoggedOncePerSecondWithTheirCountsAndTimes) {
+  host->recordRehost(0, false, false);
+  h.loop.advance(std::chrono::seconds(1));
+  host->recordRehost(0, false, false);  // closes whatever the set-up opened
+  platform::LogCapture capture({.subsystem = "OrvinEditorEngine", .category = "rehost-perf"});
+  host->recordRehost(0.001, true, true);
+  h.loop.advance(std::chrono::milliseconds(200));
+  host->recordRehost(0.001, true, false);
+  h.loop.advance(std::chrono::milliseconds(300));
+  host->recordRehost(0.001, false, true);
+  EXPECT_TRUE(capture.messages().empty());
+  h.loop.advance(std::chrono::milliseconds(700));
+  host->recordRehost(0.004, true, false);
+  EXPECT_EQ(capture.messages(),
+            std::vector<std::string>{"rehost: 4x/1.20s (lanes 3, gutter 2) avg 1.75ms max 4.00ms"});
+
+  // The host's own rebuilds are counted: a removed track rebuilds both panes, a mute the headers.
+  h.engine.removeTrack(h.engine.tracks()[0].id);
+  h.settle();
+  settle();
+  h.loop.advance(std::chrono::seconds(1));
+  h.engine.toggleMute(h.engine.tracks()[0].id);
+  h.settle();
+  settle();
+  ASSERT_EQ(capture.messages().size(), 2U);
+  EXPECT_EQ(capture.messages()[1].rfind("rehost: 2x/1.", 0), 0U) << capture.messages()[1];
+  EXPECT_NE(capture.messages()[1].find("(lanes 1, gutter 2) avg "), std::string::npos) << capture.messages()[1];
+}
+
+// Every zoom step, horizontal or vertical, lets the overlay present on its own; synchronous
+// presentation returns 0.15 s after the last step. Snapshots are built only for an overlay that
+// draws, and new ones end a finished drag's preview.
+TEST_F(LayoutHost, ZoomPresentsTheOverlayOnItsOwnAndNewSnapshotsLandTheDragPreview) {
+  WaveformOverlayItem* overlay = host->overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->snapshots().empty()) << "the cards draw: nothing to snapshot";
+  host->setWaveformBackend(ResolvedWaveformBackend::metal);
+  EXPECT_EQ(overlay->snapshots().size(), 40U);
+  EXPECT_TRUE(overlay->isSynchronousPresentation());
+  wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier);
+  EXPECT_FALSE(overlay->isSynchronousPresentation());
+  h.loop.advance(std::chrono::milliseconds(100));
+  wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier | Qt::ShiftModifier);
+  h.loop.advance(std::chrono::milliseconds(100));
+  EXPECT_FALSE(overlay->isSynchronousPresentation()) << "0.1 s after the last step";
+  h.loop.advance(std::chrono::milliseconds(60));
+  EXPECT_TRUE(overlay->isSynchronousPresentation());
+
+  auto& store = *host->clipOverrides();
+  const Track& track = h.engine.tracks()[3];
+  store.update({track.clips[0].id, 9, 20, 0, 0, 0});
+  store.gestureEnded();
+  ASSERT_EQ(store.phase().kind, ClipRenderOverrideStore::PhaseKind::pendingCommit);
+  h.engine.moveClip(track.id, track.clips[0].id, 9);
+  EXPECT_EQ(store.phase().kind, ClipRenderOverrideStore::PhaseKind::pendingCommit);
+  settle();  // the host's refresh, with no turn of the main loop that could clear it otherwise
+  EXPECT_EQ(store.phase().kind, ClipRenderOverrideStore::PhaseKind::idle);
+}
+
+// Room below the last row for the owner's bars: the body and the headers scroll into it.
+TEST_F(LayoutHost, TheBottomInsetScrollsTheBodyAndHeadersPastTheLastRow) {
+  for (const auto& [inset, taken] : {std::pair{100.0, 100.0}, std::pair{-5.0, 0.0}, std::pair{std::nan(""), 0.0}}) {
+    host->setBottomContentInset(inset);
+    host->scrollTo(0, 1e9);
+    EXPECT_EQ(host->contentY(), 40 * 96 + taken - 576) << inset;
+    EXPECT_EQ(host->gutter()->y(), -host->contentY()) << inset;
+  }
+}
+
+// A range dragged out on the ruler is announced while it moves and ended once it lands.
+TEST_F(LayoutHost, ARangeBeingSweptIsAnnouncedAndItsEndToo) {
+  QSignalSpy selecting(host, &MultiTrackLayoutItem::selectingRange);
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 240, 12));
+  QTest::mouseMove(&window_, QPoint(200 + 80, 12));
+  ASSERT_GE(selecting.count(), 1);
+  EXPECT_EQ(selecting.last(), (QList<QVariant>{true, 1.0, 3.0}));
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 80, 12));
+  EXPECT_EQ(selecting.last(), (QList<QVariant>{false, 0.0, 0.0}));
+}
+
+// A double-clicked marker gets a field on the ruler: Return renames, Escape keeps the name, and
+// Space typed there is text, not playback.
+TEST_F(LayoutHost, ADoubleClickedMarkerIsRenamedInAFieldOnTheRuler) {
+  auto* view = make<QQuickItem>("import OrvinEditor.Timeline\nMultiTrackView { width: 1000; height: 600 }");
+  auto* timeline = view->property("host").value<MultiTrackLayoutItem*>();
+  ASSERT_NE(timeline, nullptr);
+  host->setVisible(false);
+  timeline->setEngine(&h.engine, &h.loop);
+  h.engine.addMarker(2);
+  h.settle();
+  settle();
+  ASSERT_EQ(h.engine.markers().size(), 1U);
+  const std::string before = h.engine.markers()[0].name;
+  auto* field = view->findChild<QQuickItem*>(QStringLiteral("markerRenameField"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->isVisible());
+
+  QTest::mouseDClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 160, 12));
+  settle();
+  ASSERT_TRUE(field->isVisible());
+  EXPECT_EQ(field->x(), 200 + 160);
+  EXPECT_EQ(field->property("text").toString().toStdString(), before);
+  EXPECT_TRUE(field->hasActiveFocus());
+  for (const char c : std::string("Big Verse")) QTest::keyClick(&window_, c);
+  QTest::keyClick(&window_, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(h.engine.markers()[0].name, "Big Verse");
+  EXPECT_FALSE(field->isVisible());
+  EXPECT_FALSE(h.engine.isPlaying());
+
+  QTest::mouseDClick(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(200 + 160, 12));
+  settle();
+  ASSERT_TRUE(field->isVisible());
+  for (const char c : std::string("Chorus")) QTest::keyClick(&window_, c);
+  QTest::keyClick(&window_, Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(field->isVisible());
+  EXPECT_EQ(h.engine.markers()[0].name, "Big Verse");
+  QTest::keyClick(&window_, Qt::Key_Space);  // the timeline has the keys again
+  EXPECT_TRUE(h.engine.isPlaying());
+  timeline->setEngine(nullptr, nullptr);
 }
 
 }  // namespace
