@@ -28,7 +28,7 @@ case $target in
 esac
 if [ "$build_first" = 1 ]; then
   cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle protools-standin \
-    webapp-standin >/dev/null
+    webapp-standin account-backend-standin >/dev/null
 fi
 
 shots=$build/screenshots
@@ -452,12 +452,13 @@ SHOT_ENV="PTSL_PORT=$(session_standin editor-lcd-unit) $stems_home" shot editor-
   click:lcdUnit wait:1000
 SHOT_ENV="PTSL_PORT=$(session_standin editor-add) $stems_home" shot editor-add trusted "${editor_steps[@]}" \
   click:addButton wait-for:pickerOpen wait:500
-# webapp_standin <shot name> <feed file>: starts the web application stand-in for that shot, its
-# notification feed the file's JSON, and prints its address for ORVIN2_WEBAPP_ADDRESS.
+# webapp_standin <shot name> <feed file> [arguments...]: starts the web application stand-in for
+# that shot, its notification feed the file's JSON (and the further arguments, such as its
+# --downloads), and prints its address for ORVIN2_WEBAPP_ADDRESS.
 webapp_standin() {
   local port
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-  "$build/StandIns/WebApp/webapp-standin" --port "$port" --notifications "$2" >"$work/$1-webapp.log" 2>&1 &
+  "$build/StandIns/WebApp/webapp-standin" --port "$port" --notifications "$2" "${@:3}" >"$work/$1-webapp.log" 2>&1 &
   echo $! >>"$work/session-standins.pids"
   echo "http://127.0.0.1:$port"
 }
@@ -477,6 +478,42 @@ SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin notifications-list "$work/feed-
   wait:3000 click:notificationBell wait-for:NotificationListView wait:1000
 SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin notification-popup "$work/feed-popup.json")" shot notification-popup trusted \
   wait-for:NotificationPopupOverlay wait:1500
+# The published versions: the update item with its card for a 2.1.0, and a mandatory 2.4.0 that
+# replaces every screen under the toolbar.
+printf '%s\n' '{"notifications": []}' >"$work/feed-none.json"
+printf '%s\n' '{"products": [{"product": "orvin", "version": "2.1.0", "notes": "Faster imports and print presets.", "platforms": {"linux_x86_64": "https://downloads.orvin.app/orvin-2.1.0.tar.gz"}}]}' \
+  >"$work/downloads-2.1.json"
+printf '%s\n' '{"products": [{"product": "orvin", "version": "2.4.0", "mandatory": true, "notes": "This version is needed to keep working with Pro Tools.", "platforms": {"linux_x86_64": "https://downloads.orvin.app/orvin-2.4.0.tar.gz"}}]}' \
+  >"$work/downloads-2.4.json"
+SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin update-card "$work/feed-none.json" --downloads "$work/downloads-2.1.json")" \
+  shot update-card trusted wait:3000 click:updateItem wait-for:PanelUpdateCard wait:1000
+SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin update-required "$work/feed-none.json" --downloads "$work/downloads-2.4.json")" \
+  shot update-required trusted wait-for:PanelUpdateRequiredView wait:1000
+# account_backend <shot name>: starts the account back-end stand-in for that shot (the codes it
+# mails go to its log) and prints the helper's environment for it.
+account_backend() {
+  local port
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+  "$build/StandIns/AccountBackend/account-backend-standin" --port "$port" >"$work/$1-accounts.log" 2>&1 &
+  echo $! >>"$work/session-standins.pids"
+  echo "SUPABASE_URL=http://127.0.0.1:$port SUPABASE_ANON_KEY=standin-anon-key"
+}
+# The workspace's sign-in gate over an import with no account: the sign-up form, the sign-in form,
+# the e-mailed code's entry once a sign-up went out, and the question "Back to Start" asks; the
+# Account pane signed out.
+gate_steps=("${import_steps[@]}" click:barPrimary wait-for:PanelImportConfirmation click:confirmButton
+            wait-for:PanelWorkspaceAccountGate wait-for:PanelSignInView wait:1000)
+SHOT_ENV="$(account_backend account-sign-up) PTSL_PORT=$(session_standin account-sign-up) $stems_home" \
+  shot account-sign-up trusted "${gate_steps[@]}"
+SHOT_ENV="$(account_backend account-sign-in) PTSL_PORT=$(session_standin account-sign-in) $stems_home" \
+  shot account-sign-in trusted "${gate_steps[@]}" click:switchScreen wait:1000
+SHOT_ENV="$(account_backend account-code) PTSL_PORT=$(session_standin account-code) $stems_home" \
+  shot account-code trusted "${gate_steps[@]}" click:firstNameField type:Ada click:lastNameField type:Lovelace \
+  click:emailField type:ada@orvin.test click:passwordField type:longenough click:confirmField type:longenough \
+  click:signInPrimary wait-for:PanelVerifyCodeView wait:1000
+SHOT_ENV="$(account_backend account-leave) PTSL_PORT=$(session_standin account-leave) $stems_home" \
+  shot account-leave trusted "${gate_steps[@]}" click:leaveButton wait:1000
+shot settings-account trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_account wait:1500
 
 status=0
 report_shots || status=1

@@ -1,7 +1,9 @@
 // account-backend-standin: serves the account back-end stand-in on 127.0.0.1 until interrupted.
 //
 //   account-backend-standin --port P [--anon-key K] [--no-confirm-email] [--token-lifetime SECONDS]
+//                           [--login-button URL]
 //
+// --login-button offers the browser ("Google") sign-in, its page at URL.
 // Prints the address it serves on, then one line "code <email> <code>" for every code it
 // "e-mails", so a person or a script can finish a sign-up.
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,7 @@ bool parseNumber(std::string_view text, long& value) {
 
 int usage() {
   std::cerr << "usage: account-backend-standin --port P [--anon-key K] [--no-confirm-email] "
-               "[--token-lifetime SECONDS]\n";
+               "[--token-lifetime SECONDS] [--login-button URL]\n";
   return 2;
 }
 
@@ -33,6 +36,7 @@ int usage() {
 int main(int argc, char** argv) {
   standin::AccountBackendStandIn::Options options;
   long port = 0;
+  std::optional<std::string> loginButton;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -42,6 +46,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (argument == "--anon-key" && hasValue) {
       options.anonKey = argv[++i];
+    } else if (argument == "--login-button" && hasValue) {
+      loginButton = argv[++i];
     } else if (argument == "--no-confirm-email") {
       options.confirmEmail = false;
     } else if (argument == "--token-lifetime" && hasValue && parseNumber(argv[i + 1], number) && number >= 0) {
@@ -66,6 +72,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   standin::AccountBackendStandIn backend(options);
+  if (loginButton) {
+    backend.setUtilsRows({nlohmann::json{
+        {"dynamic_components", {{"login_button", {{"url", *loginButton}, {"is_active", true}}}}}}});
+  }
   try {
     backend.start(static_cast<std::uint16_t>(port));
   } catch (const std::exception& error) {

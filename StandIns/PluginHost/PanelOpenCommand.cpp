@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -262,6 +263,30 @@ std::string KeyStep(const std::string& argument, PanelHostWindow& host) {
   return {};
 }
 
+// Printable ASCII text typed into the focused window (the panel's by default), one key press per
+// character.
+std::string TypeText(const std::string& text, PanelHostWindow& host) {
+  if (text.empty()) return "no text to type";
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return "only printable ASCII text can be typed: " + text;
+  }
+  QWindow* focused = QGuiApplication::focusWindow() != nullptr ? QGuiApplication::focusWindow() : &host.Window();
+  for (const char c : text) QTest::keyClick(focused, c);
+  QCoreApplication::processEvents();
+  return {};
+}
+
+std::string TypeStep(const std::string& argument, PanelHostWindow& host) { return TypeText(argument, host); }
+
+// "<path>": the file's first line, read as the step runs (what another program wrote meanwhile,
+// such as a code it was sent).
+std::string TypeFileStep(const std::string& argument, PanelHostWindow& host) {
+  std::ifstream file(argument);
+  std::string line;
+  if (!file || !std::getline(file, line)) return "nothing to read in " + argument;
+  return TypeText(line, host);
+}
+
 // "<objectName>": the flickable or list of that name, or the one the named item lies in, scrolled
 // to the end of its content.
 std::string ScrollToEndStep(const std::string& argument, PanelHostWindow& host) {
@@ -302,6 +327,9 @@ const std::vector<StepRunner>& StepRunners() {
         "scrolls the list or flickable of that name (or the one that item lies in) to the end of its content"},
        ScrollToEndStep},
       {{"key", "<keys>", "types a key sequence (\"Escape\", \"Ctrl+,\") into the focused window"}, KeyStep},
+      {{"type", "<text>", "types the text into the focused window, one key press per character"}, TypeStep},
+      {{"type-file", "<path>", "types the first line of that file, read as the step runs, into the focused window"},
+       TypeFileStep},
       {{"wait", "<ms>", "lets the event loop run that long"}, WaitStep},
       {{"idle", "<ms>",
         "runs the host's own event loop alone that long and prints \"idle <ms> ms: cpu <ms> ms\", the processor "

@@ -1,5 +1,6 @@
 #include "StandIns/WebApp/WebAppStandIn.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace standin {
 
@@ -32,7 +34,37 @@ std::optional<std::filesystem::path> StoredFile(const std::string& root, const s
   return file;
 }
 
+// `text` as a query item's value: everything but the unreserved characters percent-encoded.
+std::string QueryValue(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
+      encoded += static_cast<char>(c);
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 0xF];
+    }
+  }
+  return encoded;
+}
+
+// A loopback listener's port as the sign-in page is given it: 1 to 65535 in decimal digits only.
+std::optional<int> LoopbackPort(const std::string& text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int port = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    port = port * 10 + (c - '0');
+  }
+  if (port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
 }  // namespace
+
+WebAppStandIn::WebAppStandIn() : WebAppStandIn(Options{}) {}
 
 WebAppStandIn::WebAppStandIn(Options options)
     : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
@@ -74,6 +106,18 @@ void WebAppStandIn::route() {
   server_->Get(kResetPasswordPath, [](const httplib::Request&, httplib::Response& response) {
     response.set_content(kResetPage, "text/html");
   });
+  server_->Get(kLoginPath, [this](const httplib::Request& request, httplib::Response& response) {
+    const std::optional<int> port = LoopbackPort(request.get_param_value("loopback"));
+    if (!port) {
+      response.status = 400;
+      response.set_content("The sign-in page needs the listener's port.", "text/plain");
+      return;
+    }
+    std::string target = "http://127.0.0.1:" + std::to_string(*port) + "/signin?";
+    if (const std::optional<std::string> token = signIn()) target += "token=" + QueryValue(*token) + "&";
+    target += "state=" + QueryValue(request.get_param_value("loopback_state"));
+    response.set_redirect(target, 302);
+  });
   server_->Get(R"(/storage/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
     const auto file = StoredFile(options_.storage, request.matches[1].str());
     std::ifstream in;
@@ -94,6 +138,22 @@ std::optional<std::string> WebAppStandIn::bodyFor(const std::string& path) const
   if (path == kLatestNotificationPath) return options_.latestNotification;
   if (path == kDownloadsPath) return options_.downloads;
   return std::nullopt;
+}
+
+std::optional<std::string> WebAppStandIn::signIn() const {
+  if (!options_.loginUser || options_.backend.empty()) return std::nullopt;
+  httplib::Client backend(options_.backend);
+  backend.set_connection_timeout(std::chrono::seconds(5));
+  backend.set_read_timeout(std::chrono::seconds(5));
+  const nlohmann::json body{{"email", options_.loginUser->email}, {"password", options_.loginUser->password}};
+  const httplib::Result result = backend.Post("/auth/v1/token?grant_type=password", {{"apikey", options_.anonKey}},
+                                              body.dump(), "application/json");
+  if (!result || result->status != 200) return std::nullopt;
+  const nlohmann::json session = nlohmann::json::parse(result->body, nullptr, /*allow_exceptions=*/false);
+  if (!session.is_object() || !session.contains("refresh_token") || !session["refresh_token"].is_string()) {
+    return std::nullopt;
+  }
+  return session["refresh_token"].get<std::string>();
 }
 
 std::uint16_t WebAppStandIn::start(std::uint16_t port) {

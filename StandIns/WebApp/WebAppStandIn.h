@@ -1,8 +1,9 @@
 // WebAppStandIn: a local stand-in for the maker's web application, serving on 127.0.0.1 what the
 // panel asks of it: the notification feed ("/api/app/notifications", its fallback
-// "/api/app/notifications/latest"), the published panel versions ("/api/downloads/panel") and the
-// password reset page ("/reset-password"), and, given a storage folder, our file storage: the files
-// below that folder under "/storage/" (the walkthrough's demo packs).
+// "/api/app/notifications/latest"), the published panel versions ("/api/downloads/panel"), the
+// password reset page ("/reset-password"), the web sign-in page ("/login") and, given a storage
+// folder, our file storage: the files below that folder under "/storage/" (the walkthrough's demo
+// packs).
 //
 // Test and demonstration tooling, not a deliverable: tests run one in-process and point
 // ORVIN2_WEBAPP_ADDRESS at url(); the `webapp-standin` program serves one on a port for the
@@ -36,6 +37,12 @@ class WebAppStandIn {
   static constexpr const char* kDownloadsPath = "/api/downloads/panel";
   static constexpr const char* kResetPasswordPath = "/reset-password";
   static constexpr const char* kStoragePrefix = "/storage/";
+  static constexpr const char* kLoginPath = "/login";
+
+  struct LoginUser {
+    std::string email;
+    std::string password;
+  };
 
   struct Options {
     // The JSON bodies of the three feeds; none: the feed answers 404.
@@ -49,11 +56,21 @@ class WebAppStandIn {
     // The file storage's folder: "/storage/<path>" answers the regular file at <path> below it (404
     // for anything else, or for a path that leaves the folder). Empty: no storage.
     std::string storage;
+    // The web sign-in page, "/login?loopback=<port>&loopback_state=<state>" (other query items are
+    // ignored): signs `loginUser` in at the account back-end `backend` ("http://127.0.0.1:<port>",
+    // its public key `anonKey`) and sends the browser (302) to the helper's listener,
+    // "http://127.0.0.1:<port>/signin?token=<refresh token>&state=<state>"; with no user or back-end,
+    // or when the back-end refuses, without the token (a sign-in that did not finish). A missing or
+    // malformed port answers 400: the page never sends a browser anywhere but to this machine.
+    std::string backend;
+    std::string anonKey = "standin-anon-key";
+    std::optional<LoginUser> loginUser;
     // Told "<method> <path>" for every request, on a server thread.
     std::function<void(const std::string&)> onRequest;
   };
 
-  explicit WebAppStandIn(Options options = {});
+  WebAppStandIn();
+  explicit WebAppStandIn(Options options);
   ~WebAppStandIn();
   WebAppStandIn(const WebAppStandIn&) = delete;
   WebAppStandIn& operator=(const WebAppStandIn&) = delete;
@@ -79,6 +96,8 @@ class WebAppStandIn {
  private:
   void route();
   std::optional<std::string> bodyFor(const std::string& path) const;
+  // The refresh token of `loginUser` signed in at `backend`, or none.
+  std::optional<std::string> signIn() const;
 
   Options options_;
   std::unique_ptr<httplib::Server> server_;

@@ -2,9 +2,11 @@
 //
 //   webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE]
 //                  [--status PATH=CODE]... [--delay-ms PATH=MS]... [--storage DIR]
+//                  [--login-user EMAIL:PASSWORD --backend URL [--anon-key KEY]]
 //
 // The files hold the JSON each feed answers (a feed without one answers 404); with --storage the
-// files below DIR are served under "/storage/" (the demo packs' file storage). Prints the address
+// files below DIR are served under "/storage/" (the demo packs' file storage); "/login" signs the
+// --login-user in at the account back-end --backend and sends the browser back to the helper. Prints the address
 // it serves on, then one line "request <method> <path>" per request.
 #include <signal.h>
 
@@ -43,7 +45,8 @@ bool parsePair(std::string_view text, std::string& path, long& number) {
 
 int usage() {
   std::cerr << "usage: webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE] "
-               "[--status PATH=CODE]... [--delay-ms PATH=MS]... [--storage DIR]\n";
+               "[--status PATH=CODE]... [--delay-ms PATH=MS]... [--storage DIR] "
+               "[--login-user EMAIL:PASSWORD --backend URL [--anon-key KEY]]\n";
   return 2;
 }
 
@@ -71,6 +74,16 @@ int main(int argc, char** argv) {
           std::move(body);
     } else if (argument == "--storage") {
       options.storage = value;
+    } else if (argument == "--backend") {
+      options.backend = value;
+    } else if (argument == "--anon-key") {
+      options.anonKey = value;
+    } else if (argument == "--login-user" && std::string_view(value).find(':') != std::string_view::npos) {
+      // The first colon ends the address: a password may hold colons of its own.
+      const std::string_view user = value;
+      const std::size_t colon = user.find(':');
+      options.loginUser = standin::WebAppStandIn::LoginUser{std::string(user.substr(0, colon)),
+                                                            std::string(user.substr(colon + 1))};
     } else if (argument == "--status" && parsePair(value, path, number)) {
       options.statuses[path] = static_cast<int>(number);
     } else if (argument == "--delay-ms" && parsePair(value, path, number)) {

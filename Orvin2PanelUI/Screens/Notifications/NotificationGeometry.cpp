@@ -55,6 +55,8 @@ QSizeF NotificationGeometry::popupSpace(QSizeF area) const {
   return qtSize(NotificationSizing::popupSpace(sizeOf(area)));
 }
 
+double NotificationGeometry::popupNotNowBand() const { return NotificationSizing::popupNotNowBand; }
+
 QSizeF NotificationGeometry::pageSheet(QSizeF visibleScreen) const {
   std::optional<NotificationSizing::Size> screen;
   if (!visibleScreen.isEmpty()) screen = sizeOf(visibleScreen);

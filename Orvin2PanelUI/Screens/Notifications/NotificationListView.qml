@@ -3,9 +3,10 @@ import QtQuick.Controls
 import Orvin2.Panel
 
 // The bell's list: a narrow column of the notifications, newest first, each row with its unread
-// mark, a one-line title, a two-line body, its call to action or "Open" for a page, and a remove
-// button. A page opens through `openPage` when `opensPages`, else in place with "All
-// notifications" to come back. The list keeps no store: every action goes out as a signal.
+// mark, a one-line title, a two-line body, its call to action or "Open" for a page (a row with
+// neither ends under its body), and a remove button. A page opens through `openPage` when
+// `opensPages`, else in place with "All notifications" to come back. The list keeps no store:
+// every action goes out as a signal.
 Item {
     id: list
     objectName: "NotificationListView"
@@ -131,6 +132,7 @@ Item {
                                 }
                                 PanelLabel {
                                     id: bodyText
+                                    objectName: "notificationRowBody"
                                     width: list.textWidth
                                     height: 2 * fontInfo.pixelSize * 1.25
                                     theme: list.theme
@@ -141,7 +143,10 @@ Item {
                                     maximumLineCount: 2
                                     text: entry.listBody
                                 }
+                                // The action line: only a row with something to do takes its
+                                // height, so a plain row ends under its body.
                                 Item {
+                                    visible: entry.hasCallToAction || entry.opens
                                     width: list.textWidth
                                     height: 32
                                     OrvinCTAButton {

@@ -2,10 +2,11 @@ import QtQuick
 import Orvin2.Panel
 
 // The pop-up card of one notification over the whole area it fills: a radial veil that takes
-// every click and hover, the content in the pop-up placement in a rounded card (offered the area
-// less 32 by 64) and a faint "Not now" below it. "Not now" and Escape pressed in this window
-// dismiss it (the press is used up); Escape in any other window of the host passes on. Addresses
-// the content activates go out through `openLink`; the overlay changes nothing itself.
+// every click and hover, and a rounded card holding the content in the pop-up placement (offered
+// the area less 32 by 64 and the card's band) over a band with a faint "Not now". "Not now" and
+// Escape pressed in this window dismiss it (the press is used up); Escape in any other window of
+// the host passes on. Addresses the content activates go out through `openLink`; the overlay
+// changes nothing itself.
 Item {
     id: overlay
     objectName: "NotificationPopupOverlay"
@@ -43,19 +44,21 @@ Item {
         acceptedButtons: Qt.AllButtons
         onWheel: (wheel) => wheel.accepted = true
     }
-    Column {
+    // The card grows in from 0.98 about its centre.
+    Item {
         anchors.centerIn: parent
-        spacing: 8
+        width: card.width
+        height: card.height
         scale: overlay.hasAppeared ? 1 : 0.98
         opacity: overlay.hasAppeared ? 1 : 0
         Behavior on scale { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
         Behavior on opacity { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
         Rectangle {
+            id: card
             objectName: "notificationPopupCard"
-            anchors.horizontalCenter: parent.horizontalCenter
             width: content.implicitWidth
-            height: content.implicitHeight
+            height: content.implicitHeight + notNowBand.height
             radius: 16
             color: overlay.theme ? overlay.theme.settingsSurface : "#1f1f1f"
             border.width: 1
@@ -69,23 +72,38 @@ Item {
                 space: geometry.popupSpace(Qt.size(overlay.width, overlay.height))
                 onOpenLink: (address) => overlay.openLink(address)
             }
-        }
-        PanelLabel {
-            id: notNow
-            objectName: "notNowButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            theme: overlay.theme
-            text: "Not now"
-            font.pixelSize: 11
-            leftPadding: 8; rightPadding: 8; topPadding: 2; bottomPadding: 2
-            color: Qt.rgba(1, 1, 1, notNowHover.hovered ? 0.7 : 0.32)
-            Behavior on color { enabled: !overlay.reduceMotion; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
-            Accessible.role: Accessible.Button
-            Accessible.name: "Not now"
-            Accessible.description: "Closes the notification. It stays in the bell."
-            Accessible.onPressAction: overlay.dismiss()
-            HoverHandler { id: notNowHover }
-            TapHandler { onTapped: overlay.dismiss() }
+            // "Not now" on a band of the card's own under the content, kept off the dimmed panel,
+            // whose texts would show through it.
+            Item {
+                id: notNowBand
+                y: content.implicitHeight
+                width: card.width
+                height: geometry.popupNotNowBand
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Qt.rgba(1, 1, 1, 0.08)
+                    Accessible.ignored: true
+                }
+                PanelLabel {
+                    id: notNow
+                    objectName: "notNowButton"
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: 0.5
+                    theme: overlay.theme
+                    text: "Not now"
+                    font.pixelSize: 11
+                    leftPadding: 8; rightPadding: 8; topPadding: 2; bottomPadding: 2
+                    color: Qt.rgba(1, 1, 1, notNowHover.hovered ? 0.7 : 0.32)
+                    Behavior on color { enabled: !overlay.reduceMotion; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Not now"
+                    Accessible.description: "Closes the notification. It stays in the bell."
+                    Accessible.onPressAction: overlay.dismiss()
+                    HoverHandler { id: notNowHover }
+                    TapHandler { onTapped: overlay.dismiss() }
+                }
+            }
         }
     }
     // Only this window's Escape: a shortcut of the window context, not an application-wide filter.

@@ -95,7 +95,7 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   }
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
-                           "key:<keys>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>"}) {
+                           "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
   }
   // A usage error points there.

@@ -306,6 +306,73 @@ TEST_F(NotificationViewTest, NoPopUpOnARootWhereTheWelcomeWasUpAndNotNowClosesOn
   EXPECT_EQ(store->lastPoppedID(), 4);
 }
 
+// Where an item's frame lies in its window (a text's frame, not the box of the text it shows).
+QRectF sceneRect(QQuickItem* item) {
+  return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+}
+
+TEST_F(NotificationViewTest, ThePopUpsNotNowLiesInsideItsCardUnderTheContentAndTheCardInsideThePanel) {
+  struct Case {
+    const char* name;
+    QSizeF panel;
+    std::optional<std::string> link;
+  };
+  const Case cases[] = {{"with a call to action", {420, 700}, "https://orvin.example/2.1"},
+                        {"text only, a narrow panel", {300, 420}, std::nullopt}};
+  std::int64_t id = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.reset();
+    store.reset();
+    feed = {standard(++id, InAppNotification::Delivery::popup, "Orvin 2.1 is here", c.link)};
+    show(presentedPanel(true));
+    view->setSize(c.panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nextWake().has_value(); }, kWait));
+    clock.advance(2s);
+    QQuickItem* overlay = waitFor("NotificationPopupOverlay");
+    ASSERT_NE(overlay, nullptr);
+    QQuickItem* card = item("notificationPopupCard");
+    QQuickItem* notNow = item("notNowButton");
+    QQuickItem* content = item("NotificationContentView");
+    ASSERT_TRUE(card && notNow && content);
+    // The entrance grows the card from 0.98: measure once it stands still.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->parentItem()->scale() == 1.0; }, kWait));
+    const QRectF cardRect = sceneRect(card);
+    const QRectF notNowRect = sceneRect(notNow);
+    EXPECT_TRUE(cardRect.contains(notNowRect)) << "\"Not now\" sits on the card, not on the dimmed panel";
+    EXPECT_GE(notNowRect.top(), sceneRect(content).bottom()) << "under the content, never over it";
+    if (QQuickItem* cta = item("notificationCTAButton")) {
+      EXPECT_FALSE(sceneRect(cta).intersects(notNowRect));
+    }
+    EXPECT_TRUE(sceneRect(overlay).contains(cardRect)) << "the card fits the panel";
+    click(notNow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->presentedPopup(); }, kWait));
+  }
+}
+
+TEST_F(NotificationViewTest, EachListRowEndsElevenPointsUnderWhatItHolds) {
+  feed = {standard(12, InAppNotification::Delivery::bell, "Faster imports", "https://orvin.example/news"),
+          page(11, "Release notes", "# Orvin 2.1"), standard(10, InAppNotification::Delivery::bell, "Welcome")};
+  refresh();
+  show("NotificationBellButton { x: 300; y: 10; theme: panel.theme; notifications: panel.store }");
+  click(item("notificationBell"));
+  ASSERT_NE(waitFor("NotificationListView"), nullptr);
+  // The row's last element: its call to action, its "Open", or (with neither) its body.
+  const struct {
+    const char* row;
+    const char* last;
+  } rows[] = {{"notificationRow_12", "notificationRowAction"},
+              {"notificationRow_11", "notificationRowOpen"},
+              {"notificationRow_10", "notificationRowBody"}};
+  for (const auto& each : rows) {
+    QQuickItem* row = item(each.row);
+    ASSERT_NE(row, nullptr) << each.row;
+    QQuickItem* last = testsupport::findVisibleQuickItem(row, each.last);
+    ASSERT_NE(last, nullptr) << each.last;
+    EXPECT_DOUBLE_EQ(sceneRect(row).bottom() - sceneRect(last).bottom(), 11) << each.row;
+  }
+}
+
 TEST_F(NotificationViewTest, ACustomPopUpOpensAsItsPageWindowWhichEscapeCloses) {
   InAppNotification custom = page(5, "Big news", "# Big news\n\nA page of its own.");
   custom.delivery = InAppNotification::Delivery::popup;
