@@ -21,8 +21,6 @@
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraph.h"
-#include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
-#include "Orvin2PanelUI/PanelShell/PanelProcessServices.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelWorkflowSheet.h"
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
@@ -56,12 +54,7 @@ void prepareForTheShot(AppContainer& container) {
 std::shared_ptr<Orvin2PanelGraph> buildGraph() {
   const std::optional<ScreenshotOnboarding::Request> onboarding = ScreenshotOnboarding::requested();
   if (!onboarding || onboarding->kind != ScreenshotOnboarding::Request::Kind::hubTime) return Orvin2Panel::makeGraph();
-  return Orvin2PanelGraph::build(Orvin2PanelGraph::Dependencies{
-      .container = {.daemon = PanelDaemonClient::configuration(Orvin2Panel::identity()),
-                    .clock = ScreenshotClock::shared().sleeper(),
-                    .process = PanelProcessServices::shared(),
-                    .preferencesDomain = Orvin2Panel::identity().preferencesDomain()},
-      .parking = Orvin2PanelGraphParking::shared()});
+  return Orvin2PanelGraph::build(Orvin2PanelGraph::processDependencies(ScreenshotClock::shared().sleeper()));
 }
 
 struct ScreenshotPanel : Orvin2Panel {
