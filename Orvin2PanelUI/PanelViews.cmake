@@ -296,6 +296,7 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::Navigation
     Orvin2PanelUI::NavigationObjects
     Orvin2PanelUI::Onboarding
+    Orvin2PanelUI::DemoMaterials
     Orvin2PanelUI::Notifications
     Orvin2PanelUI::PanelGraph
     Orvin2PanelUI::PanelNavigation

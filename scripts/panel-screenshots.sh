@@ -106,7 +106,8 @@ trust_installed_helper() {
 # take_shot <name> <setup: untrusted|trusted|first-run|helperless> <steps...>; SHOT_SIZE (default 342x765)
 # sizes the panel; SHOT_ENV adds "NAME=value" words to the host's environment; SHOT_ALONGSIDE names
 # a function run in the background while the host runs (it changes what the workstation shows
-# mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed; SHOT_STANDIN
+# mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed; SHOT_VALUES
+# adds members (', "key": {"string": "…"}') to the product suite's stored values; SHOT_STANDIN
 # says which stand-in the shot talks to when it is neither the shared one nor one session_standin
 # started for it. Every setup but first-run (trusted, and the welcome not yet seen) starts with the
 # first-run welcome seen, as a panel used before does. Prints what it found and fails when a shot
@@ -128,7 +129,7 @@ take_shot() {
               XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}"
               "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
   if [ "$setup" != first-run ]; then
-    printf '%s\n' '{"version": 1, "values": {"panel.access.welcomeSeen": {"bool": true}}}' \
+    printf '%s\n' '{"version": 1, "values": {"panel.access.welcomeSeen": {"bool": true}'"${SHOT_VALUES:-}"'}}' \
       >"$home/config/com.varda-co.orvin2.json"
     chmod 600 "$home/config/com.varda-co.orvin2.json"
   fi
@@ -262,6 +263,23 @@ shot welcome first-run wait-for:PanelWelcomeOverlay wait:1000
 # The welcome's Start opens the walkthrough's hub: its welcome card over the veil, before it hands
 # over to the flow picker.
 shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView wait:800
+# The walkthrough's later moments, in the screenshot bundle (ORVIN2_PANEL_SCREENSHOT_ONBOARDING): the
+# hub's intro run ahead on its clock to 20 s (one column, the demo cursor on it) and to its end at
+# 39 s (all three, with their chips); the import flow's first step from there (spotlight, card and
+# its demo-material row over the bundle's demo stems); the import flow finished, which asks "Ready to
+# try it out?"; and the last block finished with the other four stored as done: the finale.
+onboarding_start=(wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView)
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:20 shot onboarding-hub-20 first-run \
+  "${onboarding_start[@]}" wait-for:hubColumn:organize wait:1500
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-hub-39 first-run \
+  "${onboarding_start[@]}" wait-for:hubChip:export wait:1500
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-import-1 first-run \
+  "${onboarding_start[@]}" wait-for:hubChip:export wait:800 click:hubColumn:import wait-for:tourCard wait:1500
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:import shot onboarding-flow-done trusted \
+  "wait-for-text:dialogTitle=Ready to try it out?" wait:1000
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:organize \
+  SHOT_VALUES=', "panel.onboarding.completedBlocks": {"string": "export,export-settings,import,import-settings"}' \
+  shot onboarding-finale trusted wait-for:OnboardingFinaleView wait:1500
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
 shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the

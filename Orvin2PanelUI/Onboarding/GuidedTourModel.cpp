@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingAnchorRegistry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHighlightGeometry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
@@ -37,6 +39,23 @@ GuidedTourModel::GuidedTourModel(QObject* parent) : QObject(parent) {}
 
 GuidedTourModel::~GuidedTourModel() {
   if (OnboardingState* walk = state()) walk->unobserve(observation_);
+  if (demo_) demo_->unobserve(demoObservation_);
+}
+
+void GuidedTourModel::followStep() {
+  // The demo-material note speaks of the step it was given on.
+  const QString current = stepID();
+  if (current != noteStep_) demoMaterialNote_.clear();
+  noteStep_ = current;
+  emit changed();
+}
+
+void GuidedTourModel::followDemoMaterials() {
+  std::shared_ptr<DemoMaterials> demo = link() ? link()->demoMaterials() : nullptr;
+  if (demo == demo_) return;
+  if (demo_) demo_->unobserve(demoObservation_);
+  demo_ = std::move(demo);
+  if (demo_) demoObservation_ = demo_->observe([this] { emit changed(); });
 }
 
 QObject* GuidedTourModel::onboarding() const { return onboardingObject_; }
@@ -47,7 +66,8 @@ void GuidedTourModel::setOnboarding(QObject* onboarding) {
   if (OnboardingState* walk = state()) walk->unobserve(observation_);
   onboardingObject_ = root != nullptr ? onboarding : nullptr;
   onboarding_ = root;
-  if (OnboardingState* walk = state()) observation_ = walk->observe([this] { emit changed(); });
+  if (OnboardingState* walk = state()) observation_ = walk->observe([this] { followStep(); });
+  followDemoMaterials();
   emit inputsChanged();
   emit changed();
 }
@@ -251,6 +271,29 @@ void GuidedTourModel::next() {
 
 void GuidedTourModel::back() {
   if (OnboardingState* walk = state()) walk->back();
+}
+
+bool GuidedTourModel::showsDemoMaterial() const {
+  const OnboardingStep* current = showsCard() ? step() : nullptr;
+  return current != nullptr && current->offersDemoMaterial && demo_ &&
+         demo_->state().phase == DemoMaterials::Phase::ready && !demo_->inventory().importAudio.empty();
+}
+
+QString GuidedTourModel::demoMaterialNote() const {
+  return showsDemoMaterial() ? demoMaterialNote_ : QString();
+}
+
+void GuidedTourModel::useDemoAudio() {
+  if (!showsDemoMaterial()) return;
+  const QString stepAsked = stepID();
+  const QString folder = QString::fromStdString(demo_->inventory().importAudio.front().parent_path().string());
+  link()->useDemoAudio([self = QPointer<GuidedTourModel>(this), stepAsked, folder](bool shown) {
+    if (!self || self->stepID() != stepAsked) return;
+    self->noteStep_ = stepAsked;
+    self->demoMaterialNote_ =
+        shown ? QString() : QStringLiteral("%1 \u201c%2\u201d.").arg(QString::fromUtf8(kDemoMaterialUnshown), folder);
+    emit self->changed();
+  });
 }
 
 }  // namespace orvin2

@@ -10,7 +10,9 @@
 // clusters), padded and kept inside the surface; without one the whole surface is dimmed. The card
 // sits where it covers the spotlight least. Continue (Finish on the last step) shows on steps that
 // end on it and is ready once the step's clip ended and the step's clicks or interactions are
-// done. Inputs are set by the view. GUI thread.
+// done. Steps that offer demo material show the demo-material row once the demo packs are ready
+// and hold audio: it shows that audio in the desktop's file manager, and says where the audio
+// lies when nothing could show it. Inputs are set by the view. GUI thread.
 #pragma once
 
 #include <QObject>
@@ -20,6 +22,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 #include "Orvin2PanelUI/CoreExtensions/OnboardingAnchorID.h"
@@ -27,6 +30,7 @@
 
 namespace orvin2 {
 
+class DemoMaterials;
 class OnboardingAnchorRegistry;
 class OnboardingState;
 struct OnboardingStep;
@@ -74,6 +78,10 @@ class GuidedTourModel : public QObject {
   Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY changed)
   Q_PROPERTY(bool primaryReady READ primaryReady NOTIFY changed)
   Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
+  // The demo-material row, its button's title, and what it says after nothing could show the audio.
+  Q_PROPERTY(bool showsDemoMaterial READ showsDemoMaterial NOTIFY changed)
+  Q_PROPERTY(QString demoMaterialTitle READ demoMaterialTitle CONSTANT)
+  Q_PROPERTY(QString demoMaterialNote READ demoMaterialNote NOTIFY changed)
 
  public:
   static constexpr double kMinimumWidth = 280;
@@ -81,6 +89,9 @@ class GuidedTourModel : public QObject {
   static constexpr double kDimming = 0.58;
   static constexpr double kLightDimming = 0.12;
   static constexpr double kZoneInset = 6;
+  static constexpr const char* kDemoMaterialTitle = "Show demo audio in Finder";
+  // Followed by the folder, in quotes.
+  static constexpr const char* kDemoMaterialUnshown = "No file manager could show the demo audio. It is in";
 
   explicit GuidedTourModel(QObject* parent = nullptr);
   ~GuidedTourModel() override;
@@ -127,11 +138,17 @@ class GuidedTourModel : public QObject {
   QString primaryTitle() const;
   bool primaryReady() const;
   QString accessibleName() const;
+  bool showsDemoMaterial() const;
+  static QString demoMaterialTitle() { return QString::fromUtf8(kDemoMaterialTitle); }
+  // Cleared when the step changes.
+  QString demoMaterialNote() const;
 
   // The card's buttons: Continue or Finish and the skip control move on; Back steps back (to the
   // hub from the first step).
   Q_INVOKABLE void next();
   Q_INVOKABLE void back();
+  // The demo-material row's button: the demo audio shows in the file manager.
+  Q_INVOKABLE void useDemoAudio();
 
  signals:
   void inputsChanged();
@@ -144,6 +161,8 @@ class GuidedTourModel : public QObject {
   const OnboardingStep* step() const;
   std::optional<OnboardingRect> localAnchorRect(OnboardingAnchorID anchor) const;
   void setInput(double& field, double value);
+  void followStep();
+  void followDemoMaterials();
 
   // The panel's onboarding root as the view handed it, and the link it implements; the link is used
   // only while the object is there.
@@ -152,6 +171,11 @@ class GuidedTourModel : public QObject {
   OnboardingPanelLink* link() const { return onboardingObject_ ? onboarding_ : nullptr; }
   QPointer<OnboardingAnchorRegistry> anchors_;
   std::size_t observation_ = 0;
+  // The link's demo material while it is observed.
+  std::shared_ptr<DemoMaterials> demo_;
+  std::size_t demoObservation_ = 0;
+  QString demoMaterialNote_;
+  QString noteStep_;  // the step shown at the last change, which the note speaks of
   QString host_ = QStringLiteral("main");
   double overlayX_ = 0;
   double overlayY_ = 0;

@@ -1,13 +1,18 @@
 // OnboardingPanelLink: what the walkthrough's views and their models ask of the panel they show
-// in: the process's walkthrough, whether this panel owns it and shows it, and the two things the
-// user's input does to it there (a click counted for the step, Escape ending it).
+// in: the process's walkthrough and its demo material, whether this panel owns it and shows it, the
+// two things the user's input does to it there (a click counted for the step, Escape ending it),
+// and showing the demo audio to the user.
 //
 // The shell's onboarding root of each panel implements it; the views are handed that root as an
 // object and find this interface on it. GUI thread.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 namespace orvin2 {
 
+class DemoMaterials;
 class PanelOnboarding;
 
 class OnboardingPanelLink {
@@ -23,6 +28,10 @@ class OnboardingPanelLink {
   virtual void registerClick() = 0;
   // The walkthrough ends (nothing is marked completed).
   virtual void skip() = 0;
+  // The process's demo material; null: there is none.
+  virtual std::shared_ptr<DemoMaterials> demoMaterials() const = 0;
+  // Shows the demo audio in the desktop's file manager; `done` hears whether anything showed.
+  virtual void useDemoAudio(std::function<void(bool shown)> done) = 0;
 };
 
 }  // namespace orvin2

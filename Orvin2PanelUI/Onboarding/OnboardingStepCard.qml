@@ -110,6 +110,44 @@ Rectangle {
             lineHeight: 1.1
             text: card.tour ? card.tour.text : ""
         }
+        // The demo-material row: the demo audio in the file manager, or where it lies.
+        Column {
+            width: parent.width
+            spacing: 4
+            visible: card.tour !== null && card.tour.showsDemoMaterial
+            Item {
+                objectName: "tourDemoMaterial"
+                width: demoMaterialRow.implicitWidth
+                height: demoMaterialRow.implicitHeight
+                Accessible.role: Accessible.Button
+                Accessible.name: demoMaterialText.text
+                Row {
+                    id: demoMaterialRow
+                    spacing: 6
+                    PanelIcon { anchors.verticalCenter: parent.verticalCenter; size: 10; symbol: "folder" }
+                    PanelLabel {
+                        id: demoMaterialText
+                        objectName: "tourDemoMaterialTitle"
+                        theme: card.theme
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: card.accent
+                        wrapMode: Text.NoWrap
+                        text: card.tour ? card.tour.demoMaterialTitle : ""
+                    }
+                }
+                MouseArea { anchors.fill: parent; onClicked: card.tour.useDemoAudio() }
+            }
+            PanelLabel {
+                objectName: "tourDemoMaterialNote"
+                width: parent.width
+                theme: card.theme
+                secondary: true
+                font.pixelSize: 11
+                visible: text !== ""
+                text: card.tour ? card.tour.demoMaterialNote : ""
+            }
+        }
         Item {
             width: parent.width
             height: primary.height

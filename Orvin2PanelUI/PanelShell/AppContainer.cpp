@@ -14,6 +14,7 @@
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTemplateCatalog.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreManagers/FileRevealer.h"
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
 #include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
@@ -304,6 +305,11 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   services.onboarding = onboarding ? &onboarding->state() : nullptr;
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
   if (onboarding) {
+    const std::optional<platform::Workspace>& workspace = process_.workspace();
+    fileRevealer_ = std::make_unique<FileRevealer>(
+        QDBusConnection::sessionBus(), [workspace](const std::filesystem::path& folder) {
+          return workspace && workspace->openFolder(folder);
+        });
     onboardingRoot_ = std::make_unique<PanelOnboardingRoot>(PanelOnboardingRoot::Services{
         .onboarding = onboarding,
         .navigation = *navigation_,
@@ -316,7 +322,13 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
           if (const auto link = client.lock()) link->report(PanelAnalyticsRequest::tour(active));
         },
         .demoMaterials = process_.workers().demoMaterials,
-        .skipAllowed = [&access = process_.access()] { return access.onboardingSkip(); }});
+        .skipAllowed = [&access = process_.access()] { return access.onboardingSkip(); },
+        .revealFiles = [revealer = fileRevealer_.get()](const std::vector<std::filesystem::path>& files,
+                                                        std::function<void(bool)> done) {
+          revealer->reveal(files, [done = std::move(done)](FileRevealer::Outcome outcome) {
+            if (done) done(outcome != FileRevealer::Outcome::failed);
+          });
+        }});
   }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();

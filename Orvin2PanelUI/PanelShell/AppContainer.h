@@ -124,6 +124,7 @@ class SessionManagerObservers;
 class ProToolsTemplateCatalog;
 class ProToolsTemplateStaging;
 class RecognitionManager;
+class FileRevealer;
 class PanelOnboarding;
 class PanelOnboardingRoot;
 class SessionManager;
@@ -281,6 +282,8 @@ class AppContainer {
   std::unique_ptr<EditorPlaybackSettings> editorPlayback_;
   std::unique_ptr<PanelNavigation> navigation_;
   std::unique_ptr<PanelNavigator> navigator_;
+  // Shows the walkthrough's demo audio in the desktop's file manager.
+  std::unique_ptr<FileRevealer> fileRevealer_;
   std::unique_ptr<PanelOnboardingRoot> onboardingRoot_;
   std::unique_ptr<PanelTheme> theme_;
   std::unique_ptr<PanelLayoutWidth> workflowLayoutWidth_;

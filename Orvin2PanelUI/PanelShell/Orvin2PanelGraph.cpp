@@ -51,16 +51,17 @@ std::shared_ptr<Orvin2PanelGraph> Orvin2PanelGraph::build(Dependencies dependenc
   return std::shared_ptr<Orvin2PanelGraph>(new Orvin2PanelGraph(dependencies), &DeleteGraphOnMainThread);
 }
 
+Orvin2PanelGraph::Dependencies Orvin2PanelGraph::processDependencies(platform::Sleeper& clock) {
+  return Dependencies{.container = {.daemon = PanelDaemonClient::configuration(Orvin2Panel::identity()),
+                                    .clock = clock,
+                                    .process = PanelProcessServices::shared(),
+                                    .preferencesDomain = Orvin2Panel::identity().preferencesDomain()},
+                      .parking = Orvin2PanelGraphParking::shared()};
+}
+
 std::shared_ptr<Orvin2PanelGraph> Orvin2PanelGraph::adoptParkedOrBuild() {
-  Orvin2PanelGraphParking& parking = Orvin2PanelGraphParking::shared();
-  return parking.adoptOrBuild([&parking] {
-    return build(Dependencies{
-        .container = {.daemon = PanelDaemonClient::configuration(Orvin2Panel::identity()),
-                      .clock = platform::SteadyClock::shared(),
-                      .process = PanelProcessServices::shared(),
-                      .preferencesDomain = Orvin2Panel::identity().preferencesDomain()},
-        .parking = parking});
-  });
+  return Orvin2PanelGraphParking::shared().adoptOrBuild(
+      [] { return build(processDependencies(platform::SteadyClock::shared())); });
 }
 
 Orvin2PanelGraph::Orvin2PanelGraph(Dependencies& dependencies) : parking_(dependencies.parking) {

@@ -95,6 +95,9 @@ class Orvin2PanelGraph final : public QObject,
 
   // A fresh graph, owned by the pointer (its teardown runs on the main thread).
   static std::shared_ptr<Orvin2PanelGraph> build(Dependencies dependencies);
+  // What the process's graphs are built on: the product's helper link, `clock` (the steady clock in
+  // the product), the process's services and the process's parking.
+  static Dependencies processDependencies(platform::Sleeper& clock);
   // The process's: the parked graph when young enough, else a fresh one with the product's helper
   // link, the steady clock and the process's services.
   static std::shared_ptr<Orvin2PanelGraph> adoptParkedOrBuild();

@@ -6,6 +6,8 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 
+#include <utility>
+
 namespace orvin2 {
 
 PanelOnboardingRoot::PanelOnboardingRoot(Services services, QObject* parent)
@@ -123,6 +125,15 @@ void PanelOnboardingRoot::openHub() {
 
 void PanelOnboardingRoot::registerClick() {
   if (engaged()) services_.onboarding->state().stepProgress().registerClick();
+}
+
+void PanelOnboardingRoot::useDemoAudio(std::function<void(bool shown)> done) {
+  const bool hasAudio = services_.demoMaterials && !services_.demoMaterials->inventory().importAudio.empty();
+  if (!hasAudio || !services_.revealFiles) {
+    if (done) done(false);
+    return;
+  }
+  services_.revealFiles(services_.demoMaterials->inventory().importAudio, std::move(done));
 }
 
 void PanelOnboardingRoot::acceptSettingsPrompt() {

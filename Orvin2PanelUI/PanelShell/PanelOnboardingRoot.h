@@ -15,10 +15,12 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
@@ -85,6 +87,10 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
     std::shared_ptr<DemoMaterials> demoMaterials;
     // Whether the account lets the user skip the walkthrough; empty: it does.
     std::function<bool()> skipAllowed;
+    // Shows files in the desktop's file manager and says whether anything showed; empty: nothing
+    // can be shown.
+    std::function<void(const std::vector<std::filesystem::path>& files, std::function<void(bool shown)> done)>
+        revealFiles;
   };
 
   explicit PanelOnboardingRoot(Services services, QObject* parent = nullptr);
@@ -116,6 +122,9 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
 
   // The walkthrough this panel joins, for the views' models.
   PanelOnboarding& onboarding() override { return *services_.onboarding; }
+  std::shared_ptr<DemoMaterials> demoMaterials() const override { return services_.demoMaterials; }
+  // The import pack's audio, through revealFiles; not shown without demo audio.
+  void useDemoAudio(std::function<void(bool shown)> done) override;
 
   bool owned() const override;
   bool engaged() const override;

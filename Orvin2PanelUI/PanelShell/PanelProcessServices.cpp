@@ -95,6 +95,12 @@ PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& s
 
 namespace {
 
+// The walkthrough's demo stems the plug-in bundle carries; none outside a bundle.
+std::filesystem::path bundledDemoAudio() {
+  const std::optional<platform::Bundle> bundle = varda::panelkit::PanelBundleContext::pluginBundle();
+  return bundle ? bundle->resourcesFolder() / "DemoAudio" : std::filesystem::path();
+}
+
 // The product suite the walkthrough remembers its progress in; in memory only without a
 // configuration folder, as the settings are.
 std::shared_ptr<platform::Defaults> onboardingSuite() {
@@ -134,7 +140,7 @@ PanelProcessServices& PanelProcessServices::shared() {
         .http = http,
         .storageAddress = SystemAddresses::fileStorage(),
         .folder = DemoMaterials::defaultFolder(),
-        .bundledAudio = {},
+        .bundledAudio = bundledDemoAudio(),
         .post = onGuiThread});
     // One walkthrough per process: the panel shown last owns it.
     sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite(), onGuiThread);

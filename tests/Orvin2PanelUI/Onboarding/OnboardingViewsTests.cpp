@@ -2,7 +2,8 @@
 // window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
 // the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
 // Escape ending the walk from a text field without reaching it, the finale's and the prompt
-// card's keys, and two panels of which the last shown owns the walk.
+// card's keys, two panels of which the last shown owns the walk, and the card's demo-material row
+// over real demo material.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,11 +15,14 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
 #include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -26,8 +30,10 @@
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Http/CurlHttpClient.h"
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
 #include "tests/Support/QuickItems.h"
+#include "tests/Support/TemporaryFolder.h"
 
 // The panel's QML module is imported once for the program, by the anchors' tests.
 
@@ -35,6 +41,7 @@ namespace orvin2 {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 constexpr int kViewWait = 5000;
 
 // A panel: the home screen with a text field under the walkthrough's overlay, over one surface's
@@ -74,11 +81,26 @@ Item {
 }
 )qml";
 
+// What the panel's file revealer was asked to show, and what it answers.
+struct RevealRecord {
+  std::vector<std::vector<std::filesystem::path>> asked;
+  bool shows = true;
+};
+
 // One panel instance: its navigation, queue and onboarding root over the process's walkthrough.
 struct TestPanel {
-  TestPanel(const std::shared_ptr<PanelOnboarding>& walk)
+  TestPanel(const std::shared_ptr<PanelOnboarding>& walk, std::shared_ptr<DemoMaterials> demo, RevealRecord& reveals)
       : navigator(navigation, {}),
-        root(PanelOnboardingRoot::Services{.onboarding = walk, .navigation = navigation, .navigator = navigator, .queue = queue}) {}
+        root(PanelOnboardingRoot::Services{
+            .onboarding = walk,
+            .navigation = navigation,
+            .navigator = navigator,
+            .queue = queue,
+            .demoMaterials = std::move(demo),
+            .revealFiles = [&reveals](const std::vector<std::filesystem::path>& files, std::function<void(bool)> done) {
+              reveals.asked.push_back(files);
+              done(reveals.shows);
+            }}) {}
   PanelNavigation navigation;
   PanelNavigator navigator;
   queuetest::RecordingQueue queue;
@@ -98,7 +120,7 @@ class OnboardingViewsTest : public ::testing::Test {
 
   // Makes a panel and brings it on screen, as the host shows one.
   TestPanel& show() {
-    panels.push_back(std::make_unique<TestPanel>(walk));
+    panels.push_back(std::make_unique<TestPanel>(walk, demo, reveals));
     TestPanel& panel = *panels.back();
     QQmlComponent component(&engine);
     component.setData(kPanel, QUrl());
@@ -162,6 +184,9 @@ class OnboardingViewsTest : public ::testing::Test {
   std::shared_ptr<platform::Defaults> suite =
       std::make_shared<platform::Defaults>(platform::Defaults::inMemory("com.example.tour"));
   std::shared_ptr<PanelOnboarding> walk;
+  // The process's demo material, when a test makes it before showing a panel.
+  std::shared_ptr<DemoMaterials> demo;
+  RevealRecord reveals;
   std::vector<std::unique_ptr<TestPanel>> panels;
 };
 
@@ -358,6 +383,81 @@ TEST_F(OnboardingViewsTest, OfTwoPanelsTheLastShownOwnsTheWalkAndLeavingItHidesT
   EXPECT_EQ(item(first, "tourCard"), nullptr) << "nobody owns it until a panel comes on screen again";
   first.root.cameOnScreen();
   EXPECT_TRUE(QTest::qWaitFor([&] { return item(first, "tourCard") != nullptr; }, kViewWait));
+}
+
+// Demo material with no file storage to ask: the built-in audio in `resources` is all a run has.
+class DemoMaterialRowTest : public OnboardingViewsTest {
+ protected:
+  void makeDemo(bool withAudio) {
+    if (withAudio) std::ofstream(resources.path() / "01_Kick.wav") << "RIFF kick";
+    demo = std::make_shared<DemoMaterials>(DemoMaterials::Dependencies{
+        .http = http,
+        .storageAddress = {},
+        .folder = home.path() / "v2",
+        .bundledAudio = resources.path(),
+        .post = [](std::function<void()> later) {
+          QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
+        },
+    });
+  }
+  bool ready() {
+    return QTest::qWaitFor([&] { return demo->state().phase == DemoMaterials::Phase::ready; }, kViewWait);
+  }
+
+  testsupport::TemporaryFolder home{"tour-demo-home"};
+  testsupport::TemporaryFolder resources{"tour-demo-resources"};
+  platform::CurlHttpClient http;
+};
+
+TEST_F(DemoMaterialRowTest, ShowsOnceTheAudioIsThereAndRevealsItOrSaysWhereItLies) {
+  makeDemo(true);
+  TestPanel& panel = show();
+  // The flow's start fetches the material; "import-1" offers it.
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_EQ(state().currentStep()->id, "import-1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr; }, kViewWait));
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourDemoMaterial") != nullptr; }, kViewWait));
+  const fs::path kick = home.path() / "v2" / "Audio" / "01_Kick.wav";
+  EXPECT_EQ(item(panel, "tourDemoMaterialTitle")->property("text").toString(), "Show demo audio in Finder");
+
+  // The file manager shows it: nothing more to say.
+  click(panel, item(panel, "tourDemoMaterial"));
+  ASSERT_EQ(reveals.asked.size(), 1U);
+  EXPECT_EQ(reveals.asked.front(), std::vector<fs::path>{kick});
+  EXPECT_EQ(item(panel, "tourDemoMaterialNote"), nullptr);
+
+  // Nothing could show it: the card says where it lies, until the step changes.
+  reveals.shows = false;
+  click(panel, item(panel, "tourDemoMaterial"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourDemoMaterialNote") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "tourDemoMaterialNote")->property("text").toString().toStdString(),
+            "No file manager could show the demo audio. It is in \u201c" + kick.parent_path().string() + "\u201d.");
+  state().next();
+  state().back();
+  ASSERT_EQ(state().currentStep()->id, "import-1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourDemoMaterial") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "tourDemoMaterialNote"), nullptr) << "the note belonged to the step's earlier showing";
+
+  // A step that offers no material shows no row.
+  state().next();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr && state().currentStep()->id != "import-1"; },
+                              kViewWait));
+  EXPECT_EQ(item(panel, "tourDemoMaterial"), nullptr);
+}
+
+TEST_F(DemoMaterialRowTest, StaysEmptyWithoutAudioAndBeforeTheMaterialIsReady) {
+  makeDemo(false);
+  TestPanel& panel = show();
+  EXPECT_EQ(demo->state().phase, DemoMaterials::Phase::notStarted);
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "tourDemoMaterial"), nullptr) << "not ready yet";
+  ASSERT_TRUE(ready());
+  QTest::qWait(50);
+  EXPECT_TRUE(demo->inventory().importAudio.empty());
+  EXPECT_EQ(item(panel, "tourDemoMaterial"), nullptr) << "ready, but no audio to show";
+  EXPECT_TRUE(reveals.asked.empty());
 }
 
 }  // namespace

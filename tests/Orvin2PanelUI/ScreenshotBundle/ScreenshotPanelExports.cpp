@@ -6,11 +6,14 @@
 //                                          starts on the processing screen;
 //   ScreenshotQueueJobs::kWaitingVariable  that many export jobs wait in the queue;
 //   kWorkspaceWidthVariable                the workspace window is narrowed to that width (600 to
-//                                          1280), so that its stacked layouts show.
+//                                          1280), so that its stacked layouts show;
+//   ScreenshotOnboarding::kVariable        the walkthrough reaches a moment of its hub or a block's
+//                                          end (the hub's on the ScreenshotClock).
 #include <QTimer>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -22,6 +25,8 @@
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
 #include "VardaAAXPanelKit/AAXPanelHost/PanelExportRuntime.h"
 #include "VardaAAXPanelKit/Shim/AAXPanelExport.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotClock.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotOnboarding.h"
 #include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotQueueJobs.h"
 
 namespace orvin2 {
@@ -40,11 +45,21 @@ void prepareForTheShot(AppContainer& container) {
   if (const char* width = std::getenv(kWorkspaceWidthVariable)) {
     container.workflowSheet().setWidth(std::atoi(width));
   }
+  if (const std::optional<ScreenshotOnboarding::Request> onboarding = ScreenshotOnboarding::requested()) {
+    ScreenshotOnboarding::prepare(container, *onboarding);
+  }
+}
+
+// The product's graph, on the ScreenshotClock when the shot runs the hub's time ahead.
+std::shared_ptr<Orvin2PanelGraph> buildGraph() {
+  const std::optional<ScreenshotOnboarding::Request> onboarding = ScreenshotOnboarding::requested();
+  if (!onboarding || onboarding->kind != ScreenshotOnboarding::Request::Kind::hubTime) return Orvin2Panel::makeGraph();
+  return Orvin2PanelGraph::build(Orvin2PanelGraph::processDependencies(ScreenshotClock::shared().sleeper()));
 }
 
 struct ScreenshotPanel : Orvin2Panel {
   static std::shared_ptr<Orvin2PanelGraph> makeGraph() {
-    std::shared_ptr<Orvin2PanelGraph> graph = Orvin2Panel::makeGraph();
+    std::shared_ptr<Orvin2PanelGraph> graph = buildGraph();
     // A shot opens one panel in a fresh process: its graph is new, never an adopted one.
     if (graph) prepareForTheShot(graph->container());
     return graph;

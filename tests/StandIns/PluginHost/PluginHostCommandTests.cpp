@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Platform/Bundle/Bundle.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
 
@@ -268,6 +269,18 @@ TEST(PluginBundleImages, ExportOnlyTheirNamedEntryPoints) {
                                    "AAXPanelBridge_CopyDragPayloadV1"}));
   EXPECT_EQ(ExportedNames(ORVIN_PRODUCT_LIBRARY_IMAGE),
             (std::set<std::string>{"AAXPanelCopyManifestV1", "AAXPanelCreateViewControllerV1", "AAXPanelTaskHandlerV1"}));
+}
+
+TEST(PluginBundleImages, TheBundleCarriesEveryDemoStemTheWalkthroughCopies) {
+  const std::filesystem::path audio = std::filesystem::path(ORVIN_PRODUCT_BUNDLE) / "Contents/Resources/DemoAudio";
+  for (const char* name : orvin2::DemoMaterials::kAudioNames) {
+    const std::filesystem::path stem = audio / (std::string(name) + ".wav");
+    std::ifstream in(stem, std::ios::binary);
+    std::string header(12, '\0');
+    in.read(header.data(), 12);
+    EXPECT_EQ(header.substr(0, 4), "RIFF") << stem;
+    EXPECT_EQ(header.substr(8, 4), "WAVE") << stem;
+  }
 }
 
 TEST(PluginBundleImages, TheBundleHoldsItsImagesResourcesAndHelper) {

@@ -1,0 +1,125 @@
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotOnboarding.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+
+#include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/PanelShell/AppContainer.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotClock.h"
+
+namespace orvin2 {
+
+namespace {
+
+constexpr int kLookIntervalMs = 50;
+constexpr int kSettleMs = 1000;
+
+QQuickItem* FindItem(QQuickItem* item, const QString& name) {
+  if (item == nullptr) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = FindItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+QQuickItem* FindShownItem(const QString& name) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    if (quick == nullptr || !quick->isVisible()) continue;
+    if (QQuickItem* found = FindItem(quick->contentItem(), name)) return found;
+  }
+  return nullptr;
+}
+
+// Looks every kLookIntervalMs for the item named `name`, then calls `then` with it once.
+void WhenShown(const QString& name, std::function<void(QQuickItem&)> then) {
+  auto* timer = new QTimer(QCoreApplication::instance());
+  timer->setInterval(kLookIntervalMs);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, name, then = std::move(then)] {
+    QQuickItem* item = FindShownItem(name);
+    if (item == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    then(*item);
+  });
+  timer->start();
+}
+
+// The hub's model: its intro's state, read through its properties.
+QObject* HubModel(QQuickItem& hub) { return hub.property("model").value<QObject*>(); }
+
+void RunHubAhead(double seconds) {
+  WhenShown("OnboardingHubView", [seconds](QQuickItem& hub) {
+    QPointer<QObject> model = HubModel(hub);
+    if (!model) return;
+    // The intro starts once the welcome has handed over to the picker, on the clock too.
+    bool started = false;
+    ScreenshotClock::shared().runAheadUntil(
+        [model, seconds, started]() mutable {
+          if (!model) return true;
+          const bool playing = model->property("introPlaying").toBool();
+          started = started || playing;
+          return started && (!playing || model->property("introTime").toDouble() >= seconds);
+        },
+        [] {});
+  });
+}
+
+void FinishWhenHomeShows(AppContainer& container, std::string blockID) {
+  PanelOnboarding* onboarding = container.onboarding();
+  const OnboardingBlock* block = OnboardingCatalog::block(blockID);
+  if (onboarding == nullptr || block == nullptr) return;
+  WhenShown("HomeView", [onboarding, block](QQuickItem&) {
+    // Once the panel that shows Home has taken the walkthrough (it does as it comes on screen).
+    QTimer::singleShot(kSettleMs, QCoreApplication::instance(), [onboarding, block] {
+      OnboardingState& state = onboarding->state();
+      // Its last step (the start clamps the index), then that step's Finish.
+      state.start(*block, {}, static_cast<int>(block->steps.size()));
+      state.next();
+    });
+  });
+}
+
+}  // namespace
+
+std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::requested() {
+  const char* text = std::getenv(kVariable);
+  if (text == nullptr) return std::nullopt;
+  return parse(text);
+}
+
+std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::parse(const std::string& text) {
+  constexpr std::string_view kHub = "hub:";
+  constexpr std::string_view kFinish = "finish:";
+  const std::string_view view(text);
+  if (view.starts_with(kHub)) {
+    const std::string_view number = view.substr(kHub.size());
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+    if (error != std::errc{} || end != number.data() + number.size() || seconds < 0) return std::nullopt;
+    return Request{Request::Kind::hubTime, seconds, {}};
+  }
+  if (view.starts_with(kFinish) && view.size() > kFinish.size()) {
+    return Request{Request::Kind::finishBlock, 0, std::string(view.substr(kFinish.size()))};
+  }
+  return std::nullopt;
+}
+
+void ScreenshotOnboarding::prepare(AppContainer& container, const Request& request) {
+  switch (request.kind) {
+    case Request::Kind::hubTime: RunHubAhead(request.seconds); break;
+    case Request::Kind::finishBlock: FinishWhenHomeShows(container, request.blockID); break;
+  }
+}
+
+}  // namespace orvin2

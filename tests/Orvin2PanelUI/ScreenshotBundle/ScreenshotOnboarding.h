@@ -1,0 +1,39 @@
+// ScreenshotOnboarding: the walkthrough's screenshots need moments no scripted click reaches in a
+// sensible time or at all: the hub's intro some seconds in, and what the end of a block leaves (the
+// settings window's prompt to go on, the finale). When the screenshot harness sets kVariable, the
+// screenshot bundle's panel (ScreenshotPanelExports.cpp) sets that up from outside the product:
+//   "hub:<seconds>"   the graph runs on the ScreenshotClock; once the hub's intro plays, the clock
+//                     runs ahead until the intro is that far in (or over: "hub:39" is its end);
+//   "finish:<block>"  once the panel shows Home, the block is walked to its end and finished, as the
+//                     user's last step would: with the blocks the stored state already holds as
+//                     done, that leaves the next block's prompt or the finale.
+// Nothing happens without the variable.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orvin2 {
+
+class AppContainer;
+
+class ScreenshotOnboarding final {
+ public:
+  static constexpr const char* kVariable = "ORVIN2_PANEL_SCREENSHOT_ONBOARDING";
+
+  struct Request {
+    enum class Kind { hubTime, finishBlock };
+    Kind kind;
+    double seconds = 0;
+    std::string blockID;
+  };
+
+  // The variable's request; none when it is unset or reads as neither form.
+  static std::optional<Request> requested();
+  static std::optional<Request> parse(const std::string& text);
+
+  // Sets `request` up on a new graph, before its views appear.
+  static void prepare(AppContainer& container, const Request& request);
+};
+
+}  // namespace orvin2
