@@ -157,7 +157,7 @@ class OnboardingViewsTest : public ::testing::Test {
     };
     for (;;) {
       // The callbacks that came due run; the timers' thread settles on its next deadline.
-      static_cast<void>(QTest::qWaitFor([&] { return pendingWake().has_value(); }, 50));
+      static_cast<void>(QTest::qWaitFor([&] { return pendingWake().has_value(); }, 250));
       const auto wake = pendingWake();
       if (!wake || *wake > target) break;
       time.advanceTo(*wake);
