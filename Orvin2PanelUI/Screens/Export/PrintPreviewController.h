@@ -196,6 +196,8 @@ class PrintPreviewController : public QObject {
 
   // Registers with Pro Tools (once per client); answers the failure's description, none on success.
   QCoro::Task<std::optional<std::string>> connectTo(std::shared_ptr<varda::protools::PTSLClient> ptsl);
+  // Starts or stops the transport; answers the failure's description, none on success.
+  QCoro::Task<std::optional<std::string>> togglePlay(std::shared_ptr<varda::protools::PTSLClient> ptsl);
   // Runs `call` on a worker; answers its error's description, none when it succeeded.
   QCoro::Task<std::optional<std::string>> attempt(std::function<void(std::stop_token)> call);
   // Waits `duration` on the clock (cut short when the controller goes).
