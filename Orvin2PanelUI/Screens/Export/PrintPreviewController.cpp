@@ -83,7 +83,7 @@ PrintPreviewController::~PrintPreviewController() {
   stopping_.request_stop();
   refineStop_.request_stop();
   if (applied_ || savedSelection_) {
-    Log::audio().error("PrintPreview: the prints list closed before its tear-down ran \u2014 solo/mute left set");
+    Log::audio().error("PrintPreview: the controller went before its tear-down ran \u2014 solo/mute left set");
   }
 }
 
@@ -217,6 +217,17 @@ void PrintPreviewController::closePanel(const QString& printId) {
   standClock(0);
 }
 
+void PrintPreviewController::closeAndDeleteWhenTornDown() {
+  setParent(nullptr);
+  closePanel({});
+  if (isSettled()) {
+    // Nothing to put back: it goes now, with the list, as its clock may go right after.
+    delete this;
+    return;
+  }
+  deletesWhenSettled_ = true;
+}
+
 void PrintPreviewController::retryRestore() {
   enqueue([this]() -> QCoro::Task<void> {
     if (auto ptsl = model_.ptslClient()) co_await sendPendingRestore(ptsl);
@@ -289,6 +300,7 @@ QCoro::Task<void> PrintPreviewController::drain() {
     if (!self) co_return;
   }
   draining_ = false;
+  if (deletesWhenSettled_) deleteLater();
 }
 
 QCoro::Task<std::optional<std::string>> PrintPreviewController::attempt(std::function<void(std::stop_token)> call) {
@@ -342,6 +354,7 @@ QCoro::Task<void> PrintPreviewController::run(Print print) {
     setPhase(Phase::failed);
     co_return;
   }
+  setUpClient_ = ptsl;
   if (!pendingRestore_.writes().empty()) {
     co_await sendPendingRestore(ptsl);
     if (!stillActive()) co_return;
@@ -467,6 +480,8 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::placeTimelineSel
   auto saved = co_await readSelection(PTSLTimelineLocationType::samples);
   if (!self) co_return std::nullopt;
   savedSelection_ = saved;
+  // Stopped meanwhile (the list may be gone with its model): nothing more is placed.
+  if (activePrintId_ != print.id) co_return std::nullopt;
   if (ptsl->statesTimelineUnits()) {
     if (!own) co_return co_await setSelection("0", "0", "0", PTSLTimelineLocationType::samples);
     if (auto error = co_await setSelection(own->first, own->second, std::nullopt, PTSLTimelineLocationType::samples)) {
@@ -707,7 +722,7 @@ QCoro::Task<void> PrintPreviewController::teardown() {
     clear();
     co_return;
   }
-  auto ptsl = model_.ptslClient();
+  const auto ptsl = setUpClient_;
   if (!ptsl) {
     clear();
     co_return;
