@@ -90,6 +90,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     PanelShell/Sheets/HomeExitConfirmation.qml
     PanelShell/Sheets/PanelRootSheets.qml
     PanelShell/Sheets/PanelSettingsSheet.qml
+    PanelShell/Sheets/PanelShortcutNameSheet.qml
     PanelShell/Sheets/PanelWorkflowSheet.qml
     Controls/BarIconButton.qml
     Controls/BarsBeatsField.qml

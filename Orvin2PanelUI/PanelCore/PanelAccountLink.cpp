@@ -44,7 +44,8 @@ QCoro::Task<PanelAccountReply> PanelAccountLink::exchange(PanelAccountRequest re
 }
 
 QCoro::Task<std::optional<PanelAccount>> PanelAccountLink::currentAccount() {
-  const PanelAccountReply reply = co_await exchange(PanelAccountRequest{Action::currentAccount});
+  PanelAccountRequest request{Action::currentAccount};
+  const PanelAccountReply reply = co_await exchange(std::move(request));
   co_return reply.account;
 }
 
@@ -90,20 +91,25 @@ std::optional<std::string> PanelAccountLink::passwordResetPage() const {
 }
 
 QCoro::Task<std::optional<std::string>> PanelAccountLink::beginGoogleLogin() {
-  const PanelAccountReply reply = co_await exchange(PanelAccountRequest{Action::beginGoogleLogin});
+  PanelAccountRequest request{Action::beginGoogleLogin};
+  const PanelAccountReply reply = co_await exchange(std::move(request));
   co_return reply.page;
 }
 
 QCoro::Task<PanelAccount> PanelAccountLink::finishGoogleLogin() {
-  const PanelAccountReply reply =
-      co_await exchange(PanelAccountRequest{Action::finishGoogleLogin}, kGoogleFinishTimeoutSeconds);
+  PanelAccountRequest request{Action::finishGoogleLogin};
+  const PanelAccountReply reply = co_await exchange(std::move(request), kGoogleFinishTimeoutSeconds);
   co_return reply.requiredAccount();
 }
 
-QCoro::Task<void> PanelAccountLink::signOut() { co_await exchange(PanelAccountRequest{Action::signOut}); }
+QCoro::Task<void> PanelAccountLink::signOut() {
+  PanelAccountRequest request{Action::signOut};
+  co_await exchange(std::move(request));
+}
 
 QCoro::Task<std::optional<bool>> PanelAccountLink::onboardingSkip() {
-  const PanelAccountReply reply = co_await exchange(PanelAccountRequest{Action::onboardingSkip});
+  PanelAccountRequest request{Action::onboardingSkip};
+  const PanelAccountReply reply = co_await exchange(std::move(request));
   co_return reply.onboardingSkip;
 }
 

@@ -46,6 +46,7 @@
 #include "Orvin2PanelUI/PanelShell/PanelResumeTargets.h"
 #include "Orvin2PanelUI/PanelShell/PanelSheetsWiring.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelImportWorkspace.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelPrintShortcuts.h"
 #include "Orvin2PanelUI/Screens/Processing/QueueJobResumer.h"
 #include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
@@ -84,6 +85,13 @@ namespace orvin2 {
 namespace protools = varda::protools;
 
 namespace {
+
+// The print shortcut bindings in force, read afresh from the product suite at each call.
+std::function<PrintShortcutBindings()> storedPrintShortcuts(std::shared_ptr<platform::Defaults> defaults) {
+  return [defaults = std::move(defaults)] {
+    return PrintShortcutBindings::load(defaults->string(PrintShortcutBindings::kDefaultsKey).value_or(std::string()));
+  };
+}
 
 // The temporary import folder of the converted stereo copies; without a trusted runtime folder,
 // one under the system's temporary folder.
@@ -159,6 +167,7 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
 
 AppContainer::~AppContainer() {
   // The sheets read every screen's services; the commit holds the navigator and the root's sheets.
+  printShortcuts_.reset();
   importWorkspace_.reset();
   settingsSheet_.reset();
   settingsPanesSessionWatch_.reset();
@@ -348,9 +357,7 @@ void AppContainer::buildExportScreen() {
   }
   ExportSessionScreen::Dependencies screen{.model = *exportModel_, .queue = *queue_};
   screen.clock = &clock_;
-  screen.printShortcuts = [defaults = settingsDefaults_] {
-    return PrintShortcutBindings::load(defaults->string(PrintShortcutBindings::kDefaultsKey).value_or(std::string()));
-  };
+  screen.printShortcuts = storedPrintShortcuts(settingsDefaults_);
   screen.modelDependencies = [this, session = exportSession_, library] {
     ProToolsExportSessionViewModel::Dependencies dependencies;
     dependencies.sessionManager = session;
@@ -540,6 +547,16 @@ void AppContainer::buildSheets() {
   }
   settingsSheet_ = std::make_unique<PanelSettingsSheet>(*navigation_, settingsSheetServices(*this, *settingsPanes_));
   importWorkspace_ = std::make_unique<PanelImportWorkspace>(*queue_, *navigator_, *sheets_);
+  PanelPrintShortcuts::Services shortcuts;
+  shortcuts.createPrint = [model = exportModel_.get(), ptsl = ptslClient_](SelectionPrintRequest request,
+                                                                          PanelPrintShortcuts::AskName askName) {
+    return model->createPrintFromSelection(ptsl, request.individualTracks, request.solo, request.wholeMix,
+                                           std::move(askName));
+  };
+  shortcuts.isQueueProcessing = [queue = queue_.get()] { return queue->isProcessing(); };
+  shortcuts.bindings = storedPrintShortcuts(settingsDefaults_);
+  shortcuts.showMessage = [sheets = sheets_.get()](std::string message) { sheets->setPrintShortcutMessage(std::move(message)); };
+  printShortcuts_ = std::make_unique<PanelPrintShortcuts>(std::move(shortcuts));
 }
 
 }  // namespace orvin2

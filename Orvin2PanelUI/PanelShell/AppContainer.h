@@ -40,7 +40,10 @@
 //      commits to the queue.
 //  10. The sheets over the panel's column (PanelSheetsWiring): the root's sheets and toast, the
 //      workflow window, the settings window with its panes' template loader, and the workspace's
-//      commit into the queue; the editor takes the stored normalising at once.
+//      commit into the queue; the editor takes the stored normalising at once. The print
+//      shortcuts' runner, which makes its prints through the export model over the scripting
+//      client, drops shortcuts while the queue processes, reads the stored bindings and shows its
+//      messages in the root's toast.
 //  11. Session watching starts, as the very last step, so it begins with every service in place.
 // The recents and the print library are the process's (PanelWorkers), not built here.
 //
@@ -102,6 +105,7 @@ class ImportRun;
 class ImportSessionSettingsScreen;
 class PanelEditorEngine;
 class PanelImportWorkspace;
+class PanelPrintShortcuts;
 class PanelSettingsSheet;
 class PanelSheets;
 class PanelWorkflowSheet;
@@ -234,6 +238,8 @@ class AppContainer {
   PanelWorkflowSheet& workflowSheet() const { return *workflowSheet_; }
   PanelSettingsSheet& settingsSheet() const { return *settingsSheet_; }
   PanelImportWorkspace& importWorkspace() const { return *importWorkspace_; }
+  // The print shortcuts' runner over the export screen's model and the root's toast.
+  PanelPrintShortcuts& printShortcuts() const { return *printShortcuts_; }
 
  private:
   void buildHelperLink(Dependencies& dependencies);
@@ -317,6 +323,7 @@ class AppContainer {
   std::shared_ptr<void> settingsPanesSessionWatch_;
   std::unique_ptr<PanelSettingsSheet> settingsSheet_;
   std::unique_ptr<PanelImportWorkspace> importWorkspace_;
+  std::unique_ptr<PanelPrintShortcuts> printShortcuts_;
 };
 
 }  // namespace orvin2

@@ -25,6 +25,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2PanelGraphParking.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelPrintShortcuts.h"
 #include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/PanelWire/PanelAnalyticsRequest.h"
@@ -91,6 +92,7 @@ void Orvin2PanelGraph::viewDidAppear(const varda::panelkit::PanelContext& contex
 void Orvin2PanelGraph::closeForGood() {
   if (closed_) return;
   closed_ = true;
+  container_->printShortcuts().close();
   if (SessionManager* sessions = container_->sessionManager()) sessions->stopWatching();
   PanelQueue& queue = container_->queue();
   if (queue.isProcessing()) {
@@ -146,6 +148,8 @@ QObject* Orvin2PanelGraph::themeObject() const { return &container_->theme(); }
 QObject* Orvin2PanelGraph::workflowLayoutWidthObject() const { return &container_->workflowLayoutWidth(); }
 
 QObject* Orvin2PanelGraph::exportScreenObject() const { return &container_->exportScreen(); }
+
+QObject* Orvin2PanelGraph::printShortcutsObject() const { return &container_->printShortcuts(); }
 
 QObject* Orvin2PanelGraph::importModelObject() const { return &container_->importModel(); }
 

@@ -8,7 +8,8 @@
 // Building a graph logs "PanelGraph BUILT — a fresh session starts here", builds its container and
 // reports that the panel opened (which makes sure the helper runs; building does not wait for it).
 //
-// Closing for good stops the session watching and then, unless the queue's engine is running jobs,
+// Closing for good ends a print shortcut's run (its name request answered with none), stops the
+// session watching and then, unless the queue's engine is running jobs,
 // tells a connected helper to stop when idle and disconnects (shutDownHelper). With a run in
 // flight the connection stays up: the graph keeps itself (client, queue and all) until the engine
 // stops, and only then tells the helper to stop; a closed graph is never adopted again. Tearing a
@@ -61,6 +62,8 @@ class Orvin2PanelGraph final : public QObject,
   Q_PROPERTY(QObject* printLibrary READ printLibraryObject CONSTANT)
   // The export screen around its pages and its prints list (ExportSessionScreen).
   Q_PROPERTY(QObject* exportScreen READ exportScreenObject CONSTANT)
+  // The print shortcuts' runner (PanelPrintShortcuts): the key monitor's target and the name sheet's.
+  Q_PROPERTY(QObject* printShortcuts READ printShortcutsObject CONSTANT)
   // The import and organize screens' model (ProToolsImportSessionViewModel).
   Q_PROPERTY(QObject* importModel READ importModelObject CONSTANT)
   // The home screen (HomeScreenModel).
@@ -145,6 +148,7 @@ class Orvin2PanelGraph final : public QObject,
   QObject* recentsObject() const { return container_->recentsManager(); }
   QObject* printLibraryObject() const { return container_->printLibraryManager(); }
   QObject* exportScreenObject() const;
+  QObject* printShortcutsObject() const;
   QObject* importModelObject() const;
   QObject* homeObject() const;
   QObject* onboardingObject() const;

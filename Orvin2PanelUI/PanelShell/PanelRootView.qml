@@ -260,6 +260,20 @@ Rectangle {
         shown: !(rootModel.navigation && (rootModel.navigation.isPresentingImportWizard
                                           || rootModel.navigation.isPresentingSettings))
     }
+    // The print shortcuts pressed in this panel's window, or relayed to it, while the export screen
+    // shows with neither the settings nor the print editor over it; keys are not matched while a
+    // shortcut runs or the queue processes a job.
+    PanelPrintShortcutMonitor {
+        objectName: "printShortcutMonitor"
+        readonly property QtObject exportScreen: root.graph && root.graph.exportScreen !== undefined ? root.graph.exportScreen : null
+        readonly property bool exportInFront: rootModel.currentState === "export"
+                                              && !(rootSheets.host.sheets && rootSheets.host.sheets.showsSettingsSheet)
+                                              && !(exportScreen && exportScreen.printEditor.isPresented)
+        shortcuts: root.graph && root.graph.printShortcuts !== undefined ? root.graph.printShortcuts : null
+        acceptsRelayedShortcuts: exportInFront
+        matchesKeys: exportInFront && shortcuts !== null && !shortcuts.isBusy
+                     && !(root.graph && root.graph.queue && root.graph.queue.isProcessing)
+    }
     PanelRootSheets {
         id: rootSheets
         objectName: "rootSheets"

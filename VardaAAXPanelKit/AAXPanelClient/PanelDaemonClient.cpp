@@ -638,7 +638,7 @@ QCoro::Task<void> PanelDaemonClient::subscribeToState(Duration timeout, StateHan
   stateHandler_ = std::move(handler);
   std::exception_ptr failure;
   try {
-    co_await request(PanelOpcode::stateSubscribe, {}, PanelCapabilities::stateSubscription, timeout);
+    co_await request(PanelOpcode::stateSubscribe, platform::Data(), PanelCapabilities::stateSubscription, timeout);
   } catch (...) {
     failure = std::current_exception();
   }

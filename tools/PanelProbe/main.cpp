@@ -191,7 +191,8 @@ QCoro::Task<int> probe(PanelDaemonClient& client, const Options& options) {
     co_return 0;
   }
   if (options.command == "account") {
-    const orvin2::PanelAccountReply reply = co_await client.account(orvin2::PanelAccountRequest{}, 30);
+    orvin2::PanelAccountRequest request;
+    const orvin2::PanelAccountReply reply = co_await client.account(std::move(request), 30);
     if (reply.failure) {
       say(*reply.failure);
       co_return 1;

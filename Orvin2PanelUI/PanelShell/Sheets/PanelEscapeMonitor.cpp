@@ -1,10 +1,9 @@
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelEscapeMonitor.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QQuickWindow>
 
 #include "Orvin2PanelUI/Controls/EscapeResponder.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelKeyRouting.h"
 
 namespace orvin2 {
 namespace {
@@ -12,19 +11,6 @@ namespace {
 // Modifiers that turn Escape into another shortcut; the keypad flag does not count.
 constexpr Qt::KeyboardModifiers kShortcutModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-bool isTextInput(const QQuickItem* item) {
-  return item != nullptr && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
-}
-
-// Qt Quick Controls popups (menus, dialogs) live inside their window; one holding the focus is
-// answering the keyboard like a sheet would.
-bool isInsidePopup(const QQuickItem* item) {
-  for (; item != nullptr; item = item->parentItem()) {
-    if (item->inherits("QQuickPopupItem")) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -82,22 +68,7 @@ bool PanelEscapeMonitor::reachesScreen(const QObject* watched, const QKeyEvent& 
   if (responder == nullptr || !responder->acceptsEscape()) return false;
   if (press.key() != Qt::Key_Escape) return false;
   if ((press.modifiers() & kShortcutModifiers) != Qt::NoModifier) return false;
-  if (!isVisible()) return false;  // also false under a hidden ancestor
-  if (QGuiApplication::applicationState() != Qt::ApplicationActive) return false;
-  QQuickWindow* own = window();
-  if (own == nullptr || own != QGuiApplication::focusWindow()) return false;
-  if (watched != own) return false;
-  if (windowShowsSheet()) return false;
-  return !isTextInput(own->activeFocusItem());
-}
-
-bool PanelEscapeMonitor::windowShowsSheet() const {
-  const QQuickWindow* own = window();
-  const auto windows = QGuiApplication::allWindows();
-  for (const QWindow* other : windows) {
-    if (other != own && other->isVisible() && other->transientParent() == own) return true;
-  }
-  return isInsidePopup(own->activeFocusItem());
+  return panelKeyReachesItem(*this, watched);
 }
 
 }  // namespace orvin2

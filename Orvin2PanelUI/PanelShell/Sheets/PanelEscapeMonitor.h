@@ -48,7 +48,6 @@ class PanelEscapeMonitor : public QQuickItem {
  private:
   void watch(bool on);
   bool reachesScreen(const QObject* watched, const QKeyEvent& press) const;
-  bool windowShowsSheet() const;
   EscapeResponder* escapeResponder() const;
 
   QPointer<QObject> responderObject_;

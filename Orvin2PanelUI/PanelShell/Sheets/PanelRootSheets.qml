@@ -3,8 +3,8 @@ import Orvin2.Panel
 import QtQuick.Window
 
 // What the root view lays over the panel: the import workspace's window and the settings window (each
-// a window of its own beside the panel, never both from here), and the toast, 120 points above the
-// bottom, leaving on the panel's clock.
+// a window of its own beside the panel, never both from here), the print shortcuts' name sheet, and
+// the toast, 120 points above the bottom, leaving on the panel's clock.
 Item {
     id: attachments
     objectName: "PanelRootSheets"
@@ -36,6 +36,13 @@ Item {
         settings: host.settings
         theme: attachments.theme
         onboarding: attachments.graph && attachments.graph.onboarding !== undefined ? attachments.graph.onboarding : null
+    }
+    // "Name your print", while a print shortcut asks for a name.
+    PanelShortcutNameSheet {
+        transientParent: attachments.Window.window
+        shortcuts: attachments.graph && attachments.graph.printShortcuts !== undefined ? attachments.graph.printShortcuts : null
+        visible: shortcuts !== null && shortcuts.isAskingName
+        theme: attachments.theme
     }
     CommitToast {
         anchors.horizontalCenter: parent.horizontalCenter

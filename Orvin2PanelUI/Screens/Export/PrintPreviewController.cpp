@@ -83,7 +83,7 @@ PrintPreviewController::~PrintPreviewController() {
   stopping_.request_stop();
   refineStop_.request_stop();
   if (applied_ || savedSelection_) {
-    Log::audio().error("PrintPreview: the prints list closed before its tear-down ran \u2014 solo/mute left set");
+    Log::audio().error("PrintPreview: the controller went before its tear-down ran \u2014 solo/mute left set");
   }
 }
 
@@ -217,6 +217,17 @@ void PrintPreviewController::closePanel(const QString& printId) {
   standClock(0);
 }
 
+void PrintPreviewController::closeAndDeleteWhenTornDown() {
+  setParent(nullptr);
+  closePanel({});
+  if (isSettled()) {
+    // Nothing to put back: it goes now, with the list, as its clock may go right after.
+    delete this;
+    return;
+  }
+  deletesWhenSettled_ = true;
+}
+
 void PrintPreviewController::retryRestore() {
   enqueue([this]() -> QCoro::Task<void> {
     if (auto ptsl = model_.ptslClient()) co_await sendPendingRestore(ptsl);
@@ -289,11 +300,14 @@ QCoro::Task<void> PrintPreviewController::drain() {
     if (!self) co_return;
   }
   draining_ = false;
+  if (deletesWhenSettled_) deleteLater();
 }
 
 QCoro::Task<std::optional<std::string>> PrintPreviewController::attempt(std::function<void(std::stop_token)> call) {
-  // The task is made apart from the co_await: g++ 12 destroys a temporary of a co_await's
-  // expression twice (here the lambda with the call it captured), which corrupted the heap.
+  // Callers make the task in a statement of its own before awaiting it: g++ 12 destroys a lambda
+  // or braced temporary made inside a co_await's expression twice (the captured client released
+  // twice, the chain of steps cut short), so no call here is built inside one
+  // (scripts/check-coroutine-temporaries.sh).
   QFuture<std::optional<std::string>> calling =
       QtConcurrent::run([call = std::move(call), stop = stopping_.get_token()]() -> std::optional<std::string> {
         try {
@@ -312,6 +326,10 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::connectTo(std::s
     ptsl->connect(std::string(ProToolsExportSessionViewModel::kCompanyName),
                   std::string(ProToolsExportSessionViewModel::kApplicationName), stop);
   });
+}
+
+QCoro::Task<std::optional<std::string>> PrintPreviewController::togglePlay(std::shared_ptr<PTSLClient> ptsl) {
+  return attempt([ptsl](std::stop_token stop) { ptsl->togglePlayState(stop); });
 }
 
 QCoro::Task<void> PrintPreviewController::sleep(platform::Clock::Duration duration) {
@@ -336,6 +354,7 @@ QCoro::Task<void> PrintPreviewController::run(Print print) {
     setPhase(Phase::failed);
     co_return;
   }
+  setUpClient_ = ptsl;
   if (!pendingRestore_.writes().empty()) {
     co_await sendPendingRestore(ptsl);
     if (!stillActive()) co_return;
@@ -378,7 +397,8 @@ QCoro::Task<void> PrintPreviewController::run(Print print) {
   }
   if (!self) co_return;
   auto states = std::make_shared<std::vector<varda::protools::TrackIsolationState>>();
-  if (auto error = co_await attempt([ptsl, states](std::stop_token stop) { *states = ptsl->trackIsolationStates(stop); })) {
+  auto reading = attempt([ptsl, states](std::stop_token stop) { *states = ptsl->trackIsolationStates(stop); });
+  if (auto error = co_await reading) {
     if (self) co_await fail(*error);
     co_return;
   }
@@ -441,7 +461,8 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::placeTimelineSel
   clockOrigin_ = 0;
   const auto readSelection = [&](PTSLTimelineLocationType type) -> QCoro::Task<std::optional<varda::protools::TimelineRange>> {
     auto range = std::make_shared<std::optional<varda::protools::TimelineRange>>();
-    co_await attempt([ptsl, range, type](std::stop_token stop) { *range = ptsl->timelineSelection(type, stop); });
+    auto reading = attempt([ptsl, range, type](std::stop_token stop) { *range = ptsl->timelineSelection(type, stop); });
+    co_await reading;
     co_return *range;
   };
   const auto setSelection = [&](std::string start, std::string stop, std::optional<std::string> marker,
@@ -459,6 +480,8 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::placeTimelineSel
   auto saved = co_await readSelection(PTSLTimelineLocationType::samples);
   if (!self) co_return std::nullopt;
   savedSelection_ = saved;
+  // Stopped meanwhile (the list may be gone with its model): nothing more is placed.
+  if (activePrintId_ != print.id) co_return std::nullopt;
   if (ptsl->statesTimelineUnits()) {
     if (!own) co_return co_await setSelection("0", "0", "0", PTSLTimelineLocationType::samples);
     if (auto error = co_await setSelection(own->first, own->second, std::nullopt, PTSLTimelineLocationType::samples)) {
@@ -513,7 +536,8 @@ std::optional<double> PrintPreviewController::legacyPlayStart() const {
 
 QCoro::Task<std::optional<PTSLTransportState>> PrintPreviewController::readTransport(std::shared_ptr<PTSLClient> ptsl) {
   auto state = std::make_shared<std::optional<PTSLTransportState>>();
-  const auto error = co_await attempt([ptsl, state](std::stop_token stop) { *state = ptsl->transportState(stop); });
+  auto reading = attempt([ptsl, state](std::stop_token stop) { *state = ptsl->transportState(stop); });
+  const auto error = co_await reading;
   if (error || !*state) co_return std::nullopt;
   co_return PreviewRules::normalised(**state);
 }
@@ -524,7 +548,7 @@ PrintPreviewController::startTransport(std::shared_ptr<PTSLClient> ptsl) {
   const auto before = co_await readTransport(ptsl);
   Log::audio().notice("PrintPreview: transport before play \u2014 {}", describedState(before));
   if (before && PreviewRules::isRolling(*before)) co_return std::pair{StartResult{TransportStart::alreadyRolling, {}}, std::string()};
-  if (auto error = co_await attempt([ptsl](std::stop_token stop) { ptsl->togglePlayState(stop); })) {
+  if (auto error = co_await togglePlay(ptsl)) {
     co_return std::pair{std::nullopt, *error};
   }
   if (!self) co_return std::pair{std::nullopt, std::string("gone")};
@@ -548,9 +572,10 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::placePreviewPosi
   };
   const std::string start = text(position + windowStart_);
   const std::string stop = windowEnd_ ? text(*windowEnd_) : start;
-  auto error = co_await attempt([ptsl, start, stop](std::stop_token token) {
+  auto placing = attempt([ptsl, start, stop](std::stop_token token) {
     ptsl->setTimelineSelection(start, stop, start, PTSLTimelineLocationType::minSecs, token);
   });
+  auto error = co_await placing;
   if (!error && !ptsl->statesTimelineUnits()) movedLegacySelection_ = true;
   co_return error;
 }
@@ -575,13 +600,14 @@ QCoro::Task<std::pair<PreviewIsolationPlan, std::optional<std::string>>> PrintPr
     const bool mute = write.control == PreviewIsolationWrite::Control::mute;
     Log::audio().notice("PrintPreview: {} {} \u2192 {}", mute ? "mute" : "solo", write.enabled ? "ON" : "OFF",
                         joinedNames(write.names));
-    auto error = co_await attempt([ptsl, write, mute](std::stop_token stop) {
+    auto writing = attempt([ptsl, write, mute](std::stop_token stop) {
       if (mute) {
         ptsl->setTrackMuteState(write.names, write.enabled, stop);
       } else {
         ptsl->setTrackSoloState(write.names, write.enabled, stop);
       }
     });
+    auto error = co_await writing;
     if (!error) continue;
     addPreviewWrite(failed, write);
     if (!firstError) firstError = error;
@@ -605,7 +631,7 @@ QCoro::Task<void> PrintPreviewController::pauseTransport() {
     if (!self) co_return;
     std::optional<std::string> toggleError;
     if (!state || !state->isStopped()) {
-      toggleError = co_await attempt([ptsl](std::stop_token stop) { ptsl->togglePlayState(stop); });
+      toggleError = co_await togglePlay(ptsl);
     }
     if (!self) co_return;
     if (toggleError) {
@@ -660,7 +686,7 @@ QCoro::Task<void> PrintPreviewController::jump(double target) {
     const auto state = co_await readTransport(ptsl);
     if (!self) co_return;
     if (!state || !state->isStopped()) {
-      error = co_await attempt([ptsl](std::stop_token stop) { ptsl->togglePlayState(stop); });
+      error = co_await togglePlay(ptsl);
       if (!self) co_return;
     }
     if (!error) co_await settle(ptsl);
@@ -696,7 +722,7 @@ QCoro::Task<void> PrintPreviewController::teardown() {
     clear();
     co_return;
   }
-  auto ptsl = model_.ptslClient();
+  const auto ptsl = setUpClient_;
   if (!ptsl) {
     clear();
     co_return;
@@ -719,7 +745,7 @@ QCoro::Task<void> PrintPreviewController::teardown() {
     Log::audio().notice("PrintPreview: transport at stop \u2014 {}", describedState(state));
     if (state && state->isStopped()) {
       co_await settle(ptsl);
-    } else if (auto error = co_await attempt([ptsl](std::stop_token stop) { ptsl->togglePlayState(stop); })) {
+    } else if (auto error = co_await togglePlay(ptsl)) {
       if (!self) co_return;
       Log::audio().error("PrintPreview: couldn't stop the transport: {}", *error);
     } else if (self) {
@@ -741,9 +767,10 @@ QCoro::Task<void> PrintPreviewController::teardown() {
   if (ptsl->statesTimelineUnits()) {
     const std::string start = saved ? saved->start : "0";
     const std::string stop = saved ? saved->stop : "0";
-    auto error = co_await attempt([ptsl, start, stop](std::stop_token token) {
+    auto restoring = attempt([ptsl, start, stop](std::stop_token token) {
       ptsl->setTimelineSelection(start, stop, "0", PTSLTimelineLocationType::samples, token);
     });
+    auto error = co_await restoring;
     if (!self) co_return;
     if (error) {
       Log::audio().error("PrintPreview: couldn't return the playhead to zero: {}", *error);
@@ -751,9 +778,10 @@ QCoro::Task<void> PrintPreviewController::teardown() {
       Log::audio().notice("PrintPreview: playhead back to zero, selection restored to {}\u2013{}", start, stop);
     }
   } else if (movedLegacySelection_ && saved) {
-    auto error = co_await attempt([ptsl, saved](std::stop_token token) {
+    auto restoring = attempt([ptsl, saved](std::stop_token token) {
       ptsl->setTimelineSelection(saved->start, saved->stop, saved->start, PTSLTimelineLocationType::samples, token);
     });
+    auto error = co_await restoring;
     if (!self) co_return;
     if (error) {
       Log::audio().error("PrintPreview: couldn't restore the selection: {}", *error);

@@ -6,7 +6,8 @@
 // clip map, then the peaks ClipPeakSampler measures) and the clock; the rows start, pause and stop
 // previews through it.
 //
-// The prints list makes one for its lifetime over the export model. Every step that talks to Pro
+// The prints list makes one for its lifetime over the export model; when the list goes mid-preview it
+// hands the controller its own end (closeAndDeleteWhenTornDown), so solo and mute are put back. Every step that talks to Pro
 // Tools is one link of a serial chain: steps run one at a time in the order they were queued, so a
 // stop's tear-down always runs before the next print's set-up. Scripting calls and waits run on
 // workers (the waits on the graph's clock, cancelled when the controller goes); the coroutines on
@@ -99,6 +100,11 @@ class PrintPreviewController : public QObject {
   Q_INVOKABLE void closePanel(const QString& printId);
   // Sends the solo and mute writes a tear-down could not make again.
   Q_INVOKABLE void retryRestore();
+  // The prints list going: ends the preview and deletes the controller once its tear-down has put
+  // solo, mute, the transport and the selection back (at once when there is nothing to put back).
+  // The caller gives its ownership up; the tear-down talks to Pro Tools through the client the
+  // set-up used, so it needs neither the list nor the export model, but the clock must outlive it.
+  void closeAndDeleteWhenTornDown();
 
   // The clock inside the preview window, in seconds; the bar reads it on every frame while playing.
   Q_INVOKABLE double currentTime() const;
@@ -196,6 +202,8 @@ class PrintPreviewController : public QObject {
 
   // Registers with Pro Tools (once per client); answers the failure's description, none on success.
   QCoro::Task<std::optional<std::string>> connectTo(std::shared_ptr<varda::protools::PTSLClient> ptsl);
+  // Starts or stops the transport; answers the failure's description, none on success.
+  QCoro::Task<std::optional<std::string>> togglePlay(std::shared_ptr<varda::protools::PTSLClient> ptsl);
   // Runs `call` on a worker; answers its error's description, none when it succeeded.
   QCoro::Task<std::optional<std::string>> attempt(std::function<void(std::stop_token)> call);
   // Waits `duration` on the clock (cut short when the controller goes).
@@ -229,6 +237,10 @@ class PrintPreviewController : public QObject {
   bool startedTransport_ = false;
   bool movedLegacySelection_ = false;
   bool isDrivingTransport_ = false;
+  // The client the set-up changed the session through, which its tear-down puts it back through.
+  std::shared_ptr<varda::protools::PTSLClient> setUpClient_;
+  // Deletes the controller once the chain has drained.
+  bool deletesWhenSettled_ = false;
 
   std::optional<platform::Clock::TimePoint> clockStart_;
   double clockBase_ = 0;

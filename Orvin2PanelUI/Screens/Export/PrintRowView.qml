@@ -72,20 +72,31 @@ Item {
     property Item viewport: null
     // The content's height before it is made: one line's.
     readonly property real restingContentHeight: 30
-    readonly property bool isInOrNearSight: {
-        // Once made, a row stops following the scroll.
-        if (!viewport || hasBeenInSight) return true
-        // Scrolling, resizing and the row's own moves re-evaluate this. Until its list has laid it
-        // out every row stands at 0, where only the first belongs.
+    // Set once, when the row first comes in or near sight; it then stops following the scroll. The
+    // geometry is looked at on the moves that can bring the row into sight (scrolling, resizing, the
+    // list's growth, the row's own moves), not in a binding: a binding that read this flag and whose
+    // change set it would loop.
+    property bool hasBeenInSight: !viewport
+    function isInOrNearSight() {
+        // Until its list has laid it out every row stands at 0, where only the first belongs.
+        if (row.y <= 0 && row.index > 0) return false
         const top = viewport.contentY
         const seen = viewport.height
-        if (row.y <= 0 && row.index > 0) return false
         const at = row.mapToItem(viewport.contentItem, 0, 0).y
         return at + restingContentHeight + 18 >= top - seen && at <= top + 2 * seen
     }
-    property bool hasBeenInSight: !viewport
-    onIsInOrNearSightChanged: if (isInOrNearSight) hasBeenInSight = true
-    Component.onCompleted: if (isInOrNearSight) hasBeenInSight = true
+    function lookForSight() {
+        if (!hasBeenInSight && viewport && isInOrNearSight()) hasBeenInSight = true
+    }
+    Connections {
+        target: row.hasBeenInSight ? null : row.viewport
+        function onContentYChanged() { row.lookForSight() }
+        function onHeightChanged() { row.lookForSight() }
+        function onContentHeightChanged() { row.lookForSight() }
+    }
+    onYChanged: lookForSight()
+    onIndexChanged: lookForSight()
+    Component.onCompleted: lookForSight()
 
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
     readonly property QtObject preview: screen ? screen.preview : null

@@ -147,7 +147,10 @@ PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, platfo
   refreshRows();
 }
 
-PrintsListScreen::~PrintsListScreen() = default;
+PrintsListScreen::~PrintsListScreen() {
+  // A preview under way puts Pro Tools back after the list has gone.
+  preview_->closeAndDeleteWhenTornDown();
+}
 
 std::vector<PrintListRow> PrintsListScreen::rows(const ProToolsExportSessionViewModel& model) {
   const std::string projectFormat = PrintRowTexts::projectAudioFormatSummary(model.settings().formats);

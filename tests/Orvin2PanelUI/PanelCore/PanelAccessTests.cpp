@@ -352,7 +352,8 @@ TEST_F(PanelAccountLinkTest, EachOperationMapsItsReply) {
     auto outcome = std::make_shared<Outcome>();
     [](PanelAccountLink& link, std::shared_ptr<Outcome> outcome) -> QCoro::Task<void> {
       try {
-        outcome->account = co_await link.signUp({"Ada", "Lovelace", "ada@example.com", "long enough", true});
+        PanelAccountLink::SignUp form{"Ada", "Lovelace", "ada@example.com", "long enough", true};
+        outcome->account = co_await link.signUp(std::move(form));
       } catch (const PanelAccountFailure& failure) {
         outcome->failure = failure.what();
       }

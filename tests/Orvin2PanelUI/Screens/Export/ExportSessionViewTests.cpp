@@ -30,6 +30,7 @@
 // After the rig, whose helpers name the global test support.
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "tests/Support/QtMessageRecorder.h"
 #include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
@@ -44,6 +45,12 @@ constexpr int kWait = 5000;
 
 class ExportSessionViewTest : public testsupport::QueueFixture {
  protected:
+  // Whatever a case does, the views print no binding loop.
+  void TearDown() override {
+    EXPECT_THAT(messages.containing(QStringLiteral("Binding loop")), ::testing::IsEmpty());
+    testsupport::QueueFixture::TearDown();
+  }
+
   ExportSessionViewTest() {
     rig.sessions->publish(session("Song"));
     rig.settings->importSettings.templateName = std::string(kDefaultTemplateName);
@@ -106,6 +113,8 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
   }
   PrintListModel& list() { return screen->printsList().printList(); }
 
+  // First: it hears the views from their making to their end.
+  ::testsupport::QtMessageRecorder messages;
   Rig rig;
   platform::VirtualClock clock;
   std::unique_ptr<ExportSessionScreen> screen;

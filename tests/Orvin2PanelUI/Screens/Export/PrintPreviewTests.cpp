@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -398,6 +399,31 @@ TEST_F(PrintPreviewTest, APrintWithoutTracksInTheSessionIsEmptyAndTouchesNothing
   EXPECT_EQ(preview().phase(), Phase::empty);
   EXPECT_EQ(preview().statusText().toStdString(), PrintPreviewController::kEmptyText);
   EXPECT_TRUE(writes().empty());
+}
+
+// The prints list going mid-preview (the export screen or the graph closing) still puts Pro Tools
+// back: the transport stopped, every solo and mute as before, the selection restored.
+TEST_F(PrintPreviewTest, AListClosedMidPreviewStillPutsTheSessionBack) {
+  start();
+  Print drums = soloPrint("Drums", {"Snare", "Bass"});
+  drums.startTime = "00:00:00:00";
+  drums.stopTime = "00:01:00:00";
+  addPrints({drums});
+  toggle("Drums");
+  drive([&] { return preview().isPlaying(); });
+  ASSERT_NE(tracksNow(), before);
+  platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "audio"});
+  QPointer<PrintPreviewController> controller(&preview());
+  screen.reset();
+
+  drive([&] { return controller.isNull(); });
+  EXPECT_EQ(tracksNow(), before);
+  EXPECT_FALSE(standIn->transport().playing);
+  EXPECT_EQ(standIn->session()->selection.in, 480000);
+  EXPECT_EQ(standIn->session()->selection.out, 960000);
+  EXPECT_THAT(writes(), Contains(solo({"Snare", "Bass"}, false)));
+  EXPECT_THAT(writes(), Contains(solo({"Kick"}, true)));
+  for (const auto& message : log.messages()) EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("left set")));
 }
 
 // The bar in the prints list's real view: the row's play button starts the preview, the bar shows
