@@ -197,5 +197,5 @@ else
 fi
 echo
 echo "The panel shows the toolbar and the Accessibility gate until the helper is trusted, then its screens:"
-echo "home, the import settings, export (the prints and their print settings), processing and the"
-echo "settings window. The editor step of the workspace is still a placeholder."
+echo "home, the import settings with the editor step (the timeline, its control bar and transport),"
+echo "export (the prints, their print settings and preview), processing and the settings window."
