@@ -171,6 +171,12 @@ endif()
   if(ARG_SERIAL)
     string(APPEND properties " RUN_SERIAL TRUE")
   endif()
+  # A fresh build has no record of how long each test took, and CTest then starts them in the order
+  # they are listed, which leaves the whole-process runs (a minute or more each under the
+  # sanitizers) to the end, one after another on a small machine. They start first.
+  if("e2e" IN_LIST ARG_LABELS)
+    string(APPEND properties " COST 100")
+  endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(GENERATE OUTPUT "${script}" CONTENT
     "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ${properties})\nendif()\n")
