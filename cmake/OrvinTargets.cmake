@@ -27,10 +27,15 @@ endfunction()
 # the libraries, keeps the product's: with g++ at -O1 (a third faster to compile than -O2; -O0 would
 # save little more), with clang unoptimised (-O0 compiles clang's tests 40% faster than -O1).
 # Test code never runs under libFuzzer, so it goes without its coverage instrumentation (a sixth
-# less to compile in the sanitizer build).
+# less to compile in the sanitizer build). Nor does clang check the dynamic type of each object
+# test code calls a member of or casts (UndefinedBehaviorSanitizer's vptr check, an eighth of a
+# test's compile): the product's own code keeps that check, and test code keeps every other one.
 function(orvin_test_optimisation target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+    if(ORVIN_SANITIZE)
+      target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+    endif()
   else()
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
@@ -97,15 +102,17 @@ function(orvin_use_qt_test_pch target)
   orvin_use_test_pch_flags(${target})
 endfunction()
 
-# orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [LINKS_QT] [SERIAL])
+# orvin_add_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [LINKS_QT] [SERIAL | ONE_AT_A_TIME])
 # One GoogleTest executable; every test suite becomes a CTest test labelled "unit" plus LABELS.
 # With LINKS_QT the program does not share the precompiled header: Qt compiles whatever links it
 # position-independent (-fPIC), which the header was not built with; with clang it shares the Qt
 # test programs' one instead. With SERIAL its tests run
 # alone: they start real programs against real-time limits, which a machine busy with other tests
-# can overrun.
+# can overrun. With ONE_AT_A_TIME its tests run one after another but beside other programs' tests:
+# each is a long whole-process run, mostly waiting on the workstation's pace, and two of them at
+# once would slow each other most.
 function(orvin_add_test target)
-  cmake_parse_arguments(ARG "LINKS_QT;SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "LINKS_QT;SERIAL;ONE_AT_A_TIME" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/TestMain.cpp")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -123,18 +130,20 @@ function(orvin_add_test target)
   set(serial "")
   if(ARG_SERIAL)
     set(serial SERIAL)
+  elseif(ARG_ONE_AT_A_TIME)
+    set(serial ONE_AT_A_TIME)
   endif()
   orvin_discover_tests(${target} LABELS unit ${ARG_LABELS} ${serial})
 endfunction()
 
-# orvin_discover_tests(<target> LABELS ... [ENVIRONMENT ...] [SERIAL])
+# orvin_discover_tests(<target> LABELS ... [ENVIRONMENT ...] [SERIAL | ONE_AT_A_TIME])
 # Every GoogleTest suite of the program becomes a CTest test named <target>.<suite>, found when CTest
 # runs (so that listing them needs no program at configure time; cmake/OrvinGTestSuites.cmake says
 # why a suite and not a case; a folder that sets ORVIN_TESTS_EACH_CASE, the whole-process tests',
 # keeps one test per case). Each case may take 120 seconds. The labels and the environment are set
 # by a script of our own that CTest reads after the discovered tests.
 function(orvin_discover_tests target)
-  cmake_parse_arguments(ARG "SERIAL" "" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;ONE_AT_A_TIME" "" "LABELS;ENVIRONMENT" ${ARGN})
   set(each_case "")
   if(ORVIN_TESTS_EACH_CASE)
     set(each_case EACH_CASE)
@@ -170,6 +179,8 @@ endif()
   endif()
   if(ARG_SERIAL)
     string(APPEND properties " RUN_SERIAL TRUE")
+  elseif(ARG_ONE_AT_A_TIME)
+    string(APPEND properties " RESOURCE_LOCK ${target}")
   endif()
   # A fresh build has no record of how long each test took, and CTest then starts them in the order
   # they are listed, which leaves the whole-process runs (a minute or more each under the

@@ -103,6 +103,16 @@ trust_installed_helper() {
   chmod 600 "$home/config/orvin-accessibility/trusted.json"
 }
 
+# only_leak_tracer_crashed <log>: whether the plug-in host wrote its shot and then failed only because
+# LeakSanitizer's own thread crashed while it stopped the process's threads at exit (it happens to
+# about one exit in a hundred while a library's threads wind down; it reports no leak, and leaks are
+# still reported on every other exit).
+only_leak_tracer_crashed() {
+  grep -q '^screenshot .* written$' "$1" && grep -q '^Tracer caught signal' "$1" &&
+    grep -q 'LeakSanitizer has encountered a fatal error' "$1" &&
+    ! grep -q -E 'ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:' "$1"
+}
+
 # take_shot <name> <setup: untrusted|trusted|first-run|helperless> <steps...>; SHOT_SIZE (default 342x765)
 # sizes the panel; SHOT_ENV adds "NAME=value" words to the host's environment; SHOT_ALONGSIDE names
 # a function run in the background while the host runs (it changes what the workstation shows
@@ -152,7 +162,11 @@ take_shot() {
   if [ -n "${SHOT_ALONGSIDE:-}" ]; then "$SHOT_ALONGSIDE" & alongside=$!; fi
   if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
     if [ -n "$alongside" ]; then wait "$alongside" || true; fi
-    echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; return 1
+    if only_leak_tracer_crashed "$home/open.log"; then
+      echo "$name: the leak check at the plug-in host's exit crashed in the sanitizer itself (no leak was reported); the shot stands"
+    else
+      echo "$name: the plug-in host failed (see below)"; cat "$home/open.log"; return 1
+    fi
   fi
   if [ -n "$alongside" ]; then wait "$alongside" || true; fi
   # The panel's window, then every other window it opened (sheets), each "<name>-<window title>".
@@ -198,13 +212,17 @@ shot() {
 report_shots() {
   # The stand-in runs in the background too: wait for the shots only.
   local pid
-  for pid in "${shot_pids[@]}"; do wait "$pid" || true; done
-  local status=0 report
+  for pid in "${shot_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  local status=0 report failed=()
   for report in "$work"/reports/*.out; do
     [ -f "$report" ] || continue
     cat "$report"
-    [ "$(cat "${report%.out}.status" 2>/dev/null)" = 0 ] || status=1
+    if [ "$(cat "${report%.out}.status" 2>/dev/null)" != 0 ]; then
+      status=1; failed+=("$(head -n 1 "$report" | cut -d' ' -f1)")
+    fi
   done
+  # A long table is cut in the middle by whoever shows only its ends: the failed shots come last too.
+  if [ ${#failed[@]} -gt 0 ]; then echo "failed shots: ${failed[*]}"; fi
   return $status
 }
 
