@@ -57,7 +57,9 @@ run_preset() {
   shift
   stage "$preset: configure" quietly cmake --preset "$preset" "$@"
   stage "$preset: build" cmake --build --preset "$preset" -j "$jobs"
-  stage "$preset: test" ctest --preset "$preset" -j "$jobs"
+  # One test more than cores: a good part of the tests' time is spent waiting on another program
+  # (the helper, the workstation stand-in, a panel), which leaves a core idle.
+  stage "$preset: test" ctest --preset "$preset" -j "$((jobs + 1))"
 }
 
 stage "dependencies" bash scripts/setup-deps.sh
