@@ -285,7 +285,9 @@ shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wa
 # hub's intro run ahead on its clock to 20 s (one column, the demo cursor on it) and to its end at
 # 39 s (all three, with their chips); the import flow's first step from there (spotlight, card and
 # its demo-material row over the bundle's demo stems); the import flow finished, which asks "Ready to
-# try it out?"; and the last block finished with the other four stored as done: the finale.
+# try it out?"; the import settings block finished in the settings window with export's settings
+# next, whose prompt to go on shows there; and the last block finished with the other four stored as
+# done: the finale.
 onboarding_start=(wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView)
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:20 shot onboarding-hub-20 first-run \
   "${onboarding_start[@]}" wait-for:hubColumn:organize wait:1500
@@ -295,6 +297,8 @@ SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onbo
   "${onboarding_start[@]}" wait-for:hubChip:export wait:800 click:hubColumn:import wait-for:tourCard wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:import shot onboarding-flow-done trusted \
   "wait-for-text:dialogTitle=Ready to try it out?" wait:1000
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish-in-settings:import-settings+export-settings \
+  shot onboarding-settings-prompt trusted wait:3000 click:settingsButton wait-for:settingsOnboardingPrompt wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:organize \
   SHOT_VALUES=', "panel.onboarding.completedBlocks": {"string": "export,export-settings,import,import-settings"}' \
   shot onboarding-finale trusted wait-for:OnboardingFinaleView wait:1500

@@ -151,7 +151,10 @@ QString PanelOnboardingRoot::settingsPromptTitle() const {
 
 QString PanelOnboardingRoot::settingsPromptMessage() const {
   const auto& offer = services_.onboarding->state().continuePrompt();
-  return offer ? QStringLiteral("Takes about %1 minutes in Settings.").arg(offer->minutes) : QString();
+  if (!offer) return {};
+  // A one-minute block reads "1 minute", not "1 minutes".
+  return offer->minutes == 1 ? QStringLiteral("Takes about 1 minute in Settings.")
+                             : QStringLiteral("Takes about %1 minutes in Settings.").arg(offer->minutes);
 }
 
 QString PanelOnboardingRoot::settingsPromptIcon() const {

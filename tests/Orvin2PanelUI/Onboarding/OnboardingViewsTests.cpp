@@ -359,6 +359,30 @@ OnboardingPromptCard {
       << "the backdrop's click does nothing";
 }
 
+// The settings window's prompt to go on names the next block and how long it takes.
+TEST_F(OnboardingViewsTest, TheSettingsPromptNamesTheNextBlockAndItsMinutes) {
+  TestPanel& panel = show();
+  const struct {
+    const char* finished;
+    std::vector<std::string> chain;
+    const char* title;
+    const char* message;
+  } cases[] = {
+      {"import", {}, "Set up Import?", "Takes about 2 minutes in Settings."},
+      {"import-settings", {"export-settings"}, "Set up Export?", "Takes about 1 minute in Settings."},
+  };
+  for (const auto& row : cases) {
+    const OnboardingBlock* block = OnboardingCatalog::block(row.finished);
+    ASSERT_NE(block, nullptr) << row.finished;
+    state().start(*block, row.chain, static_cast<int>(block->steps.size()));
+    state().next();
+    EXPECT_TRUE(panel.root.showsSettingsPrompt()) << row.finished;
+    EXPECT_EQ(panel.root.settingsPromptTitle().toStdString(), row.title);
+    EXPECT_EQ(panel.root.settingsPromptMessage().toStdString(), row.message);
+    state().dismissOnboarding();
+  }
+}
+
 TEST_F(OnboardingViewsTest, OfTwoPanelsTheLastShownOwnsTheWalkAndLeavingItHidesThePresenter) {
   TestPanel& first = show();
   TestPanel& second = show();

@@ -75,16 +75,16 @@ void RunHubAhead(double seconds) {
   });
 }
 
-void FinishWhenHomeShows(AppContainer& container, std::string blockID) {
+void FinishWhenShown(AppContainer& container, const ScreenshotOnboarding::Request& request) {
   PanelOnboarding* onboarding = container.onboarding();
-  const OnboardingBlock* block = OnboardingCatalog::block(blockID);
+  const OnboardingBlock* block = OnboardingCatalog::block(request.blockID);
   if (onboarding == nullptr || block == nullptr) return;
-  WhenShown("HomeView", [onboarding, block](QQuickItem&) {
+  WhenShown(QString::fromStdString(request.finishWhenShown), [onboarding, block, chain = request.chain](QQuickItem&) {
     // Once the panel that shows Home has taken the walkthrough (it does as it comes on screen).
-    QTimer::singleShot(kSettleMs, QCoreApplication::instance(), [onboarding, block] {
+    QTimer::singleShot(kSettleMs, QCoreApplication::instance(), [onboarding, block, chain] {
       OnboardingState& state = onboarding->state();
       // Its last step (the start clamps the index), then that step's Finish.
-      state.start(*block, {}, static_cast<int>(block->steps.size()));
+      state.start(*block, chain, static_cast<int>(block->steps.size()));
       state.next();
     });
   });
@@ -101,6 +101,7 @@ std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::requested() {
 std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::parse(const std::string& text) {
   constexpr std::string_view kHub = "hub:";
   constexpr std::string_view kFinish = "finish:";
+  constexpr std::string_view kFinishInSettings = "finish-in-settings:";
   const std::string_view view(text);
   if (view.starts_with(kHub)) {
     const std::string_view number = view.substr(kHub.size());
@@ -110,7 +111,14 @@ std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::parse(const s
     return Request{Request::Kind::hubTime, seconds, {}};
   }
   if (view.starts_with(kFinish) && view.size() > kFinish.size()) {
-    return Request{Request::Kind::finishBlock, 0, std::string(view.substr(kFinish.size()))};
+    return Request{Request::Kind::finishBlock, 0, std::string(view.substr(kFinish.size())), "HomeView"};
+  }
+  if (view.starts_with(kFinishInSettings)) {
+    const std::string_view blocks = view.substr(kFinishInSettings.size());
+    const std::size_t plus = blocks.find('+');
+    if (plus == std::string_view::npos || plus == 0 || plus + 1 == blocks.size()) return std::nullopt;
+    return Request{Request::Kind::finishBlock, 0, std::string(blocks.substr(0, plus)), "SettingsView",
+                   {std::string(blocks.substr(plus + 1))}};
   }
   return std::nullopt;
 }
@@ -118,7 +126,7 @@ std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::parse(const s
 void ScreenshotOnboarding::prepare(AppContainer& container, const Request& request) {
   switch (request.kind) {
     case Request::Kind::hubTime: RunHubAhead(request.seconds); break;
-    case Request::Kind::finishBlock: FinishWhenHomeShows(container, request.blockID); break;
+    case Request::Kind::finishBlock: FinishWhenShown(container, request); break;
   }
 }
 

@@ -6,12 +6,16 @@
 //                     runs ahead until the intro is that far in (or over: "hub:39" is its end);
 //   "finish:<block>"  once the panel shows Home, the block is walked to its end and finished, as the
 //                     user's last step would: with the blocks the stored state already holds as
-//                     done, that leaves the next block's prompt or the finale.
+//                     done, that leaves the next block's prompt or the finale;
+//   "finish-in-settings:<block>+<next>"  a settings block finished the same way once the settings
+//                     window shows, walked as the first of a chain with <next> after it: that leaves
+//                     the settings window's prompt to go on to <next> (it shows only there).
 // Nothing happens without the variable.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvin2 {
 
@@ -26,6 +30,9 @@ class ScreenshotOnboarding final {
     Kind kind;
     double seconds = 0;
     std::string blockID;
+    // The view whose coming on screen finishes the block, and the blocks offered after it.
+    std::string finishWhenShown;
+    std::vector<std::string> chain;
   };
 
   // The variable's request; none when it is unset or reads as neither form.
