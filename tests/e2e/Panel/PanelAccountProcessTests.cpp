@@ -135,11 +135,13 @@ TEST_F(PanelAccountProcessTest, AnImportWaitsForTheSignUpAndItsMailedCodeAndTheA
   EXPECT_EQ(metadata->value("wants_offers", false), true) << "the ticked offers reach the back-end";
   EXPECT_EQ(backend_->liveSessions("ada@orvin.test"), 1u);
 
-  // A helper started anew still holds the account; Log Out ends its session at the back-end.
+  // A helper started anew still holds the account; Log Out ends its session at the back-end, and
+  // the panel asks for a sign-in again.
   testsupport::StopProgramsRunningFrom(base_ / "data");
   const testsupport::PluginHostRun again =
       open({"wait:3000", "click:settingsButton", "wait:1000", "click:sidebarRow_account",
-            "wait-for-text:accountEmail=ada@orvin.test", "click:logOutButton", "wait:2000"});
+            "wait-for-text:accountEmail=ada@orvin.test", "click:logOutButton", "wait-for:PanelSignInView",
+            "wait-for:leaveButton", "wait:500"});
   EXPECT_EQ(again.exitCode, 0) << again.output << again.errors;
   EXPECT_THAT(again.output, ::testing::Not(HasSubstr("FAILED"))) << again.output;
   EXPECT_EQ(backend_->requestCount("/auth/v1/logout"), 1u);
