@@ -132,12 +132,13 @@ take_shot() {
   for step in "$@"; do steps+=(--step "$step"); done
   local extra_env=()
   if [ -n "${SHOT_ENV:-}" ]; then read -r -a extra_env <<<"$SHOT_ENV"; fi
-  local host=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
-              QSG_RENDER_LOOP=basic QTWEBENGINE_DISABLE_SANDBOX=1 ORVIN2_BUG_FORM_ADDRESS="http://127.0.0.1:$closed_form_port/embed/bug"
-              ORVIN2_WEBAPP_ADDRESS="http://127.0.0.1:$closed_form_port"
-              XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
-              XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}"
-              "$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
+  local host_env=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+                  QSG_RENDER_LOOP=basic QTWEBENGINE_DISABLE_SANDBOX=1 ORVIN2_BUG_FORM_ADDRESS="http://127.0.0.1:$closed_form_port/embed/bug"
+                  ORVIN2_WEBAPP_ADDRESS="http://127.0.0.1:$closed_form_port"
+                  XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+                  XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "${extra_env[@]}")
+  local host_program=("$build/StandIns/PluginHost/plugin-host" open --size "${SHOT_SIZE:-342x765}")
+  local host=("${host_env[@]}" "${host_program[@]}")
   if [ "$setup" != first-run ]; then
     printf '%s\n' '{"version": 1, "values": {"panel.access.welcomeSeen": {"bool": true}'"${SHOT_VALUES:-}"'}}' \
       >"$home/config/com.varda-co.orvin2.json"
@@ -146,8 +147,11 @@ take_shot() {
   case $setup in
     helperless) use_bundle=$helperless ;;
     trusted|first-run)
-      # A first opening installs the helper; it is then trusted and started afresh.
-      "${host[@]}" --bundle "$bundle" --step wait-for:AccessibilityGateView >"$home/install.log" 2>&1 || true
+      # A first opening installs the helper; it is then trusted and started afresh. It reads no
+      # notifications or updates: on a slow machine it stays open long enough to show the shot's
+      # pop-up or notice, which would then count as already shown.
+      "${host_env[@]}" ORVIN2_WEBAPP_ADDRESS="http://127.0.0.1:$closed_form_port" "${host_program[@]}" \
+        --bundle "$bundle" --step wait-for:AccessibilityGateView >"$home/install.log" 2>&1 || true
       stop_helpers_from "$home"
       trust_installed_helper "$home"
       ;;
