@@ -595,6 +595,12 @@ TEST_F(EditorStepIntakeTest, DetectTempoFindsA120BpmClickAndDetectBpmOffDetectsN
     QQuickItem* detect = item("detectTempoButton");
     ASSERT_NE(detect, nullptr);
     if (automatic) {
+      // The detection starts 0.4 s (virtual) after the track landed; the loop only jumps to wakes
+      // 50 ms away, so the clock is moved past that wait here rather than left to other timers.
+      for (int turn = 0; turn < 10; ++turn) {
+        clock.advance(50ms);
+        QCoreApplication::processEvents();
+      }
       DRIVE_UNTIL(detect->property("help").toString() == found);
       continue;
     }
