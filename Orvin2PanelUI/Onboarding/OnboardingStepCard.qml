@@ -212,6 +212,7 @@ Rectangle {
                             Accessible.name: prepareDemoText.text
                             PanelLabel {
                                 id: prepareDemoText
+                                objectName: "tourPrepareDemoText"
                                 anchors.centerIn: parent
                                 theme: card.theme
                                 font.pixelSize: 12
