@@ -37,7 +37,8 @@ struct GuidedTourModel::Layout {
   OnboardingSize cardSize;
 };
 
-GuidedTourModel::GuidedTourModel(QObject* parent) : QObject(parent), readiness_(new OnboardingReadiness(this)) {
+GuidedTourModel::GuidedTourModel(QObject* parent)
+    : QObject(parent), readiness_(new OnboardingReadiness([this] { return state(); }, this)) {
   connect(readiness_, &OnboardingReadiness::changed, this, &GuidedTourModel::changed);
   // Whatever changes what the card shows may start, stop or reset the readiness row.
   connect(this, &GuidedTourModel::changed, this, &GuidedTourModel::followReadiness);
@@ -72,6 +73,7 @@ void GuidedTourModel::setOnboarding(QObject* onboarding) {
   if (OnboardingState* walk = state()) walk->unobserve(observation_);
   onboardingObject_ = root != nullptr ? onboarding : nullptr;
   onboarding_ = root;
+  readiness_->setProTools(root != nullptr ? root->proTools() : OnboardingProTools{});
   if (OnboardingState* walk = state()) observation_ = walk->observe([this] { followStep(); });
   followDemoMaterials();
   emit inputsChanged();
@@ -79,7 +81,7 @@ void GuidedTourModel::setOnboarding(QObject* onboarding) {
 }
 
 void GuidedTourModel::followReadiness() {
-  readiness_->setInputs(state(), demo_, link() ? link()->proTools() : OnboardingProTools{}, clock_);
+  readiness_->setInputs(demo_, clock_);
   const OnboardingStep* shown = showsCard() ? step() : nullptr;
   readiness_->follow(shown, shown != nullptr ? state()->activeBlock()->id : std::string());
 }

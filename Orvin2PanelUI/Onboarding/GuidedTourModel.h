@@ -174,8 +174,6 @@ class GuidedTourModel : public QObject {
   static QString noticeFootnote();
   static QString ownSessionTitle();
   static QString prepareDemoTitle();
-  // The row's state, for the card and tests.
-  const OnboardingReadiness& readiness() const { return *readiness_; }
 
   // The card's buttons: Continue or Finish and the skip control move on; Back steps back (to the
   // hub from the first step).

@@ -23,7 +23,8 @@ QString connectedTo(const varda::protools::SessionInfo& session, const char* aft
 
 }  // namespace
 
-OnboardingReadiness::OnboardingReadiness(QObject* parent) : QObject(parent) {}
+OnboardingReadiness::OnboardingReadiness(std::function<OnboardingState*()> walk, QObject* parent)
+    : QObject(parent), walk_(std::move(walk)) {}
 
 OnboardingReadiness::~OnboardingReadiness() {
   cancel(probeTimer_);
@@ -31,16 +32,14 @@ OnboardingReadiness::~OnboardingReadiness() {
   workers_.stopAndJoin();
 }
 
-void OnboardingReadiness::setInputs(OnboardingState* state, std::shared_ptr<DemoMaterials> demo,
-                                    OnboardingProTools proTools, ControlClock* clock) {
-  state_ = state;
+void OnboardingReadiness::setInputs(std::shared_ptr<DemoMaterials> demo, ControlClock* clock) {
   demo_ = std::move(demo);
-  proTools_ = std::move(proTools);
   clock_ = clock;
 }
 
 std::string OnboardingReadiness::currentStepID() const {
-  const OnboardingStep* step = state_ != nullptr && state_->activeBlock() ? state_->currentStep() : nullptr;
+  const OnboardingState* walk = walk_ ? walk_() : nullptr;
+  const OnboardingStep* step = walk != nullptr && walk->activeBlock() ? walk->currentStep() : nullptr;
   return step != nullptr ? step->id : std::string();
 }
 
@@ -48,11 +47,11 @@ void OnboardingReadiness::follow(const OnboardingStep* shown, const std::string&
   const std::string current = currentStepID();
   const bool stepChanged = current != stepID_;
   stepID_ = current;
-  blockID_ = blockID;
+  // Kept while the card hides: an autopilot under way goes on for the same step and block.
+  if (shown != nullptr) blockID_ = blockID;
   showsPTStatus_ = shown != nullptr && shown->showsPTStatus && shown->id == current;
-  if (stepChanged && (ptAutopilot_ || ptManual_ || ptNoticeAccepted_)) {
+  if (stepChanged && ptNoticeAccepted_) {
     ptAutopilot_ = false;
-    ptManual_ = false;
     ptNoticeAccepted_ = false;
     emit changed();
   }
@@ -61,7 +60,6 @@ void OnboardingReadiness::follow(const OnboardingStep* shown, const std::string&
 
 void OnboardingReadiness::useOwnSession() {
   if (!showsPTStatus_ || ptNoticeAccepted_) return;
-  ptManual_ = true;
   ptNoticeAccepted_ = true;
   restartProbeIfNeeded();
   emit changed();
@@ -94,7 +92,8 @@ QString OnboardingReadiness::statusText() const {
     case StatusLine::checking:
       return QStringLiteral("Checking Pro Tools\u2026");
     case StatusLine::problem:
-      return ptRunning_ ? QStringLiteral("Pro Tools is open without a session.") : QStringLiteral("Pro Tools isn't open.");
+      return ptRunning_ ? QStringLiteral("Pro Tools is open without a session.")
+                        : QStringLiteral("Pro Tools isn't open.");
   }
   return {};
 }
@@ -226,12 +225,13 @@ void OnboardingReadiness::probePassEnded(std::optional<varda::protools::SessionI
     return;
   }
   // A user who came back to this step is not sent forward again at once.
-  if (state_ != nullptr && state_->navigationDirection() == OnboardingState::NavigationDirection::forward) moveOn();
+  const OnboardingState* walk = walk_ ? walk_() : nullptr;
+  if (walk != nullptr && walk->navigationDirection() == OnboardingState::NavigationDirection::forward) moveOn();
 }
 
 void OnboardingReadiness::moveOn() {
   // Last: the walk's observers follow the next step from here.
-  if (state_ != nullptr) state_->next();
+  if (OnboardingState* walk = walk_ ? walk_() : nullptr) walk->next();
 }
 
 // --- Waits on the panel's clock

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,15 +67,17 @@ class OnboardingReadiness final : public QObject {
   static constexpr double kFoundPause = 0.9;
   static constexpr double kAutopilotInterval = 0.2;
 
-  explicit OnboardingReadiness(QObject* parent = nullptr);
+  // `walk` answers the walk this overlay shows, each time it is asked; null: none (nothing runs).
+  explicit OnboardingReadiness(std::function<OnboardingState*()> walk, QObject* parent = nullptr);
   ~OnboardingReadiness() override;
   OnboardingReadiness(const OnboardingReadiness&) = delete;
   OnboardingReadiness& operator=(const OnboardingReadiness&) = delete;
 
-  // The walk, the demo material, Pro Tools and the clock; any may be absent (no walk: nothing runs;
-  // no demo material: none will come; no clock: the steady one).
-  void setInputs(OnboardingState* state, std::shared_ptr<DemoMaterials> demo, OnboardingProTools proTools,
-                 ControlClock* clock);
+  // The demo material and the clock; either may be absent (no demo material: none will come; no
+  // clock: the steady one).
+  void setInputs(std::shared_ptr<DemoMaterials> demo, ControlClock* clock);
+  // The panel's Pro Tools; its empty calls answer "not running" and "no session".
+  void setProTools(OnboardingProTools proTools) { proTools_ = std::move(proTools); }
   // After every change of the walk: `shown` is the step whose card this overlay shows (null when
   // it shows none) and `blockID` its block. A new current step goes back to the notice; the probe
   // starts, stops or restarts as the shown step and the notice's answer say.
@@ -92,12 +95,7 @@ class OnboardingReadiness final : public QObject {
   bool demoSessionAvailable() const;
   QString demoPreparationLabel() const;
 
-  // The view state the row and the card read.
-  bool noticeAccepted() const { return ptNoticeAccepted_; }
-  bool manual() const { return ptManual_; }
-  bool autopilot() const { return ptAutopilot_; }
-  bool checked() const { return ptChecked_; }
-  bool running() const { return ptRunning_; }
+  // The session the probe found at its last pass; Continue waits for it.
   const std::optional<varda::protools::SessionInfo>& session() const { return ptSession_; }
 
  signals:
@@ -120,18 +118,19 @@ class OnboardingReadiness final : public QObject {
   void startTimer(Timer& timer, double seconds, std::function<void()> then);
   void cancel(Timer& timer);
 
-  OnboardingState* state_ = nullptr;
+  std::function<OnboardingState*()> walk_;
   std::shared_ptr<DemoMaterials> demo_;
   OnboardingProTools proTools_;
   QPointer<ControlClock> clock_;
   QPointer<ControlClock> timersClock_;  // the clock the pending timers run on
 
   std::string stepID_;      // the walk's current step at the last follow()
-  std::string blockID_;     // the shown step's block
+  std::string blockID_;     // the block of the step shown last
   bool showsPTStatus_ = false;
 
+  // The notice was answered; with the autopilot started for this step, or (not started) with the
+  // user's own session.
   bool ptNoticeAccepted_ = false;
-  bool ptManual_ = false;
   bool ptAutopilot_ = false;
   bool ptChecked_ = false;
   bool ptRunning_ = false;

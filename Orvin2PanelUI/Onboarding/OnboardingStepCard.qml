@@ -116,6 +116,7 @@ Rectangle {
         // The Pro Tools readiness box: the notice with its setup plan and two buttons, then the
         // status line of the user's own session or the demo-session autopilot's three rows.
         Rectangle {
+            id: readiness
             objectName: "tourReadiness"
             visible: card.tour !== null && card.tour.showsReadiness
             readonly property string mode: card.tour ? card.tour.readinessMode : ""
@@ -132,7 +133,7 @@ Rectangle {
                 spacing: 8
                 Column {
                     objectName: "tourReadinessNotice"
-                    visible: parent.parent.mode === "notice"
+                    visible: readiness.mode === "notice"
                     width: parent.width
                     spacing: 8
                     PanelLabel {
@@ -229,7 +230,7 @@ Rectangle {
                 Row {
                     objectName: "tourReadinessStatus"
                     readonly property string kind: card.tour ? card.tour.readinessStatus : ""
-                    visible: parent.parent.mode === "status"
+                    visible: readiness.mode === "status"
                     spacing: 8
                     PanelIcon {
                         anchors.verticalCenter: parent.verticalCenter
@@ -264,7 +265,7 @@ Rectangle {
                 }
                 // Autopilot mode: the demo session, Pro Tools, the connection.
                 Repeater {
-                    model: parent.parent.mode === "autopilot" && card.tour ? card.tour.readinessRows : []
+                    model: readiness.mode === "autopilot" && card.tour ? card.tour.readinessRows : []
                     Row {
                         required property int index
                         required property var modelData

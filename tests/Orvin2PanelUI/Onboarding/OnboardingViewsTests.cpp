@@ -572,8 +572,10 @@ class ReadinessRowTest : public OnboardingViewsTest {
     for (int row = 1; row <= 3; ++row) {
       QQuickItem* line = item(panel, QStringLiteral("tourAutopilotRow:%1").arg(row).toLatin1().constData());
       if (line == nullptr) return drawn;
-      drawn << line->property("label").toString() + " | " +
-                   (line->property("done").toBool() ? "done" : line->property("active").toBool() ? "active" : "waiting");
+      const char* marker = line->property("done").toBool()     ? "done"
+                           : line->property("active").toBool() ? "active"
+                                                                : "waiting";
+      drawn << line->property("label").toString() + " | " + marker;
     }
     return drawn;
   }
@@ -699,7 +701,8 @@ class AutopilotTest : public ReadinessRowTest {
     QObject::connect(model, &GuidedTourModel::changed, &recorder, [this, model] {
       const QVariantList drawn = model->readinessRows();
       const QString label = drawn.front().toMap().value("label").toString();
-      if (model->readinessMode() == "autopilot" && (firstRows.isEmpty() || firstRows.back() != label)) firstRows << label;
+      if (model->readinessMode() != "autopilot") return;
+      if (firstRows.isEmpty() || firstRows.back() != label) firstRows << label;
     });
   }
 
@@ -755,7 +758,8 @@ TEST_F(AutopilotTest, WithoutADemoSessionItStartsProToolsAndWaitsForTheUsersOwn)
   TestPanel& panel = showOrganize();
   click(panel, item(panel, "tourPrepareDemo"));
   ASSERT_TRUE(rowsBecome(panel, {"Demo unavailable \u2014 use your own session | waiting",
-                                 "Opening Pro Tools\u2026 | active", "Open a session in Pro Tools to connect. | waiting"}))
+                                 "Opening Pro Tools\u2026 | active",
+                                 "Open a session in Pro Tools to connect. | waiting"}))
       << rows(panel).join("; ").toStdString();
   ASSERT_TRUE(advanceUntil([&] { return fake.now().launches == 1; }));
   EXPECT_TRUE(fake.now().opened.empty());
