@@ -2,8 +2,10 @@
 // window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
 // the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
 // Escape ending the walk from a text field without reaching it, the finale's and the prompt
-// card's keys, two panels of which the last shown owns the walk, and the card's demo-material row
-// over real demo material.
+// card's keys, two panels of which the last shown owns the walk, the card's demo-material row over
+// real demo material, and its Pro Tools readiness row on a walk that keeps the Pro Tools check steps:
+// the notice, the status line and its probe, and the demo-session autopilot over the packs the
+// demo-material tool builds, served by the web application stand-in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -751,6 +753,23 @@ TEST_F(AutopilotTest, PreparesTheDemoSessionDownloadingThePacksThenOpensTheBlock
   advance(900ms);
   ASSERT_TRUE(QTest::qWaitFor([&] { return state().currentStep()->id == "organize-1"; }, kViewWait));
   EXPECT_EQ(fake.now().opened.size(), 1U) << "the autopilot opened nothing else";
+}
+
+// The autopilot waits on the packs only while its step shows; the next step starts at the notice.
+TEST_F(AutopilotTest, LeavingTheStepEndsTheAutopilotWithNothingOpenedOrStarted) {
+  makeDemo(true);
+  TestPanel& panel = showOrganize();
+  click(panel, item(panel, "tourPrepareDemo"));
+  ASSERT_EQ(item(panel, "tourReadinessNotice"), nullptr);
+  state().next();
+  state().back();
+  ASSERT_EQ(state().currentStep()->id, "organize-pt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourReadinessNotice") != nullptr; }, kViewWait))
+      << "the step came up again at the notice";
+  ASSERT_TRUE(advanceUntil([&] { return demo->state().phase == DemoMaterials::Phase::ready; }));
+  advance(1s);
+  EXPECT_TRUE(fake.now().opened.empty());
+  EXPECT_EQ(fake.now().launches, 0);
 }
 
 TEST_F(AutopilotTest, WithoutADemoSessionItStartsProToolsAndWaitsForTheUsersOwn) {
