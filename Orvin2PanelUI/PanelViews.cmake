@@ -18,6 +18,7 @@ set(panel_qml_icons
   Controls/icons/arrow.uturn.backward.svg
   Controls/icons/book.svg
   Controls/icons/checkmark.circle.fill.svg
+  Controls/icons/circle.svg
   Controls/icons/chevron.down.svg
   Controls/icons/exclamationmark.triangle.fill.svg
   Controls/icons/info.circle.svg
@@ -261,6 +262,9 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingAnchorRegistry.h
     Onboarding/OnboardingHubModel.cpp
     Onboarding/OnboardingHubModel.h
+    Onboarding/OnboardingProTools.h
+    Onboarding/OnboardingReadiness.cpp
+    Onboarding/OnboardingReadiness.h
     Onboarding/OnboardingSpotlightVeil.cpp
     Onboarding/OnboardingSpotlightVeil.h
     Onboarding/OnboardingViewValues.h

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingAnchorRegistry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHighlightGeometry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingReadiness.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingState.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingViewValues.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
@@ -35,7 +37,12 @@ struct GuidedTourModel::Layout {
   OnboardingSize cardSize;
 };
 
-GuidedTourModel::GuidedTourModel(QObject* parent) : QObject(parent) {}
+GuidedTourModel::GuidedTourModel(QObject* parent)
+    : QObject(parent), readiness_(new OnboardingReadiness([this] { return state(); }, this)) {
+  connect(readiness_, &OnboardingReadiness::changed, this, &GuidedTourModel::changed);
+  // Whatever changes what the card shows may start, stop or reset the readiness row.
+  connect(this, &GuidedTourModel::changed, this, &GuidedTourModel::followReadiness);
+}
 
 GuidedTourModel::~GuidedTourModel() {
   if (OnboardingState* walk = state()) walk->unobserve(observation_);
@@ -66,10 +73,17 @@ void GuidedTourModel::setOnboarding(QObject* onboarding) {
   if (OnboardingState* walk = state()) walk->unobserve(observation_);
   onboardingObject_ = root != nullptr ? onboarding : nullptr;
   onboarding_ = root;
+  readiness_->setProTools(root != nullptr ? root->proTools() : OnboardingProTools{});
   if (OnboardingState* walk = state()) observation_ = walk->observe([this] { followStep(); });
   followDemoMaterials();
   emit inputsChanged();
   emit changed();
+}
+
+void GuidedTourModel::followReadiness() {
+  readiness_->setInputs(demo_, clock_);
+  const OnboardingStep* shown = showsCard() ? step() : nullptr;
+  readiness_->follow(shown, shown != nullptr ? state()->activeBlock()->id : std::string());
 }
 
 QObject* GuidedTourModel::registry() const { return anchors_; }
@@ -80,6 +94,16 @@ void GuidedTourModel::setRegistry(QObject* registry) {
   if (anchors_) disconnect(anchors_, nullptr, this, nullptr);
   anchors_ = frames;
   if (anchors_) connect(anchors_, &OnboardingAnchorRegistry::framesChanged, this, &GuidedTourModel::changed);
+  emit inputsChanged();
+  emit changed();
+}
+
+QObject* GuidedTourModel::clock() const { return clock_; }
+
+void GuidedTourModel::setClock(QObject* clock) {
+  auto* control = qobject_cast<ControlClock*>(clock);
+  if (control == clock_) return;
+  clock_ = control;
   emit inputsChanged();
   emit changed();
 }
@@ -257,8 +281,8 @@ bool GuidedTourModel::primaryReady() const {
   const OnboardingStepProgress::Snapshot& progress = state()->stepProgress().snapshot();
   const int count = current->appEvent ? progress.interactions : progress.clicks;
   const bool satisfied = count >= std::max(1, current->interactionsRequired) || progress.clicks >= 2;
-  // A Pro Tools check step also waits for an open session; those steps are not walked today.
-  return progress.videoDone && satisfied && !current->showsPTStatus;
+  // A Pro Tools check step also waits for an open session.
+  return progress.videoDone && satisfied && (!current->showsPTStatus || readiness_->session().has_value());
 }
 
 QString GuidedTourModel::accessibleName() const {
@@ -295,5 +319,60 @@ void GuidedTourModel::useDemoAudio() {
     emit self->changed();
   });
 }
+
+bool GuidedTourModel::showsReadiness() const {
+  const OnboardingStep* current = showsCard() ? step() : nullptr;
+  return current != nullptr && current->showsPTStatus;
+}
+
+QString GuidedTourModel::readinessMode() const {
+  switch (readiness_->mode()) {
+    case OnboardingReadiness::Mode::notice:
+      return QStringLiteral("notice");
+    case OnboardingReadiness::Mode::autopilot:
+      return QStringLiteral("autopilot");
+    case OnboardingReadiness::Mode::status:
+      break;
+  }
+  return QStringLiteral("status");
+}
+
+QString GuidedTourModel::readinessStatus() const {
+  switch (readiness_->statusLine()) {
+    case OnboardingReadiness::StatusLine::connected:
+      return QStringLiteral("connected");
+    case OnboardingReadiness::StatusLine::checking:
+      return QStringLiteral("checking");
+    case OnboardingReadiness::StatusLine::problem:
+      break;
+  }
+  return QStringLiteral("problem");
+}
+
+QString GuidedTourModel::readinessStatusText() const { return readiness_->statusText(); }
+
+QVariantList GuidedTourModel::readinessRows() const {
+  QVariantList rows;
+  for (const OnboardingReadiness::ProgressRow& row : readiness_->progressRows()) {
+    rows.append(QVariantMap{{"done", row.done}, {"active", row.active}, {"label", row.label}});
+  }
+  return rows;
+}
+
+QString GuidedTourModel::noticeTitle() { return QString::fromUtf8(OnboardingReadiness::kNoticeTitle); }
+
+QStringList GuidedTourModel::noticePlan() {
+  QStringList plan;
+  for (const char* line : OnboardingReadiness::kPlan) plan << QString::fromUtf8(line);
+  return plan;
+}
+
+QString GuidedTourModel::noticeFootnote() { return QString::fromUtf8(OnboardingReadiness::kNoticeFootnote); }
+QString GuidedTourModel::ownSessionTitle() { return QString::fromUtf8(OnboardingReadiness::kOwnSessionTitle); }
+QString GuidedTourModel::prepareDemoTitle() { return QString::fromUtf8(OnboardingReadiness::kPrepareDemoTitle); }
+
+void GuidedTourModel::useOwnSession() { readiness_->useOwnSession(); }
+
+void GuidedTourModel::prepareDemoSession() { readiness_->prepareDemoSession(); }
 
 }  // namespace orvin2

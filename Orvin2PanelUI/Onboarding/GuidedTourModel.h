@@ -12,12 +12,15 @@
 // end on it and is ready once the step's clip ended and the step's clicks or interactions are
 // done. Steps that offer demo material show the demo-material row once the demo packs are ready
 // and hold audio: it shows that audio in the desktop's file manager, and says where the audio
-// lies when nothing could show it. Inputs are set by the view. GUI thread.
+// lies when nothing could show it. Steps that need Pro Tools with a session open show the
+// readiness row (OnboardingReadiness); their Continue also waits for the session. Inputs are set
+// by the view. GUI thread.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -30,8 +33,10 @@
 
 namespace orvin2 {
 
+class ControlClock;
 class DemoMaterials;
 class OnboardingAnchorRegistry;
+class OnboardingReadiness;
 class OnboardingState;
 struct OnboardingStep;
 class OnboardingPanelLink;
@@ -41,6 +46,8 @@ class GuidedTourModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(QObject* onboarding READ onboarding WRITE setOnboarding NOTIFY inputsChanged)
   Q_PROPERTY(QObject* registry READ registry WRITE setRegistry NOTIFY inputsChanged)
+  // The panel's clock, which the readiness row's waits run on; none: the steady clock.
+  Q_PROPERTY(QObject* clock READ clock WRITE setClock NOTIFY inputsChanged)
   // "main", "settings" or "printEditor".
   Q_PROPERTY(QString host READ host WRITE setHost NOTIFY inputsChanged)
   // The overlay's rectangle in scene coordinates and the surface's top inset.
@@ -82,6 +89,19 @@ class GuidedTourModel : public QObject {
   Q_PROPERTY(bool showsDemoMaterial READ showsDemoMaterial NOTIFY changed)
   Q_PROPERTY(QString demoMaterialTitle READ demoMaterialTitle CONSTANT)
   Q_PROPERTY(QString demoMaterialNote READ demoMaterialNote NOTIFY changed)
+  // The readiness row: its mode ("notice", "autopilot" or "status"), the status line's kind
+  // ("connected", "checking" or "problem") and text, and the autopilot's rows ({"done", "active",
+  // "label"}); the notice's texts.
+  Q_PROPERTY(bool showsReadiness READ showsReadiness NOTIFY changed)
+  Q_PROPERTY(QString readinessMode READ readinessMode NOTIFY changed)
+  Q_PROPERTY(QString readinessStatus READ readinessStatus NOTIFY changed)
+  Q_PROPERTY(QString readinessStatusText READ readinessStatusText NOTIFY changed)
+  Q_PROPERTY(QVariantList readinessRows READ readinessRows NOTIFY changed)
+  Q_PROPERTY(QString noticeTitle READ noticeTitle CONSTANT)
+  Q_PROPERTY(QStringList noticePlan READ noticePlan CONSTANT)
+  Q_PROPERTY(QString noticeFootnote READ noticeFootnote CONSTANT)
+  Q_PROPERTY(QString ownSessionTitle READ ownSessionTitle CONSTANT)
+  Q_PROPERTY(QString prepareDemoTitle READ prepareDemoTitle CONSTANT)
 
  public:
   static constexpr double kMinimumWidth = 280;
@@ -100,6 +120,8 @@ class GuidedTourModel : public QObject {
   void setOnboarding(QObject* onboarding);
   QObject* registry() const;
   void setRegistry(QObject* registry);
+  QObject* clock() const;
+  void setClock(QObject* clock);
   QString host() const { return host_; }
   void setHost(const QString& host);
   double overlayX() const { return overlayX_; }
@@ -142,6 +164,16 @@ class GuidedTourModel : public QObject {
   static QString demoMaterialTitle() { return QString::fromUtf8(kDemoMaterialTitle); }
   // Cleared when the step changes.
   QString demoMaterialNote() const;
+  bool showsReadiness() const;
+  QString readinessMode() const;
+  QString readinessStatus() const;
+  QString readinessStatusText() const;
+  QVariantList readinessRows() const;
+  static QString noticeTitle();
+  static QStringList noticePlan();
+  static QString noticeFootnote();
+  static QString ownSessionTitle();
+  static QString prepareDemoTitle();
 
   // The card's buttons: Continue or Finish and the skip control move on; Back steps back (to the
   // hub from the first step).
@@ -149,6 +181,9 @@ class GuidedTourModel : public QObject {
   Q_INVOKABLE void back();
   // The demo-material row's button: the demo audio shows in the file manager.
   Q_INVOKABLE void useDemoAudio();
+  // The readiness notice's buttons: the user's own session, or the demo session prepared for them.
+  Q_INVOKABLE void useOwnSession();
+  Q_INVOKABLE void prepareDemoSession();
 
  signals:
   void inputsChanged();
@@ -163,6 +198,8 @@ class GuidedTourModel : public QObject {
   void setInput(double& field, double value);
   void followStep();
   void followDemoMaterials();
+  // Hands the readiness row the walk's inputs and the step whose card shows.
+  void followReadiness();
 
   // The panel's onboarding root as the view handed it, and the link it implements; the link is used
   // only while the object is there.
@@ -175,6 +212,8 @@ class GuidedTourModel : public QObject {
   std::shared_ptr<DemoMaterials> demo_;
   std::size_t demoObservation_ = 0;
   QString demoMaterialNote_;
+  QPointer<ControlClock> clock_;
+  OnboardingReadiness* readiness_;  // a child
   QString noteStep_;  // the step shown at the last change, which the note speaks of
   QString host_ = QStringLiteral("main");
   double overlayX_ = 0;

@@ -11,6 +11,7 @@ Item {
     property QtObject theme
     property QtObject onboarding
     property QtObject registry
+    property QtObject clock
     property string host: "main"
     readonly property alias model: tourModel
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
@@ -19,6 +20,7 @@ Item {
         id: tourModel
         onboarding: tour.onboarding
         registry: tour.registry
+        clock: tour.clock
         host: tour.host
         overlayWidth: tour.width
         overlayHeight: tour.height

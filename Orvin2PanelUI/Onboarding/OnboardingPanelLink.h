@@ -1,7 +1,7 @@
 // OnboardingPanelLink: what the walkthrough's views and their models ask of the panel they show
 // in: the process's walkthrough and its demo material, whether this panel owns it and shows it, the
 // two things the user's input does to it there (a click counted for the step, Escape ending it),
-// and showing the demo audio to the user.
+// showing the demo audio to the user, and the panel's Pro Tools for the tour's readiness row.
 //
 // The shell's onboarding root of each panel implements it; the views are handed that root as an
 // object and find this interface on it. GUI thread.
@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+
+#include "Orvin2PanelUI/Onboarding/OnboardingProTools.h"
 
 namespace orvin2 {
 
@@ -32,6 +34,8 @@ class OnboardingPanelLink {
   virtual std::shared_ptr<DemoMaterials> demoMaterials() const = 0;
   // Shows the demo audio in the desktop's file manager; `done` hears whether anything showed.
   virtual void useDemoAudio(std::function<void(bool shown)> done) = 0;
+  // The panel's Pro Tools as the tour's readiness row asks it.
+  virtual const OnboardingProTools& proTools() const = 0;
 };
 
 }  // namespace orvin2

@@ -115,7 +115,7 @@ bool OnboardingState::currentStepWaitsForSettings() const {
 // --- Starting, moving, ending
 
 void OnboardingState::start(const OnboardingBlock& block, std::vector<std::string> chain, int at) {
-  OnboardingBlock stripped = block.withoutProToolsCheck();
+  OnboardingBlock stripped = walksProToolsChecks_ ? block : block.withoutProToolsCheck();
   if (stripped.steps.empty()) return;
   const bool wasActive = activeBlock_.has_value();
   const int count = static_cast<int>(stripped.steps.size());

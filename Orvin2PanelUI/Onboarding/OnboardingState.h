@@ -65,6 +65,9 @@ class OnboardingState final : public OnboardingControl {
   // Host hooks, installed by the panel host; both may be absent (asks for nothing; no session open).
   void setRequestScreen(std::function<void(const OnboardingStep&)> hook) { requestScreen_ = std::move(hook); }
   void setSessionIsOpen(std::function<bool()> hook) { sessionIsOpen_ = std::move(hook); }
+  // The panel walks its blocks without their Pro Tools check steps; a host whose tour checks Pro
+  // Tools with its readiness row keeps them. Read by the next start().
+  void setWalksProToolsChecks(bool walks) { walksProToolsChecks_ = walks; }
 
   // --- Published state
   bool hubVisible() const { return hubVisible_; }
@@ -105,8 +108,8 @@ class OnboardingState final : public OnboardingControl {
   void setEditorControlFrames(std::map<std::string, OnboardingRect> frames);
 
   // --- Starting, moving, ending
-  // Walks `block` without its Pro Tools check steps from `at` (clamped into the steps), offering
-  // `chain` afterwards; a block left without steps changes nothing.
+  // Walks `block` (without its Pro Tools check steps unless they are walked) from `at` (clamped
+  // into the steps), offering `chain` afterwards; a block left without steps changes nothing.
   void start(const OnboardingBlock& block, std::vector<std::string> chain = {}, int at = 0);
   // The settings window accepting the continue prompt: starts it with the pending chain, past its
   // first step when that only asks to open the settings.
@@ -176,6 +179,7 @@ class OnboardingState final : public OnboardingControl {
   OnboardingNavigationExpectation expected_;
   std::function<void(const OnboardingStep&)> requestScreen_;
   std::function<bool()> sessionIsOpen_;
+  bool walksProToolsChecks_ = false;
   std::function<void(bool)> tourReporter_;
 
   OnboardingStepProgress stepProgress_;

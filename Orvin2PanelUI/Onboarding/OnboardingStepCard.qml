@@ -4,7 +4,8 @@ import Orvin2.Panel
 
 // The tour's step card: the flow's progress marks, Back (or All flows on the first step), the skip
 // control of a settings step, the step's title and text, and Continue (Finish on the last step,
-// also Return) on steps that end on it, enabled once the step is done. `tour` is the overlay's
+// also Return) on steps that end on it, enabled once the step is done; a step that needs Pro Tools
+// with a session shows the readiness box. `tour` is the overlay's
 // GuidedTourModel.
 Rectangle {
     id: card
@@ -12,6 +13,8 @@ Rectangle {
     property QtObject tour
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
     readonly property color primaryText: theme ? theme.primaryText : "white"
+    readonly property color secondaryText: theme ? theme.secondaryText : "#9a9a9a"
+    readonly property color connectedColor: "#34c759"
     height: content.implicitHeight + 26
     radius: 12
     color: theme ? theme.settingsSurface : "#1f1f1f"
@@ -109,6 +112,193 @@ Rectangle {
             font.weight: Font.Medium
             lineHeight: 1.1
             text: card.tour ? card.tour.text : ""
+        }
+        // The Pro Tools readiness box: the notice with its setup plan and two buttons, then the
+        // status line of the user's own session or the demo-session autopilot's three rows.
+        Rectangle {
+            id: readiness
+            objectName: "tourReadiness"
+            visible: card.tour !== null && card.tour.showsReadiness
+            readonly property string mode: card.tour ? card.tour.readinessMode : ""
+            width: parent.width
+            height: readinessColumn.implicitHeight + 20
+            radius: 10
+            color: Qt.rgba(card.primaryText.r, card.primaryText.g, card.primaryText.b, 0.045)
+            border.width: 1
+            border.color: Qt.rgba(card.primaryText.r, card.primaryText.g, card.primaryText.b, 0.10)
+            Column {
+                id: readinessColumn
+                x: 10; y: 10
+                width: parent.width - 20
+                spacing: 8
+                Column {
+                    objectName: "tourReadinessNotice"
+                    visible: readiness.mode === "notice"
+                    width: parent.width
+                    spacing: 8
+                    PanelLabel {
+                        objectName: "tourNoticeTitle"
+                        width: parent.width
+                        theme: card.theme
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        text: card.tour ? card.tour.noticeTitle : ""
+                    }
+                    Repeater {
+                        model: card.tour ? card.tour.noticePlan : []
+                        Row {
+                            required property int index
+                            required property string modelData
+                            objectName: "tourPlanRow:" + (index + 1)
+                            spacing: 8
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 17; height: 17; radius: 8.5
+                                color: Qt.rgba(card.primaryText.r, card.primaryText.g, card.primaryText.b, 0.08)
+                                PanelLabel {
+                                    anchors.centerIn: parent
+                                    theme: card.theme
+                                    secondary: true
+                                    font.pixelSize: 10
+                                    font.bold: true
+                                    wrapMode: Text.NoWrap
+                                    text: index + 1
+                                }
+                            }
+                            PanelLabel {
+                                objectName: "tourPlanLabel"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: readinessColumn.width - 25
+                                theme: card.theme
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                                text: modelData
+                            }
+                        }
+                    }
+                    PanelLabel {
+                        objectName: "tourNoticeFootnote"
+                        width: parent.width
+                        theme: card.theme
+                        secondary: true
+                        font.pixelSize: 11
+                        text: card.tour ? card.tour.noticeFootnote : ""
+                    }
+                    Item {
+                        width: parent.width
+                        height: Math.max(ownSession.height, prepareDemo.height)
+                        PanelLabel {
+                            id: ownSession
+                            objectName: "tourOwnSession"
+                            anchors.verticalCenter: parent.verticalCenter
+                            theme: card.theme
+                            secondary: true
+                            font.pixelSize: 11
+                            wrapMode: Text.NoWrap
+                            text: card.tour ? card.tour.ownSessionTitle : ""
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            MouseArea { anchors.fill: parent; onClicked: card.tour.useOwnSession() }
+                        }
+                        Rectangle {
+                            id: prepareDemo
+                            objectName: "tourPrepareDemo"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: prepareDemoText.implicitWidth + 28
+                            height: prepareDemoText.implicitHeight + 10
+                            radius: height / 2
+                            color: card.accent
+                            Accessible.role: Accessible.Button
+                            Accessible.name: prepareDemoText.text
+                            PanelLabel {
+                                id: prepareDemoText
+                                objectName: "tourPrepareDemoText"
+                                anchors.centerIn: parent
+                                theme: card.theme
+                                font.pixelSize: 12
+                                font.weight: Font.DemiBold
+                                color: "white"
+                                wrapMode: Text.NoWrap
+                                text: card.tour ? card.tour.prepareDemoTitle : ""
+                            }
+                            MouseArea { anchors.fill: parent; onClicked: card.tour.prepareDemoSession() }
+                        }
+                    }
+                }
+                // Status mode: one line that follows the probe.
+                Row {
+                    objectName: "tourReadinessStatus"
+                    readonly property string kind: card.tour ? card.tour.readinessStatus : ""
+                    visible: readiness.mode === "status"
+                    spacing: 8
+                    PanelIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: parent.kind === "connected"
+                        size: 11
+                        symbol: "checkmark.circle.fill"
+                    }
+                    PanelSpinner {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: parent.kind === "checking"
+                        running: visible
+                        width: 11; height: 11
+                        color: card.secondaryText
+                    }
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: parent.kind === "problem"
+                        width: 8; height: 8; radius: 4
+                        color: "orange"
+                    }
+                    PanelLabel {
+                        objectName: "tourReadinessStatusText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: readinessColumn.width - 19
+                        theme: card.theme
+                        font.pixelSize: 12
+                        font.weight: parent.kind === "problem" ? Font.DemiBold : Font.Medium
+                        color: parent.kind === "connected" ? card.connectedColor
+                                                           : parent.kind === "problem" ? "orange" : card.secondaryText
+                        text: card.tour ? card.tour.readinessStatusText : ""
+                    }
+                }
+                // Autopilot mode: the demo session, Pro Tools, the connection.
+                Repeater {
+                    model: readiness.mode === "autopilot" && card.tour ? card.tour.readinessRows : []
+                    Row {
+                        required property int index
+                        required property var modelData
+                        objectName: "tourAutopilotRow:" + (index + 1)
+                        readonly property bool done: modelData.done
+                        readonly property bool active: modelData.active
+                        readonly property string label: modelData.label
+                        spacing: 8
+                        PanelIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: parent.done || !parent.active
+                            size: 11
+                            symbol: parent.done ? "checkmark.circle.fill" : "circle"
+                        }
+                        PanelSpinner {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: !parent.done && parent.active
+                            running: visible
+                            width: 11; height: 11
+                            color: card.secondaryText
+                        }
+                        PanelLabel {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: readinessColumn.width - 19
+                            theme: card.theme
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                            color: parent.done ? card.connectedColor : card.secondaryText
+                            text: parent.label
+                        }
+                    }
+                }
+            }
         }
         // The demo-material row: the demo audio in the file manager, or where it lies.
         Column {

@@ -44,6 +44,7 @@ Item {
             theme: overlay.theme
             onboarding: overlay.onboarding
             registry: overlay.registry
+            clock: overlay.clock
             host: overlay.host
         }
     }

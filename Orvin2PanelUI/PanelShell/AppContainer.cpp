@@ -32,6 +32,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
+#include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/CoreManagers/PrintLibraryManager.h"
 #include "Orvin2PanelUI/Navigation/DefaultDestinationFolder.h"
@@ -337,10 +338,39 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
           revealer->reveal(files, [done = std::move(done)](FileRevealer::Outcome outcome) {
             if (done) done(outcome != FileRevealer::Outcome::failed);
           });
-        }});
+        },
+        .proTools = onboardingProTools()});
   }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
+}
+
+OnboardingProTools AppContainer::onboardingProTools() const {
+  OnboardingProTools proTools;
+  if (detection_) {
+    proTools.isRunning = [detection = detection_] { return detection->isProToolsRunning(); };
+    proTools.launchIfNeeded = [detection = detection_] { detection->launchProToolsIfNeeded(); };
+  }
+  if (session_->manager) {
+    proTools.refreshedSession = [manager = std::shared_ptr<SessionManager>(session_, session_->manager.get())](
+                                    std::stop_token stop) {
+      manager->refreshSession(std::move(stop));
+      return manager->currentSession();
+    };
+  }
+  // The demo pack's session goes to Pro Tools as a document, which starts it when it is not running.
+  if (process_.workspace() && process_.identity() != nullptr) {
+    proTools.openSessionFile = [&workspace = *process_.workspace(),
+                                &identity = *process_.identity()](const std::filesystem::path& sessionFile) {
+      const std::optional<std::filesystem::path> application = identity.applicationURL();
+      if (!application) {
+        Log::ptsl().error("the demo session cannot be opened: Pro Tools is not installed");
+        return;
+      }
+      static_cast<void>(workspace.open(*application, {sessionFile}, true));
+    };
+  }
+  return proTools;
 }
 
 void AppContainer::buildExportScreen() {

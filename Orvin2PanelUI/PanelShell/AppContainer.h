@@ -88,6 +88,7 @@ class PanelClockTimers;
 namespace orvin2 {
 
 class DAWDetectionService;
+struct OnboardingProTools;
 class DaemonAudioAnalysis;
 class DaemonRouteDiscovery;
 class DaemonTemplateReader;
@@ -246,6 +247,8 @@ class AppContainer {
   void buildProTools();
   void buildSettings();
   void buildNavigation(const std::string& preferencesDomain);
+  // The tour's readiness row over the detection, the session manager and the workspace.
+  OnboardingProTools onboardingProTools() const;
   void buildExportScreen();
   void buildHomeLoader();
   void buildHomeScreen();

@@ -91,6 +91,9 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
     // can be shown.
     std::function<void(const std::vector<std::filesystem::path>& files, std::function<void(bool shown)> done)>
         revealFiles;
+    // The panel's Pro Tools for the tour's readiness row; members left empty: not running, no
+    // session, nothing started or opened.
+    OnboardingProTools proTools;
   };
 
   explicit PanelOnboardingRoot(Services services, QObject* parent = nullptr);
@@ -125,6 +128,7 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   std::shared_ptr<DemoMaterials> demoMaterials() const override { return services_.demoMaterials; }
   // The import pack's audio, through revealFiles; not shown without demo audio.
   void useDemoAudio(std::function<void(bool shown)> done) override;
+  const OnboardingProTools& proTools() const override { return services_.proTools; }
 
   bool owned() const override;
   bool engaged() const override;

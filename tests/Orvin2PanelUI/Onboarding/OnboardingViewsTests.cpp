@@ -2,8 +2,10 @@
 // window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
 // the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
 // Escape ending the walk from a text field without reaching it, the finale's and the prompt
-// card's keys, two panels of which the last shown owns the walk, and the card's demo-material row
-// over real demo material.
+// card's keys, two panels of which the last shown owns the walk, the card's demo-material row over
+// real demo material, and its Pro Tools readiness row on a walk that keeps the Pro Tools check steps:
+// the notice, the status line and its probe, and the demo-session autopilot over the packs the
+// demo-material tool builds, served by the web application stand-in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,11 +20,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
+#include "Orvin2PanelUI/Onboarding/GuidedTourModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -31,11 +35,17 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Http/CurlHttpClient.h"
+#include "StandIns/WebApp/WebAppStandIn.h"
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
+#include "tests/Support/ChildProcess.h"
+#include "tests/Support/OneShotGate.h"
 #include "tests/Support/QuickItems.h"
 #include "tests/Support/TemporaryFolder.h"
 
 // The panel's QML module is imported once for the program, by the anchors' tests.
+
+// Texts in failure messages as they read.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace orvin2 {
 namespace {
@@ -89,7 +99,8 @@ struct RevealRecord {
 
 // One panel instance: its navigation, queue and onboarding root over the process's walkthrough.
 struct TestPanel {
-  TestPanel(const std::shared_ptr<PanelOnboarding>& walk, std::shared_ptr<DemoMaterials> demo, RevealRecord& reveals)
+  TestPanel(const std::shared_ptr<PanelOnboarding>& walk, std::shared_ptr<DemoMaterials> demo, RevealRecord& reveals,
+            OnboardingProTools proTools)
       : navigator(navigation, {}),
         root(PanelOnboardingRoot::Services{
             .onboarding = walk,
@@ -100,7 +111,8 @@ struct TestPanel {
             .revealFiles = [&reveals](const std::vector<std::filesystem::path>& files, std::function<void(bool)> done) {
               reveals.asked.push_back(files);
               done(reveals.shows);
-            }}) {}
+            },
+            .proTools = std::move(proTools)}) {}
   PanelNavigation navigation;
   PanelNavigator navigator;
   queuetest::RecordingQueue queue;
@@ -120,7 +132,7 @@ class OnboardingViewsTest : public ::testing::Test {
 
   // Makes a panel and brings it on screen, as the host shows one.
   TestPanel& show() {
-    panels.push_back(std::make_unique<TestPanel>(walk, demo, reveals));
+    panels.push_back(std::make_unique<TestPanel>(walk, demo, reveals, proTools));
     TestPanel& panel = *panels.back();
     QQmlComponent component(&engine);
     component.setData(kPanel, QUrl());
@@ -187,6 +199,8 @@ class OnboardingViewsTest : public ::testing::Test {
   // The process's demo material, when a test makes it before showing a panel.
   std::shared_ptr<DemoMaterials> demo;
   RevealRecord reveals;
+  // The panel's Pro Tools, when a test fills it before showing a panel.
+  OnboardingProTools proTools;
   std::vector<std::unique_ptr<TestPanel>> panels;
 };
 
@@ -482,6 +496,305 @@ TEST_F(DemoMaterialRowTest, StaysEmptyWithoutAudioAndBeforeTheMaterialIsReady) {
   EXPECT_TRUE(demo->inventory().importAudio.empty());
   EXPECT_EQ(item(panel, "tourDemoMaterial"), nullptr) << "ready, but no audio to show";
   EXPECT_TRUE(reveals.asked.empty());
+}
+
+
+// Pro Tools as the readiness row meets it: whether it runs and the session open in it, as the test
+// sets them; what it was asked to start and open. The row asks from its workers.
+struct FakeProTools {
+  struct Snapshot {
+    bool running = false;
+    std::optional<std::string> session;
+    int reads = 0;
+    int launches = 0;
+    std::vector<fs::path> opened;
+  };
+  template <class Change>
+  auto with(Change change) {
+    std::lock_guard lock(mutex);
+    return change(state);
+  }
+  Snapshot now() { return with([](Snapshot& current) { return current; }); }
+  OnboardingProTools seam() {
+    return OnboardingProTools{
+        .isRunning = [this] { return with([](Snapshot& now) { return now.running; }); },
+        .refreshedSession = [this](std::stop_token stop) -> std::optional<varda::protools::SessionInfo> {
+          if (holdFirstRead) readGate.wait(stop);
+          return with([](Snapshot& now) -> std::optional<varda::protools::SessionInfo> {
+            ++now.reads;
+            if (!now.session) return std::nullopt;
+            return varda::protools::SessionInfo{.name = *now.session};
+          });
+        },
+        .launchIfNeeded = [this] { with([](Snapshot& now) { ++now.launches;
+          now.running = true; }); },
+        .openSessionFile = [this](const fs::path& file) { with([&](Snapshot& now) { now.opened.push_back(file); }); },
+    };
+  }
+
+  std::mutex mutex;
+  Snapshot state;
+  // Set before the row asks: its first session read waits for the gate.
+  bool holdFirstRead = false;
+  testsupport::OneShotGate readGate;
+};
+
+// The organize flow walked with its Pro Tools check step ("organize-pt", ended by Continue) over
+// the fake Pro Tools.
+class ReadinessRowTest : public OnboardingViewsTest {
+ protected:
+  ReadinessRowTest() { state().setWalksProToolsChecks(true); }
+  ~ReadinessRowTest() override {
+    // The rows' workers end with the panels, before the Pro Tools they ask goes.
+    panels.clear();
+    demo.reset();
+  }
+  TestPanel& showOrganize() {
+    proTools = fake.seam();
+    TestPanel& panel = show();
+    state().start(OnboardingCatalog::organizeFlow());
+    EXPECT_EQ(state().currentStep()->id, "organize-pt");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourReadiness") != nullptr; }, kViewWait));
+    return panel;
+  }
+  static QObject* tour(TestPanel& panel) {
+    return testsupport::findQuickItem(panel.view.get(), "GuidedTourOverlay")->property("model").value<QObject*>();
+  }
+  static QString text(TestPanel& panel, const char* name) {
+    QQuickItem* found = item(panel, name);
+    return found != nullptr ? found->property("text").toString() : QStringLiteral("<none>");
+  }
+  static QString status(TestPanel& panel) { return text(panel, "tourReadinessStatusText"); }
+  bool statusBecomes(TestPanel& panel, const QString& expected) {
+    return QTest::qWaitFor([&] { return status(panel) == expected; }, kViewWait);
+  }
+  // The autopilot's rows as drawn: label, then "done", "active" or "waiting".
+  static QStringList rows(TestPanel& panel) {
+    QStringList drawn;
+    for (int row = 1; row <= 3; ++row) {
+      QQuickItem* line = item(panel, QStringLiteral("tourAutopilotRow:%1").arg(row).toLatin1().constData());
+      if (line == nullptr) return drawn;
+      const char* marker = line->property("done").toBool()     ? "done"
+                           : line->property("active").toBool() ? "active"
+                                                                : "waiting";
+      drawn << line->property("label").toString() + " | " + marker;
+    }
+    return drawn;
+  }
+  bool rowsBecome(TestPanel& panel, const QStringList& expected) {
+    return QTest::qWaitFor([&] { return rows(panel) == expected; }, kViewWait);
+  }
+  // Moves the clock on in the autopilot's steps until `done` holds (at most a minute).
+  template <class Done>
+  bool advanceUntil(Done done) {
+    for (int step = 0; step < 300; ++step) {
+      if (QTest::qWaitFor(done, 20)) return true;
+      advance(200ms);
+    }
+    return done();
+  }
+  bool primaryReady(TestPanel& panel) { return item(panel, "tourPrimary")->property("ready").toBool(); }
+
+  FakeProTools fake;
+};
+
+TEST_F(ReadinessRowTest, OwnSessionShowsTheStatusLineUntilTheProbeFindsASessionThenTheTourMovesOn) {
+  fake.holdFirstRead = true;
+  TestPanel& panel = showOrganize();
+
+  // The notice: the setup plan and its two buttons; nothing asks Pro Tools yet.
+  EXPECT_EQ(text(panel, "tourNoticeTitle"), "Orvin can prepare Pro Tools for this walkthrough:");
+  QStringList plan;
+  for (const char* row : {"tourPlanRow:1", "tourPlanRow:2", "tourPlanRow:3"}) {
+    ASSERT_NE(item(panel, row), nullptr) << row;
+    plan << item(panel, row)->findChild<QQuickItem*>("tourPlanLabel")->property("text").toString();
+  }
+  EXPECT_EQ(plan, (QStringList{"Download and prepare a demo session", "Open Pro Tools",
+                               "Open the demo session and connect"}));
+  EXPECT_EQ(text(panel, "tourNoticeFootnote"), "Your own sessions are not changed.");
+  EXPECT_EQ(text(panel, "tourOwnSession"), "Use my own session");
+  EXPECT_EQ(text(panel, "tourPrepareDemoText"), "Prepare demo session");
+  EXPECT_EQ(item(panel, "tourReadinessStatus"), nullptr);
+  advance(5s);
+  EXPECT_EQ(fake.now().reads, 0) << "no probe before the notice is answered";
+
+  // Own session: "Checking" until the first pass ends, then the problem line, worded by Pro Tools.
+  click(panel, item(panel, "tourOwnSession"));
+  ASSERT_TRUE(statusBecomes(panel, "Checking Pro Tools\u2026"));
+  EXPECT_EQ(item(panel, "tourReadinessNotice"), nullptr);
+  fake.readGate.open();
+  ASSERT_TRUE(statusBecomes(panel, "Pro Tools isn't open."));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().stepProgress().snapshot().videoDone; }, kViewWait));
+  QTest::mouseClick(&panel.window, Qt::LeftButton, {}, QPoint(5, 790));
+  QTest::mouseClick(&panel.window, Qt::LeftButton, {}, QPoint(5, 790));
+  EXPECT_FALSE(primaryReady(panel)) << "Continue waits for a session whatever was clicked";
+  fake.with([](FakeProTools::Snapshot& now) { now.running = true; });
+  advance(2s);
+  ASSERT_TRUE(statusBecomes(panel, "Pro Tools is open without a session."));
+  EXPECT_EQ(fake.now().reads, 2) << "a pass every 2 s";
+
+  // A session opened while polling: connected at the next pass, the tour moves on 0.9 s later.
+  const std::string name = "Mix \u201cFinal\u201d \u65e5\u672c";
+  fake.with([&](FakeProTools::Snapshot& now) { now.session = name; });
+  advance(2s);
+  ASSERT_TRUE(statusBecomes(panel, QString::fromStdString("Connected to \u201c" + name + "\u201d in Pro Tools.")));
+  EXPECT_TRUE(primaryReady(panel));
+  advance(850ms);
+  EXPECT_EQ(state().currentStep()->id, "organize-pt");
+  advance(100ms);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().currentStep()->id == "organize-1"; }, kViewWait));
+  const int reads = fake.now().reads;
+  advance(5s);
+  EXPECT_EQ(fake.now().reads, reads) << "the probe ended with its step";
+}
+
+TEST_F(ReadinessRowTest, ASessionOpenAtTheFirstPassMovesOnAtOnceUnlessTheUserCameBack) {
+  fake.with([](FakeProTools::Snapshot& now) {
+    now.running = true;
+    now.session = "Band";
+  });
+  TestPanel& panel = showOrganize();
+  click(panel, item(panel, "tourOwnSession"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().currentStep()->id == "organize-1"; }, kViewWait))
+      << "forward: no pause";
+
+  // Back to the step: the notice again; once answered the session shows and the tour stays.
+  state().back();
+  ASSERT_EQ(state().currentStep()->id, "organize-pt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourReadinessNotice") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "tourReadinessStatus"), nullptr);
+  click(panel, item(panel, "tourOwnSession"));
+  ASSERT_TRUE(statusBecomes(panel, "Connected to \u201c" "Band" "\u201d in Pro Tools."));
+  advance(5s);
+  EXPECT_EQ(state().currentStep()->id, "organize-pt");
+  EXPECT_EQ(fake.now().reads, 2) << "one pass each time the notice was answered";
+}
+
+// The demo packs the demo-material tool builds, served by the web application stand-in's storage.
+class AutopilotTest : public ReadinessRowTest {
+ protected:
+  void makeDemo(bool withPacks) {
+    std::string address;
+    if (withPacks) {
+      testsupport::ChildProcess tool(DEMO_MATERIAL_TOOL, {built.path().string()}, built.path() / "tool.log");
+      ASSERT_EQ(tool.waitForExit(), 0);
+      standin::WebAppStandIn::Options options;
+      options.storage = (built.path() / "storage").string();
+      // Long enough for the row to show the download.
+      options.delays[std::string("/storage/") + DemoMaterials::kPacks[0].path] = 300ms;
+      webApp = std::make_unique<standin::WebAppStandIn>(options);
+      webApp->start();
+      address = webApp->storageUrl();
+    }
+    demo = std::make_shared<DemoMaterials>(DemoMaterials::Dependencies{
+        .http = http,
+        .storageAddress = address,
+        .folder = home.path() / "v2",
+        .bundledAudio = built.path() / "Audio",
+        .post = [](std::function<void()> later) {
+          QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
+        },
+    });
+  }
+  // Every label the first row takes from now on, in order.
+  void recordFirstRow(TestPanel& panel) {
+    auto* model = qobject_cast<GuidedTourModel*>(tour(panel));
+    ASSERT_NE(model, nullptr);
+    QObject::connect(model, &GuidedTourModel::changed, &recorder, [this, model] {
+      const QVariantList drawn = model->readinessRows();
+      const QString label = drawn.front().toMap().value("label").toString();
+      if (model->readinessMode() != "autopilot") return;
+      if (firstRows.isEmpty() || firstRows.back() != label) firstRows << label;
+    });
+  }
+
+  testsupport::TemporaryFolder built{"tour-demo-built"};
+  testsupport::TemporaryFolder home{"tour-demo-home"};
+  platform::CurlHttpClient http;
+  std::unique_ptr<standin::WebAppStandIn> webApp;
+  QObject recorder;
+  QStringList firstRows;
+};
+
+TEST_F(AutopilotTest, PreparesTheDemoSessionDownloadingThePacksThenOpensTheBlocksSessionAndMovesOn) {
+  makeDemo(true);
+  TestPanel& panel = showOrganize();
+  recordFirstRow(panel);
+  click(panel, item(panel, "tourPrepareDemo"));
+
+  // The packs come down and are unpacked; the organize pack's session goes to Pro Tools, which
+  // starts with it; the probe then finds it and the tour moves on.
+  ASSERT_TRUE(advanceUntil([&] { return !fake.now().opened.empty(); }));
+  EXPECT_EQ(firstRows.front(), "Downloading the demo session\u2026");
+  EXPECT_EQ(firstRows.back(), "Demo session is ready");
+  EXPECT_THAT(firstRows, testing::Each(testing::AnyOf("Downloading the demo session\u2026",
+                                                      "Preparing the demo session\u2026", "Demo session is ready")));
+  EXPECT_THAT(firstRows, testing::Contains("Preparing the demo session\u2026"));
+  advance(2s);
+  EXPECT_EQ(rows(panel), (QStringList{"Demo session is ready | done", "Opening Pro Tools\u2026 | active",
+                                      "Opening the demo session and connecting\u2026 | waiting"}));
+
+  // Pro Tools starts with the session; the probe's next pass connects.
+  const fs::path opened = fake.now().opened.front();
+  fake.with([&](FakeProTools::Snapshot& now) {
+    now.running = true;
+    now.session = opened.stem().string();
+  });
+  const QStringList connected{"Demo session is ready | done", "Pro Tools is open | done",
+                              "Connected to \u201c" + QString::fromStdString(opened.stem().string()) + "\u201d | done"};
+  ASSERT_TRUE(advanceUntil([&] { return rows(panel) == connected; })) << rows(panel).join("; ").toStdString();
+  const FakeProTools::Snapshot after = fake.now();
+  ASSERT_EQ(after.opened.size(), 1U);
+  EXPECT_EQ(after.opened.front(), demo->session("organize"));
+  EXPECT_EQ(after.opened.front().parent_path().parent_path(), home.path() / "v2" / "Organize")
+      << "the organize pack's own session, in the material's folder";
+  EXPECT_EQ(after.launches, 0) << "the session file starts Pro Tools when it opens";
+  EXPECT_EQ(state().currentStep()->id, "organize-pt");
+  advance(900ms);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().currentStep()->id == "organize-1"; }, kViewWait));
+  EXPECT_EQ(fake.now().opened.size(), 1U) << "the autopilot opened nothing else";
+}
+
+// The autopilot waits on the packs only while its step shows; the next step starts at the notice.
+TEST_F(AutopilotTest, LeavingTheStepEndsTheAutopilotWithNothingOpenedOrStarted) {
+  makeDemo(true);
+  TestPanel& panel = showOrganize();
+  click(panel, item(panel, "tourPrepareDemo"));
+  ASSERT_EQ(item(panel, "tourReadinessNotice"), nullptr);
+  state().next();
+  state().back();
+  ASSERT_EQ(state().currentStep()->id, "organize-pt");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourReadinessNotice") != nullptr; }, kViewWait))
+      << "the step came up again at the notice";
+  ASSERT_TRUE(advanceUntil([&] { return demo->state().phase == DemoMaterials::Phase::ready; }));
+  advance(1s);
+  EXPECT_TRUE(fake.now().opened.empty());
+  EXPECT_EQ(fake.now().launches, 0);
+}
+
+TEST_F(AutopilotTest, WithoutADemoSessionItStartsProToolsAndWaitsForTheUsersOwn) {
+  makeDemo(false);
+  TestPanel& panel = showOrganize();
+  click(panel, item(panel, "tourPrepareDemo"));
+  ASSERT_TRUE(rowsBecome(panel, {"Demo unavailable \u2014 use your own session | waiting",
+                                 "Opening Pro Tools\u2026 | active",
+                                 "Open a session in Pro Tools to connect. | waiting"}))
+      << rows(panel).join("; ").toStdString();
+  ASSERT_TRUE(advanceUntil([&] { return fake.now().launches == 1; }));
+  EXPECT_TRUE(fake.now().opened.empty());
+
+  // The probe sees Pro Tools at its next pass, then the user's own session.
+  advance(2s);
+  ASSERT_TRUE(rowsBecome(panel, {"Demo unavailable \u2014 use your own session | waiting", "Pro Tools is open | done",
+                                 "Open a session in Pro Tools to connect. | active"}))
+      << rows(panel).join("; ").toStdString();
+  fake.with([](FakeProTools::Snapshot& now) { now.session = "Mine"; });
+  advance(2s);
+  ASSERT_TRUE(rowsBecome(panel, {"Demo unavailable \u2014 use your own session | waiting", "Pro Tools is open | done",
+                                 "Connected to \u201cMine\u201d | done"}));
+  advance(900ms);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().currentStep()->id == "organize-1"; }, kViewWait));
+  EXPECT_EQ(fake.now().launches, 1);
 }
 
 }  // namespace

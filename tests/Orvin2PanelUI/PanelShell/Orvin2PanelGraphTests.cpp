@@ -344,6 +344,8 @@ TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByThe
   EXPECT_EQ(emptySlots(run), slotIndices(run, &run.recordRecent)) << "the import run";
   const ImportSessionSettingsScreen::Dependencies step = importSettingsScreenDependencies(container);
   EXPECT_THAT(emptySlots(step), IsEmpty()) << "the session settings step";
+  ASSERT_NE(container.onboardingRoot(), nullptr);
+  EXPECT_THAT(emptySlots(container.onboardingRoot()->proTools()), IsEmpty()) << "the tour's Pro Tools";
 }
 
 // The graph joins the process's walkthrough: the panel shown last owns it; the toolbar's settings
