@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "StandIns/ProTools/SessionDocument.h"
@@ -36,18 +37,22 @@ class PanelExportProcessTest : public PanelInHostTest {
       song.tracks.push_back(standin::StandInTrack{.id = name, .name = name, .type = "TT_BasicFolder", .format = "TF_Stereo"});
       const std::string member = name + " Lead";
       const fs::path file = song.audioFolder() / (member + ".wav");
-      standin::testing::writeWav(file, kRate, 1, kClipFrames, 0.1f);
+      standin::testing::writeWav(file, kRate, 1, clipFrames(), 0.1f);
       song.tracks.push_back(standin::StandInTrack{.id = member, .name = member, .parent = name});
-      song.files.push_back(standin::StandInAudioFile{.id = member, .path = file, .frames = kClipFrames});
+      song.files.push_back(standin::StandInAudioFile{.id = member, .path = file, .frames = clipFrames()});
       song.clips.push_back(standin::StandInClip{
-          .id = member, .name = member, .fileId = member, .track = member, .start = 0, .sourceEnd = kClipFrames});
+          .id = member, .name = member, .fileId = member, .track = member, .start = 0, .sourceEnd = clipFrames()});
     }
+    arrange(song);
     song.save();
     startStandIn(base_ / "Song", standInSwitches());
   }
 
   // The stand-in's switches; quick bounces and windows unless a case says otherwise.
   virtual nlohmann::json standInSwitches() const { return quickExportSwitches(); }
+  // The length of each member's clip, and what a case changes in the session before it opens.
+  virtual std::int64_t clipFrames() const { return kClipFrames; }
+  virtual void arrange(standin::SessionDocument&) const {}
 
   // The files of the session folder, recursively, whose lower-cased names contain `text`.
   std::vector<fs::path> sessionFilesNamed(const std::string& text) const {
@@ -135,6 +140,70 @@ TEST_F(PanelExportWhileReadingTest, PrintPressedAtOnceWaitsForTheSessionReadThen
   }
   EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog() << run.errors;
   EXPECT_TRUE(sessionFilesNamed("full mix").empty()) << "only the print asked for";
+}
+
+// A print auditioned from the prints list in the real stand-in: the session has a solo, a mute, a
+// selected track and a timeline selection of the user's own, and clips long enough to play on.
+// Space on the selected "Accappella" isolates it and plays; the stop button, or going home with the
+// preview still playing, stops the transport and puts every solo, mute and selection back.
+class PanelPreviewProcessTest : public PanelExportProcessTest {
+ protected:
+  std::int64_t clipFrames() const override { return 60 * kRate; }
+  void arrange(standin::SessionDocument& song) const override {
+    for (standin::StandInTrack& track : song.tracks) {
+      track.soloed = track.name == "LV FX Lead";
+      track.muted = track.name == "INSTRUMENTAL Lead";
+      track.selected = track.name == "LV BUSS Lead";
+    }
+    song.selection.in = kRate / 2;
+    song.selection.out = 3 * kRate;
+  }
+
+  // What the user left set in the session: each track's solo, mute and selection, and the timeline
+  // selection.
+  nlohmann::json userState() {
+    const nlohmann::json session = standIn_->state()["session"];
+    nlohmann::json kept{{"selection", session["selection"]}};
+    for (const auto& track : session["tracks"]) {
+      kept["tracks"][track.value("name", "")] = {track["soloed"], track["muted"], track["selected"]};
+    }
+    return kept;
+  }
+  bool playing() { return standIn_->log("scripting")["transport"].value("playing", false); }
+};
+
+TEST_F(PanelPreviewProcessTest, APreviewPlaysTheIsolatedPrintAndItsStopOrLeavingTheListPutsTheSessionBack) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const nlohmann::json before = userState();
+  ASSERT_TRUE(before["tracks"]["LV FX Lead"][0].get<bool>()) << before.dump();
+  struct Way {
+    const char* name;
+    const char* step;
+  };
+  for (const Way& way : {Way{"the bar's stop button", "click:previewStop"}, Way{"going home", "click:barHome"}}) {
+    SCOPED_TRACE(way.name);
+    std::optional<nlohmann::json> whilePlaying;
+    bool playedThen = false;
+    const testsupport::PluginHostRun run = open(
+        {"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Full Mix",
+         "wait-for-text:barStatus=0 prints selected", "wait:1000", "click:select:Accappella", "wait:800", "key:Space",
+         "wait-for:previewPlayer", "wait:1500", way.step, "wait:3000"},
+        "900x800", [&](const std::string& line) {
+          // Read in the middle of the preview, while the host waits.
+          if (line == "step wait:1500: done") {
+            whilePlaying = userState();
+            playedThen = playing();
+          }
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
+    ASSERT_TRUE(whilePlaying.has_value());
+    EXPECT_TRUE(playedThen) << "the stand-in played the preview";
+    EXPECT_FALSE((*whilePlaying)["tracks"]["LV FX Lead"][0].get<bool>()) << "the other solo was cleared while it played";
+    EXPECT_NE(*whilePlaying, before);
+    EXPECT_FALSE(playing()) << "the transport stopped";
+    EXPECT_EQ(userState(), before) << "solo, mute and selection are put back\n" << run.errors;
+  }
 }
 
 }  // namespace
