@@ -129,11 +129,24 @@ class PanelRootPrintShortcutsTest : public testsupport::QueueFixture {
   std::unique_ptr<QQuickItem> root;
 };
 
-TEST_F(PanelRootPrintShortcutsTest, CtrlAltCOnTheExportScreenAddsThePrintOfTheSelectedTrack) {
+// Also right after a print's rename ended: the hidden name field gives the keys back.
+TEST_F(PanelRootPrintShortcutsTest, CtrlAltCOnTheExportScreenAddsThePrintOfTheSelectedTrackAlsoAfterARename) {
   EXPECT_TRUE(matchesKeys());
   EXPECT_TRUE(takesRelayed());
   ASSERT_TRUE(pressPrintsSomething());
   EXPECT_TRUE(QTest::qWaitFor([&] { return item("printRow:Kick") != nullptr; }, kWait)) << "the new print is listed";
+
+  for (const Qt::Key ending : {Qt::Key_Escape, Qt::Key_Return}) {
+    SCOPED_TRACE(ending == Qt::Key_Escape ? "after Escape" : "after Return");
+    QQuickItem* title = ::testsupport::findQuickItem(item("printRow:Full Mix"), QStringLiteral("nameTitle"));
+    ASSERT_NE(title, nullptr);
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, title->mapToScene(QPointF(10, title->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("nameField") != nullptr && item("nameField")->hasActiveFocus(); }, kWait));
+    EXPECT_FALSE(pressPrintsSomething()) << "the field being edited takes the keys";
+    QTest::keyClick(&window, ending);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("nameField") == nullptr; }, kWait));
+    EXPECT_TRUE(pressPrintsSomething()) << "the rename over, the panel takes its shortcuts again";
+  }
 }
 
 TEST_F(PanelRootPrintShortcutsTest, NothingPrintsOnAnotherScreenUnderTheSettingsOrTheEditorOrWhileAJobRuns) {
