@@ -189,8 +189,8 @@ TEST_F(PanelPreviewProcessTest, APreviewPlaysTheIsolatedPrintAndItsStopOrLeaving
          "wait-for-text:barStatus=0 prints selected", "wait:1000", "click:select:Accappella", "wait:800", "key:Space",
          "wait-for:previewPlayer", "wait:1500", way.step, "wait:3000"},
         "900x800", [&](const std::string& line) {
-          // Read in the middle of the preview, while the host waits.
-          if (line == "step wait:1500: done") {
+          // Read as the bar shows the player, while the host then waits.
+          if (line == "step wait-for:previewPlayer: done") {
             whilePlaying = userState();
             playedThen = playing();
           }
@@ -198,12 +198,41 @@ TEST_F(PanelPreviewProcessTest, APreviewPlaysTheIsolatedPrintAndItsStopOrLeaving
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
     EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
     ASSERT_TRUE(whilePlaying.has_value());
-    EXPECT_TRUE(playedThen) << "the stand-in played the preview";
+    EXPECT_TRUE(playedThen) << "the stand-in played the preview\n" << run.errors;
     EXPECT_FALSE((*whilePlaying)["tracks"]["LV FX Lead"][0].get<bool>()) << "the other solo was cleared while it played";
     EXPECT_NE(*whilePlaying, before);
     EXPECT_FALSE(playing()) << "the transport stopped";
     EXPECT_EQ(userState(), before) << "solo, mute and selection are put back\n" << run.errors;
   }
+}
+
+// The solo print shortcut in the whole product, with "LV FX Lead" selected in the stand-in: while a
+// print's name is being edited, or while the print editor's window is open, Ctrl+Alt+C goes to them
+// and prints nothing; on the prints list it makes the print "LV FX Lead", listed. (The editor comes
+// last: the offscreen platform makes no window active again when one closes.)
+class PanelShortcutProcessTest : public PanelExportProcessTest {
+ protected:
+  void arrange(standin::SessionDocument& song) const override {
+    for (standin::StandInTrack& track : song.tracks) track.selected = track.name == "LV FX Lead";
+  }
+};
+
+TEST_F(PanelShortcutProcessTest, CtrlAltCMakesThePrintOfTheSelectedTrackButNotWhileANameOrTheEditorHasTheKeys) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Full Mix",
+            "wait-for-text:barStatus=0 prints selected", "wait:1000",
+            // A name being edited takes the keys.
+            "double-click:nameArea", "wait-for:nameField", "key:Ctrl+Alt+C", "wait:1000", "key:Escape", "wait:500",
+            // The prints list itself.
+            "key:Ctrl+Alt+C", "wait-for:printRow:LV FX Lead", "wait:500",
+            // The print editor's window takes them too.
+            "click:CreateCustomPrintRow", "wait-for:printEditorCommit", "key:Ctrl+Alt+C", "wait:1500"},
+           "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:LV FX Lead: done")) << run.output;
+  EXPECT_EQ(run.errorLinesWith("Print shortcut: soloSelection").size(), 1u) << "only the press on the list printed\n"
+                                                                              << run.errors;
 }
 
 }  // namespace
