@@ -267,7 +267,6 @@ shapes = {"Kick": lambda t: math.exp(-8 * (t % 0.5)),
           "Bass DI": lambda t: 0.5 + 0.4 * math.sin(2 * math.pi * t / 10),
           "Lead Vocal": lambda t: 0.7 if (t % 4) < 3 else 0.05,
           "Piano": lambda t: min(1.0, t / 12)}
-ids = {t["name"]: t["id"] for t in session["tracks"]}
 for n, (name, shape) in enumerate(shapes.items(), 1):
     path = f"{folder}/Audio Files/{name}.wav"
     with wave.open(path, "wb") as out:
