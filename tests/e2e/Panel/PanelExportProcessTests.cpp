@@ -206,6 +206,35 @@ TEST_F(PanelPreviewProcessTest, APreviewPlaysTheIsolatedPrintAndItsStopOrLeaving
   }
 }
 
+// A print made, changed and deleted through the panel alone: the four automatic favourites deleted
+// from their rows' menus leave "No prints yet"; its create row opens the print editor, where the
+// name is typed and a track ticked; "Create Print" lists it, "Edit Print" renames it, and deleting it
+// brings the empty state back.
+TEST_F(PanelExportProcessTest, APrintIsCreatedFromTheEmptyStateEditedAndDeleted) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  std::vector<std::string> steps{"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella",
+                                 "wait-for:printRow:Full Mix", "wait-for-text:barStatus=0 prints selected", "wait:1000"};
+  for (int print = 0; print < 4; ++print) {
+    steps.insert(steps.end(), {"right-click:rowArea", "wait-for:printMenu", "pick:Delete Print",
+                               "wait-for:rowDeleteDialog", "click:dialogButton:Delete Print", "wait:800"});
+  }
+  steps.insert(steps.end(),
+               {"wait-for:emptyState", "click:CreateCustomPrintRow", "wait-for:printEditorCommit", "wait:500",
+                "click:printEditorName", "type:Vocal Stem", "key:Return", "click:trackRow:ACCAPPELLA Lead", "wait:500",
+                "click:printEditorCommit", "wait-for:printRow:Vocal Stem", "wait:800",
+                // Edit Print, renamed.
+                "right-click:rowArea", "wait-for:editPrintMenuItem", "click:editPrintMenuItem",
+                "wait-for:printEditorCommit", "wait:500", "click:printEditorName", "key:Ctrl+A", "type:Lead Vocal Stem",
+                "key:Return", "click:printEditorCommit", "wait-for:printRow:Lead Vocal Stem", "wait:800",
+                // Deleted.
+                "right-click:rowArea", "wait-for:printMenu", "pick:Delete Print", "wait-for:rowDeleteDialog",
+                "click:dialogButton:Delete Print", "wait-for:emptyState"});
+  const testsupport::PluginHostRun run = open(steps, "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:Lead Vocal Stem: done"));
+}
+
 // The solo print shortcut in the whole product, with "LV FX Lead" selected in the stand-in: while a
 // print's name is being edited, or while the print editor's window is open, Ctrl+Alt+C goes to them
 // and prints nothing; on the prints list it makes the print "LV FX Lead", listed. (The editor comes
