@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
@@ -262,6 +267,95 @@ TEST_F(PanelShortcutProcessTest, CtrlAltCMakesThePrintOfTheSelectedTrackButNotWh
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:LV FX Lead: done")) << run.output;
   EXPECT_EQ(run.errorLinesWith("Print shortcut: soloSelection").size(), 1u) << "only the press on the list printed\n"
                                                                               << run.errors;
+}
+
+// Print shortcuts relayed between two panels over a private session bus (the program run under
+// dbus-run-session with ORVIN_DBUS_TESTS set; elsewhere it skips), with "LV FX Lead" selected: two
+// plugin-host processes show the prints list, a sender broadcasts a query and hears both claim it,
+// commits to one of them, and only that panel prints; a request committed 3 seconds after its claim
+// prints nowhere.
+class PanelRelayProcessTest : public PanelShortcutProcessTest {
+ protected:
+  static constexpr const char* kPath = "/com/varda/orvin2/panelPrint";
+  static constexpr const char* kInterface = "com.varda.orvin2.panelPrint";
+
+  void SetUp() override {
+    if (std::getenv("ORVIN_DBUS_TESTS") == nullptr) GTEST_SKIP() << "runs only under dbus-run-session (ORVIN_DBUS_TESTS)";
+    PanelShortcutProcessTest::SetUp();
+  }
+
+  // Broadcasts one of the handshake's signals with GVariant-text arguments, as another process would.
+  void emit(const char* member, const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{"emit", "--session", "--object-path", kPath, "--signal",
+                                     std::string(kInterface) + "." + member};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess sender("/usr/bin/gdbus", command, base_ / "gdbus.err");
+    EXPECT_EQ(sender.waitForExit(), 0) << readFile(base_ / "gdbus.err");
+  }
+  // The claimants (unique bus names) of the replies to `request` heard so far.
+  std::vector<std::string> claimantsOf(const std::string& request) const {
+    std::vector<std::string> claimants;
+    std::istringstream lines(readFile(base_ / "replies.txt"));
+    std::vector<std::string> strings;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("member=reply") != std::string::npos) strings.clear();
+      const auto quote = line.find("string \"");
+      if (quote == std::string::npos) continue;
+      strings.push_back(line.substr(quote + 8, line.rfind('"') - quote - 8));
+      if (strings.size() == 2 && strings[0] == request) claimants.push_back(strings[1]);
+    }
+    return claimants;
+  }
+  bool awaitClaimants(const std::string& request, std::size_t count) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (claimantsOf(request).size() < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return claimantsOf(request).size() >= count;
+  }
+};
+
+TEST_F(PanelRelayProcessTest, OneCommitPrintsInTheOnePanelItNamesAndALateCommitPrintsNowhere) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  ChildProcess replies("/bin/sh",
+                       {"-c", "exec dbus-monitor --session \"type='signal',interface='" + std::string(kInterface) +
+                                  "',member='reply'\" >" + (base_ / "replies.txt").string()},
+                       base_ / "monitor.err");
+  std::atomic<int> ready = 0;
+  const std::vector<std::string> steps{"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella",
+                                       "wait-for:printRow:Full Mix", "wait-for-text:barStatus=0 prints selected",
+                                       "wait:20000"};
+  const auto onLine = [&](const std::string& line) {
+    if (line == "step wait-for-text:barStatus=0 prints selected: done") ++ready;
+  };
+  testsupport::PluginHostRun first;
+  testsupport::PluginHostRun second;
+  std::thread firstHost([&] { first = open(steps, "900x800", onLine); });
+  std::thread secondHost([&] { second = open(steps, "900x800", onLine); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (ready < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const bool bothShowTheList = ready == 2;
+  if (bothShowTheList) {
+    emit("query", {"'r1'", "{'action': <'soloSelection'>}"});
+    EXPECT_TRUE(awaitClaimants("r1", 2)) << "both panels claim the request\n" << readFile(base_ / "replies.txt");
+    const std::vector<std::string> claimants = claimantsOf("r1");
+    if (!claimants.empty()) emit("commit", {"'r1'", "'" + claimants.front() + "'"});
+
+    emit("query", {"'r2'", "{'action': <'soloSelection'>}"});
+    EXPECT_TRUE(awaitClaimants("r2", 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    const std::vector<std::string> late = claimantsOf("r2");
+    if (!late.empty()) emit("commit", {"'r2'", "'" + late.front() + "'"});
+  }
+  firstHost.join();
+  secondHost.join();
+  ASSERT_TRUE(bothShowTheList) << first.output << second.output;
+  EXPECT_EQ(first.exitCode, 0) << first.output << first.errors;
+  EXPECT_EQ(second.exitCode, 0) << second.output << second.errors;
+  const std::size_t printed = first.errorLinesWith("Print shortcut: soloSelection").size() +
+                              second.errorLinesWith("Print shortcut: soloSelection").size();
+  EXPECT_EQ(printed, 1u) << "one commit, one print in one panel; the late commit none\n"
+                         << first.errors << second.errors;
 }
 
 }  // namespace
