@@ -230,11 +230,13 @@ report_shots() {
   return $status
 }
 
-# session_standin <shot name> [none|tracks|template]: starts the stand-in for that shot, registered
-# in the shot's runtime folder so that the panel sees Pro Tools running, with "Song" open unless
-# "none" is given ("tracks": a song with a folder, an audio and an aux track; "template": a song made
-# from the default template, as a new user's first session is); prints its port and writes what it
-# is where the shot's report says which stand-in it talks to.
+# session_standin <shot name> [none|tracks|template|template-with-audio|template-two-selected]: starts
+# the stand-in for that shot, registered in the shot's runtime folder so that the panel sees Pro Tools
+# running, with "Song" open unless "none" is given ("tracks": a song with a folder, an audio and an aux
+# track; "template": a song made from the default template, as a new user's first session is;
+# "template-with-audio": that song with a 20-second clip on each of four of its tracks;
+# "template-two-selected": that song with Kick and Snare selected in Pro Tools); prints its port and
+# writes what it is where the shot's report says which stand-in it talks to.
 session_standin() {
   local port session=()
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
@@ -256,6 +258,41 @@ PY
   if [ "${2:-}" = template ]; then
     mkdir -p "$work/$1-session/Song/Audio Files" "$work/$1-session/Song/Bounced Files"
     cp StandIns/ProTools/Templates/Default.ptxt "$work/$1-session/Song/Song.ptx"
+  fi
+  if [ "${2:-}" = template-with-audio ]; then
+    mkdir -p "$work/$1-session/Song/Audio Files" "$work/$1-session/Song/Bounced Files"
+    python3 - StandIns/ProTools/Templates/Default.ptxt "$work/$1-session/Song" <<'PY'
+import json, math, struct, sys, wave
+session = json.load(open(sys.argv[1]))
+folder = sys.argv[2]
+rate, seconds = 48000, 20
+# Each track's clip is a tone of its own whose loudness moves differently: a beat, a swell, a phrase.
+shapes = {"Kick": lambda t: math.exp(-8 * (t % 0.5)),
+          "Bass DI": lambda t: 0.5 + 0.4 * math.sin(2 * math.pi * t / 10),
+          "Lead Vocal": lambda t: 0.7 if (t % 4) < 3 else 0.05,
+          "Piano": lambda t: min(1.0, t / 12)}
+for n, (name, shape) in enumerate(shapes.items(), 1):
+    path = f"{folder}/Audio Files/{name}.wav"
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1); out.setsampwidth(2); out.setframerate(rate)
+        frequency = 110 * n
+        out.writeframes(b"".join(struct.pack("<h", int(12000 * shape(i / rate) * math.sin(2 * math.pi * frequency * i / rate)))
+                                 for i in range(rate * seconds)))
+    session["files"].append({"id": f"file-{n}", "path": path, "frames": rate * seconds, "channels": 1, "sampleRate": rate})
+    session["clips"].append({"id": f"clip-{n}", "name": name, "fileId": f"file-{n}", "track": name, "start": 0,
+                             "sourceStart": 0, "sourceEnd": rate * seconds, "selected": False, "channel": 0})
+json.dump(session, open(f"{folder}/Song.ptx", "w"), indent=2)
+PY
+  fi
+  if [ "${2:-}" = template-two-selected ]; then
+    mkdir -p "$work/$1-session/Song/Audio Files" "$work/$1-session/Song/Bounced Files"
+    python3 - StandIns/ProTools/Templates/Default.ptxt "$work/$1-session/Song/Song.ptx" <<'PY'
+import json, sys
+session = json.load(open(sys.argv[1]))
+for track in session["tracks"]:
+    track["selected"] = track["name"] in ("Kick", "Snare")
+json.dump(session, open(sys.argv[2], "w"), indent=2)
+PY
   fi
   XDG_RUNTIME_DIR="$work/$1/runtime" "$build/StandIns/ProTools/protools-standin" --port "$port" \
     "${session[@]}" >"$work/$1-standin.log" 2>&1 &
@@ -404,6 +441,15 @@ SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-create)" shot print-ed
 SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-edit)" shot print-editor-edit trusted wait:3000 \
   "${export_listed[@]}" right-click:rowArea wait-for:editPrintMenuItem click:editPrintMenuItem \
   wait-for:printEditorCommit wait:1000
+# Two tracks selected in Pro Tools and the solo shortcut (⌥⌘C, Ctrl+Alt+C here) asks for the print's
+# name in a window over the panel (shot as print-name-name-your-print.png).
+SHOT_SIZE=900x800 SHOT_ENV="PTSL_PORT=$(session_standin print-name template-two-selected)" shot print-name trusted \
+  wait:3000 "${export_listed[@]}" key:Ctrl+Alt+C wait-for:printNameField wait:1000
+# Space auditions the selected print in Pro Tools (here the whole mix of a song with audio on four
+# tracks): once the session is set up the row's bar shows the print's envelope, the playhead, the time
+# played of the whole and the stop button.
+SHOT_SIZE=900x800 SHOT_ENV="PTSL_PORT=$(session_standin print-preview template-with-audio)" shot print-preview \
+  trusted wait:3000 "${export_listed[@]}" "click:select:Full Mix" wait:800 key:Space wait-for:previewPlayer wait:1000
 # The print settings page of the selected print, compact at 650 and with its full table at 1250.
 for width in 650 1250; do
   SHOT_SIZE=${width}x800 SHOT_ENV="$(export_session "print-settings-$width")" shot "print-settings-$width" trusted \

@@ -57,8 +57,9 @@ PACKAGES=(
   qt6-webengine-dev qml6-module-qtwebengine
   # the Markdown pages of in-app notifications (GitHub-flavoured, with its extensions)
   libcmark-gfm-dev libcmark-gfm-extensions-dev
-  # the print-shortcut relay between panels runs its tests on a private session bus
-  dbus-daemon
+  # the print-shortcut relay between panels runs its tests on a private session bus; the whole-process
+  # run sends its requests with gdbus and hears the replies with dbus-monitor
+  dbus-daemon libglib2.0-bin dbus-bin
   # the walkthrough's demo packs (ZIP archives) are unpacked with libarchive
   libarchive-dev
 )

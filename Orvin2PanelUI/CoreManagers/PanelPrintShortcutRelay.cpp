@@ -10,9 +10,21 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
+
+#include "Platform/Logging/Logger.h"
 
 namespace orvin2 {
 namespace {
+
+// Said once per process: every panel makes a relay each time it enters a window, and without a bus
+// each of them would say the same.
+void noteNoSessionBus() {
+  static bool noted = false;
+  if (std::exchange(noted, true)) return;
+  static const platform::Logger logger("com.varda.Orvin2", "general");
+  logger.notice(PanelPrintShortcutRelay::kNoSessionBusNote);
+}
 
 // The request ids some relay of this process claimed in the last claim lifetime. GUI thread only.
 QSet<QString>& claimedRequests() {
@@ -71,7 +83,10 @@ PanelPrintShortcutRelay::PanelPrintShortcutRelay(std::function<bool()> accept,
       perform_(std::move(perform)),
       scheduleExpiry_(scheduleExpiry ? std::move(scheduleExpiry) : ScheduleExpiry(scheduleWithTimer)) {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return;
+  if (!bus.isConnected()) {
+    noteNoSessionBus();
+    return;
+  }
   const bool query = bus.connect(QString(), kPath, kInterface, kQuery, this, SLOT(queried(QDBusMessage)));
   const bool commit = bus.connect(QString(), kPath, kInterface, kCommit, this, SLOT(committed(QDBusMessage)));
   listening_ = query && commit;

@@ -16,7 +16,8 @@
 // consumed it. Nothing is reported to a sender and nothing fails towards the owner.
 //
 // GUI thread only: construction, stop(), destruction and both callbacks. Without a session bus
-// the relay listens to nothing (isListening() is false). A relay stopped or destroyed does nothing
+// the relay listens to nothing (isListening() is false) and the process logs kNoSessionBusNote once;
+// the keys pressed in a panel's own window still print. A relay stopped or destroyed does nothing
 // more; an owner that wants to listen again makes a new one.
 #pragma once
 
@@ -43,6 +44,9 @@ class PanelPrintShortcutRelay final : public QObject {
   static constexpr const char* kReply = "reply";
   static constexpr const char* kCommit = "commit";
   static constexpr std::chrono::milliseconds kClaimLifetime{3000};
+  static constexpr const char* kNoSessionBusNote =
+      "PanelPrintShortcutRelay: no session bus, so print shortcuts sent from outside this process are not "
+      "received; keys pressed in a panel still print";
 
   // Runs `expire` once `after` has passed (on the GUI thread). Tests fire it by hand.
   using ScheduleExpiry = std::function<void(std::chrono::milliseconds after, std::function<void()> expire)>;

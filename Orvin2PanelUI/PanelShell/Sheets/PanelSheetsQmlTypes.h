@@ -1,7 +1,7 @@
 // PanelSheetsQmlTypes: the sheets' items the views place themselves, declared to the panel's QML
 // module from the library that builds them: the Escape monitor a screen puts behind its content,
-// the print shortcut monitor the root view puts behind its own, and the stored settings views read
-// and write.
+// the print shortcut monitor the root view puts behind its own, the timeline's first focus the
+// workspace window puts behind the editor, and the stored settings views read and write.
 #pragma once
 
 #include <QObject>
@@ -9,6 +9,7 @@
 
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelEscapeMonitor.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelPrintShortcutMonitor.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelTimelineInitialFocus.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/StoredSetting.h"
 
 namespace orvin2 {
@@ -23,6 +24,12 @@ struct PanelPrintShortcutMonitorQmlType {
   Q_GADGET
   QML_FOREIGN(orvin2::PanelPrintShortcutMonitor)
   QML_NAMED_ELEMENT(PanelPrintShortcutMonitor)
+};
+
+struct PanelTimelineInitialFocusQmlType {
+  Q_GADGET
+  QML_FOREIGN(orvin2::PanelTimelineInitialFocus)
+  QML_NAMED_ELEMENT(PanelTimelineInitialFocus)
 };
 
 struct StoredSettingQmlType {

@@ -46,6 +46,17 @@ Window {
         anchors.fill: parent
         responder: sheet.workflow
     }
+    // Each time the window shows the editor step (opened, reopened after a close, or back from the
+    // session settings), its timeline takes the keyboard focus once, so that the timeline's keys work
+    // without a click into it first.
+    Loader {
+        objectName: "timelineInitialFocus"
+        active: sheet.visible && sheet.navigation !== null && sheet.navigation.importSubScreen === "editor"
+        sourceComponent: PanelTimelineInitialFocus {
+            readonly property QtObject engine: sheet.workflow ? sheet.workflow.engine : null
+            onEngineChanged: focusTimelineWhenReady()
+        }
+    }
     PanelToolbar {
         id: toolbar
         anchors.left: parent.left

@@ -277,7 +277,13 @@ Item {
                                 placeholderText: row.name
                                 text: row.draftName
                                 onTextEdited: row.draftName = text
-                                onVisibleChanged: if (visible) { text = row.draftName; forceActiveFocus(); selectAll() }
+                                // Hidden, the field gives the keys back: an item keeps its focus while
+                                // invisible, and a hidden field holding it would take the list's keys
+                                // and the print shortcuts.
+                                onVisibleChanged: {
+                                    if (visible) { text = row.draftName; forceActiveFocus(); selectAll() }
+                                    else if (activeFocus) focus = false
+                                }
                                 onActiveFocusChanged: if (!activeFocus) row.commitRename()
                                 Keys.onReturnPressed: (event) => { event.accepted = true; row.commitRename() }
                                 Keys.onEnterPressed: (event) => { event.accepted = true; row.commitRename() }

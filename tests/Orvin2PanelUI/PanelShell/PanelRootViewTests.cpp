@@ -339,7 +339,7 @@ class PanelRootWayHomeTest : public PanelRootViewTest {
   // The first visible item named `name` in the window (delegates, loaded screens and pop-ups
   // included).
   QQuickItem* visibleItem(const char* name) const {
-    return testsupport::findVisibleQuickItem(window_.contentItem(), QString::fromLatin1(name));
+    return ::testsupport::findVisibleQuickItem(window_.contentItem(), QString::fromLatin1(name));
   }
   void click(const char* name) {
     QQuickItem* item = visibleItem(name);

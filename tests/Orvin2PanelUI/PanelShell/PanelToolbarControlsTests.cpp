@@ -147,7 +147,7 @@ class PanelToolbarControlsTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("routingGroup") != nullptr; }, kToolbarWait));
   }
 
-  testsupport::TemporaryFolder folder_{"toolbar-controls"};
+  ::testsupport::TemporaryFolder folder_{"toolbar-controls"};
   PanelNavigation navigation_;
   ProToolsImportSessionViewModel importModel_{std::make_shared<platform::Defaults>("com.varda.tests.toolbar", folder_.path())};
   ImportRoutingSource importRouting_{importModel_};

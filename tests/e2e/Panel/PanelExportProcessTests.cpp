@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
@@ -36,18 +42,22 @@ class PanelExportProcessTest : public PanelInHostTest {
       song.tracks.push_back(standin::StandInTrack{.id = name, .name = name, .type = "TT_BasicFolder", .format = "TF_Stereo"});
       const std::string member = name + " Lead";
       const fs::path file = song.audioFolder() / (member + ".wav");
-      standin::testing::writeWav(file, kRate, 1, kClipFrames, 0.1f);
+      standin::testing::writeWav(file, kRate, 1, clipFrames(), 0.1f);
       song.tracks.push_back(standin::StandInTrack{.id = member, .name = member, .parent = name});
-      song.files.push_back(standin::StandInAudioFile{.id = member, .path = file, .frames = kClipFrames});
+      song.files.push_back(standin::StandInAudioFile{.id = member, .path = file, .frames = clipFrames()});
       song.clips.push_back(standin::StandInClip{
-          .id = member, .name = member, .fileId = member, .track = member, .start = 0, .sourceEnd = kClipFrames});
+          .id = member, .name = member, .fileId = member, .track = member, .start = 0, .sourceEnd = clipFrames()});
     }
+    arrange(song);
     song.save();
     startStandIn(base_ / "Song", standInSwitches());
   }
 
   // The stand-in's switches; quick bounces and windows unless a case says otherwise.
   virtual nlohmann::json standInSwitches() const { return quickExportSwitches(); }
+  // The length of each member's clip, and what a case changes in the session before it opens.
+  virtual std::int64_t clipFrames() const { return kClipFrames; }
+  virtual void arrange(standin::SessionDocument&) const {}
 
   // The files of the session folder, recursively, whose lower-cased names contain `text`.
   std::vector<fs::path> sessionFilesNamed(const std::string& text) const {
@@ -135,6 +145,217 @@ TEST_F(PanelExportWhileReadingTest, PrintPressedAtOnceWaitsForTheSessionReadThen
   }
   EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog() << run.errors;
   EXPECT_TRUE(sessionFilesNamed("full mix").empty()) << "only the print asked for";
+}
+
+// A print auditioned from the prints list in the real stand-in: the session has a solo, a mute, a
+// selected track and a timeline selection of the user's own, and clips long enough to play on.
+// Space on the selected "Accappella" isolates it and plays; the stop button, or going home with the
+// preview still playing, stops the transport and puts every solo, mute and selection back.
+class PanelPreviewProcessTest : public PanelExportProcessTest {
+ protected:
+  std::int64_t clipFrames() const override { return 60 * kRate; }
+  void arrange(standin::SessionDocument& song) const override {
+    for (standin::StandInTrack& track : song.tracks) {
+      track.soloed = track.name == "LV FX Lead";
+      track.muted = track.name == "INSTRUMENTAL Lead";
+      track.selected = track.name == "LV BUSS Lead";
+    }
+    song.selection.in = kRate / 2;
+    song.selection.out = 3 * kRate;
+  }
+
+  // What the user left set in the session: each track's solo, mute and selection, and the timeline
+  // selection.
+  nlohmann::json userState() {
+    const nlohmann::json session = standIn_->state()["session"];
+    nlohmann::json kept{{"selection", session["selection"]}};
+    for (const auto& track : session["tracks"]) {
+      kept["tracks"][track.value("name", "")] = {track["soloed"], track["muted"], track["selected"]};
+    }
+    return kept;
+  }
+  bool playing() { return standIn_->log("scripting")["transport"].value("playing", false); }
+};
+
+TEST_F(PanelPreviewProcessTest, APreviewPlaysTheIsolatedPrintAndItsStopOrLeavingTheListPutsTheSessionBack) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const nlohmann::json before = userState();
+  ASSERT_TRUE(before["tracks"]["LV FX Lead"][0].get<bool>()) << before.dump();
+  struct Way {
+    const char* name;
+    const char* step;
+  };
+  for (const Way& way : {Way{"the bar's stop button", "click:previewStop"}, Way{"going home", "click:barHome"}}) {
+    SCOPED_TRACE(way.name);
+    std::optional<nlohmann::json> whilePlaying;
+    bool playedThen = false;
+    const testsupport::PluginHostRun run = open(
+        {"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Full Mix",
+         "wait-for-text:barStatus=0 prints selected", "wait:1000", "click:select:Accappella", "wait:800", "key:Space",
+         "wait-for:previewPlayer", "wait:1500", way.step, "wait:3000"},
+        "900x800", [&](const std::string& line) {
+          // Read as the bar shows the player, while the host then waits.
+          if (line == "step wait-for:previewPlayer: done") {
+            whilePlaying = userState();
+            playedThen = playing();
+          }
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
+    ASSERT_TRUE(whilePlaying.has_value());
+    EXPECT_TRUE(playedThen) << "the stand-in played the preview\n" << run.errors;
+    EXPECT_FALSE((*whilePlaying)["tracks"]["LV FX Lead"][0].get<bool>()) << "the other solo was cleared while it played";
+    EXPECT_NE(*whilePlaying, before);
+    EXPECT_FALSE(playing()) << "the transport stopped";
+    EXPECT_EQ(userState(), before) << "solo, mute and selection are put back\n" << run.errors;
+  }
+}
+
+// A print made, changed and deleted through the panel alone: the four automatic favourites deleted
+// from their rows' menus leave "No prints yet"; its create row opens the print editor, where the
+// name is typed and a track ticked; "Create Print" lists it, "Edit Print" renames it, and deleting it
+// brings the empty state back.
+TEST_F(PanelExportProcessTest, APrintIsCreatedFromTheEmptyStateEditedAndDeleted) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  std::vector<std::string> steps{"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella",
+                                 "wait-for:printRow:Full Mix", "wait-for-text:barStatus=0 prints selected", "wait:1000"};
+  for (int print = 0; print < 4; ++print) {
+    steps.insert(steps.end(), {"right-click:rowArea", "wait-for:printMenu", "pick:Delete Print",
+                               "wait-for:rowDeleteDialog", "click:dialogButton:Delete Print", "wait:800"});
+  }
+  steps.insert(steps.end(),
+               {"wait-for:emptyState", "click:CreateCustomPrintRow", "wait-for:printEditorCommit", "wait:500",
+                "click:printEditorName", "type:Vocal Stem", "key:Return", "click:trackRow:ACCAPPELLA Lead", "wait:500",
+                "click:printEditorCommit", "wait-for:printRow:Vocal Stem", "wait:800",
+                // Edit Print, renamed.
+                "right-click:rowArea", "wait-for:editPrintMenuItem", "click:editPrintMenuItem",
+                "wait-for:printEditorCommit", "wait:500", "click:printEditorName", "key:Ctrl+A", "type:Lead Vocal Stem",
+                "key:Return", "click:printEditorCommit", "wait-for:printRow:Lead Vocal Stem", "wait:800",
+                // Deleted.
+                "right-click:rowArea", "wait-for:printMenu", "pick:Delete Print", "wait-for:rowDeleteDialog",
+                "click:dialogButton:Delete Print", "wait-for:emptyState"});
+  const testsupport::PluginHostRun run = open(steps, "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:Lead Vocal Stem: done"));
+}
+
+// The solo print shortcut in the whole product, with "LV FX Lead" selected in the stand-in: while a
+// print's name is being edited, or while the print editor's window is open, Ctrl+Alt+C goes to them
+// and prints nothing; on the prints list it makes the print "LV FX Lead", listed. (The editor comes
+// last: the offscreen platform makes no window active again when one closes.)
+class PanelShortcutProcessTest : public PanelExportProcessTest {
+ protected:
+  void arrange(standin::SessionDocument& song) const override {
+    for (standin::StandInTrack& track : song.tracks) track.selected = track.name == "LV FX Lead";
+  }
+};
+
+TEST_F(PanelShortcutProcessTest, CtrlAltCMakesThePrintOfTheSelectedTrackButNotWhileANameOrTheEditorHasTheKeys) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Full Mix",
+            "wait-for-text:barStatus=0 prints selected", "wait:1000",
+            // A name being edited takes the keys.
+            "double-click:nameArea", "wait-for:nameField", "key:Ctrl+Alt+C", "wait:1000", "key:Escape", "wait:500",
+            // The prints list itself.
+            "key:Ctrl+Alt+C", "wait-for:printRow:LV FX Lead", "wait:500",
+            // The print editor's window takes them too.
+            "click:CreateCustomPrintRow", "wait-for:printEditorCommit", "key:Ctrl+Alt+C", "wait:1500"},
+           "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:LV FX Lead: done")) << run.output;
+  EXPECT_EQ(run.errorLinesWith("Print shortcut: soloSelection").size(), 1u) << "only the press on the list printed\n"
+                                                                              << run.errors;
+}
+
+// Print shortcuts relayed between two panels over a private session bus (the program run under
+// dbus-run-session with ORVIN_DBUS_TESTS set; elsewhere it skips), with "LV FX Lead" selected: two
+// plugin-host processes show the prints list, a sender broadcasts a query and hears both claim it,
+// commits to one of them, and only that panel prints; a request committed 3 seconds after its claim
+// prints nowhere.
+class PanelRelayProcessTest : public PanelShortcutProcessTest {
+ protected:
+  static constexpr const char* kPath = "/com/varda/orvin2/panelPrint";
+  static constexpr const char* kInterface = "com.varda.orvin2.panelPrint";
+
+  void SetUp() override {
+    if (std::getenv("ORVIN_DBUS_TESTS") == nullptr) GTEST_SKIP() << "runs only under dbus-run-session (ORVIN_DBUS_TESTS)";
+    PanelShortcutProcessTest::SetUp();
+  }
+
+  // Broadcasts one of the handshake's signals with GVariant-text arguments, as another process would.
+  void emit(const char* member, const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{"emit", "--session", "--object-path", kPath, "--signal",
+                                     std::string(kInterface) + "." + member};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess sender("/usr/bin/gdbus", command, base_ / "gdbus.err");
+    EXPECT_EQ(sender.waitForExit(), 0) << readFile(base_ / "gdbus.err");
+  }
+  // The claimants (unique bus names) of the replies to `request` heard so far.
+  std::vector<std::string> claimantsOf(const std::string& request) const {
+    std::vector<std::string> claimants;
+    std::istringstream lines(readFile(base_ / "replies.txt"));
+    std::vector<std::string> strings;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("member=reply") != std::string::npos) strings.clear();
+      const auto quote = line.find("string \"");
+      if (quote == std::string::npos) continue;
+      strings.push_back(line.substr(quote + 8, line.rfind('"') - quote - 8));
+      if (strings.size() == 2 && strings[0] == request) claimants.push_back(strings[1]);
+    }
+    return claimants;
+  }
+  bool awaitClaimants(const std::string& request, std::size_t count) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (claimantsOf(request).size() < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return claimantsOf(request).size() >= count;
+  }
+};
+
+TEST_F(PanelRelayProcessTest, OneCommitPrintsInTheOnePanelItNamesAndALateCommitPrintsNowhere) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  ChildProcess replies("/bin/sh",
+                       {"-c", "exec dbus-monitor --session \"type='signal',interface='" + std::string(kInterface) +
+                                  "',member='reply'\" >" + (base_ / "replies.txt").string()},
+                       base_ / "monitor.err");
+  std::atomic<int> ready = 0;
+  const std::vector<std::string> steps{"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella",
+                                       "wait-for:printRow:Full Mix", "wait-for-text:barStatus=0 prints selected",
+                                       "wait:20000"};
+  const auto onLine = [&](const std::string& line) {
+    if (line == "step wait-for-text:barStatus=0 prints selected: done") ++ready;
+  };
+  testsupport::PluginHostRun first;
+  testsupport::PluginHostRun second;
+  std::thread firstHost([&] { first = open(steps, "900x800", onLine); });
+  std::thread secondHost([&] { second = open(steps, "900x800", onLine); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (ready < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const bool bothShowTheList = ready == 2;
+  if (bothShowTheList) {
+    emit("query", {"'r1'", "{'action': <'soloSelection'>}"});
+    EXPECT_TRUE(awaitClaimants("r1", 2)) << "both panels claim the request\n" << readFile(base_ / "replies.txt");
+    const std::vector<std::string> claimants = claimantsOf("r1");
+    if (!claimants.empty()) emit("commit", {"'r1'", "'" + claimants.front() + "'"});
+
+    emit("query", {"'r2'", "{'action': <'soloSelection'>}"});
+    EXPECT_TRUE(awaitClaimants("r2", 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    const std::vector<std::string> late = claimantsOf("r2");
+    if (!late.empty()) emit("commit", {"'r2'", "'" + late.front() + "'"});
+  }
+  firstHost.join();
+  secondHost.join();
+  ASSERT_TRUE(bothShowTheList) << first.output << second.output;
+  EXPECT_EQ(first.exitCode, 0) << first.output << first.errors;
+  EXPECT_EQ(second.exitCode, 0) << second.output << second.errors;
+  const std::size_t printed = first.errorLinesWith("Print shortcut: soloSelection").size() +
+                              second.errorLinesWith("Print shortcut: soloSelection").size();
+  EXPECT_EQ(printed, 1u) << "one commit, one print in one panel; the late commit none\n"
+                         << first.errors << second.errors;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The sheets in the panel's own views, loaded from the panel's QML module into offscreen windows and
-// driven by QTest: "Open Workspace" raises the workspace window; Escape there with nothing selected
-// asks "Leave the editor?"; a commit queues its job, starts it and shows the queue screen, also while
-// another job runs; and two panels of one process keep their own screens.
+// driven by QTest: "Open Workspace" raises the workspace window and its editor's timeline has the
+// keys; Escape there with nothing selected asks "Leave the editor?"; a commit queues its job, starts
+// it and shows the queue screen, also while another job runs; and two panels of one process keep
+// their own screens.
 #include <gmock/gmock.h>
 
 #include <QGuiApplication>
@@ -136,6 +137,42 @@ TEST_F(PanelSheetViewsTest, OpenWorkspaceRaisesTheWorkspaceWindowAgain) {
 
   click(panel.item("openWorkspaceButton"));
   EXPECT_TRUE(pumpUntil([] { return isShown("PanelWorkflowSheet"); }));
+}
+
+// The editor's timeline has the keys as soon as the workspace shows the editor, without a click into
+// it; a return from the session settings step, and the window opened again after a close, focus it
+// once more.
+TEST_F(PanelSheetViewsTest, TheWorkspaceGivesTheEditorsTimelineTheKeyboardFocusEachTimeItShowsTheEditor) {
+  PanelInWindow panel(engine, &queue);
+  panel.navigator().chooseFromHomeScreen(AppState::import);
+  ASSERT_TRUE(pumpUntil([] { return isShown("PanelWorkflowSheet"); }));
+  auto* workspace = qobject_cast<QQuickWindow*>(windowNamed("PanelWorkflowSheet"));
+  ASSERT_NE(workspace, nullptr);
+  workspace->requestActivate();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == workspace; }));
+  const auto timelineFocused = [&] {
+    const QQuickItem* focused = workspace->activeFocusItem();
+    return focused != nullptr && focused->inherits("orvin::editor::MultiTrackLayoutItem");
+  };
+  EXPECT_TRUE(pumpUntil(timelineFocused));
+
+  workspace->activeFocusItem()->setFocus(false);
+  panel.navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  testsupport::pumpIdle();
+  EXPECT_FALSE(timelineFocused());
+  panel.navigation.setImportSubScreen(ImportScreens::editor);
+  EXPECT_TRUE(pumpUntil(timelineFocused));
+
+  // Closed with the focus elsewhere and opened again from the panel.
+  workspace->activeFocusItem()->setFocus(false);
+  QTest::keySequence(workspace, QKeySequence::Close);
+  ASSERT_TRUE(pumpUntil([] { return !isShown("PanelWorkflowSheet"); }));
+  ASSERT_TRUE(pumpUntil([&] { return panel.item("openWorkspaceButton") && panel.item("openWorkspaceButton")->isVisible(); }));
+  click(panel.item("openWorkspaceButton"));
+  ASSERT_TRUE(pumpUntil([] { return isShown("PanelWorkflowSheet"); }));
+  workspace->requestActivate();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == workspace; }));
+  EXPECT_TRUE(pumpUntil(timelineFocused)) << "reopened";
 }
 
 TEST_F(PanelSheetViewsTest, EscapeWithNothingSelectedAsksToLeaveTheEditorAndLeavingGoesHome) {

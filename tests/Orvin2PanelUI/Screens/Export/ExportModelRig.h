@@ -33,6 +33,9 @@ class ScriptedPTSL : public testsupport::FakePTSLClient {
   std::optional<varda::protools::TimelineRange> selection;
   std::vector<varda::protools::PTSLMemoryLocation> getMemoryLocations(std::stop_token) override { return locations; }
   std::optional<varda::protools::TimelineRange> getTimelineSelection(std::stop_token) override { return selection; }
+  // The tracks selected in Pro Tools, as a print shortcut reads them.
+  std::vector<varda::protools::Track> selectedTracks;
+  std::vector<varda::protools::Track> getSelectedTracks(std::stop_token) override { return selectedTracks; }
 };
 
 inline void driveUntil(const std::function<bool()>& done) {

@@ -4,6 +4,7 @@
 //
 // Messages from one connection reach another in order, so once the relay has answered (or been
 // asked about) a later query, every earlier query has been handled.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -24,6 +25,7 @@
 #include "Orvin2PanelUI/Screens/Settings/ShortcutsPaneModel.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Logging/LogCapture.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
@@ -265,6 +267,22 @@ TEST_F(ShortcutsPaneRelayTest, ARelayedPrintShortcutIsRecordedFromItsCombination
   ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
   EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌃⌥F");
   EXPECT_FALSE(pane->acceptsRelayedAction());
+}
+
+// Without a session bus (the program run with its address pointing nowhere, ORVIN_NO_BUS_TESTS
+// set) every relay is inert and the process says so once, however many panels make one.
+TEST(PrintShortcutRelayWithoutBusTest, RelaysListenToNothingAndTheProcessSaysSoOnce) {
+  if (std::getenv("ORVIN_NO_BUS_TESTS") == nullptr) GTEST_SKIP() << "run with no session bus (ORVIN_NO_BUS_TESTS)";
+  ASSERT_FALSE(QDBusConnection::sessionBus().isConnected());
+  platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "general"});
+  int asked = 0;
+  const auto make = [&] { return std::make_unique<Relay>([&] { return ++asked > 0; }, [](PrintShortcutAction) {}); };
+  const auto first = make();
+  const auto second = make();
+  EXPECT_FALSE(first->isListening());
+  EXPECT_FALSE(second->isListening());
+  EXPECT_THAT(capture.messages(), ::testing::ElementsAre(std::string(Relay::kNoSessionBusNote)));
+  EXPECT_EQ(asked, 0);
 }
 
 }  // namespace
