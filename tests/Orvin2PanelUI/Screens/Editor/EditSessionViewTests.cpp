@@ -4,8 +4,9 @@
 // 0, Forward and Back seek; no ring exists before the first Play; Space follows the stored bindings
 // at once, Ctrl+Z undoes and plain Escape is left to the workspace; the track list's "+" opens the
 // injected picker whose files reach the intake; the track menu reorders by the import categories
-// and offers them; a drag of the track panel's edge is stored; the load status shows its capsule
-// and its card with their actions.
+// and offers them; a drag of the track panel's edge is stored; a range dragged out on the ruler shows
+// its length in the selection readout; the load status shows its capsule and its card with their
+// actions.
 #include <gmock/gmock.h>
 
 #include <QGuiApplication>
@@ -34,6 +35,7 @@
 #include "OrvinEditorEngine/Core/StreamingMixPlayer.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
 #include "OrvinEditorEngine/Models/TimelineShortcut.h"
+#include "OrvinEditorEngine/Models/Timecode.h"
 #include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
@@ -315,6 +317,60 @@ TEST_F(EditorStepViewTest, PlayIsHeardWhileTheBarAndTheReadoutFollowThenStopAndT
   click("transportBack");
   DRIVE_UNTIL(text("lcd") == "00:00.00");
   EXPECT_EQ(engine().currentTime(), 0);
+}
+
+// The selection readout beside the real timeline, over the screen's report and the bar's model: a
+// range being dragged out on the ruler shows its length as it moves, the engine's selection keeps it
+// shown once the range lands, and the capsule goes when the selection does.
+TEST_F(EditorStepViewTest, ARangeDraggedOutOnTheRulerShowsItsLengthInTheSelectionReadout) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  engine().setSnapEnabled(false);  // the range lands where it was let go
+  QQmlComponent component(&qml);
+  component.setData("import QtQuick\nimport OrvinEditor.ControlBar\n"
+                    "TimecodeReadout { property QtObject screen; selectionLength: screen ? screen.selectionLength : null }",
+                    QUrl());
+  ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+  std::unique_ptr<QObject> made(component.createWithInitialProperties(
+      {{"model", QVariant::fromValue<QObject*>(bar.get())}, {"screen", QVariant::fromValue<QObject*>(screen.get())}}));
+  auto* readout = qobject_cast<QQuickItem*>(made.get());
+  ASSERT_NE(readout, nullptr) << component.errorString().toStdString();
+  readout->setParentItem(window->contentItem());
+  QQuickItem* capsule = findItem(readout, "selectionCapsule");
+  QQuickItem* length = findItem(readout, "selectionLengthText");
+  ASSERT_NE(capsule, nullptr);
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(findItem(readout, "readoutPlayhead")->property("text").toString(), "0:00.00");
+  EXPECT_FALSE(capsule->isVisible()) << "nothing is selected";
+
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  DRIVE_UNTIL(!host->isZooming());  // the zoom to fit of the arrived stems
+  (void)window->grabWindow();
+  const double pps = host->pointsPerSecond();
+  const auto onRuler = [&](double seconds) {
+    return host->mapToScene(QPointF(host->trackPanelWidth() + seconds * pps - host->contentX(), 12)).toPoint();
+  };
+  const auto shown = [](double seconds) {
+    return QString::fromStdString(orvin::editor::Timecode::string(seconds, orvin::editor::TimecodeFormat::centiseconds));
+  };
+  QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, onRuler(0.5));
+  for (const double to : {0.8, 1.2, 1.75}) QTest::mouseMove(window.get(), onRuler(to));
+  ASSERT_TRUE(screen->selectingRange().has_value()) << "the drag is reported while it moves";
+  EXPECT_NEAR(screen->selectingRange()->duration(), 1.25, 0.05);
+  EXPECT_FALSE(engine().selection().has_value()) << "nothing has landed yet";
+  DRIVE_UNTIL(capsule->isVisible());
+  EXPECT_EQ(length->property("text").toString(), shown(screen->selectingRange()->duration()));
+  EXPECT_EQ(findItem(readout, "selectionLabel")->property("text").toString(), "Selection");
+
+  QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, onRuler(1.75));
+  ASSERT_TRUE(engine().selection().has_value());
+  EXPECT_FALSE(screen->selectingRange().has_value());
+  EXPECT_EQ(length->property("text").toString(), shown(engine().selection()->duration()));
+  EXPECT_NEAR(engine().selection()->duration(), 1.25, 0.05);
+  EXPECT_TRUE(capsule->isVisible());
+
+  engine().clearSelection();
+  DRIVE_UNTIL(!capsule->isVisible());
+  EXPECT_EQ(readout->property("selectionText").toString(), "");
 }
 
 TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlainEscapeIsLeftToTheWorkspace) {
