@@ -5,7 +5,7 @@
 // to their end and the LCD says so. Under a private sound server the same Play runs through a real
 // stream to its sink; a stream that nothing links is never asked for sound, and the editor says so
 // and turns back into Play. Organizing a session whose audio comes from an AAF file shows the load
-// status's card saying so.
+// status's card saying so, without Try Again.
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -130,7 +130,8 @@ TEST_F(PanelEditorAafProcessTest, OrganizingASessionOfAafMediaShowsTheAafCard) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   const testsupport::PluginHostRun run =
       open({"wait-for-text:cardSubtitle=48 kHz \u00b7 24-bit", "wait:1000", "click:chooseOrganize", "wait-for:editorStep",
-            "wait-for-text:loadStatusTitle=AAF sessions aren\u2019t supported", "wait-for:loadStatusBack"},
+            "wait-for-text:loadStatusTitle=AAF sessions aren\u2019t supported", "wait-for:loadStatusBack",
+            "absent:loadStatusTryAgain"},
            "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }
