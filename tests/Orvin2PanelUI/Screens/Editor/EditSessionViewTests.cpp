@@ -1,8 +1,9 @@
 // The editor step in the real workspace window (PanelWorkflowSheet's view) over the panel's editor
 // engine and mix player on a null output the test pulls, on a virtual clock: the transport plays
 // the stems (read back from the output) while the play button and the LCD follow, Stop returns to
-// 0, Forward and Back seek; no ring exists before the first Play; Space follows the stored bindings
-// at once, Ctrl+Z undoes and plain Escape is left to the workspace; the track list's "+" opens the
+// 0, Forward and Back seek; no ring exists before the first Play; Space and Return follow the stored
+// bindings at once (Return while stopped bringing the playhead into view, before the workspace bar
+// can take it), Ctrl+Z undoes and plain Escape is left to the workspace; a dragged clip stays put; the track list's "+" opens the
 // injected picker whose files reach the intake; the track menu reorders by the import categories
 // and offers them; a drag of the track panel's edge is stored; a range dragged out on the ruler shows
 // its length in the selection readout; the load status shows its capsule and its card with their
@@ -404,6 +405,59 @@ TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlai
   QCoreApplication::processEvents();
   EXPECT_TRUE(engine().selection().has_value());
   EXPECT_TRUE(workflow->isAskingHome());
+}
+
+// Return goes to the start and, while stopped, scrolls the zoomed-in timeline back to the playhead,
+// before the workspace bar's Return (its Next) can take it; once the stored bindings give going to
+// the start another key, that key does it at once and Return is the bar's again.
+TEST_F(EditorStepViewTest, ReturnFollowsTheStoredBindingsAndWhileStoppedBringsThePlayheadIntoView) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  DRIVE_UNTIL(!host->isZooming());  // the zoom to fit of the arrived stems
+  host->setPointsPerSecond(750);    // 1,500 points of stems, wider than the lanes
+  const auto goToStartBy = [&](Qt::Key key) {
+    engine().seek(1.9);
+    host->scrollTo(1e9, 0);
+    DRIVE_UNTIL(host->contentX() > 200);
+    QTest::keyClick(window.get(), key);
+    DRIVE_UNTIL(engine().currentTime() == 0);
+    DRIVE_UNTIL(host->contentX() == 0);
+  };
+
+  goToStartBy(Qt::Key_Return);
+  EXPECT_TRUE(item("EditSessionView")->isVisible()) << "the workspace stayed on the editor step";
+
+  EditorKeyBindingsSetting(settings).record(orvin::editor::TimelineShortcut::goToStart, orvin::editor::KeyShortcut("h"));
+  QCoreApplication::processEvents();
+  goToStartBy(Qt::Key_H);
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  DRIVE_UNTIL(!item("EditSessionView")->isVisible());  // the bar's Next: the settings step
+}
+
+// The editor step does not move clips: a card dragged along its lane stays where it was.
+TEST_F(EditorStepViewTest, AClipDraggedAlongItsLaneStaysPut) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  DRIVE_UNTIL(!host->isZooming());
+  DRIVE_UNTIL(!itemsInheriting(window->contentItem(), "orvin::editor::ClipCardItem").empty());
+  QQuickItem* card = itemsInheriting(window->contentItem(), "orvin::editor::ClipCardItem").front();
+  const std::optional<std::string> undoBefore = engine().undoActionName();
+  (void)window->grabWindow();
+  const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+  QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int step = 1; step <= 8; ++step) QTest::mouseMove(window.get(), from + QPoint(15 * step, 0));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(120, 0));
+  for (int tick = 0; tick < 20; ++tick) {  // a second of the graph's clock for anything the drop set off
+    clock.advance(50ms);
+    QCoreApplication::processEvents();
+  }
+  for (const auto& track : engine().tracks()) {
+    ASSERT_EQ(track.clips.size(), 1u);
+    EXPECT_EQ(track.clips[0].startTime, 0) << track.name;
+  }
+  EXPECT_EQ(engine().undoActionName(), undoBefore) << "nothing was edited";
 }
 
 TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReordersAndOffersTheCategories) {
