@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -46,6 +47,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/LogCapture.h"
+#include "StandIns/PluginHost/ScreenshotComparison.h"
 #include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
 #include "tests/OrvinEditorEngine/Support/ClickTrack.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
@@ -141,6 +143,7 @@ class EditorStepViewTest : public ::testing::Test {
     SessionLoadStatusModel::Services status;
     status.loadPhase = [this] { return phase; };
     status.isOpenInFlight = [this] { return openInFlight; };
+    status.recognition = [this] { return recognition; };
     status.cancelLoad = [this] { ++cancels; };
     status.leave = [this] { ++leaves; };
     return status;
@@ -215,6 +218,26 @@ class EditorStepViewTest : public ::testing::Test {
   }
 
   QQuickItem* item(const char* name) const { return findItem(window->contentItem(), name); }
+
+  // The item as the window draws it, judged against its reference in the panel's screenshots as the
+  // screenshot run judges; the grab is written to the build's screenshots folder, to take a missing
+  // or changed reference from.
+  void expectLooksLikeItsReference(const char* name, const std::string& shot) {
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name;
+    const QRect area = target->mapRectToScene(QRectF(0, 0, target->width(), target->height())).toAlignedRect();
+    const QImage taken = window->grabWindow().copy(area);
+    const std::filesystem::path takenFile = std::filesystem::path(ORVIN_SCREENSHOTS_TAKEN) / (shot + ".png");
+    std::filesystem::create_directories(takenFile.parent_path());
+    ASSERT_TRUE(taken.save(QString::fromStdString(takenFile.string()), "PNG")) << takenFile;
+    const std::filesystem::path referenceFile = std::filesystem::path(ORVIN_SCREENSHOT_REFERENCES) / (shot + ".png");
+    const QImage reference(QString::fromStdString(referenceFile.string()));
+    ASSERT_FALSE(reference.isNull()) << "no reference " << referenceFile << "; this grab is " << takenFile;
+    const standin::ScreenshotComparison compared = standin::CompareScreenshots(taken, reference);
+    EXPECT_TRUE(compared.matches()) << shot << ": " << taken.width() << "x" << taken.height() << " against "
+                                    << reference.width() << "x" << reference.height() << ", " << compared.differing
+                                    << " pixels differ (" << compared.allowed << " allowed); this grab is " << takenFile;
+  }
   QString text(const char* name) const { return item(name)->property("text").toString(); }
 
   void click(const char* name) {
@@ -269,6 +292,7 @@ class EditorStepViewTest : public ::testing::Test {
   std::unique_ptr<orvin::editor::ControlBarModel> bar;
   LoadPhase phase;
   bool openInFlight = false;
+  SessionLoadStatus::Recognition recognition;
   std::unique_ptr<SessionLoadStatusModel> loadStatus;
   PanelNavigation navigation;
   std::unique_ptr<PanelWorkflowSheet> workflow;
@@ -544,6 +568,32 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   EXPECT_FALSE(item("loadStatusTryAgain")->isVisible());
   click("loadStatusBack");
   EXPECT_EQ(leaves, 2);
+}
+
+// The analysing capsule (a determinate bar: nothing moves while it is grabbed), the AAF card without
+// Try Again and the card of a failure that can be retried, each against its reference.
+TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
+  ASSERT_EQ(text("loadStatusPhase"), "Analyzing track 3 of 8…");
+  expectLooksLikeItsReference("loadStatusCapsule", "editor-load-status-analyzing");
+
+  SessionLoadFailure aaf;
+  aaf.kind = SessionLoadFailure::Kind::aafUnsupported;
+  aaf.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Film.ptx"));
+  phase = LoadPhase::failed(aaf);
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCard")->isVisible());
+  expectLooksLikeItsReference("loadStatusCard", "editor-load-status-aaf");
+
+  SessionLoadFailure failure;
+  failure.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Song.ptx"));
+  phase = LoadPhase::failed(failure);
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusTryAgain")->isVisible());
+  expectLooksLikeItsReference("loadStatusCard", "editor-load-status-failed");
 }
 
 // The editor step as the panel composes it: files picked go through the panel's own intake
