@@ -180,6 +180,12 @@ std::string WaitForStep(const std::string& argument, PanelHostWindow& host) {
   return shown ? std::string() : "no visible item named " + argument + " came";
 }
 
+// Checks at once, without waiting: a case that waited for the screen first sees what it lacks.
+std::string AbsentStep(const std::string& argument, PanelHostWindow& host) {
+  return FindNamed(host, QString::fromStdString(argument)).item == nullptr ? std::string()
+                                                                           : "a visible item named " + argument + " shows";
+}
+
 std::string WaitForTextStep(const std::string& argument, PanelHostWindow& host) {
   const std::size_t equals = argument.find('=');
   if (equals == std::string::npos || equals == 0) return "a wait-for-text takes <objectName>=<text>";
@@ -340,6 +346,8 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForStep},
       {{"wait-for-text", "<objectName>=<text>", "lets it run until such an item shows exactly that text"},
        WaitForTextStep},
+      {{"absent", "<objectName>", "fails when an item (or a pop-up) of that name shows in any open window now"},
+       AbsentStep},
   };
   return runners;
 }

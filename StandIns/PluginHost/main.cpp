@@ -28,6 +28,7 @@
 #include "StandIns/PluginHost/PanelHostWindow.h"
 #include "StandIns/PluginHost/PanelOpenCommand.h"
 #include "StandIns/PluginHost/PluginHost.h"
+#include "StandIns/PluginHost/ScreenshotComparison.h"
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
 
 namespace {
@@ -325,30 +326,19 @@ int Open(const Options& options) {
   return standin::RunOpenCommand(PluginHost::ImageOf(BundleOf(options)), open);
 }
 
-// Two screenshots match when they have one size and at most 0.5 % of their pixels differ by more
-// than 24 in a colour channel (text antialiasing and icon edges move a little between machines).
+// Two screenshots match as CompareScreenshots judges.
 int Compare(const Options& options) {
   const QImage image(QString::fromStdString(options.Value("--image")));
   const QImage reference(QString::fromStdString(options.Value("--reference")));
   if (image.isNull() || reference.isNull()) throw PluginHostError("compare needs --image and --reference PNG files");
-  if (image.size() != reference.size()) {
+  const standin::ScreenshotComparison compared = standin::CompareScreenshots(image, reference);
+  if (!compared.sameSize) {
     std::cout << "sizes differ: " << image.width() << "x" << image.height() << " against " << reference.width() << "x"
               << reference.height() << std::endl;
     return 1;
   }
-  long differing = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb a = image.pixel(x, y);
-      const QRgb b = reference.pixel(x, y);
-      if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24 || std::abs(qBlue(a) - qBlue(b)) > 24) {
-        ++differing;
-      }
-    }
-  }
-  const long allowed = static_cast<long>(image.width()) * image.height() / 200;
-  std::cout << differing << " pixels differ (" << allowed << " allowed)" << std::endl;
-  return differing <= allowed ? 0 : 1;
+  std::cout << compared.differing << " pixels differ (" << compared.allowed << " allowed)" << std::endl;
+  return compared.matches() ? 0 : 1;
 }
 
 int Drop(const Options& options) {

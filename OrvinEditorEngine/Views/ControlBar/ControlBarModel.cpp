@@ -9,6 +9,7 @@
 #include "OrvinEditorEngine/Models/GridDivision.h"
 #include "OrvinEditorEngine/Models/SecondsGrid.h"
 #include "OrvinEditorEngine/Models/TimeSignature.h"
+#include "OrvinEditorEngine/Models/Timecode.h"
 
 namespace orvin::editor {
 
@@ -58,6 +59,35 @@ std::optional<double> ControlBarModel::enteredTempo(const QString& text) {
 }
 
 QString ControlBarModel::tempoText(double bpm) { return QString::number(static_cast<long long>(std::llround(bpm))); }
+
+std::optional<double> ControlBarModel::shownSelectionLength(bool showsSelection, const std::optional<TimeRange>& reported,
+                                                            const std::optional<TimeRange>& selection) {
+  if (!showsSelection) return std::nullopt;
+  if (reported) return reported->duration();
+  if (selection && !selection->isEmpty()) return selection->duration();
+  return std::nullopt;
+}
+
+QVariantMap ControlBarModel::selection() const {
+  const auto& range = engine_.selection();
+  return range ? QVariantMap{{"start", range->start}, {"end", range->end}} : QVariantMap{};
+}
+
+QString ControlBarModel::selectionLengthText(bool showsSelection, const QVariant& reported, const QVariantMap& selection,
+                                             bool milliseconds) const {
+  // A map with a finite start and end, or none.
+  const auto range = [](const QVariantMap& map) -> std::optional<TimeRange> {
+    if (!map.contains("start") || !map.contains("end")) return std::nullopt;
+    const double start = map.value("start").toDouble();
+    const double end = map.value("end").toDouble();
+    if (!std::isfinite(start) || !std::isfinite(end)) return std::nullopt;
+    return TimeRange::from(start, end);
+  };
+  const auto length = shownSelectionLength(showsSelection, range(reported.toMap()), range(selection));
+  if (!length) return {};
+  return QString::fromStdString(
+      Timecode::string(*length, milliseconds ? TimecodeFormat::milliseconds : TimecodeFormat::centiseconds));
+}
 
 void ControlBarModel::setBarWidth(double width) {
   if (!(width > 0) || width == barWidth_) return;

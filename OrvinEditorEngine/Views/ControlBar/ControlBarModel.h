@@ -11,12 +11,15 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
 #include "OrvinEditorEngine/Core/EngineObservers.h"
 #include "OrvinEditorEngine/Core/TempoEstimate.h"
 #include "OrvinEditorEngine/Models/Tempo.h"
+#include "OrvinEditorEngine/Models/TimeRange.h"
 
 namespace orvin::editor {
 
@@ -51,6 +54,8 @@ class ControlBarModel final : public QObject {
   Q_PROPERTY(QString signatureText READ signatureText NOTIFY changed)
   Q_PROPERTY(QStringList signatureChoices READ signatureChoices CONSTANT)
   Q_PROPERTY(int signatureChoice READ signatureChoice NOTIFY changed)
+  // The engine's time selection ("start", "end" in seconds), or empty.
+  Q_PROPERTY(QVariantMap selection READ selection NOTIFY changed)
 
  public:
   // Below this measured width the bar takes its compact form.
@@ -77,6 +82,11 @@ class ControlBarModel final : public QObject {
   static std::optional<double> enteredTempo(const QString& text);
   // Rounded to the nearest whole number, halves away from zero.
   static QString tempoText(double bpm);
+  // The length the selection readout shows: the range the timeline reports while one is being
+  // dragged out (an empty one included), else the engine's selection when it is not empty; none
+  // when the readout does not show selections.
+  static std::optional<double> shownSelectionLength(bool showsSelection, const std::optional<TimeRange>& reported,
+                                                    const std::optional<TimeRange>& selection);
 
   // ---- State ----------------------------------------------------------------------------------
   double barWidth() const { return barWidth_; }
@@ -116,6 +126,12 @@ class ControlBarModel final : public QObject {
   double currentSeconds() const;
   std::optional<Tempo> musicalTempo() const;
   MultiTrackEngine& engine() const { return engine_; }
+  QVariantMap selection() const;
+  // shownSelectionLength() as the readout binds it, formatted as the clock readout is ("0:02.50"
+  // in centiseconds); empty when nothing is shown. `reported` is a map with "start" and "end" (the
+  // edit-session screen's selectionLength) or null; `selection` is selection() or empty.
+  Q_INVOKABLE QString selectionLengthText(bool showsSelection, const QVariant& reported, const QVariantMap& selection,
+                                          bool milliseconds) const;
 
   // ---- Actions --------------------------------------------------------------------------------
   Q_INVOKABLE void stop();

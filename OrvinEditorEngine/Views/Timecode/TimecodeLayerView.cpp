@@ -148,7 +148,7 @@ void TimecodeLayerView::setModel(QObject* model) {
 void TimecodeLayerView::syncFromModel() {
   auto* bar = qobject_cast<ControlBarModel*>(model_.data());
   if (bar == nullptr) return;
-  setTempo(bar->musicalTempo());
+  setTempo(countsBars_ ? bar->musicalTempo() : std::nullopt);
   setPlaying(bar->isPlaying());
   if (!playing_) render(true);  // a seek while stopped rolls to the new time
 }
@@ -168,6 +168,13 @@ void TimecodeLayerView::setTempo(std::optional<Tempo> tempo) {
   if (tempo == tempo_) return;
   tempo_ = std::move(tempo);
   render(false);
+}
+
+void TimecodeLayerView::setCountsBars(bool counts) {
+  if (counts == countsBars_) return;
+  countsBars_ = counts;
+  emit appearanceChanged();
+  syncFromModel();
 }
 
 void TimecodeLayerView::setPlaying(bool playing) {

@@ -48,6 +48,9 @@ class TimecodeLayerView : public QQuickItem {
   Q_PROPERTY(int minMinutesDigits READ minMinutesDigits WRITE setMinMinutesDigits NOTIFY appearanceChanged)
   Q_PROPERTY(double maxRefreshHz READ maxRefreshHz WRITE setMaxRefreshHz NOTIFY appearanceChanged)
   Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
+  // Whether the model's musical tempo makes it count bars and beats (the LCD's); off, it always
+  // counts minutes and seconds.
+  Q_PROPERTY(bool countsBars READ countsBars WRITE setCountsBars NOTIFY appearanceChanged)
 
  public:
   static constexpr double kDefaultMaxRefreshHz = 120;
@@ -87,6 +90,8 @@ class TimecodeLayerView : public QQuickItem {
   // Finite and above 0; anything else is refused.
   void setMaxRefreshHz(double hz);
   bool isPlaying() const { return playing_; }
+  bool countsBars() const { return countsBars_; }
+  void setCountsBars(bool counts);
 
   // Renders the current time now, rolling the digits that changed.
   Q_INVOKABLE void refresh();
@@ -142,6 +147,7 @@ class TimecodeLayerView : public QQuickItem {
   std::optional<platform::Clock::TimePoint> lastRender_;
   double maxRefreshHz_ = kDefaultMaxRefreshHz;
   int minMinutesDigits_ = 2;
+  bool countsBars_ = true;
   QColor color_ = Qt::white;
   QFont font_;
   QSizeF glyph_;

@@ -96,7 +96,8 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   }
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
-                           "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>"}) {
+                           "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>",
+                           "absent:<objectName>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
   }
   // A usage error points there.
@@ -107,16 +108,20 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
 }
 
 // A pick by visible text on the gallery's route picker (its page 5, no helper needed): only what an
-// open pop-up shows can be picked, and the pick is the route the field then shows.
+// open pop-up shows can be picked, and the pick is the route the field then shows; the picker's
+// rows are absent until it opens.
 TEST(PluginHostOpenSteps, APickTakesTheRouteAnOpenPopoverShowsByItsText) {
   const PluginHostRun run = RunPluginHost(
       {"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--step", "pick:Bus 10", "--step",
-       "click:galleryRoutePicker", "--step", "wait-for:routePickerRows", "--step", "pick:Route destination", "--step",
-       "pick:Bus 10", "--step", "wait-for-text:routeDestinationValue=Bus 10", "--step", "pick:Bus 2"});
+       "absent:routePickerRows", "--step", "click:galleryRoutePicker", "--step", "wait-for:routePickerRows", "--step",
+       "absent:routePickerRows", "--step", "pick:Route destination", "--step", "pick:Bus 10", "--step",
+       "wait-for-text:routeDestinationValue=Bus 10", "--step", "pick:Bus 2"});
   EXPECT_EQ(run.exitCode, 1) << "three picks find nothing to pick";
   EXPECT_THAT(run.output, HasSubstr("step pick:Bus 10: FAILED no open pop-up shows Bus 10\n"
+                                    "step absent:routePickerRows: done\n"
                                     "step click:galleryRoutePicker: done\n"
                                     "step wait-for:routePickerRows: done\n"
+                                    "step absent:routePickerRows: FAILED a visible item named routePickerRows shows\n"
                                     "step pick:Route destination: FAILED no open pop-up shows Route destination\n"
                                     "step pick:Bus 10: done\n"
                                     "step wait-for-text:routeDestinationValue=Bus 10: done\n"

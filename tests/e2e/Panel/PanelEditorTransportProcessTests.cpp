@@ -2,13 +2,16 @@
 // plug-in bundle beside the real helper and stand-in, with no sound server, so the editor plays
 // through the free-running null output. Two 2-second stems picked in Home land in the editor; Play
 // turns into Pause and, once the output has run the player to the end, back into Play; Forward jumps
-// to their end and the LCD says so. Organizing a session whose audio comes from an AAF file shows the
-// load status's card saying so.
-#include <gtest/gtest.h>
-
+// to their end and the LCD says so. Under a private sound server the same Play runs through a real
+// stream to its sink; a stream that nothing links is never asked for sound, and the editor says so
+// and turns back into Play. Organizing a session whose audio comes from an AAF file shows the load
+// status's card saying so, without Try Again.
 #include <fstream>
 
+#include <gmock/gmock.h>
+
 #include "StandIns/ProTools/SessionDocument.h"
+#include "tests/Support/PrivateSoundServer.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/e2e/Panel/PanelInHost.h"
 
@@ -47,6 +50,7 @@ TEST_F(PanelEditorTransportProcessTest, PlayRunsToTheEndOfTheStemsAndTurnsBackIn
   const testsupport::PluginHostRun run =
       inTheEditor({"click:transportPlay", "wait-for-text:transportPlay=Pause", "wait-for-text:transportPlay=Play"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.errors, ::testing::HasSubstr("No sound server answers for playback")) << run.errors;
 }
 
 // The editor starts on the musical grid, where the LCD counts bars (the end of the stems is bar 2):
@@ -56,6 +60,51 @@ TEST_F(PanelEditorTransportProcessTest, ForwardJumpsToTheEndOfTheStemsOnTheLcd) 
   const testsupport::PluginHostRun run = inTheEditor(
       {"click:lcdUnit", "wait-for-text:lcd=00:00.00", "click:transportForward", "wait-for-text:lcd=00:02.00"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+}
+
+// The editor plays through a private sound server: the panel's output is a real stream on it.
+class PanelEditorSoundServerProcessTest : public PanelEditorTransportProcessTest {
+ protected:
+  // The reason no server could start, or nothing once the panel's programs will reach it.
+  std::optional<std::string> startSoundServer(testsupport::PrivateSoundServer::Linking linking) {
+    if (auto failure = sound_.start(linking)) return failure;
+    if (linking == testsupport::PrivateSoundServer::Linking::sessionManager) {
+      if (auto failure = sound_.waitForDefaultSink()) return failure;
+    }
+    setVariable("PIPEWIRE_REMOTE", sound_.socket().string());
+    setVariable("PIPEWIRE_RUNTIME_DIR", sound_.socket().parent_path().string());
+    return std::nullopt;
+  }
+
+  testsupport::PrivateSoundServer sound_;
+};
+
+// The server's graph pulls the stream to the null sink in real time: Play, then Pause until the two
+// seconds have played, then Play again, with no word of a missing server or a stalled output.
+TEST_F(PanelEditorSoundServerProcessTest, PlayRunsThroughTheServersNullSinkToTheEndOfTheStems) {
+  if (auto reason = startSoundServer(testsupport::PrivateSoundServer::Linking::sessionManager)) {
+    GTEST_SKIP() << "no private sound server: " << *reason;
+  }
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      inTheEditor({"click:transportPlay", "wait-for-text:transportPlay=Pause", "wait-for-text:transportPlay=Play"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors << sound_.logs();
+  EXPECT_THAT(run.errors, ::testing::Not(::testing::HasSubstr("No sound server answers"))) << run.errors;
+  EXPECT_THAT(run.errors, ::testing::Not(::testing::HasSubstr("playback stopped"))) << run.errors;
+}
+
+// A server with no session manager: the stream is made and never linked, so nothing asks it for
+// sound. The player gives up, says why, and the button is Play again instead of a frozen Pause.
+TEST_F(PanelEditorSoundServerProcessTest, AStreamNothingLinksEndsPlaybackWithTheReasonAndPlayComesBack) {
+  if (auto reason = startSoundServer(testsupport::PrivateSoundServer::Linking::none)) {
+    GTEST_SKIP() << "no private sound server: " << *reason;
+  }
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      inTheEditor({"click:transportPlay", "wait-for-text:transportPlay=Pause", "wait-for-text:transportPlay=Play"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors << sound_.logs();
+  EXPECT_THAT(run.errors, ::testing::HasSubstr("the output never began asking for sound")) << run.errors;
+  EXPECT_THAT(run.errors, ::testing::Not(::testing::HasSubstr("No sound server answers"))) << run.errors;
 }
 
 // The session "Film", one track playing one clip, whose media the stand-in reports as an AAF
@@ -81,7 +130,8 @@ TEST_F(PanelEditorAafProcessTest, OrganizingASessionOfAafMediaShowsTheAafCard) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   const testsupport::PluginHostRun run =
       open({"wait-for-text:cardSubtitle=48 kHz \u00b7 24-bit", "wait:1000", "click:chooseOrganize", "wait-for:editorStep",
-            "wait-for-text:loadStatusTitle=AAF sessions aren\u2019t supported", "wait-for:loadStatusBack"},
+            "wait-for-text:loadStatusTitle=AAF sessions aren\u2019t supported", "wait-for:loadStatusBack",
+            "absent:loadStatusTryAgain"},
            "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }

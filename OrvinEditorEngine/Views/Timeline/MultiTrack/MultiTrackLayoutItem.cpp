@@ -1102,6 +1102,20 @@ bool MultiTrackLayoutItem::eventFilter(QObject* watched, QEvent* event) {
   return QQuickItem::eventFilter(watched, event);
 }
 
+// A key the timeline is bound to is the timeline's while it has the focus, before any window
+// shortcut on the same key (the workspace bar's Return for its primary button): accepting the
+// override sends the key on as a key press.
+bool MultiTrackLayoutItem::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto shortcut = KeyShortcut::from(timelineKeyEventData(*static_cast<QKeyEvent*>(event)));
+    if (shortcut && reverseBindings_.contains(*shortcut)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QQuickItem::event(event);
+}
+
 bool MultiTrackLayoutItem::handleKey(QKeyEvent& event) {
   if (keyWindow_ == nullptr) return false;
   // A focused text field gets its keys; so does any control outside the timeline.

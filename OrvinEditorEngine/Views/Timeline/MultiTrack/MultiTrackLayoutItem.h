@@ -318,6 +318,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
  private:

@@ -1,14 +1,17 @@
 // The editor step in the real workspace window (PanelWorkflowSheet's view) over the panel's editor
 // engine and mix player on a null output the test pulls, on a virtual clock: the transport plays
 // the stems (read back from the output) while the play button and the LCD follow, Stop returns to
-// 0, Forward and Back seek; no ring exists before the first Play; Space follows the stored bindings
-// at once, Ctrl+Z undoes and plain Escape is left to the workspace; the track list's "+" opens the
+// 0, Forward and Back seek; no ring exists before the first Play; Space and Return follow the stored
+// bindings at once (Return while stopped bringing the playhead into view, before the workspace bar
+// can take it), Ctrl+Z undoes and plain Escape is left to the workspace; a dragged clip stays put; the track list's "+" opens the
 // injected picker whose files reach the intake; the track menu reorders by the import categories
-// and offers them; a drag of the track panel's edge is stored; the load status shows its capsule
-// and its card with their actions.
+// and offers them; a drag of the track panel's edge is stored; a range dragged out on the ruler shows
+// its length in the selection readout; the load status shows its capsule and its card with their
+// actions.
 #include <gmock/gmock.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -34,6 +37,7 @@
 #include "OrvinEditorEngine/Core/StreamingMixPlayer.h"
 #include "OrvinEditorEngine/Models/KeyShortcut.h"
 #include "OrvinEditorEngine/Models/TimelineShortcut.h"
+#include "OrvinEditorEngine/Models/Timecode.h"
 #include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
@@ -43,6 +47,7 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/LogCapture.h"
+#include "StandIns/PluginHost/ScreenshotComparison.h"
 #include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
 #include "tests/OrvinEditorEngine/Support/ClickTrack.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
@@ -138,6 +143,7 @@ class EditorStepViewTest : public ::testing::Test {
     SessionLoadStatusModel::Services status;
     status.loadPhase = [this] { return phase; };
     status.isOpenInFlight = [this] { return openInFlight; };
+    status.recognition = [this] { return recognition; };
     status.cancelLoad = [this] { ++cancels; };
     status.leave = [this] { ++leaves; };
     return status;
@@ -212,6 +218,26 @@ class EditorStepViewTest : public ::testing::Test {
   }
 
   QQuickItem* item(const char* name) const { return findItem(window->contentItem(), name); }
+
+  // The item as the window draws it, judged against its reference in the panel's screenshots as the
+  // screenshot run judges; the grab is written to the build's screenshots folder, to take a missing
+  // or changed reference from.
+  void expectLooksLikeItsReference(const char* name, const std::string& shot) {
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name;
+    const QRect area = target->mapRectToScene(QRectF(0, 0, target->width(), target->height())).toAlignedRect();
+    const QImage taken = window->grabWindow().copy(area);
+    const std::filesystem::path takenFile = std::filesystem::path(ORVIN_SCREENSHOTS_TAKEN) / (shot + ".png");
+    std::filesystem::create_directories(takenFile.parent_path());
+    ASSERT_TRUE(taken.save(QString::fromStdString(takenFile.string()), "PNG")) << takenFile;
+    const std::filesystem::path referenceFile = std::filesystem::path(ORVIN_SCREENSHOT_REFERENCES) / (shot + ".png");
+    const QImage reference(QString::fromStdString(referenceFile.string()));
+    ASSERT_FALSE(reference.isNull()) << "no reference " << referenceFile << "; this grab is " << takenFile;
+    const standin::ScreenshotComparison compared = standin::CompareScreenshots(taken, reference);
+    EXPECT_TRUE(compared.matches()) << shot << ": " << taken.width() << "x" << taken.height() << " against "
+                                    << reference.width() << "x" << reference.height() << ", " << compared.differing
+                                    << " pixels differ (" << compared.allowed << " allowed); this grab is " << takenFile;
+  }
   QString text(const char* name) const { return item(name)->property("text").toString(); }
 
   void click(const char* name) {
@@ -266,6 +292,7 @@ class EditorStepViewTest : public ::testing::Test {
   std::unique_ptr<orvin::editor::ControlBarModel> bar;
   LoadPhase phase;
   bool openInFlight = false;
+  SessionLoadStatus::Recognition recognition;
   std::unique_ptr<SessionLoadStatusModel> loadStatus;
   PanelNavigation navigation;
   std::unique_ptr<PanelWorkflowSheet> workflow;
@@ -317,6 +344,60 @@ TEST_F(EditorStepViewTest, PlayIsHeardWhileTheBarAndTheReadoutFollowThenStopAndT
   EXPECT_EQ(engine().currentTime(), 0);
 }
 
+// The selection readout beside the real timeline, over the screen's report and the bar's model: a
+// range being dragged out on the ruler shows its length as it moves, the engine's selection keeps it
+// shown once the range lands, and the capsule goes when the selection does.
+TEST_F(EditorStepViewTest, ARangeDraggedOutOnTheRulerShowsItsLengthInTheSelectionReadout) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  engine().setSnapEnabled(false);  // the range lands where it was let go
+  QQmlComponent component(&qml);
+  component.setData("import QtQuick\nimport OrvinEditor.ControlBar\n"
+                    "TimecodeReadout { property QtObject screen; selectionLength: screen ? screen.selectionLength : null }",
+                    QUrl());
+  ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+  std::unique_ptr<QObject> made(component.createWithInitialProperties(
+      {{"model", QVariant::fromValue<QObject*>(bar.get())}, {"screen", QVariant::fromValue<QObject*>(screen.get())}}));
+  auto* readout = qobject_cast<QQuickItem*>(made.get());
+  ASSERT_NE(readout, nullptr) << component.errorString().toStdString();
+  readout->setParentItem(window->contentItem());
+  QQuickItem* capsule = findItem(readout, "selectionCapsule");
+  QQuickItem* length = findItem(readout, "selectionLengthText");
+  ASSERT_NE(capsule, nullptr);
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(findItem(readout, "readoutPlayhead")->property("text").toString(), "0:00.00");
+  EXPECT_FALSE(capsule->isVisible()) << "nothing is selected";
+
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  DRIVE_UNTIL(!host->isZooming());  // the zoom to fit of the arrived stems
+  (void)window->grabWindow();
+  const double pps = host->pointsPerSecond();
+  const auto onRuler = [&](double seconds) {
+    return host->mapToScene(QPointF(host->trackPanelWidth() + seconds * pps - host->contentX(), 12)).toPoint();
+  };
+  const auto shown = [](double seconds) {
+    return QString::fromStdString(orvin::editor::Timecode::string(seconds, orvin::editor::TimecodeFormat::centiseconds));
+  };
+  QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, onRuler(0.5));
+  for (const double to : {0.8, 1.2, 1.75}) QTest::mouseMove(window.get(), onRuler(to));
+  ASSERT_TRUE(screen->selectingRange().has_value()) << "the drag is reported while it moves";
+  EXPECT_NEAR(screen->selectingRange()->duration(), 1.25, 0.05);
+  EXPECT_FALSE(engine().selection().has_value()) << "nothing has landed yet";
+  DRIVE_UNTIL(capsule->isVisible());
+  EXPECT_EQ(length->property("text").toString(), shown(screen->selectingRange()->duration()));
+  EXPECT_EQ(findItem(readout, "selectionLabel")->property("text").toString(), "Selection");
+
+  QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, onRuler(1.75));
+  ASSERT_TRUE(engine().selection().has_value());
+  EXPECT_FALSE(screen->selectingRange().has_value());
+  EXPECT_EQ(length->property("text").toString(), shown(engine().selection()->duration()));
+  EXPECT_NEAR(engine().selection()->duration(), 1.25, 0.05);
+  EXPECT_TRUE(capsule->isVisible());
+
+  engine().clearSelection();
+  DRIVE_UNTIL(!capsule->isVisible());
+  EXPECT_EQ(readout->property("selectionText").toString(), "");
+}
+
 TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlainEscapeIsLeftToTheWorkspace) {
   ASSERT_NO_FATAL_FAILURE(open());
   window->requestActivate();
@@ -348,6 +429,59 @@ TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlai
   QCoreApplication::processEvents();
   EXPECT_TRUE(engine().selection().has_value());
   EXPECT_TRUE(workflow->isAskingHome());
+}
+
+// Return goes to the start and, while stopped, scrolls the zoomed-in timeline back to the playhead,
+// before the workspace bar's Return (its Next) can take it; once the stored bindings give going to
+// the start another key, that key does it at once and Return is the bar's again.
+TEST_F(EditorStepViewTest, ReturnFollowsTheStoredBindingsAndWhileStoppedBringsThePlayheadIntoView) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  DRIVE_UNTIL(!host->isZooming());  // the zoom to fit of the arrived stems
+  host->setPointsPerSecond(750);    // 1,500 points of stems, wider than the lanes
+  const auto goToStartBy = [&](Qt::Key key) {
+    engine().seek(1.9);
+    host->scrollTo(1e9, 0);
+    DRIVE_UNTIL(host->contentX() > 200);
+    QTest::keyClick(window.get(), key);
+    DRIVE_UNTIL(engine().currentTime() == 0);
+    DRIVE_UNTIL(host->contentX() == 0);
+  };
+
+  goToStartBy(Qt::Key_Return);
+  EXPECT_TRUE(item("EditSessionView")->isVisible()) << "the workspace stayed on the editor step";
+
+  EditorKeyBindingsSetting(settings).record(orvin::editor::TimelineShortcut::goToStart, orvin::editor::KeyShortcut("h"));
+  QCoreApplication::processEvents();
+  goToStartBy(Qt::Key_H);
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  DRIVE_UNTIL(!item("EditSessionView")->isVisible());  // the bar's Next: the settings step
+}
+
+// The editor step does not move clips: a card dragged along its lane stays where it was.
+TEST_F(EditorStepViewTest, AClipDraggedAlongItsLaneStaysPut) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  orvin::editor::MultiTrackLayoutItem* host = timeline();
+  DRIVE_UNTIL(!host->isZooming());
+  DRIVE_UNTIL(!itemsInheriting(window->contentItem(), "orvin::editor::ClipCardItem").empty());
+  QQuickItem* card = itemsInheriting(window->contentItem(), "orvin::editor::ClipCardItem").front();
+  const std::optional<std::string> undoBefore = engine().undoActionName();
+  (void)window->grabWindow();
+  const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+  QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+  for (int step = 1; step <= 8; ++step) QTest::mouseMove(window.get(), from + QPoint(15 * step, 0));
+  QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(120, 0));
+  for (int tick = 0; tick < 20; ++tick) {  // a second of the graph's clock for anything the drop set off
+    clock.advance(50ms);
+    QCoreApplication::processEvents();
+  }
+  for (const auto& track : engine().tracks()) {
+    ASSERT_EQ(track.clips.size(), 1u);
+    EXPECT_EQ(track.clips[0].startTime, 0) << track.name;
+  }
+  EXPECT_EQ(engine().undoActionName(), undoBefore) << "nothing was edited";
 }
 
 TEST_F(EditorStepViewTest, TheAddButtonOpensTheInjectedPickerAndTheTrackMenuReordersAndOffersTheCategories) {
@@ -434,6 +568,32 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   EXPECT_FALSE(item("loadStatusTryAgain")->isVisible());
   click("loadStatusBack");
   EXPECT_EQ(leaves, 2);
+}
+
+// The analysing capsule (a determinate bar: nothing moves while it is grabbed), the AAF card without
+// Try Again and the card of a failure that can be retried, each against its reference.
+TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
+  ASSERT_EQ(text("loadStatusPhase"), "Analyzing track 3 of 8…");
+  expectLooksLikeItsReference("loadStatusCapsule", "editor-load-status-analyzing");
+
+  SessionLoadFailure aaf;
+  aaf.kind = SessionLoadFailure::Kind::aafUnsupported;
+  aaf.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Film.ptx"));
+  phase = LoadPhase::failed(aaf);
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCard")->isVisible());
+  expectLooksLikeItsReference("loadStatusCard", "editor-load-status-aaf");
+
+  SessionLoadFailure failure;
+  failure.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Song.ptx"));
+  phase = LoadPhase::failed(failure);
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusTryAgain")->isVisible());
+  expectLooksLikeItsReference("loadStatusCard", "editor-load-status-failed");
 }
 
 // The editor step as the panel composes it: files picked go through the panel's own intake

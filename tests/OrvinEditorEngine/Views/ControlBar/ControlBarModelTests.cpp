@@ -55,6 +55,29 @@ TEST(ControlBarRulesTest, CompactSeekIntervalAndTempoRules) {
   EXPECT_EQ(ControlBarModel::loopHelp(true), "Loop");
 }
 
+// What the selection readout shows: the reported range, even an empty one, before the engine's
+// selection, which shows only when it is not empty; nothing while selections are not shown.
+TEST(ControlBarRulesTest, TheSelectionReadoutShowsTheReportedRangeElseANonEmptyEngineSelection) {
+  const std::optional<TimeRange> none;
+  const struct {
+    bool shows;
+    std::optional<TimeRange> reported, selection;
+    std::optional<double> length;
+  } cases[] = {
+      {true, TimeRange{1, 3.5}, TimeRange{0, 10}, 2.5},
+      {true, TimeRange{2, 2}, TimeRange{0, 10}, 0.0},
+      {true, none, TimeRange{4, 10}, 6.0},
+      {true, none, TimeRange{4, 4}, std::nullopt},
+      {true, none, none, std::nullopt},
+      {false, TimeRange{1, 3.5}, TimeRange{0, 10}, std::nullopt},
+      {false, none, TimeRange{4, 10}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ControlBarModel::shownSelectionLength(c.shows, c.reported, c.selection), c.length)
+        << c.shows << " " << c.reported.has_value() << " " << c.selection.has_value();
+  }
+}
+
 class ControlBarModelTest : public ::testing::Test {
  protected:
   ControlBarModelTest() { editor.engine.setSnapEnabled(false); }
@@ -118,6 +141,34 @@ TEST_F(ControlBarModelTest, LoopOnAtTheSelectionsEndJumpsToItsStartAndOffNeverMo
     bar.toggleLoop();  // off
     EXPECT_FALSE(bar.isLooping());
     EXPECT_EQ(editor.engine.currentTime(), 20) << c.playhead;
+  }
+}
+
+// The readout's text over the engine's own selection and a range as the edit-session screen
+// reports it, in both formats; a report that is not a range counts as none.
+TEST_F(ControlBarModelTest, TheSelectionLengthTextFollowsTheReportAndTheEnginesSelection) {
+  ControlBarModel bar(editor.engine, 10);
+  landTracks();
+  EXPECT_EQ(bar.selectionLengthText(true, QVariant(), bar.selection(), false), "");
+  editor.engine.selectRange(5, 12.25);
+  EXPECT_EQ(bar.selection(), (QVariantMap{{"start", 5.0}, {"end", 12.25}}));
+  const QVariantMap dragged{{"start", 3.0}, {"end", 1.5}, {"length", -1.5}};
+  const struct {
+    bool shows;
+    QVariant reported;
+    bool milliseconds;
+    const char* text;
+  } cases[] = {
+      {true, QVariant(), false, "0:07.25"},
+      {true, QVariant(), true, "0:07.250"},
+      {true, dragged, false, "0:01.50"},
+      {true, QVariantMap{{"start", 2.0}, {"end", 2.0}}, false, "0:00.00"},
+      {true, QVariantMap{{"start", 2.0}}, false, "0:07.25"},
+      {true, QVariantMap{{"start", 2.0}, {"end", std::nan("")}}, false, "0:07.25"},
+      {false, dragged, false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bar.selectionLengthText(c.shows, c.reported, bar.selection(), c.milliseconds), c.text) << c.text;
   }
 }
 

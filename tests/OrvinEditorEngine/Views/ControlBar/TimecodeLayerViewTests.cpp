@@ -1,6 +1,7 @@
 // The LCD's rolling-digit readout without a window: the text it shows for seconds and for bars and
 // beats, a minute digit more widening it by one glyph, the render cap under a fast driver on the
-// virtual clock, and the roll's spring; and the bar's grid segments over a real engine.
+// virtual clock, and the roll's spring; over the bar's model, bars on the musical grid unless told
+// otherwise; and the bar's grid segments over a real engine.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,6 +85,24 @@ TEST(TimecodeSpringTest, TheRollStartsAtFullDisplacementAndSettlesWithinHalfASec
   EXPECT_LT(settle, 0.5);
   EXPECT_LT(std::fabs(TimecodeLayerView::springRemaining(settle)), 0.001);
   EXPECT_LT(TimecodeLayerView::springRemaining(0.1), 0.5);
+}
+
+// Over the bar's model the readout counts bars while the engine is on the musical grid, unless it is
+// told to count minutes and seconds throughout (the selection readout's playhead).
+TEST(TimecodeLayerViewModelTest, OnTheMusicalGridItCountsBarsUnlessToldNotTo) {
+  EngineHarness editor;
+  ControlBarModel bar(editor.engine, 10);
+  bar.setMusical(true);
+  TimecodeLayerView view;
+  view.setModel(&bar);
+  EXPECT_EQ(view.text().toStdString(), "1|1|000");
+  view.setCountsBars(false);
+  EXPECT_EQ(view.text().toStdString(), "00:00.00");
+  bar.setMusical(false);
+  bar.setMusical(true);
+  EXPECT_EQ(view.text().toStdString(), "00:00.00") << "a change of grid keeps it counting time";
+  view.setCountsBars(true);
+  EXPECT_EQ(view.text().toStdString(), "1|1|000");
 }
 
 TEST(ControlBarGridTest, TheSecondsGridAndTheMusicalSegmentsFollowAndSetTheEngine) {
