@@ -1,75 +1,66 @@
 import QtQuick
-import QtQuick.Controls
 import Orvin2.Panel
 
 // The editor's session load status over the timeline (SessionLoadStatusModel): while a Pro Tools
-// session opens or its tracks are analysed, a capsule near the bottom with the phase, its
-// elaboration, a bar (indeterminate without a fraction) and, while the open runs, Cancel; after a
-// failure, a card in the middle with the title, the message, that the session was not modified,
-// "Back to Home" and, when the failure can be retried, "Try Again". The card stops clicks to the
+// session opens or its tracks are analysed, a capsule near the bottom with the running operation's
+// header (its bar, or a spinner without a share; the phase; the explanation once it lasts) and,
+// while the open runs, Cancel; after a failure, a card in the middle with the title, the message,
+// that the session was not modified, "Back to Home" and, when the failure can be retried, "Try Again". The card stops clicks to the
 // editor behind it; the capsule does not.
 Item {
     id: layer
     objectName: "SessionLoadStatusView"
     property QtObject theme
     property QtObject status
-    // Height kept free below the capsule for the workspace's bars.
+    // Height kept free below the capsule for the workspace's bars (never less than 16).
     property real bottomInset: 0
+    // The panel's ControlClock, which times the explanation's 8 s wait; the steady one when none.
+    property QtObject clock
     readonly property string kind: status ? status.kind : "hidden"
     visible: kind !== "hidden"
 
+    // The progress capsule: the running operation's header (the accent bar and its percentage, or a
+    // spinner without a share; the phase; the explanation once a phase has lasted 8 s) and, while
+    // an open can be cancelled, Cancel, in a capsule at most 360 pt of content wide.
     Rectangle {
         id: capsule
         objectName: "loadStatusCapsule"
         visible: layer.kind === "opening" || layer.kind === "analyzing"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: layer.bottomInset
-        width: Math.min(parent.width - 40, 440)
-        height: capsuleColumn.implicitHeight + 24
-        radius: 16
+        anchors.bottomMargin: Math.max(16, layer.bottomInset)
+        width: Math.min(parent.width - 32, 360 + 32)
+        height: capsuleRow.implicitHeight + 20
+        radius: Math.min(height / 2, 24)
         color: layer.theme ? layer.theme.settingsSurface : "#2a2a2a"
         border.color: layer.theme ? layer.theme.divider : "#444444"
-        Column {
-            id: capsuleColumn
+        Row {
+            id: capsuleRow
             x: 16
-            y: 12
+            y: 10
             width: parent.width - 32
-            spacing: 6
-            Row {
-                width: parent.width
-                spacing: 10
-                PanelLabel {
-                    objectName: "loadStatusPhase"
-                    width: parent.width - (cancelButton.visible ? cancelButton.width + 10 : 0)
-                    anchors.verticalCenter: parent.verticalCenter
-                    theme: layer.theme
-                    text: layer.status ? layer.status.phase : ""
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                    wrapMode: Text.NoWrap
-                }
-                Button {
-                    id: cancelButton
-                    objectName: "loadStatusCancel"
-                    visible: layer.status !== null && layer.status.canCancel
-                    text: "Cancel"
-                    onClicked: layer.status.cancel()
-                }
-            }
-            ProgressBar {
-                objectName: "loadStatusProgress"
-                width: parent.width
-                indeterminate: layer.status === null || !layer.status.hasFraction
-                value: layer.status ? layer.status.fraction : 0
+            spacing: 14
+            OperationProgressHeader {
+                id: header
+                objectName: "loadStatusHeader"
+                width: parent.width - (cancelButton.visible ? cancelButton.width + parent.spacing : 0)
+                theme: layer.theme
+                clock: layer.clock
+                phase: layer.status ? layer.status.phase : ""
+                fraction: layer.status && layer.status.hasFraction ? layer.status.fraction : undefined
+                elaboration: layer.status ? layer.status.elaboration : ""
             }
             PanelLabel {
-                objectName: "loadStatusElaboration"
-                width: parent.width
+                id: cancelButton
+                objectName: "loadStatusCancel"
+                visible: layer.status !== null && layer.status.canCancel
                 theme: layer.theme
                 secondary: true
-                font.pixelSize: 11
-                text: layer.status ? layer.status.elaboration : ""
+                wrapMode: Text.NoWrap
+                text: "Cancel"
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                TapHandler { onTapped: layer.status.cancel() }
             }
         }
     }
@@ -84,20 +75,20 @@ Item {
             objectName: "loadStatusCard"
             anchors.centerIn: parent
             width: Math.min(parent.width - 40, 380)
-            height: cardColumn.implicitHeight + 40
-            radius: 14
+            height: cardColumn.implicitHeight + 48
+            radius: 16
             color: layer.theme ? layer.theme.settingsSurface : "#2a2a2a"
             border.color: layer.theme ? layer.theme.divider : "#444444"
             Column {
                 id: cardColumn
-                x: 20
-                y: 20
-                width: parent.width - 40
-                spacing: 10
+                x: 24
+                y: 24
+                width: parent.width - 48
+                spacing: 14
                 PanelIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
                     symbol: layer.status ? layer.status.symbol : ""
-                    size: 32
+                    size: 28
                 }
                 PanelLabel {
                     objectName: "loadStatusTitle"
@@ -108,37 +99,18 @@ Item {
                     font.weight: Font.DemiBold
                     text: layer.status ? layer.status.title : ""
                 }
-                PanelLabel {
-                    objectName: "loadStatusMessage"
+                // Its message, that the session was not modified, Try Again when the open can be
+                // repeated and the way back.
+                OperationFailureActions {
+                    objectName: "loadStatusActions"
                     width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
                     theme: layer.theme
-                    secondary: true
-                    text: layer.status ? layer.status.message : ""
-                }
-                PanelLabel {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    theme: layer.theme
-                    secondary: true
-                    font.pixelSize: 11
-                    text: layer.status ? layer.status.reassurance : ""
-                }
-                Row {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 10
-                    Button {
-                        objectName: "loadStatusBack"
-                        text: layer.status ? layer.status.backTitle : ""
-                        onClicked: layer.status.back()
-                    }
-                    Button {
-                        objectName: "loadStatusTryAgain"
-                        visible: layer.status !== null && layer.status.canRetry
-                        text: "Try Again"
-                        highlighted: true
-                        onClicked: layer.status.tryAgain()
-                    }
+                    message: layer.status ? layer.status.message : ""
+                    reassurance: layer.status ? layer.status.reassurance : ""
+                    isRecoverable: layer.status !== null && layer.status.canRetry
+                    backTitle: layer.status ? layer.status.backTitle : ""
+                    onRetry: layer.status.tryAgain()
+                    onBack: layer.status.back()
                 }
             }
         }

@@ -130,8 +130,8 @@ TEST_F(PanelEditorAafProcessTest, OrganizingASessionOfAafMediaShowsTheAafCard) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   const testsupport::PluginHostRun run =
       open({"wait-for-text:cardSubtitle=48 kHz \u00b7 24-bit", "wait:1000", "click:chooseOrganize", "wait-for:editorStep",
-            "wait-for-text:loadStatusTitle=AAF sessions aren\u2019t supported", "wait-for:loadStatusBack",
-            "absent:loadStatusTryAgain"},
+            "wait-for-text:loadStatusTitle=AAF sessions aren\u2019t supported", "wait-for:backButton",
+            "absent:retryButton"},
            "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
 }

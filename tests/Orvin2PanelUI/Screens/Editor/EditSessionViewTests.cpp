@@ -225,6 +225,8 @@ class EditorStepViewTest : public ::testing::Test {
   void expectLooksLikeItsReference(const char* name, const std::string& shot) {
     QQuickItem* target = item(name);
     ASSERT_NE(target, nullptr) << name;
+    // A first grab lays the scene out (positioners settle their sizes then); the second is measured.
+    (void)window->grabWindow();
     const QRect area = target->mapRectToScene(QRectF(0, 0, target->width(), target->height())).toAlignedRect();
     const QImage taken = window->grabWindow().copy(area);
     const std::filesystem::path takenFile = std::filesystem::path(ORVIN_SCREENSHOTS_TAKEN) / (shot + ".png");
@@ -551,7 +553,7 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   openInFlight = true;
   loadStatus->refresh();
   DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
-  EXPECT_EQ(text("loadStatusPhase"), "Opening session in Pro Tools…");
+  EXPECT_EQ(text("progressPhase"), "Opening session in Pro Tools…");
   ASSERT_TRUE(item("loadStatusCancel")->isVisible());
   click("loadStatusCancel");
   EXPECT_EQ(cancels, 1);
@@ -565,8 +567,8 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   loadStatus->refresh();
   DRIVE_UNTIL(item("loadStatusCard")->isVisible());
   EXPECT_EQ(text("loadStatusTitle"), "AAF sessions aren’t supported");
-  EXPECT_FALSE(item("loadStatusTryAgain")->isVisible());
-  click("loadStatusBack");
+  EXPECT_FALSE(item("retryButton")->isVisible());
+  click("backButton");
   EXPECT_EQ(leaves, 2);
 }
 
@@ -577,7 +579,11 @@ TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
   recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
   loadStatus->refresh();
   DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
-  ASSERT_EQ(text("loadStatusPhase"), "Analyzing track 3 of 8…");
+  ASSERT_EQ(text("progressPhase"), "Analyzing track 3 of 8…");
+  // The bar's fill springs out to the share done (two of eight) before it is compared.
+  QQuickItem* fill = item("progressFill");
+  ASSERT_NE(fill, nullptr);
+  DRIVE_UNTIL(std::abs(fill->width() - 0.25 * fill->parentItem()->width()) < 0.5);
   expectLooksLikeItsReference("loadStatusCapsule", "editor-load-status-analyzing");
 
   SessionLoadFailure aaf;
@@ -592,7 +598,7 @@ TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
   failure.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Song.ptx"));
   phase = LoadPhase::failed(failure);
   loadStatus->refresh();
-  DRIVE_UNTIL(item("loadStatusTryAgain")->isVisible());
+  DRIVE_UNTIL(item("retryButton")->isVisible());
   expectLooksLikeItsReference("loadStatusCard", "editor-load-status-failed");
 }
 
@@ -791,9 +797,9 @@ TEST_F(EditorStepIntakeTest, TryAgainOnTheFailureCardLoadsTheSessionsTracksIntoT
   failure.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Song.ptx"));
   phase = LoadPhase::failed(failure);
   loadStatus->refresh();
-  DRIVE_UNTIL(item("loadStatusCard")->isVisible() && item("loadStatusTryAgain")->isVisible());
+  DRIVE_UNTIL(item("loadStatusCard")->isVisible() && item("retryButton")->isVisible());
   EXPECT_EQ(text("loadStatusTitle"), "Couldn't open the session");
-  click("loadStatusTryAgain");
+  click("retryButton");
   DRIVE_UNTIL(engine().tracks().size() == 2);
   EXPECT_THAT(trackNames(), testing::ElementsAre("Kick", "Bass"));
 }
