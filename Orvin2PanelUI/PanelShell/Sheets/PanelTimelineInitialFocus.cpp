@@ -46,6 +46,11 @@ void PanelTimelineInitialFocus::attempt() {
   ++attempts_;
   QQuickWindow* shown = window();
   if (didFocus_ || shown == nullptr) return;
+  // An open pop-up (a question such as "Leave the editor?", a menu) keeps the keys: Return is its
+  // answer, not the timeline's. The next ask looks again.
+  for (const QQuickItem* item = shown->activeFocusItem(); item != nullptr; item = item->parentItem()) {
+    if (item->inherits("QQuickOverlay")) return;
+  }
   QQuickItem* timeline = firstTimeline(shown->contentItem());
   if (timeline == nullptr) return;
   timeline->forceActiveFocus(Qt::OtherFocusReason);

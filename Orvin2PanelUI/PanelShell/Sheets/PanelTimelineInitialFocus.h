@@ -7,7 +7,8 @@
 // (MultiTrackLayoutItem) in the window's item tree, depth first, and gives it the active focus. Once
 // the window took the focus there, the item never takes it again until it leaves its window: a user
 // who then clicks into a text field keeps the focus there. A timeline not in the window yet, or a
-// window that does not give it the focus, leaves the next call to try again; there is no timer.
+// window that does not give it the focus, leaves the next call to try again; there is no timer. An
+// attempt while a pop-up holds the focus leaves it there, and the next call tries again.
 //
 // GUI thread only.
 #pragma once

@@ -25,12 +25,16 @@ using testsupport::pumpUntil;
 // a case lets the timeline come).
 constexpr const char* kTimelineScene = R"(
 import QtQuick
+import QtQuick.Controls
 import OrvinEditor.Timeline
 Item {
   width: 400; height: 300
   property alias control: control
   property alias field: field
   property alias timelineLoader: timelineLoader
+  property alias question: question
+  property alias answer: answer
+  Popup { id: question; modal: true; focus: true; Item { id: answer; width: 10; height: 10; focus: true } }
   Item { id: control; width: 10; height: 10; focus: true }
   TextInput { id: field; y: 20; width: 100; height: 20 }
   Item {
@@ -111,6 +115,24 @@ TEST(PanelTimelineInitialFocusTest, ATimelineThatComesLaterIsFocusedOnTheNextAsk
   scene.focus->focusTimelineWhenReady();
   EXPECT_TRUE(pumpUntil([&] { return scene.focusedName() == "timeline"; }));
   EXPECT_TRUE(scene.focus->didFocus());
+}
+
+// "Leave the editor?" asked before the first attempt ran keeps the keys: Return answers it.
+TEST(PanelTimelineInitialFocusTest, AnOpenPopUpKeepsTheFocusAndTheNextAskAfterItClosedFocusesTheTimeline) {
+  TimelineFocusScene scene(true);
+  QObject* question = scene.scene->property("question").value<QObject*>();
+  ASSERT_NE(question, nullptr);
+  QMetaObject::invokeMethod(question, "open");
+  ASSERT_TRUE(pumpUntil([&] { return scene.item("answer")->hasActiveFocus(); }));
+  scene.place();
+  TimelineFocusScene::settle();
+  EXPECT_TRUE(scene.item("answer")->hasActiveFocus()) << "the timeline took the pop-up's keys";
+  EXPECT_FALSE(scene.focus->didFocus());
+
+  QMetaObject::invokeMethod(question, "close");
+  ASSERT_TRUE(pumpUntil([&] { return !question->property("visible").toBool(); }));
+  scene.focus->focusTimelineWhenReady();
+  EXPECT_TRUE(pumpUntil([&] { return scene.focusedName() == "timeline"; }));
 }
 
 TEST(PanelTimelineInitialFocusTest, AnItemOutsideAnyWindowQueuesNothing) {

@@ -737,6 +737,7 @@ TEST_F(EditorStepIntakeTest, LeavingInTheMiddleOfAnAdditionLandsNothingInTheNext
   platform::LogCapture capture({.subsystem = "com.varda.Orvin2", .category = "audio"});
   recognitionHeld.resolve(true);
   DRIVE_UNTIL(!capture.messages().empty());
+  ASSERT_FALSE(capture.messages().empty());
   EXPECT_THAT(capture.messages().back(), testing::HasSubstr("cancelled after recognition"));
   for (int turn = 0; turn < 20; ++turn) {
     clock.advance(50ms);
