@@ -8,7 +8,7 @@
 #
 #   scripts/ci-budget.sh [--warm] [--cores LIST]     (LIST as taskset takes it; default 0,1)
 #
-# CI's hard limit is 90 minutes; keep the cold run well under 40 and the warm run under 10.
+# CI's hard limit is 90 minutes; keep the cold run under 40 (a warm run saves only the compiling).
 # Each run's log and stage times are kept in the temporary folder it prints.
 set -euo pipefail
 cd "$(dirname "$0")/.."
