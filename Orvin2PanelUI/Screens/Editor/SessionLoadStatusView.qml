@@ -60,6 +60,7 @@ Item {
                 text: "Cancel"
                 Accessible.role: Accessible.Button
                 Accessible.name: text
+                Accessible.onPressAction: layer.status.cancel()
                 TapHandler { onTapped: layer.status.cancel() }
             }
         }
