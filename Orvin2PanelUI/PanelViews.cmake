@@ -129,6 +129,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PanelPopUp.qml
     Controls/PanelPopUpPicker.qml
     Controls/PanelSpinner.qml
+    Controls/PanelSlider.qml
     Controls/PanelSwitch.qml
     Controls/PanelTextField.qml
     Controls/PanelToolbarButton.qml
