@@ -63,6 +63,7 @@ PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& s
       accountDefaults_(sources.accountDefaults
                            ? std::move(sources.accountDefaults)
                            : std::make_shared<platform::Defaults>(platform::Defaults::inMemory("account"))),
+      openPage_(sources.openPage),
       access_(std::make_unique<PanelAccess>(PanelAccess::Dependencies{
           .link = sources.accountLink ? std::move(sources.accountLink) : linkWithoutAccounts(),
           .defaults = *accountDefaults_,
