@@ -161,6 +161,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingPromptCard.qml
     Onboarding/OnboardingStepCard.qml
     Onboarding/PanelOnboardingOverlay.qml
+    Onboarding/PresenterPlaceholder.qml
+    Onboarding/PresenterVideoView.qml
     Screens/Home/CurrentSessionAction.qml
     Screens/Home/HomeView.qml
     Screens/Home/ImportFilesRowView.qml

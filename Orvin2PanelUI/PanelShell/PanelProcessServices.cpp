@@ -114,6 +114,9 @@ std::shared_ptr<platform::Defaults> onboardingSuite() {
 
 PanelProcessServices& PanelProcessServices::shared() {
   static PanelProcessServices* const services = [] {
+    // The presenter's clips play on the FFmpeg back-end, before any player of the process is made;
+    // a back-end the user chose stays.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     Sources sources;
     try {
       sources.workspace = platform::Workspace::shared();
