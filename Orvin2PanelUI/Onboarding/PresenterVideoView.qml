@@ -44,7 +44,8 @@ Item {
     Timer {
         interval: 250
         repeat: true
-        running: player.playbackState === MediaPlayer.PlayingState
+        // Only once the clip is known to last: a file that is no clip reports its end, no time.
+        running: player.playbackState === MediaPlayer.PlayingState && player.duration > 0 && !player.endReported
         onTriggered: view.time(player.position / 1000)
     }
 
