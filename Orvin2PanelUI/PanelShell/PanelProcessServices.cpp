@@ -12,6 +12,7 @@
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
@@ -101,6 +102,14 @@ std::filesystem::path bundledDemoAudio() {
   return bundle ? bundle->resourcesFolder() / "DemoAudio" : std::filesystem::path();
 }
 
+// The presenter's clips among the panel bundle's resources; none ship, so every clip is missing
+// until some do.
+PresenterPanel::ClipLookup presenterClips() {
+  return [bundle = varda::panelkit::PanelBundleContext::pluginBundle()](const std::string& name) {
+    return bundle ? PresenterPanel::clipIn(*bundle, name) : std::nullopt;
+  };
+}
+
 // The product suite the walkthrough remembers its progress in; in memory only without a
 // configuration folder, as the settings are.
 std::shared_ptr<platform::Defaults> onboardingSuite() {
@@ -145,8 +154,18 @@ PanelProcessServices& PanelProcessServices::shared() {
         .folder = DemoMaterials::defaultFolder(),
         .bundledAudio = bundledDemoAudio(),
         .post = onGuiThread});
-    // One walkthrough per process: the panel shown last owns it.
-    sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite(), onGuiThread);
+    // One walkthrough per process: the panel shown last owns it. Its presenter rides beside the
+    // pointer in a window of its own where the platform lets it; elsewhere the owning panel draws it.
+    if (PresenterPanel::windowsFollowThePointer()) {
+      sources.workers.onboarding = std::make_shared<PanelOnboarding>(
+          onboardingSuite(), std::make_unique<PresenterPanel>(PresenterPanel::Dependencies{
+                                 .clock = platform::SteadyClock::shared(),
+                                 .post = onGuiThread,
+                                 .clips = presenterClips(),
+                                 .meter = nullptr}));
+    } else {
+      sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite(), onGuiThread);
+    }
     // The account asks the helper over a connection of its own, so a sign-in never waits behind a
     // job, and is kept in the product suite beside the settings.
     const std::string webApplication = SystemAddresses::webApplication();
