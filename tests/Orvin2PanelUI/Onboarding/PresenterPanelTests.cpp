@@ -49,7 +49,10 @@ class PresenterPanelTest : public ::testing::Test {
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
           },
           .clips = [this](const std::string& name) { return PresenterPanel::clipIn(*bundle, name); },
-          .meter = nullptr});
+          .meter = [this] {
+            ++meterReads;
+            return OnboardingVoiceMeter{.rms = 0.5, .peak = 0.5, .spectrum = {1, 0.5, 0.25, 0}};
+          }});
     }
     return *presenter_;
   }
@@ -92,6 +95,8 @@ class PresenterPanelTest : public ::testing::Test {
   std::optional<platform::Bundle> bundle;
   platform::VirtualClock time;
   QQuickWindow panel;
+  // How often the presenter read the voice's meter.
+  int meterReads = 0;
   std::unique_ptr<PresenterPanel> presenter_;
 };
 
@@ -157,6 +162,28 @@ TEST_F(PresenterPanelTest, AFadeFinishesItsHideOnlyWhenNothingCameMeanwhile) {
   EXPECT_FALSE(presenter().window()->isVisible());
   EXPECT_EQ(presenter().window()->opacity(), 1);
   EXPECT_EQ(presenter().content(), nullptr);
+}
+
+TEST_F(PresenterPanelTest, TheLensReadsTheVoiceOncePerFrameAndNothingElseDoes) {
+  showPanel();
+  presenter().present("onb-missing", "IMPORT", PresenterStyle::full, nullptr);
+  advance(200ms);
+  EXPECT_EQ(meterReads, 0) << "the placeholder has no aurora";
+
+  presenter().present("onb-missing", "IMPORT", PresenterStyle::mini, nullptr);
+  ASSERT_TRUE(presenter().showsLens());
+  const int before = meterReads;
+  advance(1000ms / 6);
+  // Ten frames of 1/60 s, and the one that placed the window.
+  EXPECT_GE(meterReads - before, 9);
+  EXPECT_LE(meterReads - before, 11);
+  EXPECT_GT(presenter().motion().bands.low, 0.5) << "the aurora follows the voice";
+  EXPECT_GT(presenter().motion().flow, 0);
+
+  presenter().hide(0);
+  const int hidden = meterReads;
+  advance(200ms);
+  EXPECT_EQ(meterReads, hidden) << "hidden, nothing reads the voice";
 }
 
 // On X: the window of its own beside the pointer.
