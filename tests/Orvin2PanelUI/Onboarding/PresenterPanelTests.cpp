@@ -20,6 +20,7 @@
 #include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "tests/Support/QtEventLoopDriver.h"
 #include "tests/Support/QuickItems.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -66,26 +67,7 @@ class PresenterPanelTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
   }
 
-  // Moves the virtual clock on by `by`, stopping at every timer's deadline on the way and letting
-  // what it posted run.
-  void advance(platform::Clock::Duration by) {
-    const auto target = time.now() + by;
-    // The timers' thread sleeps without end while a timer's callback waits for the GUI thread.
-    const auto pendingWake = [&]() -> std::optional<platform::Clock::TimePoint> {
-      const auto wake = time.nextWake();
-      if (!wake || *wake == platform::Clock::TimePoint::max()) return std::nullopt;
-      return wake;
-    };
-    for (;;) {
-      // What came due runs, and the timers' thread settles on its next deadline.
-      static_cast<void>(QTest::qWaitFor([&] { return pendingWake() > time.now(); }, 250));
-      const auto wake = pendingWake();
-      if (!wake || *wake > target) break;
-      time.advanceTo(*wake);
-    }
-    if (time.now() < target) time.advanceTo(target);
-    QTest::qWait(5);
-  }
+  void advance(platform::Clock::Duration by) { testsupport::advanceClockTimers(time, by); }
 
   QQuickItem* shown(const char* name) {
     return testsupport::findVisibleQuickItem(presenter().content(), QString::fromLatin1(name));
