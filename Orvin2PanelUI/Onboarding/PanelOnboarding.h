@@ -5,8 +5,9 @@
 //
 // The process's walkthrough shows its presenter in a window of its own that follows the pointer
 // where the platform allows it (PresenterPanel, given by the composition root), else in the owning
-// panel (OnboardingPresenterOverlay); the narration voice is a seam not built yet: until it is, the walkthrough speaks no narration,
-// and every step still walks and gates as it should. GUI thread: made, used and destroyed there.
+// panel (OnboardingPresenterOverlay); the narration voice is a seam not built yet: until it is,
+// the walkthrough speaks no narration, and every step still walks and gates as it should.
+// GUI thread: made, used and destroyed there.
 #pragma once
 
 #include <memory>

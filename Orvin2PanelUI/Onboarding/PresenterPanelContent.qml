@@ -107,7 +107,7 @@ Item {
 
     Rectangle {
         objectName: "presenterMute"
-        visible: content.hasVideo && !content.ended && content.full && content.videoName !== ""
+        visible: content.showsCard && content.hasVideo && !content.ended && content.full
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 6

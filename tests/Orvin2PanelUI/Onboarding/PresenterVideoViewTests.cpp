@@ -45,8 +45,8 @@ PresenterVideoView {
 }
 )qml",
                       QUrl());
-    view.reset(qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{"source", QUrl::fromLocalFile(QString::fromStdString(clip.string()))}})));
+    const QUrl source = QUrl::fromLocalFile(QString::fromStdString(clip.string()));
+    view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"source", source}})));
     ASSERT_NE(view, nullptr) << component.errorString().toStdString();
     window.resize(64, 48);
     view->setParentItem(window.contentItem());
