@@ -15,6 +15,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Concurrency/Sleeper.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
@@ -51,6 +52,12 @@ PresenterPanel::~PresenterPanel() {
 }
 
 bool PresenterPanel::windowsFollowThePointer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+std::shared_ptr<PanelOnboarding> PresenterPanel::walkthrough(std::shared_ptr<platform::Defaults> suite,
+                                                             Dependencies dependencies) {
+  if (!windowsFollowThePointer()) return std::make_shared<PanelOnboarding>(std::move(suite), dependencies.post);
+  return std::make_shared<PanelOnboarding>(std::move(suite), std::make_unique<PresenterPanel>(std::move(dependencies)));
+}
 
 std::optional<std::filesystem::path> PresenterPanel::clipIn(const platform::Bundle& bundle, const std::string& name) {
   if (auto clip = bundle.pathForResource(name, "mp4")) return clip;

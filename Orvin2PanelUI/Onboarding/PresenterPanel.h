@@ -40,6 +40,7 @@ class QQuickWindow;
 
 namespace platform {
 class Bundle;
+class Defaults;
 class Sleeper;
 }  // namespace platform
 namespace varda::panelkit {
@@ -47,6 +48,8 @@ class PanelClockTimers;
 }
 
 namespace orvin2 {
+
+class PanelOnboarding;
 
 class PresenterPanel final : public QObject, public OnboardingPresenting {
   Q_OBJECT
@@ -80,6 +83,10 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
 
   // Whether the platform lets the presenter have a window of its own that follows the pointer.
   static bool windowsFollowThePointer();
+  // The process's walkthrough over `suite`, presenting in a window of its own where windows
+  // follow the pointer, else in the owning panel's window (OnboardingPresenterOverlay).
+  static std::shared_ptr<PanelOnboarding> walkthrough(std::shared_ptr<platform::Defaults> suite,
+                                                       Dependencies dependencies);
   // The clip named so among `bundle`'s resources: "mp4", else "mov"; nothing when neither is there.
   static std::optional<std::filesystem::path> clipIn(const platform::Bundle& bundle, const std::string& name);
 

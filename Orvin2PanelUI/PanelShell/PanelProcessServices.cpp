@@ -156,16 +156,9 @@ PanelProcessServices& PanelProcessServices::shared() {
         .post = onGuiThread});
     // One walkthrough per process: the panel shown last owns it. Its presenter rides beside the
     // pointer in a window of its own where the platform lets it; elsewhere the owning panel draws it.
-    if (PresenterPanel::windowsFollowThePointer()) {
-      sources.workers.onboarding = std::make_shared<PanelOnboarding>(
-          onboardingSuite(), std::make_unique<PresenterPanel>(PresenterPanel::Dependencies{
-                                 .clock = platform::SteadyClock::shared(),
-                                 .post = onGuiThread,
-                                 .clips = presenterClips(),
-                                 .meter = nullptr}));
-    } else {
-      sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite(), onGuiThread);
-    }
+    sources.workers.onboarding = PresenterPanel::walkthrough(
+        onboardingSuite(),
+        {.clock = platform::SteadyClock::shared(), .post = onGuiThread, .clips = presenterClips(), .meter = nullptr});
     // The account asks the helper over a connection of its own, so a sign-in never waits behind a
     // job, and is kept in the product suite beside the settings.
     const std::string webApplication = SystemAddresses::webApplication();

@@ -16,10 +16,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "Platform/Defaults/Defaults.h"
 #include "tests/Support/QtEventLoopDriver.h"
 #include "tests/Support/QuickItems.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -42,19 +45,19 @@ class PresenterPanelTest : public ::testing::Test {
     bundle = platform::Bundle::at(bundleFolder.path());
   }
 
+  PresenterPanel::Dependencies dependencies() {
+    return {.clock = time,
+            .post = [](std::function<void()> later) {
+              QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
+            },
+            .clips = [this](const std::string& name) { return PresenterPanel::clipIn(*bundle, name); },
+            .meter = [this] {
+              ++meterReads;
+              return OnboardingVoiceMeter{.rms = 0.5, .peak = 0.5, .spectrum = {1, 0.5, 0.25, 0}};
+            }};
+  }
   PresenterPanel& presenter() {
-    if (!presenter_) {
-      presenter_ = std::make_unique<PresenterPanel>(PresenterPanel::Dependencies{
-          .clock = time,
-          .post = [](std::function<void()> later) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
-          },
-          .clips = [this](const std::string& name) { return PresenterPanel::clipIn(*bundle, name); },
-          .meter = [this] {
-            ++meterReads;
-            return OnboardingVoiceMeter{.rms = 0.5, .peak = 0.5, .spectrum = {1, 0.5, 0.25, 0}};
-          }});
-    }
+    if (!presenter_) presenter_ = std::make_unique<PresenterPanel>(dependencies());
     return *presenter_;
   }
 
@@ -82,6 +85,13 @@ class PresenterPanelTest : public ::testing::Test {
   std::unique_ptr<PresenterPanel> presenter_;
 };
 
+TEST_F(PresenterPanelTest, WhereWindowsCannotFollowThePointerTheOwningPanelDrawsThePresenter) {
+  const auto walk = PresenterPanel::walkthrough(
+      std::make_shared<platform::Defaults>(platform::Defaults::inMemory("com.example.presenter")), dependencies());
+  ASSERT_NE(walk->presenterOverlay(), nullptr);
+  EXPECT_EQ(walk->presenter(), walk->presenterOverlay());
+}
+
 TEST_F(PresenterPanelTest, ClipsAreFoundAsMp4ThenMov) {
   EXPECT_EQ(PresenterPanel::clipIn(*bundle, "onb-test")->filename(), "onb-test.mp4");
   EXPECT_EQ(PresenterPanel::clipIn(*bundle, "onb-old")->filename(), "onb-old.mov");
@@ -99,6 +109,22 @@ TEST_F(PresenterPanelTest, EachLookShowsTheClipItsPlaceholderTheLensSlotOrNothin
   EXPECT_EQ(presenter().window()->size(), QSize(184, 124));
   ASSERT_NE(shown("PresenterPlaceholder"), nullptr) << "the full look shows the placeholder";
   EXPECT_EQ(shown("presenterPlaceholderLabel")->property("text").toString(), "IMPORT");
+  QQuickItem* bars = shown("presenterBars");
+  ASSERT_NE(bars, nullptr);
+  const auto heights = [&] {
+    std::vector<double> each;
+    for (const QQuickItem* bar : bars->childItems()) {
+      if (qobject_cast<const QQuickItem*>(bar) && bar->width() > 0) each.push_back(bar->height());
+    }
+    return each;
+  };
+  const std::vector<double> first = heights();
+  ASSERT_EQ(first.size(), 11u);
+  for (const double height : first) {
+    EXPECT_GE(height, 8);
+    EXPECT_LE(height, 32);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heights() != first; }, 2000)) << "the bars sway";
   EXPECT_EQ(shown("presenterMute"), nullptr) << "no mute control without a clip";
   EXPECT_EQ(shown("presenterLensSlot"), nullptr);
   EXPECT_FALSE(presenter().showsLens());
@@ -177,6 +203,13 @@ class PresenterPanelXcbTest : public PresenterPanelTest {
   QPoint windowAt() const { return presenter_->window()->position(); }
 };
 
+TEST_F(PresenterPanelXcbTest, TheWalkthroughPresentsInAWindowOfItsOwn) {
+  const auto walk = PresenterPanel::walkthrough(
+      std::make_shared<platform::Defaults>(platform::Defaults::inMemory("com.example.presenter")), dependencies());
+  EXPECT_EQ(walk->presenterOverlay(), nullptr) << "the panels draw no presenter";
+  EXPECT_NE(dynamic_cast<PresenterPanel*>(walk->presenter()), nullptr);
+}
+
 TEST_F(PresenterPanelXcbTest, TheWindowFollowsAMovedPointerWithoutTakingTheFocus) {
   showPanel();
   QCursor::setPos(300, 200);
@@ -196,6 +229,14 @@ TEST_F(PresenterPanelXcbTest, TheWindowFollowsAMovedPointerWithoutTakingTheFocus
   EXPECT_LE((windowAt() - QPoint(714, 516)).manhattanLength(), 1) << "and rests beside it, a little lower";
   EXPECT_EQ(QGuiApplication::focusWindow(), &panel) << "the panel's window keeps the focus";
   EXPECT_FALSE(window->isActive());
+
+  // Under reduced motion it jumps beside the pointer on the next frame.
+  presenter().theme().setReduceMotion(true);
+  QCursor::setPos(500, 300);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QCursor::pos() == QPoint(500, 300); }, 2000));
+  advance(20ms);
+  EXPECT_EQ(windowAt(), QPoint(514, 314));
+  presenter().theme().setReduceMotion(false);
 
   // Near the screen's bottom right corner it stays on the screen, above the pointer.
   QCursor::setPos(1270, 1015);
