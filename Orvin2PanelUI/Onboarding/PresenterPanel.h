@@ -56,7 +56,7 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
 
  public:
   // Runs a callback later on the GUI thread; callable from any thread.
-  using Post = std::function<void(std::function<void()>)>;
+  using Post = PresenterFrameGate::Post;
   // The file of the clip named so; nothing when it is missing.
   using ClipLookup = std::function<std::optional<std::filesystem::path>(const std::string& name)>;
   // The narration's meter as it reads now.
