@@ -55,13 +55,6 @@ float lensCircleSdf(LensVec2 p, LensVec2 size) {
   return lensLength({p.x - size.x * 0.5F, p.y - size.y * 0.5F}) - std::min(size.x, size.y) * 0.5F;
 }
 
-// The screen-space derivative width of `f` at (x, y), as forward differences over one pixel.
-template <class F>
-float lensDerivativeWidth(const F& f, float x, float y) {
-  const float here = f(x, y);
-  return std::abs(f(x + 1, y) - here) + std::abs(f(x, y + 1) - here);
-}
-
 // A band's level as the shells read it: silence at 0.015 and below, then eased.
 float lensShellLevel(float raw) {
   const float level = lensClamp(raw, 0, 1);
@@ -121,64 +114,123 @@ LensUniforms uniforms(const AuroraBands& bands, double pass, std::array<float, 2
   return u;
 }
 
-LensColor aurora(const LensUniforms& u, float x, float y) {
-  const LensVec2 size{u.frame.x, u.frame.y};
-  const LensVec2 centre{size.x * 0.5F, size.y * 0.5F};
-  const float halfHeight = std::max(size.y * 0.5F, 1.0F);
-  const float scale = u.metrics.x;
-  const auto distance = [&](float px, float py) { return lensLength({px - centre.x, py - centre.y}); };
-  const float d = distance(x, y);
+namespace {
 
-  float red = 0, green = 0, blue = 0, alpha = 0, strongest = 0;
+// What the aurora pass works out once per frame for each shell, the same for every pixel.
+struct LensShell {
+  float level = 0;
+  float lobes = 1;
+  float secondaryLobes = 0;
+  // The phases of the two boundary waves at θ = 0.
+  float primaryPhase = 0;
+  float secondaryPhase = 0;
+  float resting = 0;
+  float expansion = 0;
+  // The boundary wave's depth at this level.
+  float waveDepth = 0;
+  float edgeHalfWidth = 0;
+  float red = 0;
+  float green = 0;
+  float blue = 0;
+};
+
+struct LensAurora {
+  std::array<LensShell, 4> shells;
+  float centreX = 0;
+  float centreY = 0;
+  float scale = 1;
+  float bodyOpacity = 0;
+  float emissionGain = 0;
+  float centreRadius = 1;
+  // The centre glow's strength: the strongest level times the glow uniform.
+  float glow = 0;
+};
+
+LensAurora lensPrepareAurora(const LensUniforms& u) {
+  LensAurora a;
+  const float halfHeight = std::max(u.frame.y * 0.5F, 1.0F);
+  a.centreX = u.frame.x * 0.5F;
+  a.centreY = u.frame.y * 0.5F;
+  a.scale = u.metrics.x;
+  a.bodyOpacity = u.aurora.y;
+  a.emissionGain = u.aurora.z;
+  float strongest = 0;
   for (int i = 0; i < 4; ++i) {
     const LensBandUniform& band = u.bands[static_cast<std::size_t>(i)];
-    const float level = lensShellLevel(lensComponent(u.levels, i));
-    const float lobes = std::max(band.shape.y / kLensPi, 1.0F);
-    const float secondaryLobes = std::floor(lobes * band.shape.z + 0.5F);
+    LensShell& shell = a.shells[static_cast<std::size_t>(i)];
+    shell.level = lensShellLevel(lensComponent(u.levels, i));
+    shell.lobes = std::max(band.shape.y / kLensPi, 1.0F);
+    shell.secondaryLobes = std::floor(shell.lobes * band.shape.z + 0.5F);
     const float phase = band.motion.y * kLensTwoPi;
-    const float resting = halfHeight * u.shape.z + scale * static_cast<float>(3 - i) * 0.42F;
-    const float expansion = halfHeight * band.shape.x * level;
-    // The shell's radius in the direction of (px, py), its boundary rippled by the two waves.
-    const auto radiusAt = [&](float px, float py) {
-      const float theta = std::atan2(py - centre.y, px - centre.x);
-      const float primary = theta * lobes - u.frame.z * band.shape.w * kLensTwoPi + phase;
-      const float secondary = theta * secondaryLobes + u.frame.z * band.motion.x * kLensTwoPi + 0.63F * phase;
+    shell.primaryPhase = -u.frame.z * band.shape.w * kLensTwoPi + phase;
+    shell.secondaryPhase = u.frame.z * band.motion.x * kLensTwoPi + 0.63F * phase;
+    shell.resting = halfHeight * u.shape.z + a.scale * static_cast<float>(3 - i) * 0.42F;
+    shell.expansion = halfHeight * band.shape.x * shell.level;
+    shell.waveDepth = band.motion.z * u.frame.w * shell.level;
+    shell.edgeHalfWidth = std::max(band.motion.w * a.scale * u.aurora.x, a.scale * 0.72F);
+    const float emission = 1 - std::exp(-u.aurora.z * (0.28F + 0.72F * shell.level));
+    const float gain = 0.72F + 0.48F * emission;
+    shell.red = band.colour.x * gain;
+    shell.green = band.colour.y * gain;
+    shell.blue = band.colour.z * gain;
+    strongest = std::max(strongest, shell.level);
+  }
+  a.centreRadius = std::max(halfHeight * 0.13F, a.scale);
+  a.glow = strongest * u.aurora.w;
+  return a;
+}
+
+// The aurora at one point. The screen-space derivative of a shell's distance is taken from its
+// gradient (the distance's own, less the boundary wave's turn with the angle), where a GPU takes
+// the difference to the neighbouring pixel of its quad.
+LensColor lensAuroraAt(const LensAurora& a, float x, float y) {
+  const float dx = x - a.centreX;
+  const float dy = y - a.centreY;
+  const float d = std::sqrt(dx * dx + dy * dy);
+  const float theta = std::atan2(dy, dx);
+  // The gradients of d and of θ.
+  const float inverse = d > 1e-4F ? 1 / d : 0;
+  const float ddx = d > 1e-4F ? dx * inverse : 1, ddy = d > 1e-4F ? dy * inverse : 0;
+  const float thetaX = -dy * inverse * inverse, thetaY = dx * inverse * inverse;
+
+  float red = 0, green = 0, blue = 0, alpha = 0;
+  for (const LensShell& shell : a.shells) {
+    float radius = shell.resting;
+    float slope = 0;  // dR/dθ
+    if (shell.expansion > 0) {
+      const float primary = theta * shell.lobes + shell.primaryPhase;
+      const float secondary = theta * shell.secondaryLobes + shell.secondaryPhase;
       const float wave = 0.72F * std::sin(primary) + 0.28F * std::sin(secondary);
-      const float depth = wave * band.motion.z * u.frame.w * level;
-      return std::max(resting + expansion * (1 + depth), scale);
-    };
-    const float radius = radiusAt(x, y);
+      radius = shell.resting + shell.expansion * (1 + wave * shell.waveDepth);
+      slope = shell.expansion * shell.waveDepth *
+              (0.72F * shell.lobes * std::cos(primary) + 0.28F * shell.secondaryLobes * std::cos(secondary));
+    }
+    if (radius < a.scale) {
+      radius = a.scale;
+      slope = 0;
+    }
     const float e = d - radius;
-    const float aa = std::max(lensDerivativeWidth([&](float px, float py) { return distance(px, py) - radiusAt(px, py); }, x, y), 0.70F);
-    const float edgeHalfWidth = std::max(band.motion.w * scale * u.aurora.x, scale * 0.72F);
+    const float aa = std::max(std::abs(ddx - slope * thetaX) + std::abs(ddy - slope * thetaY), 0.70F);
+    // Beyond the shell's edge nothing of it shows.
+    if (e > shell.edgeHalfWidth + aa) continue;
 
-    const float shell = 1 - lensSmoothstep(edgeHalfWidth - aa, edgeHalfWidth + aa, std::abs(e));
+    const float edge = 1 - lensSmoothstep(shell.edgeHalfWidth - aa, shell.edgeHalfWidth + aa, std::abs(e));
     const float interior = 1 - lensSmoothstep(-aa, aa, e);
-    const float interiorFade = std::pow(lensClamp(1 - d / std::max(radius, 1.0F), 0, 1), 0.62F);
-    const float body = interior * interiorFade;
+    const float body = interior > 0 ? interior * std::pow(lensClamp(1 - d / std::max(radius, 1.0F), 0, 1), 0.62F) : 0;
 
-    const float edgeAlpha = shell * (0.34F + 0.58F * level);
-    const float bodyAlpha = body * u.aurora.y * (0.32F + 0.68F * level);
+    const float edgeAlpha = edge * (0.34F + 0.58F * shell.level);
+    const float bodyAlpha = body * a.bodyOpacity * (0.32F + 0.68F * shell.level);
     const float layerAlpha = lensClamp(1 - (1 - edgeAlpha) * (1 - bodyAlpha), 0, 0.94F);
-
     const float edgeShare = lensClamp(edgeAlpha / std::max(layerAlpha, 0.001F), 0, 1);
     const float brightness = 0.40F + (1 - 0.40F) * edgeShare;
-    const float emission = 1 - std::exp(-u.aurora.z * (0.28F + 0.72F * level));
-    const float gain = brightness * (0.72F + 0.48F * emission);
-    const float layerRed = std::min(band.colour.x * gain, 1.0F);
-    const float layerGreen = std::min(band.colour.y * gain, 1.0F);
-    const float layerBlue = std::min(band.colour.z * gain, 1.0F);
 
-    red = layerRed * layerAlpha + red * (1 - layerAlpha);
-    green = layerGreen * layerAlpha + green * (1 - layerAlpha);
-    blue = layerBlue * layerAlpha + blue * (1 - layerAlpha);
+    red = std::min(shell.red * brightness, 1.0F) * layerAlpha + red * (1 - layerAlpha);
+    green = std::min(shell.green * brightness, 1.0F) * layerAlpha + green * (1 - layerAlpha);
+    blue = std::min(shell.blue * brightness, 1.0F) * layerAlpha + blue * (1 - layerAlpha);
     alpha = 1 - (1 - alpha) * (1 - layerAlpha);
-    strongest = std::max(strongest, level);
   }
 
-  const float centreRadius = std::max(halfHeight * 0.13F, scale);
-  const float glow = std::exp(-(d / centreRadius) * (d / centreRadius)) * strongest * u.aurora.w;
-  const float centreAlpha = 0.18F * glow;
+  const float centreAlpha = a.glow > 0 ? 0.18F * std::exp(-(d / a.centreRadius) * (d / a.centreRadius)) * a.glow : 0;
   red = centreAlpha + red * (1 - centreAlpha);
   green = centreAlpha + green * (1 - centreAlpha);
   blue = centreAlpha + blue * (1 - centreAlpha);
@@ -186,12 +238,20 @@ LensColor aurora(const LensUniforms& u, float x, float y) {
   return {std::min(red, alpha), std::min(green, alpha), std::min(blue, alpha), alpha};
 }
 
+}  // namespace
+
+LensColor aurora(const LensUniforms& u, float x, float y) { return lensAuroraAt(lensPrepareAurora(u), x, y); }
+
 LensColor glass(const LensUniforms& u, const LensImage& auroraImage, float x, float y) {
   const LensVec2 size{u.frame.x, u.frame.y};
   const float scale = u.metrics.x;
   const auto sdf = [&](float px, float py) { return lensCircleSdf({px, py}, size); };
   const float s = sdf(x, y);
-  const float feather = std::max(lensDerivativeWidth(sdf, x, y), 0.75F);
+  // The distance's derivative width: its gradient is the unit vector from the centre.
+  const float fromX = x - size.x * 0.5F, fromY = y - size.y * 0.5F;
+  const float fromCentre = std::sqrt(fromX * fromX + fromY * fromY);
+  const float width = fromCentre > 1e-4F ? (std::abs(fromX) + std::abs(fromY)) / fromCentre : 1;
+  const float feather = std::max(width, 0.75F);
   const float inside = 1 - lensSmoothstep(-feather, feather, s);
   if (inside <= 0.001F) return {};
 
@@ -288,7 +348,8 @@ LensImage paintLens(const LensUniforms& u, const F& pixel) {
 }  // namespace
 
 LensImage auroraImage(const LensUniforms& u) {
-  return paintLens(u, [&](float x, float y) { return aurora(u, x, y); });
+  const LensAurora prepared = lensPrepareAurora(u);
+  return paintLens(u, [&](float x, float y) { return lensAuroraAt(prepared, x, y); });
 }
 
 LensImage lensImage(const LensUniforms& u, const LensImage& auroraPass) {

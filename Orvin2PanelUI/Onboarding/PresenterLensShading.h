@@ -9,9 +9,10 @@
 // functions here repeat their arithmetic pixel by pixel, so the software scene graph (and a shader
 // that fails to load) still shows the lens, and the GPU output can be checked against them.
 //
-// Screen-space derivatives (the shaders' fwidth) are taken as forward differences over one pixel,
-// which is what a GPU's 2 × 2 pixel quads compute up to the side of the pair they pick.
-// All colour is premultiplied by alpha. Pure and thread-safe.
+// Screen-space derivatives (the shaders' fwidth) are taken from the gradients of the functions
+// they measure, where a GPU takes differences between the neighbouring pixels of its 2 × 2 quads.
+// Each frame's per-shell numbers are worked out once per image. All colour is premultiplied by
+// alpha. Pure and thread-safe.
 #pragma once
 
 #include <array>

@@ -3,7 +3,7 @@ import Orvin2.Panel
 
 // The presenter's lens: a round glass with a coloured aurora inside that turns and swells with the
 // narration, a square of 0.61 × the view's height in its middle, stretched along its travel, leaning
-// with its speed and bobbing gently (all of that still under reduced motion).
+// with its speed and bobbing gently (it holds still under reduced motion).
 //
 // Set from outside: the narration's meter (rms, peak, the four bands; all 0 is silence, the idle
 // lens) and the motion of what carries the lens. On a GPU scene graph two shader passes draw it: the

@@ -174,7 +174,9 @@ TEST(PresenterLensHostTest, TheLensStretchesAlongItsTravelLeansAndBobs) {
     const double tilt = PresenterLensHost::tilt(motion.velocity, false);
     // The lean turns the top of the lens toward the travel: the image of (0, -1) leaves the
     // vertical by the tilt (the stretch adds no turn when travelling along an axis).
-    if (angle == 0) EXPECT_NEAR(std::atan2(-t.m12, t.m22), tilt, 1e-9);
+    if (angle == 0) {
+      EXPECT_NEAR(std::atan2(-t.m12, t.m22), tilt, 1e-9);
+    }
     EXPECT_EQ(t.dy, 1.5);
     EXPECT_EQ(t.dx, 0);
   }

@@ -186,13 +186,14 @@ TEST_F(PresenterLensViewTest, gpuShaderPassesMatchThePort) {
     const QImage expected = expectedLens();
     ASSERT_EQ(drawn.size(), expected.size());
     // The GPU keeps the aurora in half floats, filters it in fixed point and takes its derivatives
-    // per 2 × 2 quad rather than per pixel; those move a channel by a few levels on the shells'
-    // and the rim's soft edges. 6 of 255 bounds that with room; a wrong constant, swapped channel
-    // or misplaced sample moves whole rings by tens.
+    // as differences across 2 × 2 quads, where the port takes gradients; on Mesa's llvmpipe that
+    // moves a channel by at most 7 of 255 on the shells' and the rim's soft edges, and by more than
+    // 6 in a handful of channels only. The bounds below leave room for another rasteriser; a lens a
+    // quarter of a pixel out of place already gives a mean of 2 and single channels of 40.
     const ImageDifference d = difference(drawn, expected, 6);
-    EXPECT_LE(d.over, drawn.width() * drawn.height() * 3 / 200) << "speaking " << speaking << ", largest " << d.largest;
-    EXPECT_LT(d.mean, 1.0) << "speaking " << speaking;
-    EXPECT_LE(d.largest, 24) << "speaking " << speaking;
+    EXPECT_LE(d.over, drawn.width() * drawn.height() / 200) << "speaking " << speaking << ", largest " << d.largest;
+    EXPECT_LT(d.mean, 0.5) << "speaking " << speaking;
+    EXPECT_LE(d.largest, 16) << "speaking " << speaking;
   }
 
   // A shader that does not load leaves the lens to the item, which paints the same frame.
