@@ -6,11 +6,6 @@
 
 namespace orvin2 {
 
-OnboardingRect PresenterLensHost::lensFrame(OnboardingRect bounds) {
-  const double side = 0.61 * bounds.height;
-  return {bounds.midX() - side / 2, bounds.midY() - side / 2, side, side};
-}
-
 double PresenterLensHost::tilt(PresenterVector velocity, bool reduceMotion) {
   if (reduceMotion) return 0;
   return std::clamp(velocity.dx / 450, -3.5, 3.5) * std::numbers::pi / 180;

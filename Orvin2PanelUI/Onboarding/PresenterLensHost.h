@@ -4,11 +4,9 @@
 // A lens that moves or hears the narration draws every frame; a still, silent one draws only every
 // eighth frame, so its slow idle turn goes on at a fraction of the cost. The transform is worked
 // out every frame, drawn or not, and reported as changed only when it differs from the last one.
-// The lens is a square of 0.61 × the host's height, centred in it. GUI thread (the presenter's
-// frame callback).
+// GUI thread (the presenter's frame callback).
 #pragma once
 
-#include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 #include "Orvin2PanelUI/Onboarding/PresenterMotion.h"
 
 namespace orvin2 {
@@ -34,8 +32,6 @@ class PresenterLensHost final {
     PresenterLensTransform transform;
   };
 
-  // The lens's square, centred in a host of `bounds`.
-  static OnboardingRect lensFrame(OnboardingRect bounds);
   // The lean with horizontal speed in radians: 1° per 450 points per second, at most 3.5°; none
   // under reduced motion.
   static double tilt(PresenterVector velocity, bool reduceMotion);

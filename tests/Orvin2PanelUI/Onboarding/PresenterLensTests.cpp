@@ -151,12 +151,6 @@ TEST(PresenterLensHostTest, AStillSilentLensDrawsEveryEighthFrameAndAMovingOneAt
 }
 
 TEST(PresenterLensHostTest, TheLensStretchesAlongItsTravelLeansAndBobs) {
-  const auto frame = PresenterLensHost::lensFrame({0, 0, 300, 200});
-  EXPECT_DOUBLE_EQ(frame.width, 122);
-  EXPECT_DOUBLE_EQ(frame.height, 122);
-  EXPECT_DOUBLE_EQ(frame.midX(), 150);
-  EXPECT_DOUBLE_EQ(frame.midY(), 100);
-
   EXPECT_NEAR(PresenterLensHost::tilt({900, 0}, false), 0.0349, 1e-4);
   EXPECT_NEAR(PresenterLensHost::tilt({-2000, 0}, false), -3.5 * std::numbers::pi / 180, 1e-12);
   EXPECT_EQ(PresenterLensHost::tilt({900, 0}, true), 0);

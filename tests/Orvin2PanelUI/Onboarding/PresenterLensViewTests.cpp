@@ -114,7 +114,10 @@ ImageDifference difference(const QImage& a, const QImage& b, int tolerance) {
 
 TEST_F(PresenterLensViewTest, TheSoftwareSceneGraphShowsTheLensPaintedByItsPort) {
   if (gpu()) GTEST_SKIP() << "the GPU run draws with the shaders";
+  // A square of 0.61 × the view's height, centred in the view.
   ASSERT_EQ(lens_->width(), 122);
+  ASSERT_EQ(lens_->height(), 122);
+  EXPECT_EQ(lens_->mapToItem(view_, QPointF(61, 61)), QPointF(150, 100));
   EXPECT_FALSE(view_->property("shaded").toBool());
   EXPECT_TRUE(lens_->painted());
 
