@@ -1,6 +1,7 @@
 // The presenter's lens view on the real QML module, drawn and read back: on the software scene
 // graph the lens item paints both passes with their C++ form; on a GPU scene graph (the `gpu` run:
-// xvfb, Mesa's software GL) the two shader passes draw it and must match that form.
+// xvfb, Mesa's software GL, at one and at two pixels per point) the two shader passes draw it and
+// must match that form, and the item paints it once a shader fails to load.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -68,8 +69,10 @@ class PresenterLensViewTest : public ::testing::Test {
   // The lens square as drawn, and the port's two passes of the same frame over the black window.
   QImage drawnLens() {
     const QImage window = window_.grabWindow();
-    const QPointF origin = lens_->mapToScene(QPointF(0, 0));
-    return window.copy(QRect(origin.toPoint(), QSize(static_cast<int>(lens_->width()), static_cast<int>(lens_->height()))));
+    const double scale = window_.effectiveDevicePixelRatio();
+    const QPointF origin = lens_->mapToScene(QPointF(0, 0)) * scale;
+    const QSize size(static_cast<int>(std::lround(lens_->width() * scale)), static_cast<int>(std::lround(lens_->height() * scale)));
+    return window.copy(QRect(origin.toPoint(), size));
   }
   QImage expectedLens() {
     // Premultiplied colour over black is the colour itself.
@@ -188,6 +191,7 @@ TEST_F(PresenterLensViewTest, gpuShaderPassesMatchThePort) {
     const QImage drawn = drawnLens();
     const QImage expected = expectedLens();
     ASSERT_EQ(drawn.size(), expected.size());
+    EXPECT_EQ(lens_->lensUniforms().metrics.x, static_cast<float>(window_.effectiveDevicePixelRatio()));
     // The GPU keeps the aurora in half floats, filters it in fixed point and takes its derivatives
     // as differences across 2 × 2 quads, where the port takes gradients; on Mesa's llvmpipe that
     // moves a channel by at most 7 of 255 on the shells' and the rim's soft edges, and by more than
