@@ -9,7 +9,8 @@ layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
     float qt_Opacity;
     // The lens record: frame, levels, aurora, optics, glass, rim, metrics, shape, containment,
-    // then the four shells (colour, shape, motion each), low to high.
+    // then the four shells (colour, shape, motion each), low to high. The same block in all three
+    // programs: a shader effect hands both of its stages one record (the lens item's `uniforms`).
     vec4 frame;
     vec4 levels;
     vec4 aurora;
