@@ -164,6 +164,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingPromptCard.qml
     Onboarding/OnboardingStepCard.qml
     Onboarding/PanelOnboardingOverlay.qml
+    Onboarding/PresenterLensPass.qml
+    Onboarding/PresenterLensView.qml
     Onboarding/PresenterPanelContent.qml
     Onboarding/PresenterPlaceholder.qml
     Onboarding/PresenterVideoView.qml
@@ -276,6 +278,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingViewValues.h
     Onboarding/PanelOnboardingInput.cpp
     Onboarding/PanelOnboardingInput.h
+    Onboarding/PresenterLensItem.cpp
+    Onboarding/PresenterLensItem.h
     Screens/Account/AccountScreensQmlTypes.h
     Screens/Export/PrintPreviewEnvelopeItem.cpp
     Screens/Export/PrintPreviewEnvelopeItem.h
@@ -336,5 +340,18 @@ target_link_libraries(Orvin2PanelUIQmlPlugin PRIVATE orvin_warnings)
 # instead of compiling every file again; no C++ is generated for their bindings, which would cost
 # more to build than it saves at run time.
 set_target_properties(Orvin2PanelUIQml PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+# The presenter lens's two passes, written once in GLSL 440 and baked for every scene-graph
+# graphics API; the lens item paints the same passes where no shader runs.
+find_package(Qt6 REQUIRED COMPONENTS ShaderTools)
+qt_add_shaders(Orvin2PanelUIQml "orvin_presenter_lens_shaders"
+  PREFIX "/orvin/presenter-lens"
+  BASE Onboarding
+  GLSL "300es,330"
+  HLSL 50
+  MSL 12
+  FILES
+    Onboarding/shaders/lens.vert
+    Onboarding/shaders/aurora.frag
+    Onboarding/shaders/glass.frag)
 set_target_properties(Orvin2PanelUIQml Orvin2PanelUIQmlPlugin PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

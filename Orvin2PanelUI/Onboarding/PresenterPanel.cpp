@@ -237,11 +237,18 @@ void PresenterPanel::tick() {
   const OnboardingPoint target =
       presenterRestingOrigin({double(pointer.x()), double(pointer.y())}, style_, screenArea(pointer));
   physics_.step(target, dt, presenterSpring(style_, reduceMotion));
-  motion_.velocity = physics_.velocity;
-  motion_.acceleration = physics_.acceleration;
-  const OnboardingVoiceMeter voice = showsLens_ && dependencies_.meter ? dependencies_.meter() : OnboardingVoiceMeter{};
-  motion_.follow(std::hypot(physics_.velocity.dx, physics_.velocity.dy), voice, dt);
-  lensBob_ = showsLens_ ? presenterLensBob(now, reduceMotion) : 0;
+  if (showsLens_ && content_) {
+    // The lens works out its aurora and its lean from the voice and the bubble's travel.
+    const OnboardingVoiceMeter voice = dependencies_.meter ? dependencies_.meter() : OnboardingVoiceMeter{};
+    content_->setProperty("rms", voice.rms);
+    content_->setProperty("peak", voice.peak);
+    content_->setProperty("low", voice.spectrum.low);
+    content_->setProperty("lowMid", voice.spectrum.lowMid);
+    content_->setProperty("highMid", voice.spectrum.highMid);
+    content_->setProperty("high", voice.spectrum.high);
+    content_->setProperty("velocity", QPointF(physics_.velocity.dx, physics_.velocity.dy));
+    content_->setProperty("acceleration", QPointF(physics_.acceleration.dx, physics_.acceleration.dy));
+  }
   window_->setPosition(static_cast<int>(std::lround(physics_.position.x)),
                        static_cast<int>(std::lround(physics_.position.y)));
 }

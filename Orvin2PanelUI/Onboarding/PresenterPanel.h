@@ -96,9 +96,6 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
   QQuickItem* content() const { return content_; }
   // Whether the mini look shows the voice's lens in place of a missing clip.
   bool showsLens() const { return showsLens_; }
-  // What the lens draws from, as of the last frame.
-  const PresenterMotion& motion() const { return motion_; }
-  double lensBob() const { return lensBob_; }
   PanelTheme& theme() { return theme_; }
 
  private slots:
@@ -130,9 +127,7 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
   PresenterStyle style_ = PresenterStyle::mini;
   bool showsLens_ = false;
   std::function<void()> onEnded_;
-  PresenterMotion motion_;
   PresenterBubblePhysics physics_;
-  double lensBob_ = 0;
   std::optional<double> lastStep_;
   // The follow loop's next frame and a fade's end, on the clock's timers; 0: none.
   std::uint64_t frameTimer_ = 0;

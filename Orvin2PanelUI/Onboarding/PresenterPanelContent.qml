@@ -21,6 +21,16 @@ Item {
     property bool full: false
     property bool showsReplay: true
     property bool showsLens: false
+    // What the lens draws from, set by the window every frame while it shows: the narration's
+    // meter and the bubble's travel.
+    property real rms: 0
+    property real peak: 0
+    property real low: 0
+    property real lowMid: 0
+    property real highMid: 0
+    property real high: 0
+    property point velocity: Qt.point(0, 0)
+    property point acceleration: Qt.point(0, 0)
 
     property bool muted: true
     property bool ended: false
@@ -40,10 +50,20 @@ Item {
         replayToken += 1;
     }
 
-    Item {
+    PresenterLensView {
         objectName: "presenterLensSlot"
         anchors.fill: parent
         visible: content.showsLens
+        rms: content.rms
+        peak: content.peak
+        low: content.low
+        lowMid: content.lowMid
+        highMid: content.highMid
+        high: content.high
+        velocity: content.velocity
+        acceleration: content.acceleration
+        reduceMotion: content.theme ? content.theme.reduceMotion : false
+        darkAppearance: content.theme ? content.theme.darkAppearance : false
     }
 
     Item {

@@ -269,6 +269,28 @@ TEST_F(OnboardingViewsTest, TheTourCutsItsSpotlightAroundTheStepsControlAndKeeps
   EXPECT_TRUE(state().hubVisible()) << "back from the first step is the hub";
 }
 
+TEST_F(OnboardingViewsTest, AStepsMiniPresenterShowsTheLensWhereTheFullLookShowsItsCard) {
+  TestPanel& panel = show();
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "presenterMiniLens") != nullptr; }, kViewWait))
+      << "the step's mini presenter, with no clip, shows the lens";
+  EXPECT_EQ(item(panel, "presenterCard"), nullptr);
+  auto* lens = qobject_cast<QQuickItem*>(item(panel, "presenterMiniLens")->property("lens").value<QObject*>());
+  ASSERT_NE(lens, nullptr);
+  EXPECT_TRUE(lens->property("painted").toBool()) << "the software scene graph shows the painted lens";
+  EXPECT_EQ(lens->width(), 46) << "0.61 of the mini look's 76 points";
+  const QRectF corner = panel.view->mapRectFromItem(lens, QRectF(0, 0, lens->width(), lens->height()));
+  EXPECT_GT(corner.left(), 1300 - 124 - 14) << "in the panel's lower right corner";
+  EXPECT_GT(corner.top(), 800 - 76 - 14);
+
+  walk->presenterOverlay()->present("intro", "VIDEO", PresenterStyle::full, {});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "presenterMiniLens") == nullptr; }, kViewWait));
+  EXPECT_NE(item(panel, "presenterCard"), nullptr) << "the full look shows its placeholder card";
+  walk->presenterOverlay()->hide(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "presenterCard") == nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "presenterMiniLens"), nullptr);
+}
+
 TEST_F(OnboardingViewsTest, EscapeInATextFieldEndsTheWalkAndNeverReachesTheField) {
   TestPanel& panel = show();
   QQuickItem* field = item(panel, "field");

@@ -136,6 +136,7 @@ TEST_F(PresenterPanelTest, EachLookShowsTheClipItsPlaceholderTheLensSlotOrNothin
   const QQuickItem* slot = shown("presenterLensSlot");
   ASSERT_NE(slot, nullptr) << "the mini look leaves room for the lens";
   EXPECT_EQ(QSizeF(slot->width(), slot->height()), QSizeF(124, 76));
+  EXPECT_NE(slot->findChild<QQuickItem*>("presenterLens"), nullptr) << "the lens draws in it";
   EXPECT_EQ(shown("presenterCard"), nullptr);
 
   presenter().present("", "", PresenterStyle::full, nullptr);
@@ -185,8 +186,9 @@ TEST_F(PresenterPanelTest, TheLensReadsTheVoiceOncePerFrameAndNothingElseDoes) {
   // Ten frames of 1/60 s, and the one that placed the window.
   EXPECT_GE(meterReads - before, 9);
   EXPECT_LE(meterReads - before, 11);
-  EXPECT_GT(presenter().motion().bands.low, 0.5) << "the aurora follows the voice";
-  EXPECT_GT(presenter().motion().flow, 0);
+  const QQuickItem* lens = shown("presenterLensSlot");
+  ASSERT_NE(lens, nullptr);
+  EXPECT_GT(lens->property("low").toDouble(), 0.5) << "the aurora follows the voice";
 
   presenter().hide(0);
   const int hidden = meterReads;
