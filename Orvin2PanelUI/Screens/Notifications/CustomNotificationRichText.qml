@@ -33,7 +33,8 @@ Flickable {
         scale: view.zoom
         transformOrigin: Item.TopLeft
         color: view.theme ? view.theme.settingsSurface : "#1f1f1f"
-        onHeightChanged: if (height > 0 && view.notification) view.contentHeightReported(height)
+        // Not the padding alone, before the page text is laid out.
+        onHeightChanged: if (pageText.implicitHeight > 0 && view.notification) view.contentHeightReported(height)
 
         Text {
             id: pageText
