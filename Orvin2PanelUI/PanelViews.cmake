@@ -281,6 +281,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Notifications/NotificationGeometry.h
     Screens/Notifications/NotificationWebPage.cpp
     Screens/Notifications/NotificationWebPage.h
+    Screens/Notifications/TitlebarVeilProbe.cpp
+    Screens/Notifications/TitlebarVeilProbe.h
     Screens/Import/ImportScreensQmlTypes.h
     Screens/Processing/QueueScreenQmlTypes.h
   RESOURCES
