@@ -3,8 +3,8 @@ import Orvin2.Panel
 
 // A custom notification's page: in the web engine (CustomNotificationWebView) where the host set
 // the engine up and its platform draws, else as Qt rich text (CustomNotificationRichText), also
-// where the web engine's module cannot be loaded. Either reports the
-// page's height in page units and hands out every address the user activates through `openLink`.
+// where the web engine's module cannot be loaded. Either reports the page's height in page units
+// and hands out every address the user activates through `openLink`.
 Item {
     id: page
     objectName: "CustomNotificationPage"
@@ -17,7 +17,6 @@ Item {
 
     NotificationWebPage { id: rules }
     readonly property bool engineCanDraw: rules.engineReady
-    readonly property bool showsWebView: web.status === Loader.Ready
 
     Loader {
         id: web
