@@ -22,6 +22,7 @@ Item {
 
     // The host window's title-bar strip dims with the backdrop, where the host has one.
     TitlebarVeilProbe {
+        id: titlebarVeil
         objectName: "titlebarVeil"
         anchors.fill: parent
         reduceMotion: overlay.reduceMotion
@@ -35,8 +36,8 @@ Item {
             const context = getContext("2d")
             const radius = Math.max(1, Math.sqrt(width * width + height * height) / 2)
             const gradient = context.createRadialGradient(width / 2, height / 2, 0, width / 2, height / 2, radius)
-            gradient.addColorStop(0, Qt.rgba(0, 0, 0, 0.38))
-            gradient.addColorStop(1, Qt.rgba(0, 0, 0, 0.72))
+            gradient.addColorStop(0, titlebarVeil.backdrop[0])
+            gradient.addColorStop(1, titlebarVeil.backdrop[1])
             context.clearRect(0, 0, width, height)
             context.fillStyle = gradient
             context.fillRect(0, 0, width, height)

@@ -1,5 +1,6 @@
 #include "Orvin2PanelUI/Screens/Notifications/TitlebarVeilProbe.h"
 
+#include <QColor>
 #include <QQuickWindow>
 
 #include <utility>
@@ -24,6 +25,15 @@ TitlebarVeilProbe::~TitlebarVeilProbe() {
 }
 
 void TitlebarVeilProbe::setHostTitlebars(HostTitlebars lookup) { hostTitlebars() = std::move(lookup); }
+
+QVariantList TitlebarVeilProbe::backdrop() const {
+  QVariantList colors;
+  for (const HostTitlebar::Color& color : TitlebarVeil::popupBackdrop()) {
+    colors.append(QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                                   static_cast<float>(color.blue), static_cast<float>(color.alpha)));
+  }
+  return colors;
+}
 
 void TitlebarVeilProbe::setReduceMotion(bool value) {
   if (reduceMotion_ == value) return;

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -26,6 +27,8 @@ class TitlebarVeilProbe : public QQuickItem {
   // Read once, when the veil is laid: later changes are not applied.
   Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
   Q_PROPERTY(bool veiling READ veiling NOTIFY veilingChanged)
+  // The pop-up's backdrop, centre first, which the band continues: the overlay paints with it.
+  Q_PROPERTY(QVariantList backdrop READ backdrop CONSTANT)
 
  public:
   // The host's title-bar strip of a window, or none. The strip must outlive every veil on it.
@@ -40,6 +43,7 @@ class TitlebarVeilProbe : public QQuickItem {
   bool reduceMotion() const { return reduceMotion_; }
   void setReduceMotion(bool value);
   bool veiling() const { return veil_ && veil_->isInstalled(); }
+  QVariantList backdrop() const;
 
  signals:
   void reduceMotionChanged();
