@@ -206,6 +206,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Processing/StaggeredEntrance.qml
     Screens/Account/AccountSettingsPane.qml
     Screens/Notifications/CustomNotificationPage.qml
+    Screens/Notifications/CustomNotificationRichText.qml
+    Screens/Notifications/CustomNotificationWebView.qml
     Screens/Notifications/NotificationBellButton.qml
     Screens/Notifications/NotificationContentView.qml
     Screens/Notifications/NotificationListView.qml
@@ -287,6 +289,10 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Notifications/InAppNotificationPresenter.h
     Screens/Notifications/NotificationGeometry.cpp
     Screens/Notifications/NotificationGeometry.h
+    Screens/Notifications/NotificationWebPage.cpp
+    Screens/Notifications/NotificationWebPage.h
+    Screens/Notifications/TitlebarVeilProbe.cpp
+    Screens/Notifications/TitlebarVeilProbe.h
     Screens/Import/ImportScreensQmlTypes.h
     Screens/Processing/QueueScreenQmlTypes.h
   RESOURCES

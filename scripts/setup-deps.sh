@@ -57,6 +57,9 @@ PACKAGES=(
   qt6-webengine-dev qml6-module-qtwebengine
   # the Markdown pages of in-app notifications (GitHub-flavoured, with its extensions)
   libcmark-gfm-dev libcmark-gfm-extensions-dev
+  # the web view of those pages talks to its page over a web channel (the QML module, and its
+  # client script the view injects)
+  qml6-module-qtwebchannel
   # the print-shortcut relay between panels runs its tests on a private session bus; the whole-process
   # run sends its requests with gdbus and hears the replies with dbus-monitor
   dbus-daemon libglib2.0-bin dbus-bin

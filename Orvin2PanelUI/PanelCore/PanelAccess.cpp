@@ -147,6 +147,27 @@ QCoro::Task<void> PanelAccess::signIn(std::string email, std::string password) {
   acceptSignIn(std::move(account));
 }
 
+QCoro::Task<bool> PanelAccess::signUp(PanelAccountLink::SignUp form) {
+  const std::uint64_t ticket = begin();
+  QPointer<PanelAccess> self(this);
+  ChangeInFlight inFlight(*this, changesInFlight_);
+  PanelAccountLink& link = *link_;
+  std::optional<PanelAccount> account = co_await link.signUp(std::move(form));
+  if (!account) co_return false;
+  if (self && takeTurn(ticket, "a sign-up")) acceptSignIn(std::move(*account));
+  co_return true;
+}
+
+QCoro::Task<void> PanelAccess::verifySignUpCode(std::string email, std::string code) {
+  const std::uint64_t ticket = begin();
+  QPointer<PanelAccess> self(this);
+  ChangeInFlight inFlight(*this, changesInFlight_);
+  PanelAccountLink& link = *link_;
+  PanelAccount account = co_await link.verifySignUpCode(std::move(email), std::move(code));
+  if (!self || !takeTurn(ticket, "a code check")) co_return;
+  acceptSignIn(std::move(account));
+}
+
 QCoro::Task<void> PanelAccess::signInWithGoogle() {
   const std::uint64_t ticket = begin();
   QPointer<PanelAccess> self(this);

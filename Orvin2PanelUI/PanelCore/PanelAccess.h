@@ -10,11 +10,13 @@
 // once. A dismissal, or another ask(), drops the waiting action without running it.
 //
 // Operations overlap (the root view's refresh() while the user signs in, a sign-out while a
-// sign-in is still answered), so each takes a number when it starts, and its answer is applied only
-// when no later-started operation has applied one: a late sign-in answer after a sign-out is dropped
-// (it would let the next sign-in "succeed" without asking the helper), and refresh() applies its
-// answer only when no other operation started after it or is still running (a late "nobody" would
-// otherwise sign out a user who had just signed in).
+// sign-in or a code check is still answered), so each takes a number when it starts, and its answer
+// is applied only when no later-started operation has applied one: a late sign-in, sign-up or code
+// answer after a sign-out is dropped (it would sign in a user who has just signed out, or let the
+// next sign-in "succeed" without asking the helper), and refresh() applies its answer only when no
+// other operation started after it or is still running (a late "nobody" would otherwise sign out a
+// user who had just signed in). The sign-up and code screens therefore go through signUp() and
+// verifySignUpCode() here, not through the link.
 //
 // Failures of the link (PanelAccountFailure, whose what() is the sentence to show) reach the
 // callers of signIn(), signInWithGoogle() and signOut() unchanged and change nothing. refresh()
@@ -106,7 +108,12 @@ class PanelAccess final : public QObject {
   // Google sign-in: the helper's page opens in the browser, then the helper's answer is awaited.
   // No page: PanelAccountFailure(kGoogleUnavailableText), and no browser opens.
   QCoro::Task<void> signInWithGoogle();
-  // Stores an account the link has just returned (a sign-up or a verified code) and continues.
+  // A sign-up at the helper. True when it signed the user in at once (the account is stored and
+  // the request continues), false when the helper has e-mailed a code to confirm first.
+  QCoro::Task<bool> signUp(PanelAccountLink::SignUp form);
+  // The e-mailed code's check: signs the user in with the account the helper returns.
+  QCoro::Task<void> verifySignUpCode(std::string email, std::string code);
+  // Stores an account just had from elsewhere and continues, as the latest account operation.
   void completeSignIn(PanelAccount account);
   // Signs out at the helper, forgets the account and raises the request again with nothing waiting.
   QCoro::Task<void> signOut();

@@ -165,12 +165,7 @@ QCoro::Task<void> SignInFormModel::send(Screen screen, std::string email) {
       PanelAccountLink::SignUp form{SignInFormRules::trimmed(entries_.firstName),
                                     SignInFormRules::trimmed(entries_.lastName), std::move(email), entries_.password,
                                     wantsOffers_};
-      const std::optional<PanelAccount> account = co_await access->link().signUp(std::move(form));
-      if (account) {
-        if (access) access->completeSignIn(*account);
-      } else {
-        needsCode = true;
-      }
+      needsCode = !co_await access->signUp(std::move(form));
     }
   } catch (const std::exception& error) {
     failure = error.what();

@@ -64,9 +64,8 @@ QCoro::Task<void> VerifyCodeModel::verify(std::string code) {
   QPointer<PanelAccess> access = access_;
   std::string failure;
   try {
-    PanelAccount account = co_await access->link().verifySignUpCode(email_, std::move(code));
     // A verified code signs in even when the step has gone meanwhile.
-    if (access) access->completeSignIn(std::move(account));
+    co_await access->verifySignUpCode(email_, std::move(code));
   } catch (const std::exception& error) {
     failure = error.what();
   }

@@ -3,8 +3,10 @@
 // one red message line.
 //
 // The code keeps only numeric characters (any script's digits), at most six; the sixth sends it at
-// once, and nothing sends it again while a verification runs. A verified code signs the panel in
-// through PanelAccess::completeSignIn, whose account request then ends (the host removes the step).
+// once, and nothing sends it again while a verification runs. The code is checked through
+// PanelAccess::verifySignUpCode, which signs the panel in with the account it returns (unless an
+// account operation begun later has answered first), and the account request then ends (the host
+// removes the step).
 // A rejected code empties the cells and keeps its message until the user edits the code. "Resend
 // code" is disabled while its request runs and for 3 s after it succeeded: each resend invalidates
 // the code mailed before it, so a second click must not send again while the first is under way.

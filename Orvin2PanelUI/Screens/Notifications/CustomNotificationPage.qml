@@ -1,15 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Orvin2.Panel
 
-// A custom notification's page as rich text: the page text (a Markdown page in its template, or
-// the HTML as it came) laid out as wide as the view is at `zoom` (the view's width / zoom) and
-// zoomed by it, scrolling when taller than the view.
-// It reports its height in page units once laid out; a click on a link goes out through
-// `openLink` with the link, a click elsewhere on a page with a click address with that address.
-// Nothing navigates: every address is its owner's to open.
-Flickable {
-    id: view
+// A custom notification's page: in the web engine (CustomNotificationWebView) where the host set
+// the engine up and its platform draws, else as Qt rich text (CustomNotificationRichText), also
+// where the web engine's module cannot be loaded. Either reports the page's height in page units
+// and hands out every address the user activates through `openLink`.
+Item {
+    id: page
     objectName: "CustomNotificationPage"
     property QtObject theme
     // InAppNotificationStore.presentation() of a custom notification, or null.
@@ -18,51 +15,33 @@ Flickable {
     signal openLink(string address)
     signal contentHeightReported(real height)
 
-    readonly property bool isMarkdown: notification ? notification.format === "markdown" : false
-    readonly property string clickURL: notification ? notification.clickURL : ""
-    clip: true
-    contentWidth: width
-    contentHeight: page.height * zoom
-    boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: view.contentHeight > view.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+    NotificationWebPage { id: rules }
+    readonly property bool engineCanDraw: rules.engineReady
 
-    Rectangle {
-        id: page
-        width: view.notification && view.zoom > 0 ? view.width / view.zoom : 0
-        height: pageText.implicitHeight + pageText.topPadding + pageText.bottomPadding
-        scale: view.zoom
-        transformOrigin: Item.TopLeft
-        color: view.theme ? view.theme.settingsSurface : "#1f1f1f"
-        onHeightChanged: if (height > 0 && view.notification) view.contentHeightReported(height)
-
-        Text {
-            id: pageText
-            objectName: "customNotificationText"
-            width: page.width
-            topPadding: view.isMarkdown ? 20 : 0
-            bottomPadding: view.isMarkdown ? 22 : 0
-            leftPadding: view.isMarkdown ? 22 : 0
-            rightPadding: view.isMarkdown ? 22 : 0
-            textFormat: Text.RichText
-            wrapMode: Text.WordWrap
-            font.family: view.theme ? view.theme.fontFamily : "DejaVu Sans"
-            font.pixelSize: 13
-            color: view.theme ? view.theme.primaryText : "white"
-            linkColor: "#FF5F2E"
-            text: view.notification ? view.notification.pageText : ""
+    Loader {
+        id: web
+        anchors.fill: parent
+        active: page.engineCanDraw
+        source: "CustomNotificationWebView.qml"
+        onLoaded: {
+            item.notification = Qt.binding(() => page.notification)
+            item.zoom = Qt.binding(() => page.zoom)
         }
-        HoverHandler {
-            cursorShape: view.clickURL.length > 0 || pageText.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
-        }
-        TapHandler {
-            onTapped: (point) => {
-                const link = pageText.linkAt(point.position.x, point.position.y)
-                if (link.length > 0) {
-                    view.openLink(link)
-                } else if (view.clickURL.length > 0) {
-                    view.openLink(view.clickURL)
-                }
-            }
+    }
+    Connections {
+        target: web.item
+        function onOpenLink(address) { page.openLink(address) }
+        function onContentHeightReported(height) { page.contentHeightReported(height) }
+    }
+    Loader {
+        anchors.fill: parent
+        active: !page.engineCanDraw || web.status === Loader.Error
+        sourceComponent: CustomNotificationRichText {
+            theme: page.theme
+            notification: page.notification
+            zoom: page.zoom
+            onOpenLink: (address) => page.openLink(address)
+            onContentHeightReported: (height) => page.contentHeightReported(height)
         }
     }
 }

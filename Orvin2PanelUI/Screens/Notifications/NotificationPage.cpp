@@ -1,10 +1,17 @@
 #include "Orvin2PanelUI/Screens/Notifications/NotificationPage.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
+
+#include "Platform/Coding/JsonCoding.h"
+#include "Platform/Coding/Value.h"
 
 namespace orvin2::NotificationPage {
 
@@ -43,6 +50,54 @@ struct NodeFree {
   void operator()(cmark_node* node) const { cmark_node_free(node); }
 };
 
+// The script's text around its one switch; "__CLICKABLE__" becomes true or false.
+constexpr std::string_view kPageScript = R"js((function () {
+  function post(message) {
+    try { window.webkit.messageHandlers.orvinNotification.postMessage(message); } catch (error) {}
+  }
+  function margin(style, name) {
+    var value = parseFloat(style[name]);
+    return isFinite(value) ? value : 0;
+  }
+  function measure() {
+    var body = document.body;
+    if (!body) return;
+    var style = window.getComputedStyle(body);
+    var height = body.getBoundingClientRect().height + margin(style, "marginTop") + margin(style, "marginBottom");
+    post({ kind: "height", value: Math.ceil(height) });
+  }
+  measure();
+  window.addEventListener("load", measure);
+  if (window.ResizeObserver && document.body) new ResizeObserver(measure).observe(document.body);
+  if (__CLICKABLE__) {
+    document.documentElement.style.cursor = "pointer";
+    document.addEventListener("click", function (event) {
+      var target = event.target;
+      if (target && target.closest && target.closest("a[href]")) return;
+      post({ kind: "click" });
+    });
+  }
+})();
+)js";
+
+// The scheme of `url`, lower-cased; empty when it has none.
+std::string schemeOf(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return {};
+  const std::string_view scheme = url.substr(0, colon);
+  const auto schemeCharacter = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+  };
+  if (std::isalpha(static_cast<unsigned char>(scheme.front())) == 0 ||
+      !std::all_of(scheme.begin(), scheme.end(), schemeCharacter)) {
+    return {};
+  }
+  std::string lowered(scheme);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  return lowered;
+}
+
 }  // namespace
 
 std::string renderMarkdown(std::string_view markdown) {
@@ -72,5 +127,42 @@ std::string html(const InAppNotification::Custom& custom) {
   page += "</body></html>";
   return page;
 }
+
+std::string pageScript(bool clickable) {
+  std::string script(kPageScript);
+  constexpr std::string_view placeholder = "__CLICKABLE__";
+  script.replace(script.find(placeholder), placeholder.size(), clickable ? "true" : "false");
+  return script;
+}
+
+std::optional<PageMessage> readPageMessage(std::string_view json) {
+  platform::Value body;
+  try {
+    body = platform::JsonCoding::read(json);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  const platform::Dictionary* fields = body.dictionaryIf();
+  if (fields == nullptr) return std::nullopt;
+  const platform::Value* kind = fields->find("kind");
+  const std::string* kindText = kind != nullptr ? kind->stringIf() : nullptr;
+  if (kindText == nullptr) return std::nullopt;
+  if (*kindText == "click") return PageMessage{PageMessage::Kind::click, 0};
+  if (*kindText != "height") return std::nullopt;
+  const platform::Value* value = fields->find("value");
+  const std::optional<double> height = value != nullptr ? value->asDouble() : std::nullopt;
+  if (!height || !std::isfinite(*height) || *height <= 0) return std::nullopt;
+  return PageMessage{PageMessage::Kind::height, *height};
+}
+
+NavigationDecision decideNavigation(std::string_view url, bool linkActivated, bool ownLoad) {
+  if (url.empty()) return {.allow = true};
+  const std::string scheme = schemeOf(url);
+  if (scheme == "about") return {.allow = true};
+  if (ownLoad && scheme == "data") return {.allow = true};
+  return {.allow = false, .handOut = linkActivated};
+}
+
+double pageZoom(double zoom) { return std::isfinite(zoom) ? std::max(kMinimumPageZoom, zoom) : 1.0; }
 
 }  // namespace orvin2::NotificationPage

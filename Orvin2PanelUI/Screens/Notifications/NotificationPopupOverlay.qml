@@ -5,7 +5,7 @@ import Orvin2.Panel
 // every click and hover, and a rounded card holding the content in the pop-up placement (offered
 // the area less 32 by 64 and the card's band) over a band with a faint "Not now". "Not now" and
 // Escape pressed in this window dismiss it (the press is used up); Escape in any other window of
-// the host passes on. Addresses the content activates go out through `openLink`; the overlay
+// the host passes on. The host window's title-bar strip, where it has one, is veiled with it. Addresses the content activates go out through `openLink`; the overlay
 // changes nothing itself.
 Item {
     id: overlay
@@ -20,6 +20,13 @@ Item {
     Component.onCompleted: hasAppeared = true
     NotificationGeometry { id: geometry }
 
+    // The host window's title-bar strip dims with the backdrop, where the host has one.
+    TitlebarVeilProbe {
+        id: titlebarVeil
+        objectName: "titlebarVeil"
+        anchors.fill: parent
+        reduceMotion: overlay.reduceMotion
+    }
     Canvas {
         id: veil
         anchors.fill: parent
@@ -29,8 +36,8 @@ Item {
             const context = getContext("2d")
             const radius = Math.max(1, Math.sqrt(width * width + height * height) / 2)
             const gradient = context.createRadialGradient(width / 2, height / 2, 0, width / 2, height / 2, radius)
-            gradient.addColorStop(0, Qt.rgba(0, 0, 0, 0.38))
-            gradient.addColorStop(1, Qt.rgba(0, 0, 0, 0.72))
+            gradient.addColorStop(0, titlebarVeil.backdrop[0])
+            gradient.addColorStop(1, titlebarVeil.backdrop[1])
             context.clearRect(0, 0, width, height)
             context.fillStyle = gradient
             context.fillRect(0, 0, width, height)

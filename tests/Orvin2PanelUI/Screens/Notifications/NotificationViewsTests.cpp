@@ -2,7 +2,7 @@
 // store: the bell's dot, list, unread marks, removal and page window; the pop-up that comes once
 // after the panel settled (on a virtual clock) and that only the panel's own Escape closes; a
 // Markdown page that reports its height and hands its link and its click address out, a `file:`
-// link refused on the way to the browser.
+// link refused on the way to the browser; the pop-up's veil over a host's title-bar strip.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,8 +21,10 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Screens/Notifications/InAppNotificationStore.h"
 #include "Orvin2PanelUI/Screens/Notifications/LaunchInterruptions.h"
+#include "Orvin2PanelUI/Screens/Notifications/TitlebarVeilProbe.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Screens/Notifications/FakeHostTitlebar.h"
 #include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
@@ -304,6 +306,27 @@ TEST_F(NotificationViewTest, NoPopUpOnARootWhereTheWelcomeWasUpAndNotNowClosesOn
   click(waitFor("notNowButton"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !store->presentedPopup(); }, kWait));
   EXPECT_EQ(store->lastPoppedID(), 4);
+}
+
+TEST_F(NotificationViewTest, APopUpVeilsTheHostWindowsTitleBarStripUntilItGoes) {
+  notificationtest::FakeHostWindow strip;
+  TitlebarVeilProbe::setHostTitlebars([&](QWindow* shown) { return shown == &window ? &strip : nullptr; });
+  feed = {standard(8, InAppNotification::Delivery::popup, "New in 2.2")};
+  show(presentedPanel(true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nextWake().has_value(); }, kWait));
+  clock.advance(2s);
+  QQuickItem* notNow = waitFor("notNowButton");
+  ASSERT_TRUE(strip.band) << "the strip dims with the pop-up";
+  EXPECT_EQ(strip.band->stops, TitlebarVeil::popupBackdrop());
+  EXPECT_FALSE(strip.enabled.at(HostTitlebar::Button::close));
+  EXPECT_FALSE(strip.windowSees({HostTitlebar::EventKind::mouseMoved, {100, 20}, true}));
+
+  click(notNow);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("NotificationPopupOverlay") == nullptr; }, kWait));
+  EXPECT_FALSE(strip.band);
+  EXPECT_TRUE(strip.enabled.at(HostTitlebar::Button::close));
+  EXPECT_TRUE(strip.windowSees({HostTitlebar::EventKind::mouseMoved, {100, 20}, true}));
+  TitlebarVeilProbe::setHostTitlebars({});
 }
 
 // Where an item's frame lies in its window (a text's frame, not the box of the text it shows).
