@@ -62,6 +62,8 @@ PACKAGES=(
   dbus-daemon libglib2.0-bin dbus-bin
   # the walkthrough's demo packs (ZIP archives) are unpacked with libarchive
   libarchive-dev
+  # the walkthrough's narration clips are spoken from their scripts at build time
+  espeak-ng
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -10,6 +10,7 @@
 
 #include "OrvinEditorEngine/Core/AudioEngineOutputDevice.h"
 #include "Platform/AudioFile/AudioFileReader.h"
+#include "Platform/AudioFile/SampleRateConverter.h"
 #include "Platform/Concurrency/CancellationError.h"
 
 namespace orvin2 {
@@ -92,13 +93,11 @@ void OnboardingVoice::play(const std::optional<std::string>& clip) {
   if (clip == speaking_ && playing()) return;
   // A clip that played to its end is not played again until another one has started.
   if (clip == completedClip_) return;
-  stop();
-  if (!clip) return;
-  awaitPendingRelease();
-  if (start(*clip, 0) == StartOutcome::engineUnavailable) {
-    resumeTarget_ = {*clip, 0.0};
-    scheduleResume();
+  if (!clip) {
+    stop();
+    return;
   }
+  startAt(*clip, 0);
 }
 
 void OnboardingVoice::startAt(const std::string& clip, double seconds) {
@@ -127,25 +126,38 @@ OnboardingVoice::StartOutcome OnboardingVoice::start(const std::string& clip, do
         info.frames > std::numeric_limits<std::uint32_t>::max()) {
       return StartOutcome::clipUnavailable;
     }
-    playback->rate = info.sampleRate;
-    const double startSeconds = std::max(seconds, 0.0) * playback->rate;
-    if (!(startSeconds < static_cast<double>(info.frames))) return StartOutcome::clipUnavailable;
-    playback->startFrame = static_cast<std::int64_t>(startSeconds);
     const auto channels = static_cast<std::size_t>(info.channels);
     std::vector<float> interleaved(static_cast<std::size_t>(info.frames) * channels);
     const std::size_t read = reader.read(interleaved.data(), static_cast<std::size_t>(info.frames));
-    playback->frames = static_cast<std::int64_t>(read);
     playback->channels.assign(channels, std::vector<float>(read));
     for (std::size_t frame = 0; frame < read; ++frame) {
       for (std::size_t channel = 0; channel < channels; ++channel) {
         playback->channels[channel][frame] = interleaved[frame * channels + channel];
       }
     }
+    // The stream runs at the device's rate, so the sound server never converts it (nor reports
+    // the conversion as a change of configuration); the clip is converted once here instead.
+    const double deviceRate = output_->deviceSampleRate();
+    playback->rate = deviceRate > 0 ? deviceRate : info.sampleRate;
+    if (playback->rate != info.sampleRate) {
+      for (auto& samples : playback->channels) {
+        platform::SampleRateConverter converter(info.sampleRate, playback->rate,
+                                                platform::SampleRateConverter::Quality::high);
+        std::vector<float> converted;
+        converter.process(samples.data(), samples.size(), converted);
+        converter.finish(converted);
+        samples = std::move(converted);
+      }
+    }
+    std::size_t frames = playback->channels.front().size();
+    for (const auto& samples : playback->channels) frames = std::min(frames, samples.size());
+    playback->frames = static_cast<std::int64_t>(frames);
+    const double startFrame = std::max(seconds, 0.0) * playback->rate;
+    if (!(startFrame < static_cast<double>(frames))) return StartOutcome::clipUnavailable;
+    playback->startFrame = static_cast<std::int64_t>(startFrame);
   } catch (const std::exception&) {
     return StartOutcome::clipUnavailable;
   }
-  if (playback->remaining() < 1) return StartOutcome::clipUnavailable;
-
   const platform::AudioStreamFormat format{playback->rate, static_cast<int>(playback->channels.size())};
   if (output_->isRunning() && format != streamFormat_) {
     // Another clip's format: the stream is made again for this one.

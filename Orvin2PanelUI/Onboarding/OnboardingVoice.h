@@ -14,8 +14,9 @@
 // analyzer and stores the reading when the store is free at once (else drops it); `meter()` waits
 // for the store and copies the last reading, or answers the zero meter while nothing speaks.
 //
-// Clips are "<name>.flac" files of the clip folder (the panel bundle's narration resources); a
-// missing, unreadable or too short clip plays nothing and is not reported.
+// Clips are "<name>.flac" files of the clip folder (the panel bundle's narration resources), played
+// at the device's rate (converted once at the start when theirs differs); a missing, unreadable or
+// too short clip plays nothing and is not reported.
 //
 // Every member runs on the main loop's thread; the waits are delayed posts on that loop (its clock
 // is the injectable one). The output's configuration changes are posted to the loop.

@@ -3,9 +3,10 @@
 // drives. Every panel graph of the process shares it (PanelWorkers::onboarding); each graph's
 // onboarding root joins it to its panel.
 //
-// The process's walkthrough draws its presenter in the owning panel (OnboardingPresenterOverlay);
-// the narration voice is a seam not built yet: until it is, the walkthrough speaks no narration,
-// and every step still walks and gates as it should. GUI thread: made, used and destroyed there.
+// The process's walkthrough draws its presenter in the owning panel (OnboardingPresenterOverlay)
+// and speaks through the process's one narration voice, which the composition root makes; without
+// one the walkthrough speaks no narration, and every step still walks and gates as it should.
+// GUI thread: made, used and destroyed there.
 #pragma once
 
 #include <memory>
@@ -23,9 +24,10 @@ namespace orvin2 {
 class PanelOnboarding {
  public:
   // `suite` is the product's defaults suite, kept for the onboarding's life. The panels draw the
-  // presenter; its clips end through `post`.
-  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenterOverlay::Post post)
-      : PanelOnboarding(std::move(suite), std::make_unique<OnboardingPresenterOverlay>(std::move(post)), nullptr) {}
+  // presenter; its clips end through `post`. `narration` (null: none) outlives the onboarding.
+  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenterOverlay::Post post,
+                  OnboardingNarrating* narration = nullptr)
+      : PanelOnboarding(std::move(suite), std::make_unique<OnboardingPresenterOverlay>(std::move(post)), narration) {}
   // A walkthrough over another presenter and narration (tests); null: nothing to show or stop.
   explicit PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenting* presenter = nullptr,
                            OnboardingNarrating* narration = nullptr)

@@ -105,7 +105,8 @@ class OnboardingVoiceTest : public ::testing::Test {
 
   platform::VirtualClock clock;
   orvin::editor::ManualMainLoop loop{clock};
-  std::shared_ptr<platform::NullAudioOutput> output = std::make_shared<platform::NullAudioOutput>();
+  // At the clips' own rate, so that what it renders is the clip's samples.
+  std::shared_ptr<platform::NullAudioOutput> output = std::make_shared<platform::NullAudioOutput>(22'050);
   OnboardingVoice voice{{.output = output, .mainLoop = loop, .clock = clock, .clips = kClips}};
 };
 
@@ -158,6 +159,27 @@ TEST_F(OnboardingVoiceTest, RendersTheClipAndCountsItsPositionInRenderedFrames) 
   EXPECT_EQ(voice.elapsed("voice-import-2b"), std::nullopt);
   const std::vector<float> after = pull(0.1);
   EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float sample) { return sample == 0; }));
+}
+
+// On a device of another rate the stream runs at the device's rate, the clip converted to it: as
+// long, as loud, and its position still counts in rendered frames.
+TEST_F(OnboardingVoiceTest, PlaysAtTheDeviceRate) {
+  const Clip clip = ReadClip("voice-import-3");
+  auto device = std::make_shared<platform::NullAudioOutput>(48'000);
+  OnboardingVoice voice48{{.output = device, .mainLoop = loop, .clock = clock, .clips = kClips}};
+  voice48.play("voice-import-3");
+  EXPECT_EQ(device->format(), (platform::AudioStreamFormat{48'000, 1}));
+  std::vector<float> heard;
+  while (voice48.elapsed("voice-import-3").value_or(0) < clip.seconds() - 0.01 && heard.size() < 10 * 48'000) {
+    const float* const* channels = device->pull(480);
+    heard.insert(heard.end(), channels[0], channels[0] + 480);
+  }
+  const Clip played{heard, 48'000};
+  EXPECT_NEAR(played.seconds(), clip.seconds(), 0.02);
+  EXPECT_NEAR(played.rms(0.3, 2.5), clip.rms(0.3, 2.5), 0.05 * clip.rms(0.3, 2.5));
+  device->pull(4800);
+  run(1);
+  EXPECT_EQ(voice48.completedClip(), "voice-import-3");
 }
 
 // A clip completes once its last frame was rendered and the output's latency (here the last
@@ -263,7 +285,7 @@ TEST_F(OnboardingVoiceTest, AConfigurationChangeRestartsTheClipJustBeforeTheCut)
     SCOPED_TRACE(c.cut);
     voice.play("voice-import-2a");
     pull(c.cut);
-    output->changeDeviceRate(44'100);
+    output->changeDeviceRate(22'050);  // another device at the same rate
     run(0);
     ASSERT_EQ(voice.speaking(), "voice-import-2a");
     const std::vector<float> heard = pull(0.1);
