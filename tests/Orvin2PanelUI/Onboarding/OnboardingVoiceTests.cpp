@@ -22,6 +22,8 @@
 #include "Platform/AudioOutput/NullAudioOutput.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/Support/AllocationCounter.h"
+#include "tests/Support/LockCounter.h"
 
 namespace orvin2 {
 namespace {
@@ -350,6 +352,28 @@ TEST_F(OnboardingVoiceTest, TheMeterMeasuresTheLastRenderedBlock) {
 
   voice.stop();
   EXPECT_EQ(voice.meter(), OnboardingVoiceMeter{});
+}
+
+// The render callback, with the meter's tap in it, takes no lock and allocates nothing, while the
+// worker measures what it copied and the main loop watches for the clip's end.
+TEST_F(OnboardingVoiceTest, TheRenderCallbackTakesNoLockAndAllocatesNothing) {
+  voice.play("voice-import-2a");
+  std::uint64_t locks = 0;
+  std::uint64_t allocations = 0;
+  double loudest = 0;
+  for (int turn = 0; turn < 100; ++turn) {
+    const std::uint64_t locksBefore = testsupport::LockCounter::callsOnThisThread();
+    const std::uint64_t allocationsBefore = testsupport::AllocationCounter::callsOnThisThread();
+    output->pull(700);
+    locks += testsupport::LockCounter::callsOnThisThread() - locksBefore;
+    allocations += testsupport::AllocationCounter::callsOnThisThread() - allocationsBefore;
+    run(OnboardingVoice::kPollInterval);
+    waitForMeterWorker();
+    loudest = std::max(loudest, voice.meter().rms);
+  }
+  EXPECT_EQ(locks, 0U);
+  EXPECT_EQ(allocations, 0U);
+  EXPECT_GT(loudest, 0.3);
 }
 
 // The walkthrough narrates its steps through the voice on the panel's clock.
