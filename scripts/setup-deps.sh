@@ -67,6 +67,8 @@ PACKAGES=(
   libarchive-dev
   # the walkthrough presenter's clips: Qt's media player and its QML types (with the FFmpeg back-end)
   qml6-module-qtmultimedia libqt6multimedia6
+  # the walkthrough's narration clips are spoken from their scripts at build time
+  espeak-ng
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

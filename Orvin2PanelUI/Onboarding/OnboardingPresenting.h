@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Orvin2PanelUI/Onboarding/OnboardingStep.h"
@@ -31,6 +32,23 @@ class OnboardingNarrating {
 
   // Stops the clip now playing and any pending resume; nothing when silent.
   virtual void stop() = 0;
+
+  // What a narration that speaks nothing answers: every member below does nothing and knows of no
+  // clip. The voice implements them all.
+
+  // Plays `clip` (a resource name without extension) from its start. Nothing when that clip is
+  // already playing or was the last one to play to its end; none stops only a clip that has
+  // completed.
+  virtual void play(const std::optional<std::string>& /*clip*/) {}
+  // Starts `clip` `seconds` in (a step reached backward in a run of steps sharing it), after
+  // stopping whatever plays; a device that will not start is retried a few times.
+  virtual void startAt(const std::string& /*clip*/, double /*seconds*/) {}
+  // The clip now playing.
+  virtual std::optional<std::string> speaking() const { return std::nullopt; }
+  // Seconds into `clip` now heard, while it plays and the device has rendered it; none otherwise.
+  virtual std::optional<double> elapsed(const std::string& /*clip*/) const { return std::nullopt; }
+  // Forgets which clip last played to its end, so that a flow entered again speaks again.
+  virtual void forgetCompletedClip() {}
 };
 
 }  // namespace orvin2

@@ -1,9 +1,11 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingState.h"
 
 #include <algorithm>
+#include <utility>
 #include <sstream>
 
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingTuning.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Defaults/DefaultsError.h"
 #include "Platform/Logging/Logger.h"
@@ -123,6 +125,8 @@ void OnboardingState::start(const OnboardingBlock& block, std::vector<std::strin
   continuePrompt_.reset();
   flowDonePrompt_.reset();
   pendingChain_ = std::move(chain);
+  // A flow entered again speaks again; shared clips still play once within the walk.
+  if (narration_) narration_->forgetCompletedClip();
   activeBlock_ = std::move(stripped);
   stepIndex_ = std::min(std::max(count - 1, 0), std::max(at, 0));
   direction_ = NavigationDirection::forward;
@@ -215,6 +219,7 @@ void OnboardingState::openHub() { showHub(HubPhase::welcome); }
 
 void OnboardingState::showHub(HubPhase phase) {
   endWalk(true);
+  if (narration_) narration_->forgetCompletedClip();
   pendingChain_.clear();
   continuePrompt_.reset();
   flowDonePrompt_.reset();
@@ -268,7 +273,64 @@ void OnboardingState::resetAll() {
 }
 
 void OnboardingState::resumePanelPresentation() {
-  if (activeBlock_ && currentStep()) presentCurrentStep();
+  if (!activeBlock_ || !currentStep()) return;
+  presentCurrentStep();
+  narrateCurrentStep();
+}
+
+void OnboardingState::cancelPendingNarration() {
+  if (const auto cancel = std::exchange(cancelNarration_, nullptr)) cancel();
+}
+
+void OnboardingState::narrateCurrentStep() {
+  cancelPendingNarration();
+  const auto* step = currentStep();
+  if (!step) return;
+  const std::string id = step->id;
+  const std::optional<std::string> clip = step->audioName;
+  const std::optional<double> reviewOffset = narrationOffsetForReview();
+  if (!narration_) {
+    advanceByItselfLater(id);
+    return;
+  }
+  if (reviewOffset && clip) {
+    // A step reached backward in a run sharing one clip resumes it where the step's part begins.
+    narration_->startAt(*clip, *reviewOffset);
+    advanceByItselfLater(id);
+    return;
+  }
+  if (narration_->speaking() == clip || !narrationTimer_) {
+    narration_->play(clip);
+    advanceByItselfLater(id);
+    return;
+  }
+  narration_->stop();
+  std::weak_ptr<OnboardingState*> weak = lifetime_;
+  cancelNarration_ = narrationTimer_(kNarrationPause, [weak, id, clip] {
+    const auto alive = weak.lock();
+    if (!alive) return;
+    OnboardingState& state = **alive;
+    state.cancelNarration_ = nullptr;
+    const auto* current = state.currentStep();
+    if (!current || current->id != id) return;
+    state.narration_->play(clip);
+    state.advanceByItselfLater(id);
+  });
+}
+
+void OnboardingState::advanceByItselfLater(const std::string& stepID) {
+  const auto& advancing = OnboardingTuning::selfAdvancing();
+  const auto seconds = advancing.find(stepID);
+  if (seconds == advancing.end() || !narrationTimer_) return;
+  std::weak_ptr<OnboardingState*> weak = lifetime_;
+  cancelNarration_ = narrationTimer_(seconds->second, [weak, stepID] {
+    const auto alive = weak.lock();
+    if (!alive) return;
+    OnboardingState& state = **alive;
+    state.cancelNarration_ = nullptr;
+    const auto* current = state.currentStep();
+    if (current && current->id == stepID) state.next();
+  });
 }
 
 void OnboardingState::endWalk(bool stopsNarration) {
@@ -276,6 +338,7 @@ void OnboardingState::endWalk(bool stopsNarration) {
   activeBlock_.reset();
   stepIndex_ = 0;
   expected_ = {};
+  cancelPendingNarration();
   if (presenter_) presenter_->hide(0);
   if (stopsNarration) stopNarration();
   reportTourIfChanged(wasActive);
@@ -319,6 +382,7 @@ void OnboardingState::navigateForCurrentStep() {
   }
   if (!currentStep()) return;
   presentCurrentStep();
+  narrateCurrentStep();
 }
 
 void OnboardingState::presentCurrentStep() {

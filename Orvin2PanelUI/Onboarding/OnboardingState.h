@@ -68,6 +68,13 @@ class OnboardingState final : public OnboardingControl {
   // The panel walks its blocks without their Pro Tools check steps; a host whose tour checks Pro
   // Tools with its readiness row keeps them. Read by the next start().
   void setWalksProToolsChecks(bool walks) { walksProToolsChecks_ = walks; }
+  // Runs `then` once `seconds` have passed on the panel's clock and answers what cancels it: the
+  // pause before a step's new clip and the wait of a step that advances by itself. Absent: a new
+  // clip starts at once and no step advances by itself.
+  using NarrationTimer = std::function<std::function<void()>(double seconds, std::function<void()> then)>;
+  void setNarrationTimer(NarrationTimer timer) { narrationTimer_ = std::move(timer); }
+  // The pause between stopping one clip and starting the next step's.
+  static constexpr double kNarrationPause = 0.22;
 
   // --- Published state
   bool hubVisible() const { return hubVisible_; }
@@ -124,6 +131,8 @@ class OnboardingState final : public OnboardingControl {
   void resetAll();
   // Presents the current step's clip again (a panel host attached while a walk runs).
   void resumePanelPresentation();
+  // Drops the narration's pending pause and self-advance (the owning panel left).
+  void cancelPendingNarration();
 
   // --- Gate reports
   void observeNavigation(AppState screen);
@@ -152,6 +161,8 @@ class OnboardingState final : public OnboardingControl {
   void store(const char* key, platform::Value value);
   void navigateForCurrentStep();
   void presentCurrentStep();
+  void narrateCurrentStep();
+  void advanceByItselfLater(const std::string& stepID);
   void advanceIfGate(const OnboardingGate& gate);
   void writeCompleted(const std::set<std::string>& completed);
   void setHasCompleted(bool value);
@@ -181,6 +192,8 @@ class OnboardingState final : public OnboardingControl {
   std::function<bool()> sessionIsOpen_;
   bool walksProToolsChecks_ = false;
   std::function<void(bool)> tourReporter_;
+  NarrationTimer narrationTimer_;
+  std::function<void()> cancelNarration_;
 
   OnboardingStepProgress stepProgress_;
   std::map<std::string, OnboardingRect> editorControlFrames_;

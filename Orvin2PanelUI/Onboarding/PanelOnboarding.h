@@ -5,8 +5,9 @@
 //
 // The process's walkthrough shows its presenter in a window of its own that follows the pointer
 // where the platform allows it (PresenterPanel, given by the composition root), else in the owning
-// panel (OnboardingPresenterOverlay); the narration voice is a seam not built yet: until it is,
-// the walkthrough speaks no narration, and every step still walks and gates as it should.
+// panel (OnboardingPresenterOverlay), and speaks through the process's one narration voice, which
+// the composition root makes; without one the walkthrough speaks no narration, and every step
+// still walks and gates as it should.
 // GUI thread: made, used and destroyed there.
 #pragma once
 
@@ -25,14 +26,16 @@ namespace orvin2 {
 class PanelOnboarding {
  public:
   // `suite` is the product's defaults suite, kept for the onboarding's life. The panels draw the
-  // presenter; its clips end through `post`.
-  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenterOverlay::Post post)
+  // presenter; its clips end through `post`. `narration` (null: none) outlives the onboarding.
+  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenterOverlay::Post post,
+                  OnboardingNarrating* narration = nullptr)
       : PanelOnboarding(std::move(suite), std::make_unique<OnboardingPresenterOverlay>(std::move(post)), nullptr,
-                        nullptr) {}
+                        narration) {}
   // A walkthrough presenting through `presenter`, kept for the onboarding's life (the presenter's
   // own window); the panels draw no presenter.
-  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, std::unique_ptr<OnboardingPresenting> presenter)
-      : PanelOnboarding(std::move(suite), nullptr, std::move(presenter), nullptr) {}
+  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, std::unique_ptr<OnboardingPresenting> presenter,
+                  OnboardingNarrating* narration = nullptr)
+      : PanelOnboarding(std::move(suite), nullptr, std::move(presenter), narration) {}
   // A walkthrough over another presenter and narration (tests); null: nothing to show or stop.
   explicit PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenting* presenter = nullptr,
                            OnboardingNarrating* narration = nullptr)

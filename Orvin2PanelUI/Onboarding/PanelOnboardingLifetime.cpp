@@ -14,6 +14,7 @@ void PanelOnboardingLifetime::claim(HostID host) {
 void PanelOnboardingLifetime::detach(HostID host) {
   if (owner_ != host) return;
   owner_.reset();
+  state_.cancelPendingNarration();
   if (narration_) narration_->stop();
   if (presenter_) presenter_->hide(0);
   state_.setRequestScreen(nullptr);

@@ -54,9 +54,13 @@ PresenterPanel::~PresenterPanel() {
 bool PresenterPanel::windowsFollowThePointer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 std::shared_ptr<PanelOnboarding> PresenterPanel::walkthrough(std::shared_ptr<platform::Defaults> suite,
-                                                             Dependencies dependencies) {
-  if (!windowsFollowThePointer()) return std::make_shared<PanelOnboarding>(std::move(suite), dependencies.post);
-  return std::make_shared<PanelOnboarding>(std::move(suite), std::make_unique<PresenterPanel>(std::move(dependencies)));
+                                                             Dependencies dependencies,
+                                                             OnboardingNarrating* narration) {
+  if (!windowsFollowThePointer()) {
+    return std::make_shared<PanelOnboarding>(std::move(suite), dependencies.post, narration);
+  }
+  return std::make_shared<PanelOnboarding>(std::move(suite), std::make_unique<PresenterPanel>(std::move(dependencies)),
+                                           narration);
 }
 
 std::optional<std::filesystem::path> PresenterPanel::clipIn(const platform::Bundle& bundle, const std::string& name) {

@@ -84,9 +84,11 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
   // Whether the platform lets the presenter have a window of its own that follows the pointer.
   static bool windowsFollowThePointer();
   // The process's walkthrough over `suite`, presenting in a window of its own where windows
-  // follow the pointer, else in the owning panel's window (OnboardingPresenterOverlay).
+  // follow the pointer, else in the owning panel's window (OnboardingPresenterOverlay), and
+  // speaking through `narration` (null: silent; it outlives the walkthrough).
   static std::shared_ptr<PanelOnboarding> walkthrough(std::shared_ptr<platform::Defaults> suite,
-                                                       Dependencies dependencies);
+                                                       Dependencies dependencies,
+                                                       OnboardingNarrating* narration = nullptr);
   // The clip named so among `bundle`'s resources: "mp4", else "mov"; nothing when neither is there.
   static std::optional<std::filesystem::path> clipIn(const platform::Bundle& bundle, const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingVoice.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
@@ -20,6 +22,8 @@
 #include "Orvin2PanelUI/PanelShell/PanelVersion.h"
 #include "Orvin2PanelUI/Screens/Settings/SystemAddresses.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
+#include "OrvinEditorEngine/Views/QtMainLoop.h"
+#include "Platform/AudioOutput/AudioOutput.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Http/CurlHttpClient.h"
@@ -111,6 +115,12 @@ PresenterPanel::ClipLookup presenterClips() {
   };
 }
 
+// The walkthrough's narration clips the plug-in bundle carries; none outside a bundle.
+std::filesystem::path bundledNarration() {
+  const std::optional<platform::Bundle> bundle = varda::panelkit::PanelBundleContext::pluginBundle();
+  return bundle ? bundle->resourcesFolder() / "Narration" : std::filesystem::path();
+}
+
 // The product suite the walkthrough remembers its progress in; in memory only without a
 // configuration folder, as the settings are.
 std::shared_ptr<platform::Defaults> onboardingSuite() {
@@ -155,11 +165,30 @@ PanelProcessServices& PanelProcessServices::shared() {
         .folder = DemoMaterials::defaultFolder(),
         .bundledAudio = bundledDemoAudio(),
         .post = onGuiThread});
+    // One narration voice per process, on an output of its own through the system's sound server
+    // (a null one when none answers), its waits on the GUI thread's loop; kept to the end of the
+    // process, as the walkthrough that speaks through it.
+    static auto* const narrationLoop = new orvin::editor::QtMainLoop(*new QObject(), platform::SteadyClock::shared());
+    static auto* const voice = new OnboardingVoice(
+        {.output = std::shared_ptr<platform::AudioOutput>(platform::AudioOutput::system()),
+         .mainLoop = *narrationLoop,
+         .clock = platform::SteadyClock::shared(),
+         .clips = bundledNarration()});
     // One walkthrough per process: the panel shown last owns it. Its presenter rides beside the
-    // pointer in a window of its own where the platform lets it; elsewhere the owning panel draws it.
-    sources.workers.onboarding = PresenterPanel::walkthrough(
-        onboardingSuite(),
-        {.clock = platform::SteadyClock::shared(), .post = onGuiThread, .clips = presenterClips(), .meter = nullptr});
+    // pointer in a window of its own where the platform lets it (its lens follows the voice's
+    // meter); elsewhere the owning panel draws it.
+    sources.workers.onboarding =
+        PresenterPanel::walkthrough(onboardingSuite(),
+                                    {.clock = platform::SteadyClock::shared(),
+                                     .post = onGuiThread,
+                                     .clips = presenterClips(),
+                                     .meter = [] { return voice->meter(); }},
+                                    voice);
+    sources.workers.onboarding->state().setNarrationTimer([](double seconds, std::function<void()> then) {
+      const auto delay = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+      const orvin::editor::DelayedPost pending = narrationLoop->postDelayed(delay, std::move(then));
+      return [pending] { pending.cancel(); };
+    });
     // The account asks the helper over a connection of its own, so a sign-in never waits behind a
     // job, and is kept in the product suite beside the settings.
     const std::string webApplication = SystemAddresses::webApplication();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Platform/Bundle/Bundle.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
 
@@ -285,6 +286,20 @@ TEST(PluginBundleImages, TheBundleCarriesEveryDemoStemTheWalkthroughCopies) {
     in.read(header.data(), 12);
     EXPECT_EQ(header.substr(0, 4), "RIFF") << stem;
     EXPECT_EQ(header.substr(8, 4), "WAVE") << stem;
+  }
+}
+
+TEST(PluginBundleImages, TheBundleCarriesEveryNarrationClipTheWalkthroughNames) {
+  const std::filesystem::path narration = std::filesystem::path(ORVIN_PRODUCT_BUNDLE) / "Contents/Resources/Narration";
+  for (const orvin2::OnboardingBlock& block : orvin2::OnboardingCatalog::blocks()) {
+    for (const orvin2::OnboardingStep& step : block.steps) {
+      if (!step.audioName) continue;
+      const std::filesystem::path clip = narration / (*step.audioName + ".flac");
+      std::ifstream in(clip, std::ios::binary);
+      std::string header(4, '\0');
+      in.read(header.data(), 4);
+      EXPECT_EQ(header, "fLaC") << clip;
+    }
   }
 }
 
