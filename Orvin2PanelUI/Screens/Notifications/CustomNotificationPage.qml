@@ -18,10 +18,11 @@ Item {
     NotificationWebPage { id: rules }
     readonly property bool engineCanDraw: rules.engineReady
 
+    // The engine's processes start only once there is a page to show.
     Loader {
         id: web
         anchors.fill: parent
-        active: page.engineCanDraw
+        active: page.engineCanDraw && !!page.notification
         source: "CustomNotificationWebView.qml"
         onLoaded: {
             item.notification = Qt.binding(() => page.notification)
