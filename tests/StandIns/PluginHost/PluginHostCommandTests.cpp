@@ -97,7 +97,7 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
                            "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>",
-                           "absent:<objectName>"}) {
+                           "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
   }
   // A usage error points there.
