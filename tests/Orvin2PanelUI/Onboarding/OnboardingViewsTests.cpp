@@ -66,6 +66,8 @@ Item {
     property QtObject clock
     property QtObject theme
     property string typed: ""
+    // The workflows Home's cards were chosen for, in order.
+    property var chosen: []
     readonly property alias registry: frames
     OnboardingAnchor.registry: frames
     OnboardingAnchorRegistry { id: frames }
@@ -74,7 +76,10 @@ Item {
         OnboardingAnchor.id: "chromeSettingsButton"
         x: 1200; y: 8; width: 80; height: 24
     }
-    HomeView { y: 40; width: parent.width; height: parent.height - 40; layoutWidth: 0; theme: panel.theme }
+    HomeView {
+        y: 40; width: parent.width; height: parent.height - 40; layoutWidth: 0; theme: panel.theme
+        onChosen: (workflow) => panel.chosen = panel.chosen.concat([workflow])
+    }
     TextInput {
         objectName: "field"
         x: 10; y: 10; width: 200; height: 20
@@ -371,6 +376,29 @@ OnboardingPromptCard {
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(card->property("answers").toStringList(), (QStringList{"primary", "secondary"}))
       << "the backdrop's click does nothing";
+}
+
+// Besides its button, only Escape ends the finale: a click on its backdrop, over Home's drop zone,
+// does nothing and reaches nothing below.
+TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {
+  TestPanel& panel = show();
+  suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,organize,export,import-settings,"));
+  state().start(OnboardingCatalog::exportSettings());
+  for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
+  QQuickItem* dropZone = item(panel, "chooseImport");
+  ASSERT_NE(dropZone, nullptr);
+  ASSERT_NO_FATAL_FAILURE(click(panel, dropZone));
+  EXPECT_TRUE(state().finaleVisible());
+  EXPECT_EQ(panel.view->property("chosen").toStringList(), QStringList()) << "the click went nowhere";
+
+  QTest::keyClick(&panel.window, Qt::Key_Escape);
+  EXPECT_FALSE(state().finaleVisible());
+  EXPECT_FALSE(state().onboardingEngaged());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") == nullptr; }, kViewWait));
+  // The same click now reaches Home.
+  ASSERT_NO_FATAL_FAILURE(click(panel, dropZone));
+  EXPECT_EQ(panel.view->property("chosen").toStringList(), QStringList{"import"});
 }
 
 // The settings window's prompt to go on names the next block and how long it takes.
