@@ -401,6 +401,65 @@ TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {
   EXPECT_EQ(panel.view->property("chosen").toStringList(), QStringList{"import"});
 }
 
+// A settings step that waits for a section picked in the sidebar and points at nothing: the tour
+// leaves the window uncovered, so the row the card asks for takes its click (a veil over
+// everything would end such a step only through its skip control).
+TEST_F(OnboardingViewsTest, ASettingsStepWaitingForASidebarPickLeavesTheSidebarUsable) {
+  TestPanel& panel = show();
+  QQmlComponent component(&engine);
+  component.setData(R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: settings
+    width: 880; height: 620
+    property QtObject walk
+    property int exportClicks: 0
+    OnboardingAnchorRegistry { id: frames }
+    Rectangle {
+        objectName: "sidebarRow_export"
+        x: 6; y: 40; width: 203; height: 28
+        MouseArea { anchors.fill: parent; onClicked: settings.exportClicks++ }
+    }
+    GuidedTourOverlay {
+        anchors.fill: parent
+        onboarding: settings.walk
+        registry: frames
+        host: "settings"
+    }
+}
+)qml", QUrl());
+  std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
+  ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+  view->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
+  QQuickWindow window;
+  window.resize(880, 620);
+  view->setParentItem(window.contentItem());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  state().start(OnboardingCatalog::exportSettings(), {}, 1);
+  ASSERT_EQ(state().currentStep()->id, "eset-2");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::findVisibleQuickItem(view.get(), "tourCard") != nullptr; },
+                              kViewWait));
+  // The card springs to its place, off the sidebar.
+  QQuickItem* card = testsupport::findVisibleQuickItem(view.get(), "tourCard");
+  QObject* tour = testsupport::findQuickItem(view.get(), "GuidedTourOverlay")->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(card->x() - tour->property("cardX").toDouble()) < 0.5 &&
+                                           std::abs(card->y() - tour->property("cardY").toDouble()) < 0.5; },
+                              kViewWait));
+  QQuickItem* row = testsupport::findVisibleQuickItem(view.get(), "sidebarRow_export");
+  QTest::mouseClick(&window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+  EXPECT_EQ(view->property("exportClicks").toInt(), 1) << "the row took the click";
+  EXPECT_EQ(testsupport::findVisibleQuickItem(view.get(), "tourVeil"), nullptr) << "nothing dims the window";
+
+  // The next step, ended by Continue, dims the window again.
+  state().next();
+  ASSERT_EQ(state().currentStep()->id, "eset-3");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::findVisibleQuickItem(view.get(), "tourVeil") != nullptr; },
+                              kViewWait));
+}
+
 // The settings window's prompt to go on names the next block and how long it takes.
 TEST_F(OnboardingViewsTest, TheSettingsPromptNamesTheNextBlockAndItsMinutes) {
   TestPanel& panel = show();
