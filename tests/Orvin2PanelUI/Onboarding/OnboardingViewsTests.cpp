@@ -2,7 +2,8 @@
 // window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
 // the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
 // Escape ending the walk from a text field without reaching it, the finale's and the prompt
-// card's keys, two panels of which the last shown owns the walk, the card's demo-material row over
+// card's keys, a settings step that waits for a sidebar pick, the workspace's tour stepping aside
+// for the question before a run, two panels of which the last shown owns the walk, the card's demo-material row over
 // real demo material, and its Pro Tools readiness row on a walk that keeps the Pro Tools check steps:
 // the notice, the status line and its probe, and the demo-session autopilot over the packs the
 // demo-material tool builds, served by the web application stand-in.
@@ -458,6 +459,72 @@ Item {
   ASSERT_EQ(state().currentStep()->id, "eset-3");
   ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::findVisibleQuickItem(view.get(), "tourVeil") != nullptr; },
                               kViewWait));
+}
+
+// The workspace window while its import step waits for the run: the question before the run is
+// modal, so the tour steps aside and the question takes its own clicks; the tour comes back when
+// the user keeps editing.
+TEST_F(OnboardingViewsTest, TheWorkspacesTourStepsAsideWhileTheImportAsksBeforeItRuns) {
+  TestPanel& panel = show();
+  QQmlComponent component(&engine);
+  component.setData(R"qml(
+import QtQuick
+import Orvin2.Panel
+PanelWorkflowSheet {
+    id: sheet
+    property QtObject walk
+    property int cancels: 0
+    graph: QtObject { readonly property QtObject onboarding: sheet.walk }
+    // A workspace with nothing in its editor, its run asking before it starts when told.
+    workflow: QtObject {
+        readonly property string title: "Import"
+        readonly property int width: 1280
+        readonly property int height: 760
+        readonly property QtObject layoutWidth: QtObject { readonly property int layoutWidth: 0 }
+        readonly property QtObject settingsScreen: null
+        readonly property QtObject engine: null
+        readonly property QtObject homeExit: null
+        readonly property QtObject editSession: null
+        readonly property QtObject controlBar: null
+        readonly property QtObject loadStatus: null
+        readonly property bool isAskingHome: false
+        readonly property bool showsSettings: false
+        readonly property string leaveTitle: ""
+        readonly property string leaveMessage: ""
+        readonly property string leaveButtonTitle: ""
+        readonly property QtObject run: QtObject {
+            property bool isConfirmingImport: false
+            readonly property string confirmationTitle: "Import into Pro Tools?"
+            readonly property string confirmationMessage: "3 tracks"
+            readonly property string confirmationPrimaryTitle: "Import"
+            function confirm() { isConfirmingImport = false }
+            function cancel() { isConfirmingImport = false; sheet.cancels++ }
+        }
+        function classify(width) {}
+    }
+}
+)qml", QUrl());
+  std::unique_ptr<QQuickWindow> sheet(qobject_cast<QQuickWindow*>(component.create()));
+  ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
+  sheet->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
+  sheet->setProperty("navigation", QVariant::fromValue<QObject*>(&panel.navigation));
+  sheet->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+  const auto shown = [&](const char* name) { return testsupport::findVisibleQuickItem(sheet->contentItem(), name); };
+  state().start(OnboardingCatalog::importFlow(), {}, 8);
+  ASSERT_EQ(state().currentStep()->id, "import-5");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait));
+
+  QObject* run = sheet->property("workflow").value<QObject*>()->property("run").value<QObject*>();
+  run->setProperty("isConfirmingImport", true);
+  QQuickItem* keepEditing = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (keepEditing = shown("keepEditingButton")) != nullptr; }, kViewWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") == nullptr && shown("tourVeil") == nullptr; }, kViewWait));
+  QTest::mouseClick(sheet.get(), Qt::LeftButton, {},
+                    keepEditing->mapToScene(QPointF(keepEditing->width() / 2, keepEditing->height() / 2)).toPoint());
+  EXPECT_EQ(sheet->property("cancels").toInt(), 1) << "the question took the click";
+  EXPECT_EQ(state().currentStep()->id, "import-5");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "the tour is back";
 }
 
 // The settings window's prompt to go on names the next block and how long it takes.
