@@ -17,6 +17,8 @@
 #include <fstream>
 #include <thread>
 
+#include <sndfile.h>
+
 #include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/WebApp/WebAppStandIn.h"
@@ -114,6 +116,26 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
   std::unique_ptr<standin::WebAppStandIn> webApp_;
 };
 
+// The frequency of the tone in `file`'s first channel, from its zero crossings; 0 when unreadable.
+double toneHertz(const fs::path& file) {
+  SF_INFO info{};
+  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+  if (sound == nullptr || info.frames <= 0 || info.channels <= 0) {
+    if (sound != nullptr) sf_close(sound);
+    return 0;
+  }
+  std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+  const sf_count_t read = sf_readf_float(sound, samples.data(), info.frames);
+  sf_close(sound);
+  std::size_t crossings = 0;
+  for (sf_count_t frame = 1; frame < read; ++frame) {
+    const float before = samples[static_cast<std::size_t>((frame - 1) * info.channels)];
+    const float now = samples[static_cast<std::size_t>(frame * info.channels)];
+    if ((before < 0) != (now < 0)) ++crossings;
+  }
+  return read > 0 ? static_cast<double>(crossings) / 2 / (static_cast<double>(read) / info.samplerate) : 0;
+}
+
 void append(std::vector<std::string>& steps, const std::vector<std::string>& more) {
   steps.insert(steps.end(), more.begin(), more.end());
 }
@@ -172,12 +194,26 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   const std::vector<std::string> requests = webApp_->requests();
   EXPECT_THAT(requests, ::testing::Contains("GET /storage/material/onboarding/orvin/Orvin_Import.zip"));
   EXPECT_EQ(readFile(openedFile()), audio.string() + "\n");
-  // The import ran at the stand-in: the ten demo stems, one clip each.
+  // The import ran at the stand-in: the ten demo stems, one clip each, each reading a file of the
+  // session's whose audio is that stem's own tone.
   const auto clips = clipsOnceThere(10);
   EXPECT_EQ(clips.size(), 10u) << helperLog() << run.errors;
-  for (const char* stem : {"01_Kick", "53_LeadVox_Singer1", "99_Tom1"}) {
-    EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [&](const auto& clip) { return clip.first.find(stem) != std::string::npos; }))
-        << stem << "\n" << standIn_->state().dump();
+  const nlohmann::json sessionClips = standIn_->state()["session"]["clips"];
+  const struct {
+    const char* stem;
+    double hertz;
+  } tones[] = {{"01_Kick", 55},       {"17_BassDI", 110},          {"30_Piano", 262},
+               {"31_Synth1", 330},    {"39_Cellos_MicPair1", 196}, {"53_LeadVox_Singer1", 440},
+               {"56_BackingVox01_Singer1", 523}, {"77_Overheads", 3000}, {"98_ElecGtr1", 659},
+               {"99_Tom1", 98}};
+  for (const auto& tone : tones) {
+    const auto clip = std::find_if(sessionClips.begin(), sessionClips.end(), [&](const nlohmann::json& each) {
+      return each.value("name", "").find(tone.stem) != std::string::npos;
+    });
+    ASSERT_NE(clip, sessionClips.end()) << tone.stem << "\n" << sessionClips.dump();
+    const fs::path file = clip->value("file", "");
+    EXPECT_EQ(*fs::relative(file, base_ / "Song").begin(), "Audio Files") << file;
+    EXPECT_NEAR(toneHertz(file), tone.hertz, tone.hertz * 0.02) << tone.stem << ": " << file;
   }
   // The flow is stored as done.
   EXPECT_EQ(suite().string(kCompletedKey), "import");
