@@ -201,6 +201,8 @@ std::string WaitForTextStep(const std::string& argument, PanelHostWindow& host) 
 struct CoverAndPoint {
   QQuickItem* cover = nullptr;
   QPointF point;
+  std::string coverName;
+  std::string itemName;
   std::string failure;
 };
 CoverAndPoint FindCoverAndPoint(const std::string& argument, PanelHostWindow& host) {
@@ -215,7 +217,10 @@ CoverAndPoint FindCoverAndPoint(const std::string& argument, PanelHostWindow& ho
   const FoundItem item = FindNamed(host, QString::fromStdString(itemName));
   if (item.item == nullptr) return {.failure = "no visible item named " + itemName};
   if (item.window != cover.window) return {.failure = coverName + " and " + itemName + " lie in different windows"};
-  return {.cover = cover.item, .point = cover.item->mapFromScene(MiddleOf(*item.item))};
+  return {.cover = cover.item,
+          .point = cover.item->mapFromScene(MiddleOf(*item.item)),
+          .coverName = coverName,
+          .itemName = itemName};
 }
 
 // Whether `cover` lies over `point` (its own coordinates) without taking it: inside its bounds, but
@@ -235,7 +240,7 @@ std::string WaitForHoleStep(const std::string& argument, PanelHostWindow& host) 
           last = found.failure;
           return false;
         }
-        last = argument.substr(0, argument.find('=')) + " has no hole over " + argument.substr(argument.find('=') + 1);
+        last = found.coverName + " has no hole over " + found.itemName;
         return OpenAt(*found.cover, found.point);
       },
       kWaitForLimitMilliseconds);
@@ -247,7 +252,7 @@ std::string CoveredStep(const std::string& argument, PanelHostWindow& host) {
   const CoverAndPoint found = FindCoverAndPoint(argument, host);
   if (!found.failure.empty()) return found.failure;
   if (found.cover->contains(found.point)) return {};
-  return argument.substr(0, argument.find('=')) + " leaves the middle of " + argument.substr(argument.find('=') + 1) + " open";
+  return found.coverName + " leaves the middle of " + found.itemName + " open";
 }
 
 // A click of `button` (twice for a double click) in the middle of the first visible item named

@@ -129,6 +129,19 @@ TEST(PluginHostOpenSteps, APickTakesTheRouteAnOpenPopoverShowsByItsText) {
       << run.output << run.errors;
 }
 
+// What covers what, on the gallery's route picker: an item takes a press on its own middle; a
+// malformed step or a missing item says so.
+TEST(PluginHostOpenSteps, CoveredTellsWhetherAnItemTakesAPressOnAnothersMiddle) {
+  const PluginHostRun run = RunPluginHost(
+      {"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--step", "covered:galleryRoutePicker=galleryRoutePicker",
+       "--step", "covered:galleryRoutePicker", "--step", "covered:galleryRoutePicker=noSuchItem"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("step covered:galleryRoutePicker=galleryRoutePicker: done\n"
+                                    "step covered:galleryRoutePicker: FAILED the step takes <cover>=<objectName>\n"
+                                    "step covered:galleryRoutePicker=noSuchItem: FAILED no visible item named noSuchItem\n"))
+      << run.output << run.errors;
+}
+
 struct RefusedDrop {
   const char* task;
   const char* answer;  // "task <id> <type> returned <result>"
