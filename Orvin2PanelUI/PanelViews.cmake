@@ -14,6 +14,8 @@ set(panel_qml_icons
   Controls/icons/arrow.left.and.right.svg
   Controls/icons/arrow.up.and.down.svg
   Controls/icons/arrow.counterclockwise.svg
+  Controls/icons/speaker.slash.fill.svg
+  Controls/icons/speaker.wave.2.fill.svg
   Controls/icons/arrow.up.forward.svg
   Controls/icons/arrow.uturn.backward.svg
   Controls/icons/book.svg
@@ -129,6 +131,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PanelPopUp.qml
     Controls/PanelPopUpPicker.qml
     Controls/PanelSpinner.qml
+    Controls/PanelSlider.qml
     Controls/PanelSwitch.qml
     Controls/PanelTextField.qml
     Controls/PanelToolbarButton.qml
@@ -161,6 +164,9 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingPromptCard.qml
     Onboarding/OnboardingStepCard.qml
     Onboarding/PanelOnboardingOverlay.qml
+    Onboarding/PresenterPanelContent.qml
+    Onboarding/PresenterPlaceholder.qml
+    Onboarding/PresenterVideoView.qml
     Screens/Home/CurrentSessionAction.qml
     Screens/Home/HomeView.qml
     Screens/Home/ImportFilesRowView.qml

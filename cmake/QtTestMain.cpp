@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::setenv("QT_QUICK_BACKEND", "software", 0);
   ::setenv("QSG_RENDER_LOOP", "basic", 0);
+  // The panel's media play on the FFmpeg back-end, as the panel's process chooses.
+  ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
 #ifdef ORVIN_QT_TEST_GUI
   QGuiApplication application(argc, argv);
   const int font = QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");

@@ -62,6 +62,8 @@ PACKAGES=(
   dbus-daemon libglib2.0-bin dbus-bin
   # the walkthrough's demo packs (ZIP archives) are unpacked with libarchive
   libarchive-dev
+  # the walkthrough presenter's clips: Qt's media player and its QML types (with the FFmpeg back-end)
+  qml6-module-qtmultimedia libqt6multimedia6
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -15,8 +15,9 @@ class OnboardingPresenting {
   virtual ~OnboardingPresenting() = default;
 
   // Shows the presenter with the clip `videoName` (a resource name without extension), its label
-  // and style. `onEnded` is called once when the clip has played to its end (never for a clip that
-  // is missing); it may come late, after the walk moved on.
+  // and style. `onEnded` is called once when the clip has played to its end, or later on the GUI
+  // thread, after present() returned, for a clip that is missing; it may come late, after the walk
+  // moved on.
   virtual void present(const std::string& videoName, const std::string& label, PresenterStyle style,
                        std::function<void()> onEnded) = 0;
   // Hides the presenter, fading it out over `fadeOut` seconds when above 0, else at once. A present

@@ -3,9 +3,11 @@
 // drives. Every panel graph of the process shares it (PanelWorkers::onboarding); each graph's
 // onboarding root joins it to its panel.
 //
-// The process's walkthrough draws its presenter in the owning panel (OnboardingPresenterOverlay);
-// the narration voice is a seam not built yet: until it is, the walkthrough speaks no narration,
-// and every step still walks and gates as it should. GUI thread: made, used and destroyed there.
+// The process's walkthrough shows its presenter in a window of its own that follows the pointer
+// where the platform allows it (PresenterPanel, given by the composition root), else in the owning
+// panel (OnboardingPresenterOverlay); the narration voice is a seam not built yet: until it is,
+// the walkthrough speaks no narration, and every step still walks and gates as it should.
+// GUI thread: made, used and destroyed there.
 #pragma once
 
 #include <memory>
@@ -25,7 +27,12 @@ class PanelOnboarding {
   // `suite` is the product's defaults suite, kept for the onboarding's life. The panels draw the
   // presenter; its clips end through `post`.
   PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenterOverlay::Post post)
-      : PanelOnboarding(std::move(suite), std::make_unique<OnboardingPresenterOverlay>(std::move(post)), nullptr) {}
+      : PanelOnboarding(std::move(suite), std::make_unique<OnboardingPresenterOverlay>(std::move(post)), nullptr,
+                        nullptr) {}
+  // A walkthrough presenting through `presenter`, kept for the onboarding's life (the presenter's
+  // own window); the panels draw no presenter.
+  PanelOnboarding(std::shared_ptr<platform::Defaults> suite, std::unique_ptr<OnboardingPresenting> presenter)
+      : PanelOnboarding(std::move(suite), nullptr, std::move(presenter), nullptr) {}
   // A walkthrough over another presenter and narration (tests); null: nothing to show or stop.
   explicit PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenting* presenter = nullptr,
                            OnboardingNarrating* narration = nullptr)
@@ -43,15 +50,17 @@ class PanelOnboarding {
 
  private:
   PanelOnboarding(std::shared_ptr<platform::Defaults> suite, std::unique_ptr<OnboardingPresenterOverlay> overlay,
-                  OnboardingNarrating* narration)
+                  std::unique_ptr<OnboardingPresenting> window, OnboardingNarrating* narration)
       : suite_(std::move(suite)),
         overlay_(std::move(overlay)),
-        presenter_(overlay_.get()),
+        window_(std::move(window)),
+        presenter_(overlay_ ? overlay_.get() : window_.get()),
         state_(*suite_, presenter_, narration),
         lifetime_(state_, presenter_, narration) {}
 
   std::shared_ptr<platform::Defaults> suite_;
   std::unique_ptr<OnboardingPresenterOverlay> overlay_;
+  std::unique_ptr<OnboardingPresenting> window_;
   OnboardingPresenting* presenter_ = nullptr;
   OnboardingState state_;
   PanelOnboardingLifetime lifetime_;

@@ -12,6 +12,7 @@
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
@@ -63,6 +64,7 @@ PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& s
       accountDefaults_(sources.accountDefaults
                            ? std::move(sources.accountDefaults)
                            : std::make_shared<platform::Defaults>(platform::Defaults::inMemory("account"))),
+      openPage_(sources.openPage),
       access_(std::make_unique<PanelAccess>(PanelAccess::Dependencies{
           .link = sources.accountLink ? std::move(sources.accountLink) : linkWithoutAccounts(),
           .defaults = *accountDefaults_,
@@ -101,6 +103,14 @@ std::filesystem::path bundledDemoAudio() {
   return bundle ? bundle->resourcesFolder() / "DemoAudio" : std::filesystem::path();
 }
 
+// The presenter's clips among the panel bundle's resources; none ship, so every clip is missing
+// until some do.
+PresenterPanel::ClipLookup presenterClips() {
+  return [bundle = varda::panelkit::PanelBundleContext::pluginBundle()](const std::string& name) {
+    return bundle ? PresenterPanel::clipIn(*bundle, name) : std::nullopt;
+  };
+}
+
 // The product suite the walkthrough remembers its progress in; in memory only without a
 // configuration folder, as the settings are.
 std::shared_ptr<platform::Defaults> onboardingSuite() {
@@ -114,6 +124,9 @@ std::shared_ptr<platform::Defaults> onboardingSuite() {
 
 PanelProcessServices& PanelProcessServices::shared() {
   static PanelProcessServices* const services = [] {
+    // The presenter's clips play on the FFmpeg back-end, before any player of the process is made;
+    // a back-end the user chose stays.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     Sources sources;
     try {
       sources.workspace = platform::Workspace::shared();
@@ -142,8 +155,11 @@ PanelProcessServices& PanelProcessServices::shared() {
         .folder = DemoMaterials::defaultFolder(),
         .bundledAudio = bundledDemoAudio(),
         .post = onGuiThread});
-    // One walkthrough per process: the panel shown last owns it.
-    sources.workers.onboarding = std::make_shared<PanelOnboarding>(onboardingSuite(), onGuiThread);
+    // One walkthrough per process: the panel shown last owns it. Its presenter rides beside the
+    // pointer in a window of its own where the platform lets it; elsewhere the owning panel draws it.
+    sources.workers.onboarding = PresenterPanel::walkthrough(
+        onboardingSuite(),
+        {.clock = platform::SteadyClock::shared(), .post = onGuiThread, .clips = presenterClips(), .meter = nullptr});
     // The account asks the helper over a connection of its own, so a sign-in never waits behind a
     // job, and is kept in the product suite beside the settings.
     const std::string webApplication = SystemAddresses::webApplication();

@@ -84,6 +84,11 @@ class PanelProcessServices {
   PanelAccess& access() const { return *access_; }
   PanelUpdateStore& updates() const { return *updates_; }
   InAppNotificationStore& notifications() const { return *notifications_; }
+  // Opens a page in the user's browser when it is one the panel opens at all; nothing without an
+  // opener.
+  void openPage(const std::string& address) const {
+    if (openPage_) openPage_(address);
+  }
   LaunchInterruptions& launchInterruptions() const { return *launchInterruptions_; }
 
  private:
@@ -94,6 +99,7 @@ class PanelProcessServices {
   DefaultSessionTemplate defaultTemplate_;
   PanelWorkers workers_;
   std::shared_ptr<platform::Defaults> accountDefaults_;
+  PanelAccess::OpenPage openPage_;
   std::unique_ptr<PanelAccess> access_;
   std::unique_ptr<PanelUpdateStore> updates_;
   std::shared_ptr<platform::Defaults> notificationDefaults_;

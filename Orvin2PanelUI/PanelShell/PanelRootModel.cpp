@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <QVariant>
 
 #include <string>
@@ -11,7 +9,6 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Controls/PanelHomeExit.h"
 #include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
-#include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/PanelCore/DaemonPermissions.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
@@ -48,18 +45,13 @@ std::optional<AppState> stateNamed(const QString& name) {
   return std::nullopt;
 }
 
-void openInSystemBrowser(std::string_view link) {
-  QDesktopServices::openUrl(QUrl(rootText(link), QUrl::StrictMode));
-}
-
 }  // namespace
 
 PanelRootModel::PanelRootModel(QObject* parent)
     : QObject(parent),
       theme_(new PanelTheme(this)),
       layoutWidth_(new PanelLayoutWidth(this)),
-      homeExitObject_(new PanelHomeExit(this)),
-      linkOpener_(&openInSystemBrowser) {
+      homeExitObject_(new PanelHomeExit(this)) {
   recompute();
 }
 
@@ -182,10 +174,6 @@ QString PanelRootModel::transition(const QString& state, bool reduceMotion) cons
       break;
   }
   return QStringLiteral("fade");
-}
-
-bool PanelRootModel::openLink(const QString& link) const {
-  return PanelLinks::open(link.toStdString(), linkOpener_);
 }
 
 void PanelRootModel::openSettings() {

@@ -5,8 +5,7 @@
 //
 // The root view makes one, hands it the graph's navigation state, its navigator and daemon publisher
 // (and, as they come, the update, onboarding, routing and editor inputs) and binds to the results. Each result
-// signal is emitted only when the result changed. Outside links go through openLink(), which opens
-// https addresses only. GUI thread.
+// signal is emitted only when the result changed. GUI thread.
 #pragma once
 
 #include <QObject>
@@ -70,9 +69,6 @@ class PanelRootModel : public QObject {
   Q_PROPERTY(QString deletePrintsHelp READ deletePrintsHelp CONSTANT)
 
  public:
-  // Hands an accepted outside link to the system's browser.
-  using LinkOpener = std::function<void(std::string_view)>;
-
   explicit PanelRootModel(QObject* parent = nullptr);
   ~PanelRootModel() override;
 
@@ -130,15 +126,10 @@ class PanelRootModel : public QObject {
   // "appearInPlaceFadeOut", "slideFromTrailingEdge" or "fade" (with `reduceMotion`).
   Q_INVOKABLE int stackingOrder(const QString& state) const;
   Q_INVOKABLE QString transition(const QString& state, bool reduceMotion) const;
-  // Opens `link` in the system's browser when it is an https address; false (and logged) otherwise.
-  Q_INVOKABLE bool openLink(const QString& link) const;
   // The settings button: the navigator's press (which an onboarding may take), nothing without one.
   Q_INVOKABLE void openSettings();
   // The reopener's button: raises the import workspace sheet again.
   Q_INVOKABLE void openWorkspace();
-
-  // Tests hand their own browser.
-  void setLinkOpener(LinkOpener opener) { linkOpener_ = std::move(opener); }
 
  signals:
   void navigationChanged();
@@ -170,7 +161,6 @@ class PanelRootModel : public QObject {
   PanelTheme* theme_;
   PanelLayoutWidth* layoutWidth_;
   PanelHomeExit* homeExitObject_;
-  LinkOpener linkOpener_;
 
   PanelContent content_ = PanelContent::screens;
   AppState state_ = AppState::dashboard;

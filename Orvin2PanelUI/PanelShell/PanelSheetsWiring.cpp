@@ -1,7 +1,5 @@
 #include "Orvin2PanelUI/PanelShell/PanelSheetsWiring.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <filesystem>
 #include <optional>
@@ -10,7 +8,6 @@
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
-#include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
@@ -161,13 +158,9 @@ PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container
         .featureRequestFormAddress = SystemAddresses::featureRequestForm(),
         .versionDetail = PanelVersion::detail(),
         .onDone = std::move(onDone),
-        .openInBrowser =
-            [](const QString& address) {
-              PanelLinks::open(address.toStdString(), [](std::string_view link) {
-                QDesktopServices::openUrl(QUrl(QString::fromUtf8(link.data(), static_cast<qsizetype>(link.size())),
-                                               QUrl::StrictMode));
-              });
-            },
+        .openInBrowser = [&process = container.process()](const QString& address) {
+          process.openPage(address.toStdString());
+        },
     };
     if (PanelOnboarding* onboarding = container.onboarding()) joinOnboarding(dependencies, onboarding->state());
     auto window = std::make_unique<SettingsWindowModel>(std::move(dependencies));

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QtCore/qtestsupport_core.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "Platform/Concurrency/VirtualClock.h"
@@ -32,6 +34,28 @@ inline void driveQtEventLoop(platform::VirtualClock& clock, const std::function<
     std::this_thread::sleep_for(200us);
   }
   ASSERT_TRUE(done());
+}
+
+// Moves `clock` on by `by` for timers whose thread sleeps on it and posts their callbacks to this
+// thread's event loop (PanelClockTimers): stopping at every deadline on the way and letting what
+// came due run (a callback may start the next timer) before going on. While a callback waits for
+// the event loop that thread sleeps without end; only a deadline beyond the present counts.
+inline void advanceClockTimers(platform::VirtualClock& clock, platform::Clock::Duration by) {
+  using namespace std::chrono_literals;
+  const auto target = clock.now() + by;
+  const auto pendingWake = [&]() -> std::optional<platform::Clock::TimePoint> {
+    const auto wake = clock.nextWake();
+    if (!wake || *wake == platform::Clock::TimePoint::max()) return std::nullopt;
+    return wake;
+  };
+  for (;;) {
+    static_cast<void>(QTest::qWaitFor([&] { return pendingWake() > clock.now(); }, 250));
+    const auto wake = pendingWake();
+    if (!wake || *wake > target) break;
+    clock.advanceTo(*wake);
+  }
+  if (clock.now() < target) clock.advanceTo(target);
+  QTest::qWait(10);
 }
 
 }  // namespace testsupport

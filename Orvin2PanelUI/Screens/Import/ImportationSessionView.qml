@@ -130,8 +130,10 @@ Item {
                     spacing: 8
                     height: 22
                     PanelIcon { symbol: "arrow.left.and.right"; size: 12; opacity: 0.7; anchors.verticalCenter: parent.verticalCenter }
-                    Slider {
+                    PanelSlider {
                         objectName: "horizontalZoom"
+                        theme: workspace.theme
+                        fill: workspace.theme ? workspace.theme.secondaryText : "gray"
                         width: 150
                         anchors.verticalCenter: parent.verticalCenter
                         from: workspace.minimumZoom
@@ -143,8 +145,10 @@ Item {
                         }
                     }
                     PanelIcon { symbol: "arrow.up.and.down"; size: 12; opacity: 0.7; anchors.verticalCenter: parent.verticalCenter }
-                    Slider {
+                    PanelSlider {
                         objectName: "verticalZoom"
+                        theme: workspace.theme
+                        fill: workspace.theme ? workspace.theme.secondaryText : "gray"
                         width: 90
                         anchors.verticalCenter: parent.verticalCenter
                         from: workspace.minimumVerticalZoom

@@ -107,8 +107,9 @@ Popup {
                 PanelLabel { theme: editor.theme; secondary: true; font.pixelSize: 11; text: valueRow.unit; anchors.verticalCenter: parent.verticalCenter }
             }
         }
-        Slider {
+        PanelSlider {
             objectName: "slider"
+            theme: editor.theme
             width: valueRow.width
             from: valueRow.from
             to: valueRow.to

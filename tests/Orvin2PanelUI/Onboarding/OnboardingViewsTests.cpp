@@ -40,6 +40,7 @@
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
 #include "tests/Support/ChildProcess.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/Support/QtEventLoopDriver.h"
 #include "tests/Support/QuickItems.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -166,23 +167,7 @@ class OnboardingViewsTest : public ::testing::Test {
   }
   // Moves the panel's clock on by `by`, stopping at each timer's deadline on the way and letting
   // its callback run (which may start the next timer) before going on.
-  void advance(platform::Clock::Duration by) {
-    const auto target = time.now() + by;
-    const auto pendingWake = [&]() -> std::optional<platform::Clock::TimePoint> {
-      const auto wake = time.nextWake();
-      if (!wake || *wake == platform::Clock::TimePoint::max()) return std::nullopt;
-      return wake;
-    };
-    for (;;) {
-      // The callbacks that came due run; the timers' thread settles on its next deadline.
-      static_cast<void>(QTest::qWaitFor([&] { return pendingWake().has_value(); }, 250));
-      const auto wake = pendingWake();
-      if (!wake || *wake > target) break;
-      time.advanceTo(*wake);
-    }
-    if (time.now() < target) time.advanceTo(target);
-    QTest::qWait(10);
-  }
+  void advance(platform::Clock::Duration by) { testsupport::advanceClockTimers(time, by); }
   QObject* hub(TestPanel& panel) {
     QQuickItem* view = item(panel, "OnboardingHubView");
     return view ? view->property("model").value<QObject*>() : nullptr;

@@ -151,6 +151,28 @@ TEST_F(WorkspaceViewTest, NextGoesToTheSettingsWhereImportWaitsForASession) {
   EXPECT_EQ(bar->property("statusText").toString(), "Destination incomplete.");
 }
 
+// The zoom sliders are the panel's own: pressing the groove near its right end zooms in, counts
+// the ticks for the usage report, and the handle follows the value.
+TEST_F(WorkspaceViewTest, PressingTheZoomGrooveZoomsInAndTheHandleFollows) {
+  start(AppState::import);
+  QQuickItem* slider = item("horizontalZoom");
+  ASSERT_NE(slider, nullptr);
+  QQuickItem* view = item("ImportationSessionView");
+  ASSERT_NE(view, nullptr);
+  const double before = view->property("pointsPerSecond").toDouble();
+  QQuickItem* handle = slider->property("handle").value<QQuickItem*>();
+  ASSERT_NE(handle, nullptr);
+  const double handleBefore = handle->x();
+
+  const QPointF nearRightEnd = slider->mapToScene(QPointF(slider->width() - 6, slider->height() / 2));
+  QTest::mouseClick(&window, Qt::LeftButton, {}, nearRightEnd.toPoint());
+  settle();
+
+  EXPECT_GT(view->property("pointsPerSecond").toDouble(), before);
+  EXPECT_NE(view->property("zoomTicks").toInt(), 0);
+  EXPECT_GT(handle->x(), handleBefore);
+}
+
 TEST_F(WorkspaceViewTest, OrganizingWithoutASessionSaysSo) {
   start(AppState::organize);
   navigation.setImportSubScreen(ImportScreens::sessionSettings);

@@ -1,0 +1,59 @@
+import QtQuick
+import QtMultimedia
+
+// The presenter's clip: plays `source` once, filling the view and cropped rather than letterboxed,
+// without sound (the narration speaks over it). While it plays it reports its position every
+// 250 ms (`time`, in seconds); at the clip's end, or when the clip cannot be played, it reports
+// `ended` once and stays there. A new `restartToken` plays it again from the start, also after the
+// end. The source is read when the view is made: another clip needs another view.
+Item {
+    id: view
+    objectName: "PresenterVideoView"
+    property url source
+    property bool muted: true
+    property int restartToken: 0
+    // Whether the clip has reported its end since it last started.
+    readonly property bool finished: player.endReported
+    signal time(real seconds)
+    signal ended()
+
+    clip: true
+
+    function reportEnd() {
+        if (player.endReported) return;
+        player.endReported = true;
+        view.ended();
+    }
+
+    MediaPlayer {
+        id: player
+        property bool endReported: false
+        source: view.source
+        videoOutput: output
+        audioOutput: AudioOutput { muted: view.muted }
+        onMediaStatusChanged: {
+            if (mediaStatus === MediaPlayer.EndOfMedia || mediaStatus === MediaPlayer.InvalidMedia) view.reportEnd();
+        }
+        onErrorOccurred: view.reportEnd()
+    }
+    VideoOutput {
+        id: output
+        anchors.fill: parent
+        fillMode: VideoOutput.PreserveAspectCrop
+    }
+    Timer {
+        interval: 250
+        repeat: true
+        // Only once the clip is known to last: a file that is no clip reports its end, no time.
+        running: player.playbackState === MediaPlayer.PlayingState && player.duration > 0 && !player.endReported
+        onTriggered: view.time(player.position / 1000)
+    }
+
+    onRestartTokenChanged: {
+        player.endReported = false;
+        player.position = 0;
+        player.play();
+    }
+    Component.onCompleted: player.play()
+    Component.onDestruction: player.stop()
+}
