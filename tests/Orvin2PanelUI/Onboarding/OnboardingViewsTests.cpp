@@ -157,6 +157,15 @@ class OnboardingViewsTest : public ::testing::Test {
     return panel;
   }
   OnboardingState& state() { return walk->state(); }
+  // A `T` made from `qml`, which imports the panel's module; null (and a failure) when it does not load.
+  template <class T>
+  std::unique_ptr<T> make(const char* qml) {
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<T> made(qobject_cast<T*>(component.create()));
+    EXPECT_NE(made, nullptr) << component.errorString().toStdString();
+    return made;
+  }
   static QQuickItem* item(TestPanel& panel, const char* name) {
     return testsupport::findVisibleQuickItem(panel.view.get(), QString::fromLatin1(name));
   }
@@ -392,8 +401,7 @@ TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {
 // everything would end such a step only through its skip control).
 TEST_F(OnboardingViewsTest, ASettingsStepWaitingForASidebarPickLeavesTheSidebarUsable) {
   TestPanel& panel = show();
-  QQmlComponent component(&engine);
-  component.setData(R"qml(
+  const std::unique_ptr<QQuickItem> view = make<QQuickItem>(R"qml(
 import QtQuick
 import Orvin2.Panel
 Item {
@@ -414,9 +422,8 @@ Item {
         host: "settings"
     }
 }
-)qml", QUrl());
-  std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
-  ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+)qml");
+  ASSERT_NE(view, nullptr);
   view->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
   QQuickWindow window;
   window.resize(880, 620);
@@ -451,8 +458,7 @@ Item {
 // the user keeps editing.
 TEST_F(OnboardingViewsTest, TheWorkspacesTourStepsAsideWhileTheImportAsksBeforeItRuns) {
   TestPanel& panel = show();
-  QQmlComponent component(&engine);
-  component.setData(R"qml(
+  const std::unique_ptr<QQuickWindow> sheet = make<QQuickWindow>(R"qml(
 import QtQuick
 import Orvin2.Panel
 PanelWorkflowSheet {
@@ -488,9 +494,8 @@ PanelWorkflowSheet {
         function classify(width) {}
     }
 }
-)qml", QUrl());
-  std::unique_ptr<QQuickWindow> sheet(qobject_cast<QQuickWindow*>(component.create()));
-  ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
+)qml");
+  ASSERT_NE(sheet, nullptr);
   sheet->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
   sheet->setProperty("navigation", QVariant::fromValue<QObject*>(&panel.navigation));
   sheet->show();
