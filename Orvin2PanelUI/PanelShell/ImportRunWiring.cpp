@@ -119,7 +119,7 @@ ImportSessionSettingsScreen::Dependencies importSettingsScreenDependencies(const
     });
   };
   deps.leaveWithoutSource = [navigator = &container.navigator()] { navigator->leaveToHome(); };
-  // The graph's onboarding root is made after the screens' dependencies: looked up when it counts.
+  // The panel's part in the walkthrough, when the process has one.
   deps.routingInteraction = [&container] {
     if (PanelOnboardingRoot* root = container.onboardingRoot()) root->registerInteraction(OnboardingInteraction::routingPick);
   };
