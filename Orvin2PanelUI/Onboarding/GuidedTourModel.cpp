@@ -195,6 +195,9 @@ QString GuidedTourModel::stepID() const {
 double GuidedTourModel::dimOpacity() const {
   const Layout shape = layout();
   if (!shape.shown || step()->leavesUIOpen) return 0;
+  // A step that waits for a section picked in the settings sidebar and has no spotlight to leave
+  // open: a veil over everything would take the very click the card asks for.
+  if (!shape.geometry && step()->gate.is(GateKind::settingsPane)) return 0;
   if (step()->hidesCard) return shape.geometry ? kLightDimming : 0;
   return kDimming;
 }

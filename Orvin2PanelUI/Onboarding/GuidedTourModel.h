@@ -7,7 +7,8 @@
 // steps in a settings window, every other step in the panel window; on any other surface, on a
 // surface under 280 × 180 points and without a step, the overlay draws nothing. The spotlight is
 // the anchor's frame from the surface's registry (the editor's control frames for its two
-// clusters), padded and kept inside the surface; without one the whole surface is dimmed. The card
+// clusters), padded and kept inside the surface; without one the whole surface is dimmed, but for
+// a step that waits for a section picked in the settings sidebar, which leaves it uncovered. The card
 // sits where it covers the spotlight least. Continue (Finish on the last step) shows on steps that
 // end on it and is ready once the step's clip ended and the step's clicks or interactions are
 // done. Steps that offer demo material show the demo-material row once the demo packs are ready

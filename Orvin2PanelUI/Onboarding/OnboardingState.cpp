@@ -465,6 +465,11 @@ void OnboardingState::rewindToPrintEditorInvite() {
 
 void OnboardingState::observeProcessingFinished() { advanceIfGate(OnboardingGate::event(GateKind::processingFinished)); }
 
+void OnboardingState::observeInteraction(OnboardingInteraction interaction) {
+  const OnboardingStep* step = currentStep();
+  if (step != nullptr && step->appEvent == interaction) stepProgress_.registerInteraction();
+}
+
 void OnboardingState::observePrintEditorOpened() { advanceIfGate(OnboardingGate::event(GateKind::printEditorOpened)); }
 
 void OnboardingState::observePrintCreated() { advanceIfGate(OnboardingGate::event(GateKind::printCreated)); }

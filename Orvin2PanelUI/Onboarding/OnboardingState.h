@@ -143,6 +143,9 @@ class OnboardingState final : public OnboardingControl {
   void rewindToPrintEditorInvite();
   // The processing queue finished a job.
   void observeProcessingFinished();
+  // The user did `interaction` (opened a track's route picker or picked a route): counted for the
+  // current step when that is what it counts, else nothing.
+  void observeInteraction(OnboardingInteraction interaction);
   // The export screen: the print editor sheet opened, a print was created.
   void observePrintEditorOpened();
   void observePrintCreated();

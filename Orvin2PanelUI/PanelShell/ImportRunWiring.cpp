@@ -17,6 +17,7 @@
 #include "Orvin2PanelUI/CoreServices/Detection/DAWDetectionService.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
@@ -118,6 +119,10 @@ ImportSessionSettingsScreen::Dependencies importSettingsScreenDependencies(const
     });
   };
   deps.leaveWithoutSource = [navigator = &container.navigator()] { navigator->leaveToHome(); };
+  // The panel's part in the walkthrough, when the process has one.
+  deps.routingInteraction = [&container] {
+    if (PanelOnboardingRoot* root = container.onboardingRoot()) root->registerInteraction(OnboardingInteraction::routingPick);
+  };
   return deps;
 }
 

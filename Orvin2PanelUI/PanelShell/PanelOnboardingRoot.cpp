@@ -127,6 +127,10 @@ void PanelOnboardingRoot::registerClick() {
   if (engaged()) services_.onboarding->state().stepProgress().registerClick();
 }
 
+void PanelOnboardingRoot::registerInteraction(OnboardingInteraction interaction) {
+  if (owned()) services_.onboarding->state().observeInteraction(interaction);
+}
+
 void PanelOnboardingRoot::useDemoAudio(std::function<void(bool shown)> done) {
   const bool hasAudio = services_.demoMaterials && !services_.demoMaterials->inventory().importAudio.empty();
   if (!hasAudio || !services_.revealFiles) {

@@ -122,6 +122,9 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   Q_INVOKABLE void acceptSettingsPrompt();
   // A click on this panel while it shows the walkthrough counts for the current step.
   Q_INVOKABLE void registerClick() override;
+  // An interaction of this panel's user (a route picker opened or a route picked) counts for the
+  // current step when it owns the walkthrough and the step counts that interaction.
+  void registerInteraction(OnboardingInteraction interaction);
 
   // The walkthrough this panel joins, for the views' models.
   PanelOnboarding& onboarding() override { return *services_.onboarding; }

@@ -196,6 +196,65 @@ std::string WaitForTextStep(const std::string& argument, PanelHostWindow& host) 
   return shown ? std::string() : "no visible item named " + argument.substr(0, equals) + " showed " + text.toStdString();
 }
 
+// "<cover>=<item>": the first visible items of those names, and the middle of `item` in `cover`'s
+// coordinates; answers why they cannot be compared.
+struct CoverAndPoint {
+  QQuickItem* cover = nullptr;
+  QPointF point;
+  std::string coverName;
+  std::string itemName;
+  std::string failure;
+};
+CoverAndPoint FindCoverAndPoint(const std::string& argument, PanelHostWindow& host) {
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string::npos || equals == 0 || equals + 1 == argument.size()) {
+    return {.failure = "the step takes <cover>=<objectName>"};
+  }
+  const std::string coverName = argument.substr(0, equals);
+  const std::string itemName = argument.substr(equals + 1);
+  const FoundItem cover = FindNamed(host, QString::fromStdString(coverName));
+  if (cover.item == nullptr) return {.failure = "no visible item named " + coverName};
+  const FoundItem item = FindNamed(host, QString::fromStdString(itemName));
+  if (item.item == nullptr) return {.failure = "no visible item named " + itemName};
+  if (item.window != cover.window) return {.failure = coverName + " and " + itemName + " lie in different windows"};
+  return {.cover = cover.item,
+          .point = cover.item->mapFromScene(MiddleOf(*item.item)),
+          .coverName = coverName,
+          .itemName = itemName};
+}
+
+// Whether `cover` lies over `point` (its own coordinates) without taking it: inside its bounds, but
+// outside its shape (its contains() is what decides where a press lands).
+bool OpenAt(const QQuickItem& cover, const QPointF& point) {
+  return QRectF(0, 0, cover.width(), cover.height()).contains(point) && !cover.contains(point);
+}
+
+// "<cover>=<item>": waits until the item named `cover` lies over the middle of `item` with a hole
+// there (a veil with a spotlight cut around a control).
+std::string WaitForHoleStep(const std::string& argument, PanelHostWindow& host) {
+  std::string last;
+  const bool open = QTest::qWaitFor(
+      [&] {
+        const CoverAndPoint found = FindCoverAndPoint(argument, host);
+        if (!found.failure.empty()) {
+          last = found.failure;
+          return false;
+        }
+        last = found.coverName + " has no hole over " + found.itemName;
+        return OpenAt(*found.cover, found.point);
+      },
+      kWaitForLimitMilliseconds);
+  return open ? std::string() : last;
+}
+
+// "<cover>=<item>": checks at once that the item named `cover` takes the middle of `item`.
+std::string CoveredStep(const std::string& argument, PanelHostWindow& host) {
+  const CoverAndPoint found = FindCoverAndPoint(argument, host);
+  if (!found.failure.empty()) return found.failure;
+  if (found.cover->contains(found.point)) return {};
+  return found.coverName + " leaves the middle of " + found.itemName + " open";
+}
+
 // A click of `button` (twice for a double click) in the middle of the first visible item named
 // `argument`.
 std::string ClickStep(const std::string& argument, PanelHostWindow& host, Qt::MouseButton button, bool twice) {
@@ -348,6 +407,12 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForTextStep},
       {{"absent", "<objectName>", "fails when an item (or a pop-up) of that name shows in any open window now"},
        AbsentStep},
+      {{"wait-for-hole", "<cover>=<objectName>",
+        "lets it run until the item named <cover> lies over the middle of that item with a hole there, leaving it "
+        "a press (a veil's spotlight around a control)"},
+       WaitForHoleStep},
+      {{"covered", "<cover>=<objectName>", "fails unless the item named <cover> takes a press on the middle of that item now"},
+       CoveredStep},
   };
   return runners;
 }

@@ -122,7 +122,9 @@ Window {
             else if (leaveConfirmation.opened) leaveConfirmation.close()
         }
     }
-    // The walkthrough's steps over this window (its hub and finale belong to the panel).
+    // The walkthrough's steps over this window (its hub and finale belong to the panel). The
+    // question before an import or organize is modal: while it asks, the tour steps aside and the
+    // card keeps its own clicks and keys (the step that waits for the run goes on once it starts).
     PanelOnboardingOverlay {
         objectName: "workflowOnboarding"
         anchors.fill: parent
@@ -131,6 +133,7 @@ Window {
         onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
         registry: anchorRegistry
         showsHub: false
+        shown: !(sheet.workflow && sheet.workflow.run && sheet.workflow.run.isConfirmingImport)
     }
     PanelSettingsSheet {
         transientParent: sheet

@@ -345,6 +345,11 @@ void ImportSessionSettingsScreen::pickRoute(const QString& trackID, const QVaria
   } else {
     model_.setSelectedRoute(*targets.begin(), picked);
   }
+  if (picked && dependencies_.routingInteraction) dependencies_.routingInteraction();
+}
+
+void ImportSessionSettingsScreen::routePickerOpened() {
+  if (dependencies_.routingInteraction) dependencies_.routingInteraction();
 }
 
 void ImportSessionSettingsScreen::clickRow(const QString& trackID, int kind) {

@@ -102,6 +102,9 @@ class ImportSessionSettingsScreen : public QObject {
     std::function<void()> openProTools;
     // Leaves the screen for the dashboard.
     std::function<void()> leaveWithoutSource;
+    // A row's route picker opened, or a row picked a route (not "None"): the walkthrough counts it
+    // on a step that waits for route picks.
+    std::function<void()> routingInteraction;
   };
 
   explicit ImportSessionSettingsScreen(Dependencies dependencies, QObject* parent = nullptr);
@@ -121,6 +124,8 @@ class ImportSessionSettingsScreen : public QObject {
   // template track or preset, or a category: on the whole selection when the row is in a selection
   // of several, else on that row.
   Q_INVOKABLE void pickRoute(const QString& trackID, const QVariant& route);
+  // A row's route picker opened.
+  Q_INVOKABLE void routePickerOpened();
   Q_INVOKABLE void clickRow(const QString& trackID, int kind);
   Q_INVOKABLE void pickTemplateName(const QString& trackID, const QString& name);
   Q_INVOKABLE void changeCategory(const QString& trackID, const QVariantMap& category);

@@ -523,6 +523,7 @@ Item {
                 categoryOptions: settings.screen ? settings.screen.categoryOptions : []
                 changesCategory: true
                 onRoutePicked: (route) => settings.screen.pickRoute(line.trackId, route)
+                onRoutePickerOpened: settings.screen.routePickerOpened()
                 onTemplateNamePicked: (name) => settings.screen.pickTemplateName(line.trackId, name)
                 onSelectClicked: (kind) => settings.screen.clickRow(line.trackId, kind)
                 onCategoryChosen: (category) => settings.screen.changeCategory(line.trackId, category)

@@ -39,6 +39,8 @@ Item {
     property QtObject popup: null
 
     signal routePicked(var route)
+    // The route picker opened (the walkthrough counts it on its routing step).
+    signal routePickerOpened()
     signal templateNamePicked(string name)
     signal selectClicked(int kind)
     signal categoryChosen(var category)
@@ -60,6 +62,7 @@ Item {
         // opens right under the button, centred on it.
         row.popup = PanelPickerPopover.show(popupComponent, routeButton,
                                             Qt.point(routeButton.width / 2, routeButton.height - 14))
+        row.routePickerOpened()
     }
 
     Rectangle {

@@ -195,6 +195,19 @@ TEST_F(OnboardingStateTest, GatesAdvanceOnlyOnTheActionTheyWaitFor) {
   EXPECT_EQ(state.completedRaw(), "import");
 }
 
+// A route pick counts only on the step that counts route picks, up to what it needs.
+TEST_F(OnboardingStateTest, ARoutePickCountsOnlyOnTheRoutingStep) {
+  state.start(OnboardingCatalog::importFlow(), {}, 6);  // import-4a: placement
+  state.observeInteraction(OnboardingInteraction::routingPick);
+  EXPECT_EQ(state.stepProgress().snapshot().interactions, 0);
+  state.next();
+  ASSERT_EQ(currentID(), "import-4c");
+  state.observeInteraction(OnboardingInteraction::routingPick);
+  state.observeInteraction(OnboardingInteraction::routingPick);
+  EXPECT_EQ(state.stepProgress().snapshot().interactions, 1);
+  EXPECT_EQ(currentID(), "import-4c") << "Continue still ends it";
+}
+
 TEST_F(OnboardingStateTest, ThePrintEditorRewindReturnsToTheInvitationOnly) {
   state.start(OnboardingCatalog::exportFlow(), {}, 7);  // export-2g
   state.rewindToPrintEditorInvite();

@@ -2,7 +2,8 @@
 // window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
 // the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
 // Escape ending the walk from a text field without reaching it, the finale's and the prompt
-// card's keys, two panels of which the last shown owns the walk, the card's demo-material row over
+// card's keys, a settings step that waits for a sidebar pick, the workspace's tour stepping aside
+// for the question before a run, two panels of which the last shown owns the walk, the card's demo-material row over
 // real demo material, and its Pro Tools readiness row on a walk that keeps the Pro Tools check steps:
 // the notice, the status line and its probe, and the demo-session autopilot over the packs the
 // demo-material tool builds, served by the web application stand-in.
@@ -67,6 +68,8 @@ Item {
     property QtObject clock
     property QtObject theme
     property string typed: ""
+    // The workflows Home's cards were chosen for, in order.
+    property var chosen: []
     readonly property alias registry: frames
     OnboardingAnchor.registry: frames
     OnboardingAnchorRegistry { id: frames }
@@ -75,7 +78,10 @@ Item {
         OnboardingAnchor.id: "chromeSettingsButton"
         x: 1200; y: 8; width: 80; height: 24
     }
-    HomeView { y: 40; width: parent.width; height: parent.height - 40; layoutWidth: 0; theme: panel.theme }
+    HomeView {
+        y: 40; width: parent.width; height: parent.height - 40; layoutWidth: 0; theme: panel.theme
+        onChosen: (workflow) => panel.chosen = panel.chosen.concat([workflow])
+    }
     TextInput {
         objectName: "field"
         x: 10; y: 10; width: 200; height: 20
@@ -151,6 +157,15 @@ class OnboardingViewsTest : public ::testing::Test {
     return panel;
   }
   OnboardingState& state() { return walk->state(); }
+  // A `T` made from `qml`, which imports the panel's module; null (and a failure) when it does not load.
+  template <class T>
+  std::unique_ptr<T> make(const char* qml) {
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<T> made(qobject_cast<T*>(component.create()));
+    EXPECT_NE(made, nullptr) << component.errorString().toStdString();
+    return made;
+  }
   static QQuickItem* item(TestPanel& panel, const char* name) {
     return testsupport::findVisibleQuickItem(panel.view.get(), QString::fromLatin1(name));
   }
@@ -378,6 +393,150 @@ OnboardingPromptCard {
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(card->property("answers").toStringList(), (QStringList{"primary", "secondary"}))
       << "the backdrop's click does nothing";
+}
+
+// Besides its button, only Escape ends the finale: a click on its backdrop, over Home's drop zone,
+// does nothing and reaches nothing below.
+TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {
+  TestPanel& panel = show();
+  suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,organize,export,import-settings,"));
+  state().start(OnboardingCatalog::exportSettings());
+  for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
+  QQuickItem* dropZone = item(panel, "chooseImport");
+  ASSERT_NE(dropZone, nullptr);
+  ASSERT_NO_FATAL_FAILURE(click(panel, dropZone));
+  EXPECT_TRUE(state().finaleVisible());
+  EXPECT_EQ(panel.view->property("chosen").toStringList(), QStringList()) << "the click went nowhere";
+
+  QTest::keyClick(&panel.window, Qt::Key_Escape);
+  EXPECT_FALSE(state().finaleVisible());
+  EXPECT_FALSE(state().onboardingEngaged());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") == nullptr; }, kViewWait));
+  // The same click now reaches Home.
+  ASSERT_NO_FATAL_FAILURE(click(panel, dropZone));
+  EXPECT_EQ(panel.view->property("chosen").toStringList(), QStringList{"import"});
+}
+
+// A settings step that waits for a section picked in the sidebar and points at nothing: the tour
+// leaves the window uncovered, so the row the card asks for takes its click (a veil over
+// everything would end such a step only through its skip control).
+TEST_F(OnboardingViewsTest, ASettingsStepWaitingForASidebarPickLeavesTheSidebarUsable) {
+  TestPanel& panel = show();
+  const std::unique_ptr<QQuickItem> view = make<QQuickItem>(R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: settings
+    width: 880; height: 620
+    property QtObject walk
+    property int exportClicks: 0
+    OnboardingAnchorRegistry { id: frames }
+    Rectangle {
+        objectName: "sidebarRow_export"
+        x: 6; y: 40; width: 203; height: 28
+        MouseArea { anchors.fill: parent; onClicked: settings.exportClicks++ }
+    }
+    GuidedTourOverlay {
+        anchors.fill: parent
+        onboarding: settings.walk
+        registry: frames
+        host: "settings"
+    }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  view->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
+  QQuickWindow window;
+  window.resize(880, 620);
+  view->setParentItem(window.contentItem());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  state().start(OnboardingCatalog::exportSettings(), {}, 1);
+  ASSERT_EQ(state().currentStep()->id, "eset-2");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::findVisibleQuickItem(view.get(), "tourCard") != nullptr; },
+                              kViewWait));
+  // The card springs to its place, off the sidebar.
+  QQuickItem* card = testsupport::findVisibleQuickItem(view.get(), "tourCard");
+  QObject* tour = testsupport::findQuickItem(view.get(), "GuidedTourOverlay")->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(card->x() - tour->property("cardX").toDouble()) < 0.5 &&
+                                           std::abs(card->y() - tour->property("cardY").toDouble()) < 0.5; },
+                              kViewWait));
+  QQuickItem* row = testsupport::findVisibleQuickItem(view.get(), "sidebarRow_export");
+  QTest::mouseClick(&window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+  EXPECT_EQ(view->property("exportClicks").toInt(), 1) << "the row took the click";
+  EXPECT_EQ(testsupport::findVisibleQuickItem(view.get(), "tourVeil"), nullptr) << "nothing dims the window";
+
+  // The next step, ended by Continue, dims the window again.
+  state().next();
+  ASSERT_EQ(state().currentStep()->id, "eset-3");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::findVisibleQuickItem(view.get(), "tourVeil") != nullptr; },
+                              kViewWait));
+}
+
+// The workspace window while its import step waits for the run: the question before the run is
+// modal, so the tour steps aside and the question takes its own clicks; the tour comes back when
+// the user keeps editing.
+TEST_F(OnboardingViewsTest, TheWorkspacesTourStepsAsideWhileTheImportAsksBeforeItRuns) {
+  TestPanel& panel = show();
+  const std::unique_ptr<QQuickWindow> sheet = make<QQuickWindow>(R"qml(
+import QtQuick
+import Orvin2.Panel
+PanelWorkflowSheet {
+    id: sheet
+    property QtObject walk
+    property int cancels: 0
+    graph: QtObject { readonly property QtObject onboarding: sheet.walk }
+    // A workspace with nothing in its editor, its run asking before it starts when told.
+    workflow: QtObject {
+        readonly property string title: "Import"
+        readonly property int width: 1280
+        readonly property int height: 760
+        readonly property QtObject layoutWidth: QtObject { readonly property int layoutWidth: 0 }
+        readonly property QtObject settingsScreen: null
+        readonly property QtObject engine: null
+        readonly property QtObject homeExit: null
+        readonly property QtObject editSession: null
+        readonly property QtObject controlBar: null
+        readonly property QtObject loadStatus: null
+        readonly property bool isAskingHome: false
+        readonly property bool showsSettings: false
+        readonly property string leaveTitle: ""
+        readonly property string leaveMessage: ""
+        readonly property string leaveButtonTitle: ""
+        readonly property QtObject run: QtObject {
+            property bool isConfirmingImport: false
+            readonly property string confirmationTitle: "Import into Pro Tools?"
+            readonly property string confirmationMessage: "3 tracks"
+            readonly property string confirmationPrimaryTitle: "Import"
+            function confirm() { isConfirmingImport = false }
+            function cancel() { isConfirmingImport = false; sheet.cancels++ }
+        }
+        function classify(width) {}
+    }
+}
+)qml");
+  ASSERT_NE(sheet, nullptr);
+  sheet->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
+  sheet->setProperty("navigation", QVariant::fromValue<QObject*>(&panel.navigation));
+  sheet->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+  const auto shown = [&](const char* name) { return testsupport::findVisibleQuickItem(sheet->contentItem(), name); };
+  state().start(OnboardingCatalog::importFlow(), {}, 8);
+  ASSERT_EQ(state().currentStep()->id, "import-5");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait));
+
+  QObject* run = sheet->property("workflow").value<QObject*>()->property("run").value<QObject*>();
+  run->setProperty("isConfirmingImport", true);
+  QQuickItem* keepEditing = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (keepEditing = shown("keepEditingButton")) != nullptr; }, kViewWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") == nullptr && shown("tourVeil") == nullptr; }, kViewWait));
+  QTest::mouseClick(sheet.get(), Qt::LeftButton, {},
+                    keepEditing->mapToScene(QPointF(keepEditing->width() / 2, keepEditing->height() / 2)).toPoint());
+  EXPECT_EQ(sheet->property("cancels").toInt(), 1) << "the question took the click";
+  EXPECT_EQ(state().currentStep()->id, "import-5");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "the tour is back";
 }
 
 // The settings window's prompt to go on names the next block and how long it takes.

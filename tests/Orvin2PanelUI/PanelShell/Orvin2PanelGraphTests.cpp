@@ -400,6 +400,23 @@ TEST_F(PanelGraphTest, TheGraphJoinsTheWalkthroughThroughItsNavigatorAndItsSetti
   EXPECT_EQ(container.navigation().currentState(), AppState::dashboard);
 }
 
+// A route picker opened on the session settings step counts for the walkthrough's routing step in
+// the panel that owns the walk, and in no other.
+TEST_F(PanelGraphTest, ARoutePickerOpenedCountsForTheRoutingStepInTheOwningPanelOnly) {
+  auto first = build();
+  auto second = build();
+  first->container().onboardingRoot()->cameOnScreen();
+  second->container().onboardingRoot()->cameOnScreen();
+  OnboardingState& state = onboarding_->state();
+  state.start(OnboardingCatalog::importFlow(), {}, 7);
+  ASSERT_EQ(state.currentStep()->id, "import-4c");
+  first->container().importSettingsScreen().routePickerOpened();
+  EXPECT_EQ(state.stepProgress().snapshot().interactions, 0) << "the panel shown first does not own the walk";
+  second->container().importSettingsScreen().routePickerOpened();
+  EXPECT_EQ(state.stepProgress().snapshot().interactions, 1);
+  state.dismissOnboarding();
+}
+
 // The import settings' normalising reaches the graph's editor (its stored value at once, a later
 // write after it lands), and the workspace going away cancels the route read in flight.
 TEST_F(PanelGraphTest, TheNormalisingReachesTheEditorAndClosingTheWorkspaceCancelsTheRouteRead) {

@@ -98,7 +98,7 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
                            "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>",
-                           "absent:<objectName>"}) {
+                           "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
   }
   // A usage error points there.
@@ -127,6 +127,19 @@ TEST(PluginHostOpenSteps, APickTakesTheRouteAnOpenPopoverShowsByItsText) {
                                     "step pick:Bus 10: done\n"
                                     "step wait-for-text:routeDestinationValue=Bus 10: done\n"
                                     "step pick:Bus 2: FAILED no open pop-up shows Bus 2\n"))
+      << run.output << run.errors;
+}
+
+// What covers what, on the gallery's route picker: an item takes a press on its own middle; a
+// malformed step or a missing item says so.
+TEST(PluginHostOpenSteps, CoveredTellsWhetherAnItemTakesAPressOnAnothersMiddle) {
+  const PluginHostRun run = RunPluginHost(
+      {"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--step", "covered:galleryRoutePicker=galleryRoutePicker",
+       "--step", "covered:galleryRoutePicker", "--step", "covered:galleryRoutePicker=noSuchItem"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("step covered:galleryRoutePicker=galleryRoutePicker: done\n"
+                                    "step covered:galleryRoutePicker: FAILED the step takes <cover>=<objectName>\n"
+                                    "step covered:galleryRoutePicker=noSuchItem: FAILED no visible item named noSuchItem\n"))
       << run.output << run.errors;
 }
 

@@ -1,7 +1,8 @@
 // One routing row of the import screen in an offscreen window, driven by QTest: plain, Ctrl and
 // Shift clicks report replace, toggle and range; a secondary click offers "Change Category" with the
-// track's own category ticked; the route button opens its list under it, which filters as the user
-// types, picks, and closes on Escape without picking; while routes are read the button is disabled.
+// track's own category ticked; the route button opens its list under it (and says so), which filters
+// as the user types, picks, and closes on Escape without picking; while routes are read the button is
+// disabled.
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ Item {
     property var clicks: []
     property var picked: "unset"
     property int picks: 0
+    property int openings: 0
     property var category: null
     property bool loading: false
     property var chosen: ({name: "Bus 1", type: "bus"})
@@ -48,6 +50,7 @@ Item {
         changesCategory: true
         onSelectClicked: (kind) => host.clicks = host.clicks.concat([kind])
         onRoutePicked: (route) => { host.picked = route; host.picks += 1 }
+        onRoutePickerOpened: host.openings += 1
         onCategoryChosen: (category) => host.category = category
     }
 }
@@ -101,6 +104,7 @@ TEST_F(RoutingMapViewTest, TheRouteListFiltersPicksAndClosesOnEscapeWithoutPicki
   clickOn(item("routeButton"), Qt::NoModifier);
   QObject* popup = PanelPickerPopover::current();
   ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(root->property("openings").toInt(), 1) << "the opening is reported";
   const QQuickItem* button = item("routeButton");
   EXPECT_DOUBLE_EQ(popup->property("y").toDouble(), button->mapToScene(QPointF(0, button->height())).y());
   for (char key : std::string("bus")) QTest::keyClick(&window, key);
@@ -127,6 +131,7 @@ TEST_F(RoutingMapViewTest, WhileRoutesAreReadTheButtonOpensNothing) {
   EXPECT_EQ(item("routeButtonTitle")->property("text").toString(), "None");
   clickOn(item("routeButton"), Qt::NoModifier);
   EXPECT_EQ(PanelPickerPopover::current(), nullptr);
+  EXPECT_EQ(root->property("openings").toInt(), 0);
   clickOn(item("routingRowName"), Qt::NoModifier);
   EXPECT_EQ(clicks(), (QVariantList{0}));  // the rest of the row still selects
 }

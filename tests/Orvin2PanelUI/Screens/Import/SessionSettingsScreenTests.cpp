@@ -48,6 +48,7 @@ class SessionSettingsScreenTest : public testing::Test {
         if (track.id == id) track.category = category;
       }
     };
+    dependencies.routingInteraction = [this] { ++routingInteractions; };
     screen = std::make_unique<ImportSessionSettingsScreen>(std::move(dependencies));
   }
   QString id(int index) const { return QString::fromStdString(tracks[static_cast<std::size_t>(index)].id.text()); }
@@ -60,8 +61,23 @@ class SessionSettingsScreenTest : public testing::Test {
   std::vector<orvin::editor::Track> tracks;
   int presetReads = 0;
   int settingsReads = 0;
+  int routingInteractions = 0;
   std::unique_ptr<ImportSessionSettingsScreen> screen;
 };
+
+// The walkthrough hears of a route picker opened and of each route picked; "None" is no pick.
+TEST_F(SessionSettingsScreenTest, OpeningARoutePickerAndPickingARouteAreReportedButNoneIsNot) {
+  session = ImportSessionSettingsScreen::SessionFacts{"Song", std::nullopt, 48000, 24};
+  screen->appear();
+  screen->routePickerOpened();
+  EXPECT_EQ(routingInteractions, 1);
+  screen->pickRoute(id(0), QVariantMap{{"name", "Drum Bus"}, {"type", "bus"}});
+  EXPECT_EQ(routingInteractions, 2);
+  screen->pickRoute(id(0), QVariantMap{});
+  EXPECT_EQ(routingInteractions, 2) << "None picks nothing";
+  EXPECT_TRUE(model->selectedRoutes().empty());
+  screen->disappear();
+}
 
 TEST_F(SessionSettingsScreenTest, ASettingsChangeReadoptsOnlyWhatChanged) {
   screen->appear();
