@@ -358,3 +358,24 @@ function(orvin_web_engine_test test)
       "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
   endif()
 endfunction()
+
+# orvin_web_engine_views(<program> SOURCE <file> FILTER <gtest filter> LABELS <label>...): adds a
+# view test program's cases over the real web engine, run as `<program>.webengine` on X11 under a
+# virtual server (the engine's sandbox off, as CI runs as root); the program's plain run skips
+# them. Without Qt's web engine, nothing is added.
+function(orvin_web_engine_views program)
+  cmake_parse_arguments(ARG "" "SOURCE;FILTER" "LABELS" ${ARGN})
+  find_package(Qt6 QUIET COMPONENTS WebEngineQuick)
+  if(NOT TARGET Qt6::WebEngineQuick)
+    return()
+  endif()
+  target_sources(${program} PRIVATE ${ARG_SOURCE})
+  target_link_libraries(${program} PRIVATE Qt6::WebEngineQuick Qt6::Network)
+  add_test(NAME ${program}.webengine
+    COMMAND xvfb-run --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
+            ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 ORVIN_WEBENGINE_TESTS=1
+            $<TARGET_FILE:${program}> --gtest_filter=${ARG_FILTER})
+  set_tests_properties(${program}.webengine PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+  orvin_display_server_test(${program}.webengine)
+  orvin_web_engine_test(${program}.webengine)
+endfunction()
