@@ -454,6 +454,14 @@ std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, c
   return screenshot.parent_path() / (screenshot.stem().string() + "-" + name + ".png");
 }
 
+// A host's event loop keeps turning after a plug-in let go of its view, so what the panel handed
+// to the loop for deletion (its windows, their scenes and QML engines) goes before the host does.
+void LetGoOfTheViews() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
 std::vector<OpenStep> OpenSteps() {
@@ -536,11 +544,13 @@ int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& option
       written = WriteScreenshot(other->grabWindow(), OtherWindowShot(*screenshot, *other, taken)) && written;
     }
     for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
+    LetGoOfTheViews();
     return written && allShown && stepsRan ? 0 : 1;
   }
   if (!display) {
     std::cout << "no display: give --screenshot <file.png> to see the panels" << std::endl;
     for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
+    LetGoOfTheViews();
     return allShown && stepsRan ? 0 : 1;
   }
   std::cout << "close the window to quit" << std::endl;
@@ -549,6 +559,7 @@ int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& option
   });
   QGuiApplication::exec();
   for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
+  LetGoOfTheViews();
   return allShown && stepsRan ? 0 : 1;
 }
 
