@@ -115,6 +115,8 @@ class OnboardingAppCursorDemo {
   void start(OnboardingAppCursorInputs inputs);
   // The running demonstration stops where it is; the state stays as it was.
   void cancel();
+  // The narration the marks are read from from now on (null: none); it outlives the demonstration.
+  void setNarration(const OnboardingNarrating* narration) { narration_ = narration; }
   bool running() const { return running_; }
 
   const OnboardingAppCursorState& state() const { return state_; }

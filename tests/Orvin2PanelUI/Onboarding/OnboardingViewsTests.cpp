@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -267,6 +268,56 @@ TEST_F(OnboardingViewsTest, TheTourCutsItsSpotlightAroundTheStepsControlAndKeeps
   EXPECT_EQ(item(panel, "tourBackText")->property("text").toString(), "All flows");
   click(panel, item(panel, "tourBack"));
   EXPECT_TRUE(state().hubVisible()) << "back from the first step is the hub";
+}
+
+// The demo cursor over a click step with two zones (the organize column's status and open-session
+// rows): the spotlight swept, each zone clicked in turn and then the only active one, the pointer
+// at rest below the last zone, right-aligned with it.
+TEST_F(OnboardingViewsTest, TheTourCursorClicksEachZoneInTurnAndRestsBelowTheLast) {
+  TestPanel& panel = show();
+  state().start(OnboardingCatalog::organizeFlow());
+  ASSERT_EQ(state().currentStep()->id, "organize-1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCursor") != nullptr; }, kViewWait));
+  QObject* cursor = item(panel, "tourCursor")->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor->property("zones").toList().size() == 2; }, kViewWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor->property("running").toBool(); }, kViewWait));
+  EXPECT_EQ(cursor->property("taskKey").toString(), "organize-1#click#-1.0");
+  const QVariantList zones = cursor->property("zones").toList();
+  const auto zoneItem = [&](int index) {
+    return item(panel, ("cursorZone:" + zones[index].toMap().value("id").toString()).toLatin1().constData());
+  };
+  ASSERT_NE(zoneItem(0), nullptr);
+  ASSERT_NE(zoneItem(1), nullptr);
+  EXPECT_EQ(zones[0].toMap().value("id").toString(), "organizePTStatus");
+
+  // The active zones as the demonstration runs, each change once.
+  std::vector<std::pair<bool, bool>> actives;
+  bool marqueeShown = false;
+  for (int tick = 0; tick < 200 && cursor->property("running").toBool(); ++tick) {
+    advance(50ms);
+    marqueeShown = marqueeShown || item(panel, "cursorMarquee") != nullptr;
+    const std::pair<bool, bool> now{zoneItem(0)->property("active").toBool(), zoneItem(1)->property("active").toBool()};
+    if (actives.empty() || actives.back() != now) actives.push_back(now);
+  }
+  EXPECT_FALSE(cursor->property("running").toBool());
+  EXPECT_TRUE(marqueeShown) << "the spotlight is swept first";
+  EXPECT_THAT(actives, testing::ElementsAre(std::pair{false, false}, std::pair{true, false}, std::pair{false, true}));
+  EXPECT_TRUE(cursor->property("illuminated").toBool());
+
+  const QVariantMap last = zones[1].toMap();
+  QQuickItem* pointer = item(panel, "cursorPointer");
+  ASSERT_NE(pointer, nullptr);
+  const double restX = last.value("x").toDouble() + last.value("width").toDouble() - pointer->width();
+  const double restY = last.value("y").toDouble() + last.value("height").toDouble() + 3;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(pointer->x() - restX) < 0.01 && std::abs(pointer->y() - restY) < 0.01; },
+                              kViewWait))
+      << pointer->x() << ", " << pointer->y() << " rather than " << restX << ", " << restY;
+  EXPECT_EQ(pointer->width(), 19);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return zoneItem(1)->property("border").value<QObject*>()->property("width").toDouble() == 1.5; },
+                              kViewWait))
+      << "the active zone's border is drawn at its full width";
+  EXPECT_DOUBLE_EQ(zoneItem(0)->property("border").value<QObject*>()->property("width").toDouble(), 0.8);
+
 }
 
 TEST_F(OnboardingViewsTest, AStepsMiniPresenterShowsTheLensWhereTheFullLookShowsItsCard) {
