@@ -1,7 +1,7 @@
 // GuidedTourModel: what the guided tour overlay (GuidedTourOverlay.qml) draws of the current step
 // on one surface: the dimming and its spotlight around the step's anchor, the arrow towards an
-// unmeasured settings button, the demo cursor's highlight, and the step card with its place, texts,
-// progress marks and buttons.
+// unmeasured settings button, the demo cursor's highlight, gesture and narration clip, and the step
+// card with its place, texts, progress marks and buttons.
 //
 // A step shows on one surface only: the print editor's steps in the print editor, the settings
 // steps in a settings window, every other step in the panel window; on any other surface, on a

@@ -3,8 +3,8 @@ import Orvin2.Panel
 
 // One step of the guided tour over a surface (GuidedTourModel): the dimming with its spotlight
 // around the step's control, the demo cursor over it (when the step has a highlight), an arrow
-// towards the settings button when that button is not measured, and the step card. Clicks inside the spotlight reach the control;
-// the dimmed part takes them.
+// towards the settings button when that button is not measured, and the step card. Clicks inside
+// the spotlight reach the control; the dimmed part takes them.
 Item {
     id: tour
     objectName: "GuidedTourOverlay"
