@@ -169,6 +169,7 @@ void OnboardingAppCursorDemo::start(OnboardingAppCursorInputs inputs) {
 
   const OnboardingRect& cutout = run_.inputs.highlight.cutout.rect;
   if (run_.inputs.reduceMotion) {
+    running_ = false;
     const auto& zones = run_.inputs.highlight.zones;
     change(Animation::none(), [&](State& state, Animations& animations, const Animation& animation) {
       state.isIlluminated = true;
@@ -176,7 +177,6 @@ void OnboardingAppCursorDemo::start(OnboardingAppCursorInputs inputs) {
       state.pointerTip = bottomRight(cutout);
       animations.illuminated = animations.activeZone = animations.pointerTip = animation;
     });
-    if (generation == generation_) running_ = false;
     return;
   }
 
@@ -349,7 +349,11 @@ void OnboardingAppCursorDemo::endPass() {
 void OnboardingAppCursorDemo::finish() {
   running_ = false;
   const OnboardingCursorStop& last = run_.stops.back();
-  if (!isClickStop(last, !run_.inputs.highlight.zones.empty(), run_.inputs.gesture)) return;
+  if (!isClickStop(last, !run_.inputs.highlight.zones.empty(), run_.inputs.gesture)) {
+    // Nothing moves; the view still hears that the run ended.
+    if (changed_) changed_();
+    return;
+  }
   const OnboardingPoint rest = restPoint(last.rect, run_.inputs.pointerSize);
   change(Animation::easeInOut(kRestMove), [&](State& state, Animations& animations, const Animation& animation) {
     state.pointerTip = rest;

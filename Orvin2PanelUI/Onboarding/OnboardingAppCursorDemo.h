@@ -105,7 +105,7 @@ class OnboardingAppCursorDemo {
   static constexpr double kNarrationFallback = 0.72;
 
   // `narration` (null: none is ever playing) outlives the demonstration; `changed` is called after
-  // every change of the state.
+  // every change of the state, and when a run ends.
   OnboardingAppCursorDemo(Timer timer, const OnboardingNarrating* narration, std::function<void()> changed);
   ~OnboardingAppCursorDemo();
   OnboardingAppCursorDemo(const OnboardingAppCursorDemo&) = delete;

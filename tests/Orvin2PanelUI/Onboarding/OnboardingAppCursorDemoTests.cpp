@@ -164,7 +164,12 @@ class OnboardingAppCursorDemoTest : public ::testing::Test {
   FakeTimers timers;
   FakeNarration narration{timers};
   Recorder recorder{timers};
-  Demo demo{timers.timer(), &narration, [this] { recorder.take(demo.state(), demo.animations()); }};
+  // Whether the demonstration ran at each change the view heard.
+  std::vector<bool> heardRunning;
+  Demo demo{timers.timer(), &narration, [this] {
+              recorder.take(demo.state(), demo.animations());
+              heardRunning.push_back(demo.running());
+            }};
 };
 
 TEST(OnboardingAppCursorRulesTest, ZonesAreClickedAndTheSpotlightIsSweptUnlessItIsClickedAlone) {
@@ -285,6 +290,8 @@ TEST_F(OnboardingAppCursorDemoTest, ASelectStepDragsTheMarqueeCornerToCornerAndS
                                   "2.090 sweep=none (at once)"));
   EXPECT_EQ(demo.state().pointerTip, (OnboardingPoint{400, 160})) << "at the spotlight's bottom-right corner";
   EXPECT_FALSE(demo.running());
+  ASSERT_FALSE(heardRunning.empty());
+  EXPECT_FALSE(heardRunning.back()) << "the view hears that the run ended, though nothing moved at its end";
 }
 
 TEST_F(OnboardingAppCursorDemoTest, WithZonesTheSpotlightIsSweptThenEachZoneClickedInTurnWhateverTheGesture) {
@@ -314,11 +321,16 @@ TEST_F(OnboardingAppCursorDemoTest, ReduceMotionShowsTheEndAtOnceWithoutAnyWait)
   for (const bool withZones : {true, false}) {
     SCOPED_TRACE(withZones);
     Recorder seen{timers};
-    Demo reduced{timers.timer(), &narration, [&] { seen.take(reduced.state(), reduced.animations()); }};
+    bool endHeard = false;
+    Demo reduced{timers.timer(), &narration, [&] {
+                   seen.take(reduced.state(), reduced.animations());
+                   endHeard = !reduced.running();
+                 }};
     OnboardingAppCursorInputs inputs = Inputs(withZones, Gesture::click);
     inputs.reduceMotion = true;
     reduced.start(inputs);
     EXPECT_FALSE(reduced.running());
+    EXPECT_TRUE(endHeard);
     EXPECT_EQ(timers.pending(), 0u);
     for (const auto& line : seen.lines) EXPECT_THAT(line, testing::EndsWith("(at once)"));
     EXPECT_TRUE(reduced.state().isIlluminated);
