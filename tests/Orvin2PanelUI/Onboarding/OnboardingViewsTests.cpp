@@ -28,6 +28,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/GuidedTourModel.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingAppCursorModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -318,6 +319,50 @@ TEST_F(OnboardingViewsTest, TheTourCursorClicksEachZoneInTurnAndRestsBelowTheLas
       << "the active zone's border is drawn at its full width";
   EXPECT_DOUBLE_EQ(zoneItem(0)->property("border").value<QObject*>()->property("width").toDouble(), 0.8);
 
+}
+
+// The cursor's model on the panel's clock: a run starts once the view has set its inputs and
+// again only for a new key; a moved highlight reaches the layers at once while the running
+// demonstration finishes over the stops it started with; going inactive stops it where it is.
+TEST_F(OnboardingViewsTest, TheTourCursorRestartsOnlyForANewKeyAndKeepsTheStopsItStartedWith) {
+  const auto highlightAt = [](double x) {
+    return QVariantMap{{"cutout", QVariantMap{{"x", x}, {"y", 100.0}, {"width", 200.0}, {"height", 40.0}, {"radius", 8.0}}},
+                       {"zones", QVariantList{}}};
+  };
+  OnboardingAppCursorModel cursor;
+  cursor.setClock(&clock);
+  cursor.setStepID("step-a");
+  cursor.setActive(true);
+  cursor.setHighlight(highlightAt(100));
+  EXPECT_FALSE(cursor.running()) << "the run waits for the view to set all its inputs";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor.running(); }, kViewWait));
+  EXPECT_EQ(cursor.taskKey(), "step-a#click#-1.0");
+  EXPECT_DOUBLE_EQ(cursor.tipX(), 93) << "a fresh cursor shows up at the start point";
+
+  advance(200ms);
+  cursor.setHighlight(highlightAt(500));
+  cursor.setNarrationClip("voice-import-1");
+  QTest::qWait(10);
+  EXPECT_DOUBLE_EQ(cursor.cutout().value("x").toDouble(), 500) << "the frame follows at once";
+  for (int tick = 0; tick < 100 && cursor.running(); ++tick) advance(100ms);
+  EXPECT_FALSE(cursor.running());
+  EXPECT_DOUBLE_EQ(cursor.tipX(), 300 - 19) << "it rests below the spotlight it started on";
+  EXPECT_DOUBLE_EQ(cursor.tipY(), 143);
+  EXPECT_TRUE(cursor.illuminated());
+
+  cursor.setBudget(8.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor.running(); }, kViewWait)) << "a budget is part of the key";
+  EXPECT_EQ(cursor.taskKey(), "step-a#click#8.5");
+  EXPECT_FALSE(cursor.illuminated()) << "a new run starts unlit";
+  advance(400ms);
+  cursor.setActive(false);
+  QTest::qWait(10);
+  EXPECT_FALSE(cursor.running());
+  const double x = cursor.tipX();
+  const double y = cursor.tipY();
+  advance(5s);
+  EXPECT_DOUBLE_EQ(cursor.tipX(), x) << "a stopped run moves nothing";
+  EXPECT_DOUBLE_EQ(cursor.tipY(), y);
 }
 
 TEST_F(OnboardingViewsTest, AStepsMiniPresenterShowsTheLensWhereTheFullLookShowsItsCard) {
