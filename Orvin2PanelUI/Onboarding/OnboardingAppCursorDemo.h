@@ -137,7 +137,6 @@ class OnboardingAppCursorDemo {
   static OnboardingPoint restPoint(const OnboardingRect& lastStop, OnboardingSize pointerSize);
 
  private:
-  struct Run;
   using Step = std::function<void()>;
 
   // Waits `seconds` (none when 0 or less), then runs `then` unless the run was cancelled meanwhile.
