@@ -365,6 +365,50 @@ TEST_F(OnboardingViewsTest, TheTourCursorRestartsOnlyForANewKeyAndKeepsTheStopsI
   EXPECT_DOUBLE_EQ(cursor.tipY(), y);
 }
 
+// The pointer's press follows the step's gesture, not the kind of stop: on a step that sweeps, a
+// zone's click presses it to 0.91 (0.84 on a step that clicks); released, it is back to full size.
+TEST_F(OnboardingViewsTest, TheTourCursorsPressFollowsTheStepsGestureNotTheKindOfStop) {
+  for (const char* gesture : {"select", "click"}) {
+    SCOPED_TRACE(gesture);
+    QQmlComponent component(&engine);
+    component.setData(R"qml(
+import QtQuick
+import Orvin2.Panel
+OnboardingAppCursor {
+    width: 600; height: 400
+    highlight: ({"cutout": {"x": 100, "y": 100, "width": 300, "height": 60, "radius": 12},
+                 "zones": [{"id": "first", "x": 110, "y": 110, "width": 40, "height": 40, "radius": 8}]})
+}
+)qml",
+                      QUrl());
+    std::unique_ptr<QQuickItem> cursor(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(cursor, nullptr) << component.errorString().toStdString();
+    cursor->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
+    cursor->setProperty("stepID", QStringLiteral("step-%1").arg(QLatin1String(gesture)));
+    cursor->setProperty("gesture", QString::fromLatin1(gesture));
+    QQuickWindow window;
+    window.resize(600, 400);
+    cursor->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QObject* model = cursor->property("model").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("running").toBool(); }, kViewWait));
+    QQuickItem* pointer = testsupport::findQuickItem(cursor.get(), "cursorPointer");
+
+    // The spotlight swept (till 2.09 s), the pointer moves to the zone and presses it at 2.61 s
+    // and holds the press for 0.14 s.
+    advance(2650ms);
+    ASSERT_EQ(model->property("activeZoneID").toString(), "") << "the zone is not clicked yet";
+    ASSERT_TRUE(model->property("pressing").toBool());
+    const double pressed = std::string(gesture) == "select" ? 0.91 : 0.84;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pointer->scale() - pressed) < 1e-3; }, kViewWait))
+        << pointer->scale();
+    advance(200ms);
+    EXPECT_EQ(model->property("activeZoneID").toString(), "first");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pointer->scale() - 1) < 1e-3; }, kViewWait)) << pointer->scale();
+  }
+}
+
 TEST_F(OnboardingViewsTest, AStepsMiniPresenterShowsTheLensWhereTheFullLookShowsItsCard) {
   TestPanel& panel = show();
   state().start(OnboardingCatalog::importFlow());
