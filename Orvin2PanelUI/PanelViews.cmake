@@ -156,6 +156,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/Routing/TemplateTrackPicker.qml
     Controls/Routing/TrackPresetPicker.qml
     Onboarding/GuidedTourOverlay.qml
+    Onboarding/OnboardingAppCursor.qml
     Onboarding/OnboardingDemoCursor.qml
     Onboarding/OnboardingFinaleView.qml
     Onboarding/OnboardingHubView.qml
@@ -268,6 +269,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingAnchor.h
     Onboarding/GuidedTourModel.cpp
     Onboarding/GuidedTourModel.h
+    Onboarding/OnboardingAppCursorModel.cpp
+    Onboarding/OnboardingAppCursorModel.h
     Onboarding/OnboardingAnchorRegistry.cpp
     Onboarding/OnboardingAnchorRegistry.h
     Onboarding/OnboardingHubModel.cpp

@@ -325,7 +325,8 @@ shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wa
 # The walkthrough's later moments, in the screenshot bundle (ORVIN2_PANEL_SCREENSHOT_ONBOARDING): the
 # hub's intro run ahead on its clock to 20 s (one column, the demo cursor on it) and to its end at
 # 39 s (all three, with their chips); the import flow's first step from there (spotlight, card and
-# its demo-material row over the bundle's demo stems); the import flow finished, which asks "Ready to
+# its demo-material row over the bundle's demo stems, the demo cursor come to rest below the drop
+# zone it clicked, some 3.4 s after the step shows); the import flow finished, which asks "Ready to
 # try it out?"; the import settings block finished in the settings window with export's settings
 # next, whose prompt to go on shows there; and the last block finished with the other four stored as
 # done: the finale.
@@ -335,7 +336,7 @@ SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:20 shot onbo
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-hub-39 first-run \
   "${onboarding_start[@]}" wait-for:hubChip:export wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-import-1 first-run \
-  "${onboarding_start[@]}" wait-for:hubChip:export wait:800 click:hubColumn:import wait-for:tourCard wait:1500
+  "${onboarding_start[@]}" wait-for:hubChip:export wait:800 click:hubColumn:import wait-for:tourCard wait:5000
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:import shot onboarding-flow-done trusted \
   "wait-for-text:dialogTitle=Ready to try it out?" wait:1000
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish-in-settings:import-settings+export-settings \

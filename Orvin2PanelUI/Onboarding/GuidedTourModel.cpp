@@ -12,6 +12,7 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingReadiness.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingState.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingTuning.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingViewValues.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 
@@ -208,10 +209,24 @@ QVariantList GuidedTourModel::cutouts() const {
   return {onboardingCutoutMap(shape.geometry->cutout)};
 }
 
-QVariantMap GuidedTourModel::cursorTarget() const {
+QVariantMap GuidedTourModel::highlight() const {
   const Layout shape = layout();
   if (!shape.shown || !shape.geometry) return {};
-  return onboardingRectMap(shape.geometry->zones.empty() ? shape.geometry->cutout.rect : shape.geometry->zones.front().rect);
+  QVariantList zones;
+  for (const auto& zone : shape.geometry->zones) zones.push_back(onboardingZoneMap(zone));
+  return {{"cutout", onboardingCutoutMap(shape.geometry->cutout)}, {"zones", zones}};
+}
+
+QString GuidedTourModel::demoGesture() const {
+  const OnboardingStep* current = step();
+  if (current == nullptr) return {};
+  return OnboardingTuning::demoGesture(*current) == OnboardingDemoGesture::select ? QStringLiteral("select")
+                                                                                  : QStringLiteral("click");
+}
+
+QString GuidedTourModel::narrationClip() const {
+  const OnboardingStep* current = step();
+  return current != nullptr && current->audioName ? QString::fromStdString(*current->audioName) : QString();
 }
 
 bool GuidedTourModel::showsArrow() const {

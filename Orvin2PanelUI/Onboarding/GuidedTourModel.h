@@ -1,7 +1,7 @@
 // GuidedTourModel: what the guided tour overlay (GuidedTourOverlay.qml) draws of the current step
 // on one surface: the dimming and its spotlight around the step's anchor, the arrow towards an
-// unmeasured settings button, the demo cursor's target, and the step card with its place, texts,
-// progress marks and buttons.
+// unmeasured settings button, the demo cursor's highlight, gesture and narration clip, and the step
+// card with its place, texts, progress marks and buttons.
 //
 // A step shows on one surface only: the print editor's steps in the print editor, the settings
 // steps in a settings window, every other step in the panel window; on any other surface, on a
@@ -66,7 +66,12 @@ class GuidedTourModel : public QObject {
   Q_PROPERTY(double dimOpacity READ dimOpacity NOTIFY changed)
   // The spotlight's hole ({"x", "y", "width", "height", "radius"}, overlay points), or none.
   Q_PROPERTY(QVariantList cutouts READ cutouts NOTIFY changed)
-  Q_PROPERTY(QVariantMap cursorTarget READ cursorTarget NOTIFY changed)
+  // The spotlight's highlight for the demo cursor ({"cutout": {"x", "y", "width", "height",
+  // "radius"}, "zones": [{"id", "x", "y", "width", "height", "radius"}]}), or none; the step's demo
+  // gesture ("select" or "click") and narration clip (empty for a silent step).
+  Q_PROPERTY(QVariantMap highlight READ highlight NOTIFY changed)
+  Q_PROPERTY(QString demoGesture READ demoGesture NOTIFY changed)
+  Q_PROPERTY(QString narrationClip READ narrationClip NOTIFY changed)
   Q_PROPERTY(bool showsArrow READ showsArrow NOTIFY changed)
   Q_PROPERTY(double arrowX READ arrowX NOTIFY changed)
   Q_PROPERTY(double arrowY READ arrowY NOTIFY changed)
@@ -142,7 +147,9 @@ class GuidedTourModel : public QObject {
   QString stepID() const;
   double dimOpacity() const;
   QVariantList cutouts() const;
-  QVariantMap cursorTarget() const;
+  QVariantMap highlight() const;
+  QString demoGesture() const;
+  QString narrationClip() const;
   bool showsArrow() const;
   double arrowX() const { return overlayWidth_ - 54; }
   double arrowY() const { return 52; }

@@ -2,9 +2,9 @@ import QtQuick
 import Orvin2.Panel
 
 // One step of the guided tour over a surface (GuidedTourModel): the dimming with its spotlight
-// around the step's control, the demo cursor inside it, an arrow towards the settings button when
-// that button is not measured, and the step card. Clicks inside the spotlight reach the control;
-// the dimmed part takes them.
+// around the step's control, the demo cursor over it (when the step has a highlight), an arrow
+// towards the settings button when that button is not measured, and the step card. Clicks inside
+// the spotlight reach the control; the dimmed part takes them.
 Item {
     id: tour
     objectName: "GuidedTourOverlay"
@@ -44,9 +44,17 @@ Item {
             color: Qt.rgba(0, 0, 0, tourModel.dimOpacity)
             cutouts: tourModel.cutouts
         }
-        OnboardingDemoCursor {
+        OnboardingAppCursor {
             objectName: "tourCursor"
-            target: tourModel.cursorTarget
+            anchors.fill: parent
+            visible: tourModel.highlight.cutout !== undefined
+            theme: tour.theme
+            onboarding: tour.onboarding
+            clock: tour.clock
+            highlight: tourModel.highlight
+            stepID: tourModel.stepID
+            gesture: tourModel.demoGesture
+            narrationClip: tourModel.narrationClip
             reduceMotion: tour.reduceMotion
         }
         PanelIcon {

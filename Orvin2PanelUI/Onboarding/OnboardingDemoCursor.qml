@@ -1,9 +1,9 @@
 import QtQuick
 import Orvin2.Panel
 
-// The tour's demo cursor: a pointer that glides to the middle of its target ({"x", "y", "width",
-// "height"} in its parent's coordinates) and pulses there, as if clicking it. Hidden without a
-// target; it never takes a click.
+// The hub intro's demo cursor: a pointer that glides to the middle of its target ({"x", "y",
+// "width", "height"} in its parent's coordinates) and pulses there, as if clicking it. Hidden
+// without a target; it never takes a click.
 Item {
     id: cursor
     property var target: ({})

@@ -73,6 +73,8 @@ class OnboardingState final : public OnboardingControl {
   // clip starts at once and no step advances by itself.
   using NarrationTimer = std::function<std::function<void()>(double seconds, std::function<void()> then)>;
   void setNarrationTimer(NarrationTimer timer) { narrationTimer_ = std::move(timer); }
+  // The voice the steps are narrated through, which the tour's cursor follows; null: none.
+  OnboardingNarrating* narration() const { return narration_; }
   // The pause between stopping one clip and starting the next step's.
   static constexpr double kNarrationPause = 0.22;
 

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/GuidedTourModel.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingAppCursorModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -282,6 +284,144 @@ TEST_F(OnboardingViewsTest, TheTourCutsItsSpotlightAroundTheStepsControlAndKeeps
   EXPECT_EQ(item(panel, "tourBackText")->property("text").toString(), "All flows");
   click(panel, item(panel, "tourBack"));
   EXPECT_TRUE(state().hubVisible()) << "back from the first step is the hub";
+}
+
+// The demo cursor over a click step with two zones (the organize column's status and open-session
+// rows): the spotlight swept, each zone clicked in turn and then the only active one, the pointer
+// at rest below the last zone, right-aligned with it.
+TEST_F(OnboardingViewsTest, TheTourCursorClicksEachZoneInTurnAndRestsBelowTheLast) {
+  TestPanel& panel = show();
+  state().start(OnboardingCatalog::organizeFlow());
+  ASSERT_EQ(state().currentStep()->id, "organize-1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCursor") != nullptr; }, kViewWait));
+  QObject* cursor = item(panel, "tourCursor")->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor->property("zones").toList().size() == 2; }, kViewWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor->property("running").toBool(); }, kViewWait));
+  EXPECT_EQ(cursor->property("taskKey").toString(), "organize-1#click#-1.0");
+  const QVariantList zones = cursor->property("zones").toList();
+  const auto zoneItem = [&](int index) {
+    return item(panel, ("cursorZone:" + zones[index].toMap().value("id").toString()).toLatin1().constData());
+  };
+  ASSERT_NE(zoneItem(0), nullptr);
+  ASSERT_NE(zoneItem(1), nullptr);
+  EXPECT_EQ(zones[0].toMap().value("id").toString(), "organizePTStatus");
+
+  // The active zones as the demonstration runs, each change once.
+  std::vector<std::pair<bool, bool>> actives;
+  bool marqueeShown = false;
+  for (int tick = 0; tick < 200 && cursor->property("running").toBool(); ++tick) {
+    advance(50ms);
+    marqueeShown = marqueeShown || item(panel, "cursorMarquee") != nullptr;
+    const std::pair<bool, bool> now{zoneItem(0)->property("active").toBool(), zoneItem(1)->property("active").toBool()};
+    if (actives.empty() || actives.back() != now) actives.push_back(now);
+  }
+  EXPECT_FALSE(cursor->property("running").toBool());
+  EXPECT_TRUE(marqueeShown) << "the spotlight is swept first";
+  EXPECT_THAT(actives, testing::ElementsAre(std::pair{false, false}, std::pair{true, false}, std::pair{false, true}));
+  EXPECT_TRUE(cursor->property("illuminated").toBool());
+
+  const QVariantMap last = zones[1].toMap();
+  QQuickItem* pointer = item(panel, "cursorPointer");
+  ASSERT_NE(pointer, nullptr);
+  const double restX = last.value("x").toDouble() + last.value("width").toDouble() - pointer->width();
+  const double restY = last.value("y").toDouble() + last.value("height").toDouble() + 3;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(pointer->x() - restX) < 0.01 && std::abs(pointer->y() - restY) < 0.01; },
+                              kViewWait))
+      << pointer->x() << ", " << pointer->y() << " rather than " << restX << ", " << restY;
+  EXPECT_EQ(pointer->width(), 19);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return zoneItem(1)->property("border").value<QObject*>()->property("width").toDouble() == 1.5; },
+                              kViewWait))
+      << "the active zone's border is drawn at its full width";
+  EXPECT_DOUBLE_EQ(zoneItem(0)->property("border").value<QObject*>()->property("width").toDouble(), 0.8);
+
+}
+
+// The cursor's model on the panel's clock: a run starts once the view has set its inputs and
+// again only for a new key; a moved highlight reaches the layers at once while the running
+// demonstration finishes over the stops it started with; going inactive stops it where it is.
+TEST_F(OnboardingViewsTest, TheTourCursorRestartsOnlyForANewKeyAndKeepsTheStopsItStartedWith) {
+  const auto highlightAt = [](double x) {
+    return QVariantMap{{"cutout", QVariantMap{{"x", x}, {"y", 100.0}, {"width", 200.0}, {"height", 40.0}, {"radius", 8.0}}},
+                       {"zones", QVariantList{}}};
+  };
+  OnboardingAppCursorModel cursor;
+  cursor.setClock(&clock);
+  cursor.setStepID("step-a");
+  cursor.setActive(true);
+  cursor.setHighlight(highlightAt(100));
+  EXPECT_FALSE(cursor.running()) << "the run waits for the view to set all its inputs";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor.running(); }, kViewWait));
+  EXPECT_EQ(cursor.taskKey(), "step-a#click#-1.0");
+  EXPECT_DOUBLE_EQ(cursor.tipX(), 93) << "a fresh cursor shows up at the start point";
+
+  advance(200ms);
+  cursor.setHighlight(highlightAt(500));
+  cursor.setNarrationClip("voice-import-1");
+  QTest::qWait(10);
+  EXPECT_DOUBLE_EQ(cursor.cutout().value("x").toDouble(), 500) << "the frame follows at once";
+  for (int tick = 0; tick < 100 && cursor.running(); ++tick) advance(100ms);
+  EXPECT_FALSE(cursor.running());
+  EXPECT_DOUBLE_EQ(cursor.tipX(), 300 - 19) << "it rests below the spotlight it started on";
+  EXPECT_DOUBLE_EQ(cursor.tipY(), 143);
+  EXPECT_TRUE(cursor.illuminated());
+
+  cursor.setBudget(8.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cursor.running(); }, kViewWait)) << "a budget is part of the key";
+  EXPECT_EQ(cursor.taskKey(), "step-a#click#8.5");
+  EXPECT_FALSE(cursor.illuminated()) << "a new run starts unlit";
+  advance(400ms);
+  cursor.setActive(false);
+  QTest::qWait(10);
+  EXPECT_FALSE(cursor.running());
+  const double x = cursor.tipX();
+  const double y = cursor.tipY();
+  advance(5s);
+  EXPECT_DOUBLE_EQ(cursor.tipX(), x) << "a stopped run moves nothing";
+  EXPECT_DOUBLE_EQ(cursor.tipY(), y);
+}
+
+// The pointer's press follows the step's gesture, not the kind of stop: on a step that sweeps, a
+// zone's click presses it to 0.91 (0.84 on a step that clicks); released, it is back to full size.
+TEST_F(OnboardingViewsTest, TheTourCursorsPressFollowsTheStepsGestureNotTheKindOfStop) {
+  for (const char* gesture : {"select", "click"}) {
+    SCOPED_TRACE(gesture);
+    QQmlComponent component(&engine);
+    component.setData(R"qml(
+import QtQuick
+import Orvin2.Panel
+OnboardingAppCursor {
+    width: 600; height: 400
+    highlight: ({"cutout": {"x": 100, "y": 100, "width": 300, "height": 60, "radius": 12},
+                 "zones": [{"id": "first", "x": 110, "y": 110, "width": 40, "height": 40, "radius": 8}]})
+}
+)qml",
+                      QUrl());
+    std::unique_ptr<QQuickItem> cursor(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(cursor, nullptr) << component.errorString().toStdString();
+    cursor->setProperty("clock", QVariant::fromValue<QObject*>(&clock));
+    cursor->setProperty("stepID", QStringLiteral("step-%1").arg(QLatin1String(gesture)));
+    cursor->setProperty("gesture", QString::fromLatin1(gesture));
+    QQuickWindow window;
+    window.resize(600, 400);
+    cursor->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QObject* model = cursor->property("model").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("running").toBool(); }, kViewWait));
+    QQuickItem* pointer = testsupport::findQuickItem(cursor.get(), "cursorPointer");
+
+    // The spotlight swept (till 2.09 s), the pointer moves to the zone and presses it at 2.61 s
+    // and holds the press for 0.14 s.
+    advance(2650ms);
+    ASSERT_EQ(model->property("activeZoneID").toString(), "") << "the zone is not clicked yet";
+    ASSERT_TRUE(model->property("pressing").toBool());
+    const double pressed = std::string(gesture) == "select" ? 0.91 : 0.84;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pointer->scale() - pressed) < 1e-3; }, kViewWait))
+        << pointer->scale();
+    advance(200ms);
+    EXPECT_EQ(model->property("activeZoneID").toString(), "first");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pointer->scale() - 1) < 1e-3; }, kViewWait)) << pointer->scale();
+  }
 }
 
 TEST_F(OnboardingViewsTest, AStepsMiniPresenterShowsTheLensWhereTheFullLookShowsItsCard) {
