@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QQuickItem>
 
 #include <filesystem>
 #include <functional>
@@ -35,7 +36,6 @@
 class QPropertyAnimation;
 class QQmlComponent;
 class QQmlEngine;
-class QQuickItem;
 class QQuickWindow;
 
 namespace platform {
