@@ -137,7 +137,11 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   // The helper process's own lines are there too, the panel kit's among them.
   EXPECT_THAT(log, HasSubstr(" dm i starting \u2014 axTrusted false\n"));
   EXPECT_THAT(log, HasSubstr(" dm i listening on " + socket().string() + "\n"));
-  EXPECT_TRUE(log.ends_with(" dm i drained \u2014 exiting\n")) << log;
+  // The helper's own last line says it drained. A workstation read the panel asked for just before
+  // its shutdown may still log its answer from the kit after it.
+  const std::size_t drained = log.rfind(" dm i drained \u2014 exiting\n");
+  ASSERT_NE(drained, std::string::npos) << log;
+  EXPECT_EQ(log.find(" dm ", drained + 1), std::string::npos) << log;
 }
 
 // Two panels of one host talk to the helper: the first one's shutdown ends its own connection only,
