@@ -333,12 +333,16 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::togglePlay(std::
 }
 
 QCoro::Task<void> PrintPreviewController::sleep(platform::Clock::Duration duration) {
-  // A promise the timer keeps: fulfilled when it fires, given up (which ends the wait as well)
-  // when the timers go with the controller.
-  auto woken = std::make_shared<QPromise<void>>();
-  woken->start();
-  QFuture<void> future = woken->future();
-  timers_->startAfter(duration, [woken] { woken->finish(); });
+  // A promise the timer alone keeps: fulfilled when it fires, given up (which ends the wait as
+  // well) when the timers go with the controller. The waiting frame holds only its future: were it
+  // to hold the promise too, a controller gone mid-wait would leave the frame waiting for ever.
+  QFuture<void> future;
+  {
+    auto woken = std::make_shared<QPromise<void>>();
+    woken->start();
+    future = woken->future();
+    timers_->startAfter(duration, [woken] { woken->finish(); });
+  }
   co_await future;
 }
 

@@ -64,6 +64,17 @@ struct Track {
 
 class PrintPreviewTest : public ::testing::Test {
  protected:
+  // A preview still under way when a case ends gives up its waits with its controller; they end
+  // through the event loop, which a panel keeps running and a case must turn before it goes, or
+  // their frames outlive the program.
+  void TearDown() override {
+    screen.reset();
+    const auto until = std::chrono::steady_clock::now() + 200ms;
+    while (std::chrono::steady_clock::now() < until) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
   void start(standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
     auto session = standin::SessionDocument::create("Demo", folder.path() / "Demo", 48000, "Bit24");
     for (const Track& t : before) {
@@ -430,6 +441,11 @@ TEST_F(PrintPreviewTest, AListClosedMidPreviewStillPutsTheSessionBack) {
 // its status, then the envelope, the playhead and the readout; Space pauses; stop closes it.
 class PrintPreviewViewTest : public PrintPreviewTest {
  protected:
+  // The view goes before the screen it shows.
+  void TearDown() override {
+    view.reset();
+    PrintPreviewTest::TearDown();
+  }
   void show() {
     QQmlComponent component(&engine);
     component.setData("import Orvin2.Panel\nPrintsListView {}\n", QUrl());
