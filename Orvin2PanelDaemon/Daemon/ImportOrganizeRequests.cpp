@@ -39,10 +39,9 @@ platform::Data ImportOrganizeRequests::run(Orvin2Command command, std::uint64_t,
   try {
     AutomationOutcome outcome;
     if (payload.isOrganize) {
-      std::optional<std::filesystem::path> session;
-      if (payload.sessionPath) session = std::filesystem::path(*payload.sessionPath);
-      if (session) sessions_->openSession(*session, stop);
-      outcome = sessions_->runOrganize(payload.data, session, importProgress, stop);
+      // The session check comes before any open: a session the user opened since the job was
+      // planned is left as it is.
+      outcome = sessions_->runOrganize(payload.data, payload.plannedSession(), importProgress, stop);
     } else {
       const ImportProgressReporter reporter(sessions_->phasePlan(payload.data, /*isOrganize=*/false), importProgress);
       reporter.begin(ImportPhase::preparingSession, 0);

@@ -21,10 +21,10 @@ void SessionManagerPreparation::openSession(const std::filesystem::path& session
 }
 
 AutomationOutcome SessionManagerPreparation::runOrganize(const MultiTrackImportData& data,
-                                                         const std::optional<std::filesystem::path>& sessionPath,
+                                                         const std::optional<PlannedSession>& planned,
                                                          const ImportProgressFunction& progress,
                                                          std::stop_token stop) {
-  return manager_.runOrganize(data, progress, sessionPath, std::move(stop));
+  return manager_.runOrganize(data, progress, planned, std::move(stop));
 }
 
 }  // namespace orvin2

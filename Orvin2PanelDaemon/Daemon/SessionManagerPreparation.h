@@ -22,7 +22,7 @@ class SessionManagerPreparation final : public SessionPreparation {
                           const ImportProgressFunction& progress, std::stop_token stop) override;
   void openSession(const std::filesystem::path& session, std::stop_token stop) override;
   AutomationOutcome runOrganize(const MultiTrackImportData& data,
-                                const std::optional<std::filesystem::path>& sessionPath,
+                                const std::optional<PlannedSession>& planned,
                                 const ImportProgressFunction& progress, std::stop_token stop) override;
 
  private:

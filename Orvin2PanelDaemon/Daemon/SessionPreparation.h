@@ -23,6 +23,7 @@
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
 #include "Orvin2Shared/Models/Import/ImportPhase.h"
 #include "Orvin2Shared/Models/Import/ImportProgress.h"
+#include "Orvin2Shared/Models/Session/PlannedSession.h"
 
 namespace orvin2 {
 
@@ -48,10 +49,11 @@ class SessionPreparation {
   virtual void openSession(const std::filesystem::path& session, std::stop_token stop) = 0;
 
   // Runs an organize of `data` on the open session with its own phase plan, reporting through
-  // `progress` on this thread, and returns its outcome. `sessionPath` is the session the job's
-  // track list was read from, when the panel names one: tracks are deleted only in that session.
+  // `progress` on this thread, and returns its outcome. `planned` is the session the job was made
+  // for, when the panel names one: the organize runs in that session only (opened first when no
+  // session is open) and is refused before anything changes when another one is open.
   virtual AutomationOutcome runOrganize(const MultiTrackImportData& data,
-                                        const std::optional<std::filesystem::path>& sessionPath,
+                                        const std::optional<PlannedSession>& planned,
                                         const ImportProgressFunction& progress, std::stop_token stop) = 0;
 };
 

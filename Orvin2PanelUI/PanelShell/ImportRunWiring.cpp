@@ -46,6 +46,7 @@ ImportRun::Dependencies importRunDependencies(const AppContainer& container) {
     return sessions ? sessions->currentSession() : std::nullopt;
   };
   deps.loadedAudioTrackNames = [sessions] { return sessions ? sessions->loadedAudioTrackNames() : std::vector<std::string>{}; };
+  deps.loadedSession = [sessions] { return sessions ? sessions->loadedSession() : std::nullopt; };
   deps.loadedStereoPairs = [sessions] { return sessions ? sessions->loadedStereoPairs() : std::vector<StereoTrackPair>{}; };
   deps.importDefaults = [settings = &container.settingsManager()] { return settings->importDefaults(); };
   deps.linkedBPM = [defaults = &container.settingsDefaults()] {

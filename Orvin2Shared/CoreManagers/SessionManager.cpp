@@ -90,6 +90,22 @@ std::optional<std::filesystem::path> SessionManager::loadedTracksSessionPath() c
   return loadedTracksSessionPath_;
 }
 
+std::optional<PlannedSession> SessionManager::loadedSession() const {
+  std::lock_guard lock(mutex_);
+  return loadedSession_;
+}
+
+void SessionManager::rememberLoadedSessionLocked() {
+  loadedSession_.reset();
+  if (!loadedTracksSessionPath_) return;
+  const std::filesystem::path& path = *loadedTracksSessionPath_;
+  std::string name = path.stem().string();
+  if (currentSession_ && currentSession_->path && normalizedPath(*currentSession_->path) == path) {
+    name = currentSession_->name;
+  }
+  loadedSession_ = PlannedSession{std::move(name), path, SessionFileIdentity::of(path)};
+}
+
 void SessionManager::setObserver(std::function<void()> observer) {
   std::lock_guard lock(observerMutex_);
   observer_ = std::move(observer);
@@ -108,6 +124,7 @@ void SessionManager::recordLoadedTracks(std::vector<std::string> audioTrackNames
     loadedAudioTrackNames_ = std::move(audioTrackNames);
     loadedStereoPairs_ = std::move(stereoPairs);
     loadedTracksSessionPath_ = normalizedPath(sessionFile);
+    rememberLoadedSessionLocked();
   }
   notifyObserver();
 }
@@ -120,6 +137,7 @@ void SessionManager::recordLoadedTracks(std::vector<std::string> audioTrackNames
     loadedStereoPairs_ = std::move(stereoPairs);
     loadedTracksSessionPath_.reset();
     if (currentSession_ && currentSession_->path) loadedTracksSessionPath_ = normalizedPath(*currentSession_->path);
+    rememberLoadedSessionLocked();
   }
   notifyObserver();
 }

@@ -52,6 +52,7 @@
 #include "Orvin2Shared/Models/Import/StereoTrackPair.h"
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
 #include "Orvin2Shared/Models/Session/LoadPhase.h"
+#include "Orvin2Shared/Models/Session/PlannedSession.h"
 #include "Orvin2Shared/Models/Session/SessionProbing.h"
 #include "Orvin2Shared/Models/Session/SessionReading.h"
 #include "Platform/Concurrency/Sleeper.h"
@@ -140,6 +141,9 @@ class SessionManager {
   std::vector<std::string> loadedAudioTrackNames() const;
   std::vector<StereoTrackPair> loadedStereoPairs() const;
   std::optional<std::filesystem::path> loadedTracksSessionPath() const;
+  // The session the loaded tracks were read from, with its name and its file's identity as they
+  // were when the tracks were recorded: what an organize of those tracks is planned against.
+  std::optional<PlannedSession> loadedSession() const;
   // Called after every publication; replaces the previous observer. Must not call setObserver.
   void setObserver(std::function<void()> observer);
 
@@ -205,12 +209,13 @@ class SessionManager {
   void prepareDestination(const ImportDestination& destination,
                           const std::optional<ImportProgressReporter>& reporter, std::stop_token stop = {});
 
-  // Runs an organize job on the open session. With tracks to delete, refuses unless the open session
-  // is the job's baseline: `sessionFile` (the payload's session path) when given, else the recorded
-  // loadedTracksSessionPath(); without either the deletions go ahead (logged).
+  // Runs an organize job on the open session. With a `planned` session (what the payload names),
+  // opens it first when no session is open, then refuses, before anything changes, unless the open
+  // session is that one (PlannedSession::refusalFor's text). Without one, tracks are deleted only
+  // in the recorded loadedTracksSessionPath(); without either the deletions go ahead (logged).
   AutomationOutcome runOrganize(const MultiTrackImportData& data,
                                 const std::function<void(const ImportProgress&)>& progress,
-                                const std::optional<std::filesystem::path>& sessionFile = std::nullopt,
+                                const std::optional<PlannedSession>& planned = std::nullopt,
                                 std::stop_token stop = {});
 
   // --- Rules, shared with the rest of the helper ---
@@ -252,6 +257,8 @@ class SessionManager {
   void spawnWatchTask(std::function<void(std::stop_token)> body);
   void runWatchLoop(std::stop_token stop);
   void notifyObserver();
+  // loadedSession_ from loadedTracksSessionPath_ and the current session, with mutex_ held.
+  void rememberLoadedSessionLocked();
 
   void performOpen(const std::filesystem::path& url, std::stop_token stop);
   // retryableSession() with mutex_ held.
@@ -302,6 +309,7 @@ class SessionManager {
   std::optional<std::filesystem::path> lastAttemptedSessionURL_;
   std::vector<std::string> loadedAudioTrackNames_;
   std::optional<std::filesystem::path> loadedTracksSessionPath_;
+  std::optional<PlannedSession> loadedSession_;
   std::vector<StereoTrackPair> loadedStereoPairs_;
   bool watching_ = false;
   bool safetyPollStarted_ = false;

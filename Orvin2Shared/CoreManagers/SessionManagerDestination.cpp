@@ -174,20 +174,31 @@ ProToolsTemplateStaging::Staged SessionManager::stageTemplate(const std::filesys
 
 AutomationOutcome SessionManager::runOrganize(const MultiTrackImportData& data,
                                               const std::function<void(const ImportProgress&)>& progress,
-                                              const std::optional<std::filesystem::path>& sessionFile,
-                                              std::stop_token stop) {
+                                              const std::optional<PlannedSession>& planned, std::stop_token stop) {
   const ImportProgressReporter reporter(importPhasePlan(data, true), progress);
   reporter.begin(ImportPhase::preparingSession, 0);
 
-  const std::optional<varda::protools::SessionInfo> open =
-      refreshSession(0, 0, UnreadablePolicy::keepCurrent, stop);
+  std::optional<varda::protools::SessionInfo> open = refreshSession(0, 0, UnreadablePolicy::keepCurrent, stop);
+  if (planned) {
+    // Only with no session open is the job's own session opened for it: one the user opened since
+    // is theirs, and the job was not made for it.
+    if (!open) {
+      openSession(planned->path, stop);
+      open = refreshSession(0, 0, UnreadablePolicy::keepCurrent, stop);
+    }
+    if (std::optional<std::string> refusal = planned->refusalFor(open)) {
+      Log::ptsl().error("runOrganize: refusing — the job was made for '{}' but '{}' is open",
+                        planned->path.filename().string(), open ? open->name : std::string("nothing"));
+      throw CoreError::invalidState(std::move(*refusal));
+    }
+    return automation_.organize(data, progress, stop);
+  }
   if (!open) throw CoreError::invalidState(std::string(kNoSessionOpenMessage));
 
   if (!data.tracksToDelete.empty()) {
-    // The job's own session file is the identity its deletions were chosen in; the recorded
-    // baseline of loaded tracks serves when the job names none.
-    const std::optional<std::filesystem::path> baseline =
-        sessionFile ? std::optional(normalizedPath(*sessionFile)) : loadedTracksSessionPath();
+    // Without a session named by the job, the recorded baseline of loaded tracks is the identity
+    // its deletions were chosen in.
+    const std::optional<std::filesystem::path> baseline = loadedTracksSessionPath();
     if (!baseline) {
       Log::ptsl().notice(
           "runOrganize: deleting {} track(s) without a recorded session identity — the baseline came from an unsaved "

@@ -137,6 +137,7 @@ void SessionManager::performOpen(const std::filesystem::path& url, std::stop_tok
       loadedAudioTrackNames_.clear();
       loadedStereoPairs_.clear();
       loadedTracksSessionPath_.reset();
+      loadedSession_.reset();
     }
   }
   notifyObserver();

@@ -26,9 +26,22 @@ bool ImportRun::isDestinationReady() const {
   return deps_.model && deps_.model->destination(hasSession).has_value();
 }
 
+std::optional<std::string> ImportRun::sessionMismatch() const {
+  if (!isOrganize() || !deps_.loadedSession) return std::nullopt;
+  const std::optional<PlannedSession> loaded = deps_.loadedSession();
+  if (!loaded) return std::nullopt;
+  return loaded->refusalFor(deps_.currentSession ? deps_.currentSession() : std::nullopt);
+}
+
 std::optional<std::string> ImportRun::commitBlockReason() const {
   const bool incomplete = deps_.model && deps_.model->isPlacementIncomplete();
-  return ImportRunRules::commitBlockReason(!editorTracks().empty(), isOrganize(), isDestinationReady(), incomplete);
+  std::optional<std::string> reason =
+      ImportRunRules::commitBlockReason(!editorTracks().empty(), isOrganize(), isDestinationReady(), incomplete);
+  // Without a session at all the shorter reason says it; otherwise the wrong session comes first.
+  if (isDestinationReady() && !editorTracks().empty()) {
+    if (std::optional<std::string> mismatch = sessionMismatch()) return mismatch;
+  }
+  return reason;
 }
 
 std::size_t ImportRun::routedTracksCount() const {
@@ -103,6 +116,8 @@ void ImportRun::requestRun() {
 
 void ImportRun::confirm() {
   setConfirmingImport(false);
+  // The session may have changed while the question was open.
+  if (!canRun()) return;
   runImportation();
 }
 
@@ -110,6 +125,7 @@ void ImportRun::cancel() { setConfirmingImport(false); }
 
 bool ImportRun::runImportation() {
   if (!deps_.model) return false;
+  if (sessionMismatch()) return false;
   const std::vector<orvin::editor::Track> tracks = editorTracks();
   const AppState screen = deps_.screen ? deps_.screen() : AppState::import;
   const std::optional<varda::protools::SessionInfo> session =
@@ -137,6 +153,10 @@ bool ImportRun::runImportation() {
   }
   std::optional<ImportJobPayload> payload = deps_.model->makeImportPayload(std::move(arguments));
   if (!payload) return false;
+  // An organize names the session its tracks were read from, so the helper runs it there or not at all.
+  if (screen == AppState::organize && deps_.loadedSession) {
+    if (const std::optional<PlannedSession> loaded = deps_.loadedSession()) payload->setPlannedSession(*loaded);
+  }
 
   const std::string subtitle = ImportRunRules::jobSubtitle(tracks.size());
   const std::string title = queueJobTitle();
@@ -160,7 +180,7 @@ bool ImportRun::runImportation() {
 }
 
 ImportRun::Texts ImportRun::currentTexts() const {
-  return Texts{commitBlockReasonText(), confirmationTitle(), confirmationMessage(), confirmationPrimaryTitle(), isOrganize()};
+  return Texts{commitBlockReasonText(), sessionMismatchText(), confirmationTitle(), confirmationMessage(), confirmationPrimaryTitle(), isOrganize()};
 }
 
 void ImportRun::refresh() {

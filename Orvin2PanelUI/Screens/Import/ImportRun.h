@@ -26,6 +26,7 @@
 #include "Orvin2PanelUI/Navigation/AppState.h"
 #include "Orvin2PanelUI/Screens/Import/ImportCommitSink.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2Shared/Models/Session/PlannedSession.h"
 #include "VardaProToolsKit/Models/SessionInfo.h"
 
 namespace orvin2 {
@@ -36,6 +37,8 @@ class ImportRun final : public QObject {
   // Empty when the run may start.
   Q_PROPERTY(QString commitBlockReason READ commitBlockReasonText NOTIFY textsChanged)
   Q_PROPERTY(bool canRun READ canRun NOTIFY textsChanged)
+  // Empty unless an organize's session is no longer the one open in Pro Tools: then why it cannot run.
+  Q_PROPERTY(QString sessionMismatch READ sessionMismatchText NOTIFY textsChanged)
   Q_PROPERTY(QString finalActionLabel READ finalActionLabel NOTIFY textsChanged)
   Q_PROPERTY(bool isConfirmingImport READ isConfirmingImport WRITE setConfirmingImport NOTIFY isConfirmingImportChanged)
   Q_PROPERTY(QString confirmationTitle READ confirmationTitle NOTIFY textsChanged)
@@ -51,6 +54,8 @@ class ImportRun final : public QObject {
     std::function<AppState()> screen;
     std::function<std::optional<varda::protools::SessionInfo>()> currentSession;
     std::function<std::vector<std::string>()> loadedAudioTrackNames;
+    // The session the organize workspace's tracks were read from, as read then.
+    std::function<std::optional<PlannedSession>()> loadedSession;
     std::function<std::vector<StereoTrackPair>()> loadedStereoPairs;
     std::function<ImportDefaults()> importDefaults;
     std::function<bool()> linkedBPM;
@@ -77,6 +82,9 @@ class ImportRun final : public QObject {
   bool isOrganize() const;
   bool isDestinationReady() const;
   std::optional<std::string> commitBlockReason() const;
+  // For an organize: why the session open now is not the one its tracks were read from; nothing
+  // while it is (or for an import).
+  std::optional<std::string> sessionMismatch() const;
   std::size_t routedTracksCount() const;
   std::vector<std::string> tracksToDelete() const;
   std::vector<StereoTrackPair> stereoPairsToFold() const;
@@ -88,6 +96,7 @@ class ImportRun final : public QObject {
 
   QString commitBlockReasonText() const { return QString::fromStdString(commitBlockReason().value_or("")); }
   bool canRun() const { return !commitBlockReason().has_value(); }
+  QString sessionMismatchText() const { return QString::fromStdString(sessionMismatch().value_or("")); }
   QString finalActionLabel() const { return isOrganize() ? QStringLiteral("Organize") : QStringLiteral("Import"); }
   bool isConfirmingImport() const { return isConfirmingImport_; }
   void setConfirmingImport(bool confirming);
@@ -98,7 +107,7 @@ class ImportRun final : public QObject {
 
   // The final action: opens the confirmation while the run may start.
   Q_INVOKABLE void requestRun();
-  // The confirmation's primary button: closes it, then runs.
+  // The confirmation's primary button: closes it, then runs while the run may still start.
   Q_INVOKABLE void confirm();
   // "Keep Editing".
   Q_INVOKABLE void cancel();
@@ -114,6 +123,7 @@ class ImportRun final : public QObject {
  private:
   struct Texts {
     QString blockReason;
+    QString mismatch;
     QString title;
     QString message;
     QString primary;

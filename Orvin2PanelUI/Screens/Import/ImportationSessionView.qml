@@ -173,7 +173,9 @@ Item {
             finalActionLabel: workspace.modeLabel
             hasFinalAction: true
             isFinalActionDisabled: workspace.trackCount === 0 || !workspace.run || !workspace.run.canRun
-            statusText: workspace.onSettings && workspace.run ? workspace.run.commitBlockReason : ""
+            // The wrong session open in Pro Tools is said on both steps; the rest only where they are fixed.
+            statusText: !workspace.run ? "" : workspace.onSettings ? workspace.run.commitBlockReason
+                                                                   : workspace.run.sessionMismatch
             showsPageIndicator: true
             showsNavigationButton: true
             onClicked: (page) => workspace.showStep(page)

@@ -15,6 +15,7 @@
 
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
+#include "Orvin2Shared/Models/Session/PlannedSession.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/Value.h"
 
@@ -28,19 +29,28 @@ struct ImportJobPayload {
   // True: an organize, which re-shapes the tracks of an existing session; false: an import of new
   // audio.
   bool isOrganize = false;
-  // The Pro Tools session the job was prepared against, when the panel knew one; an organize opens
-  // it before it starts, an import goes by `destination` alone.
+  // The Pro Tools session the job was prepared against, when the panel knew one; an organize runs
+  // only in it (opening it first when no session is open), an import goes by `destination` alone.
   std::optional<std::string> sessionPath;
+  // That session's name and its file's identity as read when the job was planned; older panels
+  // send neither, and the path alone then names the session.
+  std::optional<std::string> sessionName;
+  std::optional<SessionFileIdentity> sessionFile;
+
+  // The session an organize was planned against, from the three fields above; nothing without a
+  // path.
+  std::optional<PlannedSession> plannedSession() const;
+  void setPlannedSession(const PlannedSession& planned);
 
   // "data" and "destination" are required (keyNotFound otherwise); a missing or null "isOrganize"
-  // is false and a missing or null "sessionPath" no path. A value of the wrong kind, or a nested
-  // record that fails, fails the payload. Other keys are ignored.
+  // is false and a missing or null "sessionPath", "sessionName" or "sessionFile" none. A value of
+  // the wrong kind, or a nested record that fails, fails the payload. Other keys are ignored.
   static ImportJobPayload decode(const platform::Decoder& decoder);
-  // Writes "data", "destination" and "isOrganize" (false included), then "sessionPath" only when
-  // there is one.
+  // Writes "data", "destination" and "isOrganize" (false included), then "sessionPath",
+  // "sessionName" and "sessionFile" each only when there is one.
   platform::Value encode() const;
 
-  // Equal when all four fields are, each nested record by its own equality.
+  // Equal when all fields are, each nested record by its own equality.
   friend bool operator==(const ImportJobPayload&, const ImportJobPayload&) = default;
 };
 

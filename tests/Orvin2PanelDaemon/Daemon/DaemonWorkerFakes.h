@@ -63,9 +63,9 @@ class FakeSessions final : public SessionPreparation {
     journal_->add("openSession(" + session.string() + ")");
     if (openFailure) openFailure();
   }
-  AutomationOutcome runOrganize(const MultiTrackImportData&, const std::optional<std::filesystem::path>& sessionPath,
+  AutomationOutcome runOrganize(const MultiTrackImportData&, const std::optional<PlannedSession>& planned,
                                 const ImportProgressFunction& progress, std::stop_token) override {
-    journal_->add(sessionPath ? "runOrganize(" + sessionPath->string() + ")" : "runOrganize");
+    journal_->add(planned ? "runOrganize(" + planned->path.string() + ")" : "runOrganize");
     for (const ImportProgress& report : organizeProgress) progress(report);
     if (organizeFailure) organizeFailure();
     return organizeOutcome;

@@ -187,7 +187,7 @@ TEST_F(RequestHandlersTest, APlanWithoutPreparingTheSessionBeginsNothing) {
   EXPECT_FALSE(std::filesystem::exists(AppSupportLocation::logsDirectory() / "import-phase.txt"));
 }
 
-TEST_F(RequestHandlersTest, AnOrganizeOpensItsSessionOnlyWhenItNamesOne) {
+TEST_F(RequestHandlersTest, AnOrganizeHandsTheSessionItNamesToTheOrganizeWithoutOpeningItFirst) {
   sessions_->organizeOutcome = AutomationOutcome{.requested = 5, .applied = 5};
   sessions_->organizeProgress = {ImportProgress{.phases = sessions_->plan, .phaseIndex = 1, .detail = "Organizing"}};
 
@@ -200,11 +200,12 @@ TEST_F(RequestHandlersTest, AnOrganizeOpensItsSessionOnlyWhenItNamesOne) {
   EXPECT_TRUE(reports_[0].kind.isOrganize());
 
   (void)runs().run(Orvin2Command::runOrganize, 9, runRequest(true, "/Sessions/Song.ptx"), progress(), {});
-  EXPECT_THAT(journal_->calls(), ElementsAre("runOrganize", "openSession(/Sessions/Song.ptx)", "runOrganize(/Sessions/Song.ptx)"));
+  // The organize checks the open session against the job's before it opens anything.
+  EXPECT_THAT(journal_->calls(), ElementsAre("runOrganize", "runOrganize(/Sessions/Song.ptx)"));
 }
 
 TEST_F(RequestHandlersTest, AFailedStepEndsTheRunWithItsErrorAndAFailedReport) {
-  sessions_->openFailure = [] { throw CoreError::invalidState("no session at /Sessions/Gone.ptx"); };
+  sessions_->organizeFailure = [] { throw CoreError::invalidState("no session at /Sessions/Gone.ptx"); };
 
   try {
     (void)runs().run(Orvin2Command::runOrganize, 8, runRequest(true, "/Sessions/Gone.ptx"), progress(), {});
@@ -212,7 +213,7 @@ TEST_F(RequestHandlersTest, AFailedStepEndsTheRunWithItsErrorAndAFailedReport) {
   } catch (const CoreError& error) {
     EXPECT_EQ(error.localizedDescription(), "no session at /Sessions/Gone.ptx");
   }
-  EXPECT_THAT(journal_->calls(), ElementsAre("openSession(/Sessions/Gone.ptx)")) << "nothing runs after the failure";
+  EXPECT_THAT(journal_->calls(), ElementsAre("runOrganize(/Sessions/Gone.ptx)"));
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_FALSE(reports_[0].outcome.has_value());
   EXPECT_THAT(failureText(reports_[0].failure), HasSubstr("no session at /Sessions/Gone.ptx"));

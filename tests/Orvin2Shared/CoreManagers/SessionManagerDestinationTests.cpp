@@ -394,15 +394,16 @@ TEST_F(DestinationTest, TheScriptingPortIsTriedEverySecondForTwoMinutes) {
 struct OrganizeCase {
   const char* name;
   bool deletes;
-  int jobSession;       // 0 none, 1 Song, 2 Song through a link
+  int jobSession;       // 0 none, 1 Song, 2 Song through a link, 3 Song as another file was at its path
   bool recordedSong;    // the loaded tracks were read from Song
   int openSession;      // 0 none, 1 Song through a link, 2 Other, 3 an unsaved session without a path, 4 Song
   std::string expected;
+  bool opensSong = false;  // the organize asks Pro Tools to open Song first
 };
 
 class OrganizeGuardTest : public DestinationTest, public ::testing::WithParamInterface<OrganizeCase> {};
 
-TEST_P(OrganizeGuardTest, DeletionsRunOnlyInTheSessionTheyWereChosenIn) {
+TEST_P(OrganizeGuardTest, AnOrganizeRunsOnlyInTheSessionItWasMadeFor) {
   const OrganizeCase& row = GetParam();
   writeFile(song());
   std::filesystem::create_directory_symlink(sessions(), folder.path() / "Linked");
@@ -415,20 +416,29 @@ TEST_P(OrganizeGuardTest, DeletionsRunOnlyInTheSessionTheyWereChosenIn) {
     case 4: repository.show(sessionAt(song())); break;
     default: break;
   }
+  createsWhatItIsAsked();
   make();
   if (row.recordedSong) manager->recordLoadedTracks({"Kick"}, {}, song());
   MultiTrackImportData data;
   if (row.deletes) data.tracksToDelete = {"Old Kick", "Old Snare"};
-  std::optional<std::filesystem::path> jobSession;
-  if (row.jobSession == 1) jobSession = song();
-  if (row.jobSession == 2) jobSession = folder.path() / "Linked" / "Song" / "Song.ptx";
+  std::optional<PlannedSession> planned;
+  if (row.jobSession == 1) planned = PlannedSession::of(sessionAt(song()));
+  if (row.jobSession == 2) planned = PlannedSession::of(sessionAt(folder.path() / "Linked" / "Song" / "Song.ptx"));
+  if (row.jobSession == 3) {
+    // Planned against the file that stood at Song's path then; another has taken its place since.
+    planned = PlannedSession::of(sessionAt(song()));
+    const std::filesystem::path replacement = song().string() + ".new";
+    writeFile(replacement);
+    std::filesystem::rename(replacement, song());
+  }
   std::vector<ImportProgress> progress;
 
   auto run = std::async(std::launch::deferred, [&] {
-    return manager->runOrganize(data, [&](const ImportProgress& record) { progress.push_back(record); }, jobSession);
+    return manager->runOrganize(data, [&](const ImportProgress& record) { progress.push_back(record); }, planned);
   });
   EXPECT_EQ(outcomeText(run), row.expected);
   EXPECT_EQ(automation.organizes, row.expected.empty() ? 1 : 0);
+  EXPECT_EQ(repository.opens(), row.opensSong ? std::vector{song()} : std::vector<std::filesystem::path>{});
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress[0].detail, "Preparing session…");
 }
@@ -436,20 +446,24 @@ TEST_P(OrganizeGuardTest, DeletionsRunOnlyInTheSessionTheyWereChosenIn) {
 const std::string kRefusedInOther =
     "The session open in Pro Tools (“Other”) isn’t the one these changes were read from, so Orvin won’t delete "
     "tracks in it. Reopen “Song” and organize again.";
+const std::string kMadeForSongInOther = "This job was made for “Song”, but Pro Tools has “Other” open. Nothing was changed.";
 
 INSTANTIATE_TEST_SUITE_P(
     Guard, OrganizeGuardTest,
     ::testing::Values(
         OrganizeCase{"no_session_open", false, 0, false, 0, "No session is open in Pro Tools"},
-        OrganizeCase{"nothing_to_delete_in_another_session", false, 1, false, 2, ""},
+        OrganizeCase{"no_session_open_opens_the_job_session", true, 1, false, 0, "", true},
+        OrganizeCase{"renames_in_another_session_than_the_job_names", false, 1, false, 2, kMadeForSongInOther},
+        OrganizeCase{"nothing_named_in_another_session", false, 0, true, 2, ""},
         OrganizeCase{"deletions_without_a_baseline", true, 0, false, 2, ""},
         OrganizeCase{"deletions_in_the_job_session_through_a_link", true, 1, false, 1, ""},
         OrganizeCase{"deletions_named_through_a_link", true, 2, false, 4, ""},
-        OrganizeCase{"deletions_in_another_session_than_the_job_names", true, 1, false, 2, kRefusedInOther},
+        OrganizeCase{"deletions_in_another_session_than_the_job_names", true, 1, true, 2, kMadeForSongInOther},
         OrganizeCase{"deletions_in_another_session_than_the_recorded_one", true, 0, true, 2, kRefusedInOther},
+        OrganizeCase{"deletions_in_a_replaced_session_file", true, 3, false, 4,
+                     "This job was made for “Song”, but its file was replaced since it was read. Nothing was changed."},
         OrganizeCase{"deletions_in_an_unsaved_session", true, 1, false, 3,
-                     "The session open in Pro Tools (“Untitled”) isn’t the one these changes were read from, so Orvin "
-                     "won’t delete tracks in it. Reopen “Song” and organize again."}),
+                     "This job was made for “Song”, but Pro Tools has “Untitled” open. Nothing was changed."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DestinationTest, DeletionsWithoutABaselineAreLoggedWithTheirCount) {

@@ -69,7 +69,7 @@ class FakeSessions final : public SessionPreparation {
     std::lock_guard lock(mutex_);
     lastOpened_ = session;
   }
-  AutomationOutcome runOrganize(const MultiTrackImportData&, const std::optional<std::filesystem::path>&,
+  AutomationOutcome runOrganize(const MultiTrackImportData&, const std::optional<PlannedSession>&,
                                 const ImportProgressFunction&, std::stop_token) override {
     return AutomationOutcome{.requested = 1, .applied = 1};
   }

@@ -12,6 +12,7 @@
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/e2e/Helper/HelperBesideStandIn.h"
+#include "tests/e2e/Helper/StandInSessionSwitch.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -87,10 +88,12 @@ class OrganizeProcessTest : public HelperBesideStandInTest {
     return file.string();
   }
 
-  Run run(std::uint64_t requestId, const MultiTrackImportData& data, bool isOrganize) {
+  Run run(std::uint64_t requestId, const MultiTrackImportData& data, bool isOrganize,
+          const std::optional<PlannedSession>& planned = std::nullopt) {
     PanelRunRequest request;
     request.payload.data = data;
     request.payload.isOrganize = isOrganize;
+    if (planned) request.payload.setPlannedSession(*planned);
     request.title = "Song";
     panel_->send(commandFrame(isOrganize ? Orvin2Command::runOrganize : Orvin2Command::runImport, requestId, request));
     Run run;
@@ -224,6 +227,44 @@ TEST_F(OrganizeProcessTest, AnOrganizeDeletesFoldsRenamesUniquelyColoursPlacesRo
   EXPECT_THAT(organized.phases,
               ElementsAre("preparingSession", "connecting", "deletingRemovedTracks", "combiningStereoPairs",
                           "organizingTracks", "placingInFolders", "orderingTracks", "routing", "applyingTrackHeight"));
+}
+
+// The user planned an organize in "Song" (two tracks removed, one renamed), then opened "Other Song",
+// whose tracks bear the same names, before the job reached the helper: nothing changes in either
+// session and the answer says why. Back in "Song", the same job runs there.
+TEST_F(OrganizeProcessTest, AnOrganizeMadeForOneSessionChangesNothingInAnotherAndRunsInItsOwn) {
+  const std::vector<std::string> names{"Kick", "Snare", "Bass", "Keys"};
+  auto other = standin::SessionDocument::create("Other Song", base_ / "Other Song", kRate, "Bit24");
+  for (const std::string& name : names) addTrackWithClip(other, name);
+  other.save();
+  auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
+  for (const std::string& name : names) addTrackWithClip(song, name);
+  start(song);
+  const std::optional<PlannedSession> planned =
+      PlannedSession::of(varda::protools::SessionInfo{"Song", song.filePath(), kRate, 24});
+  ASSERT_TRUE(planned && planned->file);
+
+  MultiTrackImportData data;
+  data.name = "Song";
+  data.tracksToDelete = {"Bass", "Keys"};
+  data.tracks = {instrument("Kick", "Big Kick", "Drums"), instrument("Snare", "Snare", "Drums")};
+
+  openInStandIn(*standIn_, other.filePath());
+  ASSERT_EQ(session()["name"], "Other Song");
+  const Run refused = run(3, data, /*isOrganize=*/true, planned);
+  EXPECT_EQ(refused.answer,
+            "error runFailed: This job was made for \u201cSong\u201d, but Pro Tools has \u201cOther Song\u201d open. "
+            "Nothing was changed.");
+  EXPECT_EQ(session()["name"], "Other Song") << "the helper did not open the job's session over the user's";
+  EXPECT_EQ(trackNames(), names);
+
+  openInStandIn(*standIn_, song.filePath());
+  EXPECT_EQ(trackNames(), names) << "nothing of the job reached Song either";
+  const Run organized = run(4, data, /*isOrganize=*/true, planned);
+  ASSERT_EQ(organized.answer, "result") << stderrOf("helper.err");
+  EXPECT_THAT(trackNames(), ElementsAre("Big Kick", "Snare"));
+  openInStandIn(*standIn_, other.filePath());
+  EXPECT_EQ(trackNames(), names);
 }
 
 // An import whose route names a bus the session lacks is stopped before any track is made; when the

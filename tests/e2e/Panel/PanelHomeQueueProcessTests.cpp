@@ -13,6 +13,7 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "nlohmann/json.hpp"
 #include "tests/StandIns/ProTools/WavFiles.h"
+#include "tests/e2e/Helper/StandInSessionSwitch.h"
 #include "tests/e2e/Panel/PanelInHost.h"
 
 namespace orvin2::e2e {
@@ -38,7 +39,14 @@ class PanelHomeQueueProcessTest : public PanelInHostTest {
   // stereo `buses` (each to "Out 3-4").
   void openSong(const std::vector<std::string>& tracks, const nlohmann::json& switches, bool unreadable,
                 const std::vector<std::string>& buses = {}) {
-    auto song = standin::SessionDocument::create("Song", base_ / "Song", kSongRate, "Bit24");
+    saveSession("Song", tracks, unreadable, buses);
+    startStandIn(base_ / "Song", switches);
+  }
+
+  // The session `name` saved in its own folder, as openSong describes it; answers its file.
+  fs::path saveSession(const std::string& name, const std::vector<std::string>& tracks, bool unreadable = false,
+                       const std::vector<std::string>& buses = {}) {
+    auto song = standin::SessionDocument::create(name, base_ / name, kSongRate, "Bit24");
     for (const std::string& bus : buses) song.buses.push_back(standin::StandInIOPath{bus, "Stereo", true, "Out 3-4"});
     const auto add = [&](const std::string& name, const fs::path& file) {
       song.tracks.push_back(standin::StandInTrack{.id = name, .name = name});
@@ -57,7 +65,7 @@ class PanelHomeQueueProcessTest : public PanelInHostTest {
       add("Broken", broken);
     }
     song.save();
-    startStandIn(base_ / "Song", switches);
+    return song.filePath();
   }
 
   // The names of the tracks of the session open in the stand-in, in order.
@@ -108,6 +116,39 @@ TEST_F(PanelHomeQueueProcessTest, TheOrganizeCardFoldsAndRenamesTheSessionAndIts
   // the editor is not in the organize's baseline, so it is still in the session.
   const std::vector<std::string> after = sessionTracks();
   EXPECT_THAT(after, UnorderedElementsAre("Guitar", "Kick 01", "Broken")) << helperLog();
+}
+
+// The user brings "Song" into the organize workspace and removes two tracks; then opens "Other Song",
+// whose tracks bear the same names, in Pro Tools. The bar says why the organize cannot run, and its
+// button does nothing; nothing changes in either session. Back in "Song", the organize runs there.
+TEST_F(PanelHomeQueueProcessTest, AnOrganizeLoadedFromOneSessionIsBlockedInAnotherAndRunsBackInItsOwn) {
+  const std::vector<std::string> names{"Kick", "Snare", "Bass", "Keys"};
+  const fs::path other = saveSession("Other Song", names);
+  openSong(names, quickExportSwitches(), false);
+  const fs::path song = base_ / "Song" / "Song.ptx";
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const std::string blocked =
+      "wait-for-text:barStatus=This job was made for \u201cSong\u201d, but Pro Tools has \u201cOther Song\u201d "
+      "open. Nothing was changed.";
+  std::vector<std::string> steps{kSessionKnown, kLayoutSettled, "click:chooseOrganize", "wait-for:editorStep",
+                                 "wait:3000"};
+  for (int removed = 0; removed < 2; ++removed) {
+    steps.insert(steps.end(), {"right-click:nameText", "wait:400", "pick:Remove Track", "wait:600"});
+  }
+  // The settings step; the user switches sessions once it shows (below), then presses Organize.
+  steps.insert(steps.end(), {"click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:1001", blocked,
+                             "click:barPrimary", "wait:1500", "wait-for:ProToolsImportSessionView", "wait:1002"});
+  // Back in Song: the reason goes, and the organize runs.
+  steps.insert(steps.end(), {"wait:4000", "click:barPrimary", "wait-for:PanelImportConfirmation",
+                             "click:confirmButton", "wait-for:ProcessingView", "wait-for-text:statusBadge=Completed"});
+  const testsupport::PluginHostRun run = open(steps, "900x800", [&](const std::string& line) {
+    if (line == "step wait:1001: done") openInStandIn(*standIn_, other);
+    if (line == "step wait:1002: done") openInStandIn(*standIn_, song);
+  });
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors << helperLog();
+  EXPECT_THAT(sessionTracks(), UnorderedElementsAre("Bass", "Keys")) << helperLog();
+  openInStandIn(*standIn_, other);
+  EXPECT_EQ(sessionTracks(), names) << "nothing of the organize reached the other session";
 }
 
 TEST_F(PanelHomeQueueProcessTest, AnImportWhoseRouteProToolsRefusesOffersTheRoutingRetryOnItsCard) {

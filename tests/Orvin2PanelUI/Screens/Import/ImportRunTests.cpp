@@ -28,6 +28,8 @@ struct RunRig {
   std::vector<orvin::editor::Track> tracks{editorTrack("Kick", "Drums", "/stems/Kick.wav"), editorTrack("Pad", "Keys")};
   AppState screen = AppState::import;
   std::optional<varda::protools::SessionInfo> session = openSession("Song", "/s/Song.ptx");
+  // The organize workspace's tracks were read from Song.
+  std::optional<PlannedSession> loaded = PlannedSession{"Song", "/s/Song.ptx", std::nullopt};
   struct Committed {
     ImportJobPayload payload;
     std::string title;
@@ -43,6 +45,7 @@ struct RunRig {
     deps.screen = [this] { return screen; };
     deps.currentSession = [this] { return session; };
     deps.loadedAudioTrackNames = [] { return std::vector<std::string>{"Kick", "Pad", "Bass", "Gtr", "Keys", "Tom"}; };
+    deps.loadedSession = [this] { return loaded; };
     deps.importDefaults = [] { return ImportDefaults{}; };
     deps.recordRecent = [this](const varda::protools::SessionInfo& s, AppState operation, std::uint64_t count) {
       recorded.push_back(s.name + "/" + std::string(codingKey(operation)) + "/" + std::to_string(count));
@@ -105,6 +108,48 @@ TEST(ImportRunTest, OrganizeNamesEveryTrackItDeletes) {
   EXPECT_EQ(rig.run.queueJobTitle(), "Song");
   ASSERT_TRUE(rig.run.runImportation());
   EXPECT_THAT(rig.committed[0].payload.data.tracksToDelete, ElementsAre("Bass", "Gtr", "Keys", "Tom"));
+}
+
+TEST(ImportRunTest, AnOrganizeRunsOnlyWhileItsSessionIsTheOpenOneAndNamesItInTheJob) {
+  RunRig rig;
+  rig.screen = AppState::organize;
+  rig.tracks = {editorTrack("Kick", "Drums", std::nullopt, "Kick"), editorTrack("Pad", "Keys", std::nullopt, "Pad")};
+  rig.run.refresh();
+  rig.run.requestRun();
+  ASSERT_TRUE(rig.run.isConfirmingImport());
+
+  // Pro Tools switched to another session while the question was open.
+  QSignalSpy texts(&rig.run, &ImportRun::textsChanged);
+  rig.session = openSession("Other Song", "/s/Other Song.ptx");
+  rig.run.refresh();
+  EXPECT_EQ(texts.count(), 1);
+  const std::string reason = "This job was made for “Song”, but Pro Tools has “Other Song” open. Nothing was changed.";
+  EXPECT_EQ(rig.run.commitBlockReason(), reason);
+  EXPECT_EQ(rig.run.sessionMismatchText().toStdString(), reason);
+  EXPECT_FALSE(rig.run.canRun());
+  rig.run.confirm();
+  EXPECT_FALSE(rig.run.runImportation());
+  EXPECT_TRUE(rig.committed.empty());
+  EXPECT_TRUE(rig.recorded.empty());
+  rig.run.requestRun();
+  EXPECT_FALSE(rig.run.isConfirmingImport());
+
+  // Without any session the shorter reason says so; back in Song the organize runs there.
+  rig.session.reset();
+  EXPECT_EQ(rig.run.commitBlockReason(), "No Pro Tools session open.");
+  rig.session = openSession("Song", "/s/Song.ptx");
+  rig.run.refresh();
+  EXPECT_EQ(rig.run.commitBlockReason(), std::nullopt);
+  EXPECT_TRUE(rig.run.sessionMismatchText().isEmpty());
+  ASSERT_TRUE(rig.run.runImportation());
+  ASSERT_EQ(rig.committed.size(), 1u);
+  EXPECT_EQ(rig.committed[0].payload.plannedSession(), rig.loaded);
+  EXPECT_EQ(rig.committed[0].payload.sessionName, "Song");
+
+  // An import has no such session: a switch only changes where it goes.
+  rig.screen = AppState::import;
+  rig.session = openSession("Other Song", "/s/Other Song.ptx");
+  EXPECT_EQ(rig.run.sessionMismatch(), std::nullopt);
 }
 
 TEST(ImportRunTest, NoJobBodyMeansNoJobNoRecordNoNavigation) {

@@ -54,6 +54,22 @@ TEST(JobPayloadTest, GoldenDocumentsAndRoundTrips) {
   EXPECT_EQ(throughPropertyList(exporting), exporting);
 }
 
+TEST(JobPayloadTest, ThePlannedSessionTravelsWithTheJobAndOlderPayloadsNameOnlyItsPath) {
+  ImportJobPayload organize = organizePayload();
+  organize.setPlannedSession(PlannedSession{"Song", "/s/Song.ptx", SessionFileIdentity{2049, 1234567}});
+  const std::string json = jsonOf(organize);
+  EXPECT_NE(json.find(R"("sessionName":"Song","sessionFile":{"device":2049,"inode":1234567})"), std::string::npos) << json;
+  EXPECT_EQ(fromJson<ImportJobPayload>(json), organize);
+  EXPECT_EQ(throughPropertyList(organize), organize);
+  EXPECT_EQ(organize.plannedSession(), (PlannedSession{"Song", "/s/Song.ptx", SessionFileIdentity{2049, 1234567}}));
+
+  // An older panel's organize: the path alone names the session, under its file's name.
+  const ImportJobPayload older =
+      fromJson<ImportJobPayload>(R"({"data":{},"destination":{"currentSession":{}},"isOrganize":true,"sessionPath":"/s/Song.ptx"})");
+  EXPECT_EQ(older.plannedSession(), (PlannedSession{"Song", "/s/Song.ptx", std::nullopt}));
+  EXPECT_EQ(fromJson<ImportJobPayload>(R"({"data":{},"destination":{"currentSession":{}}})").plannedSession(), std::nullopt);
+}
+
 TEST(JobPayloadTest, MissingOptionalKeysTakeTheirDefaults) {
   // Without "isOrganize" an import payload is an import, and writing it again states that.
   const ImportJobPayload bare = fromJson<ImportJobPayload>(R"({"destination":{"currentSession":{}},"data":{}})");
