@@ -557,6 +557,19 @@ void AppContainer::buildEditorScreen() {
   SessionLoadStatusModel* shown = loadStatus_.get();
   QObject::connect(recognition_.get(), &RecognitionManager::inProgressChanged, shown, &SessionLoadStatusModel::refresh);
   QObject::connect(recognition_.get(), &RecognitionManager::progressChanged, shown, &SessionLoadStatusModel::refresh);
+  // The failure card lives only as long as the visit of the workspace whose load failed.
+  QObject::connect(navigation_.get(), &PanelNavigation::currentStateChanged, shown,
+                   [shown, navigation = navigation_.get(), wasInWorkspace = std::make_shared<bool>(false)] {
+                     const AppState state = navigation->currentState();
+                     const bool inWorkspace = state == AppState::import || state == AppState::organize;
+                     if (inWorkspace == *wasInWorkspace) return;
+                     *wasInWorkspace = inWorkspace;
+                     if (inWorkspace) {
+                       shown->workspaceEntered();
+                     } else {
+                       shown->workspaceLeft();
+                     }
+                   });
   if (SessionManagerObservers* observers = session_->observers.get()) {
     loadStatusWatch_ = observers->subscribe([shown = QPointer<SessionLoadStatusModel>(shown)] {
       QMetaObject::invokeMethod(

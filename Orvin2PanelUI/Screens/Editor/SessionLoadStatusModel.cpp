@@ -52,4 +52,14 @@ void SessionLoadStatusModel::back() {
   if (services_.leave) services_.leave();
 }
 
+void SessionLoadStatusModel::endFailure() {
+  const LoadPhase phase = services_.loadPhase ? services_.loadPhase() : LoadPhase::idle();
+  if (phase.failure() != nullptr && services_.acknowledgeFailure) services_.acknowledgeFailure();
+  refresh();
+}
+
+void SessionLoadStatusModel::workspaceEntered() { endFailure(); }
+
+void SessionLoadStatusModel::workspaceLeft() { endFailure(); }
+
 }  // namespace orvin2

@@ -69,11 +69,20 @@ class SessionLoadStatusModel final : public QObject {
   Q_INVOKABLE void cancel();
   Q_INVOKABLE void tryAgain();
   Q_INVOKABLE void back();
+  // The workspace the layer lies over was entered, or left by any way (the card's button, the bar's
+  // Home, Escape, a move to another screen). A failure card belongs to the load that failed during
+  // one visit: a failure already there on entry (a failed open on Home, say) and one still shown on
+  // leaving are acknowledged, so neither comes back over a later import's editor.
+  void workspaceEntered();
+  void workspaceLeft();
 
  signals:
   void statusChanged();
 
  private:
+  // Acknowledges a failed phase, if any.
+  void endFailure();
+
   Services services_;
   SessionLoadStatus status_;
 };

@@ -132,5 +132,34 @@ TEST_F(SessionLoadStatusModelTest, CancelAndBackLeaveWhileTryAgainReopensTheSess
   EXPECT_EQ(status.kindName(), "hidden");
 }
 
+// A failure card belongs to the visit of the workspace whose load failed: left by any way it ends,
+// and a failure already there when the workspace is entered (a failed open on Home) never shows.
+TEST_F(SessionLoadStatusModelTest, AFailureEndsWithTheVisitItFailedInAndNeverGreetsTheNext) {
+  SessionLoadStatusModel status(services());
+  status.workspaceEntered();
+  EXPECT_TRUE(calls.empty()) << "nothing to end";
+  phase = LoadPhase::failed(failure(SessionLoadFailure::Kind::generic, "/sessions/Song.ptx"));
+  status.refresh();
+  ASSERT_EQ(status.kindName(), "failed");
+
+  // Left by the bar's Home or Escape, not by the card's own button.
+  status.workspaceLeft();
+  EXPECT_EQ(calls, (std::vector<std::string>{"acknowledge"}));
+  EXPECT_EQ(status.kindName(), "hidden");
+  status.workspaceEntered();
+  status.tryAgain();
+  EXPECT_EQ(calls, (std::vector<std::string>{"acknowledge", "beginRetry"})) << "no old session is loaded again";
+
+  // A failed open on Home, then a new import's editor.
+  calls.clear();
+  phase = LoadPhase::failed(failure(SessionLoadFailure::Kind::generic, "/sessions/Other.ptx"));
+  status.refresh();
+  status.workspaceEntered();
+  EXPECT_EQ(calls, (std::vector<std::string>{"acknowledge"}));
+  EXPECT_EQ(status.kindName(), "hidden");
+  status.workspaceLeft();
+  EXPECT_EQ(calls, (std::vector<std::string>{"acknowledge"})) << "an open in flight or an idle phase is left alone";
+}
+
 }  // namespace
 }  // namespace orvin2
