@@ -49,6 +49,7 @@ SettingsStore::SettingsStore(SettingsManaging& settings, SettingsWriteTimers& ti
       exportCategories_(settings.exportCategories()),
       sourceMode_(settings.exportCategorySourceMode()) {
   giveEachCategoryItsOwnId(importDefaults_.categories);
+  importBase_ = importDefaults_;
   giveEachCategoryItsOwnId(exportCategories_);
 }
 
@@ -109,9 +110,19 @@ void SettingsStore::scheduleWrite(Field field) {
 void SettingsStore::writeNow(Field field) {
   unwritten_.erase(field);
   switch (field) {
-    case Field::importDefaults:
-      settings_.setImportDefaults(importDefaults_);
+    case Field::importDefaults: {
+      ImportDefaults merged = mergedImportDefaults(importBase_, importDefaults_, settings_.importDefaults());
+      giveEachCategoryItsOwnId(merged.categories);
+      settings_.setImportDefaults(merged);
+      importBase_ = merged;
+      if (merged.encode() != importDefaults_.encode()) {
+        // Another window's edits of other fields, shown here too.
+        importDefaults_ = std::move(merged);
+        const auto observers = observers_;
+        for (const auto& [id, observer] : observers) observer(Field::importDefaults);
+      }
       break;
+    }
     case Field::exportCategories:
       settings_.setExportCategories(exportCategories_);
       break;
@@ -119,6 +130,25 @@ void SettingsStore::writeNow(Field field) {
       settings_.setExportCategorySourceMode(sourceMode_);
       break;
   }
+}
+
+ImportDefaults SettingsStore::mergedImportDefaults(const ImportDefaults& base, const ImportDefaults& mine,
+                                                   const ImportDefaults& stored) {
+  const platform::Value baseValue = base.encode();
+  const platform::Value mineValue = mine.encode();
+  platform::Value result = stored.encode();
+  const platform::Dictionary* before = baseValue.dictionaryIf();
+  const platform::Dictionary* after = mineValue.dictionaryIf();
+  platform::Dictionary* merged = result.dictionaryIf();
+  if (before == nullptr || after == nullptr || merged == nullptr) return mine;
+  for (const auto& [key, value] : *after) {
+    const platform::Value* was = before->find(key);
+    if (was == nullptr || *was != value) merged->set(key, value);
+  }
+  for (const auto& [key, value] : *before) {
+    if (!after->contains(key)) merged->erase(key);
+  }
+  return platform::decodeValue<ImportDefaults>(result);
 }
 
 void SettingsStore::flushPendingChanges() {

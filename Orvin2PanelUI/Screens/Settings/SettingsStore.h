@@ -7,7 +7,10 @@
 // written at once. flushPendingChanges() writes now each value changed since it was last written
 // (a waiting write still happens later with the same or a newer value); a value this store never
 // changed is never written, so two stores over one settings file (two windows, two plug-in
-// instances) keep each other's edits of the other values. Building the store writes nothing;
+// instances) keep each other's edits of the other values. The import settings are one stored value
+// of many fields: a write merges per field, so it carries only the fields this store changed since
+// it last read or wrote them, over what is stored now (the last edit of a field wins, the other
+// window's edits of other fields are kept and adopted here). Building the store writes nothing;
 // releasing it writes nothing and cancels its waiting writes, so an edit younger than the delay
 // and never flushed is not stored. The owner flushes when the window goes and when the
 // application quits.
@@ -98,6 +101,11 @@ class SettingsStore final : public PresetSettingsStore {
 
   void flushPendingChanges() override;
 
+  // The import settings `stored` with every top-level field in which `mine` differs from `base`
+  // taken from `mine` (a field `mine` left out is left out). Pure.
+  static ImportDefaults mergedImportDefaults(const ImportDefaults& base, const ImportDefaults& mine,
+                                             const ImportDefaults& stored);
+
   // ---- Import categories ----
 
   void addImportCategory();
@@ -151,6 +159,8 @@ class SettingsStore final : public PresetSettingsStore {
   SettingsWriteTimers& timers_;
   std::function<ImportDefaults()> factoryDefaults_;
   ImportDefaults importDefaults_;
+  // The import settings as this store last read or wrote them: what its own edits are told from.
+  ImportDefaults importBase_;
   std::vector<ExportCategory> exportCategories_;
   ExportCategorySourceMode sourceMode_;
   // The waiting debounced write of each debounced field.

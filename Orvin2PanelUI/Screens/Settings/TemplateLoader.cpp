@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
+#include "Orvin2PanelUI/Screens/Settings/SessionRouteCatalogue.h"
 #include "Orvin2PanelUI/Screens/Settings/TemplateSettingsTarget.h"
 #include "Orvin2Shared/Models/Templates/SessionTemplateReading.h"
 #include "Platform/Concurrency/CancellationError.h"
@@ -16,6 +17,12 @@ TemplateLoader::TemplateLoader(Dependencies dependencies) : dependencies_(std::m
 TemplateLoader::~TemplateLoader() {
   *alive_ = false;
   reads_.stopAndJoin();
+}
+
+void TemplateLoader::attachCatalogue(SessionRouteCatalogue* catalogue) {
+  catalogue_ = catalogue;
+  // The read's temporary session is not the user's: its routes are no catalogue of theirs.
+  if (catalogue_ && loading_.state().isReading() && !catalogue_->isSuspended()) catalogue_->suspend();
 }
 
 bool TemplateLoader::isDefaultTemplate() const {

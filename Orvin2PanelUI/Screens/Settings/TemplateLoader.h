@@ -56,7 +56,9 @@ class TemplateLoader {
   TemplateLoader& operator=(const TemplateLoader&) = delete;
 
   // The settings window's catalogue, suspended during reads; none detaches it (the window closed).
-  void attachCatalogue(SessionRouteCatalogue* catalogue) { catalogue_ = catalogue; }
+  // The open window's catalogue (none while no window is open). One attached while a read drives
+  // Pro Tools is suspended at once and waits for the read's end like the one that was there.
+  void attachCatalogue(SessionRouteCatalogue* catalogue);
 
   const TemplateLoading::State& state() const { return loading_.state(); }
   const std::optional<TemplateLoading::CategoryDecision>& categoryDecision() const {

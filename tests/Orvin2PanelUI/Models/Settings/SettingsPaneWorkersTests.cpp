@@ -228,6 +228,29 @@ TEST(TemplateLoaderTest, AReadSuspendsTheCatalogueReportsPhasesAndAnswersIntoThe
   EXPECT_EQ(f.catalogue->state(), (RouteCatalogueState::State{Kind::usingTemplate, 1}));
 }
 
+// A settings window opened while a template read drives Pro Tools waits for it: its catalogue reads
+// no routes of the read's temporary session, and reads the user's once the read has ended.
+TEST(TemplateLoaderTest, AWindowOpenedDuringATemplateReadWaitsForItBeforeReadingRoutes) {
+  CatalogueFixture f;
+  f.discovery->planned = {{{{bus("Live")}, {}, {}}}};
+  f.discovery->planned[0].gate->open();
+  f.build();
+  auto reader = std::make_shared<GatedReader>();
+  reader->outcome = drumsTemplate();
+  StoreTarget window;
+  TemplateLoader loader({reader, [&] { return &window; }, f.main.poster(), nullptr});
+  loader.load(std::nullopt, TemplateCachePolicy::fresh);
+
+  loader.attachCatalogue(f.catalogue.get());
+  EXPECT_TRUE(f.catalogue->isSuspended());
+  f.catalogue->refresh();
+  EXPECT_EQ(f.discovery->reads, 0) << "the new window read the template's session";
+  reader->gate.open();
+  ASSERT_TRUE(f.main.runUntil([&] { return f.catalogue->state().kind == Kind::live; }));
+  EXPECT_EQ(f.discovery->reads, 1);
+  EXPECT_FALSE(f.catalogue->isSuspended());
+}
+
 TEST(TemplateLoaderTest, AFailedReadSaysWhyAndTheLoaderEndsARunningRead) {
   MainQueue main;
   auto reader = std::make_shared<GatedReader>();

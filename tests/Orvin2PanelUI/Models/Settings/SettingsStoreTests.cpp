@@ -298,6 +298,53 @@ TEST(SettingsStoreSharingTest, TwoStoresOverOneSettingsFileKeepEachOthersEdits) 
   EXPECT_TRUE(recording.writes.empty());
 }
 
+// Two windows edit different fields of the import settings, one value in the settings file: each
+// write carries only its own window's fields, the other's edits stay and show in both; the last
+// edit of one field wins.
+TEST(SettingsStoreSharingTest, TwoWindowsEditsOfTheImportSettingsMergePerField) {
+  HandTimers timers;
+  RecordingSettings settings(timers);
+  const auto none = [] { return ImportDefaults{}; };
+  SettingsStore first(settings, timers, none);
+  SettingsStore second(settings, timers, none);
+  int secondSaw = 0;
+  second.addObserver([&](SettingsStore::Field field) { secondSaw += field == SettingsStore::Field::importDefaults; });
+
+  ImportDefaults folders = first.importDefaults();
+  folders.moveIntoMatchingFolders = false;
+  first.setImportDefaults(folders);
+  ImportDefaults presets = second.importDefaults();
+  presets.trackPresetsFolderPath = "/Presets";
+  second.setImportDefaults(presets);
+  timers.advance(milliseconds(1000));
+
+  EXPECT_FALSE(settings.importDefaults_.moveIntoMatchingFolders) << "the second window's write kept the first's edit";
+  EXPECT_EQ(settings.importDefaults_.trackPresetsFolderPath, "/Presets");
+  EXPECT_FALSE(second.importDefaults().moveIntoMatchingFolders) << "the second window shows the first's edit";
+  EXPECT_EQ(secondSaw, 2) << "its own edit, then the other's adopted";
+
+  // One field edited in both: the later write wins; the other window's stale copy of it does not
+  // come back with its next edit of another field; clearing a field is an edit too.
+  ImportDefaults other = first.importDefaults();
+  other.trackPresetsFolderPath = "/Other";
+  first.setImportDefaults(other);
+  timers.advance(milliseconds(1000));
+  EXPECT_EQ(settings.importDefaults_.trackPresetsFolderPath, "/Other");
+  ImportDefaults back = second.importDefaults();
+  back.moveIntoMatchingFolders = true;
+  second.setImportDefaults(back);
+  timers.advance(milliseconds(1000));
+  EXPECT_TRUE(settings.importDefaults_.moveIntoMatchingFolders);
+  EXPECT_EQ(settings.importDefaults_.trackPresetsFolderPath, "/Other");
+  EXPECT_EQ(second.importDefaults().trackPresetsFolderPath, "/Other");
+  ImportDefaults cleared = second.importDefaults();
+  cleared.trackPresetsFolderPath.reset();
+  second.setImportDefaults(cleared);
+  timers.advance(milliseconds(1000));
+  EXPECT_EQ(settings.importDefaults_.trackPresetsFolderPath, std::nullopt);
+  EXPECT_TRUE(settings.importDefaults_.moveIntoMatchingFolders);
+}
+
 TEST(SettingsSectionTest, TableAndSidebarOrder) {
   EXPECT_EQ(SettingsSections::fromId("imports"), SettingsSection::imports);
   EXPECT_EQ(SettingsSections::fromId("Imports"), std::nullopt);
