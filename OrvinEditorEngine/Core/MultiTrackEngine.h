@@ -214,7 +214,8 @@ class MultiTrackEngine {
   // ---- Undo and redo --------------------------------------------------------------------------
   void undo();
   void redo();
-  // Brackets changes that must undo as one entry, also across additions that wait for decodes.
+  // Brackets changes that must undo as one entry, across turns. Additions that wait for decodes do
+  // not hold one open: their landings make their own entries (see beginAdditionUndo).
   void beginUndoGroup(std::string actionName);
   void endUndoGroup();
   void clearUndoHistory();
@@ -318,6 +319,9 @@ class MultiTrackEngine {
   std::optional<Track> makeTrack(const TrackPlacement& placement,
                                  const std::map<std::filesystem::path, std::shared_ptr<const TrackModel>>& models) const;
   void appendCoalescing(std::vector<Track> tracks, std::function<void()> landed);
+  // An addition starts and ends (see additionsInFlight_).
+  void beginAdditionUndo(const char* actionName);
+  void endAdditionUndo();
   void dropPendingFlush();
   void flushStep();
   void flushPendingAppends();
@@ -408,6 +412,13 @@ class MultiTrackEngine {
   bool isUndoEnabled_ = true;
   std::int64_t undoGroupDepth_ = 0;
   std::optional<std::string> undoGroupActionName_;
+  // Additions whose decodes run: the tracks they land are undo entries named after the first
+  // addition of the run, merged while no other entry comes between them, so an edit the user makes
+  // meanwhile stays an entry of its own, in order. A run ends when its last addition finishes.
+  std::int64_t additionsInFlight_ = 0;
+  std::uint64_t additionRun_ = 0;
+  std::string additionActionName_;
+  bool isLandingAdditions_ = false;
 
   // Last: destroyed first, so no worker outlives what it uses.
   std::unique_ptr<platform::TaskGroup> workers_;

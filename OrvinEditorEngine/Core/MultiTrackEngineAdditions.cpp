@@ -170,7 +170,7 @@ void MultiTrackEngine::addTracks(std::vector<TrackPlacement> placements, Additio
     if (done) done(AdditionOutcome{});
     return;
   }
-  beginUndoGroup(kAddTracksAction);
+  beginAdditionUndo(kAddTracksAction);
   auto addition = std::make_shared<Addition>();
   addition->placements = std::move(placements);
   addition->generation = clearGeneration_;
@@ -259,7 +259,7 @@ void MultiTrackEngine::emitPlacements(const std::shared_ptr<Addition>& addition)
 
 void MultiTrackEngine::finishAddition(const std::shared_ptr<Addition>& addition) {
   addition->done = true;
-  endUndoGroup();
+  endAdditionUndo();
   if (addition->generation == clearGeneration_) {
     publish(loadFailures_, addition->failures, EngineProperty::loadFailures);
   }
@@ -268,12 +268,12 @@ void MultiTrackEngine::finishAddition(const std::shared_ptr<Addition>& addition)
 
 void MultiTrackEngine::addTrack(std::filesystem::path file, std::string name, double startTime, bool splitOnSilence,
                                 bool trimLeadingSilence, TrackCategory category, AdditionDone done) {
-  beginUndoGroup(kAddTrackAction);
+  beginAdditionUndo(kAddTrackAction);
   const std::filesystem::path standardized = standardizedFilePath(file);
   const std::uint64_t generation = clearGeneration_;
   std::weak_ptr<int> alive = alive_;
   auto finish = [this, generation](std::vector<LoadFailure> failures, const AdditionDone& completion) {
-    endUndoGroup();
+    endAdditionUndo();
     if (generation == clearGeneration_) publish(loadFailures_, failures, EngineProperty::loadFailures);
     if (completion) completion(AdditionOutcome{std::move(failures)});
   };
@@ -369,7 +369,10 @@ void MultiTrackEngine::flushPendingAppends() {
     }
     std::vector<Track> all = tracks_;
     for (Track& track : batch) all.push_back(std::move(track));
+    // The landing is the additions' undo entry, never a part of what the user did meanwhile.
+    const bool wasLanding = std::exchange(isLandingAdditions_, true);
     assignTracks(std::move(all));
+    isLandingAdditions_ = wasLanding;
     handTracksToPlayer();
     scheduleAutomaticTempoDetection();
   }

@@ -20,9 +20,20 @@ constexpr double kFaderMergeWindowSeconds = 0.75;
 void MultiTrackEngine::noteUndoable(const char* defaultActionName, const std::vector<Track>* tracksBefore,
                                     const std::vector<Marker>* markersBefore, const IDSet* mutedBefore,
                                     const IDSet* soloedBefore, const FaderMap* faderBefore) {
-  const auto key = std::exchange(nextUndoCoalescingKey_, std::nullopt);
-  if (!isUndoEnabled_ || isRestoringUndo_ || pendingUndo_) return;
-  TimelineSnapshot snapshot = currentUndoSnapshot(undoGroupActionName_.value_or(defaultActionName), key);
+  auto key = std::exchange(nextUndoCoalescingKey_, std::nullopt);
+  if (!isUndoEnabled_ || isRestoringUndo_) return;
+  if (pendingUndo_) {
+    // A landing and a user's edit in one turn are still two entries: the one pending first.
+    const bool pendingIsLanding = pendingUndo_->coalescingKey && pendingUndo_->coalescingKey->isAdditions();
+    if (undoGroupDepth_ != 0 || pendingIsLanding == (isLandingAdditions_ && !undoGroupActionName_)) return;
+    commitPendingUndo();
+  }
+  std::string actionName = undoGroupActionName_.value_or(defaultActionName);
+  if (isLandingAdditions_ && !undoGroupActionName_) {
+    actionName = additionActionName_;
+    key = TimelineSnapshot::CoalescingKey::additions(additionRun_);
+  }
+  TimelineSnapshot snapshot = currentUndoSnapshot(std::move(actionName), key);
   if (tracksBefore) snapshot.tracks = *tracksBefore;
   if (markersBefore) snapshot.markers = *markersBefore;
   if (mutedBefore) snapshot.mutedTrackIDs = *mutedBefore;
@@ -59,7 +70,8 @@ void MultiTrackEngine::commitPendingUndo() {
     return;
   }
   if (snapshot.coalescingKey && !undoStack_.empty() && undoStack_.back().coalescingKey == snapshot.coalescingKey &&
-      snapshot.timestamp - undoStack_.back().timestamp < kFaderMergeWindowSeconds) {
+      (snapshot.coalescingKey->isAdditions() ||
+       snapshot.timestamp - undoStack_.back().timestamp < kFaderMergeWindowSeconds)) {
     undoStack_.back().timestamp = snapshot.timestamp;
     return;
   }
@@ -126,6 +138,17 @@ void MultiTrackEngine::endUndoGroup() {
     undoGroupActionName_.reset();
     commitPendingUndo();
   }
+}
+
+void MultiTrackEngine::beginAdditionUndo(const char* actionName) {
+  if (additionsInFlight_++ == 0) {
+    ++additionRun_;
+    additionActionName_ = actionName;
+  }
+}
+
+void MultiTrackEngine::endAdditionUndo() {
+  if (additionsInFlight_ > 0) --additionsInFlight_;
 }
 
 void MultiTrackEngine::clearUndoHistory() {

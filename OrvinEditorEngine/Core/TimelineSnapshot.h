@@ -5,6 +5,7 @@
 // is over; undo and redo swap whole snapshots. A plain value.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -19,10 +20,14 @@
 namespace orvin::editor {
 
 struct TimelineSnapshot {
-  // Marks an entry that later changes of the same kind may merge into: a fader being moved.
+  // Marks an entry that later changes of the same kind may merge into: a fader being moved, or the
+  // tracks of one run of additions landing while nothing else happened in between.
   struct CoalescingKey {
     platform::Uuid faderTrackID;
-    static CoalescingKey fader(platform::Uuid trackID) { return {trackID}; }
+    std::uint64_t additionRun = 0;
+    static CoalescingKey fader(platform::Uuid trackID) { return {trackID, 0}; }
+    static CoalescingKey additions(std::uint64_t run) { return {platform::Uuid(), run}; }
+    bool isAdditions() const { return additionRun != 0; }
     friend bool operator==(const CoalescingKey&, const CoalescingKey&) = default;
   };
 

@@ -136,6 +136,41 @@ TEST(EditorEngineAddition, EachAdditionPublishesItsFailuresAndTheOtherPlacements
   EXPECT_TRUE(h.engine.loadFailures().empty());
 }
 
+// An edit the user makes while files still decode is an undo entry of its own, in order: the first
+// Ctrl+Z takes back the track that landed after it, the next the edit, the last the track before it.
+TEST(EditorEngineAddition, AnEditWhileFilesDecodeIsItsOwnUndoEntryBetweenTheLandings) {
+  EngineHarness h;
+  h.loader->add("/a/1.wav", makeModel(4));
+  h.loader->add("/a/2.wav", makeModel(4));
+  h.loader->hold("/a/2.wav");
+  std::optional<AdditionOutcome> outcome;
+  h.engine.addTracks({filePlacement("One", {clipOf("/a/1.wav")}), filePlacement("Two", {clipOf("/a/2.wav")})},
+                     [&](AdditionOutcome o) { outcome = std::move(o); });
+  h.land([&] { return h.engine.tracks().size() == 1; });
+  h.settle();
+  EXPECT_EQ(h.engine.undoActionName(), "Add Tracks") << "what landed can be taken back while the rest decodes";
+  h.engine.setMarkers({Marker{platform::Uuid::random(), 1.0, "Verse"}});
+  h.settle();
+  EXPECT_EQ(h.engine.undoActionName(), "Marker");
+  h.loader->finish("/a/2.wav");
+  h.land([&] { return outcome.has_value(); });
+  h.settle();
+  ASSERT_THAT(trackNames(h.engine.tracks()), ElementsAre("One", "Two"));
+
+  EXPECT_EQ(h.engine.undoActionName(), "Add Tracks");
+  h.engine.undo();
+  EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("One"));
+  EXPECT_EQ(h.engine.markers().size(), 1U) << "the user's marker is not part of the addition";
+  EXPECT_EQ(h.engine.undoActionName(), "Marker");
+  h.engine.undo();
+  EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("One"));
+  EXPECT_TRUE(h.engine.markers().empty());
+  EXPECT_EQ(h.engine.undoActionName(), "Add Tracks");
+  h.engine.undo();
+  EXPECT_TRUE(h.engine.tracks().empty());
+  EXPECT_FALSE(h.engine.canUndo());
+}
+
 TEST(EditorEngineAddition, ACancelledAdditionSkipsTheDecodesNotBegunWithoutReportingThemAsFailures) {
   EngineHarness h(1);
   for (const char* file : {"/a/1.wav", "/a/2.wav", "/a/3.wav"}) h.loader->add(file, makeModel(4));
