@@ -25,7 +25,17 @@ ControlBarModel::ControlBarModel(MultiTrackEngine& engine, double seekInterval, 
     : QObject(parent),
       engine_(engine),
       seekInterval_(cleanedSeekInterval(seekInterval)),
-      subscription_(engine.subscribe([this](EngineProperty) { emit changed(); })) {}
+      announcedSeeks_{backEnabled(), forwardEnabled()},
+      subscription_(engine.subscribe([this](EngineProperty) { announce(); })) {}
+
+void ControlBarModel::announce() {
+  announcedSeeks_ = {backEnabled(), forwardEnabled()};
+  emit changed();
+}
+
+void ControlBarModel::followPlayhead() {
+  if (std::pair(backEnabled(), forwardEnabled()) != announcedSeeks_) announce();
+}
 
 bool ControlBarModel::isCompact(double barWidth) { return barWidth > 0 && barWidth < kCompactBelow; }
 

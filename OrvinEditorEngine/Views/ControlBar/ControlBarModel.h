@@ -5,7 +5,9 @@
 // detection's help. The bar's QML views bind to it; the rules are static so tables test them.
 //
 // GUI thread only: it reads and drives the engine there, and announces a change whenever the
-// engine publishes one. The engine must outlive the model.
+// engine publishes one. The engine publishes nothing as time passes while playing, so the bar's
+// readout calls followPlayhead() at its frame rate, which announces only when back or forward
+// turned on or off. The engine must outlive the model.
 #pragma once
 
 #include <QObject>
@@ -15,6 +17,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 
 #include "OrvinEditorEngine/Core/EngineObservers.h"
 #include "OrvinEditorEngine/Core/TempoEstimate.h"
@@ -133,6 +136,10 @@ class ControlBarModel final : public QObject {
   Q_INVOKABLE QString selectionLengthText(bool showsSelection, const QVariant& reported, const QVariantMap& selection,
                                           bool milliseconds) const;
 
+  // While playing, at the bar's frame rate: announces a change when the playhead's move turned back
+  // or forward on or off; reads the play position only.
+  void followPlayhead();
+
   // ---- Actions --------------------------------------------------------------------------------
   Q_INVOKABLE void stop();
   Q_INVOKABLE void playPause();
@@ -157,10 +164,14 @@ class ControlBarModel final : public QObject {
 
  private:
   void seekBy(double delta);
+  // Notes the seek buttons' states as announced, then announces.
+  void announce();
 
   MultiTrackEngine& engine_;
   const double seekInterval_;
   double barWidth_ = 0;
+  // backEnabled() and forwardEnabled() as last announced.
+  std::pair<bool, bool> announcedSeeks_{false, false};
   EngineSubscription subscription_;
 };
 

@@ -251,6 +251,8 @@ void TimecodeLayerView::tick() {
   if (lastRender_ && now - *lastRender_ < interval) return;
   lastRender_ = now;
   render(true);
+  // The bar's seek buttons follow the playhead at the readout's frame rate.
+  if (auto* bar = qobject_cast<ControlBarModel*>(model_.data())) bar->followPlayhead();
 }
 
 const std::vector<int>& TimecodeLayerView::Digits::left() const { return isMusical ? musical.bars : clock.minutes; }

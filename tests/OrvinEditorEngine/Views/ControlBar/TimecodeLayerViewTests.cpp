@@ -105,6 +105,43 @@ TEST(TimecodeLayerViewModelTest, OnTheMusicalGridItCountsBarsUnlessToldNotTo) {
   EXPECT_EQ(view.text().toStdString(), "1|1|000");
 }
 
+// While playing the engine publishes nothing as time passes; the readout's frames carry the
+// playhead to the bar, which announces only when back or forward turned on or off.
+TEST(ControlBarPlayheadTest, BackAndForwardFollowThePlayheadAtTheReadoutsFramesAnnouncingOnlyTheirChanges) {
+  EngineHarness editor;
+  editor.engine.replaceTracks({testing::makeTrack("Kick", {testing::makeClip(0, 30)})});
+  editor.player->setTracks(editor.engine.tracks());
+  ControlBarModel bar(editor.engine, 10);
+  TimecodeLayerView view;
+  view.setModel(&bar);
+  auto owned = std::make_unique<ManualPlayheadDriver>();
+  ManualPlayheadDriver& driver = *owned;
+  view.setDriver(std::move(owned));
+  bar.playPause();
+  ASSERT_TRUE(driver.isRunning());
+  int announced = 0;
+  QObject::connect(&bar, &ControlBarModel::changed, [&] { ++announced; });
+  const auto frameAt = [&](double seconds) {
+    editor.player->time = seconds;
+    editor.clock.advance(std::chrono::milliseconds(20));
+    driver.tick();
+  };
+
+  const struct {
+    double seconds;
+    bool back;
+    bool forward;
+    int announced;
+  } frames[] = {{0, false, true, 0}, {0.02, true, true, 1}, {5, true, true, 1}, {29.98, true, true, 1},
+                {30, true, false, 2}, {30, true, false, 2}};
+  for (const auto& frame : frames) {
+    frameAt(frame.seconds);
+    EXPECT_EQ(bar.backEnabled(), frame.back) << frame.seconds;
+    EXPECT_EQ(bar.forwardEnabled(), frame.forward) << frame.seconds;
+    EXPECT_EQ(announced, frame.announced) << "at " << frame.seconds << " s";
+  }
+}
+
 TEST(ControlBarGridTest, TheSecondsGridAndTheMusicalSegmentsFollowAndSetTheEngine) {
   EngineHarness editor;
   ControlBarModel bar(editor.engine, 10);
