@@ -77,7 +77,10 @@ ImportSessionSettingsScreen::ImportSessionSettingsScreen(Dependencies dependenci
     connect(&model, signal, this, reshow);
   }
   connect(&model, &ProToolsImportSessionViewModel::routeDestinationsChanged, this, [this] {
-    if (shown_) applyRoutePrefill();
+    if (!shown_) return;
+    applyRoutePrefill();
+    // A picked route the new catalogue lacks shows as missing.
+    tracksChanged();
   });
   connect(&model, &ProToolsImportSessionViewModel::templateSourceChanged, this, [this] {
     if (shown_) applyRoutePrefill();
@@ -177,6 +180,8 @@ void ImportSessionSettingsScreen::sessionChanged() {
   applyRoutePrefill();
   if (switched) runImportTypeRead();
   runAnchorRead(false);
+  // "Below a Track" stays chosen: it waits for a track of the new session.
+  if (switched && model_.placeTracksType() == PlaceTracksType::belowATrack) runAnchorRead(true);
   emit sessionShown();
   emit shownChanged();
 }
@@ -246,6 +251,8 @@ void ImportSessionSettingsScreen::tracksChanged() {
     if (picksRoutes) {
       if (const auto fallback = model_.routeFallback(track.id)) {
         row.fallbackHelp = QString::fromStdString(RoutingListTexts::substitutionHelp(fallback->requested, fallback->resolved));
+      } else if (chosen != model_.selectedRoutes().end() && model_.isRouteMissing(track.id)) {
+        row.fallbackHelp = QString::fromStdString(RoutingListTexts::missingRouteHelp(chosen->second));
       }
     }
     rows.push_back(std::move(row));

@@ -88,6 +88,11 @@ void ProToolsImportSessionViewModel::resetForNewSession() {
 void ProToolsImportSessionViewModel::forgetSessionReads() {
   cancelRouteDiscovery();
   cancelPlacementReads();
+  // What the old session's routes prefilled goes with them; the new session's prefill its rows.
+  discardPrefilledRoutes();
+  publishPrefillReport({});
+  loggedPrefillSummary_.reset();
+  lastPrefillAuthority_.reset();
   publishAvailableRoutes({});
   publishDiscoveredFolders({});
   publishDiscovering(false);
@@ -96,7 +101,7 @@ void ProToolsImportSessionViewModel::forgetSessionReads() {
   markerStartTimes_.clear();
   assign(timelineSelection_, {}, &ProToolsImportSessionViewModel::timelineSelectionChanged);
   assign(didTimelineSelectionReadFail_, false, &ProToolsImportSessionViewModel::didTimelineSelectionReadFailChanged);
-  forgetPlacementAnchors();
+  forgetPlacementAnchors(/*keepsPlacementKind=*/true);
   refreshDerived();
 }
 

@@ -150,10 +150,12 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
 
   // --- The model, reset and adoption ---
   Q_INVOKABLE void resetForNewSession() override;
-  // Pro Tools opened another session: what was read from the old one (its route catalogue, its
-  // markers with their start times and the chosen marker, its timeline selection, its placement
-  // anchors) is dropped and every read of it cancelled, so nothing of it reaches a job. The user's
-  // own choices (routes per track, the placement kinds) stay.
+  // Pro Tools opened another session: what was read from the old one (its route catalogue, the
+  // routes prefilled from it, its markers with their start times and the chosen marker, its
+  // timeline selection, its placement anchors) is dropped and every read of it cancelled, so
+  // nothing of it reaches a job. The user's own choices stay: the placement kinds ("Below a Track"
+  // then waits for a track of the new session), and the routes the user picked, each shown as
+  // missing (isRouteMissing) once the new session's routes are read without it.
   void forgetSessionReads();
   void adoptImportSource(const std::optional<std::string>& liveSessionName);
   void adoptImportAudioMode(ImportAudioMode mode);
@@ -201,7 +203,8 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   void setMarkers(std::vector<MarkerOption> markers, std::map<std::int64_t, std::string> startTimes);
   // `selection` is (start, stop); none for no selection.
   void setTimelineSelection(const std::optional<std::pair<std::string, std::string>>& selection, bool readFailed);
-  void forgetPlacementAnchors();
+  // Drops the anchors read; without `keepsPlacementKind`, "Below a Track" becomes "Top of Session".
+  void forgetPlacementAnchors(bool keepsPlacementKind = false);
   bool beginPlacementAnchorRead(const std::string& key, bool force);
   void setPlacementAnchors(const PlacementAnchorOutcome& outcome, const std::string& key);
   Q_INVOKABLE void restorePlacementAnchor(const QString& name);
@@ -300,6 +303,9 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   void discardPrefilledRoutes();
   void dropManualRoutesTheDestinationCannotHonour();
   std::optional<RouteFallback> routeFallback(const platform::Uuid& trackID) const;
+  // The track's route is not among the routes read from the open session (none while they are
+  // being read or none were read).
+  bool isRouteMissing(const platform::Uuid& trackID) const;
   Q_INVOKABLE QVariantMap routeFallbackFor(const QString& trackID) const;
 
   // --- Import payload ---

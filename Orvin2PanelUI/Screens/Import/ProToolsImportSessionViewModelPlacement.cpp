@@ -142,13 +142,13 @@ void ProToolsImportSessionViewModel::publishLoadingAnchors(bool loading) {
   assign(isLoadingPlacementAnchors_, loading, &ProToolsImportSessionViewModel::isLoadingPlacementAnchorsChanged);
 }
 
-void ProToolsImportSessionViewModel::forgetPlacementAnchors() {
+void ProToolsImportSessionViewModel::forgetPlacementAnchors(bool keepsPlacementKind) {
   assign(sessionPlacementAnchors_, {}, &ProToolsImportSessionViewModel::sessionPlacementAnchorsChanged);
   assign(selectedPlacementAnchor_, {}, &ProToolsImportSessionViewModel::selectedPlacementAnchorChanged);
   assign(placementAnchorError_, {}, &ProToolsImportSessionViewModel::placementAnchorErrorChanged);
   publishLoadingAnchors(false);
   placementAnchorSessionKey_.reset();
-  if (placeTracksType_ == PlaceTracksType::belowATrack) {
+  if (!keepsPlacementKind && placeTracksType_ == PlaceTracksType::belowATrack) {
     assign(placeTracksType_, PlaceTracksType::topOfSession, &ProToolsImportSessionViewModel::placeTracksTypeChanged);
   }
   refreshDerived();

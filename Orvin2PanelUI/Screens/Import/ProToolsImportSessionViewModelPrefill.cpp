@@ -97,6 +97,16 @@ std::optional<RouteFallback> ProToolsImportSessionViewModel::routeFallback(const
   return fallback->second;
 }
 
+bool ProToolsImportSessionViewModel::isRouteMissing(const platform::Uuid& trackID) const {
+  const auto current = selectedRoutes_.find(trackID);
+  if (current == selectedRoutes_.end() || isDiscoveringRoutes_) return false;
+  const std::vector<RouteOutput> routes = offeredRoutes();
+  const RouteFolders folders = offerableFolders();
+  if (routes.empty() && folders.empty()) return false;
+  return RouteResolver::resolve(RouteOutput::scrubbedName(current->second.name), routes, folders).origin ==
+         RouteResolution::Origin::fellBackToMainOutput;
+}
+
 QVariantMap ProToolsImportSessionViewModel::routeFallbackFor(const QString& trackID) const {
   const auto id = platform::Uuid::parse(trackID.toStdString());
   if (!id) return {};

@@ -47,4 +47,9 @@ std::string RoutingListTexts::substitutionHelp(std::string_view requested, const
          RouteOutput::scrubbedName(resolved.name) + "” instead.";
 }
 
+std::string RoutingListTexts::missingRouteHelp(const RouteOutput& picked) {
+  return "“" + RouteOutput::scrubbedName(picked.name) +
+         "” isn’t in the session open in Pro Tools. Pick another route for this track.";
+}
+
 }  // namespace orvin2

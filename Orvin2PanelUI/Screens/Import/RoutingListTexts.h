@@ -58,6 +58,8 @@ struct RoutingListTexts {
 
   // The help of the warning beside a row whose asked-for route the session lacks.
   static std::string substitutionHelp(std::string_view requested, const RouteOutput& resolved);
+  // The help of the warning beside a row whose picked route the open session lacks.
+  static std::string missingRouteHelp(const RouteOutput& picked);
 };
 
 }  // namespace orvin2

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRoutingRowsModel.h"
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/Defaults/Defaults.h"
@@ -283,6 +284,48 @@ TEST_F(SessionSwitchTest, ASwitchWhileTheStepIsHiddenIsReadWhenItAppears) {
   model->setSelectedMarkerNumber(3);
   EXPECT_EQ(model->resolvedMarkerStartTime(), std::optional<std::string>("00:00:20:00"));
   EXPECT_THAT(routeNames(), testing::ElementsAre("Other Bus"));
+  screen->disappear();
+}
+
+// What the old session's routes prefilled goes with the switch; the user's own choices stay: the
+// placement kind, a picked route the new session has, and one it lacks, shown as missing rather
+// than swapped.
+TEST_F(SessionSwitchTest, ASwitchDropsTheOldPrefillAndKeepsTheUsersChoicesShowingAMissingRoute) {
+  const auto bus = [](const char* name) { return RouteOutput{name, RouteOutputType::bus, "Out 1-2"}; };
+  const auto routeOf = [&](int track) -> std::optional<std::string> {
+    const auto found = model->selectedRoutes().find(tracks[static_cast<std::size_t>(track)].id);
+    if (found == model->selectedRoutes().end()) return std::nullopt;
+    return found->second.name;
+  };
+  const auto warningOf = [&](int row) {
+    auto* rows = qobject_cast<QAbstractItemModel*>(screen->rowsObject());
+    return rows->data(rows->index(row, 0), ImportRoutingRowsModel::FallbackHelpRole).toString().toStdString();
+  };
+  stored.categories = {ImportCategoryDefault{.id = "drums", .name = "Drums", .route = "Song Bus"}};
+  session = ImportSessionSettingsScreen::SessionFacts{"Song", std::filesystem::path("/sessions/Song/Song.ptx"), 48000, 24};
+  discovery->answerNext(RoutingCatalogue{{bus("Song Bus"), bus("Shared Bus"), bus("Picked Bus")}, {}});
+  screen->appear();
+  importtest::driveUntil([&] { return !model->availableRoutes().empty(); });
+  ASSERT_EQ(routeOf(0), "Song Bus") << "prefilled from the category";
+  screen->pickRoute(id(1), QVariantMap{{"name", "Shared Bus"}, {"type", "bus"}});
+  screen->pickRoute(id(2), QVariantMap{{"name", "Picked Bus"}, {"type", "bus"}});
+  model->setPlaceTracksType(PlaceTracksType::belowATrack);
+
+  session = ImportSessionSettingsScreen::SessionFacts{"Other Song", std::filesystem::path("/sessions/Other/Other.ptx"),
+                                                      48000, 24};
+  discovery->answerNext(RoutingCatalogue{{bus("Other Bus"), bus("Shared Bus")}, {}});
+  screen->sessionChanged();
+  EXPECT_NE(routeOf(0), "Song Bus") << "the old session's prefill is gone at once";
+  EXPECT_EQ(routeOf(1), "Shared Bus");
+  EXPECT_EQ(routeOf(2), "Picked Bus");
+  EXPECT_EQ(model->placeTracksType(), PlaceTracksType::belowATrack) << "kept, waiting for a track of the new session";
+  importtest::driveUntil([&] { return !model->availableRoutes().empty(); });
+  EXPECT_EQ(routeOf(1), "Shared Bus");
+  EXPECT_EQ(routeOf(2), "Picked Bus") << "never silently swapped";
+  EXPECT_EQ(warningOf(1), "");
+  EXPECT_EQ(warningOf(2), "\u201cPicked Bus\u201d isn\u2019t in the session open in Pro Tools. Pick another route for this track.");
+  EXPECT_TRUE(model->isRouteMissing(tracks[2].id));
+  EXPECT_EQ(model->placeTracksType(), PlaceTracksType::belowATrack);
   screen->disappear();
 }
 
