@@ -53,11 +53,17 @@ QCoro::Task<void> ProToolsExportSessionViewModel::discoverRouteCatalogue() {
   TrackIOByName io;
   auto catalogueRead = std::chrono::steady_clock::now();
   if (discovery) {
-    QFuture<RoutingCatalogue> cataloguing = QtConcurrent::run([discovery] { return discovery->readRoutingCatalogue({}); });
+    // The model's end stops the reads, so no worker outlives it waiting on the helper.
+    const std::stop_token stop = sessionReadStop_.get_token();
+    QFuture<RoutingCatalogue> cataloguing =
+        QtConcurrent::run([discovery, stop] { return discovery->readRoutingCatalogue(stop); });
     catalogue = co_await cataloguing;
     catalogueRead = std::chrono::steady_clock::now();
-    QFuture<TrackIOByName> reading = QtConcurrent::run([discovery] { return discovery->trackIOReading({}).value; });
-    io = co_await reading;
+    if (self) {
+      QFuture<TrackIOByName> reading =
+          QtConcurrent::run([discovery, stop] { return discovery->trackIOReading(stop).value; });
+      io = co_await reading;
+    }
   }
   // The folders go back to how the user left them whatever the read returned, even when the model
   // went away meanwhile.
@@ -82,21 +88,34 @@ QCoro::Task<void> ProToolsExportSessionViewModel::discoverRouteCatalogue() {
       "Export routing read: catalogue + folder inputs {}, track outputs {}, {} closed folder(s) opened and closed again",
       elapsedText(catalogueRead - started), elapsedText(done - catalogueRead), closedFolders.size());
 
-  if (!catalogue.folderInputs.empty()) folderInputs_ = catalogue.folderInputs;
   TrackOutputs outputs;
   for (const auto& [track, trackIO] : io) {
     if (trackIO.output) outputs[track] = *trackIO.output;
   }
-  if (!outputs.empty()) trackOutputs_ = outputs;
-  if (!io.empty()) trackIO_ = io;
-  if (!catalogue.folderInputs.empty() || !outputs.empty()) rebuildPrints();
+  // An empty reading of the session read before keeps what that read gave (the helper may not
+  // have answered); a reading of another session replaces all of it, empty or not, so nothing of
+  // the previous session's folders, outputs or routes resolves this one's prints.
+  const bool sameSession = routesSession_.has_value() && catalogueCameFrom(routesSession_, readFrom);
+  if (!sameSession) {
+    const bool hadMixSources = !folderInputs_.empty() || !trackOutputs_.empty();
+    folderInputs_ = catalogue.folderInputs;
+    trackOutputs_ = outputs;
+    trackIO_ = io;
+    if (hadMixSources || !folderInputs_.empty() || !trackOutputs_.empty()) rebuildPrints();
+  } else {
+    if (!catalogue.folderInputs.empty()) folderInputs_ = catalogue.folderInputs;
+    if (!outputs.empty()) trackOutputs_ = outputs;
+    if (!io.empty()) trackIO_ = io;
+    if (!catalogue.folderInputs.empty() || !outputs.empty()) rebuildPrints();
+  }
 
   const auto readCount = catalogue.routes.size();
   if (!catalogue.routes.empty()) {
     publishRoutes(std::move(catalogue.routes));
     routesSession_ = readFrom;
-  } else if (previousCount == 0) {
+  } else if (previousCount == 0 || !sameSession) {
     publishRoutes({});
+    routesSession_ = readFrom;
   }
   reconcileDefaultMixSourceWithSession();
   if (previousCount > 0) {

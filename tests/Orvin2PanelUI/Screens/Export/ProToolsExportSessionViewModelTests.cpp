@@ -10,7 +10,11 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
@@ -182,6 +186,69 @@ TEST(ExportModelRoutes, ALoadOfAnotherSessionReadsTheCatalogueAgain) {
   EXPECT_EQ(rig.model.routes(), rig.discovery->routes);
   rig.load();
   EXPECT_EQ(rig.discovery->catalogueReads, 2);
+}
+
+// After a switch, a reading of the new session replaces the old one's folder inputs and track
+// outputs even when it has none; an empty refresh of the same session keeps what it had.
+TEST(ExportModelRoutes, AnotherSessionsEmptyReadingDropsTheOldFolderInputsAndTrackOutputs) {
+  Rig rig;
+  rig.sessions->publish(session("A"));
+  rig.discovery->routes = {route("Drum Bus", RouteOutputType::bus, "Out 1-2")};
+  rig.discovery->inputs = {{"Drums", "Drum Bus"}};
+  rig.discovery->io = {{"Kick", TrackIO{.output = "Drum Bus"}}};
+  rig.attachAndLoad();
+  ASSERT_EQ(rig.model.folderInputs().size(), 1u);
+  ASSERT_EQ(rig.model.trackOutputs().size(), 1u);
+
+  rig.discovery->inputs.clear();
+  rig.discovery->io.clear();
+  bool refreshed = false;
+  [](ProToolsExportSessionViewModel& m, bool& flag) -> QCoro::Task<void> {
+    co_await m.discoverRouteCatalogue();
+    flag = true;
+  }(rig.model, refreshed);
+  driveUntil([&] { return refreshed; });
+  EXPECT_EQ(rig.model.folderInputs().size(), 1u) << "an empty refresh of the same session keeps its reading";
+  EXPECT_EQ(rig.model.trackOutputs().size(), 1u);
+
+  rig.discovery->routes = {route("Bus B", RouteOutputType::bus, "Out 1-2")};
+  rig.sessions->publish(session("B"));
+  rig.model.clearSessionPrints();
+  rig.load();
+  EXPECT_EQ(rig.discovery->catalogueReads, 3);
+  EXPECT_TRUE(rig.model.folderInputs().empty()) << "A's folder inputs survived B's reading";
+  EXPECT_TRUE(rig.model.trackOutputs().empty());
+  EXPECT_TRUE(rig.model.trackIO().empty());
+}
+
+// A route read waiting on the helper when the model goes is stopped with it: no worker outlives it.
+TEST(ExportModelRoutes, TheModelsEndStopsItsRouteReadUnderWay) {
+  class HeldRoutes final : public exporttest::FakeRouteDiscovery {
+   public:
+    std::atomic<int> begun = 0;
+    std::atomic<int> stopped = 0;
+    RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token stop) override {
+      ++begun;
+      std::mutex mutex;
+      std::condition_variable_any never;
+      std::unique_lock lock(mutex);
+      never.wait(lock, stop, [] { return false; });
+      ++stopped;
+      return {};
+    }
+  };
+  Rig rig;
+  rig.sessions->publish(session("A"));
+  auto held = std::make_shared<HeldRoutes>();
+  auto deps = rig.dependencies();
+  deps.routeDiscovery = held;
+  auto model = std::make_unique<ProToolsExportSessionViewModel>();
+  model->attach(deps);
+  [](ProToolsExportSessionViewModel& m) -> QCoro::Task<void> { co_await m.discoverRouteCatalogue(); }(*model);
+  driveUntil([&] { return held->begun == 1; });
+  model.reset();
+  driveUntil([&] { return held->stopped == 1; });
+  EXPECT_EQ(held->stopped, 1);
 }
 
 TEST(ExportModelRoutes, ClosedFoldersAreOpenedForTheReadAndClosedAfterEvenAnEmptyOne) {
