@@ -1,9 +1,12 @@
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <set>
 #include <vector>
@@ -156,11 +159,29 @@ void ImportSessionSettingsScreen::adoptTemplate(const ImportDefaults& stored) {
 }
 
 void ImportSessionSettingsScreen::reloadTrackPresets(const ImportDefaults& stored) {
-  std::vector<ProToolsTrackPreset> presets;
-  if (stored.mode == ImportMode::trackPreset && dependencies_.trackPresets) {
-    presets = dependencies_.trackPresets(stored.trackPresetsFolderPath);
+  const std::uint64_t listing = ++presetListing_;
+  const std::optional<std::string> folder = stored.trackPresetsFolderPath;
+  if (stored.mode != ImportMode::trackPreset || !dependencies_.trackPresets) {
+    model_.setTrackPresets({}, folder);
+    return;
   }
-  model_.setTrackPresets(std::move(presets), stored.trackPresetsFolderPath);
+  // Another folder's presets are not this one's; the same folder's stay shown while it is listed.
+  if (model_.trackPresetsFolderPath() != folder) model_.setTrackPresets({}, folder);
+  // A large presets folder takes a while to list: never on the GUI thread.
+  QFuture<std::vector<ProToolsTrackPreset>> listed = QtConcurrent::run([list = dependencies_.trackPresets, folder] {
+    try {
+      return list(folder);
+    } catch (const std::exception& error) {
+      Log::general().error("track presets: could not list {}: {}", folder.value_or("the default folder"), error.what());
+      return std::vector<ProToolsTrackPreset>{};
+    }
+  });
+  [](QPointer<ImportSessionSettingsScreen> self, QFuture<std::vector<ProToolsTrackPreset>> listed,
+     std::uint64_t listing, std::optional<std::string> folder) -> QCoro::Task<void> {
+    std::vector<ProToolsTrackPreset> presets = co_await listed;
+    if (!self || self->presetListing_ != listing) co_return;
+    self->model_.setTrackPresets(std::move(presets), folder);
+  }(this, std::move(listed), listing, folder);
 }
 
 void ImportSessionSettingsScreen::applyRoutePrefill() {

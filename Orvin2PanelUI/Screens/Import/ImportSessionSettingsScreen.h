@@ -92,7 +92,7 @@ class ImportSessionSettingsScreen : public QObject {
     // Gives an editor track a category (the editor applies it to its own selection as it sees fit).
     std::function<void(const platform::Uuid& track, const orvin::editor::TrackCategory& category)> setTrackCategory;
     // The track presets under the settings' folder (absent: the default folder); the catalogue
-    // reads the disk.
+    // reads the disk, so the screen calls it on a worker thread, never on the GUI thread.
     std::function<std::vector<ProToolsTrackPreset>(const std::optional<std::string>& folder)> trackPresets;
     // The stereo verdict and conversion recorded for an audio file.
     std::function<std::pair<FakeToMono, StereoContentAction>(const std::filesystem::path& file)> stereoFacts;
@@ -197,6 +197,8 @@ class ImportSessionSettingsScreen : public QObject {
   mutable std::optional<ImportDefaults> storedDefaults_;
   // The session (file path, else name) the model's reads are of; none before any and without one.
   std::optional<std::string> readSessionKey_;
+  // Bumped by every listing of the track presets: only the newest listing's answer is shown.
+  std::uint64_t presetListing_ = 0;
 };
 
 }  // namespace orvin2

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <future>
 #include <map>
 #include <memory>
@@ -42,6 +44,7 @@ class SessionSettingsScreenTest : public testing::Test {
     dependencies.editorTracks = [this] { return tracks; };
     dependencies.trackPresets = [this](const std::optional<std::string>& folder) {
       ++presetReads;
+      presetThread = std::this_thread::get_id();
       return std::vector<ProToolsTrackPreset>{{"Lead Vox", std::nullopt}, {"Pad", folder}};
     };
     dependencies.setTrackCategory = [this](const platform::Uuid& id, const orvin::editor::TrackCategory& category) {
@@ -60,7 +63,8 @@ class SessionSettingsScreenTest : public testing::Test {
   ImportDefaults stored;
   std::optional<ImportSessionSettingsScreen::SessionFacts> session;
   std::vector<orvin::editor::Track> tracks;
-  int presetReads = 0;
+  std::atomic<int> presetReads = 0;
+  std::atomic<std::thread::id> presetThread;
   int settingsReads = 0;
   int routingInteractions = 0;
   std::unique_ptr<ImportSessionSettingsScreen> screen;
@@ -96,8 +100,11 @@ TEST_F(SessionSettingsScreenTest, ASettingsChangeReadoptsOnlyWhatChanged) {
 
   stored.mode = ImportMode::trackPreset;
   screen->settingsChanged();
+  // Listed off the GUI thread: the answer lands on a later turn.
+  importtest::driveUntil([&] { return !model->trackPresets().empty(); });
   EXPECT_EQ(presetReads, 1);
   EXPECT_EQ(model->trackPresets().size(), 2u);
+  EXPECT_NE(presetThread, std::this_thread::get_id()) << "a large presets folder would stall the panel";
   EXPECT_EQ(screen->templateTrackSummary(), "2 Track Presets in new");
 }
 
