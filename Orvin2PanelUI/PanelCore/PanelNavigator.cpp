@@ -76,6 +76,12 @@ void PanelNavigator::pressSettings() {
 QCoro::Task<void> PanelNavigator::resume(QueueJob job) {
   const std::optional<QueueJobResumption> resumption = QueueJobResumption::make(job);
   if (!resumption) co_return;
+  // One reopen at a time: a second would restore over the first, and the first one's end would
+  // offer the job to the runs while the second still restores it.
+  if (services_.queue != nullptr && services_.queue->isHeldOut(job.id)) {
+    navigatorLog().notice("Job {} is being reopened already", job.id.text());
+    co_return;
+  }
   run(NavigationRules::resuming(resumption->screen), resumption->screen);
   if (services_.restorer == nullptr) {
     navigatorLog().notice("Job {} stays queued: its screen cannot restore it yet", job.id.text());

@@ -354,10 +354,13 @@ void PanelQueue::cancelRunning(const platform::Uuid& id) {
 }
 
 void PanelQueue::holdOut(const platform::Uuid& id) {
-  if (contains(id)) heldOut_.insert(id);
+  if (contains(id)) ++heldOut_[id];
 }
 
-void PanelQueue::release(const platform::Uuid& id) { heldOut_.erase(id); }
+void PanelQueue::release(const platform::Uuid& id) {
+  const auto held = heldOut_.find(id);
+  if (held != heldOut_.end() && --held->second <= 0) heldOut_.erase(held);
+}
 
 void PanelQueue::remove(const platform::Uuid& id) {
   if (!isQueued(id) || !contains(id)) return;

@@ -29,6 +29,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -101,7 +102,9 @@ class PanelQueue final : public QueueManaging {
   // Holds the queued job `id` out of every engine run until it is released: a job being reopened
   // into its screen must not run while the user edits its copy. It stays queued and shown. A
   // release offers it to the runs again (an engine still running may take it); removing the job
-  // ends its hold. Harmless for a job the queue does not hold.
+  // ends its hold. Holds count: a job held twice is offered again only after two releases, so the
+  // end of one hold never lets the queue start a job another still holds. Harmless for a job the
+  // queue does not hold.
   void holdOut(const platform::Uuid& id);
   void release(const platform::Uuid& id);
   bool isHeldOut(const platform::Uuid& id) const { return heldOut_.contains(id); }
@@ -177,7 +180,7 @@ class PanelQueue final : public QueueManaging {
 
   std::vector<QueueJob> jobs_;
   // Jobs no engine run may take (see holdOut).
-  std::set<platform::Uuid> heldOut_;
+  std::map<platform::Uuid, int> heldOut_;
   std::unordered_map<platform::Uuid, QueueJobStatus> statuses_;
   bool isProcessing_ = false;
   std::optional<std::string> completionSummary_;

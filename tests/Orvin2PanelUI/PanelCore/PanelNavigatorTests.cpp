@@ -255,6 +255,27 @@ TEST_F(PanelNavigatorTest, AJobBeingReopenedIsHeldOutOfTheRunAndOfferedAgainWhen
   EXPECT_TRUE(statusOf(reopened).is<QueueJobStatus::Completed>()) << "offered again, it runs";
 }
 
+// A job being reopened is not reopened a second time; and the queue counts holds, so the end of one
+// never lets a run take a job another still holds.
+TEST_F(PanelNavigatorTest, AJobBeingReopenedIsNotReopenedAgainAndStaysHeldUntilItsLastHoldEnds) {
+  const QueueJob job = queue.enqueue(importKind(), "Drums", "");
+  showFromHome(AppState::processing);
+  QCoro::Task<void> first = navigator->resume(job);
+  QCoro::Task<void> second = navigator->resume(job);
+  EXPECT_TRUE(second.isReady());
+  EXPECT_THAT(restorer.restoredTitles, ElementsAre("Drums")) << "restored once";
+  restorer.outcome.resolve(false);
+  ASSERT_TRUE(pumpUntil([&] { return first.isReady(); }));
+  EXPECT_FALSE(queue.isHeldOut(job.id));
+
+  queue.holdOut(job.id);
+  queue.holdOut(job.id);
+  queue.release(job.id);
+  EXPECT_TRUE(queue.isHeldOut(job.id)) << "one hold still stands";
+  queue.release(job.id);
+  EXPECT_FALSE(queue.isHeldOut(job.id));
+}
+
 TEST_F(PanelNavigatorTest, AJobThatCouldNotBeRestoredStaysQueued) {
   const QueueJob job = queue.enqueue(exportKind(), "Film Cue", "");
   showFromHome(AppState::processing);
