@@ -213,7 +213,20 @@ void HomeScreenModel::openThenShow(const fs::path& file, AppState screen) {
   if (!services_.loader || !services_.session) return;
   const QPointer<HomeScreenModel> self(this);
   std::shared_ptr<HomeSessionSource> session = services_.session;
-  services_.loader->runExclusively([self, session, file, screen](std::stop_token stop) -> QCoro::Task<void> {
+  // Pro Tools may first have to launch: Home says what it waits for until the open ends.
+  const std::uint64_t opening = ++opening_;
+  openingText_ = QString::fromStdString("Opening \u201c" + file.stem().string() + "\u201d in Pro Tools\u2026");
+  emit openingChanged();
+  services_.loader->runExclusively([self, session, file, screen, opening](std::stop_token stop) -> QCoro::Task<void> {
+    struct OpeningEnds {
+      QPointer<HomeScreenModel> model;
+      std::uint64_t opening;
+      ~OpeningEnds() {
+        if (!model || model->opening_ != opening || model->openingText_.isEmpty()) return;
+        model->openingText_.clear();
+        emit model->openingChanged();
+      }
+    } ends{self, opening};
     if (stop.stop_requested()) co_return;
     QFuture<std::string> opening = QtConcurrent::run([session, file, stop]() -> std::string {
       try {

@@ -50,6 +50,9 @@ class HomeScreenModel final : public QObject {
   Q_PROPERTY(int connectionProbe READ connectionProbe NOTIFY receiptChanged)
   Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY refreshingChanged)
   Q_PROPERTY(QString sessionPickerError READ sessionPickerError NOTIFY dialogsChanged)
+  // While a session opens in Pro Tools for an import or an export ("Opening “Song” in Pro Tools…"),
+  // which may take as long as Pro Tools needs to launch; empty otherwise.
+  Q_PROPERTY(QString openingText READ openingText NOTIFY openingChanged)
   Q_PROPERTY(QString proToolsDialogMessage READ proToolsDialogMessage NOTIFY dialogsChanged)
   // The workflow entries' texts and icons: dropTitle, dropSubtitle, dropIcon, openSessionTitle,
   // openSessionSubtitle, openSessionIcon.
@@ -88,6 +91,7 @@ class HomeScreenModel final : public QObject {
   int connectionProbe() const { return connectionProbe_; }
   bool isRefreshing() const { return isRefreshing_; }
   QString sessionPickerError() const { return sessionPickerError_; }
+  QString openingText() const { return openingText_; }
   QString proToolsDialogMessage() const;
   QVariantMap entries() const;
 
@@ -131,6 +135,7 @@ class HomeScreenModel final : public QObject {
   void receiptChanged();
   void refreshingChanged();
   void dialogsChanged();
+  void openingChanged();
 
  private:
   struct PendingRecent {
@@ -153,6 +158,9 @@ class HomeScreenModel final : public QObject {
   int connectionProbe_ = 0;
   bool isRefreshing_ = false;
   QString sessionPickerError_;
+  QString openingText_;
+  // Counts opens: only the newest one's end clears openingText_.
+  std::uint64_t opening_ = 0;
   std::optional<PendingRecent> recentNeedingProTools_;
   // Stopped when the model goes: a refresh still reading then ends at its next check.
   std::stop_source refreshStop_;

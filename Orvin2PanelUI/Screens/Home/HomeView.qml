@@ -106,6 +106,33 @@ Item {
                         height: 1
                     }
                     Row {
+                        objectName: "openingSession"
+                        Layout.alignment: Qt.AlignBottom
+                        Layout.maximumWidth: headerRow.width * 0.7
+                        visible: homeView.home ? homeView.home.openingText.length > 0 : false
+                        spacing: 6
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: openingLabel.text
+                        BusyIndicator {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 14
+                            height: 14
+                            running: parent.visible
+                        }
+                        PanelLabel {
+                            id: openingLabel
+                            objectName: "openingText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, headerRow.width * 0.7 - 20)
+                            theme: homeView.theme
+                            secondary: true
+                            text: homeView.home ? homeView.home.openingText : ""
+                            font.pixelSize: 11
+                            wrapMode: Text.NoWrap
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Row {
                         objectName: "checkReceipt"
                         Layout.alignment: Qt.AlignBottom
                         Layout.maximumWidth: headerRow.width * 0.7

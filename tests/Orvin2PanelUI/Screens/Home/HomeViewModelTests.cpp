@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QLocale>
 
 #include <tuple>
@@ -240,6 +242,24 @@ TEST_F(HomeScreenModelTest, ARecentImportOpensItsSessionWithAnEmptyEditor) {
   settle();
   EXPECT_EQ(chosen.size(), 1u);
   EXPECT_TRUE(screen.sessionPickerError().contains("no such session"));
+}
+
+// While Pro Tools launches and opens a recent session, Home says what it waits for, until the open
+// has ended either way.
+TEST_F(HomeScreenModelTest, HomeSaysWhichSessionItOpensUntilTheOpenEnds) {
+  session.add("/sessions/Song.ptx", {});
+  proToolsRunning = true;
+  QSignalSpy opening(&screen, &HomeScreenModel::openingChanged);
+  screen.openRecent("export", "/sessions/Song.ptx", "Song");
+  EXPECT_EQ(screen.openingText().toStdString(), "Opening \u201cSong\u201d in Pro Tools\u2026");
+  settle();
+  EXPECT_EQ(chosen, std::vector<AppState>{AppState::exportScreen});
+  EXPECT_TRUE(screen.openingText().isEmpty());
+  EXPECT_EQ(opening.count(), 2);
+  screen.openRecent("import", "/sessions/Gone.ptx", "Gone");
+  EXPECT_FALSE(screen.openingText().isEmpty());
+  settle();
+  EXPECT_TRUE(screen.openingText().isEmpty()) << "a failed open says so in its dialog instead";
 }
 
 TEST_F(HomeScreenModelTest, ExportOpensSwitchOnlyOnSuccessAndFailuresShowTheError) {
