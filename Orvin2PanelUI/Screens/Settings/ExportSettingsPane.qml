@@ -204,6 +204,10 @@ Flickable {
                             theme: exportPane.theme
                             options: exportPane.panes ? exportPane.panes.exportFolderOptions : []
                             selection: exportRow.folders
+                            ToolTip.text: "The routing folders this category solos \u2014 Pro Tools propagates each one down its chain, and the stem is captured from the main output"
+                            ToolTip.visible: folderHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: folderHover }
                             onSelectionPicked: (names) => exportPane.panes.setExportFolders(exportRow.categoryId, names)
                         }
                     }
