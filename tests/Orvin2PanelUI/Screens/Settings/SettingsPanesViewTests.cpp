@@ -5,6 +5,8 @@
 // write straight into the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
@@ -634,6 +636,67 @@ TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysOpenAcrossThreePicks
     QTest::qWait(50);
     EXPECT_TRUE(shown("wordTabs")) << "the popover is still open after pick " << pick;
   }
+}
+
+// The words editor of a category that claims built-in words and words of the user's own: the two
+// kinds under their headings, each row's button saying what it does; a search that hides every own
+// word keeps the built-in heading, and its clear button empties it; the Library tab names where a
+// word is now, ends in its footer and has no own-word field.
+TEST_F(SettingsPanesViewTest, TheInstrumentWordsEditorSeparatesBuiltInFromOwnWordsAndSaysWhatEachClickDoes) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories = {
+      ImportCategoryDefault{.id = "perc", .name = "Percussion",
+                            .instruments = {InstrumentType{"shaker", "Shaker", false}, InstrumentType{"Tin Can", "Tin Can", true}}},
+      ImportCategoryDefault{.id = "drums", .name = "Drums", .instruments = {InstrumentType{"kick", "Kick", false}}}};
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr; }, kPaneWait));
+  QQuickItem* cell = find(item("importRow:Percussion"), "elementsCell");
+  reveal(cell);
+  click(cell);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wordTabs"); }, kPaneWait));
+  QQuickItem* list = item("wordList");
+  const auto listed = [&] {
+    QStringList texts;
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    QList<QQuickItem*> rows = content->childItems();
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    for (QQuickItem* row : rows) {
+      if (!row->isVisible()) continue;
+      for (QQuickItem* part : row->childItems()) {
+        if (!part->isVisible()) continue;
+        if (part->objectName().startsWith("word:")) texts << part->objectName().mid(5);
+        else if (!part->property("text").toString().isEmpty()) texts << "# " + part->property("text").toString();
+      }
+    }
+    return texts;
+  };
+  EXPECT_EQ(listed(), (QStringList{"# Built-in", "Shaker", "# Custom", "Tin Can"}));
+  EXPECT_EQ(helpOf(find(list, "word:Tin Can")).toStdString(), "Stop claiming “Tin Can”");
+  EXPECT_FALSE(shown("clearWordSearch"));
+
+  click(item("wordSearch"));
+  for (const char c : std::string("shak")) QTest::keyClick(window.get(), c);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList({"# Built-in", "Shaker"}); }, kPaneWait))
+      << listed().join(" | ").toStdString();
+  click(item("clearWordSearch"));
+  EXPECT_EQ(item("wordSearch")->property("text").toString(), QString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() == 4; }, kPaneWait));
+  EXPECT_TRUE(shown("ownWordField"));
+  EXPECT_FALSE(shown("libraryFooter"));
+
+  QQuickItem* tabs = item("wordTabs");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, tabs->mapToScene(QPointF(tabs->width() * 0.75, tabs->height() / 2)).toPoint());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find(list, "word:Kick") != nullptr; }, kPaneWait));
+  EXPECT_EQ(helpOf(find(list, "word:Kick")).toStdString(), "Move “Kick” here from “Drums”");
+  QQuickItem* unowned = firstShown(list, "word:");
+  ASSERT_NE(unowned, nullptr);
+  if (unowned->objectName() != "word:Kick") {
+    EXPECT_EQ(helpOf(unowned), QStringLiteral("Claim “%1” for this category").arg(unowned->objectName().mid(5)));
+  }
+  EXPECT_TRUE(shown("libraryFooter"));
+  EXPECT_EQ(item("libraryFooter")->property("text").toString(), "These are the words the recogniser reads from file names.");
+  EXPECT_FALSE(shown("ownWordField")) << "own words join the claimed list, on its tab";
 }
 
 // Opened from a row near the window's bottom, the popover stays whole inside the window, and its
