@@ -53,7 +53,7 @@ Flickable {
                 onSelectionChanged: if (exportPane.store && selection !== exportPane.store.exportCategorySourceMode) exportPane.store.exportCategorySourceMode = selection
             }
         }
-        ProToolsTemplateSettingsRow { theme: exportPane.theme; panes: exportPane.panes }
+        ProToolsTemplateSettingsRow { theme: exportPane.theme; panes: exportPane.panes; settingsWindow: exportPane.settingsWindow }
         SettingsFootnote { objectName: "exportModeFootnote"; theme: exportPane.theme; note: exportPane.panes ? exportPane.panes.exportModeFootnote : "" }
         ProToolsTemplateStatusFooter { width: parent.width; theme: exportPane.theme; panes: exportPane.panes }
 

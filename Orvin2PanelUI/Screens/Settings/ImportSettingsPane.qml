@@ -94,7 +94,7 @@ Flickable {
                 onToggled: importPane.panes.moveIntoMatchingFolders = checked
             }
         }
-        ProToolsTemplateSettingsRow { theme: importPane.theme; panes: importPane.panes }
+        ProToolsTemplateSettingsRow { theme: importPane.theme; panes: importPane.panes; settingsWindow: importPane.settingsWindow }
         SettingsFootnote { objectName: "modeFootnote"; theme: importPane.theme; note: importPane.panes ? importPane.panes.modeFootnote : "" }
         InlineWarningLabel {
             objectName: "missingSourceWarning"
