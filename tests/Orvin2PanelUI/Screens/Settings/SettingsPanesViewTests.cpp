@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +17,7 @@
 
 #include <memory>
 
+#include "tests/Support/TemporaryFolder.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsPanesHost.h"
@@ -352,6 +354,46 @@ TEST_F(SettingsPanesViewTest, TheCategoryControlsCarryTheirHelp) {
             "captured from the main output");
   EXPECT_EQ(helpOf(item("addExportCategory")).toStdString(), "Add a category");
   EXPECT_EQ(helpOf(item("removeExportCategory")).toStdString(), "Remove the selected category");
+}
+
+// "Choose Template…" in the template row picks a template file in the panel's own picker and the
+// window asks "Read this template in Pro Tools?" before anything is read; the next pick opens in
+// that file's folder.
+TEST_F(SettingsPanesViewTest, AChosenTemplateFileIsAskedAboutBeforeItIsRead) {
+  openWindow();
+  testsupport::TemporaryFolder folder("template-pick");
+  const std::filesystem::path templates = folder.path() / "home" / "Templates";
+  std::filesystem::create_directories(templates);
+  std::ofstream(templates / "Mix #2.ptxt") << "template";
+  std::ofstream(templates / "notes.txt") << "";
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString((folder.path() / "home").string()));
+  QQuickItem* row = item("ProToolsTemplateSettingsRow");
+  ASSERT_NE(row, nullptr);
+  auto* picker = qobject_cast<QQuickWindow*>(row->findChild<QObject*>("templateFilePicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto in = [&](const QString& name) { return find(picker->contentItem(), name); };
+  const auto clickIn = [&](QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  };
+  reveal(item("chooseTemplateButton"));
+  click(item("chooseTemplateButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in("pickerEntry:Templates"); }, kPaneWait));
+  clickIn(in("pickerOpenFolder:Templates"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return in("pickerEntry:Mix #2.ptxt") != nullptr; }, kPaneWait));
+  EXPECT_EQ(in("pickerEntry:notes.txt"), nullptr) << "templates only";
+  clickIn(in("pickerEntry:Mix #2.ptxt"));
+  clickIn(in("pickerOpen"));
+  qputenv("HOME", previousHome);
+  QObject* question = view->findChild<QObject*>("templateReadDialog");
+  ASSERT_NE(question, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return question->property("isPresented").toBool(); }, kPaneWait));
+  EXPECT_EQ(model->templateAwaitingConfirmation().toStdString(), (templates / "Mix #2.ptxt").string());
+  EXPECT_EQ(model->templateFolder(), QUrl::fromLocalFile(QString::fromStdString(templates.string())));
+  model->cancelTemplateRead();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !question->property("isPresented").toBool(); }, kPaneWait));
 }
 
 // The Delete command of both category tables: the selected rows go, as with the minus button; typing

@@ -316,39 +316,6 @@ TEST_F(SettingsWindowViewTest, APickedTemplateIsReadOnlyOnceConfirmedAndTheCateg
   EXPECT_EQ(loader->property("applied").toInt(), 0);
 }
 
-// "Choose Template…" in the template row picks a template file in the panel's own picker and asks
-// "Read this template in Pro Tools?" before anything is read; the next pick opens in that folder.
-TEST_F(SettingsWindowViewTest, AChosenTemplateFileIsAskedAboutBeforeItIsRead) {
-  const std::filesystem::path templates = folder.path() / "home" / "Templates";
-  std::filesystem::create_directories(templates);
-  std::ofstream(templates / "Mix #2.ptxt") << "template";
-  std::ofstream(templates / "notes.txt") << "";
-  const QByteArray previousHome = qgetenv("HOME");
-  qputenv("HOME", QByteArray::fromStdString((folder.path() / "home").string()));
-  auto* picker = qobject_cast<QQuickWindow*>(dialog("templateFilePicker"));
-  ASSERT_NE(picker, nullptr);
-  const auto in = [&](const QString& name) { return find(picker->contentItem(), name); };
-  const auto clickIn = [&](QQuickItem* target) {
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target->window(), Qt::LeftButton, {},
-                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-  };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return item("chooseTemplateButton") && item("chooseTemplateButton")->isVisible(); }, kWait));
-  ASSERT_TRUE(QMetaObject::invokeMethod(item("chooseTemplateButton"), "clicked"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in("pickerEntry:Templates"); }, kWait));
-  clickIn(in("pickerOpenFolder:Templates"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return in("pickerEntry:Mix #2.ptxt") != nullptr; }, kWait));
-  EXPECT_EQ(in("pickerEntry:notes.txt"), nullptr) << "templates only";
-  clickIn(in("pickerEntry:Mix #2.ptxt"));
-  clickIn(in("pickerOpen"));
-  qputenv("HOME", previousHome);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
-  EXPECT_TRUE(templatesRead.empty()) << "nothing is read before the answer";
-  QTest::keyClick(&window, Qt::Key_Return);
-  EXPECT_EQ(templatesRead, std::vector<std::string>{(templates / "Mix #2.ptxt").string()});
-  EXPECT_EQ(model->templateFolder(), QUrl::fromLocalFile(QString::fromStdString(templates.string())));
-}
-
 TEST_F(SettingsWindowViewTest, EscapeAsksToUpdateTheChangedActivePresetAndSaveClosesWithAFlush) {
   EXPECT_TRUE(bar().saveNamed("Mix Stems"));
   EXPECT_EQ(bar().label(), "Mix Stems");
