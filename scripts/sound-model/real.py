@@ -9,9 +9,9 @@ converter (libsoxr), stripped of silence as the helper strips it, at most 30 s k
 
 - kit: a drum kit's recorded hits (a Hydrogen kit, or the FreePats drum set) played as grooves on a 16th grid, or,
   for a kit of strummed chords, as strums on the beat; now and then one hit or one strum alone.
-- pat: the recorded samples inside a FreePats patch played as a phrase (a bass line, a melody, chords for keys,
-  guitar and strings), each note its own sample shifted by at most a few semitones and held through the sample's
-  loop, or as one note alone.
+- pat, held: the recorded samples inside a FreePats patch played as a phrase (a bass line, a melody, chords for
+  keys, guitar and strings), each note its own sample shifted by at most a few semitones, or as one note alone; a
+  held instrument (organ, bowed strings, winds, pads) sustains through the sample's loop, any other dies away.
 - file: each file one stem as it stands.
 
 Output: <out>/real.npz in render.py's layout (audio, offsets, labels, meta), so evaluate.py reads it as source
@@ -151,7 +151,10 @@ def groove(rng, cache, hits, strums):
                 chord = rng.choice(pool)
             if strums or rng.random() < 0.75:
                 files = chord if strums else rng.choice(pool)
-                add(out, cache.hit(rng.choice(files)) * rng.uniform(0.5, 1.0), int((s * step) * SR))
+                x = cache.hit(rng.choice(files)) * rng.uniform(0.5, 1.0)
+                if strums and s + every < steps:  # the next strum stops this one's strings
+                    x = choked(x, int(every * step * SR))
+                add(out, x, int((s * step) * SR))
     else:
         kick, snare = rng.choice(roles["kick"]), rng.choice(roles["snare"])
         hat = rng.choice(roles["hat"]) if "hat" in roles else None
@@ -169,12 +172,25 @@ def groove(rng, cache, hits, strums):
     return out
 
 
+def choked(x, length):
+    """x stopped after length samples with a 20 ms fade, as a hand on the strings stops a strum."""
+    fade = int(0.02 * SR)
+    x = x[:length + fade].copy()
+    tail = x[length:]
+    tail *= np.linspace(1.0, 0.0, len(tail), dtype=np.float32)
+    return x
+
+
 def one_hit(rng, cache, hits):
     return cache.hit(rng.choice(rng.choice(hits)[1])).copy()
 
 
-def note(rng, sample, semis, seconds):
-    """One recorded sample shifted by semis semitones, held for seconds through its loop, at 32 kHz."""
+def note(rng, sample, semis, seconds, sustained):
+    """One recorded sample shifted by semis semitones, at 32 kHz, lasting seconds.
+
+    A sustained instrument (organ, bowed strings, winds, pads) is held through the sample's loop; a struck or plucked
+    one (piano, guitar, bass, pizzicato) goes on dying away past the end of the recording, 20 dB a second through
+    the loop, as the real instrument would."""
     x, rate, _, loop = sample
     ratio = 2.0 ** (semis / 12.0)
     need = int(seconds * rate * ratio)
@@ -182,6 +198,9 @@ def note(rng, sample, semis, seconds):
         body, cycle = x[:loop[1]], x[loop[0]:loop[1]]
         reps = (need - len(body)) // max(len(cycle), 1) + 1
         x = np.concatenate([body] + [cycle] * reps)
+        if not sustained:
+            t = np.arange(len(x) - len(body), dtype=np.float32) / rate / ratio
+            x[len(body):] *= 10.0 ** (-20.0 * t / 20.0)
     x = x[:need].copy()
     fade = min(len(x), int(0.06 * rate * ratio))
     if fade > 0:
@@ -189,10 +208,10 @@ def note(rng, sample, semis, seconds):
     return effects.resample(x, rate * ratio, SR)
 
 
-def phrase(rng, samples, label, single):
+def phrase(rng, samples, label, single, sustained):
     """A phrase or one note from the recorded samples of a patch."""
     if single:
-        return note(rng, rng.choice(samples), rng.randint(-2, 2), rng.uniform(0.8, 2.8))
+        return note(rng, rng.choice(samples), rng.randint(-2, 2), rng.uniform(0.8, 2.8), sustained)
     tempo = rng.choice([72, 88, 100, 116, 132])
     beat = 60.0 / tempo
     chords = label in ("keys", "guitar", "strings") and rng.random() < 0.6
@@ -206,7 +225,7 @@ def phrase(rng, samples, label, single):
         voices = [degree, degree + rng.choice([3, 4]), degree + 7] if chords else [degree]
         for v in voices:
             sample = base if rng.random() < 0.7 else rng.choice(samples)
-            add(out, note(rng, sample, max(-6, min(6, v)), length * rng.uniform(0.9, 1.3)) *
+            add(out, note(rng, sample, max(-6, min(6, v)), length * rng.uniform(0.9, 1.3), sustained) *
                 rng.uniform(0.6, 1.0) / len(voices) ** 0.5, int(t * SR))
         t += length
     return out
@@ -249,11 +268,11 @@ def build(table):
                 single = rng.random() < 0.2
                 x = one_hit(rng, cache, hits) if single else groove(rng, cache, hits, strums)
                 made.append((x, "%s %s %d" % (item, "hit" if single else "groove", k)))
-        elif kind == "pat":
+        elif kind in ("pat", "held"):
             samples = read_pat(os.path.join(ROOTS[package], item))
             for k in range(count):
                 single = k % 3 == 2 and label not in ("sfx",)
-                made.append((phrase(rng, samples, label, single), "%s %s %d" % (
+                made.append((phrase(rng, samples, label, single, kind == "held"), "%s %s %d" % (
                     os.path.basename(item), "note" if single else "phrase", k)))
         else:
             raise ValueError("unknown kind " + kind)
