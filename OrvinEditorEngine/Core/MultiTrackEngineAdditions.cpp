@@ -237,24 +237,30 @@ void MultiTrackEngine::recordFailure(const LoadFailure& failure) {
 
 void MultiTrackEngine::emitPlacements(const std::shared_ptr<Addition>& addition) {
   if (addition->waitingForLanding || addition->done) return;
+  // Every placement ready in order goes into one batch: the tracks decoded while an earlier batch
+  // was landing land together, in one flush, rather than one flush each.
+  std::vector<Track> batch;
+  bool blocked = false;
   while (addition->nextPlacement < addition->placements.size()) {
     const TrackPlacement& placement = addition->placements[addition->nextPlacement];
-    for (const ClipPlacement& clip : placement.clips) {
-      if (!addition->finished.contains(standardizedFilePath(clip.fileURL))) return;
-    }
+    blocked = std::any_of(placement.clips.begin(), placement.clips.end(), [&](const ClipPlacement& clip) {
+      return !addition->finished.contains(standardizedFilePath(clip.fileURL));
+    });
+    if (blocked) break;
     std::optional<Track> track = makeTrack(placement, addition->models);
     ++addition->nextPlacement;
     if (!track || addition->generation != clearGeneration_) continue;
-    addition->waitingForLanding = true;
-    std::vector<Track> batch;
     batch.push_back(std::move(*track));
+  }
+  if (!batch.empty()) {
+    addition->waitingForLanding = true;
     appendCoalescing(std::move(batch), [this, addition] {
       addition->waitingForLanding = false;
       emitPlacements(addition);
     });
     return;
   }
-  if (addition->finished.size() == addition->files.size()) finishAddition(addition);
+  if (!blocked && addition->finished.size() == addition->files.size()) finishAddition(addition);
 }
 
 void MultiTrackEngine::finishAddition(const std::shared_ptr<Addition>& addition) {
