@@ -3,13 +3,14 @@
 // turning the same files into their peak pyramids three at a time (the engine's decode width) with
 // nothing landing.
 //
-// The files are generated once per run into a temporary folder: 200 WAV files of 5 s of 48 kHz
+// The files are generated once per run into a temporary folder: 200 WAV files of 15 s of 48 kHz
 // 16-bit mono, a tone each. The engine runs on a ManualMainLoop that this thread turns on the real
 // clock, so the landing's coalescing waits cost what they cost in the panel; the player plays
-// nothing. Under CTest (ORVIN_BENCH_SMOKE set) there are 12 files of one second.
+// nothing. `batches` counts the times the track list grew. Under CTest (ORVIN_BENCH_SMOKE set) there are 12 files of one second.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 
 #include <sndfile.h>
 
+#include "OrvinEditorEngine/Core/AudioFileLoading.h"
 #include "OrvinEditorEngine/Core/ExtAudioFileLoader.h"
 #include "OrvinEditorEngine/Core/MainLoop.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
@@ -43,7 +45,7 @@ struct Drop {
   int seconds = 0;
 };
 
-Drop dropSize() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr ? Drop{12, 1} : Drop{200, 5}; }
+Drop dropSize() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr ? Drop{12, 1} : Drop{200, 15}; }
 
 testsupport::TemporaryFolder& folder() {
   static testsupport::TemporaryFolder instance("orvin-landing-bench");
@@ -89,6 +91,24 @@ class SilentPlayer final : public MultiTrackPlaying {
   void setOutputDevice(std::optional<std::string>) override {}
 };
 
+// The engine's decoder, noting when its last decode ended.
+class TimedLoader final : public AudioFileLoading {
+ public:
+  std::shared_ptr<const TrackModel> loadTrack(const std::filesystem::path& file, std::int64_t baseBinSize,
+                                              std::stop_token stop) const override {
+    auto model = loader_.loadTrack(file, baseBinSize, stop);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto last = lastEnd.load();
+    while (now > last && !lastEnd.compare_exchange_weak(last, now)) {
+    }
+    return model;
+  }
+  mutable std::atomic<std::chrono::steady_clock::rep> lastEnd{0};
+
+ private:
+  ExtAudioFileLoader loader_{kChunkFrames, true};
+};
+
 // The anchor: the engine's decoder on the same files, three at a time, nothing landing.
 void BM_DecodeOnly(benchmark::State& state) {
   const auto& files = dropFiles();
@@ -112,15 +132,26 @@ void BM_DecodeOnly(benchmark::State& state) {
 void BM_LandDrop(benchmark::State& state) {
   const auto& files = dropFiles();
   platform::SteadyClock& clock = platform::SteadyClock::shared();
+  double landings = 0;
+  double decodeMs = 0;
+  double afterDecodeMs = 0;
   for (auto _ : state) {
     ManualMainLoop loop(clock);
-    MultiTrackEngine engine(std::make_shared<ExtAudioFileLoader>(kChunkFrames, true), std::make_shared<SilentPlayer>(),
-                            loop, clock, kBaseBinSize, kDecodeWidth);
+    auto loader = std::make_shared<TimedLoader>();
+    MultiTrackEngine engine(loader, std::make_shared<SilentPlayer>(), loop, clock, kBaseBinSize, kDecodeWidth);
+    const auto begun = std::chrono::steady_clock::now().time_since_epoch().count();
     std::vector<TrackPlacement> placements;
     for (const auto& file : files) {
       placements.push_back({file.stem().string(), TrackCategory{"Unclassified", 0xFF808080},
                             {{platform::Uuid::random(), file, 0, 0, std::nullopt, std::nullopt}}});
     }
+    std::size_t seen = 0;
+    auto watch = engine.subscribe([&](EngineProperty property) {
+      if (property == EngineProperty::tracks && engine.tracks().size() != seen) {
+        seen = engine.tracks().size();
+        ++landings;
+      }
+    });
     bool landed = false;
     engine.addTracks(std::move(placements), [&](AdditionOutcome) { landed = true; });
     while (!landed) {
@@ -128,11 +159,19 @@ void BM_LandDrop(benchmark::State& state) {
       if (!landed) loop.waitForPost(std::chrono::milliseconds(1));
     }
     state.PauseTiming();
+    const auto ended = std::chrono::steady_clock::now().time_since_epoch().count();
+    decodeMs += static_cast<double>(loader->lastEnd.load() - begun) / 1e6;
+    afterDecodeMs += static_cast<double>(ended - loader->lastEnd.load()) / 1e6;
     if (engine.tracks().size() != files.size()) state.SkipWithError("not every track landed");
     loop.runUntilIdle();
     state.ResumeTiming();
   }
   state.counters["files"] = static_cast<double>(files.size());
+  // How many times the track list grew: the batches the drop landed in.
+  state.counters["batches"] = benchmark::Counter(landings, benchmark::Counter::kAvgIterations);
+  // From the addition to the end of its last decode, and from there to the last track landed.
+  state.counters["decode_ms"] = benchmark::Counter(decodeMs, benchmark::Counter::kAvgIterations);
+  state.counters["after_decode_ms"] = benchmark::Counter(afterDecodeMs, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
