@@ -265,7 +265,7 @@ TEST(EditorEngineAddition, AdditionsArrivingTogetherLandInOneFlush) {
 }
 
 // The first file decodes last: the four behind it wait for it, then all five land in one flush,
-// and tracks decoded while a batch is landing land together in the next.
+// and the tracks decoded while a flush is coalescing join it.
 TEST(EditorEngineAddition, TracksReadyInOrderLandTogetherInOneFlush) {
   EngineHarness h(8);
   std::vector<TrackPlacement> placements;
@@ -293,7 +293,7 @@ TEST(EditorEngineAddition, TracksReadyInOrderLandTogetherInOneFlush) {
   h.land([&] { return outcome.has_value(); });
   h.settle();
   EXPECT_EQ(h.engine.tracks().size(), 8U);
-  EXPECT_EQ(h.player->count("setTracks"), 3U) << "T5, then T6 and T7 together";
+  EXPECT_EQ(h.player->count("setTracks"), 2U) << "T5, T6 and T7 together";
   EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7"));
 }
 
