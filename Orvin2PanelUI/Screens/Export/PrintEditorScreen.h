@@ -1,15 +1,17 @@
 // PrintEditorScreen: what the print editor window (PrintEditorWindow.qml) shows and does: the
 // title and commit button for creating or editing, the commit rule, the favourite star, the name
 // and range texts as typed (written into the draft only at fixed moments), the range kind and
-// marker endpoints with their warning, and the track and category columns with their filter and
-// closed folders.
+// marker endpoints with their warning (stored markers found as the preview finds them), the type
+// menu's refusals for a mute print, whether leaving would lose anything, and the track and category
+// columns: their counts, filters, select-all boxes, closed folders, the track visibility and their
+// empty states.
 //
 // The export screen makes one over the graph's export model and keeps it. The window is shown
 // while the model's isEditorPresented is true; each time it opens the editor's own state starts
 // afresh and the range controls are seeded from the draft. Every change reaches the draft through
 // the model's PrintDraftStore and the model's picking operations. Typed name text waits for Return
 // or the commit; a typed range end waits for 400 ms without a keystroke in its field (on the
-// graph's clock) or the commit. Closing the editor (Cancel, Escape then Leave, the window's close,
+// graph's clock) or the commit. Closing the editor (Cancel, Escape (then Leave), the window's close,
 // the export screen or the graph going) drops what was typed and cancels the range timers, so a
 // late timer never overwrites a range set since. GUI thread only.
 #pragma once

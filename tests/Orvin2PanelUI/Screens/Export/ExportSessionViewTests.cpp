@@ -3,7 +3,11 @@
 // real queue: clicks and Shift-clicks select, a double click renames (Return commits once, Escape
 // keeps the name), the mode badge toggles Solo and Mute, Delete asks before removing the
 // selection, Print commits at once or asks first when jobs wait, and the print editor's window
-// opens from every entry, closes every way and creates prints.
+// opens from every entry, closes every way and creates prints: its pickers follow the model after a
+// pick, the whole mix locks both lists, Read again with nothing selected covers the whole session,
+// a stored marker is found as the preview finds it, hidden tracks are picked under "Hidden", the
+// columns count, filter and say when nothing shows, Escape asks only when something would be lost,
+// and a just-created print is outlined in the list.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
