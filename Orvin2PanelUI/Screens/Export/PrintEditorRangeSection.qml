@@ -15,10 +15,11 @@ Column {
 
     Row {
         spacing: 10
-        PanelLabel { theme: section.theme; text: "Kind"; anchors.verticalCenter: parent.verticalCenter }
+        PanelLabel { id: kindLabel; theme: section.theme; text: "Kind"; anchors.verticalCenter: parent.verticalCenter }
         SlidingSegmentedControl {
             objectName: "rangeKind"
-            width: 260
+            // 260 wide where the column has room, else as wide as it leaves.
+            width: Math.min(260, section.width - kindLabel.width - 10)
             height: 26
             theme: section.theme
             segments: [{ item: 0, title: "Time", help: "Render between two timecodes" },
