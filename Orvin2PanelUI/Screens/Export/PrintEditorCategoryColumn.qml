@@ -71,8 +71,8 @@ Column {
                 objectName: "categoryRow:" + name
                 width: ListView.view.width
                 height: 28
+                // One that brings nothing here is dimmed and takes no clicks, but still says why on hover.
                 opacity: available ? 1 : 0.5
-                enabled: available
                 Accessible.role: Accessible.Button
                 Accessible.name: name
                 Accessible.description: ticked ? "Added \u2014 " + detail : detail
@@ -96,7 +96,7 @@ Column {
                     id: rowArea
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: column.editor.toggleCategory(categoryRow.categoryId)
+                    onClicked: if (categoryRow.available) column.editor.toggleCategory(categoryRow.categoryId)
                 }
                 Row {
                     x: 20

@@ -892,6 +892,12 @@ TEST_F(PrintEditorViewTest, TheColumnsCountFilterAndSayWhenNothingShows) {
   EXPECT_EQ(inEditor("trackVisibility")->isVisible(), false) << "no hidden track in the session";
   clickInEditor(inEditor("selectAllCategories"));
   EXPECT_THAT(rig.model.draft().categoryIDs, ::testing::ElementsAre("d")) << "only the category this session can give";
+  QQuickItem* vox = inEditor("categoryRow:Vox");
+  ASSERT_NE(vox, nullptr);
+  EXPECT_DOUBLE_EQ(vox->opacity(), 0.5);
+  EXPECT_FALSE(vox->property("hint").toString().isEmpty()) << "it says why it gives nothing";
+  clickInEditor(vox);
+  EXPECT_THAT(rig.model.draft().categoryIDs, ::testing::ElementsAre("d")) << "and takes no click";
   EXPECT_EQ(editor().categoryCount(), "1 added");
   EXPECT_EQ(editor().categorySelection(), PrintEditorRules::PickingSelection::allSelected);
   clickInEditor(inEditor("categoryFilter"));
