@@ -128,6 +128,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PanelIcon.qml
     Controls/PanelLabel.qml
     Controls/PanelMenu.qml
+    Controls/LayoutGlyph.qml
     Controls/PanelMenuItem.qml
     Controls/PanelPickerPopup.qml
     Controls/PanelPopUp.qml
@@ -194,8 +195,11 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Export/MiniPrintsGroup.qml
     Screens/Export/PrintEditorCategoryColumn.qml
     Screens/Export/PrintEditorCheckBox.qml
+    Screens/Export/PrintEditorFilterRow.qml
+    Screens/Export/PrintEditorPickingHeader.qml
     Screens/Export/PrintEditorFormatsSection.qml
     Screens/Export/PrintEditorRangeSection.qml
+    Screens/Export/PrintEditorSectionHeader.qml
     Screens/Export/PrintEditorTrackColumn.qml
     Screens/Export/PrintEditorWindow.qml
     Screens/Export/PrintPreviewBarView.qml

@@ -139,8 +139,8 @@ Item {
                         title: "Import At"
                         items: [0, 1, 2, 3]
                         itemTitle: function(value) { return ImportScreensKit.importAtLabel(value) }
-                        Binding on selectedItem { value: parent.importType }
-                        onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.importType) parent.vm.importType = selectedItem
+                        selectedItem: parent.importType
+                        onPicked: (item) => { if (parent.vm) parent.vm.importType = item }
                     }
                     // Selection
                     Column {
@@ -198,10 +198,8 @@ Item {
                                 const marker = parent.markers.find(each => each.number === number)
                                 return marker ? marker.displayName : "No marker"
                             }
-                            // A Binding, not a property binding: a pick writes selectedItem, and the model's own
-                            // changes (a new session's markers) must still reach the picker after it.
-                            Binding on selectedItem { value: settings.viewModel ? settings.viewModel.selectedMarkerNumber : -1 }
-                            onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedMarkerNumber) settings.viewModel.selectedMarkerNumber = selectedItem
+                            selectedItem: settings.viewModel ? settings.viewModel.selectedMarkerNumber : -1
+                            onPicked: (item) => { if (settings.viewModel) settings.viewModel.selectedMarkerNumber = item }
                         }
                         InlineWarningLabel {
                             x: 15; width: parent.width - 15
@@ -242,8 +240,8 @@ Item {
                         title: "Place Tracks"
                         items: settings.viewModel ? settings.viewModel.placeTracksOptions.map(option => option.value) : [0, 1, 2]
                         itemTitle: function(value) { return ImportScreensKit.placeTracksLabel(value) }
-                        Binding on selectedItem { value: parent.placeTracks }
-                        onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.placeTracksType) parent.vm.placeTracksType = selectedItem
+                        selectedItem: parent.placeTracks
+                        onPicked: (item) => { if (parent.vm) parent.vm.placeTracksType = item }
                     }
                     PanelLabel {
                         objectName: "belowATrackNote"
@@ -276,8 +274,8 @@ Item {
                                     const anchor = parent.parent.anchors_.find(each => each.name === name)
                                     return anchor ? ImportScreensKit.anchorTitle(anchor.name, anchor.kind) : "No track"
                                 }
-                                Binding on selectedItem { value: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : "" }
-                                onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedPlacementAnchor) settings.viewModel.selectedPlacementAnchor = selectedItem
+                                selectedItem: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : ""
+                                onPicked: (item) => { if (settings.viewModel) settings.viewModel.selectedPlacementAnchor = item }
                             }
                             PanelSpinner {
                                 id: spinner
