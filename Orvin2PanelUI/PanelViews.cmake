@@ -53,6 +53,8 @@ set(panel_qml_icons
   Controls/icons/house.svg
   Controls/icons/magnifyingglass.svg
   Controls/icons/minus.circle.svg
+  Controls/icons/plus.circle.svg
+  Controls/icons/arrow.left.circle.svg
   Controls/icons/square.dashed.svg
   Controls/icons/stop.circle.fill.svg
   Controls/icons/tray.svg
@@ -126,6 +128,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PanelIcon.qml
     Controls/PanelLabel.qml
     Controls/PanelMenu.qml
+    Controls/LayoutGlyph.qml
     Controls/PanelMenuItem.qml
     Controls/PanelPickerPopup.qml
     Controls/PanelPopUp.qml
@@ -192,8 +195,11 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Export/MiniPrintsGroup.qml
     Screens/Export/PrintEditorCategoryColumn.qml
     Screens/Export/PrintEditorCheckBox.qml
+    Screens/Export/PrintEditorFilterRow.qml
+    Screens/Export/PrintEditorPickingHeader.qml
     Screens/Export/PrintEditorFormatsSection.qml
     Screens/Export/PrintEditorRangeSection.qml
+    Screens/Export/PrintEditorSectionHeader.qml
     Screens/Export/PrintEditorTrackColumn.qml
     Screens/Export/PrintEditorWindow.qml
     Screens/Export/PrintPreviewBarView.qml

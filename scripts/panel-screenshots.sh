@@ -442,6 +442,15 @@ SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-create)" shot print-ed
 SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-edit)" shot print-editor-edit trusted wait:3000 \
   "${export_listed[@]}" right-click:rowArea wait-for:editPrintMenuItem click:editPrintMenuItem \
   wait-for:printEditorCommit wait:1000
+# The editor filled in: every category this session can give ticked (its tracks with it), the
+# three sections open with a format of the print's own; then the same with the whole mix F, which
+# dims both lists.
+editor_filled=(click:CreateCustomPrintRow wait-for:printEditorCommit wait:800 click:selectAllCategories wait:500
+               click:mixSourceHeader click:rangeHeader click:audioFormatHeader wait:300 click:addFormat wait:1000)
+SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-filled)" shot print-editor-filled trusted wait:3000 \
+  "${export_listed[@]}" "${editor_filled[@]}"
+SHOT_SIZE=900x800 SHOT_ENV="$(export_session print-editor-full-mix)" shot print-editor-full-mix trusted wait:3000 \
+  "${export_listed[@]}" click:CreateCustomPrintRow wait-for:printEditorCommit wait:800 click:segment:F wait:1000
 # Two tracks selected in Pro Tools and the solo shortcut (⌥⌘C, Ctrl+Alt+C here) asks for the print's
 # name in a window over the panel (shot as print-name-name-your-print.png).
 SHOT_SIZE=900x800 SHOT_ENV="PTSL_PORT=$(session_standin print-name template-two-selected)" shot print-name trusted \

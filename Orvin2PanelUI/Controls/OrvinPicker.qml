@@ -6,13 +6,24 @@ import Orvin2.Panel
 // regular width class the pop-up keeps its ideal width; in the compact and narrow ones it may
 // shrink, up to 240 wide. The pop-up's button is named after the
 // row ("<objectName>Button"), for the scripted clicks that open it.
+//
+// The row never writes `selectedItem`: a pick is reported by `picked(item)`, and the row goes on
+// showing whatever `selectedItem` is bound to. A caller that binds it to a model value therefore
+// keeps following the model after a pick, and a pick the model refuses or changes shows what the
+// model holds instead.
 Item {
     id: row
     property QtObject theme
     property string title
     property var selectedItem
+    // The user chose `item` in the menu (also when it is the one shown).
+    signal picked(var item)
     property var items: []
     property var itemTitle: function(item) { return String(item) }
+    // Whether an entry can be chosen (a disabled one shows greyed), and the file-layout glyph
+    // drawn before its name (-1 none, 0 one file, 1 individual files).
+    property var itemEnabled: function(item) { return true }
+    property var itemGlyph: function(item) { return -1 }
     // The panel's width class: "regular", "compact" or "narrow".
     property string layoutWidth: "regular"
 
@@ -44,8 +55,14 @@ Item {
         title: row.title
         items: row.items
         itemTitle: row.itemTitle
-        Binding on selection { value: row.selectedItem }
-        onSelectionChanged: if (selection !== row.selectedItem) row.selectedItem = selection
+        itemEnabled: row.itemEnabled
+        itemGlyph: row.itemGlyph
+        selection: row.selectedItem
+        onPicked: (item) => {
+            row.picked(item)
+            // The menu wrote its pick over the binding: show what the caller holds now.
+            selection = Qt.binding(() => row.selectedItem)
+        }
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: row.layoutWidth === "regular" ? implicitWidth

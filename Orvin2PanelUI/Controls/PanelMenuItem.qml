@@ -4,9 +4,22 @@ import Orvin2.Panel
 
 // A menu entry in the panel's look: the menu's text colours (PanelMenu), and for a checkable entry
 // a check mark drawn only while it is checked, its room kept while unchecked so the names line up;
-// no box is drawn around an unchecked one.
+// no box is drawn around an unchecked one. An entry with a `glyph` (0 one file, 1 individual
+// files) draws the file-layout glyph at its trailing end.
 MenuItem {
     id: entry
+    property int glyph: -1
+    // Room for the glyph beside the style's own padding.
+    Component.onCompleted: if (glyph >= 0) rightPadding = rightPadding + 24
+
+    LayoutGlyph {
+        visible: entry.glyph >= 0
+        x: entry.mirrored ? 12 : entry.width - width - 12
+        anchors.verticalCenter: parent.verticalCenter
+        height: 10
+        individual: entry.glyph === 1
+        ink: entry.enabled ? entry.palette.text : entry.palette.disabled.text
+    }
 
     indicator: Text {
         objectName: "menuCheck"

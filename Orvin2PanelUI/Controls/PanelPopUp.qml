@@ -4,15 +4,20 @@ import Orvin2.Panel
 
 // The compact pop-up of the panel: a quiet chrome button with the current value's name and an
 // up-down chevron; a click opens a menu of `items` (named by `itemTitle`), the current one checked.
-// Picking an entry writes it into `selection`, which the caller owns; nothing else is reported.
+// Picking an entry writes it into `selection`, which the caller owns, and reports it by `picked`.
 OrvinChromeButton {
     id: popUp
     property string title
     property var selection
+    signal picked(var item)
     // The text on the button; the name of the current value when empty.
     property string current
     property var items: []
     property var itemTitle: function(item) { return String(item) }
+    // Whether an entry can be chosen, and the file-layout glyph before its name (-1: none, 0: one
+    // file, 1: individual files).
+    property var itemEnabled: function(item) { return true }
+    property var itemGlyph: function(item) { return -1 }
 
     Accessible.name: title
     Accessible.role: Accessible.ButtonMenu
@@ -50,7 +55,12 @@ OrvinChromeButton {
                 text: popUp.itemTitle(modelData)
                 checkable: true
                 checked: modelData === popUp.selection
-                onTriggered: popUp.selection = modelData
+                enabled: popUp.itemEnabled(modelData)
+                glyph: popUp.itemGlyph(modelData)
+                onTriggered: {
+                    popUp.selection = modelData
+                    popUp.picked(modelData)
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -1,13 +1,14 @@
 import QtQuick
 import Orvin2.Panel
 
-// The picking lists' check box: empty, partly ("−") or fully ticked ("✓") in the accent.
+// The picking lists' check box: empty, partly ("−", faded) or fully ticked ("✓") in the accent.
 // `selection` is a PickingSelection (0 nothing shown, 1 none, 2 some, 3 all selected).
 Rectangle {
     id: box
     property QtObject theme
     property int selection: 1
     readonly property bool filled: selection >= 2
+    opacity: selection === 2 ? 0.6 : 1
     width: 14
     height: 14
     radius: 3

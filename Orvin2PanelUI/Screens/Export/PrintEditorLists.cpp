@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/Screens/Export/PrintEditorLists.h"
 
+#include <QColor>
+
 namespace orvin2 {
 
 void PrintEditorTrackRows::apply(std::vector<PrintEditorTrackRow> rows) {
@@ -9,6 +11,11 @@ void PrintEditorTrackRows::apply(std::vector<PrintEditorTrackRow> rows) {
     if (a.isFolder != b.isFolder) roles << IsFolderRole;
     if (a.selected != b.selected) roles << SelectedRole;
     if (a.closed != b.closed) roles << ClosedRole;
+    if (a.partial != b.partial) roles << PartialRole;
+    if (a.expandable != b.expandable) roles << ExpandableRole;
+    if (a.descendantCount != b.descendantCount) roles << DescendantCountRole;
+    if (a.isHidden != b.isHidden) roles << IsHiddenRole;
+    if (a.color != b.color) roles << ColorRole;
     return roles;
   });
 }
@@ -22,13 +29,19 @@ QVariant PrintEditorTrackRows::data(const QModelIndex& index, int role) const {
     case IsFolderRole: return row.isFolder;
     case SelectedRole: return row.selected;
     case ClosedRole: return row.closed;
+    case PartialRole: return row.partial;
+    case ExpandableRole: return row.expandable;
+    case DescendantCountRole: return row.descendantCount;
+    case IsHiddenRole: return row.isHidden;
+    case ColorRole: return QColor::fromRgba(row.color);
     default: return {};
   }
 }
 
 QHash<int, QByteArray> PrintEditorTrackRows::roleNames() const {
   return {{NameRole, "name"}, {DepthRole, "depth"}, {IsFolderRole, "isFolder"}, {SelectedRole, "selected"},
-          {ClosedRole, "closed"}};
+          {ClosedRole, "closed"}, {PartialRole, "partial"}, {ExpandableRole, "expandable"},
+          {DescendantCountRole, "descendantCount"}, {IsHiddenRole, "isHidden"}, {ColorRole, "dotColor"}};
 }
 
 void PrintEditorCategoryRows::apply(std::vector<PrintEditorCategoryRow> rows) {
@@ -38,6 +51,8 @@ void PrintEditorCategoryRows::apply(std::vector<PrintEditorCategoryRow> rows) {
     if (a.detail != b.detail) roles << DetailRole;
     if (a.ticked != b.ticked) roles << TickedRole;
     if (a.available != b.available) roles << AvailableRole;
+    if (a.hint != b.hint) roles << HintRole;
+    if (a.color != b.color) roles << ColorRole;
     return roles;
   });
 }
@@ -51,13 +66,15 @@ QVariant PrintEditorCategoryRows::data(const QModelIndex& index, int role) const
     case DetailRole: return row.detail;
     case TickedRole: return row.ticked;
     case AvailableRole: return row.available;
+    case HintRole: return row.hint;
+    case ColorRole: return QColor::fromRgba(row.color);
     default: return {};
   }
 }
 
 QHash<int, QByteArray> PrintEditorCategoryRows::roleNames() const {
   return {{IdRole, "categoryId"}, {NameRole, "name"}, {DetailRole, "detail"}, {TickedRole, "ticked"},
-          {AvailableRole, "available"}};
+          {AvailableRole, "available"}, {HintRole, "hint"}, {ColorRole, "dotColor"}};
 }
 
 }  // namespace orvin2

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QHash>
+
+#include <cstdint>
 #include <QString>
 
 #include "Orvin2PanelUI/ViewHelperKit/KeyedRowsModel.h"
@@ -17,6 +19,13 @@ struct PrintEditorTrackRow {
   bool isFolder = false;
   bool selected = false;
   bool closed = false;
+  // Not picked itself, but something below it is.
+  bool partial = false;
+  // A folder with tracks below it: it shows its arrow and how many tracks it holds.
+  bool expandable = false;
+  int descendantCount = 0;
+  bool isHidden = false;  // hidden in Pro Tools
+  std::uint32_t color = 0;  // packed ARGB
   friend bool operator==(const PrintEditorTrackRow&, const PrintEditorTrackRow&) = default;
 };
 
@@ -26,12 +35,25 @@ struct PrintEditorCategoryRow {
   QString detail;
   bool ticked = false;
   bool available = true;
+  QString hint;
+  std::uint32_t color = 0;  // packed ARGB
   friend bool operator==(const PrintEditorCategoryRow&, const PrintEditorCategoryRow&) = default;
 };
 
 class PrintEditorTrackRows : public KeyedRowsModel<PrintEditorTrackRow> {
  public:
-  enum Role { NameRole = Qt::UserRole + 1, DepthRole, IsFolderRole, SelectedRole, ClosedRole };
+  enum Role {
+    NameRole = Qt::UserRole + 1,
+    DepthRole,
+    IsFolderRole,
+    SelectedRole,
+    ClosedRole,
+    PartialRole,
+    ExpandableRole,
+    DescendantCountRole,
+    IsHiddenRole,
+    ColorRole
+  };
   using KeyedRowsModel::KeyedRowsModel;
 
   void apply(std::vector<PrintEditorTrackRow> rows);
@@ -42,7 +64,7 @@ class PrintEditorTrackRows : public KeyedRowsModel<PrintEditorTrackRow> {
 
 class PrintEditorCategoryRows : public KeyedRowsModel<PrintEditorCategoryRow> {
  public:
-  enum Role { IdRole = Qt::UserRole + 1, NameRole, DetailRole, TickedRole, AvailableRole };
+  enum Role { IdRole = Qt::UserRole + 1, NameRole, DetailRole, TickedRole, AvailableRole, HintRole, ColorRole };
   using KeyedRowsModel::KeyedRowsModel;
 
   void apply(std::vector<PrintEditorCategoryRow> rows);

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Orvin2.Panel
 
 // The print editor's range section: the kind (Time, Bars, Markers, Selection) and below it two
@@ -14,10 +15,11 @@ Column {
 
     Row {
         spacing: 10
-        PanelLabel { theme: section.theme; text: "Kind"; anchors.verticalCenter: parent.verticalCenter }
+        PanelLabel { id: kindLabel; theme: section.theme; text: "Kind"; anchors.verticalCenter: parent.verticalCenter }
         SlidingSegmentedControl {
             objectName: "rangeKind"
-            width: 260
+            // 260 wide where the column has room, else as wide as it leaves.
+            width: Math.min(260, section.width - kindLabel.width - 10)
             height: 26
             theme: section.theme
             segments: [{ item: 0, title: "Time", help: "Render between two timecodes" },
@@ -94,8 +96,7 @@ Column {
                 items: section.editor.startOptions.map((title, index) => index)
                 itemTitle: function(index) { return section.editor.startOptions[index] }
                 selectedItem: section.editor.startEndpointIndex
-                onSelectedItemChanged: if (selectedItem !== section.editor.startEndpointIndex)
-                                           section.editor.chooseStartEndpoint(selectedItem)
+                onPicked: (item) => section.editor.chooseStartEndpoint(item)
             }
             OrvinPicker {
                 objectName: "rangeTo"
@@ -105,8 +106,7 @@ Column {
                 items: section.editor.endOptions.map((title, index) => index)
                 itemTitle: function(index) { return section.editor.endOptions[index] }
                 selectedItem: section.editor.endEndpointIndex
-                onSelectedItemChanged: if (selectedItem !== section.editor.endEndpointIndex)
-                                           section.editor.chooseEndEndpoint(selectedItem)
+                onPicked: (item) => section.editor.chooseEndEndpoint(item)
             }
             PanelLabel {
                 visible: section.editor.startOptions.length <= 2
@@ -115,6 +115,15 @@ Column {
                 secondary: true
                 font.pixelSize: 11
                 text: "This session has no memory locations, so only the session\u2019s own start and end can bound the range."
+            }
+            PanelLabel {
+                objectName: "keptRange"
+                visible: text.length > 0
+                width: parent.width
+                theme: section.theme
+                secondary: true
+                font.pixelSize: 11
+                text: section.editor.keptRange
             }
             InlineWarningLabel {
                 objectName: "rangeProblem"
@@ -129,17 +138,38 @@ Column {
         id: selectionRange
         Column {
             spacing: 6
-            PanelLabel {
-                objectName: "selectionRangeText"
-                theme: section.theme
-                text: section.editor.isReadingSelection ? "Reading the Pro Tools selection\u2026"
-                      : section.editor.rangeStart.length > 0 || section.editor.rangeStop.length > 0
-                        ? section.editor.rangeStart + " \u2192 " + section.editor.rangeStop
-                        : "Nothing is selected in Pro Tools\u2019 timeline."
+            Row {
+                spacing: 8
+                PanelSpinner {
+                    visible: section.editor.isReadingSelection
+                    running: visible
+                    width: 14
+                    height: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: section.theme ? section.theme.secondaryText : "gray"
+                }
+                PanelLabel {
+                    objectName: "selectionRangeText"
+                    readonly property bool hasRange: section.editor.rangeStart.length > 0 && section.editor.rangeStop.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: section.theme
+                    secondary: section.editor.isReadingSelection || !hasRange
+                    font.pixelSize: 12
+                    wrapMode: Text.NoWrap
+                    text: section.editor.isReadingSelection ? "Reading\u2026"
+                          : hasRange ? section.editor.rangeStart + " \u2013 " + section.editor.rangeStop
+                          : "No selection \u00B7 whole session"
+                    ToolTip.visible: selectionHover.hovered && !section.editor.isReadingSelection && !hasRange
+                    ToolTip.delay: 600
+                    ToolTip.text: "Nothing is selected in Pro Tools, so this print covers the whole session."
+                    HoverHandler { id: selectionHover }
+                }
             }
             OrvinChromeButton {
+                objectName: "readSelectionAgain"
                 theme: section.theme
                 text: "Read again"
+                enabled: !section.editor.isReadingSelection
                 onClicked: section.editor.readSelectionAgain()
             }
         }

@@ -4,6 +4,7 @@
 
 #include "Orvin2Shared/Models/Export/TimeStringOrder.h"
 #include "Platform/Text/CharacterSet.h"
+#include "Platform/Text/LocalizedOrder.h"
 
 namespace orvin2::PrintEditorRules {
 namespace {
@@ -103,6 +104,29 @@ std::optional<std::size_t> mixSourceSelection(const std::vector<std::optional<Ro
 std::optional<RouteOutput> chosenMixSource(const std::optional<RouteOutput>& choice,
                                            const std::optional<RouteOutput>& followed) {
   return choice == followed ? std::nullopt : choice;
+}
+
+std::vector<ExportCategory> categoriesMatching(const std::vector<ExportCategory>& categories, std::string_view filter) {
+  const auto trimmed = platform::CharacterSet::whitespacesAndNewlines().trim(filter);
+  if (trimmed.empty()) return categories;
+  const auto& order = platform::LocalizedOrder::shared();
+  std::vector<ExportCategory> kept;
+  for (const auto& category : categories) {
+    if (order.contains(category.categoryName, trimmed)) kept.push_back(category);
+  }
+  return kept;
+}
+
+std::string noCategoryMatch(std::string_view filter) {
+  return "No category matches \u201c" + std::string(filter) + "\u201d.";
+}
+
+std::string noTrackMatch(std::string_view filter) { return "No track matches \u201c" + std::string(filter) + "\u201d."; }
+
+std::string_view categoriesHelp(ExportCategorySourceMode mode) {
+  if (mode == ExportCategorySourceMode::folders) return "Each one adds its routing folders to the tracks beside it.";
+  return "Each one adds the tracks on its bus. The print captures the topmost one\u2019s bus \u2014 your own Mix source, "
+         "if set, wins.";
 }
 
 }  // namespace orvin2::PrintEditorRules

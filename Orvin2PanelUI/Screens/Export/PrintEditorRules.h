@@ -14,6 +14,8 @@
 
 #include "Orvin2PanelUI/Screens/Export/PrintDraftFields.h"
 #include "Orvin2PanelUI/Screens/Export/TrackOutline.h"
+#include "Orvin2Shared/Models/Export/ExportCategory.h"
+#include "Orvin2Shared/Models/Export/ExportCategorySourceMode.h"
 #include "Orvin2Shared/Models/Export/MarkerEndpoint.h"
 
 namespace orvin2::PrintEditorRules {
@@ -76,5 +78,20 @@ inline constexpr std::string_view kNoMappedOutputHelp =
 
 // How many of `shown` are in `selected`.
 PickingSelection pickingSelection(const std::vector<std::string>& shown, const std::set<std::string>& selected);
+
+// The categories whose name holds the filter (trimmed; case and diacritics ignored), in their
+// order; all of them for a blank filter.
+std::vector<ExportCategory> categoriesMatching(const std::vector<ExportCategory>& categories, std::string_view filter);
+
+// The picking columns' texts.
+inline constexpr std::string_view kNoCategories = "No Export categories. Add them in Settings \u25B8 Export.";
+inline constexpr std::string_view kNoTracks = "No tracks in the session.";
+// "No category matches “<filter>”." / "No track matches “<filter>”.", the filter as typed.
+std::string noCategoryMatch(std::string_view filter);
+std::string noTrackMatch(std::string_view filter);
+// The Categories header's help: what ticking a category brings, by the category source mode.
+std::string_view categoriesHelp(ExportCategorySourceMode mode);
+inline constexpr std::string_view kSelectEverythingShown = "Select everything shown";
+inline constexpr std::string_view kDeselectEverythingShown = "Deselect everything shown";
 
 }  // namespace orvin2::PrintEditorRules

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Orvin2PanelUI/Navigation/PanelContentRules.h"
+#include "Orvin2PanelUI/Screens/Export/MarkerEndpointResolution.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 
@@ -50,12 +51,14 @@ PrintEditorScreen::PrintEditorScreen(ProToolsExportSessionViewModel& model, plat
   }
   connect(&model_.draftStore(), &PrintDraftStore::draftChanged, this, [this] {
     emit draftChanged();
+    emit rangeChanged();
     emit mixSourceChanged();
     refreshTracks();
     refreshCategories();
   });
   connect(&model_, &ProToolsExportSessionViewModel::draftTrackOutlineChanged, this, &PrintEditorScreen::refreshTracks);
   connect(&model_, &ProToolsExportSessionViewModel::sessionTracksChanged, this, &PrintEditorScreen::refreshCategories);
+  connect(&model_, &ProToolsExportSessionViewModel::trackVisibilityChanged, this, &PrintEditorScreen::refreshTracks);
   connect(&model_, &ProToolsExportSessionViewModel::settingsChanged, this, &PrintEditorScreen::refreshCategories);
   connect(&model_, &ProToolsExportSessionViewModel::routesChanged, this, &PrintEditorScreen::refreshCategories);
   connect(&model_, &ProToolsExportSessionViewModel::markersChanged, this, [this] {
@@ -145,18 +148,14 @@ std::optional<std::string> PrintEditorScreen::rangeProblem() const {
 }
 
 std::optional<MarkerEndpoint> PrintEditorScreen::resolveEndpoint(const MarkerEndpoint& stored) const {
-  if (stored.kind() != MarkerEndpoint::Kind::marker) return stored;
-  const auto& markers = model_.markers();
-  const auto exact = std::find_if(markers.begin(), markers.end(), [&](const MarkerOption& m) {
-    return MarkerEndpoint::marker(m.number, m.name) == stored;
-  });
-  if (exact != markers.end()) return stored;
-  // A marker renumbered (deleted and made again) is still found by its name.
-  const auto named = std::find_if(markers.begin(), markers.end(), [&](const MarkerOption& m) {
-    return !stored.name().empty() && m.name == stored.name();
-  });
-  if (named != markers.end()) return MarkerEndpoint::marker(named->number, named->name);
-  return std::nullopt;
+  return resolveMarkerEndpoint(stored, model_.markers());
+}
+
+QString PrintEditorScreen::keptRange() const {
+  const auto* stored = std::get_if<MarkerRange>(&model_.draft().range.value);
+  if (!model_.markers().empty() || stored == nullptr || (startEndpoint_ && endEndpoint_)) return {};
+  return QString::fromStdString("Keeping this print\u2019s range: " + stored->start.displayName() + " \u2192 " +
+                                stored->end.displayName() + ".");
 }
 
 void PrintEditorScreen::presentedFlagChanged() {
@@ -187,7 +186,9 @@ void PrintEditorScreen::open() {
     trackFilter_.clear();
     emit trackFilterChanged();
   }
+  categoryFilter_.clear();
   seedFromDraft();
+  opened_ = model_.draft();
   refreshTracks();
   refreshCategories();
   emit rangeChanged();
@@ -280,9 +281,10 @@ void PrintEditorScreen::readSelection() {
     const auto selection = co_await self->model_.readTimelineSelection();
     if (!self || self->selectionRead_ != generation) co_return;
     self->isReadingSelection_ = false;
-    if (selection && self->rangeKind_ == RangeKind::selection) {
-      self->model_.draftStore().update(
-          [&](PrintDraftFields& d) { d.range = RangeChoice::time(selection->start, selection->stop); });
+    // Nothing selected now is the whole session: a selection read before must not stay behind.
+    if (self->rangeKind_ == RangeKind::selection) {
+      const auto range = selection ? RangeChoice::time(selection->start, selection->stop) : RangeChoice::time("", "");
+      if (self->model_.draft().range != range) self->model_.draftStore().update([&](PrintDraftFields& d) { d.range = range; });
     }
     emit self->rangeChanged();
   }(QPointer(this), generation);
@@ -345,6 +347,16 @@ void PrintEditorScreen::chooseLayout(int layout) {
   if (isMute() && layout >= static_cast<int>(PrintLayout::individualInterleaved)) return;
   model_.draftStore().setLayout(layout);
 }
+
+QVariantList PrintEditorScreen::layoutEnabled() const {
+  QVariantList enabled;
+  for (std::size_t layout = 0; layout < kLayoutTitles.size(); ++layout) {
+    enabled.push_back(!isMute() || layout < static_cast<std::size_t>(PrintLayout::individualInterleaved));
+  }
+  return enabled;
+}
+
+QString PrintEditorScreen::layoutRefusal() const { return isMute() ? editorText(kMuteLayoutRefusal) : QString(); }
 
 namespace {
 
@@ -464,22 +476,116 @@ void PrintEditorScreen::refreshTracks() {
   std::vector<PrintEditorTrackRow> rows;
   const auto& picked = model_.draft().trackNames;
   for (const auto& row : shownRows()) {
-    rows.push_back({QString::fromStdString(row.track.name), row.depth, row.isFolder(), picked.contains(row.track.name),
-                    closedFolders_.contains(row.track.name)});
+    const bool selected = picked.contains(row.track.name);
+    const bool partial = !selected && std::any_of(row.descendants.begin(), row.descendants.end(),
+                                                  [&](const std::string& name) { return picked.contains(name); });
+    rows.push_back({.id = QString::fromStdString(row.track.name),
+                    .depth = row.depth,
+                    .isFolder = row.isFolder(),
+                    .selected = selected,
+                    .closed = closedFolders_.contains(row.track.name),
+                    .partial = partial,
+                    .expandable = row.isFolder() && !row.descendants.empty(),
+                    .descendantCount = static_cast<int>(row.descendants.size()),
+                    .isHidden = row.track.isHidden,
+                    .color = row.track.color});
   }
   tracks_.apply(std::move(rows));
   emit tracksChanged();
 }
 
+QString PrintEditorScreen::trackCount() const {
+  return QStringLiteral("%1/%2").arg(model_.draftSelectedTrackCount()).arg(model_.draftTrackChoices().size());
+}
+
+QString PrintEditorScreen::trackCountHelp() const {
+  return QStringLiteral("%1 of %2 tracks selected").arg(model_.draftSelectedTrackCount()).arg(model_.draftTrackChoices().size());
+}
+
+bool PrintEditorScreen::offersTrackVisibility() const {
+  const auto& tracks = model_.sessionTracks();
+  const auto hidden = std::count_if(tracks.begin(), tracks.end(), [](const auto& track) { return track.isHidden; });
+  return hidden > 0 && hidden < static_cast<std::ptrdiff_t>(tracks.size());
+}
+
+int PrintEditorScreen::trackVisibility() const { return static_cast<int>(model_.trackVisibility()); }
+
+void PrintEditorScreen::setTrackVisibility(int visibility) {
+  if (visibility < 0 || visibility > static_cast<int>(TrackVisibility::hidden)) return;
+  model_.setTrackVisibility(static_cast<TrackVisibility>(visibility));
+}
+
+QString PrintEditorScreen::trackEmptyText() const {
+  if (model_.draftTrackChoices().empty()) return editorText(PrintEditorRules::kNoTracks);
+  if (shownRows().empty()) return QString::fromStdString(PrintEditorRules::noTrackMatch(trackFilter_.toStdString()));
+  return {};
+}
+
+void PrintEditorScreen::setCategoryFilter(const QString& filter) {
+  if (filter == categoryFilter_) return;
+  categoryFilter_ = filter;
+  refreshCategories();
+}
+
+std::vector<std::string> PrintEditorScreen::shownAvailableCategoryIDs() const {
+  std::vector<std::string> ids;
+  for (const auto& category : PrintEditorRules::categoriesMatching(model_.liveCategories(), categoryFilter_.toStdString())) {
+    if (model_.draftCategoryOffer(category).isAvailable()) ids.push_back(category.id);
+  }
+  return ids;
+}
+
+PrintEditorRules::PickingSelection PrintEditorScreen::categorySelection() const {
+  return PrintEditorRules::pickingSelection(shownAvailableCategoryIDs(), model_.draft().categoryIDs);
+}
+
+void PrintEditorScreen::toggleShownCategories() {
+  const auto shown = shownAvailableCategoryIDs();
+  if (shown.empty()) return;
+  if (categorySelection() == PrintEditorRules::PickingSelection::allSelected) {
+    model_.removeDraftCategories(shown);
+  } else {
+    model_.addDraftCategories(shown);
+  }
+}
+
+QString PrintEditorScreen::categoryCount() const { return QStringLiteral("%1 added").arg(model_.draft().categoryIDs.size()); }
+
+QString PrintEditorScreen::categoriesHelp() const {
+  return editorText(PrintEditorRules::categoriesHelp(model_.categoryContext().mode));
+}
+
+QString PrintEditorScreen::categoryEmptyText() const {
+  const auto categories = model_.liveCategories();
+  if (categories.empty()) return editorText(PrintEditorRules::kNoCategories);
+  if (PrintEditorRules::categoriesMatching(categories, categoryFilter_.toStdString()).empty()) {
+    return QString::fromStdString(PrintEditorRules::noCategoryMatch(categoryFilter_.toStdString()));
+  }
+  return {};
+}
+
 void PrintEditorScreen::refreshCategories() {
   std::vector<PrintEditorCategoryRow> rows;
   const auto& ticked = model_.draft().categoryIDs;
-  for (const auto& category : model_.liveCategories()) {
+  for (const auto& category : PrintEditorRules::categoriesMatching(model_.liveCategories(), categoryFilter_.toStdString())) {
     const auto offer = model_.draftCategoryOffer(category);
-    rows.push_back({QString::fromStdString(category.id), QString::fromStdString(category.categoryName),
-                    QString::fromStdString(offer.detail()), ticked.contains(category.id), offer.isAvailable()});
+    rows.push_back({.id = QString::fromStdString(category.id),
+                    .name = QString::fromStdString(category.categoryName),
+                    .detail = QString::fromStdString(offer.detail()),
+                    .ticked = ticked.contains(category.id),
+                    .available = offer.isAvailable(),
+                    .hint = QString::fromStdString(offer.hint()),
+                    .color = category.colorArgb});
   }
   categories_.apply(std::move(rows));
+  emit categoriesChanged();
+}
+
+bool PrintEditorScreen::hasChanges() const {
+  if (!isPresented()) return false;
+  if (model_.draft() != opened_) return true;
+  if (typedName_ && *typedName_ != model_.draft().name) return true;
+  return !typedRange_.empty();
 }
 
 void PrintEditorScreen::commit() {

@@ -1,15 +1,17 @@
 // PrintEditorScreen: what the print editor window (PrintEditorWindow.qml) shows and does: the
 // title and commit button for creating or editing, the commit rule, the favourite star, the name
 // and range texts as typed (written into the draft only at fixed moments), the range kind and
-// marker endpoints with their warning, and the track and category columns with their filter and
-// closed folders.
+// marker endpoints with their warning (stored markers found as the preview finds them), the type
+// menu's refusals for a mute print, whether leaving would lose anything, and the track and category
+// columns: their counts, filters, select-all boxes, closed folders, the track visibility and their
+// empty states.
 //
 // The export screen makes one over the graph's export model and keeps it. The window is shown
 // while the model's isEditorPresented is true; each time it opens the editor's own state starts
 // afresh and the range controls are seeded from the draft. Every change reaches the draft through
 // the model's PrintDraftStore and the model's picking operations. Typed name text waits for Return
 // or the commit; a typed range end waits for 400 ms without a keystroke in its field (on the
-// graph's clock) or the commit. Closing the editor (Cancel, Escape then Leave, the window's close,
+// graph's clock) or the commit. Closing the editor (Cancel, Escape (then Leave), the window's close,
 // the export screen or the graph going) drops what was typed and cancels the range timers, so a
 // late timer never overwrites a range set since. GUI thread only.
 #pragma once
@@ -86,11 +88,34 @@ class PrintEditorScreen : public QObject {
   Q_PROPERTY(int startEndpointIndex READ startEndpointIndex NOTIFY rangeChanged)
   Q_PROPERTY(int endEndpointIndex READ endEndpointIndex NOTIFY rangeChanged)
   Q_PROPERTY(QString rangeProblem READ rangeProblemText NOTIFY rangeChanged)
+  // In a session without memory locations, the stored marker range the draft keeps while its
+  // pickers cannot show it ("Keeping this print’s range: A → B."); else empty.
+  Q_PROPERTY(QString keptRange READ keptRange NOTIFY rangeChanged)
   Q_PROPERTY(QObject* tracks READ tracksObject CONSTANT)
   Q_PROPERTY(QObject* categories READ categoriesObject CONSTANT)
   Q_PROPERTY(QString trackFilter READ trackFilter WRITE setTrackFilter NOTIFY trackFilterChanged)
   // PickingSelection of the shown tracks: 0 nothing shown, 1 none, 2 some, 3 all selected.
   Q_PROPERTY(int trackSelection READ trackSelectionValue NOTIFY tracksChanged)
+  // The Tracks header: "3/12" (picked of offered) and its help "3 of 12 tracks selected".
+  Q_PROPERTY(QString trackCount READ trackCount NOTIFY tracksChanged)
+  Q_PROPERTY(QString trackCountHelp READ trackCountHelp NOTIFY tracksChanged)
+  // All / Active / Hidden (0, 1, 2), offered while the session has hidden and visible tracks.
+  Q_PROPERTY(bool offersTrackVisibility READ offersTrackVisibility NOTIFY tracksChanged)
+  Q_PROPERTY(int trackVisibility READ trackVisibility WRITE setTrackVisibility NOTIFY tracksChanged)
+  // What the track list says instead of rows ("No tracks in the session.", "No track matches …");
+  // empty while it shows rows.
+  Q_PROPERTY(QString trackEmptyText READ trackEmptyText NOTIFY tracksChanged)
+  Q_PROPERTY(QString categoryFilter READ categoryFilter WRITE setCategoryFilter NOTIFY categoriesChanged)
+  // PickingSelection of the shown categories that can be ticked.
+  Q_PROPERTY(int categorySelection READ categorySelectionValue NOTIFY categoriesChanged)
+  // "2 added": the categories the draft ticks.
+  Q_PROPERTY(QString categoryCount READ categoryCount NOTIFY categoriesChanged)
+  Q_PROPERTY(QString categoriesHelp READ categoriesHelp NOTIFY categoriesChanged)
+  Q_PROPERTY(QString categoryEmptyText READ categoryEmptyText NOTIFY categoriesChanged)
+  // Whether an entry of the Type menu can be chosen now, and why not.
+  Q_PROPERTY(QVariantList layoutEnabled READ layoutEnabled NOTIFY draftChanged)
+  Q_PROPERTY(QString layoutRefusal READ layoutRefusal NOTIFY draftChanged)
+
   Q_PROPERTY(QString leaveTitle READ leaveTitle CONSTANT)
   Q_PROPERTY(QString leaveMessage READ leaveMessage CONSTANT)
   Q_PROPERTY(QString leaveButtonTitle READ leaveButtonTitle CONSTANT)
@@ -109,6 +134,9 @@ class PrintEditorScreen : public QObject {
   static constexpr std::array<std::int64_t, 3> kBitDepths{16, 24, 32};
   static constexpr std::array<std::string_view, 4> kLayoutTitles{
       "1 file (Interleaved)", "1 file (Mono)", "Individual files (Interleaved)", "Individual files (Mono)"};
+  // Why the individual layouts cannot be chosen for a mute print.
+  static constexpr std::string_view kMuteLayoutRefusal =
+      "Mute prints render one summed file, so individual files cannot be chosen.";
   // How long a range field waits after the last keystroke before its text reaches the draft.
   static constexpr std::chrono::milliseconds kRangeIdle{400};
 
@@ -148,11 +176,28 @@ class PrintEditorScreen : public QObject {
   int startEndpointIndex() const;
   int endEndpointIndex() const;
   std::optional<std::string> rangeProblem() const;
+  QString keptRange() const;
   PrintEditorTrackRows& tracks() { return tracks_; }
   PrintEditorCategoryRows& categories() { return categories_; }
   QString trackFilter() const { return trackFilter_; }
   void setTrackFilter(const QString& filter);
   PrintEditorRules::PickingSelection trackSelection() const;
+  QString trackCount() const;
+  QString trackCountHelp() const;
+  bool offersTrackVisibility() const;
+  int trackVisibility() const;
+  void setTrackVisibility(int visibility);
+  QString trackEmptyText() const;
+  QString categoryFilter() const { return categoryFilter_; }
+  void setCategoryFilter(const QString& filter);
+  PrintEditorRules::PickingSelection categorySelection() const;
+  QString categoryCount() const;
+  QString categoriesHelp() const;
+  QString categoryEmptyText() const;
+  QVariantList layoutEnabled() const;
+  QString layoutRefusal() const;
+  // The draft differs from what the editor opened on, or typed text waits: leaving would lose it.
+  Q_INVOKABLE bool hasChanges() const;
   // The range timers not yet fired (for tests: 0 once the editor closed).
   std::size_t pendingRangeTimers() const;
 
@@ -192,6 +237,9 @@ class PrintEditorScreen : public QObject {
   // The select-all box: selects every shown track, or clears exactly them when all are selected.
   Q_INVOKABLE void toggleShownTracks();
   Q_INVOKABLE void toggleCategory(const QString& id);
+  // The Categories select-all box: ticks every shown category that can be ticked, or unticks
+  // exactly those when all are ticked.
+  Q_INVOKABLE void toggleShownCategories();
   // Writes the typed name and range, then saves the draft (which closes the editor). Nothing
   // while canCommit is false.
   Q_INVOKABLE void commit();
@@ -211,10 +259,13 @@ class PrintEditorScreen : public QObject {
   void markersChanged();
   void trackFilterChanged();
   void tracksChanged();
+  void categoriesChanged();
 
  private:
   int rangeKindValue() const { return static_cast<int>(rangeKind_); }
   int trackSelectionValue() const { return static_cast<int>(trackSelection()); }
+  int categorySelectionValue() const { return static_cast<int>(categorySelection()); }
+  std::vector<std::string> shownAvailableCategoryIDs() const;
   QString rangeProblemText() const { return QString::fromStdString(rangeProblem().value_or("")); }
   QObject* tracksObject() { return &tracks_; }
   QObject* categoriesObject() { return &categories_; }
@@ -252,7 +303,10 @@ class PrintEditorScreen : public QObject {
   std::optional<MarkerEndpoint> endEndpoint_;
 
   QString trackFilter_;
+  QString categoryFilter_;
   std::set<std::string> closedFolders_;
+  // The draft as the editor opened on it, to tell whether leaving loses anything.
+  PrintDraftFields opened_;
   PrintEditorTrackRows tracks_;
   PrintEditorCategoryRows categories_;
 };

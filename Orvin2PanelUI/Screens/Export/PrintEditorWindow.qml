@@ -5,18 +5,21 @@ import Orvin2.Panel
 
 // The print editor: a window of its own over the panel (960–1320 by 560–860), made while the
 // export model's editor flag is set. The header names what it does and carries the favourite star;
-// the settings column holds the name, mode, whole mix and range; the picking pane the categories
-// and tracks; the footer Cancel and Create Print (Save Print when editing), enabled once the
-// draft names a track or a category or is the whole mix. Escape asks "Leave the editor?" (leaving
-// closes it and goes home); Cancel and the window's close close it without saving. Behaviour
-// lives in `editor` (PrintEditorScreen).
+// the settings column holds the name, type and mode, then the Mix Source, Range and Audio Format
+// sections, each folded when the window opens; the picking pane the categories and tracks; the
+// footer Cancel and Create Print (Save Print when editing), enabled once the draft names a track
+// or a category or is the whole mix. Escape closes an editor in which nothing would be lost and
+// otherwise asks "Leave the editor?" (leaving closes it and goes home); Cancel and the window's
+// close close it without saving. Behaviour lives in `editor` (PrintEditorScreen).
 Window {
     id: sheet
     objectName: "PrintEditorWindow"
     property QtObject theme
     property QtObject editor
-    // The Mix Source section starts folded each time the window opens.
+    // The folding sections start folded each time the window opens.
     property bool isMixSourceExpanded: false
+    property bool isRangeExpanded: false
+    property bool isAudioFormatExpanded: false
     // The way home the export screen offers (a PanelHomeExit), or null.
     property QtObject homeExit: null
 
@@ -38,7 +41,9 @@ Window {
         sequences: ["Escape"]
         context: Qt.WindowShortcut
         enabled: !leaveConfirmation.opened
-        onActivated: leaveConfirmation.open()
+        // Nothing to lose: Escape just closes the editor, as Cancel does.
+        onActivated: if (sheet.editor && sheet.editor.hasChanges()) leaveConfirmation.open()
+                     else if (sheet.editor) sheet.editor.cancel()
     }
 
     Column {
@@ -134,9 +139,15 @@ Window {
                             title: "Type"
                             items: [0, 1, 2, 3]
                             itemTitle: function(layout) { return sheet.editor ? sheet.editor.layoutTitles[layout] : "" }
+                            itemEnabled: function(layout) { return !sheet.editor || sheet.editor.layoutEnabled[layout] === true }
+                            itemGlyph: function(layout) { return layout >= 2 ? 1 : 0 }
+                            // Why the individual entries cannot be chosen for a mute print.
+                            ToolTip.visible: typeHover.hovered && sheet.editor !== null && sheet.editor.layoutRefusal.length > 0
+                            ToolTip.delay: 600
+                            ToolTip.text: sheet.editor ? sheet.editor.layoutRefusal : ""
+                            HoverHandler { id: typeHover }
                             selectedItem: sheet.editor ? sheet.editor.layout : 0
-                            onSelectedItemChanged: if (sheet.editor && selectedItem !== sheet.editor.layout)
-                                                       sheet.editor.chooseLayout(selectedItem)
+                            onPicked: (item) => sheet.editor.chooseLayout(item)
                         }
                         Row {
                             spacing: 10
@@ -146,9 +157,12 @@ Window {
                                 width: 126
                                 height: 26
                                 theme: sheet.theme
-                                segments: [{ item: 0, title: "S", help: "Solo: only the print\u2019s tracks are heard" },
-                                           { item: 1, title: "M", help: "Mute: the print\u2019s tracks are left out" },
-                                           { item: 2, title: "F", help: "Full mix: the whole session" }]
+                                segments: [{ item: 0, title: "S", accessibilityLabel: "Solo", help: "Solo", tint: "#ffd60a", selectedInk: "black" },
+                                           { item: 1, title: "M", accessibilityLabel: "Mute", help: "Mute \u2014 renders one summed file",
+                                             tint: "#ff9f0a", selectedInk: "black" },
+                                           { item: 2, title: "F", accessibilityLabel: "Full mix",
+                                             help: "Full mix \u2014 nothing soloed or muted, every track in the session is printed",
+                                             tint: "white", selectedInk: "black" }]
                                 selection: sheet.editor ? sheet.editor.modeChoice : 0
                                 onSelectionChanged: if (sheet.editor && selection !== sheet.editor.modeChoice)
                                                         sheet.editor.chooseMode(selection)
@@ -174,34 +188,15 @@ Window {
                     Column {
                         objectName: "printEditorMixSource"
                         width: parent.width
-                        Item {
+                        PrintEditorSectionHeader {
                             objectName: "mixSourceHeader"
                             width: parent.width
-                            height: 22
-                            Accessible.role: Accessible.Button
-                            Accessible.name: "Mix Source"
-                            Accessible.description: sheet.isMixSourceExpanded ? "Expanded" : "Collapsed"
-                            Row {
-                                spacing: 6
-                                anchors.verticalCenter: parent.verticalCenter
-                                PanelIcon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    symbol: "chevron.right"
-                                    size: 10
-                                    rotation: sheet.isMixSourceExpanded ? 90 : 0
-                                    opacity: 0.7
-                                }
-                                PanelLabel { theme: sheet.theme; secondary: true; text: "Mix Source" }
-                            }
-                            ToolTip.visible: mixSourceHeaderArea.containsMouse
-                            ToolTip.delay: 600
-                            ToolTip.text: sheet.isMixSourceExpanded ? "Hide the mix source" : "Show the mix source"
-                            MouseArea {
-                                id: mixSourceHeaderArea
-                                anchors.fill: parent
-                                hoverEnabled: true
-                                onClicked: sheet.isMixSourceExpanded = !sheet.isMixSourceExpanded
-                            }
+                            theme: sheet.theme
+                            title: "Mix Source"
+                            expanded: sheet.isMixSourceExpanded
+                            openHelp: "Show the mix source"
+                            closeHelp: "Hide the mix source"
+                            onToggled: sheet.isMixSourceExpanded = !sheet.isMixSourceExpanded
                         }
                         Collapsible {
                             width: parent.width
@@ -222,8 +217,7 @@ Window {
                                     items: sheet.editor ? [...Array(sheet.editor.mixSourceTitles.length).keys()] : []
                                     itemTitle: function(entry) { return sheet.editor ? sheet.editor.mixSourceTitles[entry] : "" }
                                     selectedItem: sheet.editor ? sheet.editor.mixSourceIndex : -1
-                                    onSelectedItemChanged: if (sheet.editor && selectedItem !== sheet.editor.mixSourceIndex)
-                                                               sheet.editor.chooseMixSource(selectedItem)
+                                    onPicked: (item) => sheet.editor.chooseMixSource(item)
                                     ToolTip.visible: mixSourceHelpHover.hovered && sheet.editor !== null && sheet.editor.mixSourceHelp.length > 0
                                     ToolTip.delay: 600
                                     ToolTip.text: sheet.editor ? sheet.editor.mixSourceHelp : ""
@@ -233,18 +227,68 @@ Window {
                         }
                     }
                     Rectangle { width: parent.width; height: 1; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }
-                    PanelLabel { theme: sheet.theme; font.weight: Font.DemiBold; text: "Range" }
-                    PrintEditorRangeSection {
+                    Column {
                         width: parent.width
-                        theme: sheet.theme
-                        editor: sheet.editor
+                        PrintEditorSectionHeader {
+                            objectName: "rangeHeader"
+                            width: parent.width
+                            theme: sheet.theme
+                            title: "Range"
+                            expanded: sheet.isRangeExpanded
+                            openHelp: "Show the render range"
+                            closeHelp: "Hide the render range"
+                            onToggled: sheet.isRangeExpanded = !sheet.isRangeExpanded
+                        }
+                        Collapsible {
+                            width: parent.width
+                            expanded: sheet.isRangeExpanded
+                            // 10 points above the content, inside the fold.
+                            Item {
+                                width: parent.width
+                                height: printEditorRangeSection.height + 10
+                                PrintEditorRangeSection {
+                                    id: printEditorRangeSection
+                                    y: 10
+                                    width: parent.width
+                                    enabled: sheet.isRangeExpanded
+                                    Accessible.ignored: !sheet.isRangeExpanded
+                                    theme: sheet.theme
+                                    editor: sheet.editor
+                                }
+                            }
+                        }
                     }
                     Rectangle { width: parent.width; height: 1; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }
-                    PanelLabel { theme: sheet.theme; font.weight: Font.DemiBold; text: "Audio Format" }
-                    PrintEditorFormatsSection {
+                    Column {
                         width: parent.width
-                        theme: sheet.theme
-                        editor: sheet.editor
+                        PrintEditorSectionHeader {
+                            objectName: "audioFormatHeader"
+                            width: parent.width
+                            theme: sheet.theme
+                            title: "Audio Format"
+                            expanded: sheet.isAudioFormatExpanded
+                            openHelp: "Show audio formats"
+                            closeHelp: "Hide audio formats"
+                            onToggled: sheet.isAudioFormatExpanded = !sheet.isAudioFormatExpanded
+                        }
+                        Collapsible {
+                            width: parent.width
+                            expanded: sheet.isAudioFormatExpanded
+                            // 10 points above the content, inside the fold.
+                            Item {
+                                width: parent.width
+                                height: printEditorFormatsSection.height + 10
+                                PrintEditorFormatsSection {
+                                    id: printEditorFormatsSection
+                                    y: 10
+                                    width: parent.width
+                                    enabled: sheet.isAudioFormatExpanded
+                                    Accessible.ignored: !sheet.isAudioFormatExpanded
+                                    theme: sheet.theme
+                                    editor: sheet.editor
+                                }
+                            }
+                        }
                     }
                 }
             }
@@ -254,17 +298,15 @@ Window {
                 width: columns.width - settingsScroll.width - 1
                 height: columns.height
                 PrintEditorCategoryColumn {
-                    width: pickingPane.width / 2 - 20
-                    height: pickingPane.height - 28
-                    y: 14
-                    leftPadding: 20
+                    width: (pickingPane.width - 1) / 2
+                    height: pickingPane.height
                     theme: sheet.theme
                     editor: sheet.editor
                 }
+                Rectangle { width: 1; height: pickingPane.height; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }
                 PrintEditorTrackColumn {
-                    width: pickingPane.width / 2
-                    height: pickingPane.height - 28
-                    y: 14
+                    width: (pickingPane.width - 1) / 2
+                    height: pickingPane.height
                     theme: sheet.theme
                     editor: sheet.editor
                 }

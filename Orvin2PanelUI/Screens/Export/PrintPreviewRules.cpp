@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "Orvin2PanelUI/Screens/Export/MarkerEndpointResolution.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "Platform/Text/CaseMapping.h"
 
@@ -36,13 +37,11 @@ std::optional<std::string> markerTime(const MarkerEndpoint& endpoint, const std:
     case MarkerEndpoint::Kind::sessionEnd: return std::nullopt;
     case MarkerEndpoint::Kind::marker: break;
   }
-  if (const auto found = startTimes.find(endpoint.number()); found != startTimes.end()) return found->second;
-  if (endpoint.name().empty()) return std::nullopt;
-  for (const auto& marker : markers) {
-    if (marker.name != endpoint.name()) continue;
-    if (const auto found = startTimes.find(marker.number); found != startTimes.end()) return found->second;
-  }
-  return std::nullopt;
+  const auto marker = resolveMarkerEndpoint(endpoint, markers);
+  if (!marker) return std::nullopt;
+  const auto found = startTimes.find(marker->number());
+  if (found == startTimes.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace

@@ -61,9 +61,9 @@ class PrintPreviewRules final {
   // sorted, joined with "|".
   static std::string clipMapKey(std::string_view prefix, const std::vector<std::string>& names);
 
-  // A marker range's start and end as session times: a marker by its number, else (deleted and
-  // made again) by its name; the session's start as "0"; the session's end, or a marker found
-  // neither way, as none.
+  // A marker range's start and end as session times: each marker found as the print editor finds
+  // it (resolveMarkerEndpoint: by its number, else by the one marker of its name), at its start
+  // time; the session's start as "0"; the session's end, or a marker not found, as none.
   struct ResolvedRange {
     std::optional<std::string> start;
     std::optional<std::string> stop;

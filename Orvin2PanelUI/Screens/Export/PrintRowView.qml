@@ -421,33 +421,11 @@ Item {
                                     spacing: 5
                                     // The track layout glyph: three staggered strokes for individual files,
                                     // two merging into one for a single file.
-                                    Canvas {
-                                        width: 11
+                                    LayoutGlyph {
                                         height: 9
                                         anchors.verticalCenter: parent.verticalCenter
-                                        property bool individual: row.individualTracks
-                                        property color ink: parent.parent.active ? row.primaryColor : row.secondaryColor
-                                        onIndividualChanged: requestPaint()
-                                        onInkChanged: requestPaint()
-                                        onPaint: {
-                                            const c = getContext("2d")
-                                            c.reset()
-                                            c.strokeStyle = ink
-                                            c.lineWidth = 1.3
-                                            c.lineCap = "round"
-                                            c.beginPath()
-                                            const w = width, h = height
-                                            if (individual) {
-                                                c.moveTo(0, .12 * h); c.lineTo(.62 * w, .12 * h)
-                                                c.moveTo(.38 * w, .5 * h); c.lineTo(w, .5 * h)
-                                                c.moveTo(0, .88 * h); c.lineTo(.62 * w, .88 * h)
-                                            } else {
-                                                c.moveTo(0, .12 * h); c.lineTo(.48 * w, .12 * h); c.lineTo(.72 * w, .5 * h)
-                                                c.moveTo(0, .88 * h); c.lineTo(.48 * w, .88 * h); c.lineTo(.72 * w, .5 * h)
-                                                c.moveTo(0, .5 * h); c.lineTo(w, .5 * h)
-                                            }
-                                            c.stroke()
-                                        }
+                                        individual: row.individualTracks
+                                        ink: parent.parent.active ? row.primaryColor : row.secondaryColor
                                     }
                                     PanelLabel {
                                         visible: row.formatWords
@@ -596,23 +574,39 @@ Item {
                         }
                     }
                     Item { width: row.wideSource ? 16 : 8; height: 1 }
-                    // Preview in Pro Tools: plays, pauses and resumes this print.
+                    // Preview in Pro Tools: plays, pauses and resumes this print; a spinner while
+                    // its preview loads.
                     Item {
+                        id: playButton
                         objectName: "playButton"
+                        readonly property bool loading: row.isPreviewed && row.preview.phase === 1
+                        readonly property string help: row.isPreviewed && row.preview.isPlaying ? "Pause preview"
+                                                       : row.isPreviewed && row.preview.isPaused ? "Resume preview"
+                                                       : "Preview this print"
                         width: 24
                         height: 22
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.role: Accessible.Button
-                        Accessible.name: row.isPreviewed && row.preview.isPlaying ? "Pause preview" : "Preview in Pro Tools"
+                        Accessible.name: help
                         PanelIcon {
+                            visible: !playButton.loading
                             anchors.centerIn: parent
                             symbol: row.isPreviewed && row.preview.isPlaying ? "pause.fill" : "play.fill"
                             size: 13
                             opacity: row.isPreviewed || playArea.containsMouse || row.isHover ? 1 : 0.55
                         }
+                        PanelSpinner {
+                            objectName: "playSpinner"
+                            visible: playButton.loading
+                            running: visible
+                            anchors.centerIn: parent
+                            width: 13
+                            height: 13
+                            color: row.theme ? row.theme.primaryText : "white"
+                        }
                         ToolTip.visible: playArea.containsMouse
                         ToolTip.delay: 600
-                        ToolTip.text: row.isPreviewed && row.preview.isPlaying ? "Pause the preview" : "Preview this print in Pro Tools"
+                        ToolTip.text: help
                         MouseArea {
                             id: playArea
                             anchors.fill: parent
@@ -841,5 +835,18 @@ Item {
                           { label: "Cancel", role: "cancel", isDefault: false }]
             }
         }
+    }
+
+    // The outline of a print the editor has just created, for a moment; it takes no clicks.
+    Rectangle {
+        objectName: "justCreatedOutline"
+        anchors.fill: parent
+        z: 10
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: row.accent
+        opacity: row.screen && row.screen.justCreatedId === row.printId ? 1 : 0
+        Behavior on opacity { enabled: !(row.theme && row.theme.reduceMotion); NumberAnimation { duration: 400; easing.type: Easing.OutQuad } }
     }
 }

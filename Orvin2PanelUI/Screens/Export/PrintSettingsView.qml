@@ -81,8 +81,8 @@ Item {
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
                         items: [0, 1, 2, 3, 4]
                         itemTitle: (i) => settings.page ? settings.page.namingStyleLabels[i] : ""
-                        Binding on selectedItem { value: settings.page ? settings.page.namingStyle : 0 }
-                        onSelectedItemChanged: if (settings.page && selectedItem !== settings.page.namingStyle) settings.page.namingStyle = selectedItem
+                        selectedItem: settings.page ? settings.page.namingStyle : 0
+                        onPicked: (item) => { if (settings.page) settings.page.namingStyle = item }
                     }
                 }
             }
@@ -104,8 +104,8 @@ Item {
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
                         items: settings.page ? settings.indexes(settings.page.mixSourceLabels.length) : []
                         itemTitle: (i) => settings.page ? (i >= 0 ? settings.page.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
-                        Binding on selectedItem { value: settings.page ? settings.page.mixSourceIndex : 0 }
-                        onSelectedItemChanged: if (settings.page && selectedItem !== settings.page.mixSourceIndex) settings.page.mixSourceIndex = selectedItem
+                        selectedItem: settings.page ? settings.page.mixSourceIndex : 0
+                        onPicked: (item) => { if (settings.page) settings.page.mixSourceIndex = item }
                     }
                     InlineWarningLabel {
                         objectName: "mixSourceWarning"
@@ -123,8 +123,8 @@ Item {
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
                         items: [0, 1, 2]
                         itemTitle: (i) => settings.page ? settings.page.methodLabels[i] : ""
-                        Binding on selectedItem { value: settings.page ? settings.page.method : 0 }
-                        onSelectedItemChanged: if (settings.page && selectedItem !== settings.page.method) settings.page.method = selectedItem
+                        selectedItem: settings.page ? settings.page.method : 0
+                        onPicked: (item) => { if (settings.page) settings.page.method = item }
                     }
                 }
             }

@@ -15,6 +15,7 @@
 #include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
 #include "Orvin2PanelUI/Screens/Export/PrintSectionProxy.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 
 namespace orvin2 {
 
@@ -131,7 +132,8 @@ PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, platfo
       model_(model),
       favorites_(new PrintSectionProxy(list_, true, this)),
       customs_(new PrintSectionProxy(list_, false, this)),
-      preview_(new PrintPreviewController(model_, clock, this)) {
+      preview_(new PrintPreviewController(model_, clock, this)),
+      timers_(std::make_unique<varda::panelkit::PanelClockTimers>(clock, *this)) {
   using Model = ProToolsExportSessionViewModel;
   for (auto signal : {&Model::printsChanged, &Model::selectionChanged, &Model::routesChanged, &Model::mixSourceChanged,
                       &Model::settingsChanged, &Model::lastCreatedPrintIDChanged, &Model::sessionTracksChanged,
@@ -144,7 +146,33 @@ PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, platfo
     connect(&model_, signal, this, &PrintsListScreen::spaceChanged);
   }
   connect(preview_, &PrintPreviewController::isPlayingChanged, this, &PrintsListScreen::spaceChanged);
+  connect(&model_, &Model::lastCreatedPrintIDChanged, this, &PrintsListScreen::reveal);
   refreshRows();
+}
+
+void PrintsListScreen::reveal() {
+  const auto& created = model_.lastCreatedPrintID();
+  if (!created) return;
+  const auto found = std::find_if(model_.prints().begin(), model_.prints().end(),
+                                  [&](const Print& print) { return print.id == *created; });
+  const bool favorite = found != model_.prints().end() && found->favorite;
+  if (favorite && !model_.isFavoritesExpanded()) {
+    model_.setFavoritesExpanded(true);
+  } else if (!favorite && !model_.isCustomExpanded()) {
+    model_.setCustomExpanded(true);
+  }
+  const QString id = QString::fromStdString(created->text());
+  // A later reveal does not stop this one; only the outline this one drew is taken away by it.
+  timers_->startAfter(kRevealDelay, [this, id] {
+    justCreatedId_ = id;
+    emit justCreatedChanged();
+    emit revealRequested(id);
+    timers_->startAfter(kOutlineTime, [this, id] {
+      if (justCreatedId_ != id) return;
+      justCreatedId_.clear();
+      emit justCreatedChanged();
+    });
+  });
 }
 
 PrintsListScreen::~PrintsListScreen() {

@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
@@ -24,6 +26,9 @@
 
 namespace platform {
 class Sleeper;
+}
+namespace varda::panelkit {
+class PanelClockTimers;
 }
 
 namespace orvin2 {
@@ -52,12 +57,18 @@ class PrintsListScreen : public QObject {
   Q_PROPERTY(bool catchesSpace READ catchesSpace NOTIFY spaceChanged)
   Q_PROPERTY(QString keyboardDeleteTitle READ keyboardDeleteTitle NOTIFY selectionChanged)
   Q_PROPERTY(QString keyboardDeleteConfirmLabel READ keyboardDeleteConfirmLabel NOTIFY selectionChanged)
+  // The print the editor has just created, outlined in the list for a moment; empty otherwise.
+  Q_PROPERTY(QString justCreatedId READ justCreatedId NOTIFY justCreatedChanged)
 
  public:
   static constexpr std::string_view kFavoritesTitle = "Favorite Prints";
   static constexpr std::string_view kCustomTitle = "Custom Prints";
   static constexpr std::string_view kDeleteMessage = "No audio files are deleted \u2014 only the prints themselves.";
   static constexpr std::string_view kReloadTitle = "Reload";
+  // A just-created print: its group opens at once; after kRevealDelay the list scrolls it into
+  // the middle and outlines it, for kOutlineTime.
+  static constexpr std::chrono::milliseconds kRevealDelay{350};
+  static constexpr std::chrono::milliseconds kOutlineTime{1600};
   static constexpr std::string_view kReloadHelp =
       "Clear this session\u2019s custom prints and read the session open in Pro Tools.";
 
@@ -72,6 +83,7 @@ class PrintsListScreen : public QObject {
   PrintListModel& printList() { return list_; }
   PrintPreviewController& preview() const { return *preview_; }
   const PrintsTableLayout::RowColumns& columns() const { return columns_; }
+  QString justCreatedId() const { return justCreatedId_; }
 
   // The list measured itself `width` points wide; a width of 0 or less is ignored.
   Q_INVOKABLE void measureWidth(double width);
@@ -128,8 +140,12 @@ class PrintsListScreen : public QObject {
   void listWidthChanged();
   void selectionChanged();
   void spaceChanged();
+  void justCreatedChanged();
+  // The list should scroll the row of print `id` into the middle of its view.
+  void revealRequested(const QString& id);
 
  private:
+  void reveal();
   QObject* viewModelObject() const;
   QObject* printsObject() { return &list_; }
   QObject* favoritesObject() const;
@@ -149,6 +165,8 @@ class PrintsListScreen : public QObject {
   double lastMeasuredWidth_ = 0;
   std::function<PrintShortcutBindings()> printShortcuts_;
   bool hasAnyRange_ = false;
+  std::unique_ptr<varda::panelkit::PanelClockTimers> timers_;
+  QString justCreatedId_;
 };
 
 }  // namespace orvin2

@@ -24,6 +24,26 @@ Item {
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
 
     function measure() { if (screen && width > 0) screen.measureWidth(width) }
+
+    // A just-created print's row scrolls into the middle of the list.
+    function rowOf(id, from) {
+        for (let i = 0; i < from.children.length; ++i) {
+            const child = from.children[i]
+            if (child.printId === id) return child
+            const found = rowOf(id, child)
+            if (found) return found
+        }
+        return null
+    }
+    Connections {
+        target: list.screen
+        function onRevealRequested(id) {
+            const row = list.rowOf(id, column)
+            if (!row) return
+            const y = row.mapToItem(flick.contentItem, 0, 0).y
+            flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, y + row.height / 2 - flick.height / 2))
+        }
+    }
     onWidthChanged: measure()
     onScreenChanged: measure()
 

@@ -143,8 +143,8 @@ Item {
                         title: "Import At"
                         items: [0, 1, 2, 3]
                         itemTitle: function(value) { return ImportScreensKit.importAtLabel(value) }
-                        Binding on selectedItem { value: parent.importType }
-                        onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.importType) parent.vm.importType = selectedItem
+                        selectedItem: parent.importType
+                        onPicked: (item) => { if (parent.vm) parent.vm.importType = item }
                     }
                     // Selection
                     Column {
@@ -202,10 +202,8 @@ Item {
                                 const marker = parent.markers.find(each => each.number === number)
                                 return marker ? marker.displayName : "No marker"
                             }
-                            // A Binding, not a property binding: a pick writes selectedItem, and the model's own
-                            // changes (a new session's markers) must still reach the picker after it.
-                            Binding on selectedItem { value: settings.viewModel ? settings.viewModel.selectedMarkerNumber : -1 }
-                            onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedMarkerNumber) settings.viewModel.selectedMarkerNumber = selectedItem
+                            selectedItem: settings.viewModel ? settings.viewModel.selectedMarkerNumber : -1
+                            onPicked: (item) => { if (settings.viewModel) settings.viewModel.selectedMarkerNumber = item }
                         }
                         InlineWarningLabel {
                             x: 15; width: parent.width - 15
@@ -246,8 +244,8 @@ Item {
                         title: "Place Tracks"
                         items: settings.viewModel ? settings.viewModel.placeTracksOptions.map(option => option.value) : [0, 1, 2]
                         itemTitle: function(value) { return ImportScreensKit.placeTracksLabel(value) }
-                        Binding on selectedItem { value: parent.placeTracks }
-                        onSelectedItemChanged: if (parent.vm && selectedItem !== parent.vm.placeTracksType) parent.vm.placeTracksType = selectedItem
+                        selectedItem: parent.placeTracks
+                        onPicked: (item) => { if (parent.vm) parent.vm.placeTracksType = item }
                     }
                     PanelLabel {
                         objectName: "belowATrackNote"
@@ -280,8 +278,8 @@ Item {
                                     const anchor = parent.parent.anchors_.find(each => each.name === name)
                                     return anchor ? ImportScreensKit.anchorTitle(anchor.name, anchor.kind) : "No track"
                                 }
-                                Binding on selectedItem { value: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : "" }
-                                onSelectedItemChanged: if (settings.viewModel && selectedItem !== settings.viewModel.selectedPlacementAnchor) settings.viewModel.selectedPlacementAnchor = selectedItem
+                                selectedItem: settings.viewModel ? settings.viewModel.selectedPlacementAnchor : ""
+                                onPicked: (item) => { if (settings.viewModel) settings.viewModel.selectedPlacementAnchor = item }
                             }
                             PanelSpinner {
                                 id: spinner
@@ -450,11 +448,16 @@ Item {
                     theme: settings.theme
                     message: settings.screen ? settings.screen.prefillFallbackMessage : ""
                 }
+                // The list is cut on its one line; its hover help holds it whole.
                 Row {
                     objectName: "unmatchedCategoriesNotice"
                     visible: settings.viewModel && settings.viewModel.unmatchedCategories.length > 0
                     spacing: 6
                     width: parent.width
+                    ToolTip.text: settings.viewModel ? settings.viewModel.unmatchedCategories.join(", ") : ""
+                    ToolTip.visible: unmatchedHover.hovered && ToolTip.text.length > 0
+                    ToolTip.delay: 500
+                    HoverHandler { id: unmatchedHover }
                     PanelLabel { id: unmatchedLabel; theme: settings.theme; secondary: true; font.pixelSize: 12; wrapMode: Text.NoWrap; text: "No Import category for:" }
                     PanelLabel {
                         theme: settings.theme; font.pixelSize: 12; opacity: 0.6; wrapMode: Text.NoWrap; elide: Text.ElideRight
@@ -469,6 +472,11 @@ Item {
                 theme: settings.theme; font.pixelSize: 11; opacity: 0.6; wrapMode: Text.NoWrap; elide: Text.ElideRight
                 width: parent.width
                 text: settings.screen ? settings.screen.templateTrackSummary : ""
+                // Cut on its one line: the same text as its hover help.
+                ToolTip.text: text
+                ToolTip.visible: summaryHover.hovered && text.length > 0
+                ToolTip.delay: 500
+                HoverHandler { id: summaryHover }
             }
             Item {
                 width: parent.width

@@ -1,6 +1,6 @@
 // The choice controls in a window: the sliding segmented control writes only an enabled, unselected
-// segment and keeps its pill behind the first segment when nothing matches; the pop-up and the
-// menu cell write the picked entry; the menu cell offers only its loading text while loading; the
+// segment and keeps its pill behind the first segment when nothing matches; the picker reports a
+// pick and goes on showing the model's value, the menu cell writes the picked entry; the menu cell offers only its loading text while loading; the
 // pop-up look around a caller's picker keeps its ideal size and its entries write the caller's
 // selection; a menu without chrome draws nothing and opens only when enabled; the switch draws a
 // round knob on a capsule track that follows its state, and takes no input while disabled.
@@ -58,8 +58,16 @@ Column {
     width: 300
     property alias picker: picker
     property alias cell: cell
+    property alias placement: placement
+    // A model that takes Start and Cursor as they come and turns Spot into Cursor.
+    QtObject {
+        id: placement
+        property string value: "Start"
+        property int picks: 0
+        function choose(item) { picks += 1; value = item === "Spot" ? "Cursor" : item }
+    }
     OrvinPicker { id: picker; width: 300; title: "Placement"; items: ["Start", "Cursor", "Spot"]
-                  selectedItem: "Start" }
+                  selectedItem: placement.value; onPicked: (item) => placement.choose(item) }
     MenuCellView { id: cell; width: 300; items: ["WAV", "AIFF"]; selection: "WAV"
                    isLoading: true; loadingLabel: "Loading formats…"; emptyLabel: "No formats" }
 }
@@ -72,7 +80,18 @@ Column {
   ASSERT_TRUE(QTest::qWaitFor([&] { return (spot = shown("popUpItem:Spot")) != nullptr && spot->height() > 0; }));
   EXPECT_TRUE(QTest::qWaitFor([&] { return spot->mapToScene(QPointF()).y() > 0; }));
   clickCentre(window_, spot);
-  EXPECT_EQ(picker->property("selectedItem").toString(), "Spot");
+  auto* placement = view->property("placement").value<QObject*>();
+  EXPECT_EQ(placement->property("picks").toInt(), 1) << "a pick is reported once";
+  EXPECT_EQ(picker->property("selectedItem").toString(), "Cursor") << "the picker shows what the model made of the pick";
+  QQuickItem* button = nullptr;
+  for (auto* candidate : picker->findChildren<QQuickItem*>()) {
+    if (candidate->metaObject()->indexOfProperty("selection") >= 0) button = candidate;
+  }
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->property("selection").toString(), "Cursor");
+  placement->setProperty("value", "Start");
+  EXPECT_EQ(picker->property("selectedItem").toString(), "Start") << "and goes on following the model after the pick";
+  EXPECT_EQ(button->property("selection").toString(), "Start");
 
   EXPECT_EQ(cell->property("entries").toList().size(), 0) << "only the loading text while loading";
   cell->setProperty("isLoading", false);
@@ -91,7 +110,8 @@ TEST_F(ChoiceViewTest, APickerRowOpensItsMenuFromAnywhereOnTheRow) {
 import QtQuick
 import Orvin2.Panel
 OrvinPicker { objectName: "importAtPicker"; x: 10; y: 10; width: 300; title: "Import At"
-              items: ["Session Start", "Selection", "Marker"]; selectedItem: "Session Start" }
+              items: ["Session Start", "Selection", "Marker"]; selectedItem: "Session Start"
+              onPicked: (item) => selectedItem = item }
 )qml");
   ASSERT_NE(picker, nullptr);
   auto* menu = picker->findChild<QObject*>("popUpMenu");

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
+#include <numbers>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -238,6 +240,78 @@ TEST_F(PanelExportProcessTest, APrintIsCreatedFromTheEmptyStateEditedAndDeleted)
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:Lead Vocal Stem: done"));
+}
+
+// A track hidden in Pro Tools picked in the print editor under "Hidden", then printed through the
+// panel: "Room Mic" (hidden, a 1 kHz tone) soloed into its own stem beside the folders' leads (one of
+// them a 440 Hz tone). The delivered stem holds the hidden track's tone and nothing of the others.
+class PanelHiddenTrackExportTest : public PanelExportProcessTest {
+ protected:
+  static constexpr double kRoomHertz = 1000;
+  static constexpr double kLeadHertz = 440;
+
+  void arrange(standin::SessionDocument& song) const override {
+    standin::testing::writeSine(song.audioFolder() / "LV FX Lead.wav", kRate, clipFrames(), kLeadHertz, 0.3f);
+    const fs::path room = song.audioFolder() / "Room Mic.wav";
+    standin::testing::writeSine(room, kRate, clipFrames(), kRoomHertz, 0.3f);
+    song.tracks.push_back(standin::StandInTrack{.id = "Room Mic", .name = "Room Mic", .hidden = true});
+    song.files.push_back(standin::StandInAudioFile{.id = "Room Mic", .path = room, .frames = clipFrames()});
+    song.clips.push_back(standin::StandInClip{
+        .id = "Room Mic", .name = "Room Mic", .fileId = "Room Mic", .track = "Room Mic", .start = 0, .sourceEnd = clipFrames()});
+  }
+
+  // How strongly the first channel of `stem` holds `hertz`: the tone's amplitude as a Goertzel
+  // filter over the whole file measures it.
+  static double toneAmplitude(const standin::testing::ReadBack& stem, double hertz) {
+    const int channels = std::max(stem.info.channels, 1);
+    const std::vector<float>& samples = stem.samples;
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    if (frames == 0 || stem.info.samplerate <= 0) return 0;
+    const double coefficient = 2 * std::cos(2 * std::numbers::pi * hertz / stem.info.samplerate);
+    double previous = 0, beforeThat = 0;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      const double current = samples[frame * static_cast<std::size_t>(channels)] + coefficient * previous - beforeThat;
+      beforeThat = previous;
+      previous = current;
+    }
+    const double power = previous * previous + beforeThat * beforeThat - coefficient * previous * beforeThat;
+    return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(frames);
+  }
+};
+
+TEST_F(PanelHiddenTrackExportTest, AHiddenTrackPickedUnderHiddenIsInTheDeliveredStem) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  const testsupport::PluginHostRun run =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Full Mix",
+            "wait-for-text:barStatus=0 prints selected", "wait:1000", "click:CreateCustomPrintRow",
+            "wait-for:printEditorCommit", "wait:500", "click:trackVisibility:Hidden", "wait-for:trackRow:Room Mic",
+            "click:trackRow:Room Mic", "wait:300", "click:printEditorName", "type:Room Stem", "key:Return",
+            "click:printEditorCommit", "wait-for:printRow:Room Stem", "wait-for-text:barStatus=1 print selected",
+            "wait:1000", "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"},
+           "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  ASSERT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:Room Stem: done")) << run.output;
+  EXPECT_EQ(run.errorLinesWith("Export: print started").size(), 1u) << run.errors;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (sessionFilesNamed("room stem").empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  const auto stems = sessionFilesNamed("room stem");
+  ASSERT_EQ(stems.size(), 1u) << helperLog() << run.errors;
+  // The stem may still be being written when it first shows; read it once it holds the clips'
+  // length (at the print's own sample rate).
+  const auto whole = [&](const standin::testing::ReadBack& read) {
+    return read.info.samplerate > 0 && read.info.frames * kRate >= clipFrames() * read.info.samplerate;
+  };
+  standin::testing::ReadBack stem = standin::testing::readWav(stems.front());
+  while (!whole(stem) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stem = standin::testing::readWav(stems.front());
+  }
+  ASSERT_TRUE(whole(stem)) << stem.info.frames << " frames at " << stem.info.samplerate << "\n" << helperLog();
+  EXPECT_GT(toneAmplitude(stem, kRoomHertz), 0.1) << "the hidden track is in the stem";
+  EXPECT_LT(toneAmplitude(stem, kLeadHertz), 0.01) << "and no other track";
 }
 
 // The solo print shortcut in the whole product, with "LV FX Lead" selected in the stand-in: while a

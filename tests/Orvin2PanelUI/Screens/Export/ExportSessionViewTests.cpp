@@ -3,7 +3,11 @@
 // real queue: clicks and Shift-clicks select, a double click renames (Return commits once, Escape
 // keeps the name), the mode badge toggles Solo and Mute, Delete asks before removing the
 // selection, Print commits at once or asks first when jobs wait, and the print editor's window
-// opens from every entry, closes every way and creates prints.
+// opens from every entry, closes every way and creates prints: its pickers follow the model after a
+// pick, the whole mix locks both lists, Read again with nothing selected covers the whole session,
+// a stored marker is found as the preview finds it, hidden tracks are picked under "Hidden", the
+// columns count, filter and say when nothing shows, Escape asks only when something would be lost,
+// and a just-created print is outlined in the list.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
 #include "Orvin2PanelUI/Screens/Export/PrintEditorScreen.h"
 #include "Orvin2PanelUI/Screens/Export/PrintListModel.h"
+#include "Orvin2PanelUI/Screens/Export/PrintPreviewRules.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
 // After the rig, whose helpers name the global test support.
@@ -434,11 +439,39 @@ class PrintEditorViewTest : public ExportSessionViewTest {
     QMetaObject::invokeMethod(dialog, "activate", Q_ARG(QVariant, 1));
   }
   PrintEditorScreen& editor() { return screen->printEditor(); }
+  // Opens the menu of the editor's picker `picker` with a click and clicks its entry `title`.
+  static void pickInEditor(const char* picker, const char* title) {
+    clickInEditor(inEditor(QString::fromLatin1(picker) + "Button"));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      QQuickWindow* editorWin = editorWindow();
+      entry = editorWin ? ::testsupport::findVisibleQuickItem(editorWin->contentItem(),
+                                                              QStringLiteral("popUpItem:") + QString::fromUtf8(title))
+                        : nullptr;
+      return entry != nullptr && entry->isVisible() && entry->height() > 0 && entry->mapToScene(QPointF()).y() > 0;
+    }, kWait)) << title;
+    QTest::qWait(250);  // the menu's opening fade
+    clickInEditor(entry);
+  }
+  // The text a picker's button shows.
+  static QString pickerShows(const char* picker) {
+    QQuickItem* button = inEditor(QString::fromLatin1(picker) + "Button");
+    return button ? button->property("selection").toString() : QStringLiteral("(no picker)");
+  }
+  void openEditorWithRange() {
+    click(item("CreateCustomPrintRow"));
+    ASSERT_NE(waitForEditor(), nullptr);
+    clickInEditor(inEditor("rangeHeader"));
+  }
+  static bool ticked(const char* name) {
+    QQuickItem* trackRow = inEditor(QStringLiteral("trackRow:") + QString::fromUtf8(name));
+    return trackRow != nullptr && trackRow->property("selected").toBool();
+  }
 };
 
 // "Create Custom Print" and "Edit Print" open the window; Cancel, Escape then Leave, and the
 // window's own close each close it and clear the model's flag, after which Delete in the list asks
-// again.
+// again. (Escape asks only once something would be lost.)
 TEST_F(PrintEditorViewTest, EveryEntryOpensTheWindowAndEveryWayOutClosesIt) {
   clickRow("Instrumental");
   const auto openByCreate = [&] { click(item("CreateCustomPrintRow")); };
@@ -462,6 +495,7 @@ TEST_F(PrintEditorViewTest, EveryEntryOpensTheWindowAndEveryWayOutClosesIt) {
       {"Cancel", openByCreate, "Create Print", [&](QQuickWindow*) { clickInEditor(inEditor("printEditorCancel")); }},
       {"Escape, Leave", openByEdit, "Edit Print",
        [&](QQuickWindow* editorWin) {
+         clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));  // something to lose
          QTest::keyClick(editorWin, Qt::Key_Escape);
          QObject* leave = editorWin->findChild<QObject*>("printEditorLeave");
          ASSERT_NE(leave, nullptr);
@@ -553,6 +587,9 @@ TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
 TEST_F(PrintEditorViewTest, AudioFormatsAreAddedChangedAndRemoved) {
   click(item("CreateCustomPrintRow"));
   ASSERT_NE(waitForEditor(), nullptr);
+  EXPECT_FALSE(inEditor("addFormat")->isEnabled()) << "the section opens folded";
+  clickInEditor(inEditor("audioFormatHeader"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return inEditor("addFormat")->isEnabled(); }, kWait));
   clickInEditor(inEditor("addFormat"));
   ASSERT_TRUE(rig.model.draft().formatOverrides.has_value());
   ASSERT_EQ(rig.model.draft().formatOverrides->size(), 1u);
@@ -615,8 +652,7 @@ TEST_F(PrintEditorViewTest, TheRangeWaitsForTypingAndKeepsWhatWasChosenSince) {
   rig.ptsl->locations = {{.number = 1, .name = "Verse", .startTime = "00:00:10:00", .isMarker = true},
                          {.number = 3, .name = "Chorus", .startTime = "00:01:00:00", .isMarker = true}};
   rig.load();
-  click(item("CreateCustomPrintRow"));
-  ASSERT_NE(waitForEditor(), nullptr);
+  openEditorWithRange();
 
   QQuickItem* start = inEditor("rangeStartTimecode");
   ASSERT_NE(start, nullptr);
@@ -649,8 +685,7 @@ TEST_F(PrintEditorViewTest, TheRangeWaitsForTypingAndKeepsWhatWasChosenSince) {
 
 // A range end typed just before the editor closes never lands on the next draft.
 TEST_F(PrintEditorViewTest, ClosingTheEditorCancelsItsRangeTimers) {
-  click(item("CreateCustomPrintRow"));
-  ASSERT_NE(waitForEditor(), nullptr);
+  openEditorWithRange();
   clickInEditor(::testsupport::findQuickItem(inEditor("rangeStartTimecode"), "cell0"));
   typeInEditor("7");
   EXPECT_EQ(editor().pendingRangeTimers(), 1u);
@@ -662,6 +697,255 @@ TEST_F(PrintEditorViewTest, ClosingTheEditorCancelsItsRangeTimers) {
   advance(std::chrono::milliseconds(400));
   EXPECT_EQ(rig.model.draft().range, opened);
   editor().cancel();
+}
+
+// A pick in the Type menu, then the mode M: the model makes the layout one mono file, and the menu
+// shows that (it follows the model after a pick) and offers no individual layout while muting.
+TEST_F(PrintEditorViewTest, TheTypeMenuFollowsTheModelAfterAPick) {
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  pickInEditor("printEditorType", "Individual files (Mono)");
+  ASSERT_EQ(rig.model.draft().layout, PrintLayout::individualMono);
+  EXPECT_EQ(pickerShows("printEditorType"), "3");
+  clickSegment(inEditor("printEditorMode"), 1, 3);
+  ASSERT_EQ(rig.model.draft().layout, PrintLayout::mono);
+  EXPECT_EQ(inEditor("printEditorType")->property("selectedItem").toInt(), 1);
+  EXPECT_EQ(pickerShows("printEditorType"), "1") << "the menu shows the model's layout, not the last pick";
+  pickInEditor("printEditorType", "1 file (Interleaved)");
+  EXPECT_EQ(rig.model.draft().layout, PrintLayout::interleaved);
+  const auto individualOffered = [] {
+    QObject* menu = inEditor("printEditorTypeButton")->findChild<QObject*>("popUpMenu");
+    QMetaObject::invokeMethod(menu, "open");
+    QQuickItem* entry = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      entry = ::testsupport::findVisibleQuickItem(editorWindow()->contentItem(), "popUpItem:Individual files (Mono)");
+      return entry != nullptr;
+    }, kWait));
+    const bool offered = entry != nullptr && entry->isEnabled();
+    QMetaObject::invokeMethod(menu, "close");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, kWait));
+    return offered;
+  };
+  EXPECT_FALSE(individualOffered()) << "a mute print offers no individual files";
+  EXPECT_FALSE(editor().layoutRefusal().isEmpty()) << "and says why";
+  clickSegment(inEditor("printEditorMode"), 0, 3);
+  EXPECT_TRUE(individualOffered());
+  EXPECT_TRUE(editor().layoutRefusal().isEmpty());
+}
+
+// With the whole mix F the track and category lists are dimmed and refuse clicks; S takes them back.
+TEST_F(PrintEditorViewTest, TheFullMixLocksBothLists) {
+  rig.settings->mode = ExportCategorySourceMode::folders;
+  rig.settings->categories = {exporttest::category("d", "Drums", {"Song Drums"})};
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([] { return inEditor("categoryRow:Drums") != nullptr; }, kWait));
+  clickSegment(inEditor("printEditorMode"), 2, 3);
+  ASSERT_TRUE(rig.model.draft().isWholeMix);
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  clickInEditor(inEditor("categoryRow:Drums"));
+  clickInEditor(inEditor("selectAllTracks"));
+  EXPECT_TRUE(rig.model.draft().trackNames.empty());
+  EXPECT_TRUE(rig.model.draft().categoryIDs.empty());
+  for (const char* list : {"trackList", "categoryList"}) {
+    EXPECT_FALSE(inEditor(list)->isEnabled()) << list;
+    EXPECT_DOUBLE_EQ(inEditor(list)->opacity(), 0.4) << list;
+  }
+  clickSegment(inEditor("printEditorMode"), 0, 3);
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  EXPECT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
+  EXPECT_DOUBLE_EQ(inEditor("trackList")->opacity(), 1.0);
+}
+
+// A selection read, then cleared in Pro Tools: Read again leaves the whole session, not the old
+// stretch, and the print is saved without a range.
+TEST_F(PrintEditorViewTest, ReadAgainWithNothingSelectedCoversTheWholeSession) {
+  rig.ptsl->selection = varda::protools::TimelineRange{"00:00:05:00", "00:00:09:00"};
+  openEditorWithRange();
+  clickSegment(inEditor("rangeKind"), 3, 4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.draft().range == RangeChoice::time("00:00:05:00", "00:00:09:00"); }, kWait));
+  QQuickItem* status = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (status = inEditor("selectionRangeText")) != nullptr; }, kWait));
+  EXPECT_EQ(status->property("text").toString(), "00:00:05:00 \u2013 00:00:09:00");
+  rig.ptsl->selection.reset();
+  clickInEditor(inEditor("readSelectionAgain"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.draft().range == RangeChoice::time("", ""); }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return inEditor("selectionRangeText")->property("text").toString() == "No selection \u00B7 whole session"; }, kWait));
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  clickInEditor(inEditor("printEditorCommit"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.lastCreatedPrintID().has_value(); }, kWait));
+  for (const auto& print : rig.model.prints()) {
+    if (print.id != *rig.model.lastCreatedPrintID()) continue;
+    EXPECT_EQ(print.startTime, "");
+    EXPECT_EQ(print.stopTime, "");
+    EXPECT_FALSE(print.markerRange.has_value());
+  }
+}
+
+// A print ranged from marker 3 "Verse", reopened after the session changed its markers: the editor's
+// From and the preview's start are the same marker, whichever way it was found.
+TEST_F(PrintEditorViewTest, TheEditorAndThePreviewFindAStoredMarkerAlike) {
+  using Location = varda::protools::PTSLMemoryLocation;
+  rig.ptsl->locations = {Location{.number = 3, .name = "Verse", .startTime = "00:00:10:00", .isMarker = true}};
+  rig.load();
+  openEditorWithRange();
+  clickSegment(inEditor("rangeKind"), 2, 4);
+  pickInEditor("rangeFrom", "3 \u00B7 Verse");
+  pickInEditor("rangeTo", "Session End");
+  ASSERT_EQ(rig.model.draft().range,
+            RangeChoice::markers(MarkerRange{MarkerEndpoint::marker(3, "Verse"), MarkerEndpoint::sessionEnd()}));
+  EXPECT_EQ(pickerShows("rangeFrom"), "2") << "the picker shows the model's endpoint after the pick";
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  clickInEditor(inEditor("printEditorCommit"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+  const auto created = *rig.model.lastCreatedPrintID();
+
+  const struct {
+    const char* label;
+    std::vector<Location> locations;
+    const char* from;
+    std::optional<std::string> plays;
+  } cases[] = {
+      {"number reused by another marker",
+       {Location{.number = 3, .name = "Bridge", .startTime = "00:01:00:00", .isMarker = true},
+        Location{.number = 7, .name = "Verse", .startTime = "00:00:20:00", .isMarker = true}},
+       "3 \u00B7 Bridge", "00:01:00:00"},
+      {"number gone, one marker of the name",
+       {Location{.number = 7, .name = "VERSE (Stereo)", .startTime = "00:00:20:00", .isMarker = true}},
+       "7 \u00B7 VERSE (Stereo)", "00:00:20:00"},
+      {"number gone, the name on two markers",
+       {Location{.number = 7, .name = "Verse", .startTime = "00:00:20:00", .isMarker = true},
+        Location{.number = 8, .name = "verse", .startTime = "00:00:30:00", .isMarker = true}},
+       "None", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    rig.ptsl->locations = c.locations;
+    rig.load();
+    const Print* print = nullptr;
+    for (const auto& each : rig.model.prints()) {
+      if (each.id == created) print = &each;
+    }
+    ASSERT_NE(print, nullptr);
+    rig.model.beginEdit(*print);
+    ASSERT_NE(waitForEditor(), nullptr);
+    clickInEditor(inEditor("rangeHeader"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return inEditor("rangeFromButton") != nullptr; }, kWait));
+    const auto shownEntry = inEditor("rangeFrom")->property("selectedItem").toInt();
+    EXPECT_EQ(editor().startOptions().value(shownEntry).toStdString(), c.from);
+    const auto played = PrintPreviewRules::resolve(*print->markerRange, rig.model.markers(), rig.model.markerStartTimes());
+    EXPECT_EQ(played.start, c.plays);
+    clickInEditor(inEditor("printEditorCancel"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+  }
+}
+
+// The track column under All / Active / Hidden: a hidden track is offered only once asked for,
+// its pick is counted, and the choice shows only while the session has hidden and shown tracks.
+TEST_F(PrintEditorViewTest, AHiddenTrackIsPickedUnderHidden) {
+  rig.ptsl->onGetTrackList([] {
+    auto hidden = exporttest::track("Room Mic");
+    hidden.isHidden = true;
+    return std::vector<varda::protools::Track>{exporttest::folder("Song Drums"), exporttest::track("Kick", "Song Drums"),
+                                               exporttest::track("Bass"), hidden};
+  });
+  rig.load();
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  EXPECT_TRUE(inEditor("trackVisibility")->isVisible());
+  EXPECT_EQ(inEditor("trackRow:Room Mic"), nullptr) << "Active offers the shown tracks";
+  EXPECT_EQ(editor().trackCount(), "0/3");
+  EXPECT_EQ(find(inEditor("trackRow:Song Drums"), "descendantCount")->property("text").toString(), "1");
+  clickInEditor(inEditor("trackVisibility:Hidden"));
+  QQuickItem* room = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (room = inEditor("trackRow:Room Mic")) != nullptr; }, kWait));
+  EXPECT_EQ(inEditor("trackRow:Kick"), nullptr);
+  EXPECT_TRUE(find(room, "trackName")->property("secondary").toBool()) << "a hidden track reads dimmed";
+  clickInEditor(room, QPointF(60, 13));
+  EXPECT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Room Mic"));
+  EXPECT_EQ(editor().trackCount(), "1/1");
+  clickInEditor(inEditor("trackVisibility:Active"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") != nullptr; }, kWait));
+  EXPECT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Room Mic")) << "Active keeps a picked hidden track";
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  EXPECT_EQ(find(inEditor("trackRow:Song Drums"), "trackCheck")->property("selection").toInt(), 2)
+      << "a folder with a picked track below it is partly ticked";
+  clickInEditor(inEditor("printEditorCommit"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.lastCreatedPrintID().has_value(); }, kWait));
+  std::vector<std::string> saved;
+  for (const auto& print : rig.model.prints()) {
+    if (print.id != *rig.model.lastCreatedPrintID()) continue;
+    for (const auto& track : print.tracks) saved.push_back(track.name);
+  }
+  EXPECT_THAT(saved, ::testing::UnorderedElementsAre("Kick", "Room Mic"));
+}
+
+// The columns' texts: counts, the empty states of both filters, and the categories' select-all over
+// what the filter shows.
+TEST_F(PrintEditorViewTest, TheColumnsCountFilterAndSayWhenNothingShows) {
+  rig.settings->mode = ExportCategorySourceMode::folders;
+  rig.settings->categories = {exporttest::category("d", "Drums", {"Song Drums"}), exporttest::category("v", "Vox", {"Vox"})};
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  EXPECT_EQ(editor().categoryCount(), "0 added");
+  EXPECT_EQ(editor().categoriesHelp().toStdString(), PrintEditorRules::categoriesHelp(ExportCategorySourceMode::folders));
+  EXPECT_EQ(inEditor("trackVisibility")->isVisible(), false) << "no hidden track in the session";
+  clickInEditor(inEditor("selectAllCategories"));
+  EXPECT_THAT(rig.model.draft().categoryIDs, ::testing::ElementsAre("d")) << "only the category this session can give";
+  QQuickItem* vox = inEditor("categoryRow:Vox");
+  ASSERT_NE(vox, nullptr);
+  EXPECT_DOUBLE_EQ(vox->opacity(), 0.5);
+  EXPECT_FALSE(vox->property("hint").toString().isEmpty()) << "it says why it gives nothing";
+  clickInEditor(vox);
+  EXPECT_THAT(rig.model.draft().categoryIDs, ::testing::ElementsAre("d")) << "and takes no click";
+  EXPECT_EQ(editor().categoryCount(), "1 added");
+  EXPECT_EQ(editor().categorySelection(), PrintEditorRules::PickingSelection::allSelected);
+  clickInEditor(inEditor("categoryFilter"));
+  typeInEditor("zz");
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("categoryEmpty")->isVisible(); }, kWait));
+  EXPECT_EQ(inEditor("categoryEmpty")->property("text").toString(), "No category matches \u201czz\u201d.");
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("categoryRow:Drums") == nullptr; }, kWait));
+  clickInEditor(inEditor("trackFilter"));
+  typeInEditor("qq");
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackEmpty")->isVisible(); }, kWait));
+  EXPECT_EQ(inEditor("trackEmpty")->property("text").toString(), "No track matches \u201cqq\u201d.");
+  clickInEditor(inEditor("trackFilterClear"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") != nullptr; }, kWait));
+  EXPECT_FALSE(inEditor("trackEmpty")->isVisible());
+}
+
+// Escape with nothing to lose closes the editor at once; once something changed it asks first.
+// A just-created print is outlined in the list for a moment.
+TEST_F(PrintEditorViewTest, EscapeAsksOnlyWhenSomethingWouldBeLostAndANewPrintIsOutlined) {
+  click(item("CreateCustomPrintRow"));
+  QQuickWindow* editorWin = waitForEditor();
+  ASSERT_NE(editorWin, nullptr);
+  QTest::keyClick(editorWin, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait)) << "nothing to lose";
+
+  click(item("CreateCustomPrintRow"));
+  editorWin = waitForEditor();
+  ASSERT_NE(editorWin, nullptr);
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  QTest::keyClick(editorWin, Qt::Key_Escape);
+  QObject* leave = editorWin->findChild<QObject*>("printEditorLeave");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return leave->property("opened").toBool(); }, kWait)) << "a ticked track would be lost";
+  EXPECT_TRUE(rig.model.isEditorPresented());
+  QMetaObject::invokeMethod(leave, "close");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !leave->property("opened").toBool(); }, kWait));
+  clickInEditor(inEditor("printEditorName"));
+  typeInEditor("Kick Only");
+  clickInEditor(inEditor("printEditorCommit"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("Kick Only") != nullptr; }, kWait));
+  QQuickItem* outline = find(row("Kick Only"), "justCreatedOutline");
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(screen->printsList().justCreatedId(), QString()) << "not before the list had time to open";
+  advance(PrintsListScreen::kRevealDelay);
+  EXPECT_EQ(screen->printsList().justCreatedId().toStdString(), rig.model.lastCreatedPrintID()->text());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outline->opacity() == 1.0; }, kWait));
+  advance(PrintsListScreen::kOutlineTime);
+  EXPECT_EQ(screen->printsList().justCreatedId(), QString());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The print editor's rules: the range kind a draft opens on, the marker range's warning, writing
 // typed range texts, the track column's filter and closed folders, the select-all state, and the
-// Mix source menu.
+// Mix source menu; and the one way the editor and the preview find a stored marker.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Orvin2PanelUI/Screens/Export/MarkerEndpointResolution.h"
 #include "Orvin2PanelUI/Screens/Export/PrintEditorRules.h"
+#include "Orvin2PanelUI/Screens/Export/PrintPreviewRules.h"
 #include "tests/Orvin2PanelUI/Screens/Export/ExportTestPrints.h"
 
 namespace orvin2 {
@@ -130,6 +132,34 @@ TEST(PrintEditorRules, TheMixSourceMenuOffersTheFollowedSourceAndStoresNoneForIt
   EXPECT_EQ(chosenMixSource(out, out), std::nullopt);
   EXPECT_EQ(chosenMixSource(stems, out), stems);
   EXPECT_EQ(chosenMixSource(std::nullopt, std::nullopt), std::nullopt);
+}
+
+// A stored marker is the marker of its number under that marker's name now; a number gone is found
+// by the one marker of its name (case and format tag aside); the preview plays from what the editor
+// shows.
+TEST(PrintEditorRules, AStoredMarkerIsFoundByNumberElseByItsOnlyName) {
+  const std::vector<MarkerOption> markers{{3, "Bridge"}, {5, "VERSE (Stereo)"}, {7, "Chorus"}, {8, "chorus"}};
+  const std::map<std::int64_t, std::string> starts{{3, "30"}, {5, "50"}, {7, "70"}, {8, "80"}};
+  const struct {
+    const char* label;
+    MarkerEndpoint stored;
+    std::optional<MarkerEndpoint> found;
+  } cases[] = {
+      {"number reused under another name", MarkerEndpoint::marker(3, "Verse"), MarkerEndpoint::marker(3, "Bridge")},
+      {"number gone, name unique", MarkerEndpoint::marker(4, "verse"), MarkerEndpoint::marker(5, "VERSE (Stereo)")},
+      {"number gone, name on two markers", MarkerEndpoint::marker(4, "Chorus"), std::nullopt},
+      {"number gone, no name", MarkerEndpoint::marker(4, ""), std::nullopt},
+      {"number and name gone", MarkerEndpoint::marker(4, "Intro"), std::nullopt},
+      {"session start", MarkerEndpoint::sessionStart(), MarkerEndpoint::sessionStart()},
+      {"session end", MarkerEndpoint::sessionEnd(), MarkerEndpoint::sessionEnd()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(resolveMarkerEndpoint(c.stored, markers), c.found);
+    if (c.stored.kind() != MarkerEndpoint::Kind::marker) continue;
+    const auto played = PrintPreviewRules::resolve(MarkerRange{c.stored, MarkerEndpoint::sessionEnd()}, markers, starts);
+    EXPECT_EQ(played.start, c.found ? std::optional(starts.at(c.found->number())) : std::nullopt);
+  }
 }
 
 }  // namespace

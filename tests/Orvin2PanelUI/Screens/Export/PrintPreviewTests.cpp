@@ -437,8 +437,10 @@ TEST_F(PrintPreviewTest, AListClosedMidPreviewStillPutsTheSessionBack) {
   for (const auto& message : log.messages()) EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("left set")));
 }
 
-// The bar in the prints list's real view: the row's play button starts the preview, the bar shows
-// its status, then the envelope, the playhead and the readout; Space pauses; stop closes it.
+// The bar in the prints list's real view: the row's play button starts the preview (a spinner while
+// it loads, its help following the preview: "Preview this print", "Pause preview", "Resume
+// preview"), the bar shows its status, then the envelope, the playhead and the readout; Space
+// pauses; stop closes it.
 class PrintPreviewViewTest : public PrintPreviewTest {
  protected:
   // The view goes before the screen it shows.
@@ -494,10 +496,19 @@ TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStop
   addPrints({drums});
   show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("printRow:Drums") != nullptr; }, 5000));
-  click(::testsupport::findQuickItem(item("printRow:Drums"), "playButton"));
+  QQuickItem* play = ::testsupport::findQuickItem(item("printRow:Drums"), "playButton");
+  ASSERT_NE(play, nullptr);
+  const auto help = [&] { return play->property("help").toString(); };
+  const auto spinning = [&] { return ::testsupport::findQuickItem(play, "playSpinner")->isVisible(); };
+  EXPECT_EQ(help(), "Preview this print");
+  EXPECT_FALSE(spinning());
+  click(play);
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewStatusText") != nullptr; }, 5000));
   EXPECT_EQ(item("previewStatusText")->property("text").toString().toStdString(), PrintPreviewController::kSettingUpText);
+  EXPECT_TRUE(spinning()) << "while the preview loads";
   drive([&] { return preview().isPlaying() && preview().envelopeSize() > 0; });
+  EXPECT_FALSE(spinning());
+  EXPECT_EQ(help(), "Pause preview");
   clock.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
       std::chrono::duration<double>(12.0 - preview().currentTime())));
   QCoreApplication::processEvents();
@@ -515,6 +526,7 @@ TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStop
   QCoreApplication::processEvents();
   EXPECT_EQ(item("previewTime")->property("text").toString(), paused);
   EXPECT_GT(accentPixels(), 0);
+  EXPECT_EQ(help(), "Resume preview");
 
   click(item("previewStop"));
   settle();
