@@ -8,6 +8,8 @@
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
 #include "Orvin2PanelDaemon/CoreAudio/SoundClassificationModel.h"
 #include "Orvin2PanelDaemon/CoreConfig/AppConfig.h"
+#include "Orvin2Shared/CoreErrors/ErrorText.h"
+#include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
@@ -184,8 +186,11 @@ void DaemonContainer::buildRouting() {
   // selected first when a print has no range) or the Bounce Mix dialog; imports, organizes, exports
   // and the routing retry on the one Pro Tools automation over the same client.
   sessionSelection_ = std::make_unique<ProToolsSelectAll>(*automator_, &workstationGate_);
-  isolatedBounce_ = std::make_unique<ProToolsIsolatedBounce>(client(ClientRole::automation), *bounceDialog_,
-                                                             *sessionSelection_, platform::SteadyClock::shared());
+  isolationJournal_ = std::make_unique<IsolationJournal>(AppSupportLocation::logsDirectory().parent_path() /
+                                                         std::string(IsolationJournal::kFileName));
+  isolatedBounce_ = std::make_unique<ProToolsIsolatedBounce>(
+      client(ClientRole::automation), *bounceDialog_, *sessionSelection_, platform::SteadyClock::shared(),
+      ProToolsIsolatedBounce::fileSystemNow, isolationJournal_.get());
   try {
     helperDefaults_ = std::make_unique<platform::Defaults>(std::string(Orvin2Wire::kHelperBundleIdentifier));
   } catch (const std::exception& error) {
@@ -202,7 +207,8 @@ void DaemonContainer::buildRouting() {
                                        .automator = automator_.get(),
                                        .defaults = helperDefaults_.get(),
                                        .workstationGate = &workstationGate_,
-                                       .languageGate = languageGate_.get()});
+                                       .languageGate = languageGate_.get(),
+                                       .isolationJournal = isolationJournal_.get()});
   if (!workers_.automation) workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_);
 }
 
@@ -258,6 +264,7 @@ ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {
 }
 
 DaemonContainer::~DaemonContainer() {
+  if (journalPutBack_.joinable()) journalPutBack_.join();
   sessionManager_.reset();
   if (watcher_) watcher_->stop();
 }
@@ -281,6 +288,33 @@ void DaemonContainer::purgeLeftovers() noexcept {
   StereoMergeFolder::purgeFormerRoot();
 }
 
+void DaemonContainer::putBackIsolationLeftover() {
+  if (!isolationJournal_ || isolationJournal_->empty() || journalPutBack_.joinable()) return;
+  // A client of its own, so a job that starts meanwhile keeps its registration; the journal's lock
+  // keeps the two put-backs apart.
+  auto ptsl = std::make_shared<protools::GRPCPTSLClient>(std::string(protools::PTSLEndpoint::host),
+                                                         protools::PTSLEndpoint::portFromEnvironment(), transport_,
+                                                         std::string(), protools::PTSLHeaderVersion::current);
+  journalPutBack_ = std::jthread([journal = isolationJournal_.get(), ptsl](std::stop_token stop) {
+    try {
+      ptsl->connect(ProToolsAutomation::kCompanyName, ProToolsAutomation::kApplicationName, stop);
+    } catch (...) {
+      Log::automation().notice("isolation journal: Pro Tools not reachable at start, so the record waits for the "
+                               "first job: {}",
+                               currentErrorText());
+      return;
+    }
+    try {
+      (void)journal->putBackLeftover(*ptsl, IsolationJournal::sessionIdentity(*ptsl, stop), stop);
+    } catch (...) {
+      Log::automation().notice("isolation journal: the open session cannot be read at start, so the record waits "
+                               "for the first job: {}",
+                               currentErrorText());
+    }
+    ptsl->close();
+  });
+}
+
 void DaemonContainer::stopWatching() noexcept {
   try {
     if (watcher_) watcher_->stop();
@@ -292,6 +326,10 @@ void DaemonContainer::finish() noexcept {
   if (finished_) return;
   finished_ = true;
   stopWatching();
+  if (journalPutBack_.joinable()) {
+    journalPutBack_.request_stop();
+    journalPutBack_.join();
+  }
   diagnostics_->stopAndDrain();
 }
 

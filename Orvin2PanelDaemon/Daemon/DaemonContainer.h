@@ -60,6 +60,10 @@
 // automation, route discovery and the template reader; the third client is kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
 //
+// The isolation journal (IsolationJournal, beside the logs folder in the product's Application
+// Support container) is made with the isolated bounce and handed to it and to the automation; what
+// a run that did not end left there is put back by putBackIsolationLeftover().
+//
 // The folders of the temporary import folder and of the stereo-merge folder that no running process
 // owns any more (an earlier run's, a closed panel's) are purged by purgeLeftovers(). The entry point builds the container only while it holds the helper lock, and
 // purges right after: a second helper started by mistake never builds one, so it never deletes the
@@ -168,6 +172,12 @@ class DaemonContainer {
   // are ignored. Call it only while this helper holds the helper lock.
   void purgeLeftovers() noexcept;
 
+  // When the isolation journal holds a record a run that did not end left (see IsolationJournal.h),
+  // puts it back on a thread of its own, over a scripting client of its own, into the session open
+  // in Pro Tools; a workstation not reachable leaves it to the first job. Call it once, right after
+  // purgeLeftovers(), while this helper holds the helper lock.
+  void putBackIsolationLeftover();
+
   // Stops watching Pro Tools (the first step of finish(), taken early when the helper has drained
   // so that it says nothing more after saying it is exiting). Harmless when repeated.
   void stopWatching() noexcept;
@@ -205,6 +215,7 @@ class DaemonContainer {
   std::shared_ptr<ProToolsRouteDiscovery> routeDiscovery_;
   std::unique_ptr<ProToolsRouting> routing_;
   std::unique_ptr<ProToolsSelectAll> sessionSelection_;
+  std::unique_ptr<IsolationJournal> isolationJournal_;
   std::unique_ptr<ProToolsIsolatedBounce> isolatedBounce_;
   // The helper's own defaults, where the jobs store the workstation's palette.
   std::unique_ptr<platform::Defaults> helperDefaults_;
@@ -217,6 +228,8 @@ class DaemonContainer {
   std::shared_ptr<ProToolsTemplateReader> templateReader_;
   // Loads the sound model once in the background; joined before the classifier goes away.
   std::jthread modelPreload_;
+  // The start's put-back of the isolation journal; joined by finish() and the destructor.
+  std::jthread journalPutBack_;
   // Last, so its threads stop before anything they read goes away.
   std::unique_ptr<SessionManager> sessionManager_;
   bool finished_ = false;
