@@ -209,7 +209,12 @@ void DaemonContainer::buildRouting() {
                                        .workstationGate = &workstationGate_,
                                        .languageGate = languageGate_.get(),
                                        .isolationJournal = isolationJournal_.get()});
-  if (!workers_.automation) workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_);
+  // Each job step's log lines reach the day's file at once (the sink is made a little later).
+  if (!workers_.automation) {
+    workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_, [this] {
+      if (diagnostics_) diagnostics_->drainOnce();
+    });
+  }
 }
 
 void DaemonContainer::buildTemplateReader() {

@@ -25,7 +25,8 @@
 //   5. The sound classifier (the model among the helper app's resources, loaded in the
 //      background once now, failures ignored) and the account service, unless the caller's
 //      workers already fill those slots.
-//   6. The daily log file sink, started.
+//   6. The daily log file sink, started. Besides its own passes it writes after every step a job
+//      reports and at every job's end, on the job's thread.
 //   4c. (Built right after the window operations.) Route discovery and output routing over those
 //      window operations, both taking the WorkstationGate for each gesture sequence: one
 //      ProToolsRouteDiscovery fills the routes slot (unless the caller's workers fill it), and one
