@@ -324,6 +324,13 @@ RenderingSwitches RenderingSwitches::decode(const json& object, RenderingSwitche
       }
       (key == "wrongSampleRate" ? current.wrongSampleRate : current.wrongChannels) = value.get<std::int32_t>();
       if (current.wrongChannels > 8) throw wrong("a channel count of 0 to 8");
+    } else if (key == "noSpaceLeftAfterBytes") {
+      if (value.is_null()) {
+        current.noSpaceLeftAfterBytes.reset();
+      } else {
+        if (!value.is_number_integer() || value.get<std::int64_t>() < 0) throw wrong("an integer of at least 0 or null");
+        current.noSpaceLeftAfterBytes = value.get<std::int64_t>();
+      }
     } else if (key == "refusedSources") {
       if (!value.is_array()) throw wrong("a list of names");
       std::set<std::string> names;
@@ -346,7 +353,8 @@ json RenderingSwitches::encode() const {
               {"wrongSampleRate", wrongSampleRate},
               {"wrongChannels", wrongChannels},
               {"refusedSources", refusedSources},
-              {"held", held}};
+              {"held", held},
+              {"noSpaceLeftAfterBytes", noSpaceLeftAfterBytes ? json(*noSpaceLeftAfterBytes) : json(nullptr)}};
 }
 
 // ---- the renderer
@@ -658,6 +666,7 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
   const std::int64_t half = total / 2;
   bool heldAlready = false;
   std::int64_t written = 0;
+  std::int64_t spaceUsed = 0;
   try {
     while (!mix.done()) {
       if (switches.held && !heldAlready && written >= half) {
@@ -673,7 +682,18 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
         const std::int64_t ownFrames = std::max<std::int64_t>(0, std::min(frames, half - written));
         const std::int64_t laterFrames = switches.keepsGrowingMs > 0 ? frames - ownFrames : 0;
         const auto channels = static_cast<std::size_t>(file.format.channels);
-        const std::int64_t now = frames - laterFrames;
+        std::int64_t now = frames - laterFrames;
+        if (switches.noSpaceLeftAfterBytes) {
+          const std::int64_t frameBytes = file.format.channels * std::max(1, file.format.bitDepth / 8);
+          const std::int64_t room = std::max<std::int64_t>(0, *switches.noSpaceLeftAfterBytes - spaceUsed) / frameBytes;
+          if (room < now) {
+            file.writer->write(samples.data(), room);
+            closeAll(files, false);
+            refuse("PT_RecordDrive",
+                   fmt::format("Could not write the bounce into {}: No space left on device", folder.string()));
+          }
+          spaceUsed += now * frameBytes;
+        }
         file.writer->write(samples.data(), now);
         file.frames += now;
         file.pending.insert(file.pending.end(), samples.begin() + static_cast<std::ptrdiff_t>(now * channels),

@@ -21,6 +21,7 @@
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
+#include "VardaProToolsKit/Errors/PTSLError.h"
 
 namespace orvin2 {
 
@@ -321,7 +322,15 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBo
       request.bounceDirectory.string(),
       sameFolder ? std::string() : " → move to '" + request.finalDirectory.string() + "'");
 
-  std::vector<std::string> warnings = bounceThroughWorkstation(request, stop);
+  std::vector<std::string> warnings;
+  try {
+    warnings = bounceThroughWorkstation(request, stop);
+  } catch (const pt::PTSLError& error) {
+    // The workstation's words for a full disk vary; the user is told plainly, and where.
+    if (!ProToolsBouncedFiles::mentionsDiskFull(error.message())) throw;
+    Log::automation().error("isolatedBounce '{}': the disk is full: {}", request.fileName, error.message());
+    throw CoreError::automationFailed(ProToolsBouncedFiles::diskFullText(request.bounceDirectory));
+  }
   BounceCompletion::waitUntilSettled(request.bounceDirectory, request.fileName, sleeper_, stop);
   checkFormat(request);
   if (request.format.audioFormat != AudioFormat::mp3) {

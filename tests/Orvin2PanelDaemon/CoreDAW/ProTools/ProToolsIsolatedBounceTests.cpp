@@ -784,6 +784,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"isolationCallFails",
                     [](IsolatedBounceTest& t, auto&) { t.standIn->injectError(PTSLCommand::setTrackSoloState, kBusy()); },
                     Thrown::scripting, "Pro Tools is busy"},
+        FailureCase{"theDiskIsFull",
+                    [](IsolatedBounceTest& t, auto&) {
+                      t.standIn->ui().set(nlohmann::json{{"rendering", {{"noSpaceLeftAfterBytes", 1000}}}});
+                    },
+                    Thrown::core, "the disk is full: no space left in '"},
         FailureCase{"exportMixFails",
                     [](IsolatedBounceTest& t, auto&) { t.standIn->injectError(PTSLCommand::exportMix, kBusy()); },
                     Thrown::scripting, "Pro Tools could not complete the export: the host is busy"},
