@@ -294,6 +294,7 @@ void DaemonContainer::purgeLeftovers() noexcept {
 }
 
 void DaemonContainer::putBackIsolationLeftover() {
+  if (isolationJournal_) (void)isolationJournal_->setAsideDeadRunFiles();
   if (!isolationJournal_ || isolationJournal_->empty() || journalPutBack_.joinable()) return;
   // A client of its own, so a job that starts meanwhile keeps its registration; the journal's lock
   // keeps the two put-backs apart.

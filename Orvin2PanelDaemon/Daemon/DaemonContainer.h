@@ -173,7 +173,8 @@ class DaemonContainer {
   // are ignored. Call it only while this helper holds the helper lock.
   void purgeLeftovers() noexcept;
 
-  // When the isolation journal holds a record a run that did not end left (see IsolationJournal.h),
+  // Sets aside the partial files of a bounce a run that did not end left in progress, then, when
+  // the isolation journal holds a record such a run left (see IsolationJournal.h),
   // puts it back on a thread of its own, over a scripting client of its own, into the session open
   // in Pro Tools; a workstation not reachable leaves it to the first job. Call it once, right after
   // purgeLeftovers(), while this helper holds the helper lock.

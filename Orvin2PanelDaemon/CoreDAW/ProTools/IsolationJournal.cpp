@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Orvin2PanelDaemon/CoreDAW/BounceCompletion.h"
 #include "Orvin2Shared/CoreErrors/ErrorText.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
@@ -20,12 +21,23 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
-std::map<std::string, std::map<std::string, IsolationJournal::UserState>> readFile(const fs::path& file) {
+struct FileContents {
   std::map<std::string, std::map<std::string, IsolationJournal::UserState>> sessions;
+  std::string bouncing;
+  fs::path bouncingFolder;
+};
+
+FileContents readFile(const fs::path& file) {
+  FileContents contents;
+  auto& sessions = contents.sessions;
   const std::optional<std::string> text = platform::AtomicFile::read(file, kMaxFileBytes);
-  if (!text) return sessions;
+  if (!text) return contents;
   try {
     const nlohmann::json document = nlohmann::json::parse(*text);
+    if (const auto found = document.find("bouncing"); found != document.end() && found->is_object()) {
+      contents.bouncing = found->at("fileName").get<std::string>();
+      contents.bouncingFolder = found->at("folder").get<std::string>();
+    }
     for (const auto& session : document.at("sessions")) {
       auto& tracks = sessions[session.at("session").get<std::string>()];
       for (const auto& track : session.at("tracks")) {
@@ -39,9 +51,9 @@ std::map<std::string, std::map<std::string, IsolationJournal::UserState>> readFi
                             error.what());
     std::error_code ignored;
     fs::rename(file, fs::path(file).concat(".unreadable"), ignored);
-    sessions.clear();
+    contents = FileContents{};
   }
-  return sessions;
+  return contents;
 }
 
 std::string describe(const std::map<std::string, IsolationJournal::UserState>& tracks) {
@@ -54,7 +66,11 @@ std::string describe(const std::map<std::string, IsolationJournal::UserState>& t
 
 }  // namespace
 
-IsolationJournal::IsolationJournal(fs::path file) : file_(std::move(file)), sessions_(readFile(file_)) {
+IsolationJournal::IsolationJournal(fs::path file) : file_(std::move(file)) {
+  FileContents contents = readFile(file_);
+  sessions_ = std::move(contents.sessions);
+  bouncing_ = std::move(contents.bouncing);
+  bouncingFolder_ = std::move(contents.bouncingFolder);
   for (const auto& [session, tracks] : sessions_) {
     Log::automation().notice("isolation journal: a run that did not end left the user's solo and mute of '{}': {}",
                              session, describe(tracks));
@@ -97,7 +113,57 @@ std::map<std::string, IsolationJournal::UserState> IsolationJournal::recorded() 
 
 bool IsolationJournal::empty() const {
   std::lock_guard lock(mutex_);
-  return sessions_.empty();
+  return sessions_.empty() && bouncing_.empty();
+}
+
+void IsolationJournal::beginBounce(const std::string& fileName, const fs::path& folder) {
+  std::lock_guard lock(mutex_);
+  bouncing_ = fileName;
+  bouncingFolder_ = folder;
+  writeLocked();
+}
+
+void IsolationJournal::endBounce() {
+  std::lock_guard lock(mutex_);
+  if (bouncing_.empty()) return;
+  bouncing_.clear();
+  bouncingFolder_.clear();
+  writeLocked();
+}
+
+std::vector<std::string> IsolationJournal::setAsideDeadRunFiles() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> setAside;
+  if (bouncing_.empty()) return setAside;
+  const fs::path aside = bouncingFolder_ / std::string(kSetAsideFolderName);
+  std::error_code error;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(bouncingFolder_, error)) {
+    std::error_code typeError;
+    if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
+    if (BounceCompletion::belongsToBounce(entry.path().filename().string(), bouncing_)) files.push_back(entry.path());
+  }
+  for (const fs::path& file : files) {
+    std::error_code moveError;
+    fs::create_directories(aside, moveError);
+    fs::path target = aside / file.filename();
+    for (int n = 1; fs::exists(target, moveError); ++n) {
+      target = aside / (file.stem().string() + " " + std::to_string(n) + file.extension().string());
+    }
+    fs::rename(file, target, moveError);
+    if (moveError) {
+      Log::automation().error("isolation journal: '{}' of a bounce a run did not finish could not be set aside: {}",
+                              file.string(), moveError.message());
+      continue;
+    }
+    setAside.push_back(file.filename().string());
+    Log::automation().notice("isolation journal: set aside '{}', left by a bounce a run did not finish, as '{}'",
+                             file.string(), target.string());
+  }
+  bouncing_.clear();
+  bouncingFolder_.clear();
+  writeLocked();
+  return setAside;
 }
 
 IsolationJournal::Leftover IsolationJournal::putBackLeftover(pt::PTSLClient& ptsl, const std::string& openSession,
@@ -167,13 +233,14 @@ std::string IsolationJournal::sessionIdentity(pt::PTSLClient& ptsl, std::stop_to
 
 void IsolationJournal::writeLocked() const {
   try {
-    if (sessions_.empty()) {
+    if (sessions_.empty() && bouncing_.empty()) {
       std::error_code error;
       fs::remove(file_, error);
       if (error) throw std::system_error(error);
       return;
     }
     nlohmann::ordered_json document;
+    if (!bouncing_.empty()) document["bouncing"] = {{"fileName", bouncing_}, {"folder", bouncingFolder_.string()}};
     document["sessions"] = nlohmann::ordered_json::array();
     for (const auto& [session, tracks] : sessions_) {
       nlohmann::ordered_json entry;

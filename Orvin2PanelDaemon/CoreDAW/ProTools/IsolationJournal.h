@@ -18,6 +18,11 @@
 // workstation, then removed; the records of sessions not open are kept and logged, for a later
 // start or job.
 //
+// The journal also names the bounce in progress (its file name and the folder the workstation
+// writes it to). A run that dies mid-bounce leaves that bounce's partial files behind, which would
+// take the next run's names (its files would come out as "_1" copies); setAsideDeadRunFiles() moves
+// them into kSetAsideFolderName inside that folder, and says so in the log.
+//
 // Thread-safe: every member takes the journal's one lock.
 #pragma once
 
@@ -36,6 +41,7 @@ namespace orvin2 {
 class IsolationJournal {
  public:
   static constexpr std::string_view kFileName = "Isolation Journal.json";
+  static constexpr std::string_view kSetAsideFolderName = ".Orvin Set Aside";
 
   struct UserState {
     bool soloed = false;
@@ -57,6 +63,13 @@ class IsolationJournal {
   void record(const std::map<std::string, UserState>& states);
   // Forgets `tracks`, put back as the user had them; removes the file when nothing is left.
   void forget(const std::vector<std::string>& tracks);
+
+  // The bounce about to be written as `fileName` into `folder`, and its end (whatever the way out).
+  void beginBounce(const std::string& fileName, const std::filesystem::path& folder);
+  void endBounce();
+  // Moves the files of a bounce in progress when a run died into kSetAsideFolderName beside them;
+  // the names set aside. Never throws (a file that cannot be moved is logged and left).
+  std::vector<std::string> setAsideDeadRunFiles();
 
   // The user's recorded states in the current session, by track.
   std::map<std::string, UserState> recorded() const;
@@ -85,6 +98,9 @@ class IsolationJournal {
   std::string session_;
   // By session, then by track; a session with no track is never kept.
   std::map<std::string, std::map<std::string, UserState>> sessions_;
+  // The bounce in progress: its file name and folder; empty name for none.
+  std::string bouncing_;
+  std::filesystem::path bouncingFolder_;
 };
 
 }  // namespace orvin2

@@ -297,6 +297,13 @@ void ProToolsIsolatedBounce::beginRun() {
 
 std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequest& request, std::stop_token stop) {
   ProToolsBouncedFiles::checkFileName(request.fileName, request.format);
+  if (journal_) journal_->beginBounce(request.fileName, request.bounceDirectory);
+  struct EndBounce {
+    IsolationJournal* journal;
+    ~EndBounce() {
+      if (journal) journal->endBounce();
+    }
+  } endBounce{journal_};
   Isolation isolation(*ptsl_, request, journal_, runSolos_);
   const std::optional<std::string> pathWarning = isolation.apply(stop);
   std::vector<std::string> warnings;

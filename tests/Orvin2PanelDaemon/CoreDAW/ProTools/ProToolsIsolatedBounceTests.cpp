@@ -666,8 +666,15 @@ TEST_F(IsolationJournalTest, ARunThatDiesMidBounceIsPutBackByTheNextStartInItsOw
     EXPECT_TRUE(fs::exists(journalFile));
     EXPECT_TRUE(track("Kick").soloed);
   }
-  // With its session open: the user's own states again, and the record gone.
+  // With its session open: the user's own states again, the dead bounce's partial file set aside
+  // (it would take the next run's name), and the record gone.
+  writeAudio(bounceDir / "Mix.wav", 48000, 2, 100, 0.25f);
+  writeAudio(bounceDir / "Mixdown.wav", 48000, 2, 100, 0.25f);  // another bounce's, left alone
   IsolationJournal restarted(journalFile);
+  EXPECT_THAT(restarted.setAsideDeadRunFiles(), ElementsAre("Mix.wav"));
+  EXPECT_THAT(namesIn(bounceDir), ElementsAre(std::string(IsolationJournal::kSetAsideFolderName), "Mixdown.wav"));
+  EXPECT_TRUE(fs::exists(bounceDir / std::string(IsolationJournal::kSetAsideFolderName) / "Mix.wav"));
+  EXPECT_THAT(restarted.setAsideDeadRunFiles(), IsEmpty());
   EXPECT_EQ(restarted.putBackLeftover(*client, session, {}), IsolationJournal::Leftover::putBack);
   EXPECT_FALSE(track("Kick").soloed);
   EXPECT_TRUE(track("Kick").muted);
