@@ -294,14 +294,16 @@ void DaemonContainer::purgeLeftovers() noexcept {
 }
 
 void DaemonContainer::putBackIsolationLeftover() {
-  if (isolationJournal_) (void)isolationJournal_->setAsideDeadRunFiles();
-  if (!isolationJournal_ || isolationJournal_->empty() || journalPutBack_.joinable()) return;
+  if (!isolationJournal_) return;
+  // What a run that died left is said in the day's file at once, not at the sink's next pass.
+  if (!isolationJournal_->setAsideDeadRunFiles().empty()) diagnostics_->drainOnce();
+  if (isolationJournal_->empty() || journalPutBack_.joinable()) return;
   // A client of its own, so a job that starts meanwhile keeps its registration; the journal's lock
   // keeps the two put-backs apart.
   auto ptsl = std::make_shared<protools::GRPCPTSLClient>(std::string(protools::PTSLEndpoint::host),
                                                          protools::PTSLEndpoint::portFromEnvironment(), transport_,
                                                          std::string(), protools::PTSLHeaderVersion::current);
-  journalPutBack_ = std::jthread([journal = isolationJournal_.get(), ptsl](std::stop_token stop) {
+  journalPutBack_ = std::jthread([journal = isolationJournal_.get(), sink = diagnostics_.get(), ptsl](std::stop_token stop) {
     try {
       ptsl->connect(ProToolsAutomation::kCompanyName, ProToolsAutomation::kApplicationName, stop);
     } catch (...) {
@@ -318,6 +320,7 @@ void DaemonContainer::putBackIsolationLeftover() {
                                currentErrorText());
     }
     ptsl->close();
+    sink->drainOnce();
   });
 }
 
