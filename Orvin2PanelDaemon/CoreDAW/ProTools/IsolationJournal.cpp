@@ -25,6 +25,7 @@ struct FileContents {
   std::map<std::string, std::map<std::string, IsolationJournal::UserState>> sessions;
   std::string bouncing;
   fs::path bouncingFolder;
+  fs::file_time_type bouncingSince{};
 };
 
 FileContents readFile(const fs::path& file) {
@@ -37,6 +38,7 @@ FileContents readFile(const fs::path& file) {
     if (const auto found = document.find("bouncing"); found != document.end() && found->is_object()) {
       contents.bouncing = found->at("fileName").get<std::string>();
       contents.bouncingFolder = found->at("folder").get<std::string>();
+      contents.bouncingSince = fs::file_time_type(fs::file_time_type::duration(found->value("since", std::int64_t{0})));
     }
     for (const auto& session : document.at("sessions")) {
       auto& tracks = sessions[session.at("session").get<std::string>()];
@@ -71,6 +73,7 @@ IsolationJournal::IsolationJournal(fs::path file) : file_(std::move(file)) {
   sessions_ = std::move(contents.sessions);
   bouncing_ = std::move(contents.bouncing);
   bouncingFolder_ = std::move(contents.bouncingFolder);
+  bouncingSince_ = contents.bouncingSince;
   for (const auto& [session, tracks] : sessions_) {
     Log::automation().notice("isolation journal: a run that did not end left the user's solo and mute of '{}': {}",
                              session, describe(tracks));
@@ -116,10 +119,11 @@ bool IsolationJournal::empty() const {
   return sessions_.empty() && bouncing_.empty();
 }
 
-void IsolationJournal::beginBounce(const std::string& fileName, const fs::path& folder) {
+void IsolationJournal::beginBounce(const std::string& fileName, const fs::path& folder, fs::file_time_type since) {
   std::lock_guard lock(mutex_);
   bouncing_ = fileName;
   bouncingFolder_ = folder;
+  bouncingSince_ = since;
   writeLocked();
 }
 
@@ -141,6 +145,8 @@ std::vector<std::string> IsolationJournal::setAsideDeadRunFiles() {
   for (const auto& entry : fs::directory_iterator(bouncingFolder_, error)) {
     std::error_code typeError;
     if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
+    const fs::file_time_type written = entry.last_write_time(typeError);
+    if (typeError || written < bouncingSince_) continue;
     if (BounceCompletion::belongsToBounce(entry.path().filename().string(), bouncing_)) files.push_back(entry.path());
   }
   for (const fs::path& file : files) {
@@ -240,7 +246,11 @@ void IsolationJournal::writeLocked() const {
       return;
     }
     nlohmann::ordered_json document;
-    if (!bouncing_.empty()) document["bouncing"] = {{"fileName", bouncing_}, {"folder", bouncingFolder_.string()}};
+    if (!bouncing_.empty()) {
+      document["bouncing"] = {{"fileName", bouncing_},
+                              {"folder", bouncingFolder_.string()},
+                              {"since", static_cast<std::int64_t>(bouncingSince_.time_since_epoch().count())}};
+    }
     document["sessions"] = nlohmann::ordered_json::array();
     for (const auto& [session, tracks] : sessions_) {
       nlohmann::ordered_json entry;

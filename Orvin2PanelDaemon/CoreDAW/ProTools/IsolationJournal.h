@@ -64,11 +64,14 @@ class IsolationJournal {
   // Forgets `tracks`, put back as the user had them; removes the file when nothing is left.
   void forget(const std::vector<std::string>& tracks);
 
-  // The bounce about to be written as `fileName` into `folder`, and its end (whatever the way out).
-  void beginBounce(const std::string& fileName, const std::filesystem::path& folder);
+  // The bounce about to be written as `fileName` into `folder` from `since` on (as the file system
+  // stamps files), and its end (whatever the way out).
+  void beginBounce(const std::string& fileName, const std::filesystem::path& folder,
+                   std::filesystem::file_time_type since);
   void endBounce();
-  // Moves the files of a bounce in progress when a run died into kSetAsideFolderName beside them;
-  // the names set aside. Never throws (a file that cannot be moved is logged and left).
+  // Moves the files of a bounce in progress when a run died (those of its name written since it
+  // began: an older file of a like name is the user's) into kSetAsideFolderName beside them; the
+  // names set aside. Never throws (a file that cannot be moved is logged and left).
   std::vector<std::string> setAsideDeadRunFiles();
 
   // The user's recorded states in the current session, by track.
@@ -101,6 +104,7 @@ class IsolationJournal {
   // The bounce in progress: its file name and folder; empty name for none.
   std::string bouncing_;
   std::filesystem::path bouncingFolder_;
+  std::filesystem::file_time_type bouncingSince_{};
 };
 
 }  // namespace orvin2

@@ -297,7 +297,7 @@ void ProToolsIsolatedBounce::beginRun() {
 
 std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequest& request, std::stop_token stop) {
   ProToolsBouncedFiles::checkFileName(request.fileName, request.format);
-  if (journal_) journal_->beginBounce(request.fileName, request.bounceDirectory);
+  if (journal_) journal_->beginBounce(request.fileName, request.bounceDirectory, fileTime_());
   struct EndBounce {
     IsolationJournal* journal;
     ~EndBounce() {

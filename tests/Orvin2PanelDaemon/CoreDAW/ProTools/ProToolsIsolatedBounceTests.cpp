@@ -669,7 +669,9 @@ TEST_F(IsolationJournalTest, ARunThatDiesMidBounceIsPutBackByTheNextStartInItsOw
   // With its session open: the user's own states again, the dead bounce's partial file set aside
   // (it would take the next run's name), and the record gone.
   writeAudio(bounceDir / "Mix.wav", 48000, 2, 100, 0.25f);
-  writeAudio(bounceDir / "Mixdown.wav", 48000, 2, 100, 0.25f);  // another bounce's, left alone
+  // The user's own file of a like name, older than the dead bounce: left alone.
+  writeAudio(bounceDir / "Mixdown.wav", 48000, 2, 100, 0.25f);
+  fs::last_write_time(bounceDir / "Mixdown.wav", fs::last_write_time(bounceDir / "Mix.wav") - std::chrono::hours(1));
   IsolationJournal restarted(journalFile);
   EXPECT_THAT(restarted.setAsideDeadRunFiles(), ElementsAre("Mix.wav"));
   EXPECT_THAT(namesIn(bounceDir), ElementsAre(std::string(IsolationJournal::kSetAsideFolderName), "Mixdown.wav"));
