@@ -372,6 +372,8 @@ class BounceRenderer::Impl {
   void setSwitches(RenderingSwitches switches) {
     {
       std::lock_guard lock(mutex_);
+      // A disk given room anew starts empty.
+      if (switches.noSpaceLeftAfterBytes != switches_.noSpaceLeftAfterBytes) spaceUsed_ = 0;
       switches_ = std::move(switches);
     }
     changed_.notify_all();
@@ -435,6 +437,8 @@ class BounceRenderer::Impl {
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;
   RenderingSwitches switches_;
+  // Bytes of audio written since the disk was given its room (noSpaceLeftAfterBytes); renders only.
+  std::int64_t spaceUsed_ = 0;
   std::vector<Entry> records_;
   std::stop_source stopAll_;
   std::vector<std::thread> growers_;
@@ -666,7 +670,6 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
   const std::int64_t half = total / 2;
   bool heldAlready = false;
   std::int64_t written = 0;
-  std::int64_t spaceUsed = 0;
   try {
     while (!mix.done()) {
       if (switches.held && !heldAlready && written >= half) {
@@ -682,17 +685,21 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
         const std::int64_t ownFrames = std::max<std::int64_t>(0, std::min(frames, half - written));
         const std::int64_t laterFrames = switches.keepsGrowingMs > 0 ? frames - ownFrames : 0;
         const auto channels = static_cast<std::size_t>(file.format.channels);
-        std::int64_t now = frames - laterFrames;
+        const std::int64_t now = frames - laterFrames;
         if (switches.noSpaceLeftAfterBytes) {
           const std::int64_t frameBytes = file.format.channels * std::max(1, file.format.bitDepth / 8);
-          const std::int64_t room = std::max<std::int64_t>(0, *switches.noSpaceLeftAfterBytes - spaceUsed) / frameBytes;
+          std::int64_t room = 0;
+          {
+            std::lock_guard lock(mutex_);
+            room = std::max<std::int64_t>(0, *switches.noSpaceLeftAfterBytes - spaceUsed_) / frameBytes;
+            spaceUsed_ += std::min(room, now) * frameBytes;
+          }
           if (room < now) {
             file.writer->write(samples.data(), room);
             closeAll(files, false);
             refuse("PT_RecordDrive",
                    fmt::format("Could not write the bounce into {}: No space left on device", folder.string()));
           }
-          spaceUsed += now * frameBytes;
         }
         file.writer->write(samples.data(), now);
         file.frames += now;

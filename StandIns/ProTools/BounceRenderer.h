@@ -127,7 +127,8 @@ struct RenderingSwitches {
   // A bounce writes the first half of its files and then waits until this is cleared or the
   // bounce is stopped.
   bool held = false;
-  // The disk the bounce is written to holds this many more bytes of audio, then runs out of space:
+  // From the moment this is set, the bounces together write this many more bytes of audio, then
+  // the disk is out of space:
   // the bounce's files stop there (left as they are, cut short), and the bounce fails with the
   // drive's "No space left on device". None: room enough.
   std::optional<std::int64_t> noSpaceLeftAfterBytes;

@@ -615,5 +615,24 @@ TEST_F(ExportProcessTest, AHelperKilledMidBounceLeavesTheNextExportAsRightAsTheF
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 
+// The disk runs out of space after the first print: the second's failure names the full disk and
+// the folder, the first is delivered whole, and the job is not complete.
+TEST_F(ExportProcessTest, AnExportIntoAFullDiskSaysSoAndIsNotComplete) {
+  // Room for Drums in WAV and its MP3 copy, not for Bass after it.
+  start({{"rendering", {{"noSpaceLeftAfterBytes", 1200000}}}});
+  send(3, exportInto({print(0, "Drums", {"Kick", "Snare"}), print(1, "Bass", {"Bass"})}));
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  ASSERT_EQ(run.outcome->results.size(), 2u) << exportLog();
+  EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
+  ASSERT_TRUE(run.outcome->results[1].error.has_value());
+  EXPECT_NE(run.outcome->results[1].error->find("the disk is full: no space left in '" + bouncedFiles().string() + "'"),
+            std::string::npos)
+      << *run.outcome->results[1].error;
+  EXPECT_FALSE(QueueJobOutcome{run.outcome->toExportOutcome()}.isComplete());
+  EXPECT_THAT(namesIn(delivery()), ::testing::ElementsAre("Drums.wav"));
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
 }  // namespace
 }  // namespace orvin2::e2e
