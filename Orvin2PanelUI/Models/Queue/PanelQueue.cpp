@@ -176,6 +176,7 @@ QCoro::Task<void> PanelQueue::runEngine() {
     if (!self) co_return;
     activeJobID_.reset();
     if (terminal == Terminal::completed) ++tally.succeeded;
+    if (terminal == Terminal::completedWithIssues) ++tally.withIssues;
     if (terminal == Terminal::failed) ++tally.failed;
     if (terminal == Terminal::cancelled) tally.cancelled = true;
     if (stopAfterCurrentJob_) break;
@@ -184,7 +185,9 @@ QCoro::Task<void> PanelQueue::runEngine() {
 }
 
 void PanelQueue::finishEngine(const Tally& tally) {
-  completionSummary_ = QueueRules::summary(tally.ran, tally.succeeded, tally.failed, tally.cancelled);
+  completionSummary_ = QueueRules::summary(tally.ran, tally.succeeded, tally.failed, tally.cancelled, tally.withIssues);
+  completionIsClean_ = tally.ran > 0 && tally.succeeded == tally.ran && tally.failed == 0 && tally.withIssues == 0 &&
+                       !tally.cancelled;
   isProcessing_ = false;
   isStartingHelper_ = false;
   cancelWhileStarting_ = false;
@@ -244,8 +247,9 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
       setStatus(id, QueueJobStatus::failed(std::move(message), std::move(outcome)));
       co_return Terminal::failed;
     }
+    const bool whole = outcome.isComplete();
     setStatus(id, QueueJobStatus::completed(std::move(outcome)));
-    co_return Terminal::completed;
+    co_return whole ? Terminal::completed : Terminal::completedWithIssues;
   }
   if (!self) co_return Terminal::failed;
   setStatus(id, QueueJobStatus::failed(std::string(kLostContactMessage), std::nullopt, reachedBy(id)));
