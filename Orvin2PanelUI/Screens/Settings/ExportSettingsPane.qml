@@ -87,9 +87,22 @@ Flickable {
             }
             ListView {
                 id: exportTable
+                objectName: "exportCategoryList"
                 anchors.fill: parent
                 anchors.margins: 4
                 clip: true
+                // The Delete command (a tapped row has the focus; keys it leaves come here): the
+                // selected categories go, as with the minus button.
+                Keys.onDeletePressed: event => {
+                    if (exportPane.panes && exportPane.panes.canRemoveExportRows(exportPane.selectedIds))
+                        exportPane.removeRows(exportPane.selectedIds)
+                }
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Backspace) return
+                    event.accepted = true
+                    if (exportPane.panes && exportPane.panes.canRemoveExportRows(exportPane.selectedIds))
+                        exportPane.removeRows(exportPane.selectedIds)
+                }
                 model: exportPane.panes ? exportPane.panes.exportRows : null
                 header: Row {
                     spacing: 8
@@ -124,6 +137,8 @@ Flickable {
                             } else {
                                 exportPane.selectedIds = [exportRow.categoryId]
                             }
+                            // The row, not the list: the list would hand the focus back to a name field.
+                            exportRow.forceActiveFocus()
                         }
                     }
                     TapHandler {
@@ -225,6 +240,10 @@ Flickable {
                 theme: exportPane.theme
                 text: "+"
                 Accessible.name: "Add category"
+                ToolTip.text: "Add a category"
+                ToolTip.visible: addExportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: addExportHover }
                 onClicked: exportPane.panes.addExportCategory()
             }
             OrvinChromeButton {
@@ -232,6 +251,10 @@ Flickable {
                 theme: exportPane.theme
                 text: "\u2212"
                 Accessible.name: "Remove category"
+                ToolTip.text: "Remove the selected category"
+                ToolTip.visible: removeExportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: removeExportHover }
                 enabled: exportPane.panes !== null && (exportPane.panes.revision, exportPane.panes.canRemoveExportRows(exportPane.selectedIds))
                 opacity: enabled ? 1 : 0.4
                 onClicked: exportPane.removeRows(exportPane.selectedIds)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Orvin2.Panel
 
 // The Import & Organize pane: placement mode and session template, the Track Presets folder (in
@@ -52,10 +51,14 @@ Flickable {
         selectedIds = selectedIds.filter((id) => ids.indexOf(id) < 0)
     }
 
-    FolderDialog {
-        id: presetFolderDialog
-        objectName: "presetFolderDialog"
-        onAccepted: importPane.panes.setPresetFolder(selectedFolder)
+    PanelFilePicker {
+        id: presetFolderPicker
+        objectName: "presetFolderPicker"
+        theme: importPane.theme
+        title: "Track Presets Folder"
+        mode: "folder"
+        acceptLabel: "Choose"
+        onPicked: urls => importPane.panes.setPresetFolder(urls[0])
     }
 
     Column {
@@ -120,7 +123,7 @@ Flickable {
                         ToolTip.text: importPane.panes ? importPane.panes.presetFolderHelp : ""
                         ToolTip.visible: presetHover.hovered
                         HoverHandler { id: presetHover }
-                        onClicked: presetFolderDialog.open()
+                        onClicked: presetFolderPicker.show()
                     }
                     OrvinChromeButton {
                         objectName: "resetPresetFolder"
@@ -197,9 +200,22 @@ Flickable {
             }
             ListView {
                 id: importTable
+                objectName: "importCategoryList"
                 anchors.fill: parent
                 anchors.margins: 4
                 clip: true
+                // The Delete command (a tapped row has the focus; keys it leaves come here): the
+                // selected categories go, as with the minus button.
+                Keys.onDeletePressed: event => {
+                    if (importPane.panes && importPane.panes.canRemoveImportRows(importPane.selectedIds))
+                        importPane.removeRows(importPane.selectedIds)
+                }
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Backspace) return
+                    event.accepted = true
+                    if (importPane.panes && importPane.panes.canRemoveImportRows(importPane.selectedIds))
+                        importPane.removeRows(importPane.selectedIds)
+                }
                 model: importPane.panes ? importPane.panes.importRows : null
                 header: Row {
                     spacing: 8
@@ -229,8 +245,11 @@ Flickable {
                     radius: 6
                     color: selected ? Qt.rgba(1, 0.42, 0.24, 0.18) : "transparent"
                     TapHandler {
-                        onTapped: (point, button) => importPane.selectedIds =
-                                  importPane.tapped(importRow.categoryId, point.modifiers)
+                        onTapped: (point, button) => {
+                            importPane.selectedIds = importPane.tapped(importRow.categoryId, point.modifiers)
+                            // The row, not the list: the list would hand the focus back to a name field.
+                            importRow.forceActiveFocus()
+                        }
                     }
                     TapHandler {
                         acceptedButtons: Qt.RightButton
@@ -408,6 +427,10 @@ Flickable {
                 theme: importPane.theme
                 text: "+"
                 Accessible.name: "Add category"
+                ToolTip.text: "Add a category"
+                ToolTip.visible: addImportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: addImportHover }
                 onClicked: importPane.panes.addImportCategory()
             }
             OrvinChromeButton {
@@ -415,6 +438,10 @@ Flickable {
                 theme: importPane.theme
                 text: "\u2212"
                 Accessible.name: "Remove category"
+                ToolTip.text: "Remove the selected category"
+                ToolTip.visible: removeImportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: removeImportHover }
                 enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importPane.selectedIds))
                 opacity: enabled ? 1 : 0.4
                 onClicked: importPane.removeRows(importPane.selectedIds)

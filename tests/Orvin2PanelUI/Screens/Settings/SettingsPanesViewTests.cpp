@@ -301,6 +301,47 @@ TEST_F(SettingsPanesViewTest, RemovingOneOfTwoRowsThatShareAnIdLeavesTheOther) {
   EXPECT_FALSE(item("removeImportCategory")->isEnabled()) << "the last category never goes";
 }
 
+// The Delete command of both category tables: the selected rows go, as with the minus button; typing
+// in a row's name field never deletes its row; the last category stays.
+TEST_F(SettingsPanesViewTest, TheDeleteKeyRemovesTheSelectedCategoriesButNeverTheLast) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(2);
+  defaults.categories[0].id = "keep";
+  defaults.categories[0].name = "Keep";
+  defaults.categories[1].id = "gone";
+  defaults.categories[1].name = "Gone";
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Gone") != nullptr; }, kPaneWait));
+  reveal(item("importRow:Gone"));
+  QQuickItem* field = find(item("importRow:Gone"), "nameField");
+  click(field);
+  QTest::keyClick(window.get(), Qt::Key_Backspace);
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().importDefaults().categories.size(), 2u) << "keys typed into the name edit the name";
+
+  QQuickItem* row = item("importRow:Gon");
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().importDefaults().categories.size(), 1u);
+  EXPECT_EQ(store().importDefaults().categories[0].name, "Keep");
+  row = item("importRow:Keep");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Backspace);
+  EXPECT_EQ(store().importDefaults().categories.size(), 1u) << "the last category never goes";
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Mix"}, ExportCategory{.id = "b", .categoryName = "Stems"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Stems") != nullptr; }, kPaneWait));
+  row = item("exportRow:Stems");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().exportCategories().size(), 1u);
+  EXPECT_EQ(store().exportCategories()[0].categoryName, "Mix");
+}
+
 }  // namespace
 }  // namespace orvin2
 
