@@ -372,18 +372,30 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   // One worker sleeps until the earliest hello deadline and then wakes the loop, which closes what
   // is due and arms the next one. Deadlines follow the order of acceptance, so a connection accepted
   // while a sleep is armed never needs an earlier one.
+  // Once no connection waits for its hello any more, the sleep is ended: an idle helper with its
+  // panels connected waits on its sockets only.
   void armHelloDeadline() {
-    if (helloDeadlineArmed_ || stopped_) return;
+    if (stopped_) return;
     std::optional<platform::Clock::TimePoint> earliest;
     for (const ConnectionPtr& connection : connections_) {
       if (!isSilent(*connection)) continue;
       if (!earliest || connection->helloDeadline < *earliest) earliest = connection->helloDeadline;
     }
-    if (!earliest) return;
+    if (!earliest) {
+      helloSleep_.request_stop();
+      return;
+    }
+    if (helloDeadlineArmed_) return;
     helloDeadlineArmed_ = true;
+    helloSleep_ = std::stop_source();
     const platform::Clock::TimePoint deadline = *earliest;
-    const bool started = workers_.spawn([this, deadline, stop = stopSource_.get_token()](std::stop_token groupStop) {
+    const bool started = workers_.spawn([this, deadline, stop = stopSource_.get_token(),
+                                         ended = helloSleep_.get_token()](std::stop_token groupStop) {
+      std::stop_source linked;
+      std::stop_callback whenEnded(ended, [&linked] { linked.request_stop(); });
       withEitherStop(stop, groupStop, [&](std::stop_token token) {
+        std::stop_callback whenStopped(token, [&linked] { linked.request_stop(); });
+        token = linked.get_token();
         try {
           sleeper_.sleepUntil(deadline, token);
         } catch (const platform::CancellationError&) {
@@ -916,6 +928,8 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   std::optional<platform::Clock::TimePoint> resumeAcceptingAt_;
   bool acceptRetryArmed_ = false;
   bool helloDeadlineArmed_ = false;
+  // Ends the armed hello sleep early.
+  std::stop_source helloSleep_;
   // A panel asked the helper to stop while others were connected or a job ran on.
   bool drainWhenFree_ = false;
 

@@ -446,8 +446,9 @@ TEST_F(PanelDaemonServerTest, RunLoopServesWhenSocketsAreReadyWaitsOnNoClockAndE
   EXPECT_EQ(result.opcode, PanelOpcode::result);
   EXPECT_EQ(result.payload, bytes({4, 2}));
   client->expectOnlyPongNext(6);
-  // Idle, with a panel connected, the loop waits on its sockets only: no tick sleeps on its clock.
-  EXPECT_EQ(clock_.sleeperCount(), 0u);
+  // Idle, with a panel connected, the loop waits on its sockets only: no tick sleeps on its clock
+  // (the sleep to the panel's hello deadline ends once its hello has been handled).
+  await([&] { return clock_.sleeperCount() == 0; });
   server_->stop();  // from another thread: wakes the loop, which returns
   loop_.join();
   EXPECT_TRUE(server_->isStopped());
