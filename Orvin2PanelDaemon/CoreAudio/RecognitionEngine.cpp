@@ -72,8 +72,9 @@ std::shared_ptr<platform::SoundModel> RecognitionEngine::loadedModelLocked() {
 }
 
 InferenceOutcome RecognitionEngine::inference(const std::filesystem::path& file) {
-  std::lock_guard lock(mutex_);
-  const std::shared_ptr<platform::SoundModel> model = loadedModelLocked();
+  // Only the model's loading is serialised: files decode and window side by side, each request on
+  // its own thread, and the model runs their batches one at a time.
+  const std::shared_ptr<platform::SoundModel> model = loadedModel();
   const auto dataType = SoundClassificationModel::inputDataType(*model);
   const auto kind = SoundClassificationModel::kind(*model);
 

@@ -1,5 +1,5 @@
-// RecognitionEngine: owns the helper's one sound model and runs one file's recognition (decode,
-// window, predict) at a time.
+// RecognitionEngine: owns the helper's one sound model and runs files' recognition (decode,
+// window, predict) through it.
 //
 // CoreMLAudioAnalysis builds one for the life of the helper; the composition root also asks it
 // for loadedModel() once in the background at start-up. It has three states:
@@ -11,8 +11,10 @@
 // A self-check that could not run because a prediction threw is a passing fault, not the model's
 // answer: nothing is recorded and the next call loads and checks again.
 //
-// Thread safety: every operation may be called from any thread; they run one at a time (a second
-// caller waits for the first to finish), so at most one load or one inference is under way.
+// Thread safety: every operation may be called from any thread. Loading is serialised (a second
+// caller waits for the first load or self-check to finish, and then finds the model ready or the
+// failure recorded); once the model is there, several files decode and window at once, each on its
+// caller's thread, and their predictions run one at a time in the model.
 #pragma once
 
 #include <filesystem>

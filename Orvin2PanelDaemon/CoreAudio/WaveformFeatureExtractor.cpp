@@ -31,13 +31,16 @@ struct StreamMeasure {
   std::vector<double> blockEnergies;  // sums of squares of successive 512-sample blocks
 };
 
-StreamMeasure measureStream(MonoStreamDecoder& decoder) {
+// Measures the whole stream; when `retained` is given, the stream's samples are kept in it too, so
+// that the windows can be cut without decoding the file again.
+StreamMeasure measureStream(MonoStreamDecoder& decoder, std::vector<float>* retained) {
   StreamMeasure result;
   std::vector<float> chunk;
   const std::size_t hop = RecognitionPreprocess::kHopLength;
   while (true) {
     chunk.clear();
     if (!decoder.next(chunk)) break;
+    if (retained != nullptr) retained->insert(retained->end(), chunk.begin(), chunk.end());
     for (const float sample : chunk) {
       const std::size_t block = result.sampleCount / hop;
       if (block == result.blockEnergies.size()) result.blockEnergies.push_back(0.0);
@@ -90,11 +93,23 @@ class StrippedWalk {
     decoder.finishCheck();
   }
 
+  // The same walk over a stream kept whole in memory, from its index `from`.
+  void run(const std::vector<float>& stream, std::size_t from, std::size_t stopAt) {
+    for (std::size_t at = from; at < stream.size(); at += MonoStreamDecoder::kChunkFrames) {
+      const std::size_t count = std::min<std::size_t>(MonoStreamDecoder::kChunkFrames, stream.size() - at);
+      if (deliver(at, stream.data() + at, count) >= stopAt) return;
+    }
+  }
+
  private:
+  std::size_t deliver(std::size_t chunkStart, const std::vector<float>& chunk) {
+    return deliver(chunkStart, chunk.data(), chunk.size());
+  }
+
   // Delivers the kept samples of `chunk` (stream indexes from `chunkStart`) and answers the
   // stripped index reached.
-  std::size_t deliver(std::size_t chunkStart, const std::vector<float>& chunk) {
-    const std::size_t chunkEnd = chunkStart + chunk.size();
+  std::size_t deliver(std::size_t chunkStart, const float* chunk, std::size_t chunkSize) {
+    const std::size_t chunkEnd = chunkStart + chunkSize;
     auto span = std::upper_bound(spans_.begin(), spans_.end(), chunkStart,
                                  [](std::size_t index, const Span& s) { return index < s.end; });
     std::size_t reached = 0;
@@ -103,7 +118,7 @@ class StrippedWalk {
       const std::size_t to = std::min(span->end, chunkEnd);
       const auto spanIndex = static_cast<std::size_t>(span - spans_.begin());
       const std::size_t stripped = strippedStarts_[spanIndex] + (from - span->begin);
-      hand(stripped, chunk.data() + (from - chunkStart), to - from);
+      hand(stripped, chunk + (from - chunkStart), to - from);
       reached = stripped + (to - from);
     }
     return reached;
@@ -142,14 +157,24 @@ std::vector<float> transformed(std::vector<float> samples, bool bandLimit) {
 
 WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std::filesystem::path& file,
                                                                        platform::MultiArrayDataType inputDataType,
-                                                                       bool bandLimit, bool registerEvidence) {
+                                                                       bool bandLimit, bool registerEvidence,
+                                                                       std::size_t retainLimit) {
   const std::string name = file.filename().string();
   const std::string inaudible = "WaveformFeatureExtractor: '" + name + "' has no audible audio to classify.";
 
   // First pass: the peak and the loudness of every block decide what is silence.
   MonoStreamDecoder decoder(file, bandLimit);
   if (decoder.sourceFrames() < 1) throw CoreError::invalidState(inaudible);
-  const StreamMeasure measured = measureStream(decoder);
+  // A file short enough is kept whole at 32 kHz during the first pass, so it is decoded once; a
+  // longer one is read again for the windows' spans, so memory stays bounded whatever its length.
+  const double expectedSamples =
+      kModelRate / decoder.sourceRate() * static_cast<double>(decoder.sourceFrames()) + MonoStreamDecoder::kChunkFrames;
+  std::optional<std::vector<float>> retained;
+  if (expectedSamples <= static_cast<double>(retainLimit)) {
+    retained.emplace();
+    retained->reserve(static_cast<std::size_t>(expectedSamples));
+  }
+  const StreamMeasure measured = measureStream(decoder, retained ? &*retained : nullptr);
   if (measured.sampleCount == 0 || !(measured.peak >= kAudibilityFloor)) throw CoreError::invalidState(inaudible);
   const std::vector<Span> spans =
       RecognitionPreprocess::soundSpans(measured.blockEnergies, measured.sampleCount, kSilenceTopDB);
@@ -174,7 +199,15 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   std::optional<LowBandAccumulator> accumulator;
   if (registerEvidence) accumulator.emplace(kModelRate);
   StrippedWalk walk(spans, collections, accumulator ? &*accumulator : nullptr);
-  if (registerEvidence) {
+  if (retained) {
+    if (registerEvidence) {
+      walk.run(*retained, 0, strippedLength);
+    } else {
+      for (const auto& collection : collections) {
+        walk.run(*retained, walk.streamIndex(collection.begin), collection.end);
+      }
+    }
+  } else if (registerEvidence) {
     decoder.restartBefore(0);
     walk.run(decoder, strippedLength);
   } else {

@@ -44,10 +44,11 @@ std::uintmax_t BounceCompletion::matchingSize(const std::filesystem::path& folde
 
 void BounceCompletion::waitUntilSettled(const std::filesystem::path& folder, const std::string& prefix,
                                         platform::Sleeper& sleeper, std::stop_token stop) {
+  constexpr int kQuietPauses = static_cast<int>(kQuietSpan / kPause);
   BounceFilesLook look = lookAtBounceFiles(folder, prefix);
   std::uintmax_t previous = look.size;
   bool anyFile = look.files > 0;
-  bool stable = false;
+  int quietPauses = 0;  // pauses over which the size has not changed
   for (int pauses = 0;;) {
     sleeper.sleepFor(kPause, stop);
     if (++pauses >= kMaxPauses) {
@@ -61,10 +62,9 @@ void BounceCompletion::waitUntilSettled(const std::filesystem::path& folder, con
     anyFile = anyFile || look.files > 0;
     const std::uintmax_t size = look.size;
     if (size > 0 && size == previous) {
-      if (stable) return;
-      stable = true;
+      if (++quietPauses >= kQuietPauses) return;
     } else {
-      stable = false;
+      quietPauses = 0;
     }
     previous = size;
   }

@@ -25,9 +25,13 @@ class BounceCompletion {
  public:
   BounceCompletion() = delete;
 
-  static constexpr std::chrono::milliseconds kPause{300};
+  // The folder is looked at every kPause; the files count as settled once their total size has
+  // stayed the same, above zero, for kQuietSpan. The span is what guards a workstation that goes on
+  // writing after it has answered (it writes in steps of about 100 ms): three of its steps.
+  static constexpr std::chrono::milliseconds kPause{100};
+  static constexpr std::chrono::milliseconds kQuietSpan{300};
   // Pauses before the wait gives up: about 8 s.
-  static constexpr int kMaxPauses = 27;
+  static constexpr int kMaxPauses = 81;
   static constexpr std::string_view kNeverSettled = "Bounce file never settled: ";
   // "<start><prefix><middle><folder>'": no file of the bounce appeared at all.
   static constexpr std::string_view kNeverWrittenStart = "Pro Tools wrote no file for ";
@@ -40,8 +44,9 @@ class BounceCompletion {
   // 0 when the folder cannot be listed. Entries that cannot be read are skipped.
   static std::uintmax_t matchingSize(const std::filesystem::path& folder, std::string_view prefix);
 
-  // Returns once three sizes in a row, kPause apart, are equal and above zero (the earliest after
-  // two pauses). After kMaxPauses pauses without that, throws CoreError::automationFailed: "Pro
+  // Returns once the sizes seen over kQuietSpan (kQuietSpan / kPause + 1 looks in a row, kPause
+  // apart) are equal and above zero (the earliest after three pauses). After kMaxPauses pauses
+  // without that, throws CoreError::automationFailed: "Pro
   // Tools wrote no file for <prefix> — nothing of that name in '<folder>'" when no file of the
   // bounce was ever there, else "Bounce file never settled: <prefix>". Throws
   // platform::CancellationError at once when `stop` is requested before or during a pause.

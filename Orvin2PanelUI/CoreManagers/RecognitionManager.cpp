@@ -3,6 +3,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <utility>
@@ -41,7 +42,27 @@ void RecognitionManager::finish(const std::filesystem::path& file) {
   emit progressChanged();
 }
 
-QCoro::Task<void> RecognitionManager::recognize(std::vector<std::filesystem::path> files) {
+namespace {
+
+// Tells `namesSettled` once, at the latest when the call ends.
+class NamesSettledOnce {
+ public:
+  explicit NamesSettledOnce(std::function<void()> told) : told_(std::move(told)) {}
+  ~NamesSettledOnce() { tell(); }
+  NamesSettledOnce(const NamesSettledOnce&) = delete;
+  NamesSettledOnce& operator=(const NamesSettledOnce&) = delete;
+  void tell() {
+    if (auto told = std::exchange(told_, nullptr)) told();
+  }
+
+ private:
+  std::function<void()> told_;
+};
+
+}  // namespace
+
+QCoro::Task<void> RecognitionManager::recognize(std::vector<std::filesystem::path> files, RecognitionProgress progress) {
+  NamesSettledOnce namesSettled(std::move(progress.namesSettled));
   const std::optional<RecognitionBook::Call> call = book_.begin(files);
   if (!call) co_return;
   const std::uint64_t generation = call->generation;
@@ -78,15 +99,34 @@ QCoro::Task<void> RecognitionManager::recognize(std::vector<std::filesystem::pat
     co_return;
   }
 
+  // Telling names settle at once; the rest go to the helper, a few side by side, so that its
+  // decoding uses several cores.
+  auto batch = std::make_shared<SoundBatch>();
+  batch->generation = generation;
   for (std::size_t i = 0; i < pending.size(); ++i) {
-    const std::filesystem::path& file = pending[i];
     if (verdicts[i].isConfident) {
-      book_.store(file, verdicts[i]);
-      recognitionLog().info("Recognition: {} → {} 100% [filename]", lastComponent(file), verdicts[i].label);
+      book_.store(pending[i], verdicts[i]);
+      recognitionLog().info("Recognition: {} → {} 100% [filename]", lastComponent(pending[i]), verdicts[i].label);
       emit resultsChanged();
-      finish(file);
-      continue;
+      finish(pending[i]);
+    } else {
+      batch->files.push_back(pending[i]);
+      batch->nameVerdicts.push_back(verdicts[i]);
     }
+  }
+  namesSettled.tell();
+  std::vector<QCoro::Task<void>> askers;
+  for (std::size_t n = 0; n < std::min(kConcurrentAsks, batch->files.size()); ++n) {
+    askers.push_back(askHelper(batch, progress.verdictArrived));
+  }
+  for (auto& asker : askers) co_await std::move(asker);
+}
+
+QCoro::Task<void> RecognitionManager::askHelper(std::shared_ptr<SoundBatch> batch, std::function<void()> verdictArrived) {
+  QPointer<RecognitionManager> self(this);
+  while (!batch->superseded && batch->next < batch->files.size()) {
+    const std::size_t i = batch->next++;
+    const std::filesystem::path file = batch->files[i];
     std::optional<AudioClassification> answer;
     try {
       QCoro::Task<AudioClassification> asking = audioAnalysis_(platform::FileUrl(file));
@@ -94,20 +134,23 @@ QCoro::Task<void> RecognitionManager::recognize(std::vector<std::filesystem::pat
     } catch (const std::exception& error) {
       recognitionLog().error("Recognition failed for {}: {}", lastComponent(file), error.what());
     }
-    if (!self) co_return;
-    if (!book_.isCurrent(generation)) {
+    if (!self || batch->superseded) co_return;
+    if (!book_.isCurrent(batch->generation)) {
+      batch->superseded = true;
       recognitionLog().info("Recognition: batch superseded by reset at {} — remaining verdicts dropped",
                             lastComponent(file));
       co_return;
     }
     if (answer) {
-      book_.store(file, RecognitionBook::soundVerdict(*answer, verdicts[i]));
+      book_.store(file, RecognitionBook::soundVerdict(*answer, batch->nameVerdicts[i]));
       recognitionLog().info("Recognition: {} → {} {}% [{}]", lastComponent(file), answer->label,
                             RecognitionBook::percent(answer->confidence),
                             answer->isConfident ? "model (filename unmatched)" : "model unclassified (filename unmatched)");
       emit resultsChanged();
     }
     finish(file);
+    if (answer && verdictArrived) verdictArrived();
+    if (!self) co_return;
   }
 }
 

@@ -2,9 +2,10 @@
 //
 // Two judges are asked, cheapest first: the track-name classifier on the file's name (the naming
 // service's classifier, in one background pass per call), and, for the files whose names say
-// nothing, the helper's sound classifier, one file at a time. Verdicts are published as they arrive
-// with a batch progress count; reset() throws everything away, the verdicts of calls still running
-// included. The rules and state live in RecognitionBook; this object runs the calls and tells views
+// nothing, the helper's sound classifier, three files at a time in the files' order (the helper
+// decodes them side by side, so recognition uses several cores). Verdicts are published as they
+// arrive, in whatever order, with a batch progress count; reset() throws everything away, the
+// verdicts of calls still running included. The rules and state live in RecognitionBook; this object runs the calls and tells views
 // what changed.
 //
 // The panel's service container builds one per panel graph, with DaemonAudioAnalysis as its audio
@@ -22,6 +23,8 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +32,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreManagers/RecognitionBook.h"
+#include "Orvin2PanelUI/CoreManagers/RecognitionProgress.h"
 #include "Orvin2PanelUI/CoreServices/Naming/TrackNamingService.h"
 #include "Orvin2Shared/Models/Classification/AudioClassification.h"
 #include "Platform/Paths/FileUrl.h"
@@ -49,9 +53,10 @@ class RecognitionManager : public QObject {
   RecognitionManager(AudioAnalysis audioAnalysis, std::shared_ptr<const TrackNamingService> naming,
                      std::function<bool()> usesRecognitionModel, QObject* parent = nullptr);
 
-  // Works out a verdict for every listed file that has none and is not in progress. Returns when
-  // each of them has been dealt with, or when a reset supersedes the call.
-  QCoro::Task<void> recognize(std::vector<std::filesystem::path> files);
+  // Works out a verdict for every listed file that has none and is not in progress, telling
+  // `progress` as it goes. Returns when each of them has been dealt with, or when a reset
+  // supersedes the call.
+  QCoro::Task<void> recognize(std::vector<std::filesystem::path> files, RecognitionProgress progress = {});
 
   std::optional<AudioClassification> classification(const std::optional<std::filesystem::path>& file) const {
     return book_.classification(file);
@@ -70,6 +75,19 @@ class RecognitionManager : public QObject {
   void progressChanged();
 
  private:
+  // The files of one call that go to the helper, shared by its askers.
+  struct SoundBatch {
+    std::uint64_t generation = 0;
+    std::vector<std::filesystem::path> files;
+    std::vector<AudioClassification> nameVerdicts;
+    std::size_t next = 0;
+    bool superseded = false;
+  };
+  static constexpr std::size_t kConcurrentAsks = 3;
+
+  // Asks the helper for the batch's files, one after another, until none is left or a reset
+  // supersedes the batch.
+  QCoro::Task<void> askHelper(std::shared_ptr<SoundBatch> batch, std::function<void()> verdictArrived);
   void finish(const std::filesystem::path& file);
 
   RecognitionBook book_;

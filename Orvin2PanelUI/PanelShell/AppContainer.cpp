@@ -433,8 +433,9 @@ void AppContainer::buildHomeLoader() {
   services.resolveStereo = [stereo = stereoContent_.get()](std::vector<std::filesystem::path> files) {
     return stereo->resolve(std::move(files));
   };
-  services.recognize = [recognition = recognition_.get()](std::vector<std::filesystem::path> files) {
-    return recognition->recognize(std::move(files));
+  services.recognize = [recognition = recognition_.get()](std::vector<std::filesystem::path> files,
+                                                          RecognitionProgress progress) {
+    return recognition->recognize(std::move(files), std::move(progress));
   };
   services.classification = [recognition = recognition_.get()](const std::filesystem::path& file) {
     return recognition->classification(file);

@@ -239,6 +239,11 @@ class MultiTrackEngine {
   void reorderTracks(const std::vector<platform::Uuid>& order);
   void renameTrack(platform::Uuid id, const std::string& name);
   void setTrackCategory(platform::Uuid id, const TrackCategory& category);
+  // The category recognition found for a track that landed before its verdict: that track alone
+  // (whatever is selected), regrouped with its category's lanes. It is part of the track as it
+  // landed, not an edit: no undo entry, and the undo history's copies of the track take it too, so
+  // that undoing a later edit does not take the guess back.
+  void fillRecognisedCategory(platform::Uuid id, const TrackCategory& category);
   void deleteSelection();
 
   // ---- edits: markers -------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // decode gate allows), building tracks in placement order, naming them apart, and landing them in
 // coalesced batches.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -75,11 +76,14 @@ std::filesystem::path standardizedFilePath(const std::filesystem::path& path) {
 struct MultiTrackEngine::Addition {
   std::vector<TrackPlacement> placements;
   std::vector<std::filesystem::path> files;  // distinct, in first-use order
-  std::size_t nextFile = 0;
+  // The next file a decode worker takes; the workers take files themselves, so a worker goes on
+  // to the next file without waiting for a turn of the main loop.
+  std::atomic<std::size_t> nextFile = 0;
   std::map<std::filesystem::path, std::shared_ptr<const TrackModel>> models;
   std::set<std::filesystem::path> finished;
   std::size_t nextPlacement = 0;
-  bool waitingForLanding = false;
+  // Batches handed to the coalescing flush that have not landed yet.
+  std::size_t landingBatches = 0;
   bool done = false;
   std::uint64_t generation = 0;
   std::stop_token cancel;
@@ -190,37 +194,39 @@ void MultiTrackEngine::addTracks(std::vector<TrackPlacement> placements, Additio
 }
 
 void MultiTrackEngine::startDecode(const std::shared_ptr<Addition>& addition) {
-  std::filesystem::path file = addition->files[addition->nextFile++];
   std::weak_ptr<int> alive = alive_;
-  workers_->spawn([this, alive, addition, file, cancel = addition->cancel](std::stop_token stop) {
-    // The engine's teardown ends a wait for a permit; nobody is left to tell.
-    decodeGate_->acquire(stop);
-    std::shared_ptr<const TrackModel> model;
-    std::optional<LoadFailure> failure;
-    if (!cancel.stop_requested()) {
-      try {
-        model = loader_->loadTrack(file, baseBinSize_, stop);
-        if (!model || model->frameCount() <= 0) {
-          model.reset();
-          failure = LoadFailure{file, noAudioReason(file)};
+  workers_->spawn([this, alive, addition, cancel = addition->cancel](std::stop_token stop) {
+    for (std::size_t index = addition->nextFile++; index < addition->files.size(); index = addition->nextFile++) {
+      const std::filesystem::path& file = addition->files[index];
+      // The engine's teardown ends a wait for a permit; nobody is left to tell.
+      decodeGate_->acquire(stop);
+      std::shared_ptr<const TrackModel> model;
+      std::optional<LoadFailure> failure;
+      if (!cancel.stop_requested()) {
+        try {
+          model = loader_->loadTrack(file, baseBinSize_, stop);
+          if (!model || model->frameCount() <= 0) {
+            model.reset();
+            failure = LoadFailure{file, noAudioReason(file)};
+          }
+        } catch (const platform::CancellationError&) {
+          // The engine is going away: nobody is left to tell.
+        } catch (const std::exception& error) {
+          failure = LoadFailure{file, error.what()};
         }
-      } catch (const platform::CancellationError&) {
-        // The engine is going away: nobody is left to tell.
-      } catch (const std::exception& error) {
-        failure = LoadFailure{file, error.what()};
       }
+      decodeGate_->release();
+      mainLoop_.post([this, alive, addition, file, model = std::move(model), failure = std::move(failure)] {
+        if (alive.expired()) return;
+        decodeFinished(addition, file, model, failure);
+      });
+      if (stop.stop_requested()) return;
     }
-    decodeGate_->release();
-    mainLoop_.post([this, alive, addition, file, model = std::move(model), failure = std::move(failure)] {
-      if (alive.expired()) return;
-      decodeFinished(addition, file, model, failure);
-    });
   });
 }
 
 void MultiTrackEngine::decodeFinished(const std::shared_ptr<Addition>& addition, const std::filesystem::path& file,
                                       std::shared_ptr<const TrackModel> model, std::optional<LoadFailure> failure) {
-  if (addition->nextFile < addition->files.size()) startDecode(addition);
   addition->finished.insert(file);
   if (failure) {
     addition->failures.push_back(*failure);
@@ -236,25 +242,34 @@ void MultiTrackEngine::recordFailure(const LoadFailure& failure) {
 }
 
 void MultiTrackEngine::emitPlacements(const std::shared_ptr<Addition>& addition) {
-  if (addition->waitingForLanding || addition->done) return;
+  if (addition->done) return;
+  // Every placement ready in order goes into one batch, and the batch joins the flush that is
+  // coalescing already, if there is one: the tracks decoded meanwhile land with the ones before
+  // them, in one flush, rather than one flush each after the one before has landed.
+  std::vector<Track> batch;
+  bool blocked = false;
   while (addition->nextPlacement < addition->placements.size()) {
     const TrackPlacement& placement = addition->placements[addition->nextPlacement];
-    for (const ClipPlacement& clip : placement.clips) {
-      if (!addition->finished.contains(standardizedFilePath(clip.fileURL))) return;
-    }
+    blocked = std::any_of(placement.clips.begin(), placement.clips.end(), [&](const ClipPlacement& clip) {
+      return !addition->finished.contains(standardizedFilePath(clip.fileURL));
+    });
+    if (blocked) break;
     std::optional<Track> track = makeTrack(placement, addition->models);
     ++addition->nextPlacement;
     if (!track || addition->generation != clearGeneration_) continue;
-    addition->waitingForLanding = true;
-    std::vector<Track> batch;
     batch.push_back(std::move(*track));
+  }
+  if (!batch.empty()) {
+    ++addition->landingBatches;
     appendCoalescing(std::move(batch), [this, addition] {
-      addition->waitingForLanding = false;
+      --addition->landingBatches;
       emitPlacements(addition);
     });
     return;
   }
-  if (addition->finished.size() == addition->files.size()) finishAddition(addition);
+  if (!blocked && addition->landingBatches == 0 && addition->finished.size() == addition->files.size()) {
+    finishAddition(addition);
+  }
 }
 
 void MultiTrackEngine::finishAddition(const std::shared_ptr<Addition>& addition) {

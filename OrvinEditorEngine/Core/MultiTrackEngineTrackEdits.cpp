@@ -4,6 +4,7 @@
 // the player its tracks and the gains again.
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
@@ -174,6 +175,28 @@ void MultiTrackEngine::setTrackCategory(platform::Uuid id, const TrackCategory& 
   ++orderVersion_;
   assignTracks(std::move(*regrouped));
   handTracksToPlayer();
+}
+
+void MultiTrackEngine::fillRecognisedCategory(platform::Uuid id, const TrackCategory& category) {
+  const auto position = positionOfTrack(tracks_, id);
+  if (!position || tracks_[*position].category == category) return;
+  const TrackCategory given = tracks_[*position].category;
+  const auto fill = [&](std::vector<Track>& tracks) {
+    for (Track& track : tracks) {
+      if (track.id == id && track.category == given) track.category = category;
+    }
+  };
+  for (auto& snapshot : undoStack_) fill(snapshot.tracks);
+  for (auto& snapshot : redoStack_) fill(snapshot.tracks);
+  if (pendingUndo_) fill(pendingUndo_->tracks);
+  const bool wasEnabled = std::exchange(isUndoEnabled_, false);
+  std::vector<Track> tracks = tracks_;
+  tracks[*position].category = category;
+  auto regrouped = regroupedTracks(tracks, IDSet{id}, category);
+  if (regrouped) ++orderVersion_;
+  assignTracks(regrouped ? std::move(*regrouped) : std::move(tracks));
+  isUndoEnabled_ = wasEnabled;
+  if (regrouped) handTracksToPlayer();
 }
 
 void MultiTrackEngine::deleteSelection() {

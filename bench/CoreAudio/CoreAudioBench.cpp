@@ -12,16 +12,25 @@
 // the counter peak_rss_MiB (baseline_rss_MiB is the figure just before). An hour decoded whole at
 // 32 kHz would hold about 460 MB of samples; streamed, the peak stays a few MiB above the baseline.
 //
-// Under CTest (ORVIN_BENCH_SMOKE set) only the 1-minute file is classified.
+// A drop of stems whose names say nothing: the helper recognises a batch of three-minute stems
+// (Drop/recognise, the way the panel asks: three files side by side on three threads, each
+// decoded once; Drop/recognise_one_by_one, one file after another) against the anchor of the same
+// run, a plain libsndfile decode of the same files on three threads (Drop/sndfile_decode_3_threads,
+// what the editor's own decode of the dropped files costs). Real time is what the user waits.
+//
+// Under CTest (ORVIN_BENCH_SMOKE set) only the 1-minute file is classified, and the drop has two
+// short stems.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sndfile.h>
@@ -44,8 +53,8 @@ testsupport::TemporaryFolder& folder() {
 }
 
 // Writes `seconds` of stereo audio in one-second chunks (so generating does not raise the peak).
-std::filesystem::path audioFile(int seconds) {
-  const auto file = folder().path() / ("audio-" + std::to_string(seconds) + "s.wav");
+std::filesystem::path audioFile(int seconds, const std::string& name = "audio") {
+  const auto file = folder().path() / (name + "-" + std::to_string(seconds) + "s.wav");
   if (std::filesystem::exists(file)) return file;
   platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
   std::vector<float> chunk(static_cast<std::size_t>(kRate) * 2);
@@ -98,8 +107,71 @@ void classify(benchmark::State& state, int seconds, const std::string& output) {
   state.counters["audio_seconds"] = seconds;
 }
 
+struct Drop {
+  int stems = 0;
+  int seconds = 0;
+};
+
+Drop dropSize() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr ? Drop{2, 5} : Drop{12, 180}; }
+
+std::vector<std::filesystem::path> dropFiles() {
+  const Drop drop = dropSize();
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < drop.stems; ++i) files.push_back(audioFile(drop.seconds, "Stem " + std::to_string(i + 1)));
+  return files;
+}
+
+// Runs `work` on every file, `threads` files at a time.
+template <typename Work>
+void eachFile(const std::vector<std::filesystem::path>& files, unsigned threads, const Work& work) {
+  std::atomic<std::size_t> next = 0;
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < files.size(); i = next++) work(files[i]);
+    });
+  }
+  for (auto& worker : workers) worker.join();
+}
+
+void dropRecognition(benchmark::State& state, unsigned threads) {
+  const auto files = dropFiles();
+  const orvin2::CoreMLAudioAnalysis analysis(orvin2::AudioMetadataReader{}, 0.6, orvin2::RecognitionLabels::all(),
+                                             platform::ComputeUnits::cpuAndNeuralEngine, modelFile("logits"));
+  analysis.engine().loadedModel();
+  for (auto _ : state) {
+    eachFile(files, threads, [&](const std::filesystem::path& file) { benchmark::DoNotOptimize(analysis.classify(file)); });
+  }
+  state.counters["stems"] = static_cast<double>(files.size());
+}
+
+void dropDecode(benchmark::State& state) {
+  const auto files = dropFiles();
+  for (auto _ : state) {
+    eachFile(files, 3, [](const std::filesystem::path& file) {
+      SF_INFO info{};
+      SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+      if (handle == nullptr) return;
+      std::vector<float> block(static_cast<std::size_t>(65536) * static_cast<std::size_t>(info.channels));
+      double sum = 0;
+      while (const sf_count_t got = sf_readf_float(handle, block.data(), 65536)) {
+        for (sf_count_t i = 0; i < got * info.channels; ++i) sum += block[static_cast<std::size_t>(i)];
+      }
+      benchmark::DoNotOptimize(sum);
+      sf_close(handle);
+    });
+  }
+  state.counters["stems"] = static_cast<double>(files.size());
+}
+
 void registerAll() {
   const bool smoke = std::getenv("ORVIN_BENCH_SMOKE") != nullptr;
+  benchmark::RegisterBenchmark("Drop/sndfile_decode_3_threads", dropDecode)
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+  benchmark::RegisterBenchmark("Drop/recognise", [](benchmark::State& state) { dropRecognition(state, 3); })
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+  benchmark::RegisterBenchmark("Drop/recognise_one_by_one", [](benchmark::State& state) { dropRecognition(state, 1); })
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
   for (const int seconds : {60, 3600}) {
     if (smoke && seconds > 60) continue;
     for (const std::string output : {"ovs3_logits", "logits"}) {

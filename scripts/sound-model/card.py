@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Writes the model card of orvin_model_recognize.onnx from evaluate.py's results.
 
-Inputs: the final model's results on the evaluation-only bank (with --unclear), one result per leave-one-source-out
-model on the bank it was trained without, and optionally the previous model's results on the same material, for
-comparison. The training clip counts are read from the rendered sources.
+Inputs: the final model's results on the evaluation-only bank (with --unclear) and on the real-recording set
+(real.py), one result per leave-one-source-out model on the bank it was trained without, and optionally the previous
+model's results on the same material, for comparison. The training clip counts are read from the rendered sources.
 
-Usage: card.py --final final.json --loso loso-fluid.json,... [--previous previous.json [--previous-heard fluid]]
+Usage: card.py --final final.json --real real.json [--loso loso-fluid.json,...]
+               [--previous previous.json --previous-real previous-real.json [--previous-heard fluid]]
                --data DIR --model model.pt --out orvin_model_recognize.md
+       card.py --update orvin_model_recognize.md --real real.json --data DIR
+               (the committed model kept: its card gains, or renews, the real-recording section)
 """
 
 import argparse
@@ -24,7 +27,7 @@ import common  # noqa: E402
 LABELS = common.LABELS
 NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Csound GM bank", "freepats": "FreePats",
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
-         "noise": "generated effects"}
+         "noise": "generated effects", "real": "real recordings"}
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]
@@ -42,6 +45,94 @@ def confusion_table(cm):
     return lines
 
 
+def real_section(real, meta, previous, heard=()):
+    """The real-recording set: what it holds, accuracy per family (against the previous model), confusion."""
+    packages = {}
+    for m in meta:
+        packages.setdefault(m["package"], set()).add(m["family"])
+    L = ["## Real recordings", "",
+         "Recorded instruments from Debian packages (real.py, labels and reasons in real.tsv): "
+         "%s. Each item becomes stems as a client's stems reach the helper: the recording at its own rate, mixed to "
+         "mono, brought to 32 kHz with the helper's converter, silence stripped, at most 30 s; kits play grooves or "
+         "single hits, FreePats patches play phrases, chords and single notes from their own samples." % "; ".join(
+             "%s (%s)" % (p, ", ".join(sorted(f))) for p, f in sorted(packages.items()))]
+    if heard:
+        rest = [(n, a) for p, (n, a) in real["per_package"].items() if p not in heard]
+        L[-1] += (" This model was trained on %s (rendered), so that part of the set is not independent for it; on "
+                  "the rest (%d clips) it is right on %s." % (", ".join(heard), sum(n for n, _ in rest),
+                                                               pct(sum(n * a for n, a in rest) / sum(n for n, _ in rest))))
+    else:
+        L[-1] += " The model never trained on any of these packages."
+    L += ["",
+         "| measure | value |", "|---|---|",
+         "| accuracy, all %d clips / mean over families | %s / %s |" % (
+             real["clips"], pct(real["accuracy"]), pct(real["mean_family_accuracy"])),
+         "| clips acted on without asking / right among those | %s / %s |" % (
+             pct(real["confident_share"]), pct(real["confident_precision"])),
+         "| wrong and acted on | %s of clips |" % pct(real["wrong_but_confident_share"]), "",
+         "| family | clips | accuracy | acted on / right |%s" % (" previous model's accuracy |" if previous else ""),
+         "|---|---|---|---|%s" % ("---|" if previous else "")]
+    cm = np.array(real["confusion"])
+    for k, v in real["per_family"].items():
+        L.append("| %s | %d | %s | %s |%s" % (k, cm[LABELS.index(k)].sum(), pct(v),
+                                              "%d / %d" % tuple(real["confident_per_family"][k]),
+                                              " %s |" % pct(previous["per_family"].get(k)) if previous else ""))
+    L += ["", "| package | clips | accuracy |", "|---|---|---|"]
+    L += ["| %s | %d | %s |" % (p, n, pct(a)) for p, (n, a) in real["per_package"].items()]
+    L += ["", "Confusion matrix:", ""] + confusion_table(real["confusion"]) + [""]
+    return L
+
+
+def training_text(ck):
+    aug = ck.get("augment", {})
+    if aug.get("recorded", 0) <= 0 and aug.get("short", 0) <= 0:
+        text = ("Training adds level (-45 to 0 dB), tilt, bleed, noise-floor and band/time masking augmentation, and "
+                "draws every family equally often.")
+    else:
+        text = ("Training draws every family equally often, with level (-45 to 0 dB), tilt, bleed, noise-floor and "
+                "band/time masking augmentation; %.0f %% of the examples are cut to one hit or note, and %.0f %% are "
+                "made to sound recorded, each drawn afresh: a second part of the same family on top (chords, layers, "
+                "ensembles), drive into a cabinet (mostly guitar and bass), clipping, a microphone's and preamp's "
+                "colouring (proximity boost or thin low end, broad resonances, high and low roll-off), compression, "
+                "a room's or hall's tail (0.15 to 2.5 s, shorter in the highs), bleed of another family at -35 to "
+                "-15 dB, level rides and a noise floor 30 to 60 dB under the material." % (
+                    100 * aug.get("short", 0), 100 * aug.get("recorded", 0)))
+    if "freepats" not in ck["sources"]:
+        text += " FreePats is not trained on: its recorded samples belong to the real-recording set."
+    return text
+
+
+def calibration_text(ck):
+    if ck.get("target", 0) > 0:
+        return ("The temperature is fitted on validation clips, on the same clips made to sound recorded and on "
+                "two-family mixtures, then raised until %.0f %% of the acted-on verdicts on the recorded-like "
+                "validation clips are right." % (100 * ck["target"]))
+    return "The temperature is fitted on validation clips and on two-family mixtures."
+
+
+def update(path, real_json, data):
+    """Puts the real-recording section into an existing card: in place of its own, or before the leave-one-source-out
+    section, so a kept model's card reports the real set as a new one's would."""
+    real = json.load(open(real_json))["sources"]["real"]
+    meta = json.loads(str(np.load(os.path.join(data, "real.npz"))["meta"]))
+    section = real_section(real, meta, None, heard=("freepats",))
+    section[2:2] = ["Measured as the helper runs the model (helper windows, mean logits over a clip's windows, each "
+                    "clip at a random level between -40 and 0 dB). \"Acted on\" means what the helper acts on "
+                    "without asking: the verdict reaches 0.9, is not sfx, and for material under 3 s all five "
+                    "placements agree.", ""]
+    lines = open(path).read().split("\n")
+    if "## Real recordings" in lines:
+        start = lines.index("## Real recordings")
+        end = next(k for k in range(start + 1, len(lines)) if lines[k].startswith("## "))
+    else:
+        start = end = next(k for k, l in enumerate(lines) if l.startswith("## Leave one source out")
+                           or l.startswith("## Independent evaluation"))
+    lines[start:end] = section
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+    print("updated", path)
+
+
 def clip_counts(data, sources):
     out = {}
     for s in sources:
@@ -53,20 +144,32 @@ def clip_counts(data, sources):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--final", required=True)
-    ap.add_argument("--loso", required=True)
+    ap.add_argument("--update", default="", help="a card to give the real-recording section, nothing else changed")
+    ap.add_argument("--final", default="")
+    ap.add_argument("--real", required=True)
+    ap.add_argument("--loso", default="")
     ap.add_argument("--previous", default="")
+    ap.add_argument("--previous-real", default="")
     ap.add_argument("--previous-heard", default="fluid", help="banks the previous model was trained on")
     ap.add_argument("--data", required=True)
-    ap.add_argument("--model", required=True)
-    ap.add_argument("--out", required=True)
+    ap.add_argument("--model", default="")
+    ap.add_argument("--out", default="")
     args = ap.parse_args()
+    if args.update:
+        update(args.update, args.real, args.data)
+        return
+    if not (args.final and args.model and args.out):
+        ap.error("--final, --model and --out are needed unless --update is given")
     final = json.load(open(args.final))
     loso = {}
-    for path in args.loso.split(","):
+    for path in filter(None, args.loso.split(",")):
         r = json.load(open(path))
         loso.update(r["sources"])
     prev = json.load(open(args.previous))["sources"] if args.previous else {}
+    if args.previous_real:
+        prev.update(json.load(open(args.previous_real))["sources"])
+    real = json.load(open(args.real))["sources"]["real"]
+    real_meta = json.loads(str(np.load(os.path.join(args.data, "real.npz"))["meta"]))
     ck = torch.load(args.model, map_location="cpu")
     counts = clip_counts(args.data, ck["sources"])
     ev_name, ev = next(iter(final["sources"].items()))
@@ -106,27 +209,32 @@ def main():
           "retuned to a melody) in several languages. Every clip then goes through a mix engineer's processing: EQ "
           "tilt, bells, high- and low-pass, drive and a cabinet for guitars, compression, synthesised room, hall and "
           "plate reverb, a noise floor or mains hum, bleed of another family at -35 to -20 dB, at 32, 44.1, 48 or "
-          "96 kHz brought to 32 kHz with the helper's converter. Training adds level (-45 to 0 dB), tilt, bleed, "
-          "noise-floor and band/time masking augmentation, and draws every family equally often.", "",
+          "96 kHz brought to 32 kHz with the helper's converter. " + training_text(ck), "",
           "Measured as the helper runs the model: helper windows, mean logits over a clip's windows, each clip at a "
-          "random level between -40 and 0 dB. \"Confident\" means the verdict reaches 0.9, the helper's threshold.",
-          "", "## Leave one source out", "",
-          "One model per General MIDI bank, trained on every other source without that bank (its temperature "
-          "fitted on its own training material) and measured on the bank it never heard.%s" % (
-              "" if not [b for b in GM_BANKS if b in counts and b not in loso] else
-              " Not held out for this card: %s." % ", ".join(NAMES[b] for b in GM_BANKS if b in counts and b not in loso)),
-          "",
-          "| held-out bank | clips | accuracy | weakest family | confident verdicts | right when confident |",
-          "|---|---|---|---|---|---|"]
+          "random level between -40 and 0 dB. \"Acted on\" means what the helper acts on without asking: the "
+          "verdict reaches 0.9, is not sfx, and for material under 3 s all five placements agree. " +
+          calibration_text(ck), ""]
+    L += real_section(real, real_meta, prev.get("real"), heard=tuple(s for s in ("freepats",) if s in ck["sources"]))
+    if loso:
+        L += ["## Leave one source out", "",
+              "One model per General MIDI bank, trained on every other source without that bank (its temperature "
+              "fitted on its own training material) and measured on the bank it never heard.%s" % (
+                  "" if not [b for b in GM_BANKS if b in counts and b not in loso] else
+                  " Not held out for this card: %s." % ", ".join(
+                      NAMES[b] for b in GM_BANKS if b in counts and b not in loso)),
+              "",
+              "| held-out bank | clips | accuracy | weakest family | acted on | right when acted on |",
+              "|---|---|---|---|---|---|"]
     for s, r in loso.items():
         weakest = min(r["per_family"].items(), key=lambda kv: kv[1])
         L.append("| %s | %d | %s | %s %s | %s | %s |" % (NAMES.get(s, s), r["clips"], pct(r["accuracy"]), weakest[0],
                                                      pct(weakest[1]), pct(r["confident_share"]),
                                                      pct(r["confident_precision"])))
-    L += ["", "Accuracy per family:", "", "| family | " + " | ".join(NAMES.get(s, s) for s in loso) + " |",
-          "|---" * (len(loso) + 1) + "|"]
-    for lab in LABELS:
-        L.append("| %s | " % lab + " | ".join(pct(r["per_family"].get(lab)) for r in loso.values()) + " |")
+    if loso:
+        L += ["", "Accuracy per family:", "", "| family | " + " | ".join(NAMES.get(s, s) for s in loso) + " |",
+              "|---" * (len(loso) + 1) + "|"]
+        for lab in LABELS:
+            L.append("| %s | " % lab + " | ".join(pct(r["per_family"].get(lab)) for r in loso.values()) + " |")
     for s, r in loso.items():
         L += ["", "Confusion matrix, %s held out:" % NAMES.get(s, s), ""] + confusion_table(r["confusion"])
     L += ["", "## Independent evaluation: %s" % NAMES.get(ev_name, ev_name), "",
@@ -135,35 +243,37 @@ def main():
           "| accuracy, all %d clips | %s |" % (ev_count, pct(ev["accuracy"])),
           "| short material placed five times (%d clips) / longer material | %s / %s |" % (
               ev["short_clips"], pct(ev["short_accuracy"]), pct(ev["long_accuracy"])),
-          "| clips whose verdict reaches 0.9 / right among those | %s / %s |" % (
+          "| clips acted on without asking / right among those | %s / %s |" % (
               pct(ev["confident_share"]), pct(ev["confident_precision"])),
-          "| wrong and confident | %s of clips |" % pct(ev["wrong_but_confident_share"]),
+          "| wrong and acted on | %s of clips |" % pct(ev["wrong_but_confident_share"]),
           "| placements agreeing on the top label | %s |" % pct(ev["placement_agreement"]),
           "| two families mixed at equal level: confident | %s (median confidence %.2f) |" % (
               pct(ev["mixtures"]["confident_share"]), ev["mixtures"]["median_confidence"]),
           "| 440 Hz sine / white noise | %s %.2f / %s %.2f |" % (
               ev["sine440"]["label"], ev["sine440"]["confidence"], ev["white_noise"]["label"],
               ev["white_noise"]["confidence"]),
-          "", "| family | accuracy |", "|---|---|"]
-    L += ["| %s | %s |" % (k, pct(v)) for k, v in ev["per_family"].items()]
+          "", "| family | accuracy | acted on / right |", "|---|---|---|"]
+    L += ["| %s | %s | %s |" % (k, pct(v), "%d / %d" % tuple(ev["confident_per_family"][k]))
+          for k, v in ev["per_family"].items()]
     L += ["", "Confusion matrix:", ""] + confusion_table(ev["confusion"])
     if prev:
         L += ["", "## Against the previous model", "",
-              "The previous model was trained on FluidR3 alone; on the banks it never heard:", "",
-              "| bank | previous accuracy / right when confident | this pipeline's accuracy / right when confident |",
+              "The model committed before this one, measured the same way on the same clips. It was trained on "
+              "FreePats, so its figure on the real recordings' FreePats part is not an independent one.", "",
+              "| set | previous: accuracy / right when acted on | this model: accuracy / right when acted on |",
               "|---|---|---|"]
         for s, r in prev.items():
             if s in args.previous_heard.split(","):
                 continue
-            mine = loso.get(s) or final["sources"].get(s)
+            mine = real if s == "real" else (loso.get(s) or final["sources"].get(s))
             if mine:
                 L.append("| %s | %s / %s | %s / %s |" % (NAMES.get(s, s), pct(r["accuracy"]),
                                                          pct(r["confident_precision"]), pct(mine["accuracy"]),
                                                          pct(mine["confident_precision"])))
     L += ["", "## Limits", "",
-          "Every source is synthesised or sampled, none is a produced record: real recordings (live rooms, real "
-          "singers, amplified guitars, heavily processed mixes) may score lower than the figures above, and mixes of "
-          "several families have no right answer. \"sfx\" is never taken as confident by the helper.", ""]
+          "The real-recording set is built from recorded samples and loops, not from produced records: heavily "
+          "processed mixes, real singers in a song and full bands may score lower, and mixes of several families "
+          "have no right answer. \"sfx\" is never taken as confident by the helper.", ""]
     with open(args.out, "w") as f:
         f.write("\n".join(L))
     print("wrote", args.out)

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Measures a sound model on rendered sources it was not trained on, the way the helper would run it.
+"""Measures a sound model on sources it was not trained on (rendered banks, real recordings), as the helper runs it.
 
 The model is a training checkpoint (.pt, temperature folded in as the export does) or an exported .onnx file (read
 back into the same network, so the committed model can be measured on new material too). Every clip gets a fixed
 random level (-40 dB to 0 dB peak) and is cut into the helper's windows (five placements for material under 3 s,
 otherwise up to three 10 s windows); the clip's logits are the mean over its windows. Reported per source:
-accuracy overall and per family, the confusion matrix, short versus long material, how often the verdict reaches
-the helper's confidence threshold (0.9) and how often it is then right, placement agreement; with --unclear also how
-confident the model is on two families mixed at equal level, on a sine and on white noise.
+accuracy overall and per family, the confusion matrix, short versus long material, how often the helper would act
+on the verdict without asking (it reaches 0.9, is not sfx, and all placements of short material agree) and how often
+it is then right, placement agreement, and for the real recordings accuracy per package and the clips called wrongly;
+with --unclear also how confident the model is on two families mixed at equal level, on a sine and on white noise.
 
 Usage: evaluate.py --model model.pt|model.onnx --data DIR [--sources timgm] [--json results.json] [--unclear]
 """
@@ -59,7 +60,17 @@ def load_model(path):
     return load_onnx(path) if path.endswith(".onnx") else export.load(path)
 
 
-def measure(net, clips, labels, seed=5):
+def helper_acts(prob, per_window):
+    """Whether the helper acts on each verdict without asking: confident, not a sound effect, and (for material
+    placed five times) every placement agreeing on the top label, as the helper's classifier decides."""
+    sure = (prob.max(1) >= CONFIDENT) & (prob.argmax(1) != LABELS.index("sfx"))
+    for k, w in enumerate(per_window):
+        if w is not None and len({int(v) for v in w.argmax(1)}) != 1:
+            sure[k] = False
+    return sure
+
+
+def measure(net, clips, labels, seed=5, meta=None):
     rng = np.random.default_rng(seed)
     gains = (10.0 ** (rng.uniform(-40, 0, len(clips)) / 20.0)).astype(np.float32)
     logits, per_window = train.clip_logits(net, clips, gains)
@@ -77,11 +88,20 @@ def measure(net, clips, labels, seed=5):
     for t, p in zip(labels, pred):
         cm[t, p] += 1
     res["confusion"] = cm.tolist()
-    sure = conf >= CONFIDENT
+    sure = helper_acts(prob, per_window)
     res["confident_share"] = float(sure.mean())
     res["confident_precision"] = float(ok[sure].mean()) if sure.any() else None
     res["confident_clips"] = int(sure.sum())
     res["wrong_but_confident_share"] = float((sure & ~ok).mean())
+    res["confident_per_family"] = {LABELS[c]: [int((sure & (labels == c)).sum()), int((sure & ok & (labels == c)).sum())]
+                                   for c in range(len(LABELS)) if (labels == c).any()}
+    res["mean_family_accuracy"] = float(np.mean(list(res["per_family"].values())))
+    if meta and "package" in meta[0]:
+        packages = np.array([m["package"] for m in meta])
+        res["per_package"] = {p: [int((packages == p).sum()), float(ok[packages == p].mean())]
+                              for p in sorted(set(packages))}
+        res["wrong"] = [[meta[k]["item"], LABELS[int(labels[k])], LABELS[int(pred[k])], float(conf[k])]
+                        for k in np.flatnonzero(~ok)]
     agree = [len({int(v) for v in w.argmax(1)}) == 1 for w in per_window if w is not None]
     res["placement_agreement"] = float(np.mean(agree)) if agree else None
     return res
@@ -114,10 +134,12 @@ def unclear(net, clips, labels, seed=6):
 
 
 def report(name, res):
-    print("%s: accuracy %.3f over %d clips; confident (>= %.1f) on %.1f%%, right on %s of those" % (
-        name, res["accuracy"], res["clips"], CONFIDENT, 100 * res["confident_share"],
+    print("%s: accuracy %.3f over %d clips; acted on without asking on %.1f%%, right on %s of those" % (
+        name, res["accuracy"], res["clips"], 100 * res["confident_share"],
         "-" if res["confident_precision"] is None else "%.1f%%" % (100 * res["confident_precision"])))
     print("  " + "  ".join("%s %.2f" % (k, v) for k, v in res["per_family"].items()))
+    for p, (n, acc) in res.get("per_package", {}).items():
+        print("  %s: %d clips, %.2f" % (p, n, acc))
     print("  confusion (rows true, columns predicted):")
     print("             " + " ".join("%5s" % l[:5] for l in LABELS))
     for i, row in enumerate(res["confusion"]):
@@ -137,8 +159,8 @@ def main():
     net, temperature = load_model(args.model)
     out = {"model": os.path.basename(args.model), "temperature": temperature, "sources": {}}
     for source in args.sources.split(","):
-        clips, labels, _ = train.load_split(os.path.join(args.data, source + ".npz"))
-        res = measure(net, clips, labels)
+        clips, labels, meta = train.load_split(os.path.join(args.data, source + ".npz"))
+        res = measure(net, clips, labels, meta=meta)
         if args.unclear:
             res.update(unclear(net, clips, labels))
         out["sources"][source] = res

@@ -28,6 +28,7 @@ import time
 import numpy as np
 import torch
 import torch.nn.functional as F
+from scipy import signal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
@@ -112,29 +113,157 @@ def place(canvas, bp, n_samples, frame_pos):
     return j0, j0 + max(count, 0)
 
 
-def make_batch(rng, bps, lengths, labels, idx, augment):
+BAND_HZ = common.band_centres()[1:-1]  # centre of each band
+FRAME_SECONDS = HOP / common.SAMPLE_RATE
+GUITAR_BASS = (common.LABELS.index("guitar"), common.LABELS.index("bass"))
+
+
+def smooth_response(rng, count):
+    """A microphone's or preamp's colouring in dB per band: tilt, a few broad bells, a high and a low roll-off."""
+    octaves = np.log2(BAND_HZ / 1000.0)
+    db = rng.uniform(-2.5, 2.5) * octaves
+    for _ in range(count):
+        centre, width, height = rng.uniform(-5, 3.5), rng.uniform(0.3, 1.5), rng.uniform(-7, 7)
+        db += height * np.exp(-((octaves - centre) / width) ** 2)
+    if rng.random() < 0.45:  # a close microphone's proximity effect, or a thin one: a low shelf
+        corner = effects_log_uniform(rng, 120, 500)
+        db += rng.uniform(-6, 14) / (1 + (BAND_HZ / corner) ** 2)
+    if rng.random() < 0.6:  # high roll-off of a microphone, a preamp or a converter
+        cut = effects_log_uniform(rng, 3500, 15000)
+        db -= 10 * np.log10(1 + (BAND_HZ / cut) ** rng.choice([2, 4, 6]))
+    if rng.random() < 0.4:  # low cut
+        cut = effects_log_uniform(rng, 30, 150)
+        db -= 10 * np.log10(1 + (cut / BAND_HZ) ** 4)
+    return db.astype(np.float32)
+
+
+def effects_log_uniform(rng, lo, hi):
+    return float(np.exp(rng.uniform(np.log(lo), np.log(hi))))
+
+
+def cabinet(rng):
+    """A guitar or bass cabinet and its microphone in dB per band: a steep band-pass with a presence peak."""
+    lo, hi = effects_log_uniform(rng, 70, 160), effects_log_uniform(rng, 3000, 6500)
+    db = -10 * np.log10(1 + (lo / BAND_HZ) ** 6) - 10 * np.log10(1 + (BAND_HZ / hi) ** 8)
+    octaves = np.log2(BAND_HZ / effects_log_uniform(rng, 1200, 3500))
+    db += rng.uniform(2, 8) * np.exp(-(octaves / rng.uniform(0.3, 0.8)) ** 2)
+    return db.astype(np.float32)
+
+
+def room(rng, x, lo, hi):
+    """A room's or hall's tail in band power: each band smeared by an exponential decay, shorter in the highs."""
+    rt = rng.uniform(0.15, 2.5)
+    rts = rt * np.clip(1.3 - 0.25 * np.log2(np.maximum(BAND_HZ, 125) / 500.0), 0.35, 1.4)
+    decay = 10.0 ** (-6.0 * FRAME_SECONDS / rts)  # power per frame
+    wet = 10.0 ** (rng.uniform(-16, -2) / 10.0)
+    end = min(FRAMES, hi + int(1.5 * rt / FRAME_SECONDS))
+    src = x[:, lo:end].astype(np.float64)
+    out = np.empty_like(src)
+    for g in range(0, src.shape[0], 8):  # eight bands share one decay: close enough, and fast
+        d = float(decay[g:g + 8].mean())
+        out[g:g + 8] = signal.lfilter([1.0 - d], [1.0, -d], src[g:g + 8], axis=1)
+    x[:, lo:end] += (wet * out).astype(np.float32)
+    return lo, end
+
+
+def compress(rng, x, lo, hi):
+    """A compressor on the frames' total power: gain reduction above a threshold, with attack and release."""
+    if hi - lo < 4:
+        return
+    env = x[:, lo:hi].sum(0) + 1e-20
+    level = 10 * np.log10(env)
+    thr = np.percentile(level, rng.uniform(20, 70))
+    ratio = rng.uniform(2, 10)
+    over = np.maximum(level - thr, 0.0)
+    target = -over * (1 - 1 / ratio)
+    gain = signal.lfilter([0.3], [1.0, -0.7], target)
+    x[:, lo:hi] *= (10.0 ** (gain / 10.0)).astype(np.float32)[None, :]
+
+
+def harmonic_matrix():
+    """[bands, bands]: where the 2nd, 3rd and 5th harmonics of each band land, with falling weights."""
+    m = np.zeros((common.N_BANDS, common.N_BANDS), np.float32)
+    for ratio, weight in ((2.0, 1.0), (3.0, 0.6), (5.0, 0.3)):
+        target = np.searchsorted(BAND_HZ, BAND_HZ * ratio)
+        for src, dst in enumerate(target):
+            if dst < common.N_BANDS:
+                m[dst, src] += weight
+    return m
+
+
+HARMONICS = harmonic_matrix()
+
+
+def saturate(rng, x, lo, hi):
+    """Clipping or amplifier drive: harmonics spread part of each band's power an octave and a twelfth up."""
+    amount = 10.0 ** (rng.uniform(-18, -4) / 10.0)
+    x[:, lo:hi] += amount * (HARMONICS @ x[:, lo:hi])
+
+
+# How often an example goes through the recorded-sound chain, and how often it is cut to a short piece.
+AUGMENT = {"recorded": 0.0, "short": 0.0}  # the shipped model's recipe; --recorded 0.5 --short 0.15 for recordings
+
+
+def make_batch(rng, bps, lengths, labels, idx, augment, family_index=None):
     x = np.zeros((len(idx), common.N_BANDS, FRAMES), np.float32)
     band_pos = np.linspace(-1, 1, common.N_BANDS, dtype=np.float32)
     for b, i in enumerate(idx):
-        n = lengths[i]
+        n, bp = lengths[i], bps[i]
+        if augment and AUGMENT["short"] > 0 and rng.random() < AUGMENT["short"]:  # one hit, one strum, one note: a short piece, mostly from an onset
+            n = min(n, int(rng.uniform(0.3, 2.9) * common.SAMPLE_RATE))
+            frames = n // HOP + 1
+            start = 0 if rng.random() < 0.6 else rng.integers(0, max(bp.shape[1] - frames, 0) + 1)
+            bp = bp[:, start:start + frames].copy()
+            tail = min(5, bp.shape[1])
+            bp[:, bp.shape[1] - tail:] *= np.linspace(1.0, 0.05, tail, dtype=np.float32)[None, :]
         if n < common.SHORT_LIMIT:
             span = (common.WINDOW - n) // HOP
             pos = rng.integers(0, span + 1) if augment else span // 2
         else:
             pos = 0
         gain = 10.0 ** (rng.uniform(-45, 0) / 10.0) if augment else 10.0 ** (-12 / 10.0)
-        lo, hi = place(x[b], bps[i] * gain, n, pos)
+        lo, hi = place(x[b], bp * gain, n, pos)
         if not augment:
             continue
-        if n >= common.SHORT_LIMIT and rng.random() < 0.3:  # bleed of another family, -35 to -20 dB
+        recorded = AUGMENT["recorded"] > 0 and rng.random() < AUGMENT["recorded"]
+        if recorded and family_index is not None and rng.random() < 0.25:  # another part of the same family: chords, layers
+            same = family_index[labels[i]]
+            j = same[rng.integers(0, len(same))]
+            other = np.zeros_like(x[b])
+            at = pos + rng.integers(0, 40) if n < common.SHORT_LIMIT else rng.integers(0, 60)
+            olo, ohi = place(other, bps[j], lengths[j], min(at, FRAMES - 1))
+            mine = x[b, :, lo:hi].sum() / max(hi - lo, 1)
+            theirs = other[:, olo:ohi].sum() / max(ohi - olo, 1) + 1e-20
+            x[b] += other * (mine / theirs) * 10.0 ** (rng.uniform(-10, 0) / 10.0)
+            lo, hi = min(lo, olo), max(hi, ohi)
+        if recorded and rng.random() < (0.25 if labels[i] in GUITAR_BASS else 0.04):  # drive into a cabinet
+            saturate(rng, x[b], lo, hi)
+            x[b] *= (10.0 ** (cabinet(rng) / 10.0))[:, None]
+        elif recorded and rng.random() < 0.1:  # clipping
+            saturate(rng, x[b], lo, hi)
+        if recorded and rng.random() < 0.7:  # a microphone, a preamp, an EQ
+            x[b] *= (10.0 ** (smooth_response(rng, rng.integers(1, 4)) / 10.0))[:, None]
+        if recorded and rng.random() < 0.35:
+            compress(rng, x[b], lo, hi)
+        if recorded and rng.random() < 0.45:
+            lo, hi = room(rng, x[b], lo, hi)
+        if n >= common.SHORT_LIMIT and rng.random() < 0.3:  # bleed of another family, -35 to -20 (-15) dB
             j = rng.integers(0, len(bps))
             if labels[j] != labels[i]:
                 other = np.zeros_like(x[b])
                 place(other, bps[j], lengths[j], rng.integers(0, 30))
                 mine = x[b, :, lo:hi].sum() / max(hi - lo, 1)
                 theirs = other[:, lo:hi].sum() / max(hi - lo, 1) + 1e-20
-                x[b, :, lo:hi] += other[:, lo:hi] * (mine / theirs) * 10.0 ** (rng.uniform(-35, -20) / 10.0)
-        if rng.random() < 0.3:  # a faint noise floor under the material
+                x[b, :, lo:hi] += other[:, lo:hi] * (mine / theirs) * 10.0 ** (
+                    rng.uniform(-35, -15 if recorded else -20) / 10.0)
+        if recorded and rng.random() < 0.25:  # the level rides: a fade or a ramp over the material
+            ramp = np.linspace(0, rng.uniform(-12, 12), hi - lo, dtype=np.float32)
+            x[b, :, lo:hi] *= (10.0 ** (ramp / 10.0))[None, :]
+        if recorded and rng.random() < 0.45:  # a noise floor 30 to 60 dB under the material: hiss, room tone
+            level = x[b, :, lo:hi].sum() / max(hi - lo, 1) / common.N_BANDS * 10.0 ** (rng.uniform(-60, -30) / 10.0)
+            shape = 10.0 ** (rng.uniform(-1.5, 0.5) * band_pos)
+            x[b, :, lo:hi] += (level * shape / shape.mean())[:, None]
+        elif not recorded and rng.random() < 0.3:  # a faint noise floor under the material
             level = gain * 10.0 ** (rng.uniform(-75, -45) / 10.0)
             shape = 10.0 ** (rng.uniform(-1.5, 0.5) * band_pos)
             x[b, :, lo:hi] += (level * shape)[:, None]
@@ -194,16 +323,51 @@ def fit_temperature(logits, targets):
     return float(log_t.exp())
 
 
-def calibrate(net, clips, labels, val_idx, seed=13):
-    """Fits the softmax temperature on validation clips and on mixtures of two of them.
+CONFIDENT = 0.9          # the helper's threshold for acting without asking
+NEVER_CONFIDENT = common.LABELS.index("sfx")  # the helper always asks about sound effects
+CONFIDENT_TARGET = 0.99  # precision wanted among confident verdicts on recorded-like validation material
+
+
+def helper_confident(prob):
+    return (prob.max(1) >= CONFIDENT) & (prob.argmax(1) != NEVER_CONFIDENT)
+
+
+def augmented_logits(net, bps, lengths, labels, val_idx, seed, rounds=3):
+    """Logits of the validation clips made to sound recorded (training's augmentation, fresh draws)."""
+    rng = np.random.default_rng(seed)
+    family_index = {c: val_idx[labels[val_idx] == c] for c in np.unique(labels[val_idx])}
+    out, ys = [], []
+    kept = dict(AUGMENT)
+    AUGMENT.update(recorded=1.0)  # every one of them through the recorded-sound chain
+    with torch.no_grad():
+        for _ in range(rounds):
+            for g in range(0, len(val_idx), 32):
+                idx = val_idx[g:g + 32]
+                feats = model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True, family_index))
+                out.append(net.classifier(feats))
+                ys.append(labels[idx])
+    AUGMENT.update(kept)
+    return torch.cat(out), np.concatenate(ys)
+
+
+def calibrate(net, clips, labels, val_idx, bps, lengths, target=CONFIDENT_TARGET, seed=13):
+    """Fits the softmax temperature on validation clips, on the same clips made to sound recorded, and on mixtures
+    of two of them; then raises it until the verdicts the helper acts on are right often enough.
 
     A mixture of two families at equal level has no single right answer; its target is half of each, so the
-    fitted temperature keeps the model from being sure about material that is not clear."""
+    fitted temperature keeps the model from being sure about material that is not clear. Fitting the likelihood
+    alone leaves clean rendered material deciding the confidence; recorded material is harder, so the temperature
+    is then raised until CONFIDENT_TARGET of the confident verdicts on the recorded-like clips are right."""
     rng = np.random.default_rng(seed)
     gains = 10.0 ** (rng.uniform(-40, 0, len(val_idx)) / 20.0)
     vl, _ = clip_logits(net, [clips[i] for i in val_idx], gains)
     classes = len(common.LABELS)
     targets = [F.one_hot(torch.from_numpy(labels[val_idx]), classes).float()]
+    if target > 0:
+        al, alabels = augmented_logits(net, bps, lengths, labels, val_idx, seed + 1)
+        targets.append(F.one_hot(torch.from_numpy(alabels), classes).float())
+    else:  # the likelihood fit on clean validation clips and mixtures alone, as the shipped model was calibrated
+        al, alabels = torch.zeros(0, classes), np.zeros(0, np.int64)
     long_idx = [i for i in val_idx if len(clips[i]) >= common.SHORT_LIMIT]
     mixes, soft = [], []
     while len(mixes) < len(val_idx) // 3:
@@ -218,14 +382,27 @@ def calibrate(net, clips, labels, val_idx, seed=13):
         t[labels[a]] = t[labels[b]] = 0.5
         soft.append(t)
     ml, _ = clip_logits(net, mixes, np.ones(len(mixes), np.float32))
-    temperature = fit_temperature(torch.cat([vl, ml]), torch.cat(targets + [torch.stack(soft)]))
-    p = torch.softmax(vl / temperature, 1)
-    conf = p.max(1).values.numpy()
-    ok = p.argmax(1).numpy() == labels[val_idx]
+    fitted = fit_temperature(torch.cat([vl, al, ml]), torch.cat(targets + [torch.stack(soft)]))
+    temperature = fitted
+    both = torch.cat([vl, al])
+    truth = np.concatenate([labels[val_idx], alabels])
+    for _ in range(60 if target > 0 else 0):
+        p = torch.softmax(both / temperature, 1).numpy()
+        sure = helper_confident(p)
+        if not sure.any() or (p.argmax(1) == truth)[sure].mean() >= target:
+            break
+        temperature *= 1.05
+    for name, lg, y in (("validation clips", vl, labels[val_idx]), ("recorded-like", al, alabels)):
+        if len(y) == 0:
+            continue
+        p = torch.softmax(lg / temperature, 1).numpy()
+        sure = helper_confident(p)
+        ok = p.argmax(1) == y
+        print("%s: accuracy %.1f%%, %.1f%% confident, %.1f%% of those right" % (
+            name, 100 * ok.mean(), 100 * sure.mean(), 100 * ok[sure].mean() if sure.any() else 0), flush=True)
     mconf = torch.softmax(ml / temperature, 1).max(1).values.numpy()
-    print("temperature %.3f; validation clips: %.1f%% reach 0.9, %.1f%% of those right; mixtures: %.1f%% reach 0.9"
-          % (temperature, 100 * (conf >= 0.9).mean(), 100 * ok[conf >= 0.9].mean() if (conf >= 0.9).any() else 0,
-             100 * (mconf >= 0.9).mean()), flush=True)
+    print("temperature %.3f (likelihood fit %.3f); mixtures: %.1f%% reach 0.9" % (
+        temperature, fitted, 100 * (mconf >= 0.9).mean()), flush=True)
     return temperature
 
 
@@ -250,8 +427,15 @@ def main():
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--sources", default=",".join(TRAINING_SOURCES))
     ap.add_argument("--exclude", default="", help="sources left out (comma-separated)")
+    ap.add_argument("--recorded", type=float, default=AUGMENT["recorded"],
+                    help="share of examples made to sound recorded")
+    ap.add_argument("--short", type=float, default=AUGMENT["short"], help="share of examples cut to a short piece")
+    ap.add_argument("--target", type=float, default=0.0,
+                    help="precision wanted among the helper's confident verdicts on recorded-like validation "
+                         "(%.2f for recordings; 0: the likelihood fit alone)" % CONFIDENT_TARGET)
     ap.add_argument("--calibrate-only", action="store_true", help="refit the temperature of the model in --out")
     args = ap.parse_args()
+    AUGMENT.update(recorded=args.recorded, short=args.short)
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
@@ -269,13 +453,6 @@ def main():
     clips = [to_float(c) if k in validation else None for k, c in enumerate(raw)]  # needed for validation only
 
     net = model.SoundModel(model.Classifier())
-    if args.calibrate_only:
-        ck = torch.load(args.out, map_location="cpu")
-        net.classifier.load_state_dict(ck["classifier"])
-        net.eval()
-        ck["temperature"] = calibrate(net, clips, labels, val_idx)
-        torch.save(ck, args.out)
-        return
     t0 = time.time()
     bps = []
     for s in sources:
@@ -283,11 +460,20 @@ def main():
         bps += source_band_power(net.front, args.data, s, [raw[i] for i in part])
     raw = None  # the hours of audio are not needed any more: only band power and the validation clips
     print("band power of all clips in %.0f s" % (time.time() - t0), flush=True)
+    if args.calibrate_only:
+        ck = torch.load(args.out, map_location="cpu")
+        net.classifier.load_state_dict(ck["classifier"])
+        net.eval()
+        ck["temperature"] = calibrate(net, clips, labels, val_idx, bps, lengths, args.target)
+        ck["target"] = args.target
+        torch.save(ck, args.out)
+        return
 
     opt = torch.optim.AdamW(net.classifier.parameters(), lr=args.lr, weight_decay=1e-3)
     per_epoch = len(train_idx) // args.batch
     sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=args.lr, total_steps=args.epochs * per_epoch,
                                                 pct_start=0.15)
+    family_index = {c: train_idx[labels[train_idx] == c] for c in np.unique(labels[train_idx])}
     val_gains = 10.0 ** (np.random.default_rng(11).uniform(-40, 0, len(val_idx)) / 20.0)
     for epoch in range(args.epochs):
         net.train()
@@ -295,7 +481,7 @@ def main():
         t0, total, correct, seen = time.time(), 0.0, 0, 0
         for s in range(per_epoch):
             idx = perm[s * args.batch:(s + 1) * args.batch]
-            feats = mask(rng, model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True)))
+            feats = mask(rng, model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True, family_index)))
             y = torch.from_numpy(labels[idx])
             out = net.classifier(feats)
             loss = F.cross_entropy(out, y, label_smoothing=0.05)
@@ -314,9 +500,9 @@ def main():
         print(line + " (%.0f s)" % (time.time() - t0), flush=True)
 
     net.eval()
-    temperature = calibrate(net, clips, labels, val_idx)
+    temperature = calibrate(net, clips, labels, val_idx, bps, lengths, args.target)
     torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature, "sources": sources,
-                "seed": args.seed, "epochs": args.epochs}, args.out)
+                "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target}, args.out)
 
 
 if __name__ == "__main__":

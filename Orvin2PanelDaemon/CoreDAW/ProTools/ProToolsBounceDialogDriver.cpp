@@ -312,7 +312,7 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
   // Quiet looks end the wait only once the bounce has been seen under way: a progress window
   // that comes up late must not pass for a bounce already finished.
   bool seenUnderWay = busy;
-  bool previousQuiet = !busy;
+  std::int64_t quietMs = 0;  // how long the looks have been quiet
   waitBeforeNextLook();
   for (;;) {
     if (waited >= kCompletionLimitMs) failBounce(kNeverFinishedText);
@@ -328,11 +328,11 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
                                "bounce's files", waited);
       return;
     }
-    if (seenUnderWay && !busy && previousQuiet) {
+    quietMs = busy ? 0 : quietMs + kCompletionPollMs;
+    if (seenUnderWay && quietMs >= kCompletionQuietMs) {
       Log::automation().debug("bounceDialog: bounce progress finished after {}ms", waited);
       return;
     }
-    previousQuiet = !busy;
     waitBeforeNextLook();
   }
 }

@@ -17,8 +17,9 @@
 // The end of a bounce. The workstation shows a progress window ("Bouncing… Time Remaining 0:03")
 // while it bounces; it may come up late. The wait therefore ends after it has seen the bounce
 // under way at least once (the progress text, or, when the plan names the bounce folder, a file of
-// the bounce appearing or changing there) and then two quiet looks in a row, 500 ms apart (no
-// progress text and, when watched, no file change). A bounce not seen under way within
+// the bounce appearing or changing there) and then quiet looks, every 100 ms, for 500 ms (no
+// progress text and, when watched, no file change): a progress window that goes and comes back
+// within half a second still belongs to the one bounce. A bounce not seen under way within
 // kStartLimitMs of the confirmation never started (or writes elsewhere): the wait ends then
 // without a failure, and the caller's check of the bounce's files names what went wrong. A modal
 // alert seen on any look stands in place of the bounce: bounce() fails with its text, after
@@ -96,7 +97,8 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   static constexpr int kDialogLookMs = 100;
   static constexpr int kCloseLooks = 30;
   static constexpr int kCloseLookMs = 100;
-  static constexpr int kCompletionPollMs = 500;
+  static constexpr int kCompletionPollMs = 100;
+  static constexpr int kCompletionQuietMs = 500;
   static constexpr std::int64_t kCompletionLimitMs = 1'799'500;
   // How long a confirmed bounce may take to show itself under way.
   static constexpr std::int64_t kStartLimitMs = 10'000;

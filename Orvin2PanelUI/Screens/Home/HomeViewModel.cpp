@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -160,17 +161,31 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
         collected);
     co_return;
   }
+  // The tracks land once the file names' verdicts are in, each as soon as it is decoded; the sound
+  // verdicts, which take far longer, fill in the categories of their tracks as they arrive.
+  auto landing = std::make_shared<VerdictFill>();
+  varda::panelkit::PanelClientPromise<bool> namesSettled;
+  std::optional<QCoro::Task<void>> recognizing;
   if (services_.recognize) {
-    QCoro::Task<void> recognizing = services_.recognize(files);
-    co_await std::move(recognizing);
+    RecognitionProgress progress;
+    progress.namesSettled = [namesSettled]() mutable { namesSettled.resolve(true); };
+    progress.verdictArrived = [self, landing, stop] {
+      if (self && !stop.stop_requested()) self->fillVerdicts(*landing);
+    };
+    recognizing.emplace(recognition(services_.recognize, files, std::move(progress), namesSettled));
+    auto naming = namesSettled.wait();
+    co_await naming;
   }
   if (!self) co_return;
   if (stop.stop_requested()) {
-    audioLog().notice("ImportFilesRow: load cancelled after recognition ({} file(s)) — abandoning before tracks land",
+    audioLog().notice("ImportFilesRow: load cancelled after recognition of the names ({} file(s)) — abandoning "
+                      "before tracks land",
                       files.size());
     co_return;
   }
   const ImportDefaults defaults = services_.importDefaults ? services_.importDefaults() : ImportDefaults{};
+  landing->categories = defaults.categories;
+  landing->colourStyle = defaults.naming.colourStyle;
   std::vector<std::string> fileNames;
   for (const auto& file : files) fileNames.push_back(file.filename().string());
   const std::vector<std::string> names =
@@ -182,13 +197,14 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
     std::string name;
     TrackCategory category;
     std::vector<std::string> instruments;
+    bool awaitsVerdict = false;
   };
   std::vector<Intake> intakes;
   for (std::size_t index = 0; index < std::min(files.size(), names.size()); ++index) {
     const auto verdict = services_.classification ? services_.classification(files[index]) : std::nullopt;
     intakes.push_back({files[index], names[index],
                        RecognizedCategory::make(verdict, defaults.categories, defaults.naming.colourStyle),
-                       verdict ? verdict->instruments : std::vector<std::string>{}});
+                       verdict ? verdict->instruments : std::vector<std::string>{}, !verdict.has_value()});
   }
   intakes = ImportCategoryDefault::ordered(
       std::move(intakes), [](const Intake& intake) { return intake.category.name; },
@@ -196,13 +212,48 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
 
   std::vector<TrackPlacement> placements;
   for (auto& intake : intakes) {
+    const platform::Uuid clip = platform::Uuid::random();
+    if (intake.awaitsVerdict) landing->awaited.push_back({clip, intake.file, intake.category});
     placements.push_back({std::move(intake.name), std::move(intake.category),
-                          {{platform::Uuid::random(), std::move(intake.file), 0, 0, std::nullopt, std::nullopt}}});
+                          {{clip, std::move(intake.file), 0, 0, std::nullopt, std::nullopt}}});
   }
   if (services_.editor) {
     QCoro::Task<orvin::editor::AdditionOutcome> adding = services_.editor->addTracks(std::move(placements), stop);
     co_await std::move(adding);
   }
+  if (recognizing) co_await std::move(*recognizing);
+  // Verdicts that came before their tracks landed.
+  if (self && !stop.stop_requested()) fillVerdicts(*landing);
+}
+
+QCoro::Task<void> HomeViewModel::recognition(
+    std::function<QCoro::Task<void>(std::vector<fs::path>, RecognitionProgress)> recognize, std::vector<fs::path> files,
+    RecognitionProgress progress, varda::panelkit::PanelClientPromise<bool> namesSettled) {
+  QCoro::Task<void> recognizing = recognize(std::move(files), std::move(progress));
+  co_await std::move(recognizing);
+  namesSettled.resolve(true);  // a recognizer that never told still lets the tracks land
+}
+
+void HomeViewModel::fillVerdicts(VerdictFill& landing) {
+  if (!services_.editor || !services_.classification) return;
+  auto& engine = services_.editor->engine();
+  std::erase_if(landing.awaited, [&](const VerdictFill::Awaited& awaited) {
+    const auto verdict = services_.classification(awaited.file);
+    if (!verdict) return false;
+    const orvin::editor::Track* track = nullptr;
+    for (const auto& candidate : engine.tracks()) {
+      for (const auto& clip : candidate.clips) {
+        if (clip.id == awaited.clip) track = &candidate;
+      }
+    }
+    if (track == nullptr) return false;  // not landed yet (or removed: forgotten at the end of the load)
+    // A category the user chose meanwhile stays.
+    if (track->category == awaited.given) {
+      engine.fillRecognisedCategory(track->id,
+                                    RecognizedCategory::make(verdict, landing.categories, landing.colourStyle));
+    }
+    return true;
+  });
 }
 
 void HomeViewModel::renamePass(const std::map<std::string, std::string>& renames) {
@@ -293,7 +344,7 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
     if (auto file = firstClipFile(track)) recognised.push_back(*file);
   }
   if (services_.recognize) {
-    QCoro::Task<void> recognizing = services_.recognize(recognised);
+    QCoro::Task<void> recognizing = services_.recognize(recognised, {});
     co_await std::move(recognizing);
   }
   if (!self) co_return;

@@ -29,10 +29,14 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreManagers/RecognitionProgress.h"
 #include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
 #include "Orvin2PanelUI/Navigation/AppState.h"
 #include "Orvin2PanelUI/PanelCore/SessionLoadControl.h"
 #include "Orvin2Shared/Models/Classification/AudioClassification.h"
+#include "OrvinEditorEngine/Models/TrackCategory.h"
+#include "Platform/Uuid/Uuid.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClientPromise.h"
 #include "VardaProToolsKit/Models/SessionInfo.h"
 
 namespace orvin::editor {
@@ -54,7 +58,7 @@ struct HomeLoadServices {
   std::function<QCoro::Task<std::vector<std::filesystem::path>>(std::vector<std::filesystem::path>)> resolveStereo;
   // Recognition: a batch, the verdict of one file, and a verdict stored for a file made from
   // another (the interleaved file of a pair).
-  std::function<QCoro::Task<void>(std::vector<std::filesystem::path>)> recognize;
+  std::function<QCoro::Task<void>(std::vector<std::filesystem::path>, RecognitionProgress)> recognize;
   std::function<std::optional<AudioClassification>(const std::filesystem::path&)> classification;
   std::function<void(const std::filesystem::path&, AudioClassification)> storeClassification;
   // Files the session intake interleaved from L/R pairs (the stereo-content service's set).
@@ -109,6 +113,23 @@ class HomeViewModel final : public QObject, public SessionLoadControl {
 
  private:
   struct LoadSlot;
+  // The landed tracks of one file intake whose sound verdicts are still to come: each clip's file
+  // and the category its track was given, which a verdict replaces unless the user changed it.
+  struct VerdictFill {
+    struct Awaited {
+      platform::Uuid clip;
+      std::filesystem::path file;
+      orvin::editor::TrackCategory given;
+    };
+    std::vector<Awaited> awaited;
+    std::vector<ImportCategoryDefault> categories;
+    ColourStyle colourStyle = ColourStyle::colorPalette;
+  };
+  static QCoro::Task<void> recognition(
+      std::function<QCoro::Task<void>(std::vector<std::filesystem::path>, RecognitionProgress)> recognize,
+      std::vector<std::filesystem::path> files, RecognitionProgress progress,
+      varda::panelkit::PanelClientPromise<bool> namesSettled);
+  void fillVerdicts(VerdictFill& landing);
   QCoro::Task<void> run(LoadWork work, std::shared_ptr<LoadSlot> slot, std::shared_ptr<LoadSlot> previous);
   void renamePass(const std::map<std::string, std::string>& renames);
   void raiseWindow(const std::string& sessionName, const std::stop_token& stop);

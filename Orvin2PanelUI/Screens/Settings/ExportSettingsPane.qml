@@ -53,7 +53,7 @@ Flickable {
                 onSelectionChanged: if (exportPane.store && selection !== exportPane.store.exportCategorySourceMode) exportPane.store.exportCategorySourceMode = selection
             }
         }
-        ProToolsTemplateSettingsRow { theme: exportPane.theme; panes: exportPane.panes }
+        ProToolsTemplateSettingsRow { theme: exportPane.theme; panes: exportPane.panes; settingsWindow: exportPane.settingsWindow }
         SettingsFootnote { objectName: "exportModeFootnote"; theme: exportPane.theme; note: exportPane.panes ? exportPane.panes.exportModeFootnote : "" }
         ProToolsTemplateStatusFooter { width: parent.width; theme: exportPane.theme; panes: exportPane.panes }
 
@@ -204,6 +204,10 @@ Flickable {
                             theme: exportPane.theme
                             options: exportPane.panes ? exportPane.panes.exportFolderOptions : []
                             selection: exportRow.folders
+                            ToolTip.text: "The routing folders this category solos \u2014 Pro Tools propagates each one down its chain, and the stem is captured from the main output"
+                            ToolTip.visible: folderHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: folderHover }
                             onSelectionPicked: (names) => exportPane.panes.setExportFolders(exportRow.categoryId, names)
                         }
                     }

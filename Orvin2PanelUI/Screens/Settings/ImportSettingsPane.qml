@@ -87,13 +87,14 @@ Flickable {
             visible: importPane.panes !== null && importPane.panes.mode === 0
             theme: importPane.theme
             title: "Move into routing folders"
+            help: "When a category's bus is a routing folder's input, its tracks are created inside that folder. Off: tracks are still routed to the bus, but stay outside the folder."
             PanelSwitch {
                 objectName: "moveIntoFoldersSwitch"
                 Binding on checked { value: importPane.panes ? importPane.panes.moveIntoMatchingFolders : true }
                 onToggled: importPane.panes.moveIntoMatchingFolders = checked
             }
         }
-        ProToolsTemplateSettingsRow { theme: importPane.theme; panes: importPane.panes }
+        ProToolsTemplateSettingsRow { theme: importPane.theme; panes: importPane.panes; settingsWindow: importPane.settingsWindow }
         SettingsFootnote { objectName: "modeFootnote"; theme: importPane.theme; note: importPane.panes ? importPane.panes.modeFootnote : "" }
         InlineWarningLabel {
             objectName: "missingSourceWarning"
@@ -173,6 +174,10 @@ Flickable {
                 PanelSwitch {
                     objectName: "allStripSilenceSwitch"
                     Accessible.name: "Strip silence for every category"
+                    ToolTip.text: "Turn strip silence on or off for every category"
+                    ToolTip.visible: allStripHover.hovered
+                    ToolTip.delay: 800
+                    HoverHandler { id: allStripHover }
                     Binding on checked { value: importPane.panes ? importPane.panes.allStripSilence : false }
                     onToggled: importPane.panes.allStripSilence = checked
                 }
@@ -329,6 +334,10 @@ Flickable {
                             theme: importPane.theme
                             tracks: importPane.panes ? importPane.panes.templateTrackOptions : []
                             chosenName: importRow.templateTrack
+                            ToolTip.text: "The template audio track this category's tracks are duplicated from — inserts, sends, routing and automation come with the copy"
+                            ToolTip.visible: templateTrackHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: templateTrackHover }
                             onNamePicked: (name) => importPane.panes.setImportTemplateTrack(importRow.categoryId, name)
                         }
                         TrackPresetPicker {
@@ -339,12 +348,20 @@ Flickable {
                             theme: importPane.theme
                             presets: importPane.panes ? importPane.panes.trackPresetOptions : []
                             chosenName: importRow.trackPreset
+                            ToolTip.text: "The Pro Tools Track Preset (.ptxp) recalled onto this category's tracks — read from the Track presets folder"
+                            ToolTip.visible: trackPresetHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: trackPresetHover }
                             onNamePicked: (name) => importPane.panes.setImportTrackPreset(importRow.categoryId, name)
                         }
                         PanelSwitch {
                             objectName: "stripSwitch"
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.name: "Strip silence"
+                            ToolTip.text: "Trim leading and trailing silence from this category's tracks on import"
+                            ToolTip.visible: rowStripHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: rowStripHover }
                             Binding on checked { value: importRow.stripSilence }
                             onToggled: importPane.panes.setImportStripSilence(importRow.categoryId, checked, importPane.selectedIds)
                         }
@@ -453,6 +470,12 @@ Flickable {
             theme: importPane.theme
             text: importPane.panes && importPane.panes.categoriesAction === "rebuild" ? "Rebuild categories from current session"
                                                                                      : "Restore default categories"
+            ToolTip.text: importPane.panes && importPane.panes.categoriesAction === "rebuild"
+                          ? "Read categories, routes and colours from the session already open in Pro Tools."
+                          : "Replace the current category table with Orvin’s built-in categories, routes and colours. No personal template is attached; other Import settings are unchanged."
+            ToolTip.visible: categoriesActionHover.hovered
+            ToolTip.delay: 800
+            HoverHandler { id: categoriesActionHover }
             onClicked: importPane.panes.runCategoriesAction()
         }
         SettingsFootnote { theme: importPane.theme; note: "Categories are matched from top to bottom." }

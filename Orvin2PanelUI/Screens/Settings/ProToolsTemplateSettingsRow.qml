@@ -3,13 +3,16 @@ import QtQuick.Controls
 import Orvin2.Panel
 
 // The settings row of the session template both category panes show: the supplied template's copy
-// button (or the attached template's name) and "Use current session as template", which reads the
-// session open in Pro Tools; while a read runs, "Reading session…" in its place.
+// button (or the attached template's name), "Use current session as template", which reads the
+// session open in Pro Tools, and "Choose Template…", which picks a template file and asks the
+// window's "Read this template in Pro Tools?"; while a read runs, "Reading session…" in their place.
 SettingsRow {
     id: templateRow
     objectName: "ProToolsTemplateSettingsRow"
     // The panes' service (SettingsPanesModel).
     property QtObject panes
+    // The settings window's model (SettingsWindowModel): it asks before a picked template is read.
+    property QtObject settingsWindow
     title: "Pro Tools session template"
     Row {
         spacing: 8
@@ -50,6 +53,16 @@ SettingsRow {
             HoverHandler { id: useHover }
             onClicked: templateRow.panes.useCurrentSession()
         }
+        OrvinChromeButton {
+            objectName: "chooseTemplateButton"
+            visible: templateRow.settingsWindow !== null && !(templateRow.panes !== null && templateRow.panes.isReading)
+            theme: templateRow.theme
+            text: "Choose Template\u2026"
+            ToolTip.text: "Read the categories, routes and colours of a Pro Tools session template file."
+            ToolTip.visible: chooseHover.hovered
+            HoverHandler { id: chooseHover }
+            onClicked: templatePicker.show()
+        }
         Row {
             objectName: "readingSession"
             visible: templateRow.panes !== null && templateRow.panes.isReading
@@ -57,5 +70,17 @@ SettingsRow {
             PanelSpinner { width: 16; height: 16; running: parent.visible }
             PanelLabel { theme: templateRow.theme; secondary: true; text: "Reading session\u2026"; anchors.verticalCenter: parent.verticalCenter }
         }
+    }
+    PanelFilePicker {
+        id: templatePicker
+        objectName: "templateFilePicker"
+        theme: templateRow.theme
+        title: "Choose a Pro Tools Template"
+        mode: "file"
+        acceptLabel: "Choose"
+        nameFilters: ["*.ptxt"]
+        fileSymbol: "music.note.list"
+        startFolder: templateRow.settingsWindow ? templateRow.settingsWindow.templateFolder : ""
+        onPicked: urls => templateRow.settingsWindow.requestTemplateRead(decodeURIComponent(String(urls[0]).replace(/^file:\/\//, "")))
     }
 }

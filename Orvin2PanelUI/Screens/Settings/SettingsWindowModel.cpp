@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
 #include "Orvin2PanelUI/Screens/Settings/EmbeddedFormModel.h"
 #include "Orvin2PanelUI/Screens/Settings/PresetBarModel.h"
@@ -144,8 +145,18 @@ void SettingsWindowModel::openManual() {
   if (!manualAddress_.isEmpty() && dependencies_.openInBrowser) dependencies_.openInBrowser(manualAddress_);
 }
 
+QUrl SettingsWindowModel::templateFolder() const {
+  const auto folder = RememberedFolders(dependencies_.suite).startFolder(FilePickerLocation::proToolsTemplate);
+  return folder ? QUrl::fromLocalFile(QString::fromStdString(folder->string())) : QUrl();
+}
+
 void SettingsWindowModel::requestTemplateRead(const QString& path) {
   if (path.isEmpty() || path == templateAwaitingConfirmation_) return;
+  try {
+    RememberedFolders(dependencies_.suite).remember(FilePickerLocation::proToolsTemplate, path.toStdString());
+  } catch (const std::exception& error) {
+    Log::general().error("Settings: template folder not remembered: {}", error.what());
+  }
   templateAwaitingConfirmation_ = path;
   emit templateAwaitingConfirmationChanged();
 }

@@ -76,6 +76,9 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_PROPERTY(QObject* form READ formObject NOTIFY sectionChanged)
   // The template file a pane picked, waiting for "Read this template in Pro Tools?"; empty otherwise.
   Q_PROPERTY(QString templateAwaitingConfirmation READ templateAwaitingConfirmation NOTIFY templateAwaitingConfirmationChanged)
+  // Where the panes' template file picker opens: the folder of the template picked last, else empty
+  // (the home folder).
+  Q_PROPERTY(QUrl templateFolder READ templateFolder NOTIFY templateAwaitingConfirmationChanged)
   // Changes whenever a pane service is built.
   Q_PROPERTY(int paneServicesRevision READ paneServicesRevision NOTIFY paneServicesChanged)
 
@@ -163,6 +166,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_INVOKABLE void confirmTemplateRead();
   Q_INVOKABLE void cancelTemplateRead();
   QString templateAwaitingConfirmation() const { return templateAwaitingConfirmation_; }
+  QUrl templateFolder() const;
   Q_INVOKABLE void done();
   // Escape in the window (not in a text field, no dialog up).
   Q_INVOKABLE void escapePressed();

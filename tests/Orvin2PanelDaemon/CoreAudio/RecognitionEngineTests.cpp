@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
@@ -302,6 +305,63 @@ TEST_F(RecognitionEngineTests, ConcurrentRequestsLoadTheModelOnce) {
   for (auto& caller : callers) caller.join();
   EXPECT_EQ(loads.load(), 1);
   for (const auto& m : models) EXPECT_EQ(m, models.front());
+}
+
+// A real model whose predictions, once armed, wait (10 s at most) until `expected` callers are
+// inside predictions() together: callers serialised anywhere before the model never meet.
+class RendezvousModel final : public platform::SoundModel {
+ public:
+  RendezvousModel(std::shared_ptr<platform::SoundModel> model, int expected)
+      : model_(std::move(model)), expected_(expected) {}
+
+  const platform::ModelDescription& description() const override { return model_->description(); }
+
+  std::vector<platform::FeatureSet> predictions(const std::vector<platform::FeatureSet>& inputs) override {
+    if (armed) {
+      std::unique_lock lock(mutex_);
+      ++arrived_;
+      met_.notify_all();
+      if (met_.wait_for(lock, std::chrono::seconds(10), [&] { return arrived_ >= expected_; })) ++together;
+    }
+    return model_->predictions(inputs);
+  }
+
+  std::atomic<bool> armed = false;
+  std::atomic<int> together = 0;
+
+ private:
+  std::shared_ptr<platform::SoundModel> model_;
+  int expected_;
+  std::mutex mutex_;
+  std::condition_variable met_;
+  int arrived_ = 0;
+};
+
+TEST_F(RecognitionEngineTests, FilesAreRecognisedSideBySideWithTheSameOutcomes) {
+  const auto modelFile = model("parallel.onnx", spec({rampOutput("logits", 10)}));
+  auto rendezvous = std::make_shared<RendezvousModel>(load(modelFile), 3);
+  RecognitionEngine engine([rendezvous] { return rendezvous; });
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 3; ++i) {
+    files.push_back(testing::writeAudio(folder_ / ("stem" + std::to_string(i) + ".wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                        44100, 1, testing::sine(44100 * 5, 110.0 * (i + 1), 44100, 0.5f)));
+  }
+  std::vector<InferenceOutcome> alone;
+  for (const auto& file : files) alone.push_back(engine.inference(file));
+
+  rendezvous->armed = true;
+  std::vector<InferenceOutcome> together(files.size());
+  std::vector<std::thread> callers;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    callers.emplace_back([&, i] { together[i] = engine.inference(files[i]); });
+  }
+  for (auto& caller : callers) caller.join();
+  EXPECT_EQ(rendezvous->together.load(), 3);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(together[i].logits, alone[i].logits) << i;
+    EXPECT_EQ(together[i].placementLogits.has_value(), alone[i].placementLogits.has_value()) << i;
+    EXPECT_EQ(together[i].lowBandEvidence, alone[i].lowBandEvidence) << i;
+  }
 }
 
 }  // namespace

@@ -177,9 +177,10 @@ TEST_F(WindowSetTests, LongContentTakesWindowsFromTheStrippedSignal) {
   EXPECT_EQ(w2[0], second[600000 - keptSilence]);
 }
 
-TEST_F(WindowSetTests, ReadingOnlyTheWindowsMatchesReadingEverything) {
+TEST_F(WindowSetTests, ReadingOnlyTheWindowsMatchesReadingEverythingAndDecodingOnce) {
   // A 44.1 kHz stereo file, so the windows go through the rate converter: restarting the decoder
-  // at each window gives what one continuous pass gives.
+  // at each window gives what one continuous pass gives, and what cutting the windows from the
+  // stream kept whole in the first pass gives.
   const std::size_t frames = 44100 * 40;
   auto left = sine(frames, 440, 44100, 0.4f);
   auto right = sine(frames, 97, 44100, 0.3f);
@@ -189,23 +190,31 @@ TEST_F(WindowSetTests, ReadingOnlyTheWindowsMatchesReadingEverything) {
     interleaved[2 * i + 1] = right[i];
   }
   const auto file = testing::writeAudio(folder_ / "stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 2, interleaved);
-  const auto seeking = Extractor::windowSet(file, MultiArrayDataType::float32, false, false);
-  const auto continuous = Extractor::windowSet(file, MultiArrayDataType::float32, false, true);
-  ASSERT_EQ(seeking.windows.size(), 3u);
+  const auto seeking = Extractor::windowSet(file, MultiArrayDataType::float32, false, false, 0);
+  const auto continuous = Extractor::windowSet(file, MultiArrayDataType::float32, false, true, 0);
+  const auto kept = Extractor::windowSet(file, MultiArrayDataType::float32, false, false);
+  const auto keptWithEvidence = Extractor::windowSet(file, MultiArrayDataType::float32, false, true);
   ASSERT_EQ(continuous.windows.size(), 3u);
-  for (std::size_t w = 0; w < 3; ++w) {
-    const auto a = seeking.windows[w].floats();
-    const auto b = continuous.windows[w].floats();
-    float worst = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::fabs(a[i] - b[i]));
-    EXPECT_LT(worst, 1e-4f) << "window " << w;
+  for (const auto* other : {&seeking, &kept, &keptWithEvidence}) {
+    ASSERT_EQ(other->windows.size(), 3u);
+    for (std::size_t w = 0; w < 3; ++w) {
+      const auto a = other->windows[w].floats();
+      const auto b = continuous.windows[w].floats();
+      float worst = 0;
+      for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::fabs(a[i] - b[i]));
+      EXPECT_LT(worst, 1e-4f) << "window " << w;
+    }
   }
+  EXPECT_EQ(keptWithEvidence.lowBandEvidence, continuous.lowBandEvidence);
+  // Kept whole, the windows are exactly the continuous pass's.
+  EXPECT_EQ(keptWithEvidence.windows[1].floats(), continuous.windows[1].floats());
 }
 
 TEST_F(WindowSetTests, LowBandEvidenceOnlyForBassHeavySoundAndOnlyWhenAsked) {
   const auto bass = writeMono32k(folder_ / "bass.wav", sine(320000, 70, 32000, 0.5f));
   const auto lead = writeMono32k(folder_ / "lead.wav", sine(320000, 880, 32000, 0.5f));
   EXPECT_TRUE(Extractor::windowSet(bass, MultiArrayDataType::float32, false, true).lowBandEvidence);
+  EXPECT_TRUE(Extractor::windowSet(bass, MultiArrayDataType::float32, false, true, 0).lowBandEvidence);
   EXPECT_FALSE(Extractor::windowSet(bass, MultiArrayDataType::float32, false, false).lowBandEvidence);
   EXPECT_FALSE(Extractor::windowSet(lead, MultiArrayDataType::float32, true, true).lowBandEvidence);
 }

@@ -58,12 +58,12 @@ class BounceCompletionTest : public testing::Test {
   platform::VirtualClock clock;
 };
 
-TEST_F(BounceCompletionTest, SettlesThreeEqualReadsAfterTheGrowthStops) {
+TEST_F(BounceCompletionTest, SettlesOnceTheSizeHasStayedTheSameForThreeHundredMilliseconds) {
   struct Case {
     const char* label;
     int growingPauses;  // the file grows before the end of each of these first pauses
     int expectedPauses;
-  } cases[] = {{"alreadyComplete", 0, 2}, {"growsForASecond", 3, 5}, {"growsForFivePauses", 5, 7}};
+  } cases[] = {{"alreadyComplete", 0, 3}, {"growsForThreeLooks", 3, 6}, {"growsForTenLooks", 10, 13}};
   for (const Case& c : cases) {
     writeBytes(folder.path() / "Mix.wav", 100);
     const auto [pauses, error] = wait([&](int pause) {
@@ -74,7 +74,7 @@ TEST_F(BounceCompletionTest, SettlesThreeEqualReadsAfterTheGrowthStops) {
   }
 }
 
-TEST_F(BounceCompletionTest, GivesUpAfterTwentySevenPausesSayingWhetherAnythingWasWritten) {
+TEST_F(BounceCompletionTest, GivesUpAfterAboutEightSecondsSayingWhetherAnythingWasWritten) {
   struct Case {
     const char* label;
     std::function<void(int)> eachPause;
@@ -91,6 +91,7 @@ TEST_F(BounceCompletionTest, GivesUpAfterTwentySevenPausesSayingWhetherAnythingW
     fs::remove(folder.path() / "Mix.wav");
     const auto [pauses, error] = wait(c.eachPause);
     EXPECT_EQ(pauses, BounceCompletion::kMaxPauses) << c.label;
+    EXPECT_EQ(BounceCompletion::kPause * BounceCompletion::kMaxPauses, 8100ms);
     ASSERT_TRUE(error) << c.label;
     try {
       std::rethrow_exception(error);

@@ -100,11 +100,11 @@ struct Rig {
   platform::LogCapture log{{.subsystem = "com.varda.Orvin2", .category = "audio"}};
 };
 
-TEST(RecognitionManagerTests, TellingNamesSettleAtOnceAndTheRestGoToTheHelperOneByOne) {
+TEST(RecognitionManagerTests, TellingNamesSettleAtOnceAndTheRestGoToTheHelperThreeAtATime) {
   Rig rig;
-  const auto done = rig.start({"/d/Kick.wav", "/d/Pad.wav", "/d/misc.wav", "/d/take.wav"});
-  rig.waitForRequests(1);
-  EXPECT_EQ(rig.manager.batchTotal(), 4);
+  const auto done = rig.start({"/d/Kick.wav", "/d/Pad.wav", "/d/misc.wav", "/d/take.wav", "/d/loop.wav"});
+  rig.waitForRequests(3);
+  EXPECT_EQ(rig.manager.batchTotal(), 5);
   EXPECT_EQ(rig.manager.batchCompleted(), 1) << "the kick is settled by its name";
   ASSERT_TRUE(rig.manager.classification(fs::path("/d/Kick.wav")));
   EXPECT_EQ(*rig.manager.classification(fs::path("/d/Kick.wav")),
@@ -115,25 +115,30 @@ TEST(RecognitionManagerTests, TellingNamesSettleAtOnceAndTheRestGoToTheHelperOne
                                  .instruments = {"Kick"},
                                  .fileName = "Kick",
                                  .isConfident = true}));
-  // SYNTH has no label, OTHERS never settles, no instrument says nothing: all three ask the helper.
-  rig.helper.answer(0, "synth", 0.876);
-  rig.waitForRequests(2);
+  // SYNTH has no label, OTHERS never settles, no instrument says nothing: all four ask the helper,
+  // three side by side; the fourth goes when one of them answers, whichever it is.
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(rig.helper.requests.size(), 3u) << "three requests at a time";
   rig.helper.answer(1, "vocal", 0.42, false);
-  rig.waitForRequests(3);
-  EXPECT_EQ(rig.helper.requests.size(), 3u) << "one request at a time";
+  rig.waitForRequests(4);
+  EXPECT_TRUE(rig.manager.classification(fs::path("/d/misc.wav"))) << "a verdict is published as it arrives";
+  EXPECT_FALSE(rig.manager.classification(fs::path("/d/Pad.wav")));
+  EXPECT_EQ(rig.manager.batchCompleted(), 2);
+  rig.helper.answer(0, "synth", 0.876);
+  rig.helper.answer(3, "keys", 0.8);
   rig.helper.answer(2, "sfx", 0.9);
   rig.drive([&] { return *done; });
 
   std::vector<fs::path> asked;
   for (const auto& request : rig.helper.requests) asked.push_back(request.file);
-  EXPECT_THAT(asked, ElementsAre("/d/Pad.wav", "/d/misc.wav", "/d/take.wav"));
+  EXPECT_THAT(asked, ElementsAre("/d/Pad.wav", "/d/misc.wav", "/d/take.wav", "/d/loop.wav"));
   const AudioClassification pad = *rig.manager.classification(fs::path("/d/Pad.wav"));
   EXPECT_EQ(pad.label, "synth");
   EXPECT_EQ(pad.instruments, std::vector<std::string>{"Pad"}) << "the name's instruments, not the helper's";
   EXPECT_EQ(pad.fileName, "Pad");
-  EXPECT_EQ(rig.manager.batchCompleted(), 4);
+  EXPECT_EQ(rig.manager.batchCompleted(), 5);
   EXPECT_FALSE(rig.manager.isRecognizing());
-  EXPECT_THAT(rig.log.messages(), Contains("Recognition: classifying 4 file(s)"));
+  EXPECT_THAT(rig.log.messages(), Contains("Recognition: classifying 5 file(s)"));
   EXPECT_THAT(rig.log.messages(), Contains("Recognition: Kick.wav → drums 100% [filename]"));
   EXPECT_THAT(rig.log.messages(), Contains("Recognition: Pad.wav → synth 87% [model (filename unmatched)]"));
   EXPECT_THAT(rig.log.messages(), Contains("Recognition: misc.wav → vocal 42% [model unclassified (filename unmatched)]"));
@@ -143,7 +148,7 @@ TEST(RecognitionManagerTests, TellingNamesSettleAtOnceAndTheRestGoToTheHelperOne
   const auto again = rig.start({"/d/Kick.wav", "/d/Pad.wav"});
   EXPECT_TRUE(*again);
   EXPECT_THAT(rig.log.messages(), IsEmpty());
-  EXPECT_EQ(rig.manager.batchTotal(), 4);
+  EXPECT_EQ(rig.manager.batchTotal(), 5);
 }
 
 TEST(RecognitionManagerTests, AFailedHelperLeavesTheFileUnknownAndTheBatchGoesOn) {
@@ -183,9 +188,9 @@ TEST(RecognitionManagerTests, WithoutTheSoundModelOpenVerdictsAreStoredAsUnclass
 TEST(RecognitionManagerTests, ASecondCallJoinsTheRunningBatch) {
   Rig rig;
   const auto first = rig.start({"/d/a.wav", "/d/b.wav"});
-  rig.waitForRequests(1);
-  rig.helper.answer(0, "bass", 0.9);
   rig.waitForRequests(2);
+  rig.helper.answer(0, "bass", 0.9);
+  rig.drive([&] { return rig.manager.batchCompleted() == 1; });
   const auto second = rig.start({"/d/b.wav", "/d/c.wav"});  // b is in progress: only c joins
   rig.waitForRequests(3);
   EXPECT_EQ(rig.manager.batchTotal(), 3);
@@ -196,26 +201,27 @@ TEST(RecognitionManagerTests, ASecondCallJoinsTheRunningBatch) {
   EXPECT_EQ(rig.manager.batchCompleted(), 3);
 }
 
-// A reset while the helper works on the third of five files: nothing of that file or the last two
-// is stored, and the set and counters stay as the reset left them.
+// A reset while the helper works on the second, third and fourth of five files: nothing of them or
+// of the last one is stored, and the set and counters stay as the reset left them.
 TEST(RecognitionManagerTests, AResetMidBatchStoresNothingMore) {
   Rig rig;
   const auto done = rig.start({"/d/a.wav", "/d/b.wav", "/d/c.wav", "/d/d.wav", "/d/e.wav"});
-  rig.waitForRequests(1);
-  rig.helper.answer(0, "bass", 0.9);
-  rig.waitForRequests(2);
-  rig.helper.answer(1, "bass", 0.9);
   rig.waitForRequests(3);
+  rig.helper.answer(0, "bass", 0.9);
+  rig.waitForRequests(4);
   rig.manager.reset();
+  rig.helper.answer(1, "keys", 0.9);
   rig.helper.answer(2, "keys", 0.9);
+  rig.helper.answer(3, "keys", 0.9);
   rig.drive([&] { return *done; });
-  EXPECT_EQ(rig.helper.requests.size(), 3u) << "the last two are not looked at";
+  EXPECT_EQ(rig.helper.requests.size(), 4u) << "the last one is not looked at";
   EXPECT_THAT(rig.manager.book().results(), IsEmpty());
   EXPECT_THAT(rig.manager.book().inProgress(), IsEmpty());
   EXPECT_EQ(rig.manager.batchTotal(), 0);
   EXPECT_EQ(rig.manager.batchCompleted(), 0);
-  EXPECT_THAT(rig.log.messages(), Contains("Recognition: batch superseded by reset at c.wav — remaining verdicts dropped"));
-  EXPECT_THAT(rig.log.messages(), Not(Contains(HasSubstr("Recognition: c.wav →"))));
+  EXPECT_THAT(rig.log.messages(), Contains("Recognition: batch superseded by reset at b.wav — remaining verdicts dropped"));
+  EXPECT_THAT(rig.log.messages(), Not(Contains(HasSubstr("Recognition: b.wav →"))));
+  EXPECT_THAT(rig.log.messages(), Not(Contains(HasSubstr("Recognition: d.wav →"))));
 }
 
 TEST(RecognitionManagerTests, AResetDuringTheFileNamePassDropsItsVerdicts) {

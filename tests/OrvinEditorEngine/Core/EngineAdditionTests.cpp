@@ -264,6 +264,39 @@ TEST(EditorEngineAddition, AdditionsArrivingTogetherLandInOneFlush) {
   EXPECT_EQ(h.engine.tracks().size(), 2U);
 }
 
+// The first file decodes last: the four behind it wait for it, then all five land in one flush,
+// and the tracks decoded while a flush is coalescing join it.
+TEST(EditorEngineAddition, TracksReadyInOrderLandTogetherInOneFlush) {
+  EngineHarness h(8);
+  std::vector<TrackPlacement> placements;
+  std::vector<std::string> files;
+  for (int i = 0; i < 8; ++i) {
+    files.push_back("/a/" + std::to_string(i) + ".wav");
+    h.loader->add(files.back(), makeModel(1));
+    h.loader->hold(files.back());
+    placements.push_back(filePlacement("T" + std::to_string(i), {clipOf(files.back())}));
+  }
+  std::optional<AdditionOutcome> outcome;
+  h.engine.addTracks(std::move(placements), [&](AdditionOutcome o) { outcome = std::move(o); });
+  h.loader->waitForHeld(8);
+  const auto finish = [&](int i) {
+    h.loader->finish(files[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(h.loop.waitForPost(10s));
+    h.loop.runUntilIdle();
+  };
+  for (int i = 1; i < 5; ++i) finish(i);
+  finish(0);
+  h.land([&] { return h.engine.tracks().size() >= 5; });
+  EXPECT_EQ(h.engine.tracks().size(), 5U);
+  EXPECT_EQ(h.player->count("setTracks"), 1U);
+  for (int i = 5; i < 8; ++i) finish(i);
+  h.land([&] { return outcome.has_value(); });
+  h.settle();
+  EXPECT_EQ(h.engine.tracks().size(), 8U);
+  EXPECT_EQ(h.player->count("setTracks"), 2U) << "T5, T6 and T7 together";
+  EXPECT_THAT(trackNames(h.engine.tracks()), ElementsAre("T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7"));
+}
+
 TEST(EditorEngineAddition, AnEmptyListChangesNothing) {
   EngineHarness h;
   bool done = false;

@@ -248,7 +248,7 @@ TEST_F(BounceDialogDriverTest, AMixSourceTheMenuLacksFailsWithoutChoosingOneThat
 // --- When a bounce is over ---------------------------------------------------------------------------
 
 TEST_F(BounceDialogDriverTest, ALateProgressWindowIsWaitedForRatherThanTakenForAFinishedBounce) {
-  // The window comes up after the looks at 0 and 500 ms, and stays up past the next one.
+  // The window comes up after more than a second of quiet looks, and stays up for a while.
   start(json{{"bounce", {{"progressDelayMs", 1200}, {"minimumProgressMs", 800}}}});
   ProToolsBounceDialogPlan unwatched = plan("Late");
   unwatched.bounceFolder.reset();  // only the progress window tells

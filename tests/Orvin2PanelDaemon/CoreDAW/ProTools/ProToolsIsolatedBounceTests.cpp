@@ -742,14 +742,15 @@ TEST_F(IsolatedBounceTest, AFileStillGrowingIsWaitedForUntilItStops) {
     return std::vector<std::string>{};
   };
   int pauses = 0;
-  // The file grows over the first three pauses, then settles three reads later.
+  // The file grows over the first three pauses, then settles once it has stayed the same for
+  // three more (300 ms).
   EXPECT_THAT(run(r, {},
                   [&](int pause) {
                     pauses = pause + 1;
                     if (pause < 3) writeAudio(file, 48000, 2, 4800 * (pause + 2), 0.25f);
                   }),
               IsEmpty());
-  EXPECT_EQ(pauses, 5);
+  EXPECT_EQ(pauses, 6);
   EXPECT_EQ(readWav(finalDir / "Mix.wav").info.frames, 4800 * 4);
 }
 

@@ -614,7 +614,7 @@ class EditorStepIntakeTest : public EditorStepViewTest {
     intake.editor = &editor->model();
     intake.session = std::shared_ptr<HomeSessionSource>(std::shared_ptr<void>(), &session);
     intake.importDefaults = [this] { return defaults; };
-    intake.recognize = [this](std::vector<std::filesystem::path>) -> QCoro::Task<void> {
+    intake.recognize = [this](std::vector<std::filesystem::path>, RecognitionProgress) -> QCoro::Task<void> {
       ++recognitions;
       if (holdRecognition) {
         const varda::panelkit::PanelClientPromise<bool> held = recognitionHeld;

@@ -111,8 +111,10 @@ class HomeViewModelTest : public ::testing::Test {
     services.editor = &editor;
     services.session = sessionSource();
     services.importDefaults = [this] { return defaults; };
-    services.recognize = [this](std::vector<fs::path>) -> QCoro::Task<void> {
+    services.recognize = [this](std::vector<fs::path>, RecognitionProgress progress) -> QCoro::Task<void> {
       ++recognitions;
+      recognitionProgress = progress;
+      if (settleNamesFirst && progress.namesSettled) progress.namesSettled();
       if (holdRecognition) {
         const varda::panelkit::PanelClientPromise<bool> held = recognitionHeld;
         auto waiting = held.wait();
@@ -169,8 +171,11 @@ class HomeViewModelTest : public ::testing::Test {
   std::map<std::string, AudioClassification> verdicts;
   std::vector<std::pair<std::string, std::uint64_t>> recents;
   int raises = 0;
-  // Recognition waits for recognitionHeld while holdRecognition is set.
+  // Recognition waits for recognitionHeld while holdRecognition is set; with settleNamesFirst it
+  // tells that the names' verdicts are in before it waits. The last call's progress is kept.
   bool holdRecognition = false;
+  bool settleNamesFirst = false;
+  RecognitionProgress recognitionProgress;
   varda::panelkit::PanelClientPromise<bool> recognitionHeld;
   int recognitions = 0;
   std::unique_ptr<HomeViewModel> model;

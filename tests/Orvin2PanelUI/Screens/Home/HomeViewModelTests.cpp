@@ -8,6 +8,7 @@
 
 #include <tuple>
 
+#include "Orvin2PanelUI/Screens/Home/RecognizedCategory.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
 
@@ -34,6 +35,55 @@ TEST_F(HomeViewModelTest, DroppedFolderLandsOneTrackPerAudioFileInCategoryOrder)
   EXPECT_EQ(tracks[0].clips[0].sourceStart, 0);
   EXPECT_TRUE(session.baselines.empty());  // a file intake records nothing
   EXPECT_TRUE(recents.empty());
+}
+
+// Stems whose names say nothing land before the sound verdicts come; each verdict fills in its
+// track's category when it arrives, one that came before its track landed at the end, and a
+// category the user chose meanwhile stays. The verdicts are no undo steps of their own.
+TEST_F(HomeViewModelTest, TracksLandBeforeTheirSoundVerdictsWhichFillInCategoriesTheUserLeftAlone) {
+  const fs::path a = audio("drop/Stem 01.wav");
+  const fs::path b = audio("drop/Stem 02.wav");
+  const fs::path c = audio("drop/Stem 03.wav");
+  loader->hold(c);
+  settleNamesFirst = true;
+  holdRecognition = true;
+  model->loadFiles({a, b, c});
+  auto& engine = editor.engine();
+  testsupport::driveQtEventLoop(clock, [&] { return engine.tracks().size() == 2; }, 50ms);
+  ASSERT_EQ(trackNames(), (std::vector<std::string>{"Named Stem 01", "Named Stem 02"}));
+  const orvin::editor::TrackCategory given = engine.tracks()[0].category;
+  EXPECT_EQ(given.name, RecognizedCategory::kUnclassifiedName);
+  const orvin::editor::TrackCategory chosen{"Mine", 0xFF00AA00};
+  engine.selectTrack(engine.tracks()[1].id);
+  engine.setTrackCategory(engine.tracks()[1].id, chosen);
+
+  verdicts["Stem 01.wav"] = confidentVerdict("vocal");
+  verdicts["Stem 02.wav"] = confidentVerdict("drums");
+  verdicts["Stem 03.wav"] = confidentVerdict("drums");
+  ASSERT_TRUE(recognitionProgress.verdictArrived);
+  recognitionProgress.verdictArrived();
+  EXPECT_EQ(engine.tracks()[0].category.name, "Vocals") << "the guess arrives";
+  EXPECT_EQ(engine.tracks()[1].category, chosen) << "the user's choice stays";
+
+  loader->finish(c);
+  testsupport::driveQtEventLoop(clock, [&] { return engine.tracks().size() == 3; }, 50ms);
+  EXPECT_EQ(engine.tracks()[2].category, given) << "its verdict came before it landed";
+  recognitionHeld.resolve(true);
+  settle();
+  ASSERT_EQ(trackNames(), (std::vector<std::string>{"Named Stem 01", "Named Stem 02", "Named Stem 03"}));
+  EXPECT_EQ(engine.tracks()[2].category.name, "Drums");
+  EXPECT_EQ(engine.tracks()[1].category, chosen);
+
+  // Going back through the history never takes a guess back; the last undo takes the tracks.
+  while (engine.canUndo()) {
+    engine.undo();
+    if (engine.tracks().empty()) break;
+    ASSERT_EQ(engine.tracks().size(), 3u);
+    EXPECT_EQ(engine.tracks()[0].category.name, "Vocals");
+    EXPECT_EQ(engine.tracks()[2].category.name, "Drums");
+  }
+  EXPECT_TRUE(engine.tracks().empty());
+  EXPECT_FALSE(engine.canUndo());
 }
 
 TEST_F(HomeViewModelTest, DropWithoutAudioLeavesTheEditorEmptyAndSaysSo) {

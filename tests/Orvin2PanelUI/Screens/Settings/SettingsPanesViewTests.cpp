@@ -5,6 +5,9 @@
 // write straight into the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
@@ -14,6 +17,7 @@
 
 #include <memory>
 
+#include "tests/Support/TemporaryFolder.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsPanesHost.h"
@@ -301,6 +305,97 @@ TEST_F(SettingsPanesViewTest, RemovingOneOfTwoRowsThatShareAnIdLeavesTheOther) {
   EXPECT_FALSE(item("removeImportCategory")->isEnabled()) << "the last category never goes";
 }
 
+// The help a control shows on hover: the text of the tool tip attached to it (an attached object is
+// a child of its item), or a settings row's own help.
+QString helpOf(QQuickItem* control) {
+  if (control == nullptr) return QStringLiteral("<no control>");
+  if (control->property("help").isValid()) return control->property("help").toString();
+  for (QObject* child : control->children()) {
+    if (QByteArray(child->metaObject()->className()).contains("ToolTipAttached")) return child->property("text").toString();
+  }
+  return {};
+}
+
+// The category tables' controls say what they do when the pointer rests on them.
+TEST_F(SettingsPanesViewTest, TheCategoryControlsCarryTheirHelp) {
+  openWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("allStripSilenceSwitch") != nullptr; }, kPaneWait));
+  QQuickItem* firstRow = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (const auto& category : store().importDefaults().categories) {
+      if ((firstRow = item(QString::fromStdString("importRow:" + category.name)))) return true;
+    }
+    return false;
+  }, kPaneWait));
+  const struct {
+    QQuickItem* control;
+    const char* help;
+  } cases[] = {
+      {item("moveIntoFoldersRow"), "When a category's bus is a routing folder's input, its tracks are created inside that "
+                                   "folder. Off: tracks are still routed to the bus, but stay outside the folder."},
+      {item("allStripSilenceSwitch"), "Turn strip silence on or off for every category"},
+      {find(firstRow, "stripSwitch"), "Trim leading and trailing silence from this category's tracks on import"},
+      {find(firstRow, "routePicker"), "Default routing destination for this category"},
+      {find(firstRow, "templateTrackPicker"), "The template audio track this category's tracks are duplicated from — "
+                                              "inserts, sends, routing and automation come with the copy"},
+      {find(firstRow, "trackPresetPicker"), "The Pro Tools Track Preset (.ptxp) recalled onto this category's tracks — "
+                                            "read from the Track presets folder"},
+      {item("addImportCategory"), "Add a category"},
+      {item("removeImportCategory"), "Remove the selected category"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(helpOf(c.control).toStdString(), c.help);
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Mix"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Mix") != nullptr; }, kPaneWait));
+  EXPECT_EQ(helpOf(find(item("exportRow:Mix"), "folderPicker")).toStdString(),
+            "The routing folders this category solos — Pro Tools propagates each one down its chain, and the stem is "
+            "captured from the main output");
+  EXPECT_EQ(helpOf(item("addExportCategory")).toStdString(), "Add a category");
+  EXPECT_EQ(helpOf(item("removeExportCategory")).toStdString(), "Remove the selected category");
+}
+
+// "Choose Template…" in the template row picks a template file in the panel's own picker and the
+// window asks "Read this template in Pro Tools?" before anything is read; the next pick opens in
+// that file's folder.
+TEST_F(SettingsPanesViewTest, AChosenTemplateFileIsAskedAboutBeforeItIsRead) {
+  openWindow();
+  testsupport::TemporaryFolder folder("template-pick");
+  const std::filesystem::path templates = folder.path() / "home" / "Templates";
+  std::filesystem::create_directories(templates);
+  std::ofstream(templates / "Mix #2.ptxt") << "template";
+  std::ofstream(templates / "notes.txt") << "";
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString((folder.path() / "home").string()));
+  QQuickItem* row = item("ProToolsTemplateSettingsRow");
+  ASSERT_NE(row, nullptr);
+  auto* picker = qobject_cast<QQuickWindow*>(row->findChild<QObject*>("templateFilePicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto in = [&](const QString& name) { return find(picker->contentItem(), name); };
+  const auto clickIn = [&](QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  };
+  reveal(item("chooseTemplateButton"));
+  click(item("chooseTemplateButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in("pickerEntry:Templates"); }, kPaneWait));
+  clickIn(in("pickerOpenFolder:Templates"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return in("pickerEntry:Mix #2.ptxt") != nullptr; }, kPaneWait));
+  EXPECT_EQ(in("pickerEntry:notes.txt"), nullptr) << "templates only";
+  clickIn(in("pickerEntry:Mix #2.ptxt"));
+  clickIn(in("pickerOpen"));
+  qputenv("HOME", previousHome);
+  QObject* question = view->findChild<QObject*>("templateReadDialog");
+  ASSERT_NE(question, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return question->property("isPresented").toBool(); }, kPaneWait));
+  EXPECT_EQ(model->templateAwaitingConfirmation().toStdString(), (templates / "Mix #2.ptxt").string());
+  EXPECT_EQ(model->templateFolder(), QUrl::fromLocalFile(QString::fromStdString(templates.string())));
+  model->cancelTemplateRead();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !question->property("isPresented").toBool(); }, kPaneWait));
+}
+
 // The Delete command of both category tables: the selected rows go, as with the minus button; typing
 // in a row's name field never deletes its row; the last category stays.
 TEST_F(SettingsPanesViewTest, TheDeleteKeyRemovesTheSelectedCategoriesButNeverTheLast) {
@@ -583,6 +678,67 @@ TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysOpenAcrossThreePicks
     QTest::qWait(50);
     EXPECT_TRUE(shown("wordTabs")) << "the popover is still open after pick " << pick;
   }
+}
+
+// The words editor of a category that claims built-in words and words of the user's own: the two
+// kinds under their headings, each row's button saying what it does; a search that hides every own
+// word keeps the built-in heading, and its clear button empties it; the Library tab names where a
+// word is now, ends in its footer and has no own-word field.
+TEST_F(SettingsPanesViewTest, TheInstrumentWordsEditorSeparatesBuiltInFromOwnWordsAndSaysWhatEachClickDoes) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories = {
+      ImportCategoryDefault{.id = "perc", .name = "Percussion",
+                            .instruments = {InstrumentType{"shaker", "Shaker", false}, InstrumentType{"Tin Can", "Tin Can", true}}},
+      ImportCategoryDefault{.id = "drums", .name = "Drums", .instruments = {InstrumentType{"kick", "Kick", false}}}};
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr; }, kPaneWait));
+  QQuickItem* cell = find(item("importRow:Percussion"), "elementsCell");
+  reveal(cell);
+  click(cell);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wordTabs"); }, kPaneWait));
+  QQuickItem* list = item("wordList");
+  const auto listed = [&] {
+    QStringList texts;
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    QList<QQuickItem*> rows = content->childItems();
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    for (QQuickItem* row : rows) {
+      if (!row->isVisible()) continue;
+      for (QQuickItem* part : row->childItems()) {
+        if (!part->isVisible()) continue;
+        if (part->objectName().startsWith("word:")) texts << part->objectName().mid(5);
+        else if (!part->property("text").toString().isEmpty()) texts << "# " + part->property("text").toString();
+      }
+    }
+    return texts;
+  };
+  EXPECT_EQ(listed(), (QStringList{"# Built-in", "Shaker", "# Custom", "Tin Can"}));
+  EXPECT_EQ(helpOf(find(list, "word:Tin Can")).toStdString(), "Stop claiming “Tin Can”");
+  EXPECT_FALSE(shown("clearWordSearch"));
+
+  click(item("wordSearch"));
+  for (const char c : std::string("shak")) QTest::keyClick(window.get(), c);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList({"# Built-in", "Shaker"}); }, kPaneWait))
+      << listed().join(" | ").toStdString();
+  click(item("clearWordSearch"));
+  EXPECT_EQ(item("wordSearch")->property("text").toString(), QString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() == 4; }, kPaneWait));
+  EXPECT_TRUE(shown("ownWordField"));
+  EXPECT_FALSE(shown("libraryFooter"));
+
+  QQuickItem* tabs = item("wordTabs");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, tabs->mapToScene(QPointF(tabs->width() * 0.75, tabs->height() / 2)).toPoint());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find(list, "word:Kick") != nullptr; }, kPaneWait));
+  EXPECT_EQ(helpOf(find(list, "word:Kick")).toStdString(), "Move “Kick” here from “Drums”");
+  QQuickItem* unowned = firstShown(list, "word:");
+  ASSERT_NE(unowned, nullptr);
+  if (unowned->objectName() != "word:Kick") {
+    EXPECT_EQ(helpOf(unowned), QStringLiteral("Claim “%1” for this category").arg(unowned->objectName().mid(5)));
+  }
+  EXPECT_TRUE(shown("libraryFooter"));
+  EXPECT_EQ(item("libraryFooter")->property("text").toString(), "These are the words the recogniser reads from file names.");
+  EXPECT_FALSE(shown("ownWordField")) << "own words join the claimed list, on its tab";
 }
 
 // Opened from a row near the window's bottom, the popover stays whole inside the window, and its
