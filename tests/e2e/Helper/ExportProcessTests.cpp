@@ -548,6 +548,44 @@ TEST_F(ExportProcessTest, CancellingDuringABounceEndsTheRunWithoutAFileAndPutsSo
   EXPECT_EQ(run.progress.back().completedBounces, 0);
 }
 
+TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFilesBeforeTheHelperStops) {
+  // The first bounce stops half-way until the switch is cleared, so the panel closes mid-job.
+  start({{"rendering", {{"held", true}}}});
+  ExportData data = exportInto({print(0, "Keys", {"Keys"}), print(1, "Bass", {"Bass"})});
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+  send(3, data);
+  bool bouncing = false;
+  while (!bouncing) {
+    const std::optional<PanelFrame> frame = panel_->next();
+    ASSERT_TRUE(frame) << "the export ended before its first bounce; " << exportLog();
+    if (frame->opcode != PanelOpcode::progress || frame->requestId != 3) continue;
+    const auto report = PanelExportProgressFrame::fromProgressPayload(frame->payload);
+    bouncing = report && !report->currentFormat.empty();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  while (standIn_->state()["bounces"]["growing"].empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  // The last panel closes as a closing panel does: it asks the helper to stop, and goes.
+  panel_->send(PanelCodec::frame(PanelOpcode::shutdown, 4));
+  panel_.reset();
+  standIn_->set({{"rendering", {{"held", false}}}});
+
+  // The helper finishes the job, then drains and exits.
+  EXPECT_EQ(helper_->waitForExit(), 0) << stderrOf("helper.err");
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Keys.wav", "Bass.wav"})) << exportLog();
+  for (const auto& [name, level] : {std::pair<std::string, float>{"Keys.wav", 0.05f}, {"Bass.wav", 0.15f}}) {
+    if (!fs::exists(delivery() / name)) continue;
+    const ReadBack file = readWav(delivery() / name);
+    EXPECT_EQ(file.info.frames, kClipFrames) << name;
+    EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(level, 0.002f),
+                                                            ::testing::FloatNear(level, 0.002f)))
+        << name;
+  }
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
 // A helper killed (SIGKILL) half-way through a solo bounce, as a crash or a forced quit would end
 // it: started again, it gives the session back its user's solo and mute before any job, sets the
 // dead bounce's files aside, and the next export's Master holds every track while its print holds
