@@ -133,6 +133,7 @@ Item {
 
                     OrvinPicker {
                         objectName: "importAtPicker"
+                        OnboardingAnchor.id: "importPlacementImportAt"
                         width: parent.width
                         theme: settings.theme
                         layoutWidth: settings.layoutWidth
@@ -236,6 +237,7 @@ Item {
                     Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
                     OrvinPicker {
                         objectName: "placeTracksPicker"
+                        OnboardingAnchor.id: "importPlacementTracks"
                         width: parent.width
                         theme: settings.theme
                         layoutWidth: settings.layoutWidth
@@ -324,6 +326,8 @@ Item {
                         text: "Open a session in Pro Tools to import audio."
                     }
                     Row {
+                        objectName: "destinationSession"
+                        OnboardingAnchor.id: "importDestinationPicker"
                         visible: settings.screen !== null && settings.screen.hasSession
                         width: parent.width
                         spacing: 6
@@ -501,6 +505,8 @@ Item {
             RoutingMapView {
                 id: rowView
                 width: parent.width - 22
+                // The tour points at the first row's route button.
+                isOnboardingTarget: index === 0
                 theme: settings.theme
                 layoutWidth: settings.layoutWidth
                 trackId: line.trackId
