@@ -106,6 +106,15 @@ void PanelOnboardingRoot::backToOnboarding() {
   services_.navigator.goHomeNow();
 }
 
+void PanelOnboardingRoot::startOfferedBlock() {
+  if (owned()) services_.onboarding->state().startContinuePrompt();
+}
+
+QString PanelOnboardingRoot::offeredBlockTitle() const {
+  const auto& offer = services_.onboarding->state().continuePrompt();
+  return owned() && offer ? QString::fromStdString(offer->title) : QString();
+}
+
 void PanelOnboardingRoot::returnToPicker() {
   OnboardingState& state = services_.onboarding->state();
   if (state.continuePrompt()) {
@@ -120,7 +129,8 @@ void PanelOnboardingRoot::skip() {
 }
 
 void PanelOnboardingRoot::openHub() {
-  if (owned()) services_.onboarding->state().openHub();
+  // The welcome the user just left is the hub's own: the hub opens past it, at the flow picker.
+  if (owned()) services_.onboarding->state().openPicker();
 }
 
 void PanelOnboardingRoot::registerClick() {
@@ -129,6 +139,25 @@ void PanelOnboardingRoot::registerClick() {
 
 void PanelOnboardingRoot::registerInteraction(OnboardingInteraction interaction) {
   if (owned()) services_.onboarding->state().observeInteraction(interaction);
+}
+
+void PanelOnboardingRoot::printEditorPresented(bool presented, bool printCreated) {
+  if (!owned()) return;
+  OnboardingState& state = services_.onboarding->state();
+  if (!state.activeBlock()) return;
+  if (presented) {
+    state.observePrintEditorOpened();
+  } else if (!printCreated) {
+    state.rewindToPrintEditorInvite();
+  }
+}
+
+void PanelOnboardingRoot::printCreated() {
+  if (owned() && services_.onboarding->state().activeBlock()) services_.onboarding->state().observePrintCreated();
+}
+
+void PanelOnboardingRoot::editorControlFramesChanged(std::map<std::string, OnboardingRect> frames) {
+  if (owned()) services_.onboarding->state().setEditorControlFrames(std::move(frames));
 }
 
 void PanelOnboardingRoot::useDemoAudio(std::function<void(bool shown)> done) {
