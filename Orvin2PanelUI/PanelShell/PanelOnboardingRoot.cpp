@@ -14,6 +14,7 @@ PanelOnboardingRoot::PanelOnboardingRoot(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), hostID_(services_.onboarding->lifetime().makeHostID()) {
   OnboardingState& state = services_.onboarding->state();
   hubWasVisible_ = state.hubVisible();
+  finaleWasVisible_ = state.finaleVisible();
   walkWasActive_ = state.activeBlock().has_value();
   lastCompletion_ = services_.queue.completionSummary();
   stateObservation_ = state.observe([this] { followState(); });
@@ -77,12 +78,16 @@ void PanelOnboardingRoot::followState() {
   const bool hubVisible = services_.onboarding->state().hubVisible();
   const bool hubAppeared = hubVisible && !hubWasVisible_;
   hubWasVisible_ = hubVisible;
+  const bool finaleVisible = services_.onboarding->state().finaleVisible();
+  const bool finaleAppeared = finaleVisible && !finaleWasVisible_;
+  finaleWasVisible_ = finaleVisible;
   const bool walking = services_.onboarding->state().activeBlock().has_value();
   const bool walkStarted = walking && !walkWasActive_;
   walkWasActive_ = walking;
   if (walkStarted && owned() && services_.demoMaterials) services_.demoMaterials->startDownloadIfNeeded();
-  if (hubAppeared && owned()) {
-    // The hub lies over the home screen: the settings close and the panel goes home.
+  if ((hubAppeared || finaleAppeared) && owned()) {
+    // The hub and the finale lie over the home screen: the settings close (a settings block's last
+    // step ends there) and the panel goes home.
     services_.navigation.setPresentingSettings(false);
     if (services_.navigation.currentState() != AppState::dashboard) services_.navigator.goHomeNow();
   }

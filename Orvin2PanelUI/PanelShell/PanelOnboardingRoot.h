@@ -4,7 +4,7 @@
 // through this panel's navigator, whether a Pro Tools session is open, the tour's start and end
 // reported to the helper's analytics), forwards the panel's screen
 // and pane changes and the queue's completions to the state, sends the panel home and closes the
-// settings when the hub shows, fetches the demo packs when a flow starts, and carries the "Ready to
+// settings when the hub or the finale shows, fetches the demo packs when a flow starts, and carries the "Ready to
 // try it out?" dialog's and the Skip
 // control's actions. A panel that does not own the walkthrough shows and forwards nothing.
 //
@@ -197,6 +197,7 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   std::size_t lifetimeObservation_ = 0;
   std::size_t presenterObservation_ = 0;
   bool hubWasVisible_ = false;
+  bool finaleWasVisible_ = false;
   bool walkWasActive_ = false;
   std::optional<std::string> lastCompletion_;
 };

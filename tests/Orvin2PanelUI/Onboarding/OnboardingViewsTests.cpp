@@ -541,8 +541,11 @@ OnboardingPromptCard {
 TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {
   TestPanel& panel = show();
   suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,organize,export,import-settings,"));
+  // The last block ends in the settings window, which closes for the finale.
+  panel.navigation.setPresentingSettings(true);
   state().start(OnboardingCatalog::exportSettings());
   for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+  EXPECT_FALSE(panel.navigation.isPresentingSettings());
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
   QQuickItem* dropZone = item(panel, "chooseImport");
   ASSERT_NE(dropZone, nullptr);
