@@ -301,6 +301,98 @@ TEST_F(SettingsPanesViewTest, RemovingOneOfTwoRowsThatShareAnIdLeavesTheOther) {
   EXPECT_FALSE(item("removeImportCategory")->isEnabled()) << "the last category never goes";
 }
 
+// The help a control shows on hover: the text of the tool tip attached to it (an attached object is
+// a child of its item), or a settings row's own help.
+QString helpOf(QQuickItem* control) {
+  if (control == nullptr) return QStringLiteral("<no control>");
+  if (control->property("help").isValid()) return control->property("help").toString();
+  for (QObject* child : control->children()) {
+    if (QByteArray(child->metaObject()->className()).contains("ToolTipAttached")) return child->property("text").toString();
+  }
+  return {};
+}
+
+// The category tables' controls say what they do when the pointer rests on them.
+TEST_F(SettingsPanesViewTest, TheCategoryControlsCarryTheirHelp) {
+  openWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("allStripSilenceSwitch") != nullptr; }, kPaneWait));
+  QQuickItem* firstRow = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (const auto& category : store().importDefaults().categories) {
+      if ((firstRow = item(QString::fromStdString("importRow:" + category.name)))) return true;
+    }
+    return false;
+  }, kPaneWait));
+  const struct {
+    QQuickItem* control;
+    const char* help;
+  } cases[] = {
+      {item("moveIntoFoldersRow"), "When a category's bus is a routing folder's input, its tracks are created inside that "
+                                   "folder. Off: tracks are still routed to the bus, but stay outside the folder."},
+      {item("allStripSilenceSwitch"), "Turn strip silence on or off for every category"},
+      {find(firstRow, "stripSwitch"), "Trim leading and trailing silence from this category's tracks on import"},
+      {find(firstRow, "routePicker"), "Default routing destination for this category"},
+      {find(firstRow, "templateTrackPicker"), "The template audio track this category's tracks are duplicated from — "
+                                              "inserts, sends, routing and automation come with the copy"},
+      {find(firstRow, "trackPresetPicker"), "The Pro Tools Track Preset (.ptxp) recalled onto this category's tracks — "
+                                            "read from the Track presets folder"},
+      {item("addImportCategory"), "Add a category"},
+      {item("removeImportCategory"), "Remove the selected category"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(helpOf(c.control).toStdString(), c.help);
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Mix"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Mix") != nullptr; }, kPaneWait));
+  EXPECT_EQ(helpOf(find(item("exportRow:Mix"), "folderPicker")).toStdString(),
+            "The routing folders this category solos — Pro Tools propagates each one down its chain, and the stem is "
+            "captured from the main output");
+  EXPECT_EQ(helpOf(item("addExportCategory")).toStdString(), "Add a category");
+  EXPECT_EQ(helpOf(item("removeExportCategory")).toStdString(), "Remove the selected category");
+}
+
+// The Delete command of both category tables: the selected rows go, as with the minus button; typing
+// in a row's name field never deletes its row; the last category stays.
+TEST_F(SettingsPanesViewTest, TheDeleteKeyRemovesTheSelectedCategoriesButNeverTheLast) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(2);
+  defaults.categories[0].id = "keep";
+  defaults.categories[0].name = "Keep";
+  defaults.categories[1].id = "gone";
+  defaults.categories[1].name = "Gone";
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Gone") != nullptr; }, kPaneWait));
+  reveal(item("importRow:Gone"));
+  QQuickItem* field = find(item("importRow:Gone"), "nameField");
+  click(field);
+  QTest::keyClick(window.get(), Qt::Key_Backspace);
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().importDefaults().categories.size(), 2u) << "keys typed into the name edit the name";
+
+  QQuickItem* row = item("importRow:Gon");
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().importDefaults().categories.size(), 1u);
+  EXPECT_EQ(store().importDefaults().categories[0].name, "Keep");
+  row = item("importRow:Keep");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Backspace);
+  EXPECT_EQ(store().importDefaults().categories.size(), 1u) << "the last category never goes";
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Mix"}, ExportCategory{.id = "b", .categoryName = "Stems"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Stems") != nullptr; }, kPaneWait));
+  row = item("exportRow:Stems");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().exportCategories().size(), 1u);
+  EXPECT_EQ(store().exportCategories()[0].categoryName, "Mix");
+}
+
 }  // namespace
 }  // namespace orvin2
 
