@@ -85,7 +85,9 @@ enum class SettingsPress {
   openSettings,
 };
 // `stepWaitsForSettings`: the onboarding's current step is gated on the settings being opened.
-SettingsPress settingsPress(bool stepWaitsForSettings, bool onboardingEngaged);
+// `offersSettingsBlock`: the onboarding waits with a block offered in the settings, whose card
+// there starts it; the settings open and the offer stays.
+SettingsPress settingsPress(bool stepWaitsForSettings, bool onboardingEngaged, bool offersSettingsBlock = false);
 
 // The room a large notification page may take: the key window's content, else the fallback.
 struct PageRoom {

@@ -54,7 +54,9 @@ Rectangle {
         store: root.notifications
         interruptions: root.graph && root.graph.launchInterruptions !== undefined ? root.graph.launchInterruptions : null
         clock: rootSheets.host.controlClock
-        canPresentPopup: !rootModel.onboardingEngaged && root.access !== null && root.access.welcomeSeen
+        // Nor while another panel walks the user through: its tour has them.
+        canPresentPopup: !rootModel.onboardingEngaged && !(root.onboarding && root.onboarding.walkthroughEngaged)
+                         && root.access !== null && root.access.welcomeSeen
     }
     OnboardingAnchorRegistry {
         id: anchorRegistry
@@ -178,6 +180,8 @@ Rectangle {
                     currentState: rootModel.currentState
                     homeExit: rootModel.homeExit
                     layoutWidth: rootModel.layoutWidth.layoutWidth
+                    onboarding: root.onboarding
+                    clock: rootSheets.host.controlClock
                 }
             }
             PanelScreenLayer {
@@ -245,6 +249,16 @@ Rectangle {
                 root.access.markWelcomeSeen()
                 if (root.onboarding) root.onboarding.openHub()
             }
+            // Escape leaves the walkthrough for later (Settings → Onboarding replays it), unless
+            // the account asks for it to be walked.
+            onSkip: {
+                if (root.onboarding && root.onboarding.skipAllowed === false) {
+                    start()
+                    return
+                }
+                root.access.markWelcomeSeen()
+                if (root.onboarding) root.onboarding.skip()
+            }
         }
     }
     // The walkthrough while this panel owns it, over everything but the sheets (not while the
@@ -291,12 +305,15 @@ Rectangle {
         objectName: "onboardingContinueDialog"
         theme: root.theme
         title: root.onboarding ? root.onboarding.continueTitle : ""
-        buttons: root.onboarding
-                 ? [{ label: root.onboarding.letsGoTitle, role: "standard", isDefault: false,
-                      action: () => root.onboarding.letsGo() },
-                    { label: root.onboarding.backToOnboardingTitle, role: "cancel", isDefault: false,
-                      action: () => root.onboarding.backToOnboarding() }]
-                 : []
+        // With a block on offer (a flow's settings), starting it comes first and is the default.
+        buttons: !root.onboarding ? []
+                 : ((root.onboarding.offeredBlockTitle || "").length > 0
+                    ? [{ label: root.onboarding.offeredBlockTitle, role: "standard", isDefault: true,
+                         action: () => root.onboarding.startOfferedBlock() }] : [])
+                   .concat([{ label: root.onboarding.letsGoTitle, role: "standard", isDefault: false,
+                              action: () => root.onboarding.letsGo() },
+                            { label: root.onboarding.backToOnboardingTitle, role: "cancel", isDefault: false,
+                              action: () => root.onboarding.backToOnboarding() }])
         onIsPresentedChanged: {
             if (!isPresented && root.onboarding && root.onboarding.showsContinueDialog) root.onboarding.returnToPicker()
         }

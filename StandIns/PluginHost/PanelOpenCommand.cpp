@@ -371,6 +371,22 @@ struct StepRunner {
   std::function<std::string(const std::string&, PanelHostWindow&)> run;
 };
 
+bool WriteScreenshot(const QImage& grabbed, const std::filesystem::path& path);
+std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, const QWindow& window,
+                                      std::set<std::string>& taken);
+
+// Writes the host's window and every other open window as --screenshot does, and goes on.
+std::string ShotStep(const std::string& argument, PanelHostWindow& host) {
+  if (argument.empty()) return "shot needs a file name";
+  const std::filesystem::path path(argument);
+  bool written = WriteScreenshot(host.Grab(), path);
+  std::set<std::string> taken;
+  for (QQuickWindow* other : host.OtherWindows()) {
+    written = WriteScreenshot(other->grabWindow(), OtherWindowShot(path, *other, taken)) && written;
+  }
+  return written ? std::string() : "the screenshot " + argument + " could not be written";
+}
+
 const std::vector<StepRunner>& StepRunners() {
   static const std::vector<StepRunner> runners{
       {{"click", "<objectName>",
@@ -413,6 +429,9 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForHoleStep},
       {{"covered", "<cover>=<objectName>", "fails unless the item named <cover> takes a press on the middle of that item now"},
        CoveredStep},
+      {{"shot", "<file.png>",
+        "writes the host's window there and every other open window beside it as \"<stem>-<title>.png\", and goes on"},
+       ShotStep},
   };
   return runners;
 }

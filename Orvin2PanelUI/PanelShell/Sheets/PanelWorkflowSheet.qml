@@ -103,7 +103,7 @@ Window {
             theme: sheet.theme
             access: sheet.graph && sheet.graph.access !== undefined ? sheet.graph.access : null
             content: workspaceView
-            onBackToStart: sheet.workflow.confirmLeave()
+            onBackToStart: sheet.workflow.leaveFromAccountGate()
         }
     }
     HomeExitConfirmation {

@@ -133,6 +133,7 @@ Item {
 
                     OrvinPicker {
                         objectName: "importAtPicker"
+                        OnboardingAnchor.id: "importPlacementImportAt"
                         width: parent.width
                         theme: settings.theme
                         layoutWidth: settings.layoutWidth
@@ -234,6 +235,7 @@ Item {
                     Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
                     OrvinPicker {
                         objectName: "placeTracksPicker"
+                        OnboardingAnchor.id: "importPlacementTracks"
                         width: parent.width
                         theme: settings.theme
                         layoutWidth: settings.layoutWidth
@@ -322,6 +324,8 @@ Item {
                         text: "Open a session in Pro Tools to import audio."
                     }
                     Row {
+                        objectName: "destinationSession"
+                        OnboardingAnchor.id: "importDestinationPicker"
                         visible: settings.screen !== null && settings.screen.hasSession
                         width: parent.width
                         spacing: 6
@@ -509,6 +513,8 @@ Item {
             RoutingMapView {
                 id: rowView
                 width: parent.width - 22
+                // The tour points at the first row's route button.
+                isOnboardingTarget: index === 0
                 theme: settings.theme
                 layoutWidth: settings.layoutWidth
                 trackId: line.trackId

@@ -37,6 +37,7 @@
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Logging/LogCapture.h"
 #include "Platform/Http/CurlHttpClient.h"
 #include "StandIns/WebApp/WebAppStandIn.h"
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
@@ -540,8 +541,11 @@ OnboardingPromptCard {
 TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {
   TestPanel& panel = show();
   suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,organize,export,import-settings,"));
+  // The last block ends in the settings window, which closes for the finale.
+  panel.navigation.setPresentingSettings(true);
   state().start(OnboardingCatalog::exportSettings());
   for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+  EXPECT_FALSE(panel.navigation.isPresentingSettings());
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
   QQuickItem* dropZone = item(panel, "chooseImport");
   ASSERT_NE(dropZone, nullptr);
@@ -613,6 +617,82 @@ Item {
   ASSERT_EQ(state().currentStep()->id, "eset-3");
   ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::findVisibleQuickItem(view.get(), "tourVeil") != nullptr; },
                               kViewWait));
+}
+
+// A step that waits for the user to use its control, while that control is not on screen: nothing
+// dims the window (a veil over all would leave only Back), and the miss is logged. Shown, the
+// control has its hole and takes its click. A step ended by Continue dims as before.
+TEST_F(OnboardingViewsTest, AGatedStepWhoseControlIsNotOnScreenDimsNothingAndSaysSo) {
+  TestPanel& panel = show();
+  const std::unique_ptr<QQuickItem> view = make<QQuickItem>(R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: editor
+    width: 1080; height: 640
+    property QtObject walk
+    property int commits: 0
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    Rectangle {
+        objectName: "commit"
+        OnboardingAnchor.id: "printEditorCommit"
+        x: 920; y: 590; width: 140; height: 32
+        MouseArea { anchors.fill: parent; onClicked: editor.commits++ }
+    }
+    GuidedTourOverlay {
+        anchors.fill: parent
+        onboarding: editor.walk
+        registry: frames
+        host: "printEditor"
+    }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  view->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
+  QQuickWindow window;
+  window.resize(1080, 640);
+  view->setParentItem(window.contentItem());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "onboarding"});
+  const auto at = [&](const std::string& id) {
+    const auto& steps = OnboardingCatalog::exportFlow().withoutProToolsCheck().steps;
+    return static_cast<int>(std::find_if(steps.begin(), steps.end(), [&](const auto& step) { return step.id == id; }) -
+                            steps.begin());
+  };
+  const auto veil = [&] { return testsupport::findVisibleQuickItem(view.get(), "tourVeil"); };
+
+  state().start(OnboardingCatalog::exportFlow(), {}, at("export-2g"));
+  ASSERT_EQ(state().currentStep()->id, "export-2g");
+  QObject* tour = testsupport::findQuickItem(view.get(), "GuidedTourOverlay")->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cutouts").toList().size() == 1; }, kViewWait));
+  QQuickItem* commit = testsupport::findVisibleQuickItem(view.get(), "commit");
+  const QVariantMap hole = tour->property("cutouts").toList().front().toMap();
+  EXPECT_TRUE(QRectF(hole.value("x").toDouble(), hole.value("y").toDouble(), hole.value("width").toDouble(),
+                     hole.value("height").toDouble())
+                  .contains(commit->mapRectToScene(QRectF(0, 0, commit->width(), commit->height()))));
+  QTest::mouseClick(&window, Qt::LeftButton, {},
+                    commit->mapToScene(QPointF(commit->width() / 2, commit->height() / 2)).toPoint());
+  EXPECT_EQ(view->property("commits").toInt(), 1) << "the spotlit control took the click";
+
+  commit->setVisible(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cutouts").toList().isEmpty(); }, kViewWait));
+  EXPECT_EQ(tour->property("dimOpacity").toDouble(), 0);
+  EXPECT_EQ(veil(), nullptr) << "nothing takes the window's clicks";
+  // Logged once the screen had its time to bring the control.
+  const auto logged = [&] {
+    const std::vector<std::string> messages = log.messages();
+    return std::any_of(messages.begin(), messages.end(), [](const std::string& message) {
+      return message.find("export-2g") != std::string::npos && message.find("printEditorCommit") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(QTest::qWaitFor(logged, kViewWait)) << ::testing::PrintToString(log.messages());
+
+  // A step ended by Continue keeps its veil without a spotlight: the card's button goes on.
+  state().start(OnboardingCatalog::exportFlow(), {}, at("export-2c"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return veil() != nullptr; }, kViewWait));
+  EXPECT_GT(tour->property("dimOpacity").toDouble(), 0);
 }
 
 // The workspace window while its import step waits for the run: the question before the run is
