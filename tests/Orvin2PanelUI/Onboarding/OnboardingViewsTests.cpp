@@ -763,7 +763,7 @@ TEST_F(DemoMaterialRowTest, ShowsOnceTheAudioIsThereAndRevealsItOrSaysWhereItLie
   ASSERT_TRUE(ready());
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourDemoMaterial") != nullptr; }, kViewWait));
   const fs::path kick = home.path() / "v2" / "Audio" / "01_Kick.wav";
-  EXPECT_EQ(item(panel, "tourDemoMaterialTitle")->property("text").toString(), "Show demo audio in Finder");
+  EXPECT_EQ(item(panel, "tourDemoMaterialTitle")->property("text").toString(), "Show demo audio in the file manager");
 
   // The file manager shows it: nothing more to say.
   click(panel, item(panel, "tourDemoMaterial"));
