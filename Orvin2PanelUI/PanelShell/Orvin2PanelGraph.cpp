@@ -124,16 +124,21 @@ bool Orvin2PanelGraph::hasAccessibilityPermission() const {
   return DaemonPermissions(container_->daemonClient()).hasAccessibilityPermission();
 }
 
-void Orvin2PanelGraph::openAccessibilitySettings() const {
-  // Shows the trust list's folder where the desktop can; otherwise the log says where it is.
+QString Orvin2PanelGraph::openAccessibilitySettings() const {
+  // Shows the trust list's folder where the desktop can; otherwise the gate shows its path.
   const auto& workspace = container_->process().workspace();
+  bool shown = false;
   DaemonPermissions(container_->daemonClient(),
                     workspace ? DaemonPermissions::trustListShower(
-                                    [workspace = *workspace](const std::filesystem::path& folder) {
-                                      return workspace.openFolder(folder);
+                                    [workspace = *workspace, &shown](const std::filesystem::path& folder) {
+                                      shown = workspace.openFolder(folder);
+                                      return shown;
                                     })
                               : DaemonPermissions::trustListLogger())
       .openAccessibilitySettings();
+  if (shown) return {};
+  const auto folder = DaemonPermissions::trustListFolder();
+  return folder ? QString::fromStdString(folder->string()) : QString();
 }
 
 QObject* Orvin2PanelGraph::navigationObject() const { return &container_->navigation(); }

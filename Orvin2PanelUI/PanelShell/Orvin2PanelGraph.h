@@ -128,7 +128,9 @@ class Orvin2PanelGraph final : public QObject,
   // shows where the trust list is.
   Q_INVOKABLE void startHelper();
   Q_INVOKABLE bool hasAccessibilityPermission() const;
-  Q_INVOKABLE void openAccessibilitySettings() const;
+  // Shows the folder of the Accessibility trust list; answers its path when it could not be shown
+  // (no desktop opener), else the empty text.
+  Q_INVOKABLE QString openAccessibilitySettings() const;
 
  signals:
   void closedForGoodChanged();
