@@ -219,23 +219,21 @@ TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStart
   ASSERT_TRUE(QTest::qWaitFor([&] { return state().hubPhase() == OnboardingState::HubPhase::chooseFlow; }, kViewWait));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubPicker") != nullptr; }, kViewWait));
 
-  // The intro shows one column at a time with the demo cursor, then all three with their chips.
+  // Every flow shows with its chip at once, beside the intro's presenter in its mini look; the demo
+  // cursor points at the column the intro talks about.
   EXPECT_TRUE(hub(panel)->property("introPlaying").toBool());
   EXPECT_TRUE(walk->presenterOverlay()->presented()) << "the intro's presenter shows its placeholder";
-  advance(20s);
-  EXPECT_EQ(columns(panel), QStringList{"organize"});
-  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
-  EXPECT_NE(item(panel, "hubCursor"), nullptr);
-  EXPECT_EQ(item(panel, "hubChip:organize"), nullptr) << "no chip before the reveal";
-  for (int tick = 0; tick < 200 && !state().introSeen(); ++tick) advance(250ms);
   ASSERT_TRUE(QTest::qWaitFor([&] { return columns(panel).size() == 3; }, kViewWait));
   EXPECT_EQ(columns(panel), (QStringList{"import", "organize", "export"}));
-  EXPECT_TRUE(state().introSeen());
-  EXPECT_EQ(item(panel, "hubCursor"), nullptr);
+  EXPECT_TRUE(hub(panel)->property("unlocked").toBool());
   ASSERT_NE(item(panel, "hubChip:import"), nullptr);
   EXPECT_EQ(item(panel, "hubChip:import")->findChild<QQuickItem*>("hubChipText")->property("text").toString(),
             QString::fromStdString(OnboardingCatalog::importFlow().title) +
                 QStringLiteral(" \u00B7 %1 min").arg(OnboardingCatalog::importFlow().minutes));
+  advance(20s);
+  EXPECT_EQ(columns(panel).size(), 3);
+  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
+  EXPECT_NE(item(panel, "hubCursor"), nullptr);
 
   // Each column lies over its home-screen section.
   const QVariantMap importColumn = hub(panel)->property("columns").toList().front().toMap();
