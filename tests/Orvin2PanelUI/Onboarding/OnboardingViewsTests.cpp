@@ -625,7 +625,15 @@ PanelWorkflowSheet {
     id: sheet
     property QtObject walk
     property int cancels: 0
-    graph: QtObject { readonly property QtObject onboarding: sheet.walk }
+    // The account asked for: the workspace's sign-in gate covers it.
+    property bool asksForAccount: false
+    graph: QtObject {
+        readonly property QtObject onboarding: sheet.walk
+        readonly property QtObject access: QtObject {
+            readonly property bool isAskingForAccount: sheet.asksForAccount
+            signal accountGateLeaveRequested()
+        }
+    }
     // A workspace with nothing in its editor, its run asking before it starts when told.
     workflow: QtObject {
         readonly property string title: "Import"
@@ -675,6 +683,15 @@ PanelWorkflowSheet {
   EXPECT_EQ(sheet->property("cancels").toInt(), 1) << "the question took the click";
   EXPECT_EQ(state().currentStep()->id, "import-5");
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "the tour is back";
+
+  // The sign-in card the run raises is such a gate too: the tour waits behind it, on its step.
+  sheet->setProperty("asksForAccount", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("accountGateCard") != nullptr; }, kViewWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") == nullptr && shown("tourVeil") == nullptr; }, kViewWait));
+  EXPECT_EQ(state().currentStep()->id, "import-5");
+  sheet->setProperty("asksForAccount", false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "back once signed in";
+  EXPECT_EQ(state().currentStep()->id, "import-5");
 }
 
 // The settings window's prompt to go on names the next block and how long it takes.
