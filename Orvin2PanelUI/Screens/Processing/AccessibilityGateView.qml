@@ -65,16 +65,18 @@ Item {
         onElapsedChanged: if (elapsed) gate.poll()
     }
 
-    // The gate's fixed frame, centred in the panel: the header and the steps at its top, the waiting
-    // line at its bottom, 23 points in from every edge.
+    // The gate's frame, centred in the panel: the header and the steps at its top, the waiting line
+    // at its bottom, 23 points in from every edge; 495 high, or as high as the steps grow (with the
+    // trust list's folder shown in them).
     Item {
         id: frame
         objectName: "gateFrame"
         anchors.centerIn: parent
         width: Math.min(gate.width, 340)
-        height: 495
+        height: Math.max(495, gateTop.height + waitingFoot.height + 23 + 20 + 23)
 
         Column {
+            id: gateTop
             x: 23
             y: 23
             width: frame.width - 46
@@ -237,6 +239,7 @@ Item {
             }
         }
         Column {
+            id: waitingFoot
             x: 23
             anchors.bottom: frame.bottom
             anchors.bottomMargin: 23

@@ -178,10 +178,12 @@ TEST_F(AccessibilityGateViewTest, AFolderThatCouldNotBeShownIsShownOnTheGateToCo
   EXPECT_EQ(path->property("text").toString(), folder);
   EXPECT_TRUE(path->property("selectByMouse").toBool());
   EXPECT_TRUE(path->property("readOnly").toBool());
-  // The path lies inside the gate's frame, not cut by its edge.
+  // The path lies inside the gate's frame, not cut by its edge, and above the waiting line.
   const QRectF shown = path->mapRectToItem(item("gateFrame"), QRectF(0, 0, path->width(), path->height()));
   EXPECT_GE(shown.left(), 0);
   EXPECT_LE(shown.right(), 340);
+  QQuickItem* waiting = item("waitingLine");
+  EXPECT_LT(shown.bottom(), waiting->mapToItem(item("gateFrame"), QPointF(0, 0)).y());
   QGuiApplication::clipboard()->clear();
   click(item("copyTrustFolder"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), folder);
