@@ -14,6 +14,8 @@
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
+#include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
@@ -87,6 +89,12 @@ void Orvin2PanelGraph::viewDidAppear(const varda::panelkit::PanelContext& contex
   container_->daemonClient()->setLog(context.log);
   // The panel shown last owns the walkthrough.
   if (PanelOnboardingRoot* onboarding = container_->onboardingRoot()) onboarding->cameOnScreen();
+}
+
+void Orvin2PanelGraph::viewDidDisappear() {
+  // A preview ends with its panel's view: the graph may stay for a while, but Pro Tools must not
+  // play on behind a closed panel.
+  container_->exportScreen().printsList().preview().closePanel({});
 }
 
 void Orvin2PanelGraph::closeForGood() {

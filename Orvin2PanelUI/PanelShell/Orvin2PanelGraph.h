@@ -113,6 +113,7 @@ class Orvin2PanelGraph final : public QObject,
 
   // PanelGraph: parks the graph.
   void panelDidClose() override;
+  void viewDidDisappear() override;
   QObject* viewObject() override { return this; }
   // Logs the view's instance and points the helper connection's notes at the view's log.
   void viewDidAppear(const varda::panelkit::PanelContext& context) override;
