@@ -53,6 +53,8 @@ set(panel_qml_icons
   Controls/icons/house.svg
   Controls/icons/magnifyingglass.svg
   Controls/icons/minus.circle.svg
+  Controls/icons/plus.circle.svg
+  Controls/icons/arrow.left.circle.svg
   Controls/icons/square.dashed.svg
   Controls/icons/stop.circle.fill.svg
   Controls/icons/tray.svg

@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/Controls/ControlRules.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QMimeType>
 
@@ -177,12 +178,6 @@ QList<QUrl> ControlRules::acceptedFiles(const QList<QUrl>& urls, const QString& 
   return FileTypeFilter(allowedTypes).accepted(dropped);
 }
 
-QStringList ControlRules::pickerNameFilters(const QStringList& allowedTypes) const {
-  const QStringList patterns = pickerPatterns(allowedTypes);
-  if (patterns.isEmpty()) return {};
-  return {QStringLiteral("Allowed files (%1)").arg(patterns.join(QLatin1Char(' ')))};
-}
-
 QStringList ControlRules::pickerPatterns(const QStringList& allowedTypes) const {
   if (allowedTypes.isEmpty() || allowedTypes.contains(QLatin1String(FileTypeFilter::kAnyItem))) return {};
   const QMimeDatabase database;
@@ -205,5 +200,19 @@ QStringList ControlRules::pickerPatterns(const QStringList& allowedTypes) const 
 }
 
 QUrl ControlRules::homeFolder() const { return QUrl::fromLocalFile(QDir::homePath()); }
+
+QUrl ControlRules::savedFile(const QUrl& folder, const QString& name, const QString& suffix) const {
+  const QString trimmed = name.trimmed();
+  if (!folder.isLocalFile() || trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String("..") ||
+      trimmed.contains(QLatin1Char('/')))
+    return {};
+  QString file = trimmed;
+  if (!suffix.isEmpty() && QFileInfo(trimmed).suffix().isEmpty()) file += QLatin1Char('.') + suffix;
+  return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(file));
+}
+
+bool ControlRules::isExistingFile(const QUrl& url) const {
+  return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
+}
 
 }  // namespace orvin2

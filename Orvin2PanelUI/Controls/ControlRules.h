@@ -56,18 +56,21 @@ class ControlRules : public QObject {
   Q_INVOKABLE QVariantList swatchRows(const QString& domain) const;
   Q_INVOKABLE quint32 noneArgb() const;
 
-  // What a file drop delivers: of `urls` (or, with none, the dropped `text` read as one URL) the
-  // existing local files whose type `allowedTypes` allows (FileTypeFilter), in order.
-  // The open panel's filter for `allowedTypes`: one "Allowed files (*.wav *.mp3 ...)" entry from the
-  // types' file-name patterns, or none (every file) when any item is allowed.
-  Q_INVOKABLE QStringList pickerNameFilters(const QStringList& allowedTypes) const;
   // The file-name patterns of `allowedTypes` alone ("*.wav", ...); none when any item is allowed.
   Q_INVOKABLE QStringList pickerPatterns(const QStringList& allowedTypes) const;
+  // What a file drop delivers: of `urls` (or, with none, the dropped `text` read as one URL) the
+  // existing local files whose type `allowedTypes` allows (FileTypeFilter), in order.
   Q_INVOKABLE QList<QUrl> acceptedFiles(const QList<QUrl>& urls, const QString& text,
                                         const QStringList& allowedTypes) const;
   Q_INVOKABLE quint32 defaultArgb() const;
   // Where a picker opens when nothing is remembered: the user's home folder.
   Q_INVOKABLE QUrl homeFolder() const;
+  // The file a picker saves to: `name` (trimmed) inside the local folder `folder`, with the suffix
+  // `suffix` added when the name ends in none of its own. An empty URL when the name names no file
+  // in that folder: empty, "." or "..", or holding a "/" that would lead elsewhere.
+  Q_INVOKABLE QUrl savedFile(const QUrl& folder, const QString& name, const QString& suffix) const;
+  // Whether `url` is a local file that exists (and is no folder).
+  Q_INVOKABLE bool isExistingFile(const QUrl& url) const;
 };
 
 }  // namespace orvin2

@@ -1,19 +1,19 @@
 import QtQuick
-import QtQuick.Dialogs
 import Orvin2.Panel
 
-// Makes the view it fills take files by a drop, by a click that opens the system's open panel, or
-// both (`mode`: "automatic", "pickerOnly", "dropOnly"). Whatever arrives goes through the same
+// Makes the view it fills take files by a drop, by a click that opens the panel's own file picker,
+// or both (`mode`: "automatic", "pickerOnly", "dropOnly"). Whatever arrives goes through the same
 // filter as a drop (existing local files of the allowed types only) and reaches `filesChosen` once,
-// never with an empty list. The open panel filters by `allowedTypes` and allows several files
-// when `allowsMultipleSelection` is set.
+// never with an empty list. The picker lists the files of `allowedTypes` and takes several when
+// `allowsMultipleSelection` is set.
 Item {
     id: area
     property string mode: "automatic"
     property var allowedTypes: []
     property bool allowsMultipleSelection: false
     readonly property bool isTargeted: drop.isTargeted
-    property bool isFileImporterPresented: false
+    readonly property bool isFileImporterPresented: picker.visible
+    property QtObject theme
     signal filesChosen(var urls)
 
     // Hands over what the open panel chose, filtered as a drop is.
@@ -31,19 +31,15 @@ Item {
     }
     TapHandler {
         enabled: area.mode !== "dropOnly"
-        onTapped: {
-            area.isFileImporterPresented = true
-            picker.open()
-        }
+        onTapped: picker.show()
     }
-    FileDialog {
+    PanelFilePicker {
         id: picker
-        fileMode: area.allowsMultipleSelection ? FileDialog.OpenFiles : FileDialog.OpenFile
-        nameFilters: ControlRules.pickerNameFilters(area.allowedTypes)
-        onAccepted: {
-            area.isFileImporterPresented = false
-            area.deliverPicked(selectedFiles)
-        }
-        onRejected: area.isFileImporterPresented = false
+        objectName: "fileImportPicker"
+        theme: area.theme
+        title: "Choose Files"
+        mode: area.allowsMultipleSelection ? "files" : "file"
+        nameFilters: ControlRules.pickerPatterns(area.allowedTypes)
+        onPicked: urls => area.deliverPicked(urls)
     }
 }

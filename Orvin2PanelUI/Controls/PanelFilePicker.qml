@@ -15,6 +15,10 @@ import Orvin2.Panel
 //   double click also accepts it), a click on a folder row opens the folder.
 // - "folder": one folder; only folders are listed, a click selects one, and accepting without a
 //   selection chooses the listed folder itself.
+// - "save": a file to write: the name field below the list starts with `fileName`, a click on a
+//   listed file takes its name, and `defaultSuffix` is added to a name without a suffix of its own.
+//   A name that would lead out of the listed folder (a "/", "." or "..") cannot be accepted; the
+//   accept button reads "Replace" while the named file exists.
 // The accept button (`acceptLabel`) hands the chosen items over through `picked(urls)`, in the
 // listed order, and closes; "Cancel" or closing the window hands nothing over. It opens in
 // `startFolder`, else in the home folder.
@@ -29,6 +33,10 @@ Window {
     property string fileSymbol: "waveform"
     // Where it opens; the home folder when empty.
     property url startFolder
+    // In the "save" mode: the name proposed when the picker shows, and the suffix a typed name gets
+    // when it has none.
+    property string fileName
+    property string defaultSuffix
     // The chosen items' URLs (as text), in the order they were chosen.
     property var chosen: []
     // The folder listed. Kept here rather than read back from the model, whose change notice does
@@ -37,6 +45,12 @@ Window {
     // The home folder's path when the picker was shown: the listed folder reads "~" for it.
     property string homePath
     readonly property bool choosesOne: mode !== "files"
+    readonly property bool saves: mode === "save"
+    // The file the "save" mode writes, or an empty URL while the typed name names none.
+    readonly property url savedFile: saves ? ControlRules.savedFile(folder, nameField.text, defaultSuffix) : ""
+    // Read again whenever the listing changes or the picker shows.
+    readonly property bool replaces: (entries.count, shownCount, saves && String(savedFile).length > 0 && ControlRules.isExistingFile(savedFile))
+    property int shownCount: 0
     signal picked(var urls)
 
     width: 560
@@ -59,8 +73,14 @@ Window {
         const home = ControlRules.homeFolder()
         picker.homePath = picker.localPath(home)
         picker.folder = String(picker.startFolder).length > 0 ? picker.startFolder : home
+        nameField.text = picker.fileName
+        picker.shownCount += 1
         picker.visible = true
         picker.requestActivate()
+        if (picker.saves) {
+            nameField.forceActiveFocus()
+            nameField.selectAll()
+        }
     }
     function localPath(url) {
         return decodeURIComponent(String(url).replace(/^file:\/\//, ""))
@@ -76,8 +96,12 @@ Window {
         return picker.chosen.indexOf(String(url)) >= 0
     }
     function select(url, isDir) {
-        if (picker.mode === "file" && isDir) {
+        if ((picker.mode === "file" || picker.saves) && isDir) {
             picker.openFolder(url)
+            return
+        }
+        if (picker.saves) {
+            nameField.text = decodeURIComponent(String(url).replace(/^.*\//, ""))
             return
         }
         const text = String(url)
@@ -95,9 +119,15 @@ Window {
         picker.chosen = []
         picker.folder = url
     }
-    readonly property bool canAccept: chosen.length > 0 || mode === "folder"
+    readonly property bool canAccept: saves ? String(savedFile).length > 0 : chosen.length > 0 || mode === "folder"
     function accept() {
         if (!picker.canAccept) return
+        if (picker.saves) {
+            const file = picker.savedFile
+            picker.visible = false
+            picker.picked([file])
+            return
+        }
         const urls = []
         for (let i = 0; i < entries.count; ++i) {
             const url = entries.get(i, "fileUrl")
@@ -106,6 +136,11 @@ Window {
         if (urls.length === 0 && picker.mode === "folder") urls.push(picker.folder)
         picker.visible = false
         if (urls.length > 0) picker.picked(urls)
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: picker.visible = false
     }
 
     FolderListModel {
@@ -160,7 +195,7 @@ Window {
         Rectangle {
             anchors.top: pathRow.bottom
             anchors.topMargin: 10
-            anchors.bottom: buttons.top
+            anchors.bottom: nameRow.top
             anchors.bottomMargin: 10
             width: parent.width
             radius: 8
@@ -201,7 +236,7 @@ Window {
                         onTapped: picker.select(row.fileUrl, row.fileIsDir)
                         onDoubleTapped: {
                             if (row.fileIsDir) picker.openFolder(row.fileUrl)
-                            else if (picker.mode === "file") picker.accept()
+                            else if (picker.mode === "file" || picker.saves) picker.accept()
                         }
                     }
                     PanelIcon {
@@ -253,6 +288,30 @@ Window {
                 }
             }
         }
+        // The name of the file to write, in the "save" mode only.
+        Row {
+            id: nameRow
+            anchors.bottom: buttons.top
+            anchors.bottomMargin: picker.saves ? 10 : 0
+            width: parent.width
+            height: picker.saves ? nameField.implicitHeight : 0
+            visible: picker.saves
+            spacing: 8
+            PanelLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                theme: picker.theme
+                color: picker.textColor
+                text: "Save as:"
+            }
+            PanelTextField {
+                id: nameField
+                objectName: "pickerName"
+                width: parent.width - 70
+                theme: picker.theme
+                Accessible.name: "File name"
+                onAccepted: picker.accept()
+            }
+        }
         Row {
             id: buttons
             anchors.right: parent.right
@@ -268,7 +327,7 @@ Window {
             OrvinCTAButton {
                 objectName: "pickerOpen"
                 theme: picker.theme
-                text: picker.acceptLabel
+                text: picker.replaces ? "Replace" : picker.acceptLabel
                 enabled: picker.canAccept
                 onClicked: picker.accept()
             }

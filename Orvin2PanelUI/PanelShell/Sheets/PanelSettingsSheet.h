@@ -1,5 +1,5 @@
-// PanelSettingsSheet: the settings window's behaviour: 880 by 620 points, dark, in the panel's
-// accent, shown over the panel (from the root) or over the workspace (from the workflow sheet), both
+// PanelSettingsSheet: the settings window's behaviour: 880 by 620 points when it opens, resizable
+// down to 820 by 560 and up to 950 points wide (any height), dark, in the panel's accent, shown over the panel (from the root) or over the workspace (from the workflow sheet), both
 // bound to the navigation's settings request.
 //
 // Done closes it; when an onboarding step is current that neither points at a settings section nor
@@ -25,6 +25,9 @@ class PanelSettingsSheet final : public QObject {
   Q_OBJECT
   Q_PROPERTY(int width READ width CONSTANT)
   Q_PROPERTY(int height READ height CONSTANT)
+  Q_PROPERTY(int minimumWidth READ minimumWidth CONSTANT)
+  Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
+  Q_PROPERTY(int maximumWidth READ maximumWidth CONSTANT)
   Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
   // The settings window's model while the window is up (a new one each time it opens; the old one
   // writes its pending settings as it goes); null otherwise or without a window factory.
@@ -33,6 +36,9 @@ class PanelSettingsSheet final : public QObject {
  public:
   static constexpr int kWidth = 880;
   static constexpr int kHeight = 620;
+  static constexpr int kMinimumWidth = 820;
+  static constexpr int kMinimumHeight = 560;
+  static constexpr int kMaximumWidth = 950;
 
   // What done needs to know of the onboarding's current step.
   struct OnboardingStep {
@@ -53,6 +59,9 @@ class PanelSettingsSheet final : public QObject {
 
   int width() const { return kWidth; }
   int height() const { return kHeight; }
+  int minimumWidth() const { return kMinimumWidth; }
+  int minimumHeight() const { return kMinimumHeight; }
+  int maximumWidth() const { return kMaximumWidth; }
   bool isPresented() const;
   SettingsWindowModel* window() const { return window_.get(); }
 

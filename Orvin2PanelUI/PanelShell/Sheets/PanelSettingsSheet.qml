@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Window
 import Orvin2.Panel
 
-// The settings window, 880 by 620, dark and in the panel's accent, over the window that presents it
-// (the panel, or the workspace window while that is up). Done, or closing the window, clears the
-// settings request.
+// The settings window, 880 by 620 when it opens (between 820 by 560 and 950 wide), dark and in the
+// panel's accent, over the window that presents it (the panel, or the workspace window while that is
+// up). Done, or closing the window, clears the settings request.
 Window {
     id: sheet
     objectName: "PanelSettingsSheet"
@@ -24,10 +24,9 @@ Window {
     modality: Qt.WindowModal
     width: settings ? settings.width : 880
     height: settings ? settings.height : 620
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    minimumWidth: settings ? settings.minimumWidth : 820
+    maximumWidth: settings ? settings.maximumWidth : 950
+    minimumHeight: settings ? settings.minimumHeight : 560
     color: theme ? theme.settingsSurface : "#1f1f1f"
     // Tooltips in the panel's colours, as in the panel itself.
     palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Orvin2.Panel
 
 // The session print settings page of the export screen: naming, bounce, audio formats, delivery and
@@ -27,17 +26,19 @@ Item {
     function formatAt(index) { return settings.revision, (page ? page.format(index) : ({ exists: false })) }
     function indexes(count) { const list = []; for (let i = 0; i < count; ++i) list.push(i); return list }
 
-    FolderDialog {
-        id: folderDialog
-        objectName: "printFolderDialog"
-        onAccepted: if (settings.page) settings.page.chooseFolder(selectedFolder)
+    PanelFilePicker {
+        id: folderPicker
+        objectName: "printFolderPicker"
+        theme: settings.theme
+        title: "Choose Export Folder"
+        mode: "folder"
+        acceptLabel: "Choose"
+        onPicked: urls => { if (settings.page) settings.page.chooseFolder(urls[0]) }
     }
+    // `remembered`: open where the last export folder was chosen rather than in the home folder.
     function chooseFolder(remembered) {
-        if (remembered && page) {
-            const start = page.folderDialogStart()
-            if (start.toString().length > 0) folderDialog.currentFolder = start
-        }
-        folderDialog.open()
+        folderPicker.startFolder = remembered && page ? page.folderDialogStart() : ""
+        folderPicker.show()
     }
 
     Flickable {

@@ -216,13 +216,18 @@ void HomeScreenModel::openThenShow(const fs::path& file, AppState screen) {
   services_.loader->runExclusively([self, session, file, screen](std::stop_token stop) -> QCoro::Task<void> {
     if (stop.stop_requested()) co_return;
     QFuture<std::string> opening = QtConcurrent::run([session, file, stop]() -> std::string {
+      // Which session failed, and why when the failure says.
+      const auto failed = [&file](std::string_view reason) {
+        std::string text = "Pro Tools couldn’t open “" + file.filename().string() + "”";
+        return reason.empty() ? text + "." : text + ": " + std::string(reason);
+      };
       try {
         session->openSession(file, stop);
         return {};
       } catch (const std::exception& error) {
-        return error.what()[0] == '\0' ? std::string("unknown error") : std::string(error.what());
+        return failed(error.what());
       } catch (...) {
-        return "unknown error";
+        return failed({});
       }
     });
     const std::string failure = co_await opening;

@@ -72,7 +72,7 @@ std::string ImportRun::confirmationMessageText() const {
   if (!deps_.model) return {};
   return ImportRunRules::confirmationMessage(destinationSummary(), deps_.model->importType(), deps_.model->placeTracksType(),
                                              routedTracksCount(), editorTracks().size(), resolvedSessionTempoBPM(),
-                                             tracksToDelete());
+                                             resolvedSessionMeter(), tracksToDelete());
 }
 
 std::string ImportRun::queueJobTitle() const {

@@ -82,6 +82,7 @@ std::optional<SessionMeter> ImportRunRules::resolvedSessionMeter(bool linkedBPM,
 std::string ImportRunRules::confirmationMessage(std::string_view destinationSummary, ImportationType importType,
                                                 PlaceTracksType placeTracks, std::size_t routedTracks,
                                                 std::size_t trackCount, std::optional<double> sessionTempoBPM,
+                                                const std::optional<SessionMeter>& sessionMeter,
                                                 const std::vector<std::string>& tracksToDelete) {
   std::vector<std::string> sentences;
   sentences.push_back(platform::CaseMapping::capitalizedFirst(destinationSummary) + " at " +
@@ -91,6 +92,10 @@ std::string ImportRunRules::confirmationMessage(std::string_view destinationSumm
   if (sessionTempoBPM) {
     // Pro Tools is given the tempo as a whole number, halves rounded away from zero.
     sentences.push_back("Sets the session tempo to " + std::to_string(std::llround(*sessionTempoBPM)) + " BPM.");
+  }
+  if (sessionMeter) {
+    sentences.push_back("Sets the meter to " + std::to_string(sessionMeter->beats) + "/" +
+                        std::to_string(sessionMeter->noteValue) + ".");
   }
   std::string names;
   if (!tracksToDelete.empty()) {

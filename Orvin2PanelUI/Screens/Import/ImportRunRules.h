@@ -49,12 +49,14 @@ struct ImportRunRules {
 
   // "Into the session open in Pro Tools at Session Start, placed Top of Session." with the unrouted
   // count, the tempo the run writes ("Sets the session tempo to 75 BPM.", the whole number Pro Tools
-  // is given) and the deletions after it. With more than three deletions the sentence only counts
+  // is given), the meter it writes when that is not 4/4 ("Sets the meter to 6/8.") and the deletions
+  // after them. With more than three deletions the sentence only counts
   // them, so every name follows on a line of its own: an organize never deletes a track the user was
   // not shown.
   static std::string confirmationMessage(std::string_view destinationSummary, ImportationType importType,
                                          PlaceTracksType placeTracks, std::size_t routedTracks, std::size_t trackCount,
                                          std::optional<double> sessionTempoBPM,
+                                         const std::optional<SessionMeter>& sessionMeter,
                                          const std::vector<std::string>& tracksToDelete);
   static std::string confirmationTitle(bool isOrganize);
   // "Import 1 Track", "Organize 12 Tracks".

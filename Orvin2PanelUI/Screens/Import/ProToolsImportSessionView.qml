@@ -446,11 +446,16 @@ Item {
                     theme: settings.theme
                     message: settings.screen ? settings.screen.prefillFallbackMessage : ""
                 }
+                // The list is cut on its one line; its hover help holds it whole.
                 Row {
                     objectName: "unmatchedCategoriesNotice"
                     visible: settings.viewModel && settings.viewModel.unmatchedCategories.length > 0
                     spacing: 6
                     width: parent.width
+                    ToolTip.text: settings.viewModel ? settings.viewModel.unmatchedCategories.join(", ") : ""
+                    ToolTip.visible: unmatchedHover.hovered && ToolTip.text.length > 0
+                    ToolTip.delay: 500
+                    HoverHandler { id: unmatchedHover }
                     PanelLabel { id: unmatchedLabel; theme: settings.theme; secondary: true; font.pixelSize: 12; wrapMode: Text.NoWrap; text: "No Import category for:" }
                     PanelLabel {
                         theme: settings.theme; font.pixelSize: 12; opacity: 0.6; wrapMode: Text.NoWrap; elide: Text.ElideRight
@@ -465,6 +470,11 @@ Item {
                 theme: settings.theme; font.pixelSize: 11; opacity: 0.6; wrapMode: Text.NoWrap; elide: Text.ElideRight
                 width: parent.width
                 text: settings.screen ? settings.screen.templateTrackSummary : ""
+                // Cut on its one line: the same text as its hover help.
+                ToolTip.text: text
+                ToolTip.visible: summaryHover.hovered && text.length > 0
+                ToolTip.delay: 500
+                HoverHandler { id: summaryHover }
             }
             Item {
                 width: parent.width

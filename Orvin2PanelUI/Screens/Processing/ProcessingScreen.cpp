@@ -173,7 +173,14 @@ int ProcessingScreen::removableSelectionCount() const {
   return static_cast<int>(R::removableCount(selection_, queue_->jobs(), queue_->statuses()));
 }
 
-QString ProcessingScreen::stopTitle() const { return text(R::kStopTitle); }
+QString ProcessingScreen::stopTitle() const {
+  if (pendingStop_ && queue_ != nullptr) {
+    for (const QueueJob& job : queue_->jobs()) {
+      if (job.id == *pendingStop_) return text(R::stopTitle(job));
+    }
+  }
+  return text(R::kStopTitle);
+}
 
 QString ProcessingScreen::stopMessage() const { return text(R::kStopMessage); }
 

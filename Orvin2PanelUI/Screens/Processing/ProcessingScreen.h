@@ -42,7 +42,8 @@ class ProcessingScreen : public QObject {
   Q_PROPERTY(QString finalActionLabel READ finalActionLabel NOTIFY changed)
   Q_PROPERTY(int removableSelectionCount READ removableSelectionCount NOTIFY changed)
   Q_PROPERTY(bool isStopPending READ isStopPending NOTIFY stopPendingChanged)
-  Q_PROPERTY(QString stopTitle READ stopTitle CONSTANT)
+  // The stop confirmation's title, for the job it asks about.
+  Q_PROPERTY(QString stopTitle READ stopTitle NOTIFY stopPendingChanged)
   Q_PROPERTY(QString stopMessage READ stopMessage CONSTANT)
 
  public:

@@ -57,4 +57,6 @@ std::string percentText(double progress) { return std::to_string(percent(progres
 
 bool stopAsksFirst(const QueueJob& job) { return job.kind.importPayload() != nullptr; }
 
+std::string_view stopTitle(const QueueJob& job) { return job.kind.isOrganize() ? kStopTitle : kStopImportTitle; }
+
 }  // namespace orvin2::QueueScreenRules

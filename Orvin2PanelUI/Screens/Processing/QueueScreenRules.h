@@ -54,6 +54,9 @@ std::string percentText(double progress);
 bool stopAsksFirst(const QueueJob& job);
 
 inline constexpr std::string_view kStopTitle = "Stop organizing?";
+inline constexpr std::string_view kStopImportTitle = "Stop importing?";
+// The confirmation's title for stopping `job`: an import is not an organize.
+std::string_view stopTitle(const QueueJob& job);
 inline constexpr std::string_view kStopMessage = "Changes already made in Pro Tools aren't undone.";
 inline constexpr std::string_view kStopLabel = "Stop";
 inline constexpr std::string_view kStartNewLabel = "Start new";

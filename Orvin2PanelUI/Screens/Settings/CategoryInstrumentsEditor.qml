@@ -2,10 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Orvin2.Panel
 
-// The popover of the instrument words an import category claims: the Claimed tab (filtered, each
-// word with its remove button; empty: how to add some), the Library tab (the recogniser's words
-// the category does not hold, by family, each naming the category that holds it now), and a field
-// for a word of the user's own. Every click writes the store at once; reopening starts afresh.
+// The popover of the instrument words an import category claims: the Claimed tab (filtered, the
+// built-in words before the user's own, under their headings when the category holds both kinds,
+// each with its remove button; empty: how to add some; at its bottom a field for a word of the
+// user's own), and the Library tab (the recogniser's words the category does not hold, by family,
+// each naming the category that holds it now). Each tab keeps its own search, which a button clears.
+// Every click writes the store at once; reopening starts afresh.
 Popup {
     id: editor
     objectName: "CategoryInstrumentsEditor"
@@ -20,6 +22,13 @@ Popup {
     readonly property int revision: panes ? panes.revision : 0
     readonly property string search: onLibrary ? librarySearch : claimedSearch
     readonly property var claimed: panes && categoryId.length > 0 ? (revision, panes.claimedWords(categoryId, claimedSearch)) : []
+    // Whether the whole claimed list, unfiltered, holds built-in and custom words: only then do the
+    // two sections show their headings.
+    readonly property bool claimedHasBothKinds: {
+        if (!panes || categoryId.length === 0) return false
+        const all = (revision, panes.claimedWords(categoryId, ""))
+        return all.some(word => word.isCustom) && all.some(word => !word.isCustom)
+    }
     readonly property int claimedCount: panes && categoryId.length > 0 ? (revision, panes.claimedCount(categoryId)) : 0
     readonly property var families: panes && categoryId.length > 0 && onLibrary ? (revision, panes.libraryFamilies(categoryId, librarySearch)) : []
 
@@ -41,13 +50,30 @@ Popup {
             selection: editor.onLibrary
             onSelectionChanged: editor.onLibrary = selection
         }
-        PanelTextField {
-            objectName: "wordSearch"
+        Row {
             width: parent.width
-            theme: editor.theme
-            placeholderText: editor.onLibrary ? "Search the library" : "Filter claimed"
-            text: editor.search
-            onTextEdited: if (editor.onLibrary) editor.librarySearch = text; else editor.claimedSearch = text
+            spacing: 6
+            PanelIcon { symbol: "magnifyingglass"; size: 12; opacity: 0.5; anchors.verticalCenter: parent.verticalCenter }
+            PanelTextField {
+                id: searchField
+                objectName: "wordSearch"
+                width: parent.width - 18 - (clearSearch.visible ? clearSearch.width + 6 : 0)
+                theme: editor.theme
+                placeholderText: editor.onLibrary ? "Search the library" : "Filter claimed"
+                text: editor.search
+                onTextEdited: editor.setSearch(text)
+            }
+            AbstractButton {
+                id: clearSearch
+                objectName: "clearWordSearch"
+                visible: editor.search.length > 0
+                width: 16
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: "Clear the search"
+                onClicked: editor.setSearch("")
+                contentItem: PanelIcon { symbol: "xmark.circle.fill"; size: 12; opacity: 0.5 }
+            }
         }
         Item {
             width: parent.width
@@ -70,6 +96,10 @@ Popup {
                 y: 60
                 theme: editor.theme
                 text: "Claim the \u201c" + editor.categoryName + "\u201d words"
+                ToolTip.text: "Moves them here from whichever category claims them now"
+                ToolTip.visible: fillHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: fillHover }
                 onClicked: editor.panes.fillFromName(editor.categoryId)
             }
             ListView {
@@ -77,7 +107,7 @@ Popup {
                 objectName: "wordList"
                 anchors.fill: parent
                 clip: true
-                model: editor.onLibrary ? editor.flatLibrary() : editor.claimed
+                model: editor.onLibrary ? editor.flatLibrary() : editor.flatClaimed()
                 delegate: Item {
                     required property var modelData
                     width: list.width
@@ -93,9 +123,13 @@ Popup {
                         text: modelData.heading !== undefined ? modelData.heading : ""
                     }
                     AbstractButton {
+                        id: wordButton
                         objectName: "word:" + (modelData.display !== undefined ? modelData.display : modelData.name)
                         visible: modelData.heading === undefined
                         anchors.fill: parent
+                        ToolTip.text: editor.wordHelp(modelData)
+                        ToolTip.visible: hovered && ToolTip.text.length > 0
+                        ToolTip.delay: 800
                         onClicked: {
                             if (editor.onLibrary) editor.panes.claimLibraryWord(editor.categoryId, modelData.word)
                             else editor.panes.stopClaiming(editor.categoryId, modelData.id)
@@ -106,18 +140,30 @@ Popup {
                             text: (modelData.display !== undefined ? modelData.display : modelData.name)
                                   + (modelData.owner ? "   in " + modelData.owner : "")
                         }
-                        PanelLabel {
+                        PanelIcon {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            theme: editor.theme
-                            secondary: true
-                            text: editor.onLibrary ? (modelData.owner ? "\u2190" : "+") : "\u2212"
+                            size: 14
+                            opacity: 0.6
+                            symbol: editor.onLibrary ? (modelData.owner ? "arrow.left.circle" : "plus.circle") : "minus.circle"
                         }
                     }
                 }
             }
         }
+        PanelLabel {
+            objectName: "libraryFooter"
+            visible: editor.onLibrary
+            width: parent.width
+            theme: editor.theme
+            secondary: true
+            font.pixelSize: 11
+            wrapMode: Text.WordWrap
+            text: "These are the words the recogniser reads from file names."
+        }
+        // The user's own words join the claimed list: the field is the Claimed tab's.
         Row {
+            visible: !editor.onLibrary
             spacing: 6
             PanelTextField {
                 id: ownWord
@@ -142,6 +188,29 @@ Popup {
         const word = ownWord.text
         ownWord.text = ""
         if (word.trim().length > 0) panes.claimOwnWord(categoryId, word)
+    }
+    function setSearch(text) {
+        if (editor.onLibrary) editor.librarySearch = text
+        else editor.claimedSearch = text
+    }
+    // A row's help: what its click does.
+    function wordHelp(word) {
+        if (word.heading !== undefined) return ""
+        if (!editor.onLibrary) return "Stop claiming \u201c" + word.name + "\u201d"
+        return word.owner ? "Move \u201c" + word.display + "\u201d here from \u201c" + word.owner + "\u201d"
+                          : "Claim \u201c" + word.display + "\u201d for this category"
+    }
+    // The claimed words as one list: the built-in ones, then the user's own, each kind under its
+    // heading when the category holds both.
+    function flatClaimed() {
+        const rows = []
+        for (const custom of [false, true]) {
+            const words = editor.claimed.filter(word => word.isCustom === custom)
+            if (words.length === 0) continue
+            if (editor.claimedHasBothKinds) rows.push({ heading: custom ? "Custom" : "Built-in" })
+            for (const word of words) rows.push(word)
+        }
+        return rows
     }
     // The library as one list: each family's heading, then its words.
     function flatLibrary() {

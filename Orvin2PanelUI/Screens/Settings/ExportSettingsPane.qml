@@ -87,9 +87,22 @@ Flickable {
             }
             ListView {
                 id: exportTable
+                objectName: "exportCategoryList"
                 anchors.fill: parent
                 anchors.margins: 4
                 clip: true
+                // The Delete command (a tapped row has the focus; keys it leaves come here): the
+                // selected categories go, as with the minus button.
+                Keys.onDeletePressed: event => {
+                    if (exportPane.panes && exportPane.panes.canRemoveExportRows(exportPane.selectedIds))
+                        exportPane.removeRows(exportPane.selectedIds)
+                }
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Backspace) return
+                    event.accepted = true
+                    if (exportPane.panes && exportPane.panes.canRemoveExportRows(exportPane.selectedIds))
+                        exportPane.removeRows(exportPane.selectedIds)
+                }
                 model: exportPane.panes ? exportPane.panes.exportRows : null
                 header: Row {
                     spacing: 8
@@ -124,6 +137,8 @@ Flickable {
                             } else {
                                 exportPane.selectedIds = [exportRow.categoryId]
                             }
+                            // The row, not the list: the list would hand the focus back to a name field.
+                            exportRow.forceActiveFocus()
                         }
                     }
                     TapHandler {
@@ -189,6 +204,10 @@ Flickable {
                             theme: exportPane.theme
                             options: exportPane.panes ? exportPane.panes.exportFolderOptions : []
                             selection: exportRow.folders
+                            ToolTip.text: "The routing folders this category solos \u2014 Pro Tools propagates each one down its chain, and the stem is captured from the main output"
+                            ToolTip.visible: folderHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: folderHover }
                             onSelectionPicked: (names) => exportPane.panes.setExportFolders(exportRow.categoryId, names)
                         }
                     }
@@ -225,6 +244,10 @@ Flickable {
                 theme: exportPane.theme
                 text: "+"
                 Accessible.name: "Add category"
+                ToolTip.text: "Add a category"
+                ToolTip.visible: addExportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: addExportHover }
                 onClicked: exportPane.panes.addExportCategory()
             }
             OrvinChromeButton {
@@ -232,6 +255,10 @@ Flickable {
                 theme: exportPane.theme
                 text: "\u2212"
                 Accessible.name: "Remove category"
+                ToolTip.text: "Remove the selected category"
+                ToolTip.visible: removeExportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: removeExportHover }
                 enabled: exportPane.panes !== null && (exportPane.panes.revision, exportPane.panes.canRemoveExportRows(exportPane.selectedIds))
                 opacity: enabled ? 1 : 0.4
                 onClicked: exportPane.removeRows(exportPane.selectedIds)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Orvin2.Panel
 
 // The General pane: the version, the default folder of new imported sessions and custom export
@@ -61,7 +60,7 @@ Flickable {
                     ToolTip.text: generalPane.folderPath.length > 0 ? generalPane.folderPath : "No default folder set"
                     HoverHandler { id: folderHover }
                 }
-                OrvinChromeButton { theme: generalPane.theme; text: "Choose\u2026"; onClicked: folderDialog.open() }
+                OrvinChromeButton { theme: generalPane.theme; text: "Choose\u2026"; onClicked: defaultFolderPicker.show() }
                 OrvinChromeButton {
                     objectName: "clearDefaultFolder"
                     visible: generalPane.folderPath.length > 0
@@ -108,11 +107,15 @@ Flickable {
         SettingsFootnote { theme: generalPane.theme; note: "Restores every preference and category. Your account, onboarding progress and project files are kept." }
     }
 
-    FolderDialog {
-        id: folderDialog
+    PanelFilePicker {
+        id: defaultFolderPicker
+        objectName: "defaultFolderPicker"
+        theme: generalPane.theme
+        title: "Default Folder"
+        mode: "folder"
         acceptLabel: "Choose"
-        currentFolder: generalPane.folderPath.length > 0 ? "file://" + generalPane.folderPath : ""
-        onAccepted: defaultFolder.value = decodeURIComponent(selectedFolder.toString().replace(/^file:\/\//, ""))
+        startFolder: generalPane.folderPath.length > 0 ? "file://" + generalPane.folderPath : ""
+        onPicked: urls => defaultFolder.value = decodeURIComponent(String(urls[0]).replace(/^file:\/\//, ""))
     }
     PanelFilePicker {
         id: diagnosticsPicker

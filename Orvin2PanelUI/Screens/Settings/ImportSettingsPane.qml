@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Orvin2.Panel
 
 // The Import & Organize pane: placement mode and session template, the Track Presets folder (in
@@ -52,10 +51,14 @@ Flickable {
         selectedIds = selectedIds.filter((id) => ids.indexOf(id) < 0)
     }
 
-    FolderDialog {
-        id: presetFolderDialog
-        objectName: "presetFolderDialog"
-        onAccepted: importPane.panes.setPresetFolder(selectedFolder)
+    PanelFilePicker {
+        id: presetFolderPicker
+        objectName: "presetFolderPicker"
+        theme: importPane.theme
+        title: "Track Presets Folder"
+        mode: "folder"
+        acceptLabel: "Choose"
+        onPicked: urls => importPane.panes.setPresetFolder(urls[0])
     }
 
     Column {
@@ -84,6 +87,7 @@ Flickable {
             visible: importPane.panes !== null && importPane.panes.mode === 0
             theme: importPane.theme
             title: "Move into routing folders"
+            help: "When a category's bus is a routing folder's input, its tracks are created inside that folder. Off: tracks are still routed to the bus, but stay outside the folder."
             PanelSwitch {
                 objectName: "moveIntoFoldersSwitch"
                 Binding on checked { value: importPane.panes ? importPane.panes.moveIntoMatchingFolders : true }
@@ -120,7 +124,7 @@ Flickable {
                         ToolTip.text: importPane.panes ? importPane.panes.presetFolderHelp : ""
                         ToolTip.visible: presetHover.hovered
                         HoverHandler { id: presetHover }
-                        onClicked: presetFolderDialog.open()
+                        onClicked: presetFolderPicker.show()
                     }
                     OrvinChromeButton {
                         objectName: "resetPresetFolder"
@@ -170,6 +174,10 @@ Flickable {
                 PanelSwitch {
                     objectName: "allStripSilenceSwitch"
                     Accessible.name: "Strip silence for every category"
+                    ToolTip.text: "Turn strip silence on or off for every category"
+                    ToolTip.visible: allStripHover.hovered
+                    ToolTip.delay: 800
+                    HoverHandler { id: allStripHover }
                     Binding on checked { value: importPane.panes ? importPane.panes.allStripSilence : false }
                     onToggled: importPane.panes.allStripSilence = checked
                 }
@@ -197,9 +205,22 @@ Flickable {
             }
             ListView {
                 id: importTable
+                objectName: "importCategoryList"
                 anchors.fill: parent
                 anchors.margins: 4
                 clip: true
+                // The Delete command (a tapped row has the focus; keys it leaves come here): the
+                // selected categories go, as with the minus button.
+                Keys.onDeletePressed: event => {
+                    if (importPane.panes && importPane.panes.canRemoveImportRows(importPane.selectedIds))
+                        importPane.removeRows(importPane.selectedIds)
+                }
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Backspace) return
+                    event.accepted = true
+                    if (importPane.panes && importPane.panes.canRemoveImportRows(importPane.selectedIds))
+                        importPane.removeRows(importPane.selectedIds)
+                }
                 model: importPane.panes ? importPane.panes.importRows : null
                 header: Row {
                     spacing: 8
@@ -229,8 +250,11 @@ Flickable {
                     radius: 6
                     color: selected ? Qt.rgba(1, 0.42, 0.24, 0.18) : "transparent"
                     TapHandler {
-                        onTapped: (point, button) => importPane.selectedIds =
-                                  importPane.tapped(importRow.categoryId, point.modifiers)
+                        onTapped: (point, button) => {
+                            importPane.selectedIds = importPane.tapped(importRow.categoryId, point.modifiers)
+                            // The row, not the list: the list would hand the focus back to a name field.
+                            importRow.forceActiveFocus()
+                        }
                     }
                     TapHandler {
                         acceptedButtons: Qt.RightButton
@@ -310,6 +334,10 @@ Flickable {
                             theme: importPane.theme
                             tracks: importPane.panes ? importPane.panes.templateTrackOptions : []
                             chosenName: importRow.templateTrack
+                            ToolTip.text: "The template audio track this category's tracks are duplicated from — inserts, sends, routing and automation come with the copy"
+                            ToolTip.visible: templateTrackHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: templateTrackHover }
                             onNamePicked: (name) => importPane.panes.setImportTemplateTrack(importRow.categoryId, name)
                         }
                         TrackPresetPicker {
@@ -320,12 +348,20 @@ Flickable {
                             theme: importPane.theme
                             presets: importPane.panes ? importPane.panes.trackPresetOptions : []
                             chosenName: importRow.trackPreset
+                            ToolTip.text: "The Pro Tools Track Preset (.ptxp) recalled onto this category's tracks — read from the Track presets folder"
+                            ToolTip.visible: trackPresetHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: trackPresetHover }
                             onNamePicked: (name) => importPane.panes.setImportTrackPreset(importRow.categoryId, name)
                         }
                         PanelSwitch {
                             objectName: "stripSwitch"
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.name: "Strip silence"
+                            ToolTip.text: "Trim leading and trailing silence from this category's tracks on import"
+                            ToolTip.visible: rowStripHover.hovered
+                            ToolTip.delay: 800
+                            HoverHandler { id: rowStripHover }
                             Binding on checked { value: importRow.stripSilence }
                             onToggled: importPane.panes.setImportStripSilence(importRow.categoryId, checked, importPane.selectedIds)
                         }
@@ -408,6 +444,10 @@ Flickable {
                 theme: importPane.theme
                 text: "+"
                 Accessible.name: "Add category"
+                ToolTip.text: "Add a category"
+                ToolTip.visible: addImportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: addImportHover }
                 onClicked: importPane.panes.addImportCategory()
             }
             OrvinChromeButton {
@@ -415,6 +455,10 @@ Flickable {
                 theme: importPane.theme
                 text: "\u2212"
                 Accessible.name: "Remove category"
+                ToolTip.text: "Remove the selected category"
+                ToolTip.visible: removeImportHover.hovered
+                ToolTip.delay: 800
+                HoverHandler { id: removeImportHover }
                 enabled: importPane.panes !== null && (importPane.revision, importPane.panes.canRemoveImportRows(importPane.selectedIds))
                 opacity: enabled ? 1 : 0.4
                 onClicked: importPane.removeRows(importPane.selectedIds)
@@ -426,6 +470,12 @@ Flickable {
             theme: importPane.theme
             text: importPane.panes && importPane.panes.categoriesAction === "rebuild" ? "Rebuild categories from current session"
                                                                                      : "Restore default categories"
+            ToolTip.text: importPane.panes && importPane.panes.categoriesAction === "rebuild"
+                          ? "Read categories, routes and colours from the session already open in Pro Tools."
+                          : "Replace the current category table with Orvin’s built-in categories, routes and colours. No personal template is attached; other Import settings are unchanged."
+            ToolTip.visible: categoriesActionHover.hovered
+            ToolTip.delay: 800
+            HoverHandler { id: categoriesActionHover }
             onClicked: importPane.panes.runCategoriesAction()
         }
         SettingsFootnote { theme: importPane.theme; note: "Categories are matched from top to bottom." }

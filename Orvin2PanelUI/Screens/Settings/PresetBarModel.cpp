@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Orvin2PanelUI/PanelCore/PanelPresetLibrary.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsStoreObject.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -17,8 +18,9 @@ QString reasonOf(const std::exception& error) { return QString::fromStdString(er
 
 }  // namespace
 
-PresetBarModel::PresetBarModel(SettingsStoreObject& store, PanelPresetLibrary& presets, QObject* parent)
-    : QObject(parent), store_(store), presets_(presets) {
+PresetBarModel::PresetBarModel(SettingsStoreObject& store, PanelPresetLibrary& presets, platform::Defaults& folders,
+                               QObject* parent)
+    : QObject(parent), store_(store), presets_(presets), folders_(folders) {
   // The label's unsaved-changes mark follows every edit of the settings.
   connect(&store_, &SettingsStoreObject::importDefaultsChanged, this, &PresetBarModel::changed);
   connect(&store_, &SettingsStoreObject::exportCategoriesChanged, this, &PresetBarModel::changed);
@@ -40,6 +42,21 @@ QStringList PresetBarModel::presetNames() const {
 
 QString PresetBarModel::activeName() const {
   return presets_.activeName() ? QString::fromStdString(*presets_.activeName()) : QString();
+}
+
+QUrl PresetBarModel::fileFolder() const {
+  const auto folder = RememberedFolders(folders_).startFolder(FilePickerLocation::importPreset);
+  return folder ? QUrl::fromLocalFile(QString::fromStdString(folder->string())) : QUrl();
+}
+
+void PresetBarModel::rememberFolderOf(const QString& file) {
+  const QUrl before = fileFolder();
+  try {
+    RememberedFolders(folders_).remember(FilePickerLocation::importPreset, file.toStdString());
+  } catch (const std::exception& error) {
+    Log::general().error("OrvinPreset: folder not remembered: {}", error.what());
+  }
+  if (fileFolder() != before) emit fileFolderChanged();
 }
 
 void PresetBarModel::setMessage(const QString& text, bool failure) {
@@ -83,6 +100,17 @@ void PresetBarModel::deleteNamed(const QString& name) {
   emit changed();
 }
 
+bool PresetBarModel::prepareExport() {
+  try {
+    (void)store_.store().presetData();
+  } catch (const std::exception& error) {
+    setMessage(QStringLiteral("Couldn’t prepare the preset: ") + reasonOf(error), true);
+    return false;
+  }
+  clearMessage();
+  return true;
+}
+
 void PresetBarModel::exportToFile(const QUrl& file) {
   if (!file.isLocalFile()) {
     setMessage(QStringLiteral("Couldn’t save the preset: ") + QString::fromUtf8(kNotLocalReason), true);
@@ -101,7 +129,11 @@ void PresetBarModel::exportToFile(const QUrl& file) {
                        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
                            static_cast<qint64>(bytes.size()) &&
                        out.commit();
-  if (!written) setMessage(QStringLiteral("Couldn’t save the preset: ") + out.errorString(), true);
+  if (!written) {
+    setMessage(QStringLiteral("Couldn’t save the preset: ") + out.errorString(), true);
+    return;
+  }
+  rememberFolderOf(file.toLocalFile());
 }
 
 void PresetBarModel::reportImportDialogFailure(const QString& reason) {
@@ -116,6 +148,7 @@ void PresetBarModel::importFromFile(const QUrl& url) {
   }
   const QString path = url.toLocalFile();
   const QFileInfo info(path);
+  rememberFolderOf(path);
   if (info.suffix().toLower() == QLatin1String("ptxt")) {
     setMessage(QString::fromUtf8(kTemplateRefusal), true);
     return;

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Orvin2.Panel
 
 // The preset bar under the Import & Organize and Export panes: what presets are for, the presets
@@ -101,24 +100,38 @@ Item {
             }
         }
         MenuSeparator {}
-        MenuItem { text: "Export to File\u2026"; onTriggered: exportDialog.open() }
-        MenuItem { text: "Import from File\u2026"; onTriggered: importDialog.open() }
+        MenuItem {
+            text: "Export to File\u2026"
+            onTriggered: if (presetBarView.bar.prepareExport()) exportPicker.show()
+        }
+        MenuItem { text: "Import from File\u2026"; onTriggered: importPicker.show() }
     }
 
-    FileDialog {
-        id: exportDialog
-        objectName: "presetExportDialog"
-        fileMode: FileDialog.SaveFile
+    // Both pickers open in the folder a preset file was last exported to or imported from.
+    PanelFilePicker {
+        id: exportPicker
+        objectName: "presetExportPicker"
+        theme: presetBarView.theme
+        title: "Export Preset"
+        mode: "save"
+        acceptLabel: "Save"
+        nameFilters: ["*.orvinbus"]
         defaultSuffix: "orvinbus"
-        nameFilters: ["OrvinPreset (*.orvinbus)", "JSON (*.json)"]
-        onAccepted: presetBarView.bar.exportToFile(selectedFile)
+        fileName: presetBarView.bar ? presetBarView.bar.proposedFileName : ""
+        startFolder: presetBarView.bar ? presetBarView.bar.fileFolder : ""
+        fileSymbol: "slider.horizontal.3"
+        onPicked: urls => presetBarView.bar.exportToFile(urls[0])
     }
-    FileDialog {
-        id: importDialog
-        objectName: "presetImportDialog"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Presets (*.orvinbus *.varda *.json *.ptxt)"]
-        onAccepted: presetBarView.bar.importFromFile(selectedFile)
+    PanelFilePicker {
+        id: importPicker
+        objectName: "presetImportPicker"
+        theme: presetBarView.theme
+        title: "Import Preset"
+        mode: "file"
+        nameFilters: ["*.orvinbus", "*.varda", "*.json", "*.ptxt"]
+        startFolder: presetBarView.bar ? presetBarView.bar.fileFolder : ""
+        fileSymbol: "slider.horizontal.3"
+        onPicked: urls => presetBarView.bar.importFromFile(urls[0])
     }
 
     Popup {

@@ -33,7 +33,7 @@ SettingsWindowModel::SettingsWindowModel(Dependencies dependencies, QObject* par
       store_(std::make_unique<SettingsStoreObject>(dependencies_.settings, dependencies_.clock,
                                                    dependencies_.factoryDefaults)),
       presets_(std::make_unique<PanelPresetLibrary>(dependencies_.suite)),
-      presetBar_(std::make_unique<PresetBarModel>(*store_, *presets_)),
+      presetBar_(std::make_unique<PresetBarModel>(*store_, *presets_, dependencies_.suite)),
       manualAddress_(validManualAddress(dependencies_.manualAddress)) {
   presets_->onChange([bar = presetBar_.get()] { emit bar->changed(); });
 }

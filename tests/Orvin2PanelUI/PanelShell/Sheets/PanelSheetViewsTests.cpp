@@ -239,6 +239,9 @@ TEST_F(PanelSheetViewsTest, SettingsShowFromThePanelOrOverTheWorkspaceWhileItIsU
   }
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->size(), QSize(880, 620));
+  EXPECT_EQ(settings->minimumSize(), QSize(820, 560)) << "the user may make it smaller, down to here";
+  EXPECT_EQ(settings->maximumWidth(), 950);
+  EXPECT_GT(settings->maximumHeight(), 2000) << "any height";
   EXPECT_EQ(settings->transientParent(), &panel.window);
   click(settings->findChild<QQuickItem*>("settingsDoneButton"));
   EXPECT_TRUE(pumpUntil([] { return !isShown("PanelSettingsSheet"); }));

@@ -239,6 +239,8 @@ TEST_F(HomeScreenModelTest, ARecentImportOpensItsSessionWithAnEmptyEditor) {
   screen.openRecent("import", "/sessions/Gone.ptx", "Gone");
   settle();
   EXPECT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(screen.sessionPickerError().toStdString().find("Pro Tools couldn’t open “Gone.ptx”: "), 0u)
+      << "which session, then why: " << screen.sessionPickerError().toStdString();
   EXPECT_TRUE(screen.sessionPickerError().contains("no such session"));
 }
 

@@ -68,14 +68,14 @@ TEST(ImportRunRulesTest, TempoAndMeterOnlyWhenLinkedInBarsAndBeats) {
 TEST(ImportRunRulesTest, ConfirmationMessage) {
   const std::string summary = "into the session open in Pro Tools";
   EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::sessionStart, PlaceTracksType::topOfSession, 8, 10,
-                                       std::nullopt, {"Kick In", "Kick Out"}),
+                                       std::nullopt, std::nullopt, {"Kick In", "Kick Out"}),
             "Into the session open in Pro Tools at Session Start, placed Top of Session. 2 without routing. "
             "Deletes 2 tracks from Pro Tools: Kick In, Kick Out.");
   EXPECT_EQ(Rules::confirmationMessage("into Pro Tools", ImportationType::marker, PlaceTracksType::belowATrack, 3, 3,
-                                       std::nullopt, {}),
+                                       std::nullopt, std::nullopt, {}),
             "Into Pro Tools at Marker, placed Below a Track.");
   EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::spot, PlaceTracksType::inRoutingFolder, 1, 1,
-                                       std::nullopt, {"Bass"}),
+                                       std::nullopt, std::nullopt, {"Bass"}),
             "Into the session open in Pro Tools at Spot, placed In Routing Folder. Deletes 1 track from Pro Tools: Bass.");
 }
 
@@ -89,11 +89,16 @@ TEST(ImportRunRulesTest, TheConfirmationNamesTheTempoItWrites) {
   const Case cases[] = {{75, "75"}, {119.5, "120"}, {120.49, "120"}, {92.5, "93"}};
   for (const Case& c : cases) {
     EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::sessionStart, PlaceTracksType::topOfSession, 1, 2, c.bpm,
-                                         {"Bass"}),
+                                         std::nullopt, {"Bass"}),
               std::string("Into the session open in Pro Tools at Session Start, placed Top of Session. 1 without routing. "
                           "Sets the session tempo to ") +
                   c.said + " BPM. Deletes 1 track from Pro Tools: Bass.");
   }
+  // A meter the run writes (never 4/4, which it leaves alone) follows the tempo.
+  EXPECT_EQ(Rules::confirmationMessage(summary, ImportationType::sessionStart, PlaceTracksType::topOfSession, 1, 1, 90,
+                                       Rules::resolvedSessionMeter(true, true, 6, 8), {}),
+            "Into the session open in Pro Tools at Session Start, placed Top of Session. Sets the session tempo to 90 BPM. "
+            "Sets the meter to 6/8.");
 }
 
 // More than three deletions: the sentence counts them and every name follows on its own line, so the
@@ -101,7 +106,7 @@ TEST(ImportRunRulesTest, TheConfirmationNamesTheTempoItWrites) {
 TEST(ImportRunRulesTest, EveryDeletedTrackIsNamed) {
   const std::string message = Rules::confirmationMessage("into the session open in Pro Tools", ImportationType::selection,
                                                          PlaceTracksType::bottomOfSession, 4, 4, std::nullopt,
-                                                         {"Kick", "Snare", "Hat", "Tom"});
+                                                         std::nullopt, {"Kick", "Snare", "Hat", "Tom"});
   EXPECT_EQ(message,
             "Into the session open in Pro Tools at Selection, placed Bottom of Session. Deletes 4 tracks from Pro Tools."
             "\nKick\nSnare\nHat\nTom");

@@ -182,6 +182,34 @@ TEST_F(SessionSettingsViewTest, APickOnARowOfASelectionRoutesTheWholeSelection) 
   EXPECT_NE(item(QStringLiteral("routingRow:") + id(0)), nullptr);
 }
 
+// Categories no Settings category claims are listed on one line, cut at its end when it is too long;
+// the line's hover help holds the whole list.
+TEST_F(SessionSettingsViewTest, TheCutListOfUnclaimedCategoriesIsWholeInItsHelp) {
+  start(true);
+  const std::vector<std::string> unclaimed = {"Theremin Section Left", "Glass Harmonica Ensemble", "Ondes Martenot Choir",
+                                              "Waterphone Overdubs", "Daxophone Doubles"};
+  for (std::size_t at = 0; at < tracks.size() && at < unclaimed.size(); ++at) {
+    tracks[at].category = {unclaimed[at], 0xFF336699u};
+  }
+  tracks.push_back(settingsTrack("Creak", 48000, "/tmp/creak.wav"));
+  tracks.back().category = {unclaimed[3], 0xFF336699u};
+  tracks.push_back(settingsTrack("Squeal", 48000, "/tmp/squeal.wav"));
+  tracks.back().category = {unclaimed[4], 0xFF336699u};
+  waitForRoutes();
+  model->applyRoutePrefill(tracks, {});
+  settle();
+  ASSERT_FALSE(model->unmatchedCategoriesList().isEmpty()) << "the tracks' categories are claimed by none";
+  const QString whole = model->unmatchedCategoriesList().join(", ");
+  QQuickItem* notice = item("unmatchedCategoriesNotice");
+  ASSERT_NE(notice, nullptr);
+  // The line's help: the tool tip attached to it (an attached object is a child of its item).
+  QString help;
+  for (QObject* child : notice->children()) {
+    if (QByteArray(child->metaObject()->className()).contains("ToolTipAttached")) help = child->property("text").toString();
+  }
+  EXPECT_EQ(help, whole);
+}
+
 TEST_F(SessionSettingsViewTest, TracksThatMoveOrComeKeepTheRowsInSightInPlace) {
   start(true);
   waitForRoutes();

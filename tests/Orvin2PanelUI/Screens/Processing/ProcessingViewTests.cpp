@@ -104,15 +104,20 @@ TEST_F(ProcessingViewTest, EmptyQueueOffersHomeFromBothButtons) {
 
 TEST_F(ProcessingViewTest, StoppingAnImportAsksFirstAnExportStopsAtOnce) {
   add(importJob("Drums", {"Kick"}), running());
+  add(importJob("Tidy", {"Snare"}, true), running());
   add(exportJob("Stems"), running());
   queue.processing = true;
   open();
   ASSERT_TRUE(waitForCard("Stems"));
   EXPECT_EQ(text("barPrimary"), "Stop");
 
-  click(inCard("Drums", "stopButton"));
+  click(inCard("Tidy", "stopButton"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isStopPending(); }, kWait));
   EXPECT_EQ(text("dialogTitle"), "Stop organizing?");
+  click(item("dialogButton:Keep Running"));
+  click(inCard("Drums", "stopButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isStopPending(); }, kWait));
+  EXPECT_EQ(text("dialogTitle"), "Stop importing?") << "an import is not an organize";
   click(item("dialogButton:Keep Running"));
   EXPECT_FALSE(screen->isStopPending());
   EXPECT_TRUE(queue.calls.empty());

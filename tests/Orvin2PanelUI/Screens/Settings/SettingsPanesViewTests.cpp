@@ -5,6 +5,8 @@
 // write straight into the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
@@ -301,6 +303,98 @@ TEST_F(SettingsPanesViewTest, RemovingOneOfTwoRowsThatShareAnIdLeavesTheOther) {
   EXPECT_FALSE(item("removeImportCategory")->isEnabled()) << "the last category never goes";
 }
 
+// The help a control shows on hover: the text of the tool tip attached to it (an attached object is
+// a child of its item), or a settings row's own help.
+QString helpOf(QQuickItem* control) {
+  if (control == nullptr) return QStringLiteral("<no control>");
+  if (control->property("help").isValid()) return control->property("help").toString();
+  for (QObject* child : control->children()) {
+    if (QByteArray(child->metaObject()->className()).contains("ToolTipAttached")) return child->property("text").toString();
+  }
+  return {};
+}
+
+// The category tables' controls say what they do when the pointer rests on them.
+TEST_F(SettingsPanesViewTest, TheCategoryControlsCarryTheirHelp) {
+  openWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("allStripSilenceSwitch") != nullptr; }, kPaneWait));
+  QQuickItem* firstRow = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (const auto& category : store().importDefaults().categories) {
+      if ((firstRow = item(QString::fromStdString("importRow:" + category.name)))) return true;
+    }
+    return false;
+  }, kPaneWait));
+  const struct {
+    QQuickItem* control;
+    const char* help;
+  } cases[] = {
+      {item("moveIntoFoldersRow"), "When a category's bus is a routing folder's input, its tracks are created inside that "
+                                   "folder. Off: tracks are still routed to the bus, but stay outside the folder."},
+      {item("allStripSilenceSwitch"), "Turn strip silence on or off for every category"},
+      {find(firstRow, "stripSwitch"), "Trim leading and trailing silence from this category's tracks on import"},
+      {find(firstRow, "routePicker"), "Default routing destination for this category"},
+      {find(firstRow, "templateTrackPicker"), "The template audio track this category's tracks are duplicated from — "
+                                              "inserts, sends, routing and automation come with the copy"},
+      {find(firstRow, "trackPresetPicker"), "The Pro Tools Track Preset (.ptxp) recalled onto this category's tracks — "
+                                            "read from the Track presets folder"},
+      {item("addImportCategory"), "Add a category"},
+      {item("removeImportCategory"), "Remove the selected category"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(helpOf(c.control).toStdString(), c.help);
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Mix"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Mix") != nullptr; }, kPaneWait));
+  EXPECT_EQ(helpOf(find(item("exportRow:Mix"), "folderPicker")).toStdString(),
+            "The routing folders this category solos — Pro Tools propagates each one down its chain, and the stem is "
+            "captured from the main output");
+  EXPECT_EQ(helpOf(item("addExportCategory")).toStdString(), "Add a category");
+  EXPECT_EQ(helpOf(item("removeExportCategory")).toStdString(), "Remove the selected category");
+}
+
+// The Delete command of both category tables: the selected rows go, as with the minus button; typing
+// in a row's name field never deletes its row; the last category stays.
+TEST_F(SettingsPanesViewTest, TheDeleteKeyRemovesTheSelectedCategoriesButNeverTheLast) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(2);
+  defaults.categories[0].id = "keep";
+  defaults.categories[0].name = "Keep";
+  defaults.categories[1].id = "gone";
+  defaults.categories[1].name = "Gone";
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Gone") != nullptr; }, kPaneWait));
+  reveal(item("importRow:Gone"));
+  QQuickItem* field = find(item("importRow:Gone"), "nameField");
+  click(field);
+  QTest::keyClick(window.get(), Qt::Key_Backspace);
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().importDefaults().categories.size(), 2u) << "keys typed into the name edit the name";
+
+  QQuickItem* row = item("importRow:Gon");
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().importDefaults().categories.size(), 1u);
+  EXPECT_EQ(store().importDefaults().categories[0].name, "Keep");
+  row = item("importRow:Keep");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Backspace);
+  EXPECT_EQ(store().importDefaults().categories.size(), 1u) << "the last category never goes";
+
+  model->selectSection("export");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ExportSettingsPane"); }, kPaneWait));
+  store().setExportCategories({ExportCategory{.id = "a", .categoryName = "Mix"}, ExportCategory{.id = "b", .categoryName = "Stems"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("exportRow:Stems") != nullptr; }, kPaneWait));
+  row = item("exportRow:Stems");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  ASSERT_EQ(store().exportCategories().size(), 1u);
+  EXPECT_EQ(store().exportCategories()[0].categoryName, "Mix");
+}
+
 }  // namespace
 }  // namespace orvin2
 
@@ -542,6 +636,67 @@ TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysOpenAcrossThreePicks
     QTest::qWait(50);
     EXPECT_TRUE(shown("wordTabs")) << "the popover is still open after pick " << pick;
   }
+}
+
+// The words editor of a category that claims built-in words and words of the user's own: the two
+// kinds under their headings, each row's button saying what it does; a search that hides every own
+// word keeps the built-in heading, and its clear button empties it; the Library tab names where a
+// word is now, ends in its footer and has no own-word field.
+TEST_F(SettingsPanesViewTest, TheInstrumentWordsEditorSeparatesBuiltInFromOwnWordsAndSaysWhatEachClickDoes) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories = {
+      ImportCategoryDefault{.id = "perc", .name = "Percussion",
+                            .instruments = {InstrumentType{"shaker", "Shaker", false}, InstrumentType{"Tin Can", "Tin Can", true}}},
+      ImportCategoryDefault{.id = "drums", .name = "Drums", .instruments = {InstrumentType{"kick", "Kick", false}}}};
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr; }, kPaneWait));
+  QQuickItem* cell = find(item("importRow:Percussion"), "elementsCell");
+  reveal(cell);
+  click(cell);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wordTabs"); }, kPaneWait));
+  QQuickItem* list = item("wordList");
+  const auto listed = [&] {
+    QStringList texts;
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    QList<QQuickItem*> rows = content->childItems();
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    for (QQuickItem* row : rows) {
+      if (!row->isVisible()) continue;
+      for (QQuickItem* part : row->childItems()) {
+        if (!part->isVisible()) continue;
+        if (part->objectName().startsWith("word:")) texts << part->objectName().mid(5);
+        else if (!part->property("text").toString().isEmpty()) texts << "# " + part->property("text").toString();
+      }
+    }
+    return texts;
+  };
+  EXPECT_EQ(listed(), (QStringList{"# Built-in", "Shaker", "# Custom", "Tin Can"}));
+  EXPECT_EQ(helpOf(find(list, "word:Tin Can")).toStdString(), "Stop claiming “Tin Can”");
+  EXPECT_FALSE(shown("clearWordSearch"));
+
+  click(item("wordSearch"));
+  for (const char c : std::string("shak")) QTest::keyClick(window.get(), c);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList({"# Built-in", "Shaker"}); }, kPaneWait))
+      << listed().join(" | ").toStdString();
+  click(item("clearWordSearch"));
+  EXPECT_EQ(item("wordSearch")->property("text").toString(), QString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() == 4; }, kPaneWait));
+  EXPECT_TRUE(shown("ownWordField"));
+  EXPECT_FALSE(shown("libraryFooter"));
+
+  QQuickItem* tabs = item("wordTabs");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, tabs->mapToScene(QPointF(tabs->width() * 0.75, tabs->height() / 2)).toPoint());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find(list, "word:Kick") != nullptr; }, kPaneWait));
+  EXPECT_EQ(helpOf(find(list, "word:Kick")).toStdString(), "Move “Kick” here from “Drums”");
+  QQuickItem* unowned = firstShown(list, "word:");
+  ASSERT_NE(unowned, nullptr);
+  if (unowned->objectName() != "word:Kick") {
+    EXPECT_EQ(helpOf(unowned), QStringLiteral("Claim “%1” for this category").arg(unowned->objectName().mid(5)));
+  }
+  EXPECT_TRUE(shown("libraryFooter"));
+  EXPECT_EQ(item("libraryFooter")->property("text").toString(), "These are the words the recogniser reads from file names.");
+  EXPECT_FALSE(shown("ownWordField")) << "own words join the claimed list, on its tab";
 }
 
 // Opened from a row near the window's bottom, the popover stays whole inside the window, and its

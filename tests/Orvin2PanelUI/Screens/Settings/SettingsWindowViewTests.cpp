@@ -391,31 +391,101 @@ TEST_F(SettingsWindowViewTest, PresetFilesGoOutAndComeBackAndTemplatesAreRefused
   EXPECT_EQ(bar().message(), QString::fromUtf8(PresetBarModel::kTemplateRefusal));
 }
 
-// The file dialogs hand over the chosen file's URL (the test sets it and sends the dialog's accepted
-// signal, as a pick does): a name with "%" or "#" is saved and read under
-// that very name. A write that fails leaves the preset already there whole, and a file far larger
-// than any preset is refused unread.
-TEST_F(SettingsWindowViewTest, PresetFilesKeepTheirNamesAndFailedWritesKeepTheOldFile) {
-  const QString path = QString::fromStdString((folder.path() / "50% Mix #2.orvinbus").string());
-  QObject* exportDialog = dialog("presetExportDialog");
-  ASSERT_NE(exportDialog, nullptr);
-  exportDialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
-  ASSERT_TRUE(QMetaObject::invokeMethod(exportDialog, "accepted"));
+// The preset bar's file pickers are the panel's own. "Export to File…" proposes "Orvin Preset" in the
+// home folder the first time, then in the folder a preset file last went to or came from; a typed
+// name gets the preset extension and is saved and read under that very name ("%" and "#" too);
+// "Replace" says when the named file is there already; a name that would leave the listed folder
+// cannot be saved. "Import from File…" opens in the same remembered folder.
+TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFolder) {
+  const std::filesystem::path home = folder.path() / "home";
+  const std::filesystem::path presets = home / "Presets";
+  std::filesystem::create_directories(presets);
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.string()));
+  auto* exportPicker = qobject_cast<QQuickWindow*>(dialog("presetExportPicker"));
+  auto* importPicker = qobject_cast<QQuickWindow*>(dialog("presetImportPicker"));
+  ASSERT_NE(exportPicker, nullptr);
+  ASSERT_NE(importPicker, nullptr);
+  const auto in = [&](QQuickWindow* picker, const QString& name) { return find(picker->contentItem(), name); };
+  const auto clickIn = [&](QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  };
+  // Opens the presets menu with its button and clicks the item titled `title`.
+  const auto choose = [&](const QString& title) {
+    click(item("presetMenuButton"));
+    QObject* menu = dialog("presetMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
+    const int count = menu->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+      QQuickItem* entry = nullptr;
+      ASSERT_TRUE(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i)));
+      if (entry && entry->property("text").toString() == title) {
+        click(entry);
+        return;
+      }
+    }
+    FAIL() << "no menu item " << title.toStdString();
+  };
+  const auto typeName = [&](const QString& name) {
+    QQuickItem* field = in(exportPicker, "pickerName");
+    ASSERT_NE(field, nullptr);
+    clickIn(field);
+    QTest::keyClick(exportPicker, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : name) QTest::keyClick(exportPicker, c.toLatin1());
+  };
+  const auto accept = [&](QQuickWindow* picker) { return in(picker, "pickerOpen"); };
+
+  choose(QStringLiteral("Export to File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exportPicker->isVisible() && in(exportPicker, "pickerEntry:Presets"); }, kWait));
+  EXPECT_EQ(in(exportPicker, "pickerFolder")->property("text").toString(), "~") << "nothing remembered yet";
+  EXPECT_EQ(in(exportPicker, "pickerName")->property("text").toString(), "Orvin Preset");
+  clickIn(in(exportPicker, "pickerOpenFolder:Presets"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return in(exportPicker, "pickerFolder")->property("text").toString() == "~/Presets"; }, kWait));
+  EXPECT_EQ(accept(exportPicker)->property("text").toString(), "Save");
+  clickIn(accept(exportPicker));
+  EXPECT_FALSE(exportPicker->isVisible());
   EXPECT_FALSE(bar().messageIsFailure()) << bar().message().toStdString();
-  ASSERT_TRUE(QFileInfo::exists(path)) << "saved under its own name: "
-                                       << QDir(QString::fromStdString(folder.path().string())).entryList().join(", ").toStdString();
+  EXPECT_TRUE(std::filesystem::exists(presets / "Orvin Preset.orvinbus"));
+
+  // The second export opens where the first went; its proposal is there already.
+  choose(QStringLiteral("Export to File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exportPicker->isVisible() && in(exportPicker, "pickerEntry:Orvin Preset.orvinbus"); }, kWait));
+  EXPECT_EQ(in(exportPicker, "pickerFolder")->property("text").toString(), "~/Presets");
+  EXPECT_EQ(accept(exportPicker)->property("text").toString(), "Replace");
+  for (const QString& outside : {QStringLiteral("../Elsewhere"), QStringLiteral(".."), QStringLiteral("   ")}) {
+    typeName(outside);
+    EXPECT_FALSE(accept(exportPicker)->isEnabled()) << outside.toStdString();
+  }
+  typeName(QStringLiteral("50% Mix #2"));
+  EXPECT_EQ(accept(exportPicker)->property("text").toString(), "Save");
+  QTest::keyClick(exportPicker, Qt::Key_Return);
+  EXPECT_FALSE(exportPicker->isVisible());
+  const std::filesystem::path saved = presets / "50% Mix #2.orvinbus";
+  ASSERT_TRUE(std::filesystem::exists(saved)) << "saved under its own name";
+
+  renameFirstCategory("Changed since");
+  choose(QStringLiteral("Import from File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return importPicker->isVisible() && in(importPicker, "pickerEntry:50% Mix #2.orvinbus"); }, kWait));
+  qputenv("HOME", previousHome);
+  clickIn(in(importPicker, "pickerEntry:50% Mix #2.orvinbus"));
+  clickIn(accept(importPicker));
+  EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
+  EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+}
+
+// A write that fails leaves the preset already there whole, and a file far larger than any preset
+// is refused unread.
+TEST_F(SettingsWindowViewTest, FailedPresetWritesKeepTheOldFileAndHugeFilesAreRefused) {
+  const QString path = QString::fromStdString((folder.path() / "Mix.orvinbus").string());
+  bar().exportToFile(QUrl::fromLocalFile(path));
+  ASSERT_FALSE(bar().messageIsFailure()) << bar().message().toStdString();
   QFile saved(path);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QByteArray original = saved.readAll();
   saved.close();
-
-  renameFirstCategory("Changed since");
-  QObject* importDialog = dialog("presetImportDialog");
-  ASSERT_NE(importDialog, nullptr);
-  importDialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
-  ASSERT_TRUE(QMetaObject::invokeMethod(importDialog, "accepted"));
-  EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
-  EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
 
   // Files may grow no larger than a few bytes while the next export runs: its write fails.
   renameFirstCategory("Never saved");
