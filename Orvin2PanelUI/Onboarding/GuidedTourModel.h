@@ -116,7 +116,7 @@ class GuidedTourModel : public QObject {
   static constexpr double kDimming = 0.58;
   static constexpr double kLightDimming = 0.12;
   static constexpr double kZoneInset = 6;
-  static constexpr const char* kDemoMaterialTitle = "Show demo audio in Finder";
+  static constexpr const char* kDemoMaterialTitle = "Show demo audio in the file manager";
   // Followed by the folder, in quotes.
   static constexpr const char* kDemoMaterialUnshown = "No file manager could show the demo audio. It is in";
 

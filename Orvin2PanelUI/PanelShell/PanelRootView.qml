@@ -223,6 +223,7 @@ Rectangle {
     }
     // The sign-in request outside the import workspace (over it, the workspace's own gate asks).
     Loader {
+        id: rootSignIn
         objectName: "rootSignIn"
         anchors.fill: parent
         z: 5
@@ -262,7 +263,8 @@ Rectangle {
         }
     }
     // The walkthrough while this panel owns it, over everything but the sheets (not while the
-    // import workspace's window or the settings show: they carry their own).
+    // import workspace's window or the settings show: they carry their own). While the sign-in card
+    // asks, the walkthrough waits behind it.
     PanelOnboardingOverlay {
         objectName: "rootOnboarding"
         anchors.fill: parent
@@ -273,6 +275,7 @@ Rectangle {
         clock: rootSheets.host.controlClock
         shown: !(rootModel.navigation && (rootModel.navigation.isPresentingImportWizard
                                           || rootModel.navigation.isPresentingSettings))
+               && !rootSignIn.active
     }
     // The print shortcuts pressed in this panel's window, or relayed to it, while the export screen
     // shows with neither the settings nor the print editor over it; keys are not matched while a

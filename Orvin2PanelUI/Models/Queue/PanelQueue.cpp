@@ -309,7 +309,9 @@ std::string PanelQueue::headline() const {
       const auto* completed = statusOf(job.id)->as<QueueJobStatus::Completed>();
       return completed != nullptr && !completed->outcome.isComplete();
     });
-    if (failed == 0 && withIssues == 0) return "All " + sessions(total) + " complete.";
+    if (failed == 0 && withIssues == 0) {
+      return jobs_.size() == 1 ? std::string("1 session complete.") : "All " + sessions(total) + " complete.";
+    }
     if (static_cast<std::size_t>(failed) == jobs_.size()) {
       return (jobs_.size() == 1 ? std::string("1 session") : "All " + sessions(total)) + " failed.";
     }

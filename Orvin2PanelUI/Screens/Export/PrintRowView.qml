@@ -195,7 +195,7 @@ Item {
                         height: parent.height
                         ToolTip.visible: row.isMini && selectionHover.hovered
                         ToolTip.delay: 600
-                        ToolTip.text: "Select this print. \u21E7-click selects a range."
+                        ToolTip.text: "Select this print. Shift-click selects a range."
                         HoverHandler { id: selectionHover; enabled: row.isMini }
                         Rectangle {
                             objectName: "selectionGlyph"

@@ -220,23 +220,21 @@ TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStart
   ASSERT_TRUE(QTest::qWaitFor([&] { return state().hubPhase() == OnboardingState::HubPhase::chooseFlow; }, kViewWait));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubPicker") != nullptr; }, kViewWait));
 
-  // The intro shows one column at a time with the demo cursor, then all three with their chips.
+  // Every flow shows with its chip at once, beside the intro's presenter in its mini look; the demo
+  // cursor points at the column the intro talks about.
   EXPECT_TRUE(hub(panel)->property("introPlaying").toBool());
   EXPECT_TRUE(walk->presenterOverlay()->presented()) << "the intro's presenter shows its placeholder";
-  advance(20s);
-  EXPECT_EQ(columns(panel), QStringList{"organize"});
-  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
-  EXPECT_NE(item(panel, "hubCursor"), nullptr);
-  EXPECT_EQ(item(panel, "hubChip:organize"), nullptr) << "no chip before the reveal";
-  for (int tick = 0; tick < 200 && !state().introSeen(); ++tick) advance(250ms);
   ASSERT_TRUE(QTest::qWaitFor([&] { return columns(panel).size() == 3; }, kViewWait));
   EXPECT_EQ(columns(panel), (QStringList{"import", "organize", "export"}));
-  EXPECT_TRUE(state().introSeen());
-  EXPECT_EQ(item(panel, "hubCursor"), nullptr);
+  EXPECT_TRUE(hub(panel)->property("unlocked").toBool());
   ASSERT_NE(item(panel, "hubChip:import"), nullptr);
   EXPECT_EQ(item(panel, "hubChip:import")->findChild<QQuickItem*>("hubChipText")->property("text").toString(),
             QString::fromStdString(OnboardingCatalog::importFlow().title) +
                 QStringLiteral(" \u00B7 %1 min").arg(OnboardingCatalog::importFlow().minutes));
+  advance(20s);
+  EXPECT_EQ(columns(panel).size(), 3);
+  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
+  EXPECT_NE(item(panel, "hubCursor"), nullptr);
 
   // Each column lies over its home-screen section.
   const QVariantMap importColumn = hub(panel)->property("columns").toList().front().toMap();
@@ -707,7 +705,15 @@ PanelWorkflowSheet {
     id: sheet
     property QtObject walk
     property int cancels: 0
-    graph: QtObject { readonly property QtObject onboarding: sheet.walk }
+    // The account asked for: the workspace's sign-in gate covers it.
+    property bool asksForAccount: false
+    graph: QtObject {
+        readonly property QtObject onboarding: sheet.walk
+        readonly property QtObject access: QtObject {
+            readonly property bool isAskingForAccount: sheet.asksForAccount
+            signal accountGateLeaveRequested()
+        }
+    }
     // A workspace with nothing in its editor, its run asking before it starts when told.
     workflow: QtObject {
         readonly property string title: "Import"
@@ -757,6 +763,15 @@ PanelWorkflowSheet {
   EXPECT_EQ(sheet->property("cancels").toInt(), 1) << "the question took the click";
   EXPECT_EQ(state().currentStep()->id, "import-5");
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "the tour is back";
+
+  // The sign-in card the run raises is such a gate too: the tour waits behind it, on its step.
+  sheet->setProperty("asksForAccount", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("accountGateCard") != nullptr; }, kViewWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") == nullptr && shown("tourVeil") == nullptr; }, kViewWait));
+  EXPECT_EQ(state().currentStep()->id, "import-5");
+  sheet->setProperty("asksForAccount", false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "back once signed in";
+  EXPECT_EQ(state().currentStep()->id, "import-5");
 }
 
 // The settings window's prompt to go on names the next block and how long it takes.
@@ -843,7 +858,7 @@ TEST_F(DemoMaterialRowTest, ShowsOnceTheAudioIsThereAndRevealsItOrSaysWhereItLie
   ASSERT_TRUE(ready());
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourDemoMaterial") != nullptr; }, kViewWait));
   const fs::path kick = home.path() / "v2" / "Audio" / "01_Kick.wav";
-  EXPECT_EQ(item(panel, "tourDemoMaterialTitle")->property("text").toString(), "Show demo audio in Finder");
+  EXPECT_EQ(item(panel, "tourDemoMaterialTitle")->property("text").toString(), "Show demo audio in the file manager");
 
   // The file manager shows it: nothing more to say.
   click(panel, item(panel, "tourDemoMaterial"));
