@@ -346,6 +346,7 @@ target_link_libraries(Orvin2PanelUIQml
     OrvinEditorTimelineQmlPlugin
     Platform::AudioOutput
     Platform::Concurrency
+    Platform::Logging
     Qt6::Svg
     VardaAAXPanelKit::AAXPanelClient
     VardaAAXPanelKit::AAXPanelHost

@@ -194,15 +194,20 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
-# orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir>)
+# orvin_add_fuzz_target(<target> SOURCES ... [DEPS ...] CORPUS <dir> [DICT <file>])
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). Every build with tests and ORVIN_FUZZ_REPLAYS
 # links it with a replay driver (fuzz/FuzzReplayDriver.cpp) as a test that replays the seed corpus, its prefixes and fixed
 # mutations under the build's sanitizers. With libFuzzer (ORVIN_LIBFUZZER, or ORVIN_FUZZ's build of
 # the fuzz targets alone) the same objects are also linked into a real libFuzzer program, registered
 # (label "fuzz") to fuzz its corpus for ORVIN_FUZZ_RUNS inputs or at most ORVIN_FUZZ_SECONDS,
-# whichever ends first.
+# whichever ends first. DICT names a libFuzzer dictionary of the format's tokens, for a format whose
+# structure mutation alone seldom gets past.
 function(orvin_add_fuzz_target target)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;DEPS" ${ARGN})
+  set(dictionary "")
+  if(ARG_DICT)
+    set(dictionary "-dict=${ARG_DICT}")
+  endif()
   set(libfuzzer OFF)
   if(ORVIN_FUZZ OR ORVIN_LIBFUZZER)
     set(libfuzzer ON)
@@ -220,7 +225,7 @@ function(orvin_add_fuzz_target target)
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
               $<TARGET_FILE:${target}> -runs=${ORVIN_FUZZ_RUNS} -max_total_time=${ORVIN_FUZZ_SECONDS}
               -max_len=65536 -timeout=10
-              -rss_limit_mb=2048 ${run_dir} ${ARG_CORPUS})
+              -rss_limit_mb=2048 ${dictionary} ${run_dir} ${ARG_CORPUS})
     set_tests_properties(fuzz.${target} PROPERTIES LABELS "fuzz" TIMEOUT 900
       FIXTURES_REQUIRED ${target}.corpus)
     add_test(NAME fuzz.${target}.prepare COMMAND ${CMAKE_COMMAND} -E make_directory ${run_dir})

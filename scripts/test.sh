@@ -4,6 +4,7 @@
 #   scripts/test.sh            the full run CI does: one build of everything under AddressSanitizer
 #                              and UndefinedBehaviorSanitizer (clang, the fuzz targets also
 #                              libFuzzer-instrumented) and every test in it, the libFuzzer runs, then
+#                              the configure step of the README's build of the fuzz targets alone,
 #                              the ThreadSanitizer build of the playback path and its tests
 #   scripts/test.sh --quick    the ci build (optimised, no sanitizers) and its tests only
 #
@@ -72,6 +73,9 @@ fi
 # stage replays every seed corpus, and the fuzz stage then fuzzes each target within its bounds.
 run_preset asan
 stage "asan: fuzz" ctest --preset fuzz -j "$jobs"
+# The README's build of the fuzz targets alone is configured (not built: the asan build has just
+# built and fuzzed the same targets), so its list of what they link cannot fall behind unnoticed.
+stage "fuzz-only: configure" quietly cmake --preset asan -B build/fuzz -DORVIN_FUZZ=ON
 # ThreadSanitizer over the lock-free playback path and the one server test the address
 # sanitizer's runtime cannot run, with just the libraries they link.
 run_preset tsan

@@ -8,6 +8,8 @@
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
 #include "Orvin2PanelDaemon/CoreAudio/SoundClassificationModel.h"
 #include "Orvin2PanelDaemon/CoreConfig/AppConfig.h"
+#include "Orvin2Shared/CoreErrors/ErrorText.h"
+#include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
@@ -184,8 +186,11 @@ void DaemonContainer::buildRouting() {
   // selected first when a print has no range) or the Bounce Mix dialog; imports, organizes, exports
   // and the routing retry on the one Pro Tools automation over the same client.
   sessionSelection_ = std::make_unique<ProToolsSelectAll>(*automator_, &workstationGate_);
-  isolatedBounce_ = std::make_unique<ProToolsIsolatedBounce>(client(ClientRole::automation), *bounceDialog_,
-                                                             *sessionSelection_, platform::SteadyClock::shared());
+  isolationJournal_ = std::make_unique<IsolationJournal>(AppSupportLocation::logsDirectory().parent_path() /
+                                                         std::string(IsolationJournal::kFileName));
+  isolatedBounce_ = std::make_unique<ProToolsIsolatedBounce>(
+      client(ClientRole::automation), *bounceDialog_, *sessionSelection_, platform::SteadyClock::shared(),
+      ProToolsIsolatedBounce::fileSystemNow, isolationJournal_.get());
   try {
     helperDefaults_ = std::make_unique<platform::Defaults>(std::string(Orvin2Wire::kHelperBundleIdentifier));
   } catch (const std::exception& error) {
@@ -202,8 +207,14 @@ void DaemonContainer::buildRouting() {
                                        .automator = automator_.get(),
                                        .defaults = helperDefaults_.get(),
                                        .workstationGate = &workstationGate_,
-                                       .languageGate = languageGate_.get()});
-  if (!workers_.automation) workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_);
+                                       .languageGate = languageGate_.get(),
+                                       .isolationJournal = isolationJournal_.get()});
+  // Each job step's log lines reach the day's file at once (the sink is made a little later).
+  if (!workers_.automation) {
+    workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_, [this] {
+      if (diagnostics_) diagnostics_->drainOnce();
+    });
+  }
 }
 
 void DaemonContainer::buildTemplateReader() {
@@ -258,6 +269,7 @@ ProToolsWindowOps::Sources DaemonContainer::windowOpsSources() const {
 }
 
 DaemonContainer::~DaemonContainer() {
+  if (journalPutBack_.joinable()) journalPutBack_.join();
   sessionManager_.reset();
   if (watcher_) watcher_->stop();
 }
@@ -281,6 +293,37 @@ void DaemonContainer::purgeLeftovers() noexcept {
   StereoMergeFolder::purgeFormerRoot();
 }
 
+void DaemonContainer::putBackIsolationLeftover() {
+  if (!isolationJournal_) return;
+  // What a run that died left is said in the day's file at once, not at the sink's next pass.
+  if (!isolationJournal_->setAsideDeadRunFiles().empty()) diagnostics_->drainOnce();
+  if (isolationJournal_->empty() || journalPutBack_.joinable()) return;
+  // A client of its own, so a job that starts meanwhile keeps its registration; the journal's lock
+  // keeps the two put-backs apart.
+  auto ptsl = std::make_shared<protools::GRPCPTSLClient>(std::string(protools::PTSLEndpoint::host),
+                                                         protools::PTSLEndpoint::portFromEnvironment(), transport_,
+                                                         std::string(), protools::PTSLHeaderVersion::current);
+  journalPutBack_ = std::jthread([journal = isolationJournal_.get(), sink = diagnostics_.get(), ptsl](std::stop_token stop) {
+    try {
+      ptsl->connect(ProToolsAutomation::kCompanyName, ProToolsAutomation::kApplicationName, stop);
+    } catch (...) {
+      Log::automation().notice("isolation journal: Pro Tools not reachable at start, so the record waits for the "
+                               "first job: {}",
+                               currentErrorText());
+      return;
+    }
+    try {
+      (void)journal->putBackLeftover(*ptsl, IsolationJournal::sessionIdentity(*ptsl, stop), stop);
+    } catch (...) {
+      Log::automation().notice("isolation journal: the open session cannot be read at start, so the record waits "
+                               "for the first job: {}",
+                               currentErrorText());
+    }
+    ptsl->close();
+    sink->drainOnce();
+  });
+}
+
 void DaemonContainer::stopWatching() noexcept {
   try {
     if (watcher_) watcher_->stop();
@@ -292,6 +335,10 @@ void DaemonContainer::finish() noexcept {
   if (finished_) return;
   finished_ = true;
   stopWatching();
+  if (journalPutBack_.joinable()) {
+    journalPutBack_.request_stop();
+    journalPutBack_.join();
+  }
   diagnostics_->stopAndDrain();
 }
 

@@ -25,7 +25,8 @@
 //   5. The sound classifier (the model among the helper app's resources, loaded in the
 //      background once now, failures ignored) and the account service, unless the caller's
 //      workers already fill those slots.
-//   6. The daily log file sink, started.
+//   6. The daily log file sink, started. Besides its own passes it writes after every step a job
+//      reports and at every job's end, on the job's thread.
 //   4c. (Built right after the window operations.) Route discovery and output routing over those
 //      window operations, both taking the WorkstationGate for each gesture sequence: one
 //      ProToolsRouteDiscovery fills the routes slot (unless the caller's workers fill it), and one
@@ -59,6 +60,10 @@
 // The job and service workers (DaemonWorkers) are the slots later work fills: the Pro Tools
 // automation, route discovery and the template reader; the third client is kept for them. Slots given by the caller (a
 // test program's fakes) are kept as they are.
+//
+// The isolation journal (IsolationJournal, beside the logs folder in the product's Application
+// Support container) is made with the isolated bounce and handed to it and to the automation; what
+// a run that did not end left there is put back by putBackIsolationLeftover().
 //
 // The folders of the temporary import folder and of the stereo-merge folder that no running process
 // owns any more (an earlier run's, a closed panel's) are purged by purgeLeftovers(). The entry point builds the container only while it holds the helper lock, and
@@ -168,6 +173,13 @@ class DaemonContainer {
   // are ignored. Call it only while this helper holds the helper lock.
   void purgeLeftovers() noexcept;
 
+  // Sets aside the partial files of a bounce a run that did not end left in progress, then, when
+  // the isolation journal holds a record such a run left (see IsolationJournal.h),
+  // puts it back on a thread of its own, over a scripting client of its own, into the session open
+  // in Pro Tools; a workstation not reachable leaves it to the first job. Call it once, right after
+  // purgeLeftovers(), while this helper holds the helper lock.
+  void putBackIsolationLeftover();
+
   // Stops watching Pro Tools (the first step of finish(), taken early when the helper has drained
   // so that it says nothing more after saying it is exiting). Harmless when repeated.
   void stopWatching() noexcept;
@@ -205,6 +217,7 @@ class DaemonContainer {
   std::shared_ptr<ProToolsRouteDiscovery> routeDiscovery_;
   std::unique_ptr<ProToolsRouting> routing_;
   std::unique_ptr<ProToolsSelectAll> sessionSelection_;
+  std::unique_ptr<IsolationJournal> isolationJournal_;
   std::unique_ptr<ProToolsIsolatedBounce> isolatedBounce_;
   // The helper's own defaults, where the jobs store the workstation's palette.
   std::unique_ptr<platform::Defaults> helperDefaults_;
@@ -217,6 +230,8 @@ class DaemonContainer {
   std::shared_ptr<ProToolsTemplateReader> templateReader_;
   // Loads the sound model once in the background; joined before the classifier goes away.
   std::jthread modelPreload_;
+  // The start's put-back of the isolation journal; joined by finish() and the destructor.
+  std::jthread journalPutBack_;
   // Last, so its threads stop before anything they read goes away.
   std::unique_ptr<SessionManager> sessionManager_;
   bool finished_ = false;

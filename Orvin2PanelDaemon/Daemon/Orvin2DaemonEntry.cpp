@@ -157,6 +157,7 @@ int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
     // 6, 7. The composition root and the router.
     container.emplace(std::move(workers));
     container->purgeLeftovers();
+    container->putBackIsolationLeftover();
     router = makeRouter(*container);
     return router;
   };

@@ -37,7 +37,9 @@ namespace orvin2 {
 struct Orvin2DaemonEntry {
   static constexpr std::int64_t kMaximumInFlightRequests = 4;
   static constexpr std::int64_t kMaximumQueuedBytes = 1024 * 1024;
-  static constexpr std::int64_t kMaximumConnections = 8;
+  // Panels at once (one per plug-in window of the session), and as many connections again still
+  // waiting for their hello.
+  static constexpr std::int64_t kMaximumConnections = 16;
   static constexpr std::chrono::seconds kIdleTimeout{300};
 
   // The server settings: the kit's capabilities (progress, cancellation, graceful shutdown; the

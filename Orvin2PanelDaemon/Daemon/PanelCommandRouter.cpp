@@ -219,13 +219,9 @@ platform::Data PanelCommandRouter::readTemplate(std::uint64_t requestId, const p
                                                 const Progress& progress, std::stop_token stop) {
   requireAccessibility();
   RunSlot slot = claimRunSlot(requestId);
-  // The panel's own reads send an empty path; a body that does not decode asks for nothing more.
-  PanelTemplateRequest request;
-  try {
-    request = platform::decodeValue<PanelTemplateRequest>(platform::BinaryPropertyList::decode(payload));
-  } catch (const std::exception&) {
-    request = PanelTemplateRequest{};
-  }
+  // An empty path reads the open session; a body that does not decode is refused like any other
+  // command's, before the workstation is touched.
+  const auto request = decodeBody<PanelTemplateRequest>(Orvin2Command::readTemplate, payload);
   ClosingProgress readProgress(progress);
   platform::Data reply = services_.services->readTemplate(requestId, request, readProgress.function(), stop);
   readProgress.close();
@@ -245,6 +241,12 @@ platform::Data PanelCommandRouter::analytics(const platform::Data& payload) {
 
 void PanelCommandRouter::cancel(std::uint64_t requestId) noexcept {
   daemonLog().notice("cancel for request {}", requestId);
+}
+
+bool PanelCommandRouter::outlivesItsConnection(PanelOpcode opcode) const noexcept {
+  const std::optional<Orvin2Command> command = commandForOpcode(opcode.rawValue);
+  return command == Orvin2Command::runImport || command == Orvin2Command::runOrganize ||
+         command == Orvin2Command::runExport;
 }
 
 void PanelCommandRouter::shutdownWhenIdle() noexcept {

@@ -109,6 +109,10 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   // requests that need no run slot are still served. Publishes nothing. Never undone.
   void shutdownWhenIdle() noexcept override;
 
+  // Imports, organizes and exports go on when their panel closes: the user started them and would
+  // lose the rest of the job. A template read or any other request stops with its connection.
+  bool outlivesItsConnection(varda::panelkit::PanelOpcode opcode) const noexcept override;
+
   // Keeps `publisher`, replacing any earlier one. Publishes nothing.
   void attach(varda::panelkit::PanelStatePublisher publisher) noexcept override;
 

@@ -7,6 +7,7 @@
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Defaults/AtomicFile.h"
+#include "Platform/Defaults/KeptAside.h"
 #include "Platform/Paths/FileUrl.h"
 #include "Platform/Paths/Paths.h"
 
@@ -101,14 +102,22 @@ std::filesystem::path RecentSessionsStore::defaultFileURL() {
 }
 
 void RecentSessionsStore::keepAside() const {
-  std::filesystem::path aside = fileURL_;
-  aside += kUnreadableSuffix;
+  // A file read again as it was is kept once: its copy is found by its bytes.
+  const std::optional<std::string> bytes = platform::AtomicFile::read(fileURL_, kMaxRecentsFileBytes);
+  const std::optional<std::filesystem::path> aside = platform::KeptAside::pathFor(fileURL_, bytes ? &*bytes : nullptr);
   std::error_code error;
-  std::filesystem::copy_file(fileURL_, aside, std::filesystem::copy_options::overwrite_existing, error);
+  if (!aside) {
+    error = std::make_error_code(std::errc::permission_denied);
+  } else if (std::filesystem::symlink_status(*aside, error).type() != std::filesystem::file_type::not_found) {
+    return;  // kept before
+  } else {
+    error.clear();
+    std::filesystem::copy_file(fileURL_, *aside, std::filesystem::copy_options::none, error);
+  }
   if (error) {
     Log::general().error("RecentSessionsStore: could not keep the damaged file aside \u2014 {}", error.message());
   } else {
-    Log::general().error("RecentSessionsStore: the damaged file is kept as {}", aside.string());
+    Log::general().error("RecentSessionsStore: the damaged file is kept as {}", aside->string());
   }
 }
 

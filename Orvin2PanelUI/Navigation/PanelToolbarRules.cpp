@@ -35,8 +35,9 @@ std::string updateItemLabel(std::string_view displayName, std::string_view versi
   return std::string(kUpdateHelp) + ", " + std::string(displayName) + " " + std::string(version);
 }
 
-SettingsPress settingsPress(bool stepWaitsForSettings, bool onboardingEngaged) {
+SettingsPress settingsPress(bool stepWaitsForSettings, bool onboardingEngaged, bool offersSettingsBlock) {
   if (stepWaitsForSettings) return SettingsPress::advanceOnboarding;
+  if (offersSettingsBlock) return SettingsPress::openSettings;
   if (onboardingEngaged) return SettingsPress::dismissOnboardingThenOpenSettings;
   return SettingsPress::openSettings;
 }

@@ -28,7 +28,7 @@ inline constexpr std::string_view kRefreshUnavailableHelp = "Open a Pro Tools se
 inline constexpr std::string_view kBellHelp = "What's new";
 inline constexpr std::string_view kBellUnreadHelp = "What's new, unread";
 inline constexpr std::string_view kUpdateHelp = "Update available";
-inline constexpr std::string_view kSettingsHelp = "Open Settings (\u2318,)";
+inline constexpr std::string_view kSettingsHelp = "Open Settings (Ctrl+,)";
 // The room a large notification page gets when the application has no key window.
 inline constexpr double kFallbackPageWidth = 358;
 inline constexpr double kFallbackPageHeight = 780;
@@ -85,7 +85,9 @@ enum class SettingsPress {
   openSettings,
 };
 // `stepWaitsForSettings`: the onboarding's current step is gated on the settings being opened.
-SettingsPress settingsPress(bool stepWaitsForSettings, bool onboardingEngaged);
+// `offersSettingsBlock`: the onboarding waits with a block offered in the settings, whose card
+// there starts it; the settings open and the offer stays.
+SettingsPress settingsPress(bool stepWaitsForSettings, bool onboardingEngaged, bool offersSettingsBlock = false);
 
 // The room a large notification page may take: the key window's content, else the fallback.
 struct PageRoom {

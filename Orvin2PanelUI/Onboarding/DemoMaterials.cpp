@@ -9,6 +9,8 @@
 
 #include "Orvin2PanelUI/Onboarding/DemoArchive.h"
 #include "Platform/Http/HttpClient.h"
+#include "Platform/Http/HttpError.h"
+#include "Platform/Logging/Logger.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Uuid/Uuid.h"
 
@@ -48,6 +50,11 @@ std::optional<fs::path> SessionUnder(const fs::path& folder) {
     if (file.string().find(kBackups) == std::string::npos) return file;
   }
   return std::nullopt;
+}
+
+const platform::Logger& DemoLog() {
+  static const platform::Logger logger("com.varda.Orvin2", "onboarding");
+  return logger;
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -159,53 +166,84 @@ void DemoMaterials::run(std::stop_token stop) {
   const Inventory found = scan(dependencies_.folder);
   publishInventory(found);
   if (!found.importAudio.empty() && found.importSession && found.organizeSession && found.exportSession) {
-    publish({Phase::ready, 0, false});
+    publish({Phase::ready, 0, false, {}});
     return;
   }
   if (dependencies_.storageAddress.empty()) {
-    publish({Phase::ready, 0, true});
+    publish({Phase::ready, 0, true, {}});
     return;
   }
   const std::size_t count = std::size(kPacks);
   std::size_t available = 0;
+  std::string refusal;
   for (std::size_t index = 0; index < count; ++index) {
     if (stop.stop_requested()) return;
     if (packIsValid(dependencies_.folder / kPacks[index].folder)) {
       ++available;
       continue;
     }
-    if (!installPack(index, stop)) continue;
+    if (!installPack(index, stop, refusal)) continue;
     ++available;
-    publish({Phase::downloading, std::min(static_cast<double>(index + 1) / static_cast<double>(count), 0.99), false});
+    publish({Phase::downloading, std::min(static_cast<double>(index + 1) / static_cast<double>(count), 0.99), false, {}});
   }
   if (stop.stop_requested()) return;
   if (available > 0) publishInventory(scan(dependencies_.folder));
-  publish({Phase::ready, 0, available == 0});
+  publish({Phase::ready, 0, available == 0, refusal});
 }
 
-bool DemoMaterials::installPack(std::size_t index, std::stop_token stop) {
+bool DemoMaterials::installPack(std::size_t index, std::stop_token stop, std::string& refusal) {
   const fs::path& folder = dependencies_.folder;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return false;
-  platform::HttpResponse response;
-  try {
-    platform::HttpRequest request;
-    request.url = dependencies_.storageAddress + "/" + kPacks[index].path;
-    request.timeout = kDownloadTimeout;
-    response = dependencies_.http.send(request, stop);
-  } catch (const std::exception&) {
-    // No answer (offline, refused, cancelled): the pack is skipped.
-    return false;
-  }
-  if (response.status != 200 || response.body.size() > dependencies_.maxPackBytes) return false;
   const fs::path archive = folder / ("pack-" + std::to_string(index) + ".zip");
+  const std::string name = fs::path(kPacks[index].path).filename().string();
+  const auto tooLarge = [&] {
+    RemoveQuietly(archive);
+    refusal = "\u201c" + name + "\u201d is larger than " + std::to_string(dependencies_.maxPackBytes / (1024 * 1024)) +
+              " MB, the most a demo pack may be, and was not downloaded.";
+    DemoLog().error("the demo pack {} is larger than {} bytes and was refused", name, dependencies_.maxPackBytes);
+    return false;
+  };
+  platform::HttpResponse response;
   {
+    // The pack goes to its file as it arrives; the memory holds one chunk at a time.
     std::ofstream out(archive, std::ios::binary | std::ios::trunc);
-    out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
     if (!out) return false;
+    std::uint64_t written = 0;
+    try {
+      platform::HttpRequest request;
+      request.url = dependencies_.storageAddress + "/" + kPacks[index].path;
+      request.timeout = kDownloadTimeout;
+      request.maximumResponseBytes = dependencies_.maxPackBytes;
+      request.bodySink = [&out, &written](std::string_view chunk) {
+        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        written += chunk.size();
+        return static_cast<bool>(out);
+      };
+      response = dependencies_.http.send(request, stop);
+    } catch (const platform::HttpError& failure) {
+      if (failure.code() == platform::HttpError::Code::responseTooLarge) return tooLarge();
+      RemoveQuietly(archive);
+      return false;
+    } catch (const std::exception&) {
+      // No answer (offline, refused, cancelled): the pack is skipped.
+      RemoveQuietly(archive);
+      return false;
+    }
+    // A client that does not stream hands the content in the body.
+    if (!response.body.empty()) {
+      out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
+      written += response.body.size();
+    }
+    out.close();
+    if (response.status != 200 || !out) {
+      RemoveQuietly(archive);
+      return false;
+    }
+    if (written > dependencies_.maxPackBytes) return tooLarge();
   }
-  publish({Phase::unpacking, 0, false});
+  publish({Phase::unpacking, 0, false, {}});
   const fs::path staging = folder / (kStagingPrefix + std::to_string(index) + "-" + platform::Uuid::random().text());
   const fs::path destination = folder / kPacks[index].folder;
   try {

@@ -7,8 +7,10 @@
 // One run at a time, on a worker thread of its own: it copies the audio, takes stock, and when
 // anything is missing downloads each pack not yet valid on disk (one holding a session outside
 // "Session File Backups"), unpacks it into a fresh ".unpacking-<n>-<UUID>" staging folder with
-// DemoArchive's checks and moves it into place. A pack that fails (no answer, a status other than
-// 200, more than `maxPackBytes`, a refused or sessionless archive) is skipped and its staging folder
+// DemoArchive's checks and moves it into place. A pack streams into its archive file as it
+// arrives, bounded by `maxPackBytes` of its own (not the HTTP client's limit for small answers). A
+// pack that fails (no answer, a status other than 200, more than `maxPackBytes` — which the state's
+// `refusal` then explains —, a refused or sessionless archive) is skipped and its staging folder
 // dropped; staging folders an interrupted run left behind are cleared when a run starts. A run that
 // got no pack at all ends `ready` with `fallback`, and the next startDownloadIfNeeded() runs again
 // (the user may have come back online); any other finished run stays `ready`.
@@ -46,6 +48,8 @@ class DemoMaterials {
     double progress = 0;
     // When ready: no pack is available at all.
     bool fallback = false;
+    // Why a pack was refused, for the user ("… is larger than 512 MB …"); empty: none was.
+    std::string refusal;
     friend bool operator==(const State&, const State&) = default;
   };
   struct Inventory {
@@ -117,7 +121,8 @@ class DemoMaterials {
 
  private:
   void run(std::stop_token stop);
-  bool installPack(std::size_t index, std::stop_token stop);
+  // Installs pack `index`; a pack refused for its size says why in `refusal`.
+  bool installPack(std::size_t index, std::stop_token stop, std::string& refusal);
   // From the worker: the state and the inventory, set later on the GUI thread.
   void publish(State state);
   void publishInventory(Inventory inventory);

@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/Onboarding/GuidedTourModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +16,8 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingTuning.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingViewValues.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Platform/Coding/RawValueEnumeration.h"
+#include "Platform/Logging/Logger.h"
 
 namespace orvin2 {
 
@@ -22,6 +25,14 @@ namespace {
 
 using Anchor = OnboardingAnchorID;
 using GateKind = OnboardingGate::Kind;
+
+const platform::Logger& TourLog() {
+  static const platform::Logger logger("com.varda.Orvin2", "onboarding");
+  return logger;
+}
+
+// How long a step's view may take to come on screen before its absence is logged.
+constexpr std::chrono::milliseconds kMissingTargetGrace{1500};
 
 // The card is measured again only past half a point.
 constexpr double kCardHeightTolerance = 0.5;
@@ -43,6 +54,39 @@ GuidedTourModel::GuidedTourModel(QObject* parent)
   connect(readiness_, &OnboardingReadiness::changed, this, &GuidedTourModel::changed);
   // Whatever changes what the card shows may start, stop or reset the readiness row.
   connect(this, &GuidedTourModel::changed, this, &GuidedTourModel::followReadiness);
+  connect(this, &GuidedTourModel::changed, this, &GuidedTourModel::followTarget);
+  missingTargetCheck_.setSingleShot(true);
+  missingTargetCheck_.setInterval(kMissingTargetGrace);
+  connect(&missingTargetCheck_, &QTimer::timeout, this, &GuidedTourModel::checkMissingTarget);
+}
+
+bool GuidedTourModel::waitsForMissingTarget(const Layout& shape) const {
+  const OnboardingStep* current = step();
+  return shape.shown && !shape.geometry && current != nullptr && current->anchor && !current->gate.is(GateKind::none);
+}
+
+void GuidedTourModel::followTarget() {
+  const OnboardingStep* current = step();
+  if (current == nullptr || !current->anchor) return;
+  const Layout shape = layout();
+  const QString id = QString::fromStdString(current->id);
+  // A view still missing once the screen had time to come is a fault of the screen the step points
+  // at: logged once per step.
+  if (waitsForMissingTarget(shape) && id != missingTargetLogged_ && !missingTargetCheck_.isActive()) {
+    missingTargetCheck_.start();
+  }
+  if (!anchors_ || !shape.shown || id == scrolledStep_) return;
+  if (anchors_->bringIntoView(*current->anchor)) scrolledStep_ = id;
+}
+
+void GuidedTourModel::checkMissingTarget() {
+  const OnboardingStep* current = step();
+  if (current == nullptr || !waitsForMissingTarget(layout())) return;
+  const QString id = QString::fromStdString(current->id);
+  if (id == missingTargetLogged_) return;
+  missingTargetLogged_ = id;
+  TourLog().error("tour step {} waits for {}, which is not on screen in the {} surface; nothing is dimmed", current->id,
+                  platform::rawValue(*current->anchor), host_.toStdString());
 }
 
 GuidedTourModel::~GuidedTourModel() {
@@ -195,7 +239,12 @@ QString GuidedTourModel::stepID() const {
 
 double GuidedTourModel::dimOpacity() const {
   const Layout shape = layout();
-  if (!shape.shown || step()->leavesUIOpen) return 0;
+  if (!shape.shown) return 0;
+  // A step that waits for the user to do something with its view while that view is not on screen:
+  // a veil over everything would leave no way on but Back. The window stays usable (followTarget
+  // logs a view that stays missing).
+  if (waitsForMissingTarget(shape)) return 0;
+  if (step()->leavesUIOpen) return 0;
   // A step that waits for a section picked in the settings sidebar and has no spotlight to leave
   // open: a veil over everything would take the very click the card asks for.
   if (!shape.geometry && step()->gate.is(GateKind::settingsPane)) return 0;

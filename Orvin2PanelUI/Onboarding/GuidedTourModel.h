@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -115,7 +116,7 @@ class GuidedTourModel : public QObject {
   static constexpr double kDimming = 0.58;
   static constexpr double kLightDimming = 0.12;
   static constexpr double kZoneInset = 6;
-  static constexpr const char* kDemoMaterialTitle = "Show demo audio in Finder";
+  static constexpr const char* kDemoMaterialTitle = "Show demo audio in the file manager";
   // Followed by the folder, in quotes.
   static constexpr const char* kDemoMaterialUnshown = "No file manager could show the demo audio. It is in";
 
@@ -208,6 +209,12 @@ class GuidedTourModel : public QObject {
   void followDemoMaterials();
   // Hands the readiness row the walk's inputs and the step whose card shows.
   void followReadiness();
+  // Scrolls the step's view into sight once per step, as soon as this surface shows it, and
+  // watches for a view that does not come.
+  void followTarget();
+  // The step waits for its view (a gate), which has no spotlight here.
+  bool waitsForMissingTarget(const Layout& shape) const;
+  void checkMissingTarget();
 
   // The panel's onboarding root as the view handed it, and the link it implements; the link is used
   // only while the object is there.
@@ -230,6 +237,10 @@ class GuidedTourModel : public QObject {
   double overlayHeight_ = 0;
   double topInset_ = 0;
   double cardHeight_ = 0;
+  // The step whose view was scrolled into sight, and the last whose missing spotlight was logged.
+  QString scrolledStep_;
+  QString missingTargetLogged_;
+  QTimer missingTargetCheck_;
 };
 
 }  // namespace orvin2

@@ -4,6 +4,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Orvin2PanelUI/CoreExtensions/OnboardingFrameChangePolicy.h"
 #include "Platform/Coding/RawValueEnumeration.h"
@@ -56,6 +57,32 @@ void OnboardingAnchorRegistry::scheduleRefresh() {
     refreshPending_ = false;
     refresh();
   }, Qt::QueuedConnection);
+}
+
+bool OnboardingAnchorRegistry::bringIntoView(OnboardingAnchorID id) {
+  QQuickItem* target = nullptr;
+  for (const Tagged& entry : tagged_) {
+    if (entry.id == id && entry.item && entry.item->window() != nullptr && entry.item->isVisible()) target = entry.item;
+  }
+  if (target == nullptr) return false;
+  // Each enclosing Flickable, innermost first, moves its content so the view's top shows, and its
+  // bottom too when it fits.
+  for (QQuickItem* scroller = target->parentItem(); scroller != nullptr; scroller = scroller->parentItem()) {
+    if (!scroller->inherits("QQuickFlickable")) continue;
+    auto* content = scroller->property("contentItem").value<QQuickItem*>();
+    if (content == nullptr) continue;
+    const QRectF inContent = target->mapRectToItem(content, QRectF(0, 0, target->width(), target->height()));
+    const double viewHeight = scroller->height();
+    const double contentHeight = scroller->property("contentHeight").toDouble();
+    const double top = scroller->property("contentY").toDouble();
+    double next = top;
+    if (inContent.bottom() > top + viewHeight) next = inContent.bottom() - viewHeight;
+    if (inContent.top() < next) next = inContent.top();
+    next = std::clamp(next, 0.0, std::max(0.0, contentHeight - viewHeight));
+    if (std::abs(next - top) > 0.5) scroller->setProperty("contentY", next);
+  }
+  scheduleRefresh();
+  return true;
 }
 
 void OnboardingAnchorRegistry::refresh() {

@@ -7,7 +7,8 @@
 // resizes, shows or hides, and replaces its map only when OnboardingFrameChangePolicy reports a
 // change past 0.25 points, so the hub and the tour redraw only for real moves. A view counts only
 // while it is in a window, shown (with every ancestor) and measured with a finite frame; two views
-// with one id: the one tagged later wins. GUI thread.
+// with one id: the one tagged later wins. The tour asks it to scroll a step's view into sight.
+// GUI thread.
 #pragma once
 
 #include <QObject>
@@ -48,6 +49,9 @@ class OnboardingAnchorRegistry : public QObject {
   Q_INVOKABLE void refresh();
   // A refresh once the event loop comes back; several requests make one.
   void scheduleRefresh();
+  // Scrolls every scroll view around the shown view tagged `id` so that as much of it as fits is in
+  // sight (its top first); says whether such a view was found.
+  bool bringIntoView(OnboardingAnchorID id);
 
  signals:
   void framesChanged();

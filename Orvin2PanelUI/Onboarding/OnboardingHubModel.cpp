@@ -215,7 +215,7 @@ void OnboardingHubModel::startIntro() {
   // No intro clip ships: the presenter shows its placeholder and this clock stands in for the
   // clip's time.
   if (OnboardingPresenting* presenter = link()->onboarding().presenter()) {
-    presenter->present(kIntroClip, "VIDEO", PresenterStyle::full, {});
+    presenter->present(kIntroClip, "VIDEO", PresenterStyle::mini, {});
   }
   emit changed();
   if (OnboardingTuning::hubTimelineEnd() <= 0) {
@@ -264,9 +264,9 @@ void OnboardingHubModel::stopIntro() {
 // --- The picker
 
 bool OnboardingHubModel::unlocked() const {
-  if (introPlaying_) return introTime_ >= kRevealTime;
-  const OnboardingState* walk = state();
-  return walk != nullptr && walk->introSeen();
+  // Every flow takes a click from the picker's first show: the intro plays beside them and never
+  // holds the user back.
+  return state() != nullptr;
 }
 
 bool OnboardingHubModel::cuePhase() const { return introPlaying_ && introTime_ < kRevealTime; }
@@ -315,13 +315,7 @@ std::vector<OnboardingHubModel::Column> OnboardingHubModel::targets() const {
 }
 
 std::vector<OnboardingHubModel::Column> OnboardingHubModel::visibleColumns() const {
-  std::vector<Column> all = targets();
-  if (cuePhase()) {
-    const auto cue = activeCue();
-    std::erase_if(all, [&](const Column& column) { return !cue || column.block->id != cue->blockID; });
-    return all;
-  }
-  return unlocked() ? all : std::vector<Column>{};
+  return unlocked() ? targets() : std::vector<Column>{};
 }
 
 QVariantList OnboardingHubModel::columns() const {
@@ -367,8 +361,9 @@ QVariantMap OnboardingHubModel::cursorTarget() const {
   const auto cue = cuePhase() ? activeCue() : std::nullopt;
   if (!cue) return {};
   const std::vector<Column> shown = visibleColumns();
-  if (shown.empty()) return {};
-  const Column& column = shown.front();
+  const auto cued = std::find_if(shown.begin(), shown.end(), [&](const Column& c) { return c.block->id == cue->blockID; });
+  if (cued == shown.end()) return {};
+  const Column& column = *cued;
   if (cue->walksChildren || !cue->zone) return onboardingRectMap(column.highlight.cutout.rect);
   const std::string zoneID(platform::rawValue(*cue->zone));
   for (const OnboardingHighlightZone& zone : column.highlight.zones) {

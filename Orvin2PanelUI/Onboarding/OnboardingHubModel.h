@@ -4,11 +4,10 @@
 // It has two stages. The welcome greets the user and hands over to the flow picker by itself after
 // a 1.55 s dwell, or 0.28 s after a click (at once under reduce motion). The picker dims the home
 // screen, cuts a spotlight over each of its three workflow columns (measured by the panel's anchor
-// registry) and offers a column per flow whose click starts that flow. The first time it shows, the
-// presenter's intro plays for 39 s: no intro clip ships, so the model's own clock offers its time
-// every 0.25 s on the panel's clock; until 39 s only the column the intro talks about shows, with
-// the demo cursor on it; from then on (and whenever the intro was seen before) all three show with
-// their chips. The model keeps the hub's passing state (the welcome card, the intro's time, the
+// registry) and offers a column per flow whose click starts that flow, all three with their chips
+// from its first show. The first time it shows, the presenter's intro plays for 39 s beside them
+// (its mini look): no intro clip ships, so the model's own clock offers its time every 0.25 s on the
+// panel's clock, and until 39 s the demo cursor points at the column the intro talks about. The model keeps the hub's passing state (the welcome card, the intro's time, the
 // hovered column) and writes the phase and intro flags to the walkthrough's state.
 //
 // Inputs are set by the view: the panel's PanelOnboardingRoot, its anchor registry, its clock and

@@ -121,6 +121,9 @@ QString OnboardingReadiness::demoPreparationLabel() const {
     case Phase::failed:
       break;
   }
+  if (demo_ && !demo_->state().refusal.empty()) {
+    return QStringLiteral("Demo unavailable: %1 Use your own session.").arg(QString::fromStdString(demo_->state().refusal));
+  }
   return QStringLiteral("Demo unavailable \u2014 use your own session");
 }
 

@@ -143,6 +143,13 @@ void OnboardingState::acceptContinuePrompt() {
   start(block, pendingChain_, skipsOpening ? 1 : 0);
 }
 
+void OnboardingState::startContinuePrompt() {
+  if (!continuePrompt_) return;
+  const OnboardingBlock block = *continuePrompt_;
+  clearContinuePrompt();
+  start(block, pendingChain_, 0);
+}
+
 void OnboardingState::next() {
   if (!activeBlock_) return;
   direction_ = NavigationDirection::forward;
@@ -194,6 +201,15 @@ void OnboardingState::finishActiveBlock() {
       following = OnboardingCatalog::block(id);
     } else if (finished->nextBlockID && !completed.contains(*finished->nextBlockID)) {
       following = OnboardingCatalog::block(*finished->nextBlockID);
+    } else {
+      // A block offered after an earlier one and declined then is offered again, so the walk can
+      // still reach its finale.
+      for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
+        if (completed.contains(block.id) && block.nextBlockID && !completed.contains(*block.nextBlockID)) {
+          following = OnboardingCatalog::block(*block.nextBlockID);
+          break;
+        }
+      }
     }
   }
   // The narration is left running: the last step's clip may run out.

@@ -123,10 +123,15 @@ class OnboardingState final : public OnboardingControl {
   // The settings window accepting the continue prompt: starts it with the pending chain, past its
   // first step when that only asks to open the settings.
   void acceptContinuePrompt();
+  // The continue dialog's offer taken in the panel: starts the offered block from its first step
+  // with the pending chain.
+  void startContinuePrompt();
   void next() override;
   void back();
   void finishActiveBlock();
   void openHub();
+  // The first-run welcome's Start: the hub opens at the flow picker (the welcome was just shown).
+  void openPicker() { showHub(HubPhase::chooseFlow); }
   void declineContinue();
   void flowDonePickAnother();
   void dismissOnboarding();
@@ -156,7 +161,9 @@ class OnboardingState final : public OnboardingControl {
   bool isEngaged() const override { return onboardingEngaged(); }
   bool movesBackward() const override { return direction_ == NavigationDirection::backward; }
   bool currentStepWaitsForSettings() const override;
+  bool offersSettingsBlock() const override { return !activeBlock_ && continuePrompt_.has_value(); }
   void dismiss() override { dismissOnboarding(); }
+  void backToFlowPicker() override { showHub(HubPhase::chooseFlow); }
 
  private:
   void endWalk(bool stopNarration);

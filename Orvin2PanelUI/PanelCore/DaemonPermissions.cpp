@@ -47,6 +47,14 @@ DaemonPermissions::Opener DaemonPermissions::trustListShower(std::function<bool(
   };
 }
 
+std::optional<std::filesystem::path> DaemonPermissions::trustListFolder() {
+  try {
+    return platform::AccessibilityTrust::trustListFile().parent_path();
+  } catch (const platform::PathError&) {
+    return std::nullopt;
+  }
+}
+
 std::vector<std::string> DaemonPermissions::grantSteps(std::string_view helperName) {
   return {"Press \u201C" + std::string(kShowTrustListTitle) + "\u201D to open the folder of your Accessibility trust list",
           "In " + std::string(platform::AccessibilityTrust::kTrustListFileName) + ", add the path of " +

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ class DaemonPermissions {
 
   explicit DaemonPermissions(std::weak_ptr<PanelDaemonClient> client, Opener opener = trustListLogger())
       : client_(std::move(client)), opener_(std::move(opener)) {}
+
+  // The folder that holds the trust list, none when there is no configuration root to hold it.
+  static std::optional<std::filesystem::path> trustListFolder();
 
   bool hasAccessibilityPermission() const;
   void openAccessibilitySettings() const;

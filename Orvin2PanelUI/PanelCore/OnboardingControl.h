@@ -15,10 +15,14 @@ class OnboardingControl {
   virtual bool movesBackward() const = 0;
   // The current step is complete once the settings open.
   virtual bool currentStepWaitsForSettings() const = 0;
+  // No block runs and the walkthrough offers one that the settings window's card starts.
+  virtual bool offersSettingsBlock() const { return false; }
   // Advances to the next step, navigating the panel to what it shows.
   virtual void next() = 0;
   // Closes the walkthrough without marking anything completed.
   virtual void dismiss() = 0;
+  // Ends the block that runs and shows the flow picker, the walkthrough staying engaged.
+  virtual void backToFlowPicker() {}
 };
 
 }  // namespace orvin2

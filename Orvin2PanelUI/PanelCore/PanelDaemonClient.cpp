@@ -41,6 +41,7 @@
 #include "VardaAAXPanelKit/AAXPanelClient/PanelLingeringWorkers.h"
 #include "VardaAAXPanelKit/AAXPanelIdentity/PanelIdentity.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelDaemonErrorCode.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelErrorFrame.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelFrameFlags.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelHello.h"
@@ -261,8 +262,15 @@ QCoro::Task<void> PanelDaemonClient::runStartup(PanelClientPromise<bool> done) {
 QCoro::Task<void> PanelDaemonClient::startup() {
   const auto alive = alive_;
   if (!status_.isUnavailable()) setStatus(PanelDaemonStatus::starting());
+  helperFull_ = false;
   const bool connectedAtOnce = co_await connectAndHandshake();
   if (!*alive || connectedAtOnce) co_return;
+  // The helper runs and answered, but serves as many panels as it can: starting it again would
+  // not help, and the user is told why.
+  if (helperFull_) {
+    becomeUnavailable(Orvin2Wire::packaging().displayName() + std::string(kHelperFullSuffix));
+    co_return;
+  }
 
   const HelperStartOutcome started = co_await startHelper();
   if (!*alive) co_return;
@@ -280,6 +288,10 @@ QCoro::Task<void> PanelDaemonClient::startup() {
     if (!*alive) co_return;
     const bool connected = co_await connectAndHandshake();
     if (!*alive || connected) co_return;
+    if (helperFull_) {
+      becomeUnavailable(Orvin2Wire::packaging().displayName() + std::string(kHelperFullSuffix));
+      co_return;
+    }
     waited += wait;
     if (waited >= kStartupGiveUp) {
       becomeUnavailable(Orvin2Wire::packaging().displayName() + std::string(kNoAnswerSuffix));
@@ -496,6 +508,10 @@ QCoro::Task<std::optional<PanelHelloAck>> PanelDaemonClient::sendHello() {
   }
   const Answer answer = co_await exchange(std::move(frame), kHelloTimeout, std::nullopt);
   if (!answer) co_return std::nullopt;
+  if (isErrorAnswer(*answer)) {
+    if (*alive) helperFull_ = failureOf(*answer).code == varda::panelkit::PanelDaemonErrorCode::connectionLimit;
+    co_return std::nullopt;
+  }
   try {
     co_return PanelCodec::decode<PanelHelloAck>(answer->payload);
   } catch (const std::exception&) {

@@ -4,7 +4,9 @@
 // It connects on demand: ensureRunning() (which every request calls first, and the queue before a
 // run) connects and shakes hands, and when no helper answers it has the helper installed and started
 // and tries again after waits of 100, 200, 400 and then 800 ms, ten attempts in all; when that
-// fails it publishes `unavailable` with a message for the user. The client counts as connected only
+// fails it publishes `unavailable` with a message for the user. A helper that answers the hello with
+// its connection limit runs already and serves as many panels as it can: it is not started again,
+// and the message says so at once. The client counts as connected only
 // once the helper has answered the hello: a caller that comes while the socket is open but the hello
 // is still under way waits for it, as it would for any start-up. A connection lasts until the helper
 // closes it, an I/O error or a malformed byte stream ends it, or disconnect(); there is no
@@ -102,6 +104,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   static constexpr std::string_view kCouldNotStartText =
       "Orvin 2 couldn't start its helper. Reinstall the plug-in and try again.";
   static constexpr std::string_view kNoAnswerSuffix = " didn't answer. Check that it isn't blocked by security settings.";
+  static constexpr std::string_view kHelperFullSuffix =
+      " is serving as many plug-in windows as it can. Close one of them and try again.";
 
   // What a lost connection answers waiting requests with and ends a run with.
   static constexpr std::string_view kDisconnectedCode = "disconnected";
@@ -315,6 +319,8 @@ class PanelDaemonClient final : public PanelJobRunning {
 
   // Set once the helper answered the hello on the open socket; cleared when it closes.
   bool handshakeDone_ = false;
+  // The last hello was refused because the helper serves as many panels as it can.
+  bool helperFull_ = false;
   // State reads sent and not yet answered or timed out.
   int stateReadsInFlight_ = 0;
   // The handshake in progress, which later callers join.

@@ -58,7 +58,8 @@ void PanelNavigator::navigateForOnboarding(const OnboardingNavigationStep& step)
 void PanelNavigator::pressSettings() {
   OnboardingControl* onboarding = services_.onboarding;
   const auto press = PanelToolbarRules::settingsPress(onboarding != nullptr && onboarding->currentStepWaitsForSettings(),
-                                                      onboarding != nullptr && onboarding->isEngaged());
+                                                      onboarding != nullptr && onboarding->isEngaged(),
+                                                      onboarding != nullptr && onboarding->offersSettingsBlock());
   switch (press) {
     case PanelToolbarRules::SettingsPress::advanceOnboarding:
       // The step may have moved on in the meantime; only a step still waiting advances.

@@ -340,6 +340,15 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
           });
         },
         .proTools = onboardingProTools()});
+    // The print editor's gates: opened, a print created, closed without one.
+    QObject::connect(exportModel_.get(), &ProToolsExportSessionViewModel::isEditorPresentedChanged,
+                     onboardingRoot_.get(), [root = onboardingRoot_.get(), model = exportModel_.get()] {
+                       root->printEditorPresented(model->isEditorPresented(), model->lastCreatedPrintID().has_value());
+                     });
+    QObject::connect(exportModel_.get(), &ProToolsExportSessionViewModel::lastCreatedPrintIDChanged,
+                     onboardingRoot_.get(), [root = onboardingRoot_.get(), model = exportModel_.get()] {
+                       if (model->lastCreatedPrintID()) root->printCreated();
+                     });
   }
   theme_ = std::make_unique<PanelTheme>();
   workflowLayoutWidth_ = std::make_unique<PanelLayoutWidth>();
@@ -530,6 +539,13 @@ void AppContainer::buildEditorScreen() {
   editSession_ = std::make_unique<EditSessionScreen>(editor_->engine(), clock_, *settingsDefaults_, std::move(screen));
   QObject::connect(settingsStore_.get(), &PanelSettingsStore::settingsChanged, editSession_.get(),
                    &EditSessionScreen::categoriesChanged);
+  if (onboardingRoot_) {
+    // The tour's spotlights on the editor's transport, time display and grid controls.
+    QObject::connect(editSession_.get(), &EditSessionScreen::controlFramesChanged, onboardingRoot_.get(),
+                     [root = onboardingRoot_.get(), screen = editSession_.get()] {
+                       root->editorControlFramesChanged(screen->controlFrameRects());
+                     });
+  }
   // The editor's transport seeks 10 s at a time.
   controlBar_ = std::make_unique<orvin::editor::ControlBarModel>(editor_->engine(), 10);
   SessionLoadStatusModel::Services status;

@@ -14,6 +14,8 @@
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
+#include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/PanelSettingsStore.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
@@ -89,6 +91,12 @@ void Orvin2PanelGraph::viewDidAppear(const varda::panelkit::PanelContext& contex
   if (PanelOnboardingRoot* onboarding = container_->onboardingRoot()) onboarding->cameOnScreen();
 }
 
+void Orvin2PanelGraph::viewDidDisappear() {
+  // A preview ends with its panel's view: the graph may stay for a while, but Pro Tools must not
+  // play on behind a closed panel.
+  container_->exportScreen().printsList().preview().closePanel({});
+}
+
 void Orvin2PanelGraph::closeForGood() {
   if (closed_) return;
   closed_ = true;
@@ -124,16 +132,21 @@ bool Orvin2PanelGraph::hasAccessibilityPermission() const {
   return DaemonPermissions(container_->daemonClient()).hasAccessibilityPermission();
 }
 
-void Orvin2PanelGraph::openAccessibilitySettings() const {
-  // Shows the trust list's folder where the desktop can; otherwise the log says where it is.
+QString Orvin2PanelGraph::openAccessibilitySettings() const {
+  // Shows the trust list's folder where the desktop can; otherwise the gate shows its path.
   const auto& workspace = container_->process().workspace();
+  bool shown = false;
   DaemonPermissions(container_->daemonClient(),
                     workspace ? DaemonPermissions::trustListShower(
-                                    [workspace = *workspace](const std::filesystem::path& folder) {
-                                      return workspace.openFolder(folder);
+                                    [workspace = *workspace, &shown](const std::filesystem::path& folder) {
+                                      shown = workspace.openFolder(folder);
+                                      return shown;
                                     })
                               : DaemonPermissions::trustListLogger())
       .openAccessibilitySettings();
+  if (shown) return {};
+  const auto folder = DaemonPermissions::trustListFolder();
+  return folder ? QString::fromStdString(folder->string()) : QString();
 }
 
 QObject* Orvin2PanelGraph::navigationObject() const { return &container_->navigation(); }

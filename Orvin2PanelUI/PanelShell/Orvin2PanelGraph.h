@@ -113,6 +113,7 @@ class Orvin2PanelGraph final : public QObject,
 
   // PanelGraph: parks the graph.
   void panelDidClose() override;
+  void viewDidDisappear() override;
   QObject* viewObject() override { return this; }
   // Logs the view's instance and points the helper connection's notes at the view's log.
   void viewDidAppear(const varda::panelkit::PanelContext& context) override;
@@ -128,7 +129,9 @@ class Orvin2PanelGraph final : public QObject,
   // shows where the trust list is.
   Q_INVOKABLE void startHelper();
   Q_INVOKABLE bool hasAccessibilityPermission() const;
-  Q_INVOKABLE void openAccessibilitySettings() const;
+  // Shows the folder of the Accessibility trust list; answers its path when it could not be shown
+  // (no desktop opener), else the empty text.
+  Q_INVOKABLE QString openAccessibilitySettings() const;
 
  signals:
   void closedForGoodChanged();

@@ -33,6 +33,10 @@ bool PanelLocalGraph::hasAccessibilityPermission() const {
   return DaemonPermissions(client_).hasAccessibilityPermission();
 }
 
-void PanelLocalGraph::openAccessibilitySettings() const { DaemonPermissions(client_).openAccessibilitySettings(); }
+QString PanelLocalGraph::openAccessibilitySettings() const {
+  DaemonPermissions(client_).openAccessibilitySettings();
+  const auto folder = DaemonPermissions::trustListFolder();
+  return folder ? QString::fromStdString(folder->string()) : QString();
+}
 
 }  // namespace orvin2

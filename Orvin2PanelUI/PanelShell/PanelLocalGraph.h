@@ -36,8 +36,8 @@ class PanelLocalGraph : public QObject {
   // What the Accessibility gate reads every half second: the helper's last trust answer; it also
   // refreshes the answer, or starts the helper when it is not connected.
   Q_INVOKABLE bool hasAccessibilityPermission() const;
-  // Shows the system's Accessibility privacy settings (the opener logs where the trust list lies).
-  Q_INVOKABLE void openAccessibilitySettings() const;
+  // Logs where the trust list lies and answers its folder's path, which the gate shows.
+  Q_INVOKABLE QString openAccessibilitySettings() const;
 
  private:
   std::shared_ptr<PanelDaemonClient> client_;

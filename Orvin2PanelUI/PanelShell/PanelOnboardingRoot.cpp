@@ -14,6 +14,7 @@ PanelOnboardingRoot::PanelOnboardingRoot(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), hostID_(services_.onboarding->lifetime().makeHostID()) {
   OnboardingState& state = services_.onboarding->state();
   hubWasVisible_ = state.hubVisible();
+  finaleWasVisible_ = state.finaleVisible();
   walkWasActive_ = state.activeBlock().has_value();
   lastCompletion_ = services_.queue.completionSummary();
   stateObservation_ = state.observe([this] { followState(); });
@@ -77,12 +78,16 @@ void PanelOnboardingRoot::followState() {
   const bool hubVisible = services_.onboarding->state().hubVisible();
   const bool hubAppeared = hubVisible && !hubWasVisible_;
   hubWasVisible_ = hubVisible;
+  const bool finaleVisible = services_.onboarding->state().finaleVisible();
+  const bool finaleAppeared = finaleVisible && !finaleWasVisible_;
+  finaleWasVisible_ = finaleVisible;
   const bool walking = services_.onboarding->state().activeBlock().has_value();
   const bool walkStarted = walking && !walkWasActive_;
   walkWasActive_ = walking;
   if (walkStarted && owned() && services_.demoMaterials) services_.demoMaterials->startDownloadIfNeeded();
-  if (hubAppeared && owned()) {
-    // The hub lies over the home screen: the settings close and the panel goes home.
+  if ((hubAppeared || finaleAppeared) && owned()) {
+    // The hub and the finale lie over the home screen: the settings close (a settings block's last
+    // step ends there) and the panel goes home.
     services_.navigation.setPresentingSettings(false);
     if (services_.navigation.currentState() != AppState::dashboard) services_.navigator.goHomeNow();
   }
@@ -106,6 +111,15 @@ void PanelOnboardingRoot::backToOnboarding() {
   services_.navigator.goHomeNow();
 }
 
+void PanelOnboardingRoot::startOfferedBlock() {
+  if (owned()) services_.onboarding->state().startContinuePrompt();
+}
+
+QString PanelOnboardingRoot::offeredBlockTitle() const {
+  const auto& offer = services_.onboarding->state().continuePrompt();
+  return owned() && offer ? QString::fromStdString(offer->title) : QString();
+}
+
 void PanelOnboardingRoot::returnToPicker() {
   OnboardingState& state = services_.onboarding->state();
   if (state.continuePrompt()) {
@@ -120,7 +134,8 @@ void PanelOnboardingRoot::skip() {
 }
 
 void PanelOnboardingRoot::openHub() {
-  if (owned()) services_.onboarding->state().openHub();
+  // The welcome the user just left is the hub's own: the hub opens past it, at the flow picker.
+  if (owned()) services_.onboarding->state().openPicker();
 }
 
 void PanelOnboardingRoot::registerClick() {
@@ -129,6 +144,25 @@ void PanelOnboardingRoot::registerClick() {
 
 void PanelOnboardingRoot::registerInteraction(OnboardingInteraction interaction) {
   if (owned()) services_.onboarding->state().observeInteraction(interaction);
+}
+
+void PanelOnboardingRoot::printEditorPresented(bool presented, bool printCreated) {
+  if (!owned()) return;
+  OnboardingState& state = services_.onboarding->state();
+  if (!state.activeBlock()) return;
+  if (presented) {
+    state.observePrintEditorOpened();
+  } else if (!printCreated) {
+    state.rewindToPrintEditorInvite();
+  }
+}
+
+void PanelOnboardingRoot::printCreated() {
+  if (owned() && services_.onboarding->state().activeBlock()) services_.onboarding->state().observePrintCreated();
+}
+
+void PanelOnboardingRoot::editorControlFramesChanged(std::map<std::string, OnboardingRect> frames) {
+  if (owned()) services_.onboarding->state().setEditorControlFrames(std::move(frames));
 }
 
 void PanelOnboardingRoot::useDemoAudio(std::function<void(bool shown)> done) {

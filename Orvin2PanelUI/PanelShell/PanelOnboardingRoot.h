@@ -4,7 +4,7 @@
 // through this panel's navigator, whether a Pro Tools session is open, the tour's start and end
 // reported to the helper's analytics), forwards the panel's screen
 // and pane changes and the queue's completions to the state, sends the panel home and closes the
-// settings when the hub shows, fetches the demo packs when a flow starts, and carries the "Ready to
+// settings when the hub or the finale shows, fetches the demo packs when a flow starts, and carries the "Ready to
 // try it out?" dialog's and the Skip
 // control's actions. A panel that does not own the walkthrough shows and forwards nothing.
 //
@@ -17,11 +17,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingPanelLink.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 
@@ -43,6 +45,10 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   Q_PROPERTY(bool finaleVisible READ finaleVisible NOTIFY changed)
   Q_PROPERTY(bool walking READ walking NOTIFY changed)
   Q_PROPERTY(bool offersSkip READ offersSkip NOTIFY changed)
+  // The account lets the user skip the walkthrough.
+  Q_PROPERTY(bool skipAllowed READ skipAllowed NOTIFY changed)
+  // The process's walkthrough is engaged, in whichever panel owns it.
+  Q_PROPERTY(bool walkthroughEngaged READ walkthroughEngaged NOTIFY changed)
   // "Ready to try it out?" shows between flows.
   Q_PROPERTY(bool showsContinueDialog READ showsContinueDialog NOTIFY changed)
   Q_PROPERTY(QString stepID READ stepID NOTIFY changed)
@@ -58,6 +64,8 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   Q_PROPERTY(bool presenterShown READ presenterShown NOTIFY changed)
   Q_PROPERTY(bool presenterFull READ presenterFull NOTIFY changed)
   Q_PROPERTY(QString presenterLabel READ presenterLabel NOTIFY changed)
+  // The block the continue dialog offers to start ("Set up Import"); empty: none.
+  Q_PROPERTY(QString offeredBlockTitle READ offeredBlockTitle NOTIFY changed)
   // The continue dialog's texts.
   Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT)
   Q_PROPERTY(QString letsGoTitle READ letsGoTitle CONSTANT)
@@ -111,11 +119,13 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   // to the flow picker. Both then go home.
   Q_INVOKABLE void letsGo();
   Q_INVOKABLE void backToOnboarding();
+  // The continue dialog's offer: the offered block starts here, at its first step.
+  Q_INVOKABLE void startOfferedBlock();
   // The dialog closed without a button: back to the flow picker, where the panel is.
   Q_INVOKABLE void returnToPicker();
   // The Skip control and Escape: the walkthrough ends (nothing is marked completed).
   Q_INVOKABLE void skip() override;
-  // The welcome's Start: the hub opens in this panel.
+  // The welcome's Start: the hub opens in this panel at its flow picker.
   Q_INVOKABLE void openHub();
   // The settings window's card: Continue starts the offered block (past its first step when that
   // only asks to open the settings).
@@ -125,6 +135,13 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   // An interaction of this panel's user (a route picker opened or a route picked) counts for the
   // current step when it owns the walkthrough and the step counts that interaction.
   void registerInteraction(OnboardingInteraction interaction);
+  // The export screen's print editor opened or closed (`printCreated`: a print was created since it
+  // opened), and a new print was created in it: the walk's gates for the editor. Closed without a
+  // print, the walk goes back to the step that invites the user to open it.
+  void printEditorPresented(bool presented, bool printCreated);
+  void printCreated();
+  // The editor's control frames (control name to window rectangle), for the tour's spotlights.
+  void editorControlFramesChanged(std::map<std::string, OnboardingRect> frames);
 
   // The walkthrough this panel joins, for the views' models.
   PanelOnboarding& onboarding() override { return *services_.onboarding; }
@@ -139,7 +156,10 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   bool finaleVisible() const;
   bool walking() const;
   bool offersSkip() const;
+  bool skipAllowed() const { return !services_.skipAllowed || services_.skipAllowed(); }
+  bool walkthroughEngaged() const { return services_.onboarding->state().onboardingEngaged(); }
   bool showsContinueDialog() const;
+  QString offeredBlockTitle() const;
   QString stepID() const;
   QString stepTitle() const;
   QString stepText() const;
@@ -177,6 +197,7 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   std::size_t lifetimeObservation_ = 0;
   std::size_t presenterObservation_ = 0;
   bool hubWasVisible_ = false;
+  bool finaleWasVisible_ = false;
   bool walkWasActive_ = false;
   std::optional<std::string> lastCompletion_;
 };

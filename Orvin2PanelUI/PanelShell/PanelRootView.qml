@@ -54,7 +54,9 @@ Rectangle {
         store: root.notifications
         interruptions: root.graph && root.graph.launchInterruptions !== undefined ? root.graph.launchInterruptions : null
         clock: rootSheets.host.controlClock
-        canPresentPopup: !rootModel.onboardingEngaged && root.access !== null && root.access.welcomeSeen
+        // Nor while another panel walks the user through: its tour has them.
+        canPresentPopup: !rootModel.onboardingEngaged && !(root.onboarding && root.onboarding.walkthroughEngaged)
+                         && root.access !== null && root.access.welcomeSeen
     }
     OnboardingAnchorRegistry {
         id: anchorRegistry
@@ -178,6 +180,8 @@ Rectangle {
                     currentState: rootModel.currentState
                     homeExit: rootModel.homeExit
                     layoutWidth: rootModel.layoutWidth.layoutWidth
+                    onboarding: root.onboarding
+                    clock: rootSheets.host.controlClock
                 }
             }
             PanelScreenLayer {
@@ -219,6 +223,7 @@ Rectangle {
     }
     // The sign-in request outside the import workspace (over it, the workspace's own gate asks).
     Loader {
+        id: rootSignIn
         objectName: "rootSignIn"
         anchors.fill: parent
         z: 5
@@ -245,10 +250,21 @@ Rectangle {
                 root.access.markWelcomeSeen()
                 if (root.onboarding) root.onboarding.openHub()
             }
+            // Escape leaves the walkthrough for later (Settings → Onboarding replays it), unless
+            // the account asks for it to be walked.
+            onSkip: {
+                if (root.onboarding && root.onboarding.skipAllowed === false) {
+                    start()
+                    return
+                }
+                root.access.markWelcomeSeen()
+                if (root.onboarding) root.onboarding.skip()
+            }
         }
     }
     // The walkthrough while this panel owns it, over everything but the sheets (not while the
-    // import workspace's window or the settings show: they carry their own).
+    // import workspace's window or the settings show: they carry their own). While the sign-in card
+    // asks, the walkthrough waits behind it.
     PanelOnboardingOverlay {
         objectName: "rootOnboarding"
         anchors.fill: parent
@@ -259,6 +275,7 @@ Rectangle {
         clock: rootSheets.host.controlClock
         shown: !(rootModel.navigation && (rootModel.navigation.isPresentingImportWizard
                                           || rootModel.navigation.isPresentingSettings))
+               && !rootSignIn.active
     }
     // The print shortcuts pressed in this panel's window, or relayed to it, while the export screen
     // shows with neither the settings nor the print editor over it; keys are not matched while a
@@ -291,12 +308,15 @@ Rectangle {
         objectName: "onboardingContinueDialog"
         theme: root.theme
         title: root.onboarding ? root.onboarding.continueTitle : ""
-        buttons: root.onboarding
-                 ? [{ label: root.onboarding.letsGoTitle, role: "standard", isDefault: false,
-                      action: () => root.onboarding.letsGo() },
-                    { label: root.onboarding.backToOnboardingTitle, role: "cancel", isDefault: false,
-                      action: () => root.onboarding.backToOnboarding() }]
-                 : []
+        // With a block on offer (a flow's settings), starting it comes first and is the default.
+        buttons: !root.onboarding ? []
+                 : ((root.onboarding.offeredBlockTitle || "").length > 0
+                    ? [{ label: root.onboarding.offeredBlockTitle, role: "standard", isDefault: true,
+                         action: () => root.onboarding.startOfferedBlock() }] : [])
+                   .concat([{ label: root.onboarding.letsGoTitle, role: "standard", isDefault: false,
+                              action: () => root.onboarding.letsGo() },
+                            { label: root.onboarding.backToOnboardingTitle, role: "cancel", isDefault: false,
+                              action: () => root.onboarding.backToOnboarding() }])
         onIsPresentedChanged: {
             if (!isPresented && root.onboarding && root.onboarding.showsContinueDialog) root.onboarding.returnToPicker()
         }

@@ -45,8 +45,9 @@ std::optional<std::string_view> undecodableBodyPhrase(Orvin2Command command) {
       return "undecodable retry-routing request: ";
     case Orvin2Command::account:
       return "undecodable account request: ";
-    case Orvin2Command::discoverRoutes:
     case Orvin2Command::readTemplate:
+      return "undecodable template request: ";
+    case Orvin2Command::discoverRoutes:
     case Orvin2Command::readState:
     case Orvin2Command::analytics:
       break;

@@ -12,8 +12,8 @@
 //   discoverRoutes           route request; reply route reading
 //   runExport                PanelExportRequest; progress PanelExportProgressFrame;
 //                            reply PanelExportOutcomeFrame
-//   readTemplate             template request (never read by the helper); progress and reply of
-//                            the template read
+//   readTemplate             template request (an empty path reads the open session); progress and
+//                            reply of the template read
 //   readState                no payload; reply PanelDaemonState
 //   classify, retryRouting, account, analytics   their own request and reply bodies
 //
@@ -70,8 +70,7 @@ std::optional<std::string_view> minimumHelperBuild(Orvin2Command command);
 
 // The phrase a helper's refusal of an undecodable body begins with, before the decoder's
 // description ("undecodable run request: "); nothing for the requests whose body is never refused
-// (discoverRoutes goes on without it, readTemplate never reads it, readState has none, analytics
-// ignores it). Orvin2RequestRefusal::badPayload builds the whole refusal.
+// (discoverRoutes goes on without it, readState has none, analytics ignores it). Orvin2RequestRefusal::badPayload builds the whole refusal.
 std::optional<std::string_view> undecodableBodyPhrase(Orvin2Command command);
 
 }  // namespace orvin2

@@ -13,26 +13,28 @@ namespace orvin::editor {
 
 namespace {
 
+// Named as Linux's own shortcut texts name them.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSpecialKeyNames{{
     {KeyEquivalent::space, "Space"},
     {KeyEquivalent::returnKey, "Return"},
-    {KeyEquivalent::deleteKey, "\u232B"},
-    {KeyEquivalent::deleteForward, "\u2326"},
-    {KeyEquivalent::escape, "\u238B"},
-    {KeyEquivalent::tab, "\u21E5"},
-    {KeyEquivalent::leftArrow, "\u2190"},
-    {KeyEquivalent::rightArrow, "\u2192"},
-    {KeyEquivalent::upArrow, "\u2191"},
-    {KeyEquivalent::downArrow, "\u2193"},
-    {KeyEquivalent::home, "\u2196"},
-    {KeyEquivalent::end, "\u2198"},
+    {KeyEquivalent::deleteKey, "Backspace"},
+    {KeyEquivalent::deleteForward, "Del"},
+    {KeyEquivalent::escape, "Esc"},
+    {KeyEquivalent::tab, "Tab"},
+    {KeyEquivalent::leftArrow, "Left"},
+    {KeyEquivalent::rightArrow, "Right"},
+    {KeyEquivalent::upArrow, "Up"},
+    {KeyEquivalent::downArrow, "Down"},
+    {KeyEquivalent::home, "Home"},
+    {KeyEquivalent::end, "End"},
 }};
 
+// The keys that make each modifier: Command is Ctrl, Option is Alt and Control is the Super key.
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> kModifierGlyphs{{
-    {EventModifiers::control, "\u2303"},
-    {EventModifiers::option, "\u2325"},
-    {EventModifiers::shift, "\u21E7"},
-    {EventModifiers::command, "\u2318"},
+    {EventModifiers::command, "Ctrl+"},
+    {EventModifiers::option, "Alt+"},
+    {EventModifiers::shift, "Shift+"},
+    {EventModifiers::control, "Super+"},
 }};
 
 constexpr std::array<std::pair<platform::KeyCode, std::string_view>, 12> kSpecialKeyCodes{{

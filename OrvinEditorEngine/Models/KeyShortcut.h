@@ -89,9 +89,10 @@ class KeyShortcut {
   const std::string& character() const { return character_; }
   EventModifiers modifiers() const { return modifiers_; }
 
-  // The text shown for the chord: the modifier glyphs in the order control, option, shift, command
-  // ("⌃", "⌥", "⇧", "⌘"), then the key: a special key's name or glyph ("Space",
-  // "Return", "⌫", "←", ...), any other character upper-cased ("⌥⌘L").
+  // The text shown for the chord: the modifiers as the keyboard names them, in the order command,
+  // option, shift, control ("Ctrl+", "Alt+", "Shift+", "Super+"), then the key: a special key's
+  // name ("Space", "Return", "Backspace", "Left", ...), any other character upper-cased
+  // ("Ctrl+Alt+L").
   std::string displayString() const;
 
   friend bool operator==(const KeyShortcut&, const KeyShortcut&) = default;

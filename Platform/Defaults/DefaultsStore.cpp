@@ -4,6 +4,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Defaults/DefaultsDocument.h"
 #include "Platform/Defaults/DefaultsError.h"
+#include "Platform/Defaults/KeptAside.h"
 #include "Platform/Logging/Logger.h"
 #include "Platform/Paths/PathError.h"
 #include "Platform/Paths/Paths.h"
@@ -220,22 +221,20 @@ Dictionary DefaultsStore::readDocument() const {
 void DefaultsStore::keepUnreadable() const {
   // The next write would replace the damaged document and lose whatever the user could still
   // recover from it, so it is moved aside first; the domain reads as empty meanwhile.
-  const fs::path kept = unreadableCopy(document_);
+  const std::optional<fs::path> aside = KeptAside::pathFor(document_);
   std::error_code error;
-  fs::rename(document_, kept, error);
+  if (!aside) {
+    error = std::make_error_code(std::errc::permission_denied);
+  } else {
+    fs::rename(document_, *aside, error);
+  }
   if (error) {
     defaultsLog().error("defaults: '{}' is unreadable and couldn't be kept aside ({}) — reading it as empty",
                         document_.string(), error.message());
     return;
   }
   defaultsLog().error("defaults: '{}' is unreadable — kept as '{}'; reading it as empty", document_.string(),
-                      kept.string());
-}
-
-fs::path DefaultsStore::unreadableCopy(const fs::path& document) {
-  fs::path kept = document;
-  kept += std::string(kUnreadableSuffix);
-  return kept;
+                      aside->string());
 }
 
 void DefaultsStore::writeDocument(const Dictionary& values) const {

@@ -55,10 +55,10 @@ class DefaultsStore {
   DefaultsStore& operator=(const DefaultsStore&) = delete;
 
   // A document that exists as a regular file but cannot be read as one (damaged, too large) is
-  // renamed to its path plus this suffix before the domain is read as empty, so that no write
-  // overwrites it; an earlier copy of that name is replaced. Logged at error level.
+  // renamed to the first free copy name beside it (KeptAside: "<document>.unreadable", then
+  // "-2", "-3", ...) before the domain is read as empty, so that no write overwrites it and no
+  // later damage overwrites an earlier copy. Logged at error level.
   static constexpr std::string_view kUnreadableSuffix = ".unreadable";
-  static std::filesystem::path unreadableCopy(const std::filesystem::path& document);
 
   const std::filesystem::path& document() const { return document_; }
 
@@ -92,7 +92,7 @@ class DefaultsStore {
   // Applies `batch` to a copy of the values and writes it; returns the error if that failed.
   std::exception_ptr applyAndWrite(const std::vector<PendingChange*>& batch);
   Dictionary readDocument() const;
-  // Moves a damaged document aside (kUnreadableSuffix) and logs it.
+  // Moves a damaged document aside (KeptAside) and logs it.
   void keepUnreadable() const;
   void writeDocument(const Dictionary& values) const;
   void notify(const std::vector<std::string>& keys);

@@ -94,9 +94,12 @@ void validate(const HttpRequest& request) {
 
 // What one transfer collects while it runs; the callbacks below write into it.
 struct Transfer {
-  std::size_t limit = 0;
-  std::size_t received = 0;
+  std::uint64_t limit = 0;
+  std::uint64_t received = 0;
   bool tooLarge = false;
+  // The request's sink, when it streams the content; false once it refused a chunk.
+  const std::function<bool(std::string_view)>* sink = nullptr;
+  bool sinkRefused = false;
   HttpResponse response;
 
   bool account(std::size_t bytes) {
@@ -110,6 +113,13 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* contex
   auto& transfer = *static_cast<Transfer*>(context);
   const std::size_t bytes = size * count;
   if (!transfer.account(bytes)) return 0;  // anything short of `bytes` aborts the transfer
+  if (transfer.sink != nullptr) {
+    if (!(*transfer.sink)(std::string_view(data, bytes))) {
+      transfer.sinkRefused = true;
+      return 0;
+    }
+    return bytes;
+  }
   transfer.response.body.append(data, bytes);
   return bytes;
 }
@@ -199,7 +209,7 @@ EasyHandle makeEasy(const HttpRequest& request, const CurlHttpClient::Options& o
   require(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
   const auto timeout = std::max<long long>(1, request.timeout.count());
   require(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<long long>(timeout, 0x7fffffffLL))));
-  require(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maximumResponseBytes)));
+  require(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limit)));
   require(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody));
   require(curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer));
   require(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader));
@@ -256,7 +266,8 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
   validate(request);
 
   Transfer transfer;
-  transfer.limit = options_.maximumResponseBytes;
+  transfer.limit = request.maximumResponseBytes > 0 ? request.maximumResponseBytes : options_.maximumResponseBytes;
+  if (request.bodySink) transfer.sink = &request.bodySink;
   HeaderList headers = makeHeaders(request);
   EasyHandle easy = makeEasy(request, options_, transfer, headers.get());
   MultiHandle multi(curl_multi_init());
@@ -292,6 +303,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
   while (CURLMsg* message = curl_multi_info_read(multiHandle, &queued)) {
     if (message->msg == CURLMSG_DONE) result = message->data.result;
   }
+  if (transfer.sinkRefused) throw HttpError(HttpError::Code::other, "the response's content could not be kept");
   if (result != CURLE_OK) throw errorFor(result, transfer);
   if (transfer.tooLarge) throw errorFor(CURLE_WRITE_ERROR, transfer);
 

@@ -2,7 +2,8 @@
 //
 // The safe form, always: only http and https are spoken, also when following a redirect; TLS
 // peers and host names are verified; the response (headers and body together) is bounded by
-// Options::maximumResponseBytes; redirects are followed only when asked for. Requests are checked
+// Options::maximumResponseBytes, or by the request's own limit where it sets one (a download that
+// streams into a file); redirects are followed only when asked for. Requests are checked
 // before anything is sent: the URL must be an absolute http(s) URL, the method an HTTP token, and
 // header names tokens and values free of line breaks. Nothing of a request or response (URL
 // query, headers, bodies) is ever logged by this layer.

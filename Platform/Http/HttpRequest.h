@@ -6,7 +6,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,13 @@ struct HttpRequest {
   std::string body;
   // The limit for the whole transfer, from connecting to the last byte of the response.
   std::chrono::milliseconds timeout{30000};
+  // Where the response's content goes as it arrives (a download written to a file), in place of
+  // the response's body, which then stays empty; answering false aborts the transfer with an
+  // HttpError. Empty: the content is collected into the body.
+  std::function<bool(std::string_view chunk)> bodySink;
+  // The most content this response may bring, in place of the client's own limit; 0: the
+  // client's. Past it the transfer stops with HttpError::Code::responseTooLarge.
+  std::uint64_t maximumResponseBytes = 0;
 };
 
 }  // namespace platform

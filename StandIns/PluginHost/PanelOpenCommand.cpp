@@ -4,6 +4,8 @@
 
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QEventLoopLocker>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeySequence>
 #include <QMimeData>
@@ -81,8 +83,15 @@ std::function<bool(const QQuickItem&)> Named(const QString& name, const std::opt
 
 // The first visible item named `name` (showing `text`, when given) in any open window, or else the
 // first open pop-up of that name: a menu or a dialog is no item itself, but the item it shows in
-// (its QObject child) is.
+// (its QObject child) is. "<outer> > <inner>" names the first visible item named <inner> inside the
+// one named <outer> ("printRow:Mix > playButton").
 FoundItem FindNamed(PanelHostWindow& host, const QString& name, const std::optional<QString>& text = std::nullopt) {
+  if (const qsizetype inside = name.indexOf(QStringLiteral(" > ")); inside > 0) {
+    const FoundItem outer = FindNamed(host, name.left(inside));
+    if (outer.item == nullptr) return {};
+    QQuickItem* inner = FindVisibleItem(outer.item, Named(name.mid(inside + 3), text));
+    return inner != nullptr ? FoundItem{outer.window, inner} : FoundItem{};
+  }
   if (FoundItem found = FindInWindows(host, Named(name, text)); found.item != nullptr) return found;
   if (text) return {};
   return FindInWindows(host, [&](const QQuickItem& item) {
@@ -371,11 +380,27 @@ struct StepRunner {
   std::function<std::string(const std::string&, PanelHostWindow&)> run;
 };
 
+bool WriteScreenshot(const QImage& grabbed, const std::filesystem::path& path);
+std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, const QWindow& window,
+                                      std::set<std::string>& taken);
+
+// Writes the host's window and every other open window as --screenshot does, and goes on.
+std::string ShotStep(const std::string& argument, PanelHostWindow& host) {
+  if (argument.empty()) return "shot needs a file name";
+  const std::filesystem::path path(argument);
+  bool written = WriteScreenshot(host.Grab(), path);
+  std::set<std::string> taken;
+  for (QQuickWindow* other : host.OtherWindows()) {
+    written = WriteScreenshot(other->grabWindow(), OtherWindowShot(path, *other, taken)) && written;
+  }
+  return written ? std::string() : "the screenshot " + argument + " could not be written";
+}
+
 const std::vector<StepRunner>& StepRunners() {
   static const std::vector<StepRunner> runners{
       {{"click", "<objectName>",
         "clicks the middle of the first visible item of that name in any open window (or of the open pop-up, a "
-        "menu or dialog, of that name)"},
+        "menu or dialog, of that name; \"<outer> > <inner>\": the item named <inner> inside <outer>)"},
        [](const std::string& a, PanelHostWindow& h) { return ClickStep(a, h, Qt::LeftButton, false); }},
       {{"double-click", "<objectName>", "double-clicks it"},
        [](const std::string& a, PanelHostWindow& h) { return ClickStep(a, h, Qt::LeftButton, true); }},
@@ -413,6 +438,9 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForHoleStep},
       {{"covered", "<cover>=<objectName>", "fails unless the item named <cover> takes a press on the middle of that item now"},
        CoveredStep},
+      {{"shot", "<file.png>",
+        "writes the host's window there and every other open window beside it as \"<stem>-<title>.png\", and goes on"},
+       ShotStep},
   };
   return runners;
 }
@@ -454,9 +482,33 @@ std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, c
   return screenshot.parent_path() / (screenshot.stem().string() + "-" + name + ".png");
 }
 
-// A host's event loop keeps turning after a plug-in let go of its view, so what the panel handed
-// to the loop for deletion (its windows, their scenes and QML engines) goes before the host does.
-void LetGoOfTheViews() {
+// How long a closing host waits for what its plug-ins still hold the application for.
+constexpr int kLetGoLimitMs = 5000;
+// How long the loop turns before the host lets go of its own lock.
+constexpr int kLetGoSettleMs = 100;
+
+// A host's event loop keeps turning after a plug-in let go of its view: what the panel handed to
+// the loop for deletion (its windows, their scenes and QML engines) goes, and the work the panel
+// holds the application for (QEventLoopLocker: a preview putting the workstation back) ends,
+// before the host does.
+void LetGoOfTheViews(std::map<std::uint32_t, PluginInstance>& shown) {
+  auto* closing = new QEventLoopLocker;
+  for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
+  // The instances go too, as a host closing its plug-ins lets them go: the panel hands over its
+  // last work (the locks it takes) as its objects go.
+  shown.clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QCoreApplication::setQuitLockEnabled(true);
+  // Ours goes once the loop has deleted what the panel handed it (which may take a lock as it
+  // goes): with no other lock left that quits the loop at once; else the last one does.
+  QTimer::singleShot(kLetGoSettleMs, [closing] { delete closing; });
+  QTimer::singleShot(kLetGoLimitMs, [] {
+    std::cerr << "plugin-host: the panel still held the application after " << kLetGoLimitMs << " ms" << std::endl;
+    QCoreApplication::quit();
+  });
+  QGuiApplication::exec();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -543,14 +595,12 @@ int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& option
     for (QQuickWindow* other : window.OtherWindows()) {
       written = WriteScreenshot(other->grabWindow(), OtherWindowShot(*screenshot, *other, taken)) && written;
     }
-    for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
-    LetGoOfTheViews();
+    LetGoOfTheViews(shown);
     return written && allShown && stepsRan ? 0 : 1;
   }
   if (!display) {
     std::cout << "no display: give --screenshot <file.png> to see the panels" << std::endl;
-    for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
-    LetGoOfTheViews();
+    LetGoOfTheViews(shown);
     return allShown && stepsRan ? 0 : 1;
   }
   std::cout << "close the window to quit" << std::endl;
@@ -558,8 +608,7 @@ int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& option
     if (!visible) QCoreApplication::quit();
   });
   QGuiApplication::exec();
-  for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
-  LetGoOfTheViews();
+  LetGoOfTheViews(shown);
   return allShown && stepsRan ? 0 : 1;
 }
 

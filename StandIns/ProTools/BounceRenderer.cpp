@@ -324,6 +324,13 @@ RenderingSwitches RenderingSwitches::decode(const json& object, RenderingSwitche
       }
       (key == "wrongSampleRate" ? current.wrongSampleRate : current.wrongChannels) = value.get<std::int32_t>();
       if (current.wrongChannels > 8) throw wrong("a channel count of 0 to 8");
+    } else if (key == "noSpaceLeftAfterBytes") {
+      if (value.is_null()) {
+        current.noSpaceLeftAfterBytes.reset();
+      } else {
+        if (!value.is_number_integer() || value.get<std::int64_t>() < 0) throw wrong("an integer of at least 0 or null");
+        current.noSpaceLeftAfterBytes = value.get<std::int64_t>();
+      }
     } else if (key == "refusedSources") {
       if (!value.is_array()) throw wrong("a list of names");
       std::set<std::string> names;
@@ -346,7 +353,8 @@ json RenderingSwitches::encode() const {
               {"wrongSampleRate", wrongSampleRate},
               {"wrongChannels", wrongChannels},
               {"refusedSources", refusedSources},
-              {"held", held}};
+              {"held", held},
+              {"noSpaceLeftAfterBytes", noSpaceLeftAfterBytes ? json(*noSpaceLeftAfterBytes) : json(nullptr)}};
 }
 
 // ---- the renderer
@@ -364,6 +372,8 @@ class BounceRenderer::Impl {
   void setSwitches(RenderingSwitches switches) {
     {
       std::lock_guard lock(mutex_);
+      // A disk given room anew starts empty.
+      if (switches.noSpaceLeftAfterBytes != switches_.noSpaceLeftAfterBytes) spaceUsed_ = 0;
       switches_ = std::move(switches);
     }
     changed_.notify_all();
@@ -427,6 +437,8 @@ class BounceRenderer::Impl {
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;
   RenderingSwitches switches_;
+  // Bytes of audio written since the disk was given its room (noSpaceLeftAfterBytes); renders only.
+  std::int64_t spaceUsed_ = 0;
   std::vector<Entry> records_;
   std::stop_source stopAll_;
   std::vector<std::thread> growers_;
@@ -674,6 +686,21 @@ BounceOutcome BounceRenderer::Impl::render(const SessionDocument& session, const
         const std::int64_t laterFrames = switches.keepsGrowingMs > 0 ? frames - ownFrames : 0;
         const auto channels = static_cast<std::size_t>(file.format.channels);
         const std::int64_t now = frames - laterFrames;
+        if (switches.noSpaceLeftAfterBytes) {
+          const std::int64_t frameBytes = file.format.channels * std::max(1, file.format.bitDepth / 8);
+          std::int64_t room = 0;
+          {
+            std::lock_guard lock(mutex_);
+            room = std::max<std::int64_t>(0, *switches.noSpaceLeftAfterBytes - spaceUsed_) / frameBytes;
+            spaceUsed_ += std::min(room, now) * frameBytes;
+          }
+          if (room < now) {
+            file.writer->write(samples.data(), room);
+            closeAll(files, false);
+            refuse("PT_RecordDrive",
+                   fmt::format("Could not write the bounce into {}: No space left on device", folder.string()));
+          }
+        }
         file.writer->write(samples.data(), now);
         file.frames += now;
         file.pending.insert(file.pending.end(), samples.begin() + static_cast<std::ptrdiff_t>(now * channels),

@@ -127,10 +127,15 @@ struct RenderingSwitches {
   // A bounce writes the first half of its files and then waits until this is cleared or the
   // bounce is stopped.
   bool held = false;
+  // From the moment this is set, the bounces together write this many more bytes of audio, then
+  // the disk is out of space:
+  // the bounce's files stop there (left as they are, cut short), and the bounce fails with the
+  // drive's "No space left on device". None: room enough.
+  std::optional<std::int64_t> noSpaceLeftAfterBytes;
 
   // Reads the "rendering" switch object: every member optional, as the names above
   // ("realtimeFactor", "keepsGrowingMs", "zeroByteFile", "wrongSampleRate", "wrongChannels",
-  // "refusedSources", "held"); unknown members and wrong types throw std::invalid_argument. Members
+  // "refusedSources", "held", "noSpaceLeftAfterBytes", which takes null for none); unknown members and wrong types throw std::invalid_argument. Members
   // absent keep the values of `current`.
   static RenderingSwitches decode(const nlohmann::json& json, RenderingSwitches current);
   nlohmann::json encode() const;

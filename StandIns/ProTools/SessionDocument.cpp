@@ -378,7 +378,8 @@ SessionDocument SessionDocument::load(const std::filesystem::path& file) {
   if (const Value* s = d->find("selection"); s && s->dictionaryIf()) {
     document.selection = decodeSelection(*s->dictionaryIf());
   }
-  document.playing = flag(*d, "playing");
+  // A session opens stopped, whatever its transport did when it was saved.
+  document.playing = false;
   if (const Value* v = d->find("view"); v && v->dictionaryIf()) document.view = decodeView(*v->dictionaryIf());
   // Sessions saved before these were kept have the defaults.
   if (const Value* b = d->find("bounceSettings"); b && b->dictionaryIf()) {

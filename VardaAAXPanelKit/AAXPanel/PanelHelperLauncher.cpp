@@ -55,7 +55,8 @@ void noteNoResponsibilityDisclaim(const platform::Logger& logger) {
 }
 
 // posix_spawn of `executable` with `arguments` after the path, the process's environment, an
-// empty signal mask, input and output on /dev/null and only descriptors 0 to 2, in a new session when `newSession`. Returns
+// empty signal mask, input, output and error on /dev/null and only descriptors 0 to 2, in a new session when
+// `newSession`. Returns
 // posix_spawn's result and the process id.
 std::pair<int, pid_t> spawnProcess(const fs::path& executable, const std::vector<std::string>& arguments,
                                    bool newSession) {
@@ -73,10 +74,11 @@ std::pair<int, pid_t> spawnProcess(const fs::path& executable, const std::vector
   if (newSession) flags |= POSIX_SPAWN_SETSID;
   int result = ::posix_spawnattr_setflags(&attributes, flags);
   // A started helper outlives whoever started it, so it must not hold that program's input or
-  // output open: a pipe read to its end would never end while the helper runs. Its diagnostics go
-  // to its own log file, and standard error stays for a person watching a terminal.
+  // output open, its standard error included: a pipe read to its end would never end while the
+  // helper runs. Its diagnostics go to its own log file.
   if (result == 0) result = ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (result == 0) result = ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (result == 0) result = ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   if (result == 0) result = ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
   std::vector<std::string> texts{executable.string()};

@@ -20,6 +20,9 @@ class PanelDaemonConfiguration {
   // failed for a reason other than a refused peer (the process out of descriptors, say), the
   // listening socket stays readable, so the server leaves it alone this long before accepting again.
   static constexpr std::chrono::milliseconds kIdlePollInterval{5};
+  // How long a connection may stay open without a hello before the server closes it. A panel says
+  // hello as soon as it has connected, so only a peer that never will is closed by it.
+  static constexpr std::chrono::milliseconds kHelloTimeout{3000};
 
   // Stores the values as given. Aborts the process when maximumInFlightRequests,
   // maximumQueuedBytes or maximumConnections is below 1.
@@ -35,9 +38,12 @@ class PanelDaemonConfiguration {
   std::int64_t maximumQueuedBytes() const { return maximumQueuedBytes_; }
   // The helper's build, sent in every handshake answer.
   const std::string& daemonBuild() const { return daemonBuild_; }
-  // Live connections at once.
+  // Panels admitted at once. Connections still waiting for their hello are counted apart, up to
+  // the same number: when one more arrives, the oldest of them that has already been read is
+  // closed to make room, so peers that never say hello cannot keep a panel out.
   std::int64_t maximumConnections() const { return maximumConnections_; }
   std::chrono::milliseconds idlePollInterval() const { return idlePollInterval_; }
+  std::chrono::milliseconds helloTimeout() const { return helloTimeout_; }
 
   // The capabilities offered in every handshake with `router`: capabilities() with state
   // subscription added when the router publishes state and taken away when it does not, so
@@ -53,6 +59,7 @@ class PanelDaemonConfiguration {
   std::string daemonBuild_;
   std::int64_t maximumConnections_;
   std::chrono::milliseconds idlePollInterval_ = kIdlePollInterval;
+  std::chrono::milliseconds helloTimeout_ = kHelloTimeout;
 };
 
 }  // namespace varda::panelkit

@@ -46,6 +46,12 @@ class PanelDaemonRouter {
   // taking on new work of its own, and the server then drains. Runs on the server's executor:
   // must return promptly and never throw.
   virtual void shutdownWhenIdle() noexcept = 0;
+
+  // Whether a request of `opcode` goes on when the connection that asked for it closes (a job the
+  // user started and would lose the rest of), rather than being stopped as every other request
+  // is. Nothing is sent for it then; its end is the router's to record. Any thread; must return
+  // promptly and never throw.
+  virtual bool outlivesItsConnection(PanelOpcode /*opcode*/) const noexcept { return false; }
 };
 
 }  // namespace varda::panelkit

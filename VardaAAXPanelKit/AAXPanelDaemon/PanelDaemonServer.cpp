@@ -202,11 +202,17 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     std::deque<PanelFrame> held;
     // poll() reported it readable (or hung up) since it was last served.
     bool readable = false;
+    // Until its hello is handled: when the server closes it unless it has spoken, and whether it
+    // has been read once (only then may a newcomer push it out).
+    platform::Clock::TimePoint helloDeadline{};
+    bool readOnce = false;
   };
   using ConnectionPtr = std::shared_ptr<Connection>;
 
   struct InFlight {
     std::stop_source stop;
+    // Goes on when its connection closes (the router said so for its opcode).
+    bool outlivesConnection = false;
     bool terminalSent = false;
     std::optional<std::uint64_t> lastCompleted;
   };
@@ -228,6 +234,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
 
   void servePass(Pass pass) {
     if (stopped_) return;
+    closeSilentPastDeadline();
     if (stopping_) {
       markDrainedConnectionsForClose();
     } else if (pass == Pass::everything || listenerReady_) {
@@ -239,6 +246,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
       const bool mayRead = pass == Pass::everything || std::exchange(connection->readable, false);
       serve(connection, mayRead);
     }
+    drainIfDeferredAndFree();
     if (stopping_ && inFlight_.empty() && connections_.empty()) stopLocked();
   }
 
@@ -262,7 +270,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     polled.connections.clear();
     polled.listenerSlot.reset();
     polled.descriptors.push_back(pollfd{wakeFd_, POLLIN, 0});
-    if (!stopping_ && listener_ && belowConnectionLimit()) {
+    if (!stopping_ && listener_ && mayAcceptOneMore()) {
       if (acceptingPaused()) {
         armAcceptRetry();
       } else {
@@ -270,6 +278,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
         polled.descriptors.push_back(pollfd{listener_->descriptor(), POLLIN, 0});
       }
     }
+    armHelloDeadline();
     polled.firstConnectionSlot = polled.descriptors.size();
     for (const ConnectionPtr& connection : connections_) {
       short events = 0;
@@ -314,13 +323,97 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     [[maybe_unused]] const ssize_t taken = ::read(wakeFd_, &count, sizeof count);
   }
 
-  bool belowConnectionLimit() const {
-    return connections_.size() < static_cast<std::size_t>(configuration_.maximumConnections());
+  // --- Admission. Panels that completed their hello and connections still waiting for one are
+  // counted apart, each up to the configured limit: a peer that connects and says nothing can
+  // never take a panel's place, and when the waiting ones are at their limit the oldest of them
+  // that was already read (it had its chance to say hello) is closed to let a new one in. ---
+
+  std::size_t limit() const { return static_cast<std::size_t>(configuration_.maximumConnections()); }
+
+  static bool isSilent(const Connection& connection) { return !connection.handshakeComplete && !connection.isClosed; }
+
+  std::size_t silentCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(connections_.begin(), connections_.end(), [](const ConnectionPtr& c) { return isSilent(*c); }));
+  }
+
+  std::size_t admittedCount() const {
+    return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), [](const ConnectionPtr& c) {
+      return c->handshakeComplete && !c->isClosed && !c->closeAfterFlush;
+    }));
+  }
+
+  ConnectionPtr oldestEvictableSilent() const {
+    for (const ConnectionPtr& connection : connections_) {
+      if (isSilent(*connection) && connection->readOnce) return connection;
+    }
+    return nullptr;
+  }
+
+  bool mayAcceptOneMore() const { return silentCount() < limit() || oldestEvictableSilent() != nullptr; }
+
+  // Makes room for the connection just accepted: the oldest silent one that was read goes when
+  // the waiting ones are at their limit (mayAcceptOneMore said there is one).
+  void makeRoomForOneMore() {
+    if (silentCount() < limit()) return;
+    if (ConnectionPtr oldest = oldestEvictableSilent()) drop(oldest);
+  }
+
+  // Closes every connection whose hello did not come in time; nothing is sent to a peer that
+  // never spoke.
+  void closeSilentPastDeadline() {
+    const platform::Clock::TimePoint now = sleeper_.now();
+    const std::vector<ConnectionPtr> snapshot = connections_;
+    for (const ConnectionPtr& connection : snapshot) {
+      if (isSilent(*connection) && connection->helloDeadline <= now) drop(connection);
+    }
+  }
+
+  // One worker sleeps until the earliest hello deadline and then wakes the loop, which closes what
+  // is due and arms the next one. Deadlines follow the order of acceptance, so a connection accepted
+  // while a sleep is armed never needs an earlier one.
+  // Once no connection waits for its hello any more, the sleep is ended: an idle helper with its
+  // panels connected waits on its sockets only.
+  void armHelloDeadline() {
+    if (stopped_) return;
+    std::optional<platform::Clock::TimePoint> earliest;
+    for (const ConnectionPtr& connection : connections_) {
+      if (!isSilent(*connection)) continue;
+      if (!earliest || connection->helloDeadline < *earliest) earliest = connection->helloDeadline;
+    }
+    if (!earliest) {
+      helloSleep_.request_stop();
+      return;
+    }
+    if (helloDeadlineArmed_) return;
+    helloDeadlineArmed_ = true;
+    helloSleep_ = std::stop_source();
+    const platform::Clock::TimePoint deadline = *earliest;
+    const bool started = workers_.spawn([this, deadline, stop = stopSource_.get_token(),
+                                         ended = helloSleep_.get_token()](std::stop_token groupStop) {
+      std::stop_source linked;
+      std::stop_callback whenEnded(ended, [&linked] { linked.request_stop(); });
+      withEitherStop(stop, groupStop, [&](std::stop_token token) {
+        std::stop_callback whenStopped(token, [&linked] { linked.request_stop(); });
+        token = linked.get_token();
+        try {
+          sleeper_.sleepUntil(deadline, token);
+        } catch (const platform::CancellationError&) {
+          // The server stopped or is closing.
+        }
+      });
+      {
+        std::lock_guard lock(mutex_);
+        helloDeadlineArmed_ = false;
+      }
+      wake();
+    });
+    if (!started) helloDeadlineArmed_ = false;
   }
 
   void acceptPending() {
     if (!listener_ || acceptingPaused()) return;
-    while (belowConnectionLimit()) {
+    while (mayAcceptOneMore()) {
       std::unique_ptr<UnixSocketConnection> socket;
       try {
         socket = listener_->accept();
@@ -331,9 +424,11 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
         return;
       }
       if (!socket) return;
+      makeRoomForOneMore();
       auto connection = std::make_shared<Connection>();
       connection->id = nextConnectionID_++;
       connection->socket = std::move(socket);
+      connection->helloDeadline = sleeper_.now() + configuration_.helloTimeout();
       connection->readable = true;  // served in this same pass, as its hello may already be there
       connections_.push_back(std::move(connection));
     }
@@ -388,6 +483,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
         drop(connection);
         return;
       }
+      connection->readOnce = true;
       for (const PanelFrame& frame : frames) {
         handle(frame, connection);
         if (connection->isClosed) return;
@@ -457,7 +553,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     for (auto& [key, entry] : inFlight_) {
       if (key.connection != connection->id) continue;
       entry.terminalSent = true;
-      entry.stop.request_stop();
+      if (!entry.outlivesConnection || stopped_) entry.stop.request_stop();
     }
   }
 
@@ -522,9 +618,12 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     } else if (opcode == PanelOpcode::shutdown) {
       if (requireCapability(connection, frame, PanelCapabilities::gracefulShutdown)) {
         // The panel no longer needs the helper; another panel still connected does, so the helper
-        // drains only once the asking panel is the last one.
-        if (!othersConnected(connection)) beginDrain();
+        // drains only once the asking panel is the last one. While another connection is still
+        // open or a job that outlives its panel still runs, the drain waits for them: a panel
+        // that says hello meanwhile takes the helper on again.
         connection->closeAfterFlush = true;
+        drainWhenFree_ = true;
+        drainIfDeferredAndFree();
       }
     } else if (opcode == PanelOpcode::ping) {
       send(connection, PanelCodec::frame(PanelOpcode::pong, frame.requestId));
@@ -580,6 +679,12 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
                      PanelDaemonErrorCode::invalidHelloNegotiationMessage);
       return;
     }
+    // Every panel slot taken: this panel is told why instead of being left to wait.
+    if (admittedCount() >= limit()) {
+      refuseAndClose(connection, frame.requestId, PanelDaemonErrorCode::connectionLimit,
+                     PanelDaemonErrorCode::connectionLimitMessage);
+      return;
+    }
     std::optional<PanelFrame> ack;
     try {
       ack = PanelCodec::frame(PanelOpcode::helloAck, frame.requestId,
@@ -590,6 +695,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
     connection->negotiated = negotiated;
     connection->handshakeComplete = true;
+    drainWhenFree_ = false;
     send(connection, std::move(*ack));
   }
 
@@ -643,6 +749,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
     const bool progressWanted = connection->negotiated.contains(PanelCapabilities::progress);
     InFlight entry;
+    entry.outlivesConnection = router_->outlivesItsConnection(frame.opcode);
     std::stop_token stop = entry.stop.get_token();
     inFlight_.emplace(key, std::move(entry));
     // The worker holds the core only as a raw pointer: close() joins every worker before the core
@@ -754,12 +861,18 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     router_->cancel(requestId);
   }
 
-  // Whether a connection other than `connection` is open and staying open (a panel, or one still
-  // shaking hands).
-  bool othersConnected(const ConnectionPtr& connection) const {
-    return std::any_of(connections_.begin(), connections_.end(), [&](const ConnectionPtr& other) {
-      return other != connection && !other->isClosed && !other->closeAfterFlush;
+  // Begins the drain a panel's shutdown asked for once no other connection stays open (a panel,
+  // or one still shaking hands, until its hello deadline) and no job that outlives its panel runs.
+  void drainIfDeferredAndFree() {
+    if (!drainWhenFree_ || stopping_) return;
+    const bool othersOpen = std::any_of(connections_.begin(), connections_.end(), [](const ConnectionPtr& other) {
+      return !other->isClosed && !other->closeAfterFlush;
     });
+    const bool jobRuns = std::any_of(inFlight_.begin(), inFlight_.end(),
+                                     [](const auto& entry) { return entry.second.outlivesConnection; });
+    if (othersOpen || jobRuns) return;
+    drainWhenFree_ = false;
+    beginDrain();
   }
 
   // A panel's shutdown request and beginGracefulShutdown() alike: the router stops taking new work,
@@ -781,6 +894,8 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     stopped_ = true;
     const std::vector<ConnectionPtr> snapshot = connections_;
     for (const ConnectionPtr& connection : snapshot) drop(connection);
+    // Jobs whose panel had already gone are given up with the rest.
+    for (auto& [key, entry] : inFlight_) entry.stop.request_stop();
     if (listener_) {
       listener_->close();
       listener_.reset();
@@ -812,6 +927,11 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   bool listenerReady_ = false;
   std::optional<platform::Clock::TimePoint> resumeAcceptingAt_;
   bool acceptRetryArmed_ = false;
+  bool helloDeadlineArmed_ = false;
+  // Ends the armed hello sleep early.
+  std::stop_source helloSleep_;
+  // A panel asked the helper to stop while others were connected or a job ran on.
+  bool drainWhenFree_ = false;
 
   // `stopped_` for readers without the mutex, and the stop of the server's own timed waits.
   std::atomic<bool> stoppedSeen_{false};

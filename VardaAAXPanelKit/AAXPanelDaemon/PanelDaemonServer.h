@@ -7,7 +7,11 @@
 // with progress and exactly one terminal frame, pushes the router's state to the panels that
 // subscribed, and drains gracefully when the helper itself asks it to shut down, or a panel does
 // while no other connection is open (a shutdown from one panel of several only closes that panel's
-// connection: the helper stops only when no panel is connected to it). The
+// connection: the helper stops only when no panel is connected to it; the drain a panel asked for
+// begins once the other connections have closed and no job that outlives its panel runs, unless a
+// panel said hello meanwhile). A request the router says outlives its connection (a job) goes on
+// when its panel closes, with nothing more sent for it; every other request of a closed connection
+// is stopped. The
 // daemon entry builds it and runs its loop; the idle watchdog reads connectionCount() and may call
 // stop().
 //
@@ -24,10 +28,17 @@
 // router's cancel(), shutdownWhenIdle() and attach() run with the mutex held and must return
 // promptly; a router may publish state from inside them (the mutex is re-entrant on its own thread).
 //
-// Time. The loop runs on no timer. Its one timed wait is after an accept that failed for a reason
+// Admission. Admitted panels and connections still waiting for their hello are counted apart, each
+// up to the configured limit. A connection gets the configuration's hello time-out to say hello and
+// is closed without a word when it has not; when the waiting ones are at their limit, the oldest of
+// them that was already read is closed to let the newcomer in, so peers that never speak cannot keep
+// a panel out. A hello that would take the panels past the limit is answered connectionLimit.
+//
+// Time. The loop runs on no timer. Its timed waits, measured and waited for on the injected
+// Sleeper, are the hello deadlines above and the pause after an accept that failed for a reason
 // other than a refused peer (the process out of descriptors, say): the listening socket stays
-// readable, so the loop leaves it alone for the configuration's retry interval, measured and waited
-// for on the injected Sleeper, and then accepts again.
+// readable, so the loop leaves it alone for the configuration's retry interval and then accepts
+// again.
 //
 // Output. Sockets are non-blocking; replies are queued on their connection within its byte budget
 // and written as the socket takes them. A frame that does not fit drops the connection, except a

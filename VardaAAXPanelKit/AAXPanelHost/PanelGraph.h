@@ -6,7 +6,7 @@
 // context object `panel` as `graph` before the root content is made; a graph without one leaves
 // `panel.graph` null. Each time a view of the graph comes on screen the controller tells the graph
 // with that view's context, so that a graph shown by a new view (a new instance that adopted it)
-// logs and drags through the view that shows it now.
+// logs and drags through the view that shows it now; as a view goes, the graph hears of that too.
 //
 // Main thread only.
 #pragma once
@@ -27,6 +27,8 @@ class PanelGraph {
   virtual QObject* viewObject() { return nullptr; }
   // A view showing the graph came on screen with `context`.
   virtual void viewDidAppear(const PanelContext& /*context*/) {}
+  // A view showing the graph went (its host closed it); the graph may stay for the grace period.
+  virtual void viewDidDisappear() {}
 
  protected:
   PanelGraph() = default;

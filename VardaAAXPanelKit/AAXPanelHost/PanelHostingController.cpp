@@ -132,6 +132,7 @@ QQuickItem* PanelHostingController::rootItem() {
 
 void PanelHostingController::tearDown() {
   closing_.run();
+  if (graph_ != nullptr) graph_->viewDidDisappear();
   store_.release(description_.type, context_.instanceID, description_.graphGracePeriod);
   graph_.reset();
   delete root_.data();

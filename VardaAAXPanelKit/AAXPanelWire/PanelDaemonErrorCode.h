@@ -26,6 +26,7 @@ class PanelDaemonErrorCode final {
   static constexpr std::string_view cancelled = "cancelled";
   static constexpr std::string_view routerFailure = "routerFailure";
   static constexpr std::string_view resultTooLarge = "resultTooLarge";
+  static constexpr std::string_view connectionLimit = "connectionLimit";
 
   // The messages sent with them.
   static constexpr std::string_view handshakeRequiredMessage = "HELLO must be the first frame on a connection.";
@@ -46,6 +47,7 @@ class PanelDaemonErrorCode final {
   // For a router error that carries no code of its own.
   static constexpr std::string_view routerFailureMessage = "The request failed inside the daemon.";
   static constexpr std::string_view resultTooLargeMessage = "The result does not fit a single frame.";
+  static constexpr std::string_view connectionLimitMessage = "The daemon serves as many panels as it can.";
 };
 
 }  // namespace varda::panelkit

@@ -62,6 +62,7 @@ class HeldQueue final : public orvin2::QueueManaging {
   const std::unordered_map<platform::Uuid, orvin2::QueueJobStatus>& statuses() const override { return statuses_; }
   bool isProcessing() const override { return true; }
   const std::optional<std::string>& completionSummary() const override { return summary_; }
+  bool completionIsClean() const override { return true; }
   double overallProgress() const override { return 0.5; }
   std::string headline() const override { return "Processing"; }
   void cancel() override {}

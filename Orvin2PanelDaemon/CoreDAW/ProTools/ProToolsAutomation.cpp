@@ -39,6 +39,7 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
   }
 
   try {
+    putBackIsolationLeftover(stop);
     ProToolsExportRun run(
         ProToolsExportRun::Collaborators{.ptsl = ptsl,
                                          .routeDiscovery = dependencies_.routeDiscovery,
@@ -59,6 +60,25 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
     ptsl.close();
     throw CoreError::automationFailed(std::string(kExportFailedPrefix) + cause);
   }
+}
+
+void ProToolsAutomation::putBackIsolationLeftover(std::stop_token stop) {
+  IsolationJournal* journal = dependencies_.isolationJournal;
+  if (!journal) return;
+  std::string session;
+  try {
+    session = IsolationJournal::sessionIdentity(*dependencies_.ptsl, stop);
+  } catch (const platform::CancellationError&) {
+    throw;
+  } catch (...) {
+    // The run reads the session itself and says why it cannot; records stay as they are.
+    Log::automation().error("isolation journal: the open session cannot be read: {}",
+                            ExportRecovery::errorText(std::current_exception()));
+    journal->setSession(std::string());
+    return;
+  }
+  (void)journal->putBackLeftover(*dependencies_.ptsl, session, stop);
+  platform::checkCancellation(stop);
 }
 
 ProToolsJobContext ProToolsAutomation::jobContext() const {
@@ -138,6 +158,7 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
   std::exception_ptr failure;
   AutomationOutcome outcome;
   try {
+    putBackIsolationLeftover(stop);
     {
       std::optional<WorkstationGate::Ticket> ticket;
       if (context.workstationGate) ticket.emplace(context.workstationGate->acquire(stop));

@@ -20,6 +20,9 @@
 // retryRouting is the routing pass alone (ProToolsRoutingPass::retryRouting): no registration, no
 // focus step; it never fails.
 //
+// Every job, right after registering, puts back what a run that did not end left in the isolation
+// journal for the open session (see IsolationJournal.h).
+//
 // exportJob registers the shared scripting client (company "Varda!", application "Orvin"), runs
 // the export (ProToolsExportRun: set-up, session facts, then every print in every format, one
 // bounce at a time through ProToolsIsolatedBouncing) and closes the client on every way out after
@@ -51,6 +54,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/DAWRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2Shared/CoreDAW/ImportProgressReporter.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBouncing.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
 #include "Orvin2Shared/Models/Import/ImportProgress.h"
@@ -102,6 +106,9 @@ class ProToolsAutomation final : public DAWAutomation {
     // As ProToolsJobContext says.
     WorkstationGate* workstationGate = nullptr;
     ProToolsLanguageGate* languageGate = nullptr;
+    // Where the bounces record the user's solo and mute; every job first puts back what a run that
+    // did not end left there for the open session. None: nothing is recorded.
+    IsolationJournal* isolationJournal = nullptr;
   };
 
   using ImportProgressFunction = std::function<void(const ImportProgress&)>;
@@ -135,6 +142,10 @@ class ProToolsAutomation final : public DAWAutomation {
   using Run = std::function<AutomationOutcome(const ProToolsJobContext&, const ImportProgressReporter&)>;
   AutomationOutcome runJob(const Entry& entry, const MultiTrackImportData& data, const ImportProgressFunction& progress,
                            const Run& run, std::stop_token stop);
+
+  // Right after the registration: the open session becomes the journal's, and its leftover record
+  // is put back. A stop ends it with CancellationError; nothing else does.
+  void putBackIsolationLeftover(std::stop_token stop);
 
   Dependencies dependencies_;
 };

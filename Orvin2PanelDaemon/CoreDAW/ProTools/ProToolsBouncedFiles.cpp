@@ -1,14 +1,21 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "Orvin2PanelDaemon/CoreAudio/AudioNormalizer.h"
 #include "Orvin2PanelDaemon/CoreDAW/BounceCompletion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
+#include "Platform/Defaults/AtomicFile.h"
+#include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Uuid/Uuid.h"
 
 namespace orvin2 {
@@ -51,12 +58,45 @@ std::optional<std::string> unsafeNameReason(const std::string& fileName, const F
   return std::nullopt;
 }
 
+// Copies `source` to the new file `target` with plain reads and writes, so that a write the file
+// system refuses reports its own cause (a full disk as ENOSPC, not as a short copy's EIO), and the
+// copy is on disk before it counts as made. Throws std::filesystem::filesystem_error.
+void copyWhole(const fs::path& source, const fs::path& target) {
+  const auto fail = [&](int code) {
+    throw fs::filesystem_error("cannot copy the file", source, target, std::error_code(code, std::generic_category()));
+  };
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) fail(errno);
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const int code = errno;
+    ::close(in);
+    fail(code);
+  }
+  std::vector<char> buffer(1 << 16);
+  int code = 0;
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) code = errno;
+    if (got <= 0) break;
+    if (!platform::AtomicFile::writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+      code = errno;
+      break;
+    }
+  }
+  if (code == 0 && ::fsync(out) != 0) code = errno;
+  if (::close(out) != 0 && code == 0) code = errno;
+  ::close(in);
+  if (code != 0) fail(code);
+}
+
 // Moves `source` over `target` across file systems: a copy beside the target first, renamed over
 // it once complete, then the source goes.
 void moveByCopying(const fs::path& source, const fs::path& target) {
   const fs::path temporary = target.parent_path() / ("." + platform::Uuid::random().text() + ".moving");
   try {
-    fs::copy_file(source, temporary, fs::copy_options::none);
+    copyWhole(source, temporary);
     fs::rename(temporary, target);
   } catch (...) {
     std::error_code ignored;
@@ -85,6 +125,22 @@ void ProToolsBouncedFiles::checkFileName(const std::string& fileName, const Form
   if (const auto reason = unsafeNameReason(fileName, format)) {
     throw CoreError::invalidState(std::string(kUnsafeNamePrefix) + *reason);
   }
+}
+
+bool ProToolsBouncedFiles::isDiskFull(const std::error_code& error) {
+  return error == std::errc::no_space_on_device || error == std::error_code(EDQUOT, std::generic_category()) ||
+         error == std::error_code(EDQUOT, std::system_category());
+}
+
+bool ProToolsBouncedFiles::mentionsDiskFull(std::string_view message) {
+  for (const std::string_view words : {"no space left", "disk is full", "disk full", "quota exceeded"}) {
+    if (platform::CaseInsensitive::contains(message, words)) return true;
+  }
+  return false;
+}
+
+std::string ProToolsBouncedFiles::diskFullText(const fs::path& folder) {
+  return std::string(kDiskFullStart) + folder.string() + "'";
 }
 
 bool ProToolsBouncedFiles::sameFolder(const fs::path& a, const fs::path& b) {
@@ -144,7 +200,7 @@ ProToolsBouncedFiles::Relocation ProToolsBouncedFiles::relocateBouncedFiles(std:
       moveFile(file, target);
       relocation.moved.push_back(name);
     } catch (const fs::filesystem_error& e) {
-      const std::string reason = e.code().message();
+      const std::string reason = isDiskFull(e.code()) ? diskFullText(to) : e.code().message();
       Log::automation().error("relocateBouncedFiles: '{}' → '{}' failed: {}", name, to.string(), reason);
       relocation.failures.push_back({name, reason});
     }

@@ -28,6 +28,15 @@ class ProToolsBouncedFiles {
   // The longest file name the file system takes, in bytes.
   static constexpr std::size_t kMaxNameBytes = 255;
   static constexpr std::string_view kUnsafeNamePrefix = "Bounce file name can’t be used: ";
+  // A write that failed for want of space: "<kDiskFullStart><folder>'".
+  static constexpr std::string_view kDiskFullStart = "the disk is full: no space left in '";
+
+  // Whether `error` is a file system's refusal for want of space (no space left, quota reached).
+  static bool isDiskFull(const std::error_code& error);
+  // Whether a message (the workstation's, say) tells of a full disk.
+  static bool mentionsDiskFull(std::string_view message);
+  // kDiskFullStart, `folder` and "'".
+  static std::string diskFullText(const std::filesystem::path& folder);
 
   // Throws CoreError::invalidState (kUnsafeNamePrefix and the reason) unless every file the bounce
   // writes, "<fileName>[.L|.R].<ext>", is one plain name in its folder: not empty, not "." or "..",

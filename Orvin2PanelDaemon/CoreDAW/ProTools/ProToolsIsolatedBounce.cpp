@@ -21,6 +21,7 @@
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/Joined.h"
+#include "VardaProToolsKit/Errors/PTSLError.h"
 
 namespace orvin2 {
 
@@ -50,17 +51,44 @@ void appendAll(std::vector<std::string>& to, std::vector<std::string> from) {
 // track that was soloed or muted before stays so, and a track the user had soloed, silenced for a
 // solo print, is soloed again. The put-back runs with a stop token nobody stops: a cancelled job
 // must not leave its isolation behind.
+//
+// With a journal, the user's state of every track about to change is recorded before the first
+// change and forgotten once put back. A record left by an earlier bounce whose put-back failed is
+// put back first, and where that fails too the recorded state, not the live one, is the user's:
+// a solo the helper set itself is never taken for the user's, and never heard in a print. A bounce
+// that isolates nothing (the Master, a whole-mix print) clears the solos the run did not find as
+// the user's at its first bounce.
 class ProToolsIsolatedBounce::Isolation {
  public:
-  Isolation(pt::PTSLClient& ptsl, const IsolatedBounceRequest& request) : ptsl_(ptsl), request_(request) {}
+  Isolation(pt::PTSLClient& ptsl, const IsolatedBounceRequest& request, IsolationJournal* journal,
+            std::optional<std::set<std::string>>& runSolos)
+      : ptsl_(ptsl), request_(request), journal_(journal), runSolos_(runSolos) {}
 
-  // Throws what the read throws, with nothing changed, and what an isolating call throws after
-  // putting back whatever the calls may have changed (a stop during a call included). Returns the
-  // warning of path rows that would not solo.
   std::optional<std::string> apply(std::stop_token stop) {
-    if (request_.isolate.empty()) return std::nullopt;
+    if (journal_ && !journal_->recorded().empty()) (void)journal_->putBackCurrent(ptsl_, stop);
+    platform::checkCancellation(stop);
     std::map<std::string, pt::TrackIsolationState> before;
     for (auto& state : ptsl_.trackIsolationStates(stop)) before.emplace(state.name, std::move(state));
+    // The live solos; `before` becomes the user's own states.
+    std::set<std::string> liveSolos;
+    for (const auto& [name, state] : before) {
+      if (state.isSoloed) liveSolos.insert(name);
+    }
+    const std::map<std::string, IsolationJournal::UserState> recorded =
+        journal_ ? journal_->recorded() : std::map<std::string, IsolationJournal::UserState>{};
+    for (const auto& [name, user] : recorded) {
+      const auto found = before.find(name);
+      if (found == before.end()) continue;
+      found->second.isSoloed = user.soloed;
+      found->second.isMuted = user.muted;
+    }
+    if (!runSolos_) {
+      runSolos_.emplace();
+      for (const auto& [name, state] : before) {
+        if (state.isSoloed) runSolos_->insert(name);
+      }
+    }
+    if (request_.isolate.empty()) return clearStraySolos(liveSolos, stop);
     const auto was = [&](const std::string& name, bool pt::TrackIsolationState::*flag) {
       const auto found = before.find(name);
       return found != before.end() && found->second.*flag;
@@ -85,6 +113,10 @@ class ProToolsIsolatedBounce::Isolation {
     for (const auto& [name, state] : before) {
       if (state.isSoloed && !(request_.useSolo && listed.contains(name))) unsoloedForBounce_.push_back(name);
     }
+    // Solos the helper left on (a put-back that failed twice) are cleared with them, never put back.
+    for (const auto& name : liveSolos) {
+      if (!before.at(name).isSoloed && !(request_.useSolo && listed.contains(name))) strays_.push_back(name);
+    }
     std::vector<std::string> quieted;
     if (request_.useSolo) {
       for (const auto& name : request_.otherSources) {
@@ -93,6 +125,18 @@ class ProToolsIsolatedBounce::Isolation {
         quieted.push_back(name);
         mutedForBounce_.push_back(name);
       }
+    }
+    if (journal_) {
+      std::map<std::string, IsolationJournal::UserState> states;
+      for (const auto* names : {&soloedForBounce_, &unsoloedForBounce_, &mutedForBounce_}) {
+        for (const auto& name : *names) {
+          const auto found = before.find(name);
+          states[name] = found == before.end()
+                             ? IsolationJournal::UserState{}
+                             : IsolationJournal::UserState{.soloed = found->second.isSoloed, .muted = found->second.isMuted};
+        }
+      }
+      journal_->record(states);
     }
     std::optional<std::string> warning;
     try {
@@ -104,6 +148,7 @@ class ProToolsIsolatedBounce::Isolation {
         if (!quieted.empty()) ptsl_.setTrackMuteState(quieted, true, stop);
       }
       if (!unsoloedForBounce_.empty()) ptsl_.setTrackSoloState(unsoloedForBounce_, false, stop);
+      unsoloStrays(stop);
     } catch (...) {
       (void)restore();
       throw;
@@ -115,6 +160,7 @@ class ProToolsIsolatedBounce::Isolation {
   std::optional<std::string> restore() {
     std::vector<std::string> errors;
     std::vector<std::string> names;
+    std::vector<std::string> putBack;
     const auto put = [&](const std::vector<std::string>& tracks, bool solo, bool enabled) {
       if (tracks.empty()) return;
       try {
@@ -123,6 +169,7 @@ class ProToolsIsolatedBounce::Isolation {
         } else {
           ptsl_.setTrackMuteState(tracks, enabled, std::stop_token{});
         }
+        putBack.insert(putBack.end(), tracks.begin(), tracks.end());
       } catch (...) {
         const std::string error = currentErrorText();
         Log::automation().error("isolatedBounce '{}': could not {} {}: {}", request_.fileName,
@@ -135,6 +182,11 @@ class ProToolsIsolatedBounce::Isolation {
     put(soloedForBounce_, true, false);
     put(unsoloedForBounce_, true, true);
     put(mutedForBounce_, false, false);
+    if (journal_) {
+      // A track both un-soloed and muted is forgotten only when both came back.
+      std::erase_if(putBack, [&](const std::string& name) { return std::ranges::find(names, name) != names.end(); });
+      journal_->forget(putBack);
+    }
     soloedForBounce_.clear();
     unsoloedForBounce_.clear();
     mutedForBounce_.clear();
@@ -144,6 +196,32 @@ class ProToolsIsolatedBounce::Isolation {
   }
 
  private:
+  // Un-solos the strays; what was recorded of them is forgotten, as they are the user's again.
+  void unsoloStrays(std::stop_token stop) {
+    if (strays_.empty()) return;
+    Log::automation().notice("isolatedBounce '{}': clearing solos not the user's: {}", request_.fileName,
+                             platform::joined(strays_, ", "));
+    ptsl_.setTrackSoloState(strays_, false, stop);
+    if (journal_) journal_->forget(strays_);
+    strays_.clear();
+  }
+
+  // A bounce that isolates nothing: the solos on that the run did not find as the user's, nor
+  // recorded as the user's, are cleared (a failure to clear is the bounce's failure: it would
+  // print the wrong mix).
+  std::optional<std::string> clearStraySolos(const std::set<std::string>& liveSolos, std::stop_token stop) {
+    if (!request_.useSolo) return std::nullopt;
+    const std::map<std::string, IsolationJournal::UserState> recorded =
+        journal_ ? journal_->recorded() : std::map<std::string, IsolationJournal::UserState>{};
+    for (const auto& name : liveSolos) {
+      const auto found = recorded.find(name);
+      const bool users = found != recorded.end() ? found->second.soloed : runSolos_->contains(name);
+      if (!users) strays_.push_back(name);
+    }
+    unsoloStrays(stop);
+    return std::nullopt;
+  }
+
   // Solos the path rows, one call for all; when that fails, each on its own, so that the warning
   // names only the rows that would not solo and the others still carry the sound. A stop ends it
   // with CancellationError.
@@ -179,6 +257,10 @@ class ProToolsIsolatedBounce::Isolation {
 
   pt::PTSLClient& ptsl_;
   const IsolatedBounceRequest& request_;
+  IsolationJournal* journal_;
+  std::optional<std::set<std::string>>& runSolos_;
+  // Soloed tracks that are not the user's: un-soloed for the bounce and left so.
+  std::vector<std::string> strays_;
   // Listed tracks the bounce soloed (or muted) that were not so before.
   std::vector<std::string> soloedForBounce_;
   std::vector<std::string> mutedForBounce_;
@@ -200,18 +282,29 @@ fs::file_time_type ProToolsIsolatedBounce::fileSystemNow() {
 ProToolsIsolatedBounce::ProToolsIsolatedBounce(std::shared_ptr<pt::PTSLClient> ptsl,
                                                ProToolsBounceDialogDriving& dialog,
                                                ProToolsSessionSelecting& sessionSelection, platform::Sleeper& sleeper,
-                                               FileTimeSource fileTime)
+                                               FileTimeSource fileTime, IsolationJournal* journal)
     : ptsl_(std::move(ptsl)),
       dialog_(dialog),
       sessionSelection_(sessionSelection),
       sleeper_(sleeper),
-      fileTime_(std::move(fileTime)) {}
+      fileTime_(std::move(fileTime)),
+      journal_(journal) {}
 
-void ProToolsIsolatedBounce::beginRun() { triedTurningOffAddMp3_ = false; }
+void ProToolsIsolatedBounce::beginRun() {
+  triedTurningOffAddMp3_ = false;
+  runSolos_.reset();
+}
 
 std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequest& request, std::stop_token stop) {
   ProToolsBouncedFiles::checkFileName(request.fileName, request.format);
-  Isolation isolation(*ptsl_, request);
+  if (journal_) journal_->beginBounce(request.fileName, request.bounceDirectory, fileTime_());
+  struct EndBounce {
+    IsolationJournal* journal;
+    ~EndBounce() {
+      if (journal) journal->endBounce();
+    }
+  } endBounce{journal_};
+  Isolation isolation(*ptsl_, request, journal_, runSolos_);
   const std::optional<std::string> pathWarning = isolation.apply(stop);
   std::vector<std::string> warnings;
   try {
@@ -236,7 +329,15 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBo
       request.bounceDirectory.string(),
       sameFolder ? std::string() : " → move to '" + request.finalDirectory.string() + "'");
 
-  std::vector<std::string> warnings = bounceThroughWorkstation(request, stop);
+  std::vector<std::string> warnings;
+  try {
+    warnings = bounceThroughWorkstation(request, stop);
+  } catch (const pt::PTSLError& error) {
+    // The workstation's words for a full disk vary; the user is told plainly, and where.
+    if (!ProToolsBouncedFiles::mentionsDiskFull(error.message())) throw;
+    Log::automation().error("isolatedBounce '{}': the disk is full: {}", request.fileName, error.message());
+    throw CoreError::automationFailed(ProToolsBouncedFiles::diskFullText(request.bounceDirectory));
+  }
   BounceCompletion::waitUntilSettled(request.bounceDirectory, request.fileName, sleeper_, stop);
   checkFormat(request);
   if (request.format.audioFormat != AudioFormat::mp3) {

@@ -10,7 +10,10 @@
 //      bounce; a mute print mutes its tracks. Afterwards, on every
 //      road past the first isolating call (failures and a stop during the call included), each
 //      track the bounce changed is put back exactly as it was; a put-back that fails becomes a
-//      warning. Solo-safe is never touched.
+//      warning. Solo-safe is never touched. With an IsolationJournal, the user's state of every
+//      track the bounce changes is recorded before the first change and forgotten once put back
+//      (see IsolationJournal.h and the Isolation class); a bounce that isolates nothing clears the
+//      solos the run did not find as the user's at its first bounce.
 //   3. The bounce: through the export-mix command (the whole session selected first when there is
 //      no range) or, when effects are bypassed, through the Bounce Mix dialog.
 //   4. The files settle, their format is checked (a wrong file stays in the bounce folder and fails
@@ -33,11 +36,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceDialogDriving.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBouncing.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionSelecting.h"
@@ -72,7 +77,7 @@ class ProToolsIsolatedBounce final : public ProToolsIsolatedBouncing {
 
   ProToolsIsolatedBounce(std::shared_ptr<varda::protools::PTSLClient> ptsl, ProToolsBounceDialogDriving& dialog,
                          ProToolsSessionSelecting& sessionSelection, platform::Sleeper& sleeper,
-                         FileTimeSource fileTime = fileSystemNow);
+                         FileTimeSource fileTime = fileSystemNow, IsolationJournal* journal = nullptr);
 
   void beginRun() override;
   std::vector<std::string> bounce(const IsolatedBounceRequest& request, std::stop_token stop) override;
@@ -102,6 +107,9 @@ class ProToolsIsolatedBounce final : public ProToolsIsolatedBouncing {
   ProToolsSessionSelecting& sessionSelection_;
   platform::Sleeper& sleeper_;
   FileTimeSource fileTime_;
+  IsolationJournal* journal_;
+  // The solos the run found as the user's at its first bounce; absent before it.
+  std::optional<std::set<std::string>> runSolos_;
   std::atomic<bool> triedTurningOffAddMp3_{false};
 };
 

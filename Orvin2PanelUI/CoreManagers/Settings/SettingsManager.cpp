@@ -6,6 +6,7 @@
 #include "Orvin2PanelUI/CoreManagers/Settings/ExportCategorySeeding.h"
 #include "Platform/Coding/Decoder.h"
 #include "Platform/Coding/JsonCoding.h"
+#include "Platform/Defaults/KeptAside.h"
 #include "Platform/Logging/Logger.h"
 
 namespace orvin2 {
@@ -254,8 +255,12 @@ bool SettingsManager::storeReplacing(std::string_view key, const platform::Data&
   // A value that no longer reads would be lost for good by this write: keep it aside first.
   if (const std::optional<platform::Data> current = defaults_.data(key)) {
     if (const std::optional<std::string> failure = decodingFailure<T>(*current)) {
-      const std::string kept = std::string(key) + std::string(kUnreadableSuffix);
-      if (!store(kept, platform::Value(*current))) return false;
+      // The first free copy name (KeptAside): an earlier copy is never written over, and a value
+      // kept already is not kept twice.
+      const std::string kept = platform::KeptAside::firstFree(
+          key, [&](const std::string& name) { return defaults_.data(name).has_value(); },
+          [&](const std::string& name) { return defaults_.data(name) == *current; });
+      if (defaults_.data(kept) != *current && !store(kept, platform::Value(*current))) return false;
       generalLog().error("settings: kept the unreadable '{}' ({} bytes) as '{}' before writing it", key,
                          current->size(), kept);
     }

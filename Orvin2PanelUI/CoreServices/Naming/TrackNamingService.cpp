@@ -19,6 +19,43 @@
 namespace orvin2 {
 namespace {
 
+// The words of a name between the separators title casing knows (space, ".", "_", "-"), with
+// the separators themselves as words of their own.
+std::vector<std::string> casingWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text) {
+    if (c == ' ' || c == '.' || c == '_' || c == '-') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+      words.emplace_back(1, c);
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+bool isInCapitals(const std::string& word) {
+  return platform::CaseMapping::uppercased(word) == word && platform::CaseMapping::lowercased(word) != word;
+}
+
+// `name` in `style`. The renamer writes its names in capitals; under title casing only the words
+// the file name itself wrote in capitals (DI, BGV, OH) keep them, the renamer's own are cased.
+std::string styled(NamingStyle style, const std::string& name, std::string_view fileName) {
+  if (style != NamingStyle::titleCased) return applied(style, name);
+  std::set<std::string> written;
+  for (const std::string& word : casingWords(platform::Utf8::repaired(fileName))) {
+    if (isInCapitals(word)) written.insert(word);
+  }
+  std::string recased;
+  for (const std::string& word : casingWords(platform::Utf8::repaired(name))) {
+    recased += isInCapitals(word) && !written.contains(word) ? platform::CaseMapping::lowercased(word) : word;
+  }
+  return titleCased(recased);
+}
+
 using varda::rename::ProcessingLevel;
 using varda::rename::RenameResult;
 using varda::rename::VardaClassifier;
@@ -136,10 +173,10 @@ std::string TrackNamingService::trackName(std::string_view fileName, RenameMode 
   const std::string base = baseName(fileName);
   if (rename == RenameMode::keepOriginal) return base;
   const TrackNameDedupe::Split copy = TrackNameDedupe::split(base);
-  if (!copy.number) return applied(namingStyle, trackName(fileName));
+  if (!copy.number) return styled(namingStyle, trackName(fileName), fileName);
   const std::string extension = extensionOf(fileName);
   const std::string stemFile = extension.empty() ? copy.base : copy.base + "." + extension;
-  return applied(namingStyle, trackName(stemFile)) + " (" + std::to_string(*copy.number) + ")";
+  return styled(namingStyle, trackName(stemFile), stemFile) + " (" + std::to_string(*copy.number) + ")";
 }
 
 std::string TrackNamingService::trackName(std::string_view fileName) const {
@@ -306,7 +343,9 @@ std::vector<std::string> TrackNamingService::qualifiedByFilename(const std::vect
     std::vector<std::string> renamed;
     for (std::size_t member = 0; member < positions.size(); ++member) {
       std::string& slot = result[positions[member]];
-      if (!qualifiers[member].empty()) slot = applied(namingStyle, name + " " + qualifiers[member]);
+      if (!qualifiers[member].empty()) {
+        slot = styled(namingStyle, name + " " + qualifiers[member], fileNames.at(positions[member]));
+      }
       renamed.push_back(slot);
     }
     namingLog().debug("TrackNaming: {} file(s) collided on '{}' → {} [by filename words]", positions.size(), name,

@@ -12,6 +12,7 @@
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Coding/CodingError.h"
 #include "Platform/Defaults/AtomicFile.h"
+#include "Platform/Defaults/KeptAside.h"
 #include "Platform/Paths/Paths.h"
 
 namespace orvin2 {
@@ -88,23 +89,10 @@ PrintLibrarySnapshot PrintLibraryStore::load() {
   return {};
 }
 
-fs::path PrintLibraryStore::asideName(int attempt) const {
-  return withSuffix(fileURL_, std::string(kUnreadableSuffix) + (attempt == 1 ? std::string() : "-" + std::to_string(attempt)));
-}
-
 std::optional<fs::path> PrintLibraryStore::asideTarget(const std::string* keptBytes) const {
-  // Unbounded: a folder holds finitely many names, and a save must never be refused for want of one.
-  for (int attempt = 1;; ++attempt) {
-    const fs::path aside = asideName(attempt);
-    std::error_code error;
-    const fs::file_type type = fs::symlink_status(aside, error).type();
-    if (type == fs::file_type::not_found) return aside;
-    if (type == fs::file_type::none) {
-      Log::general().error("PrintLibraryStore: cannot look at {} — {}", aside.filename().string(), error.message());
-      return std::nullopt;
-    }
-    if (keptBytes != nullptr && platform::AtomicFile::read(aside, kMaxFileBytes) == *keptBytes) return aside;
-  }
+  const std::optional<fs::path> aside = platform::KeptAside::pathFor(fileURL_, keptBytes);
+  if (!aside) Log::general().error("PrintLibraryStore: cannot look beside {} for a free copy name", fileURL_.string());
+  return aside;
 }
 
 bool PrintLibraryStore::keepCopy(const std::string& bytes) const {

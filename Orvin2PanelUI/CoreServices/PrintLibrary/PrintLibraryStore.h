@@ -58,9 +58,7 @@ class PrintLibraryStore final : public PrintLibraryStoring {
   void keepBackup() override;
 
  private:
-  // ".unreadable" for the first attempt, then ".unreadable-2", "-3", …
-  std::filesystem::path asideName(int attempt) const;
-  // The first ".unreadable" name nothing holds, or (given `keptBytes`) the first that already holds
+  // The first copy name (platform::KeptAside: ".unreadable", then ".unreadable-2", "-3", …) nothing holds, or (given `keptBytes`) the first that already holds
   // exactly those bytes; none when the folder cannot be looked at.
   std::optional<std::filesystem::path> asideTarget(const std::string* keptBytes) const;
   // Copies the file (whose contents are `bytes`) to a free ".unreadable" name, unless a copy of

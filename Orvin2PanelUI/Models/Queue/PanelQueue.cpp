@@ -176,6 +176,7 @@ QCoro::Task<void> PanelQueue::runEngine() {
     if (!self) co_return;
     activeJobID_.reset();
     if (terminal == Terminal::completed) ++tally.succeeded;
+    if (terminal == Terminal::completedWithIssues) ++tally.withIssues;
     if (terminal == Terminal::failed) ++tally.failed;
     if (terminal == Terminal::cancelled) tally.cancelled = true;
     if (stopAfterCurrentJob_) break;
@@ -184,7 +185,9 @@ QCoro::Task<void> PanelQueue::runEngine() {
 }
 
 void PanelQueue::finishEngine(const Tally& tally) {
-  completionSummary_ = QueueRules::summary(tally.ran, tally.succeeded, tally.failed, tally.cancelled);
+  completionSummary_ = QueueRules::summary(tally.ran, tally.succeeded, tally.failed, tally.cancelled, tally.withIssues);
+  completionIsClean_ = tally.ran > 0 && tally.succeeded == tally.ran && tally.failed == 0 && tally.withIssues == 0 &&
+                       !tally.cancelled;
   isProcessing_ = false;
   isStartingHelper_ = false;
   cancelWhileStarting_ = false;
@@ -244,8 +247,9 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
       setStatus(id, QueueJobStatus::failed(std::move(message), std::move(outcome)));
       co_return Terminal::failed;
     }
+    const bool whole = outcome.isComplete();
     setStatus(id, QueueJobStatus::completed(std::move(outcome)));
-    co_return Terminal::completed;
+    co_return whole ? Terminal::completed : Terminal::completedWithIssues;
   }
   if (!self) co_return Terminal::failed;
   setStatus(id, QueueJobStatus::failed(std::string(kLostContactMessage), std::nullopt, reachedBy(id)));
@@ -305,7 +309,9 @@ std::string PanelQueue::headline() const {
       const auto* completed = statusOf(job.id)->as<QueueJobStatus::Completed>();
       return completed != nullptr && !completed->outcome.isComplete();
     });
-    if (failed == 0 && withIssues == 0) return "All " + sessions(total) + " complete.";
+    if (failed == 0 && withIssues == 0) {
+      return jobs_.size() == 1 ? std::string("1 session complete.") : "All " + sessions(total) + " complete.";
+    }
     if (static_cast<std::size_t>(failed) == jobs_.size()) {
       return (jobs_.size() == 1 ? std::string("1 session") : "All " + sessions(total)) + " failed.";
     }

@@ -124,6 +124,7 @@ class PanelQueue final : public QueueManaging {
   const std::unordered_map<platform::Uuid, QueueJobStatus>& statuses() const override { return statuses_; }
   bool isProcessing() const override { return isProcessing_; }
   const std::optional<std::string>& completionSummary() const override { return completionSummary_; }
+  bool completionIsClean() const override { return completionIsClean_; }
   double overallProgress() const override;
   std::string headline() const override;
   void cancel() override;
@@ -136,7 +137,8 @@ class PanelQueue final : public QueueManaging {
   void acknowledgeCompletion() override;
 
  private:
-  enum class Terminal { completed, failed, cancelled };
+  // completedWithIssues: ran to its end, but its outcome is not complete (a failed file, say).
+  enum class Terminal { completed, completedWithIssues, failed, cancelled };
 
   // The engine run in progress.
   struct EngineRun {
@@ -149,6 +151,7 @@ class PanelQueue final : public QueueManaging {
     std::int64_t ran = 0;
     std::int64_t succeeded = 0;
     std::int64_t failed = 0;
+    std::int64_t withIssues = 0;
     bool cancelled = false;
   };
   struct Unit {};
@@ -184,6 +187,7 @@ class PanelQueue final : public QueueManaging {
   std::unordered_map<platform::Uuid, QueueJobStatus> statuses_;
   bool isProcessing_ = false;
   std::optional<std::string> completionSummary_;
+  bool completionIsClean_ = false;
   bool isStartingHelper_ = false;
 
   std::optional<EngineRun> engine_;

@@ -39,6 +39,9 @@ class QueueManaging : public QObject {
   virtual bool isProcessing() const = 0;
   // The summary of the last engine run, until it is acknowledged or a new run starts.
   virtual const std::optional<std::string>& completionSummary() const = 0;
+  // Whether the run the completion summary sums up completed every job whole (nothing failed, no
+  // job with issues, not cancelled): only then does the summary show as a success.
+  virtual bool completionIsClean() const = 0;
   // The progress of the whole queue, from 0 to 1: finished jobs count whole, running ones by their
   // fraction, every job weighs the same.
   virtual double overallProgress() const = 0;

@@ -11,22 +11,23 @@ namespace orvin2 {
 
 namespace {
 
+// Named as the keys' caps and Linux's own shortcut texts name them.
 constexpr std::array<std::pair<std::int64_t, std::string_view>, 15> kNamedKeys{{
-    {36, "\u21A9"},   // Return
-    {48, "\u21E5"},   // Tab
-    {49, "Space"},    // Space
-    {51, "\u232B"},   // Delete
-    {117, "\u2326"},  // Forward Delete
-    {53, "\u238B"},   // Escape
-    {123, "\u2190"},  // Left Arrow
-    {124, "\u2192"},  // Right Arrow
-    {126, "\u2191"},  // Up Arrow
-    {125, "\u2193"},  // Down Arrow
-    {115, "\u2196"},  // Home
-    {119, "\u2198"},  // End
-    {116, "\u21DE"},  // Page Up
-    {121, "\u21DF"},  // Page Down
-    {76, "\u2324"},   // keypad Enter
+    {36, "Return"},
+    {48, "Tab"},
+    {49, "Space"},
+    {51, "Backspace"},
+    {117, "Del"},
+    {53, "Esc"},
+    {123, "Left"},
+    {124, "Right"},
+    {126, "Up"},
+    {125, "Down"},
+    {115, "Home"},
+    {119, "End"},
+    {116, "PgUp"},
+    {121, "PgDown"},
+    {76, "Enter"},  // keypad Enter
 }};
 
 // Control characters and the private-use characters the layout gives function and navigation keys
@@ -52,12 +53,13 @@ std::int64_t KeyCombination::carbonModifiers(platform::EventFlags flags) {
 }
 
 std::string KeyCombination::modifierGlyphs() const {
-  std::string glyphs;
-  if (normalizedModifiers & kControl) glyphs += "\u2303";
-  if (normalizedModifiers & kOption) glyphs += "\u2325";
-  if (normalizedModifiers & kShift) glyphs += "\u21E7";
-  if (normalizedModifiers & kCommand) glyphs += "\u2318";
-  return glyphs;
+  // The keys that make each bit here: Command is Ctrl, Option is Alt and Control is the Super key.
+  std::string names;
+  if (normalizedModifiers & kCommand) names += "Ctrl+";
+  if (normalizedModifiers & kOption) names += "Alt+";
+  if (normalizedModifiers & kShift) names += "Shift+";
+  if (normalizedModifiers & kControl) names += "Super+";
+  return names;
 }
 
 std::string KeyCombination::keyName(std::int64_t keyCode) {

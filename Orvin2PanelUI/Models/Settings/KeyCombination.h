@@ -34,14 +34,14 @@ struct KeyCombination {
   // dropped.
   static std::int64_t carbonModifiers(platform::EventFlags flags);
 
-  // The held modifiers' symbols in the order Control "⌃", Option "⌥", Shift "⇧", Command "⌘";
-  // empty for none.
+  // The held modifiers as the keyboard names them, each followed by "+", in the order Command
+  // "Ctrl", Option "Alt", Shift "Shift", Control "Super" ("Ctrl+Alt+"); empty for none.
   std::string modifierGlyphs() const;
-  // The name of key `keyCode`: a symbol or word for the named keys (Return "↩", Space "Space",
-  // Left Arrow "←", …), else the character the US layout gives the key without modifiers, upper
+  // The name of key `keyCode`: a word for the named keys (Return "Return", Space "Space",
+  // Left Arrow "Left", …), else the character the US layout gives the key without modifiers, upper
   // case ("C"), else "Key " and the code ("Key 110"). Never fails.
   static std::string keyName(std::int64_t keyCode);
-  // modifierGlyphs() immediately followed by keyName(keyCode): "⌥⌘C".
+  // modifierGlyphs() immediately followed by keyName(keyCode): "Ctrl+Alt+C".
   std::string displayText() const;
 
   friend bool operator==(const KeyCombination&, const KeyCombination&) = default;

@@ -32,8 +32,8 @@ struct PrintShortcutBindings {
   // Stored texts that did not read whole, as they were, oldest first (an array).
   static constexpr std::string_view kUnreadableKey = "Orvin2.settings.printShortcuts.unreadable";
   static constexpr std::string_view kNeedsCommandOptionOrControl =
-      "A global shortcut needs at least Command, Option or Control \u2014 otherwise it would swallow that key "
-      "everywhere on your Mac.";
+      "A global shortcut needs at least Ctrl, Alt or Super \u2014 otherwise it would swallow that key "
+      "everywhere on this computer.";
 
   std::map<PrintShortcutAction, KeyCombination> combinations;
 

@@ -42,6 +42,15 @@ Window {
         settingsWindow: sheet.settings ? sheet.settings.window : null
         onDone: if (sheet.settings) sheet.settings.done()
     }
+    // The walkthrough's input layer behind the content: clicks in this window count for the step
+    // (its Continue is ready once the user used the window), Escape ends the walk.
+    PanelOnboardingInput {
+        anchors.fill: parent
+        z: -1
+        onboarding: sheet.onboarding
+        active: sheet.onboarding !== null && sheet.onboarding.walking
+        panel: sheet.contentItem
+    }
     // The settings steps of the walkthrough, and its offer of the next block.
     Loader {
         anchors.fill: parent

@@ -86,6 +86,15 @@ void PanelWorkflowSheet::confirmLeave() {
   run(onHome_);
 }
 
+void PanelWorkflowSheet::leaveFromAccountGate() {
+  if (services_.onboarding != nullptr && services_.onboarding->isEngaged()) {
+    setAskingHome(false);
+    services_.onboarding->backToFlowPicker();
+    return;
+  }
+  confirmLeave();
+}
+
 void PanelWorkflowSheet::keepEditing() { setAskingHome(false); }
 
 void PanelWorkflowSheet::exitCommand() {

@@ -126,6 +126,9 @@ class PanelWorkflowSheet final : public QObject, public EscapeResponder {
   Q_INVOKABLE void askHomeConfirmation();
   // The confirmation's answers; each closes it.
   Q_INVOKABLE void confirmLeave();
+  // The account gate's way home: with a walkthrough engaged, back to its flow picker (which goes
+  // home and keeps the walkthrough), else home as confirmLeave.
+  Q_INVOKABLE void leaveFromAccountGate();
   Q_INVOKABLE void keepEditing();
   // The system's cancel command reached the window: it ends an engaged onboarding, nothing else.
   Q_INVOKABLE void exitCommand();

@@ -99,11 +99,12 @@ Window {
             layoutWidth: ["regular", "compact", "narrow"][sheet.workflow ? sheet.workflow.layoutWidth.layoutWidth : 0]
         }
         PanelWorkspaceAccountGate {
+            id: accountGate
             anchors.fill: parent
             theme: sheet.theme
             access: sheet.graph && sheet.graph.access !== undefined ? sheet.graph.access : null
             content: workspaceView
-            onBackToStart: sheet.workflow.confirmLeave()
+            onBackToStart: sheet.workflow.leaveFromAccountGate()
         }
     }
     HomeExitConfirmation {
@@ -125,6 +126,7 @@ Window {
     // The walkthrough's steps over this window (its hub and finale belong to the panel). The
     // question before an import or organize is modal: while it asks, the tour steps aside and the
     // card keeps its own clicks and keys (the step that waits for the run goes on once it starts).
+    // The sign-in card the run may raise is a gate of the same kind: the tour waits behind it.
     PanelOnboardingOverlay {
         objectName: "workflowOnboarding"
         anchors.fill: parent
@@ -133,7 +135,7 @@ Window {
         onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
         registry: anchorRegistry
         showsHub: false
-        shown: !(sheet.workflow && sheet.workflow.run && sheet.workflow.run.isConfirmingImport)
+        shown: !(sheet.workflow && sheet.workflow.run && sheet.workflow.run.isConfirmingImport) && !accountGate.covers
     }
     PanelSettingsSheet {
         transientParent: sheet

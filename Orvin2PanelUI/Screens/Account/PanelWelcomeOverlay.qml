@@ -2,8 +2,9 @@ import QtQuick
 import Orvin2.Panel
 
 // The first-run welcome over the whole panel: "Welcome to Orvin", one line, and "Start" (also
-// Return), which hands the user to the onboarding; nothing else can be clicked while it shows.
-// Its host decides when it shows and what "Start" does.
+// Return), which hands the user to the onboarding; Escape asks to skip it. Nothing else can be
+// clicked while it shows, and it takes the keyboard focus as it appears. Its host decides when it
+// shows and what "Start" and skipping do.
 Rectangle {
     id: welcome
     objectName: "PanelWelcomeOverlay"
@@ -11,12 +12,21 @@ Rectangle {
     property bool appeared: false
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     signal start()
+    signal skip()
 
     color: Qt.rgba(0.05, 0.05, 0.06, 0.86)
     focus: visible
     Keys.onReturnPressed: welcome.start()
     Keys.onEnterPressed: welcome.start()
-    Component.onCompleted: appeared = true
+    Keys.onEscapePressed: welcome.skip()
+    // Its keys are its own: no shortcut of a screen beneath takes them first.
+    Keys.onShortcutOverride: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Escape) event.accepted = true
+    }
+    Component.onCompleted: {
+        appeared = true
+        forceActiveFocus()
+    }
 
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
 

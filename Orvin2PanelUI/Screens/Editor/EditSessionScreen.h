@@ -94,6 +94,7 @@ class EditSessionScreen final : public QObject {
   QString reorderActionTitle() const { return EditSessionRules::kReorderActionTitle; }
   QUrl pickerFolder() const;
   QVariantMap controlFrames() const;
+  const std::map<std::string, OnboardingRect>& controlFrameRects() const { return controlFrames_; }
   QVariant selectionLength() const;
   const std::optional<orvin::editor::TimeRange>& selectingRange() const { return selectingRange_; }
 

@@ -15,6 +15,7 @@ import Orvin2.Panel
 Item {
     id: view
     objectName: "EditSessionView"
+    OnboardingAnchor.id: "workflowEditor"
     property QtObject theme
     // The editor engine's model (MultiTrackEngineModel), the screen, the control bar's model.
     property QtObject engine

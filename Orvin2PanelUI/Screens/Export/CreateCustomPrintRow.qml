@@ -7,6 +7,7 @@ import Orvin2.Panel
 Item {
     id: row
     objectName: "CreateCustomPrintRow"
+    OnboardingAnchor.id: "exportCreatePrint"
     property QtObject theme
     // The prints list (PrintsListScreen), which reads the shortcut bindings in force.
     property QtObject screen
@@ -69,6 +70,7 @@ Item {
     // The info button, 5 points after the label's end.
     Item {
         objectName: "shortcutsInfoButton"
+        OnboardingAnchor.id: "exportCreatePrintInfo"
         x: label.x + label.width + 5
         width: 20
         height: 20

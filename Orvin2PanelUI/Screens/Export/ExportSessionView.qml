@@ -20,6 +20,9 @@ Item {
     property string currentState
     // The way home the panel offers here (a PanelHomeExit), or null.
     property QtObject homeExit: null
+    // The panel's part in the walkthrough (PanelOnboardingRoot) and its clock, for the print editor.
+    property QtObject onboarding: null
+    property QtObject clock: null
     // The panel's width class (PanelLayoutWidth.Class: 0 regular, 1 compact, 2 narrow).
     property int layoutWidth: 0
 
@@ -55,6 +58,7 @@ Item {
 
         PrintsListView {
             id: printsPage
+            OnboardingAnchor.id: "workflowExportArea"
             anchors.fill: parent
             visible: exporting.page === 0
             opacity: visible ? 1 : 0
@@ -66,6 +70,7 @@ Item {
         }
         PrintSettingsView {
             id: settingsPage
+            OnboardingAnchor.id: "workflowExportArea"
             anchors.fill: parent
             visible: exporting.page === 1
             theme: exporting.theme
@@ -132,6 +137,8 @@ Item {
             theme: exporting.theme
             editor: exporting.printEditor
             homeExit: exporting.homeExit
+            onboarding: exporting.onboarding
+            clock: exporting.clock
             visible: true
         }
     }

@@ -22,6 +22,15 @@ Window {
     property bool isAudioFormatExpanded: false
     // The way home the export screen offers (a PanelHomeExit), or null.
     property QtObject homeExit: null
+    // The panel's part in the walkthrough (PanelOnboardingRoot), or null, and the panel's clock.
+    property QtObject onboarding: null
+    property QtObject clock: null
+    // The frames of the tour's targets in this window.
+    readonly property alias anchorFrames: anchorRegistry
+    OnboardingAnchor.registry: anchorRegistry
+    OnboardingAnchorRegistry {
+        id: anchorRegistry
+    }
 
     title: editor ? editor.title : "Create Print"
     flags: Qt.Dialog
@@ -40,7 +49,8 @@ Window {
     Shortcut {
         sequences: ["Escape"]
         context: Qt.WindowShortcut
-        enabled: !leaveConfirmation.opened
+        // While the walkthrough runs, its input layer takes Escape.
+        enabled: !leaveConfirmation.opened && !(sheet.onboarding && sheet.onboarding.engaged)
         // Nothing to lose: Escape just closes the editor, as Cancel does.
         onActivated: if (sheet.editor && sheet.editor.hasChanges()) leaveConfirmation.open()
                      else if (sheet.editor) sheet.editor.cancel()
@@ -118,6 +128,7 @@ Window {
 
                     Column {
                         objectName: "printEditorGeneral"
+                        OnboardingAnchor.id: "printEditorGeneral"
                         width: parent.width
                         spacing: 10
                         PanelLabel { theme: sheet.theme; secondary: true; font.pixelSize: 12; text: "Name" }
@@ -228,6 +239,7 @@ Window {
                     }
                     Rectangle { width: parent.width; height: 1; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }
                     Column {
+                        OnboardingAnchor.id: "printEditorRange"
                         width: parent.width
                         PrintEditorSectionHeader {
                             objectName: "rangeHeader"
@@ -260,6 +272,7 @@ Window {
                     }
                     Rectangle { width: parent.width; height: 1; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }
                     Column {
+                        OnboardingAnchor.id: "printEditorAudio"
                         width: parent.width
                         PrintEditorSectionHeader {
                             objectName: "audioFormatHeader"
@@ -295,6 +308,7 @@ Window {
             Rectangle { width: 1; height: columns.height; color: sheet.theme ? sheet.theme.divider : "#33ffffff" }
             Row {
                 id: pickingPane
+                OnboardingAnchor.id: "printEditorTracks"
                 width: columns.width - settingsScroll.width - 1
                 height: columns.height
                 PrintEditorCategoryColumn {
@@ -331,6 +345,7 @@ Window {
                 }
                 OrvinCTAButton {
                     objectName: "printEditorCommit"
+                    OnboardingAnchor.id: "printEditorCommit"
                     width: 140
                     theme: sheet.theme
                     text: sheet.editor ? sheet.editor.commitTitle : ""
@@ -346,6 +361,29 @@ Window {
         context: Qt.WindowShortcut
         enabled: !leaveConfirmation.opened && !nameField.activeFocus
         onActivated: sheet.editor.commit()
+    }
+
+    // The walkthrough's steps in this window: the input layer behind the content (clicks counted,
+    // Escape ends the walk) and the tour over it.
+    PanelOnboardingInput {
+        anchors.fill: parent
+        z: -1
+        onboarding: sheet.onboarding
+        active: sheet.onboarding !== null && sheet.onboarding.engaged
+        panel: sheet.contentItem
+    }
+    Loader {
+        objectName: "printEditorTour"
+        anchors.fill: parent
+        z: 5
+        active: sheet.onboarding !== null && sheet.onboarding.walking
+        sourceComponent: GuidedTourOverlay {
+            theme: sheet.theme
+            onboarding: sheet.onboarding
+            registry: anchorRegistry
+            clock: sheet.clock
+            host: "printEditor"
+        }
     }
 
     HomeExitConfirmation {

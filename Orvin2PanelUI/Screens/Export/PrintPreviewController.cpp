@@ -1,5 +1,6 @@
 #include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
 
+#include <QEventLoopLocker>
 #include <QPromise>
 #include <QTimer>
 #include <QtConcurrent>
@@ -293,6 +294,9 @@ void PrintPreviewController::enqueue(Step step) {
 QCoro::Task<void> PrintPreviewController::drain() {
   QPointer<PrintPreviewController> self(this);
   draining_ = true;
+  // The application does not quit while steps talk to Pro Tools: a host quitting right after the
+  // panel closed still lets the tear-down stop the transport and put the session back.
+  keepsApplication_.emplace();
   while (!steps_.empty()) {
     Step step = std::move(steps_.front());
     steps_.pop_front();
@@ -300,6 +304,7 @@ QCoro::Task<void> PrintPreviewController::drain() {
     if (!self) co_return;
   }
   draining_ = false;
+  keepsApplication_.reset();
   if (deletesWhenSettled_) deleteLater();
 }
 
@@ -426,7 +431,7 @@ QCoro::Task<void> PrintPreviewController::run(Print print) {
     co_return;
   }
   if (started->kind == TransportStart::alreadyRolling) {
-    Log::audio().notice("PrintPreview: joinedNames playback already in progress \u2014 no playhead for this one");
+    Log::audio().notice("PrintPreview: '{}' joins playback already in progress \u2014 no playhead for this one", name);
     windowHasOrigin_ = false;
     runClock(0, clock_.now());
   } else {

@@ -20,6 +20,7 @@
 // the phase, isPlaying, the clock and restoreProblem.
 #pragma once
 
+#include <QEventLoopLocker>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -241,6 +242,8 @@ class PrintPreviewController : public QObject {
   std::shared_ptr<varda::protools::PTSLClient> setUpClient_;
   // Deletes the controller once the chain has drained.
   bool deletesWhenSettled_ = false;
+  // Held while the chain drains: the application does not quit in the middle of it.
+  std::optional<QEventLoopLocker> keepsApplication_;
 
   std::optional<platform::Clock::TimePoint> clockStart_;
   double clockBase_ = 0;

@@ -15,6 +15,7 @@ import Orvin2.Panel
 Item {
     id: row
     objectName: "printRow:" + name
+    OnboardingAnchor.id: onboardingFocus ? "exportNewPrint" : ""
     property QtObject theme
     property QtObject screen
     property bool isMini: false
@@ -60,6 +61,8 @@ Item {
     required property string miniBadgeHelp
     required property string miniLayoutHelp
     required property string miniLayoutLabel
+    // The print the model created last, which the tour points at.
+    required property bool onboardingFocus
 
     property bool isHover: false
     property bool isEditingName: false
@@ -192,7 +195,7 @@ Item {
                         height: parent.height
                         ToolTip.visible: row.isMini && selectionHover.hovered
                         ToolTip.delay: 600
-                        ToolTip.text: "Select this print. \u21E7-click selects a range."
+                        ToolTip.text: "Select this print. Shift-click selects a range."
                         HoverHandler { id: selectionHover; enabled: row.isMini }
                         Rectangle {
                             objectName: "selectionGlyph"
@@ -360,6 +363,8 @@ Item {
                     }
                     // The meta columns.
                     Row {
+                        objectName: "printMeta:" + row.name
+                        OnboardingAnchor.id: row.onboardingFocus ? "exportPrintMeta" : ""
                         spacing: 12
                         anchors.verticalCenter: parent.verticalCenter
                         Item {
@@ -574,69 +579,76 @@ Item {
                         }
                     }
                     Item { width: row.wideSource ? 16 : 8; height: 1 }
-                    // Preview in Pro Tools: plays, pauses and resumes this print; a spinner while
-                    // its preview loads.
-                    Item {
-                        id: playButton
-                        objectName: "playButton"
-                        readonly property bool loading: row.isPreviewed && row.preview.phase === 1
-                        readonly property string help: row.isPreviewed && row.preview.isPlaying ? "Pause preview"
-                                                       : row.isPreviewed && row.preview.isPaused ? "Resume preview"
-                                                       : "Preview this print"
-                        width: 24
-                        height: 22
+                    // The preview and the menu, which the tour points at on the print it made last.
+                    Row {
+                        objectName: "printActions:" + row.name
+                        OnboardingAnchor.id: row.onboardingFocus ? "exportPrintActions" : ""
+                        spacing: line.spacing
                         anchors.verticalCenter: parent.verticalCenter
-                        Accessible.role: Accessible.Button
-                        Accessible.name: help
-                        PanelIcon {
-                            visible: !playButton.loading
-                            anchors.centerIn: parent
-                            symbol: row.isPreviewed && row.preview.isPlaying ? "pause.fill" : "play.fill"
-                            size: 13
-                            opacity: row.isPreviewed || playArea.containsMouse || row.isHover ? 1 : 0.55
+                        // Preview in Pro Tools: plays, pauses and resumes this print; a spinner while
+                        // its preview loads.
+                        Item {
+                            id: playButton
+                            objectName: "playButton"
+                            readonly property bool loading: row.isPreviewed && row.preview.phase === 1
+                            readonly property string help: row.isPreviewed && row.preview.isPlaying ? "Pause preview"
+                                                           : row.isPreviewed && row.preview.isPaused ? "Resume preview"
+                                                           : "Preview this print"
+                            width: 24
+                            height: 22
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.role: Accessible.Button
+                            Accessible.name: help
+                            PanelIcon {
+                                visible: !playButton.loading
+                                anchors.centerIn: parent
+                                symbol: row.isPreviewed && row.preview.isPlaying ? "pause.fill" : "play.fill"
+                                size: 13
+                                opacity: row.isPreviewed || playArea.containsMouse || row.isHover ? 1 : 0.55
+                            }
+                            PanelSpinner {
+                                objectName: "playSpinner"
+                                visible: playButton.loading
+                                running: visible
+                                anchors.centerIn: parent
+                                width: 13
+                                height: 13
+                                color: row.theme ? row.theme.primaryText : "white"
+                            }
+                            ToolTip.visible: playArea.containsMouse
+                            ToolTip.delay: 600
+                            ToolTip.text: help
+                            MouseArea {
+                                id: playArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                onClicked: row.preview.toggle(row.printId)
+                            }
                         }
-                        PanelSpinner {
-                            objectName: "playSpinner"
-                            visible: playButton.loading
-                            running: visible
-                            anchors.centerIn: parent
-                            width: 13
-                            height: 13
-                            color: row.theme ? row.theme.primaryText : "white"
-                        }
-                        ToolTip.visible: playArea.containsMouse
-                        ToolTip.delay: 600
-                        ToolTip.text: help
-                        MouseArea {
-                            id: playArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: row.preview.toggle(row.printId)
-                        }
-                    }
-                    // Actions.
-                    Item {
-                        objectName: "overflowMenuButton"
-                        width: 24
-                        height: 22
-                        anchors.verticalCenter: parent.verticalCenter
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "More actions"
-                        PanelLabel {
-                            anchors.centerIn: parent
-                            theme: row.theme
-                            secondary: true
-                            font.pixelSize: 15
-                            text: "\u22EF"
-                        }
-                        ToolTip.visible: moreArea.containsMouse
-                        ToolTip.delay: 600
-                        ToolTip.text: "More actions for this print"
-                        MouseArea {
-                            id: moreArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: row.openPrintMenu()
+                        // Actions.
+                        Item {
+                            objectName: "overflowMenuButton"
+                            width: 24
+                            height: 22
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "More actions"
+                            PanelLabel {
+                                anchors.centerIn: parent
+                                theme: row.theme
+                                secondary: true
+                                font.pixelSize: 15
+                                text: "\u22EF"
+                            }
+                            ToolTip.visible: moreArea.containsMouse
+                            ToolTip.delay: 600
+                            ToolTip.text: "More actions for this print"
+                            MouseArea {
+                                id: moreArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                onClicked: row.openPrintMenu()
+                            }
                         }
                     }
                 }

@@ -101,6 +101,7 @@ Item {
 
                 Column {
                     objectName: "favoritesGroup"
+                    OnboardingAnchor.id: "exportFavorites"
                     visible: list.favoriteCount > 0
                     width: column.width
                     spacing: 0

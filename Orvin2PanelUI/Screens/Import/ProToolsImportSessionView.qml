@@ -137,6 +137,7 @@ Item {
 
                     OrvinPicker {
                         objectName: "importAtPicker"
+                        OnboardingAnchor.id: "importPlacementImportAt"
                         width: parent.width
                         theme: settings.theme
                         layoutWidth: settings.layoutWidth
@@ -238,6 +239,7 @@ Item {
                     Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
                     OrvinPicker {
                         objectName: "placeTracksPicker"
+                        OnboardingAnchor.id: "importPlacementTracks"
                         width: parent.width
                         theme: settings.theme
                         layoutWidth: settings.layoutWidth
@@ -326,6 +328,8 @@ Item {
                         text: "Open a session in Pro Tools to import audio."
                     }
                     Row {
+                        objectName: "destinationSession"
+                        OnboardingAnchor.id: "importDestinationPicker"
                         visible: settings.screen !== null && settings.screen.hasSession
                         width: parent.width
                         spacing: 6
@@ -513,6 +517,8 @@ Item {
             RoutingMapView {
                 id: rowView
                 width: parent.width - 22
+                // The tour points at the first row's route button.
+                isOnboardingTarget: index === 0
                 theme: settings.theme
                 layoutWidth: settings.layoutWidth
                 trackId: line.trackId

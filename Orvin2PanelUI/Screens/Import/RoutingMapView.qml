@@ -30,6 +30,8 @@ Item {
     property var templateOptions: []
     property string templateSelection
     property bool isSelected: false
+    // The row whose destination control the guided tour points at.
+    property bool isOnboardingTarget: false
     // [{"name", "color"}] offered by "Change Category"; the menu needs `changesCategory` too.
     property var categoryOptions: []
     property bool changesCategory: false
@@ -151,6 +153,7 @@ Item {
     Item {
         id: destination
         objectName: "routingRowDestination"
+        OnboardingAnchor.id: row.isOnboardingTarget ? "importRoutingPicker" : ""
         width: 190
         height: 26
         anchors.left: trackCell.right

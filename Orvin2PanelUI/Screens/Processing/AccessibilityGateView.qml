@@ -13,8 +13,11 @@ Item {
     id: gate
     objectName: "AccessibilityGateView"
     property QtObject theme
-    // Offers hasAccessibilityPermission() and openAccessibilitySettings(), or null.
+    // Offers hasAccessibilityPermission() and openAccessibilitySettings(), or null. The latter
+    // answers the trust list's folder when it could not show it (no desktop opener), else nothing.
     property QtObject permissions
+    // The folder the button could not show: the gate shows its path to copy instead.
+    property string unshownFolder
     property string subject
     // The words of this system's grant: why, the steps, the button's title (the root model's).
     property string explanation
@@ -62,16 +65,18 @@ Item {
         onElapsedChanged: if (elapsed) gate.poll()
     }
 
-    // The gate's fixed frame, centred in the panel: the header and the steps at its top, the waiting
-    // line at its bottom, 23 points in from every edge.
+    // The gate's frame, centred in the panel: the header and the steps at its top, the waiting line
+    // at its bottom, 23 points in from every edge; 495 high, or as high as the steps grow (with the
+    // trust list's folder shown in them).
     Item {
         id: frame
         objectName: "gateFrame"
         anchors.centerIn: parent
         width: Math.min(gate.width, 340)
-        height: 495
+        height: Math.max(495, gateTop.height + waitingFoot.height + 23 + 20 + 23)
 
         Column {
+            id: gateTop
             x: 23
             y: 23
             width: frame.width - 46
@@ -177,12 +182,64 @@ Item {
                         width: parent.width
                         theme: gate.theme
                         text: gate.buttonTitle
-                        onClicked: if (gate.permissions) gate.permissions.openAccessibilitySettings()
+                        onClicked: {
+                            if (!gate.permissions) return
+                            const folder = gate.permissions.openAccessibilitySettings()
+                            gate.unshownFolder = folder ? String(folder) : ""
+                        }
+                    }
+                    Column {
+                        objectName: "trustFolder"
+                        visible: gate.unshownFolder.length > 0
+                        width: parent.width
+                        spacing: 8
+                        PanelLabel {
+                            width: parent.width
+                            theme: gate.theme
+                            secondary: true
+                            font.pixelSize: 11
+                            text: "No file manager could open it. The trust list\u2019s folder is:"
+                        }
+                        Rectangle {
+                            width: parent.width
+                            height: Math.max(folderPath.implicitHeight, copyFolder.implicitHeight) + 12
+                            radius: 6
+                            color: gate.theme ? gate.theme.tertiaryFill : "#2effffff"
+                            TextEdit {
+                                id: folderPath
+                                objectName: "trustFolderPath"
+                                x: 8
+                                width: parent.width - copyFolder.width - 24
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: gate.unshownFolder
+                                readOnly: true
+                                selectByMouse: true
+                                wrapMode: TextEdit.WrapAnywhere
+                                font.pixelSize: 11
+                                color: gate.theme ? gate.theme.primaryText : "white"
+                                selectionColor: gate.theme ? gate.theme.accent : "#3d7dff"
+                            }
+                            OrvinChromeButton {
+                                id: copyFolder
+                                objectName: "copyTrustFolder"
+                                anchors.right: parent.right
+                                anchors.rightMargin: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                theme: gate.theme
+                                text: "Copy"
+                                onClicked: {
+                                    folderPath.selectAll()
+                                    folderPath.copy()
+                                    folderPath.deselect()
+                                }
+                            }
+                        }
                     }
                 }
             }
         }
         Column {
+            id: waitingFoot
             x: 23
             anchors.bottom: frame.bottom
             anchors.bottomMargin: 23

@@ -164,6 +164,11 @@ bool ProcessingScreen::showsSummary() const {
   return queue_ != nullptr && !queue_->isProcessing() && queue_->completionSummary().has_value();
 }
 
+QString ProcessingScreen::summarySymbol() const {
+  return QString::fromLatin1(queue_ != nullptr && queue_->completionIsClean() ? "checkmark.seal"
+                                                                              : "exclamationmark.triangle");
+}
+
 QString ProcessingScreen::finalActionLabel() const {
   return text(isProcessing() ? R::kStopLabel : R::kStartNewLabel);
 }

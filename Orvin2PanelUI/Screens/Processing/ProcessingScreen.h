@@ -39,6 +39,8 @@ class ProcessingScreen : public QObject {
   Q_PROPERTY(QString completionSummary READ completionSummary NOTIFY changed)
   // The banner shows the summary once the run has ended.
   Q_PROPERTY(bool showsSummary READ showsSummary NOTIFY changed)
+  // The banner's symbol: a check mark only for a run that completed every job whole, else a warning.
+  Q_PROPERTY(QString summarySymbol READ summarySymbol NOTIFY changed)
   Q_PROPERTY(QString finalActionLabel READ finalActionLabel NOTIFY changed)
   Q_PROPERTY(int removableSelectionCount READ removableSelectionCount NOTIFY changed)
   Q_PROPERTY(bool isStopPending READ isStopPending NOTIFY stopPendingChanged)
@@ -69,6 +71,7 @@ class ProcessingScreen : public QObject {
   QString percentText() const;
   QString completionSummary() const;
   bool showsSummary() const;
+  QString summarySymbol() const;
   QString finalActionLabel() const;
   int removableSelectionCount() const;
   bool isStopPending() const { return pendingStop_.has_value(); }

@@ -107,7 +107,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 28
                     spacing: 10
-                    PanelIcon { symbol: "checkmark.seal"; size: 16; anchors.verticalCenter: parent.verticalCenter }
+                    PanelIcon {
+                        objectName: "completionSymbol"
+                        symbol: screenObject.summarySymbol
+                        size: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     PanelLabel {
                         objectName: "completionSummary"
                         theme: processing.theme

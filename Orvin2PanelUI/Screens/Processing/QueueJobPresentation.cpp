@@ -135,7 +135,7 @@ std::vector<MenuEntry> contextMenu(Shown shown, const Offered& offered, bool isS
   const bool completed =
       shown == Shown::completed || shown == Shown::partiallyApplied || shown == Shown::completedWithIssues;
   if (completed) {
-    menu.push_back({"Reveal in Finder", "folder", "reveal", false});
+    menu.push_back({"Show in File Manager", "folder", "reveal", false});
     menu.push_back({});
   }
   if (offered.moveUp) menu.push_back({"Move Up", "arrow.up", "moveUp", false});

@@ -206,7 +206,7 @@ Item {
                         objectName: "revealButton"
                         visible: row.isCompleted
                         symbol: "folder"
-                        help: "Reveal in Finder"
+                        help: "Show in File Manager"
                         onClicked: row.command("reveal")
                     }
                     Row {
@@ -305,7 +305,7 @@ Item {
                         symbol: ({ stop: "stop.circle.fill", reopen: "arrow.uturn.backward.circle.fill",
                                    reveal: "folder", more: "ellipsis.circle" })[miniAction.kind] || ""
                         help: ({ stop: "Stop this job", reopen: "Reopen this job where you left off",
-                                 reveal: "Reveal in Finder", more: "More" })[miniAction.kind] || ""
+                                 reveal: "Show in File Manager", more: "More" })[miniAction.kind] || ""
                         onClicked: {
                             switch (miniAction.kind) {
                             case "stop": row.command("stop"); break

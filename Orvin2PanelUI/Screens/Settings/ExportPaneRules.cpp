@@ -34,7 +34,7 @@ std::string_view ExportPaneRules::modeFootnote(ExportCategorySourceMode mode) {
     return "Select one or more routing folders per category. They are soloed together and the stem is captured from "
            "the main output.";
   }
-  return "Select a bus for category. Orvin bounce straight from that bus";
+  return "Select a bus for each category. Orvin bounces straight from that bus.";
 }
 
 std::string_view ExportPaneRules::categoriesFootnote(ExportCategorySourceMode mode) {

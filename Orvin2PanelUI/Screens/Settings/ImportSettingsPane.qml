@@ -535,9 +535,15 @@ Flickable {
         }
         SettingsFootnote { theme: importPane.theme; note: "Peak puts the loudest sample at the target; RMS matches the average level and never clips. Playback previews the peak." }
 
-        SettingsSectionHeader { theme: importPane.theme; text: "Stereo-to-mono" }
-        Repeater { model: ["monoContent", "hardLeft", "hardRight", "splitStereoContent"]; delegate: OptionRow {} }
-        SettingsFootnote { theme: importPane.theme; note: "Always on: set a row to \u201cNo Conversion\u201d to leave that case alone. True stereo and mono are never touched." }
+        Column {
+            objectName: "stereoSection"
+            OnboardingAnchor.id: "settingsImportStereo"
+            width: parent.width
+            spacing: column.spacing
+            SettingsSectionHeader { theme: importPane.theme; text: "Stereo-to-mono" }
+            Repeater { model: ["monoContent", "hardLeft", "hardRight", "splitStereoContent"]; delegate: OptionRow {} }
+            SettingsFootnote { theme: importPane.theme; note: "Always on: set a row to \u201cNo Conversion\u201d to leave that case alone. True stereo and mono are never touched." }
+        }
     }
 
 

@@ -32,7 +32,7 @@ Item {
                 textFormat: Text.StyledText
                 font.pixelSize: 11
                 color: presetBarView.secondaryText
-                text: "<b>Your settings save themselves. </b><font color=\"#999b9f\">An OrvinPreset is a copy you can carry to another project or Mac.</font>"
+                text: "<b>Your settings save themselves. </b><font color=\"#999b9f\">An OrvinPreset is a copy you can carry to another project or computer.</font>"
             }
             OrvinChromeButton {
                 id: menuButton

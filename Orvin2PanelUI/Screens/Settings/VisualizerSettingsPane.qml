@@ -94,6 +94,6 @@ Flickable {
             theme: visualizerPane.theme; title: "Preview output"
             Choice { objectName: "previewOutput"; theme: visualizerPane.theme; title: "Preview output"; choices: visualizerPane.outputChoices; stored: String(previewOutput.value); onChosen: v => previewOutput.value = v }
         }
-        SettingsFootnote { theme: visualizerPane.theme; note: "All preview audio uses this output. \u201CSystem Default\u201D follows the Mac." }
+        SettingsFootnote { theme: visualizerPane.theme; note: "All preview audio uses this output. \u201CSystem Default\u201D follows this computer\u2019s sound settings." }
     }
 }

@@ -127,10 +127,10 @@ constexpr const auto& rawValueTable(FakeToMono) { return kFakeToMonoCases; }
 // Pure and never fails; ill-formed UTF-8 is read as U+FFFD except under `none`.
 std::string applied(NamingStyle style, std::string_view name);
 
-// `text` title-cased: walking its user-perceived characters with a capitalise-next flag that is set
-// at the start, each of the four separators space, ".", "_" and "-" is copied unchanged and sets the
-// flag; every other character is upper-cased if the flag is set, lower-cased otherwise (each on its
-// own), and clears it. So "hello WORLD-mix_2.wav" gives "Hello World-Mix_2.Wav" and "(live) take"
+// `text` title-cased: each of the four separators space, ".", "_" and "-" is copied unchanged; in
+// each word between them the first user-perceived character is upper-cased and the others are
+// lower-cased (each on its own), except that a word already written all in capitals keeps them. So
+// "hello WORLD-mix_2.wav" gives "Hello WORLD-Mix_2.Wav", "bass DI" gives "Bass DI" and "(live) take"
 // gives "(live) Take": only the first character and those right after a separator are raised. Pure
 // and never fails.
 std::string titleCased(std::string_view text);

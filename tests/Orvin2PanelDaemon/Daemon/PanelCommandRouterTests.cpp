@@ -576,11 +576,11 @@ TEST(PanelCommandRouterBounceDialog, AnExportNeedsTheDialogWhenAnyBouncedPrintBy
   }
 }
 
-TEST_F(PanelCommandRouterTest, TemplateReadHoldsTheSlotAndIgnoresItsBody) {
+TEST_F(PanelCommandRouterTest, TemplateReadHoldsTheSlot) {
   start();
   auto& client = panel();
   auto gate = blockRuns(1);
-  client.send(PanelFrame(opcodeOf(Orvin2Command::readTemplate), 5, kGarbage));
+  client.send(PanelCodec::frame(opcodeOf(Orvin2Command::readTemplate), 5, PanelTemplateRequest{}));
   EXPECT_EQ(nextState(client), busy(5));
   EXPECT_EQ(client.next().opcode, PanelOpcode::progress);
   gate->open();
@@ -588,8 +588,9 @@ TEST_F(PanelCommandRouterTest, TemplateReadHoldsTheSlotAndIgnoresItsBody) {
   EXPECT_EQ(nextResult(client, 5), platform::Data{5});
 }
 
-// A template request names the file to read; a body that does not decode reads the open session.
-TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesAndReadsTheOpenSessionForGarbage) {
+// A template request names the file to read; a body that does not decode is refused before the
+// reader is asked for anything.
+TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesAndRefusesABodyThatDoesNotDecode) {
   start();
   auto& client = panel();
   client.send(PanelCodec::frame(opcodeOf(Orvin2Command::readTemplate), 5,
@@ -600,9 +601,8 @@ TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesAndReadsTheOpenS
   client.send(PanelFrame(opcodeOf(Orvin2Command::readTemplate), 6, kGarbage));
   EXPECT_EQ(nextState(client), busy(6));
   EXPECT_EQ(nextState(client), idle());
-  nextResult(client, 6);
-  EXPECT_THAT(services_->templateRequests,
-              ElementsAre(PanelTemplateRequest{.path = "/T/Band.ptxt", .useCache = true}, PanelTemplateRequest{}));
+  EXPECT_EQ(client.expectError(6, "badPayload"), "undecodable template request: malformedPropertyList");
+  EXPECT_THAT(services_->templateRequests, ElementsAre(PanelTemplateRequest{.path = "/T/Band.ptxt", .useCache = true}));
 }
 
 TEST_F(PanelCommandRouterTest, AnalyticsAlwaysAnswersTheEmptyAccountReply) {

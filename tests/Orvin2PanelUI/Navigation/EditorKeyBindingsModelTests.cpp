@@ -38,9 +38,9 @@ TEST_F(EditorKeyBindingsModelTest, ListsEveryActionWithItsShortcut) {
   EXPECT_EQ(rowFor(panel7_, "trimLeadingSilence"),
             (QVariantMap{{"action", "trimLeadingSilence"},
                          {"title", "Trim leading silence"},
-                         {"shortcut", QString::fromUtf8("\u2325\u2318L")},
+                         {"shortcut", QString::fromUtf8("Ctrl+Alt+L")},
                          {"isOverridden", false}}));
-  EXPECT_EQ(rowFor(panel7_, "clearSelection").value("shortcut").toString(), QString::fromUtf8("\u238B"));
+  EXPECT_EQ(rowFor(panel7_, "clearSelection").value("shortcut").toString(), QString::fromUtf8("Esc"));
 }
 
 TEST_F(EditorKeyBindingsModelTest, ARecordingInOnePanelReRendersTheOther) {
@@ -51,12 +51,12 @@ TEST_F(EditorKeyBindingsModelTest, ARecordingInOnePanelReRendersTheOther) {
   EXPECT_EQ(changes8, 0) << "delivered on the event loop, not inside the writer's call";
   QCoreApplication::processEvents();
   EXPECT_EQ(changes8, 1);
-  EXPECT_EQ(rowFor(panel8_, "splitAtPlayhead").value("shortcut").toString(), QString::fromUtf8("\u2318K"));
+  EXPECT_EQ(rowFor(panel8_, "splitAtPlayhead").value("shortcut").toString(), QString::fromUtf8("Ctrl+K"));
   EXPECT_TRUE(rowFor(panel8_, "splitAtPlayhead").value("isOverridden").toBool());
 
   panel8_.resetToDefault("splitAtPlayhead");
   QCoreApplication::processEvents();
-  EXPECT_EQ(rowFor(panel7_, "splitAtPlayhead").value("shortcut").toString(), QString::fromUtf8("\u2318E"));
+  EXPECT_EQ(rowFor(panel7_, "splitAtPlayhead").value("shortcut").toString(), QString::fromUtf8("Ctrl+E"));
   EXPECT_FALSE(rowFor(panel7_, "splitAtPlayhead").value("isOverridden").toBool());
 }
 

@@ -68,6 +68,7 @@ TEST(PanelToolbarRules, TheSettingsButtonDuringAnOnboarding) {
   EXPECT_EQ(ToolbarRules::settingsPress(true, true), P::advanceOnboarding) << "the tour waits for the settings";
   EXPECT_EQ(ToolbarRules::settingsPress(false, true), P::dismissOnboardingThenOpenSettings);
   EXPECT_EQ(ToolbarRules::settingsPress(false, false), P::openSettings);
+  EXPECT_EQ(ToolbarRules::settingsPress(false, true, true), P::openSettings) << "the settings' card offers the block";
 }
 
 TEST(PanelToolbarRules, ANotificationPageTakesTheKeyWindowOrAFixedRoom) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,8 @@ class DemoMaterialsTest : public ::testing::Test {
     WriteZip(packPath(1), Pack("Organize"));
     WriteZip(packPath(2), Pack("Export"));
   }
-  std::unique_ptr<DemoMaterials> make(std::string address = {}) {
+  std::unique_ptr<DemoMaterials> make(std::string address = {},
+                                      std::uint64_t maxPackBytes = DemoMaterials::kDefaultMaxPackBytes) {
     auto demo = std::make_unique<DemoMaterials>(DemoMaterials::Dependencies{
         .http = http,
         .storageAddress = address.empty() ? webApp->storageUrl() : address,
@@ -98,6 +100,7 @@ class DemoMaterialsTest : public ::testing::Test {
         .post = [](std::function<void()> later) {
           QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
         },
+        .maxPackBytes = maxPackBytes,
     });
     demo->observe([this, raw = demo.get()] { states.push_back(raw->state()); });
     return demo;
@@ -174,6 +177,38 @@ TEST_F(DemoMaterialsTest, AMissingPackFallsThroughToAnotherSessionAndThreeCallsM
   demo->startDownloadIfNeeded();
   QTest::qWait(50);
   EXPECT_EQ(requests.load(), 3) << "a run that got a pack stays done";
+}
+
+// A pack is bounded by the material's own limit, not by the HTTP client's for small answers: one of
+// 17 MB (audio that does not compress) installs whole; over a limit of 1 MB it is refused, nothing
+// of it stays, the other packs install and the state says which pack was refused and why.
+TEST_F(DemoMaterialsTest, APackStreamsPastTheClientsLimitAndOneOverItsOwnIsRefusedWithAReason) {
+  std::string noise(17 * 1024 * 1024, '\0');
+  std::mt19937 random(7);
+  for (char& byte : noise) byte = static_cast<char>(random());
+  std::vector<Entry> large = Pack("Import");
+  large.push_back({"Import/Audio Files/Noise.wav", noise});
+  WriteZip(packPath(0), large);
+  WriteZip(packPath(1), Pack("Organize"));
+  WriteZip(packPath(2), Pack("Export"));
+  ASSERT_GT(fs::file_size(packPath(0)), 16u * 1024 * 1024);
+  {
+    auto demo = make();
+    demo->startDownloadIfNeeded();
+    ASSERT_TRUE(settle(*demo));
+    EXPECT_EQ(demo->state().refusal, "");
+    EXPECT_EQ(fs::file_size(home.path() / "v2" / "Import" / "Import" / "Audio Files" / "Noise.wav"), noise.size());
+  }
+  fs::remove_all(home.path() / "v2");
+  auto demo = make({}, 1024 * 1024);
+  demo->startDownloadIfNeeded();
+  ASSERT_TRUE(settle(*demo));
+  EXPECT_FALSE(demo->state().fallback);
+  EXPECT_EQ(demo->state().refusal,
+            "\u201cOrvin_Import.zip\u201d is larger than 1 MB, the most a demo pack may be, and was not downloaded.");
+  EXPECT_FALSE(fs::exists(home.path() / "v2" / "Import"));
+  EXPECT_FALSE(fs::exists(home.path() / "v2" / "pack-0.zip"));
+  EXPECT_TRUE(fs::exists(home.path() / "v2" / "Export" / "Export" / "Export.ptx"));
 }
 
 TEST_F(DemoMaterialsTest, HostileAndCorruptArchivesAreRefusedAndNothingLandsOutsideTheFolder) {

@@ -3,7 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
+
+#include "Platform/Coding/RawValueEnumeration.h"
 
 namespace orvin2 {
 namespace {
@@ -96,6 +103,62 @@ TEST(OnboardingCatalogTest, StepsCarryTheirGatesPanesClipsAndFlags) {
   EXPECT_EQ(exportPane.gate, OnboardingGate::settingsPane(SettingsSection::exportSection));
   for (const auto* block : {&OnboardingCatalog::importSettings(), &OnboardingCatalog::exportSettings()}) {
     for (const auto& step : block->steps) EXPECT_EQ(step.audioName, std::nullopt) << step.id;
+  }
+}
+
+// Every view tagged for the tour in the panel's and the editor's QML sources: anchor raw value to
+// the files that tag it (`OnboardingAnchor.id: "name"`, or a condition choosing between names).
+std::map<std::string, std::set<std::string>> TaggedAnchors(std::string& reportsControlFrames) {
+  std::map<std::string, std::set<std::string>> tagged;
+  const std::regex tag(R"(OnboardingAnchor\.id:\s*([^\n]*))");
+  const std::regex quoted(R"re("([A-Za-z]+)")re");
+  for (const char* folder : {"Orvin2PanelUI", "OrvinEditorEngine"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(ORVIN_SOURCE_DIR) / folder)) {
+      if (entry.path().extension() != ".qml") continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string source = text.str();
+      const std::string file = entry.path().filename().string();
+      if (source.find("reportControlFrames(") != std::string::npos) reportsControlFrames = file;
+      for (auto at = std::sregex_iterator(source.begin(), source.end(), tag); at != std::sregex_iterator(); ++at) {
+        const std::string expression = (*at)[1];
+        for (auto name = std::sregex_iterator(expression.begin(), expression.end(), quoted); name != std::sregex_iterator();
+             ++name) {
+          tagged[(*name)[1]].insert(file);
+        }
+      }
+    }
+  }
+  return tagged;
+}
+
+// A step whose target no view tags has no spotlight: the user is told to use a control the tour
+// cannot show. The two editor clusters are measured from the control bar's frames instead.
+TEST(OnboardingCatalogTest, EveryStepsTargetIsTaggedOnAViewAndEveryTagNamesAnAnchor) {
+  std::string reportsControlFrames;
+  const auto tagged = TaggedAnchors(reportsControlFrames);
+  ASSERT_FALSE(tagged.empty()) << "no QML read under " << ORVIN_SOURCE_DIR;
+  for (const auto& block : OnboardingCatalog::blocks()) {
+    for (const auto& step : block.steps) {
+      if (!step.anchor) continue;
+      if (*step.anchor == OnboardingAnchorID::vizCenterCluster || *step.anchor == OnboardingAnchorID::vizTrailingCluster) {
+        EXPECT_FALSE(reportsControlFrames.empty()) << step.id << ": no view reports the editor's control frames";
+        continue;
+      }
+      const std::string name(platform::rawValue(*step.anchor));
+      EXPECT_TRUE(tagged.contains(name)) << step.id << " points at " << name << ", which no view tags";
+    }
+  }
+  // The views the spotlights' zones visit, too.
+  for (const char* zone : {"workflowDropZone", "organizePTStatus", "organizeOpenSession", "exportPTStatus",
+                           "exportOpenSession", "importRoutingPicker", "importPlacementImportAt",
+                           "importPlacementTracks", "importDestinationPicker", "wizardFooter"}) {
+    EXPECT_TRUE(tagged.contains(zone)) << zone << " is tagged on no view";
+  }
+  for (const auto& [name, files] : tagged) {
+    EXPECT_TRUE(platform::fromRawValue<OnboardingAnchorID>(name).has_value())
+        << name << " tagged in " << *files.begin() << " is no anchor";
   }
 }
 

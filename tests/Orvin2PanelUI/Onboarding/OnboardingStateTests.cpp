@@ -112,6 +112,12 @@ TEST_F(OnboardingStateTest, WhatFollowsABlockDependsOnWhatIsCompleted) {
        std::nullopt, false, false},
       {"a chained id naming no block", {}, &OnboardingCatalog::importSettings(), {"nothing"}, std::nullopt, std::nullopt,
        true, false},
+      {"organize after a declined import settings", {"import"}, &OnboardingCatalog::organizeFlow(), {},
+       "import-settings", std::nullopt, false, false},
+      {"the last flow with both settings left", {"import", "export"}, &OnboardingCatalog::organizeFlow(), {},
+       "import-settings", std::nullopt, false, false},
+      {"the last flow", {"import", "export", "import-settings", "export-settings"}, &OnboardingCatalog::organizeFlow(),
+       {}, std::nullopt, std::nullopt, false, true},
       {"the last block", {"import", "organize", "export", "import-settings"}, &OnboardingCatalog::exportSettings(), {},
        std::nullopt, std::nullopt, false, true},
   };
@@ -129,6 +135,23 @@ TEST_F(OnboardingStateTest, WhatFollowsABlockDependsOnWhatIsCompleted) {
     EXPECT_EQ(state.hasCompletedOnboarding(), row.finale);
   }
   EXPECT_EQ(state.completedRaw(), "export,export-settings,import,import-settings,organize");
+}
+
+// The continue dialog in the panel starts the offered block at its first step, which asks to open
+// the settings; until then the offer keeps the settings button from ending the walk.
+TEST_F(OnboardingStateTest, TheOfferedBlockStartsFromThePanelAtItsFirstStep) {
+  state.start(OnboardingCatalog::importFlow());
+  EXPECT_FALSE(state.offersSettingsBlock()) << "a block runs";
+  walkToEnd();
+  ASSERT_TRUE(state.continuePrompt());
+  EXPECT_TRUE(state.offersSettingsBlock());
+  state.startContinuePrompt();
+  EXPECT_FALSE(state.continuePrompt());
+  EXPECT_FALSE(state.offersSettingsBlock());
+  ASSERT_TRUE(state.activeBlock());
+  EXPECT_EQ(state.activeBlock()->id, "import-settings");
+  EXPECT_EQ(currentID(), "iset-1");
+  EXPECT_TRUE(state.currentStepWaitsForSettings());
 }
 
 TEST_F(OnboardingStateTest, AMalformedCompletedListReadsAsItsPieces) {

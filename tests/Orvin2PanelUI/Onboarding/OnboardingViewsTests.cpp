@@ -37,6 +37,7 @@
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Logging/LogCapture.h"
 #include "Platform/Http/CurlHttpClient.h"
 #include "StandIns/WebApp/WebAppStandIn.h"
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
@@ -219,23 +220,21 @@ TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStart
   ASSERT_TRUE(QTest::qWaitFor([&] { return state().hubPhase() == OnboardingState::HubPhase::chooseFlow; }, kViewWait));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubPicker") != nullptr; }, kViewWait));
 
-  // The intro shows one column at a time with the demo cursor, then all three with their chips.
+  // Every flow shows with its chip at once, beside the intro's presenter in its mini look; the demo
+  // cursor points at the column the intro talks about.
   EXPECT_TRUE(hub(panel)->property("introPlaying").toBool());
   EXPECT_TRUE(walk->presenterOverlay()->presented()) << "the intro's presenter shows its placeholder";
-  advance(20s);
-  EXPECT_EQ(columns(panel), QStringList{"organize"});
-  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
-  EXPECT_NE(item(panel, "hubCursor"), nullptr);
-  EXPECT_EQ(item(panel, "hubChip:organize"), nullptr) << "no chip before the reveal";
-  for (int tick = 0; tick < 200 && !state().introSeen(); ++tick) advance(250ms);
   ASSERT_TRUE(QTest::qWaitFor([&] { return columns(panel).size() == 3; }, kViewWait));
   EXPECT_EQ(columns(panel), (QStringList{"import", "organize", "export"}));
-  EXPECT_TRUE(state().introSeen());
-  EXPECT_EQ(item(panel, "hubCursor"), nullptr);
+  EXPECT_TRUE(hub(panel)->property("unlocked").toBool());
   ASSERT_NE(item(panel, "hubChip:import"), nullptr);
   EXPECT_EQ(item(panel, "hubChip:import")->findChild<QQuickItem*>("hubChipText")->property("text").toString(),
             QString::fromStdString(OnboardingCatalog::importFlow().title) +
                 QStringLiteral(" \u00B7 %1 min").arg(OnboardingCatalog::importFlow().minutes));
+  advance(20s);
+  EXPECT_EQ(columns(panel).size(), 3);
+  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
+  EXPECT_NE(item(panel, "hubCursor"), nullptr);
 
   // Each column lies over its home-screen section.
   const QVariantMap importColumn = hub(panel)->property("columns").toList().front().toMap();
@@ -540,8 +539,11 @@ OnboardingPromptCard {
 TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {
   TestPanel& panel = show();
   suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,organize,export,import-settings,"));
+  // The last block ends in the settings window, which closes for the finale.
+  panel.navigation.setPresentingSettings(true);
   state().start(OnboardingCatalog::exportSettings());
   for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+  EXPECT_FALSE(panel.navigation.isPresentingSettings());
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
   QQuickItem* dropZone = item(panel, "chooseImport");
   ASSERT_NE(dropZone, nullptr);
@@ -615,6 +617,82 @@ Item {
                               kViewWait));
 }
 
+// A step that waits for the user to use its control, while that control is not on screen: nothing
+// dims the window (a veil over all would leave only Back), and the miss is logged. Shown, the
+// control has its hole and takes its click. A step ended by Continue dims as before.
+TEST_F(OnboardingViewsTest, AGatedStepWhoseControlIsNotOnScreenDimsNothingAndSaysSo) {
+  TestPanel& panel = show();
+  const std::unique_ptr<QQuickItem> view = make<QQuickItem>(R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: editor
+    width: 1080; height: 640
+    property QtObject walk
+    property int commits: 0
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    Rectangle {
+        objectName: "commit"
+        OnboardingAnchor.id: "printEditorCommit"
+        x: 920; y: 590; width: 140; height: 32
+        MouseArea { anchors.fill: parent; onClicked: editor.commits++ }
+    }
+    GuidedTourOverlay {
+        anchors.fill: parent
+        onboarding: editor.walk
+        registry: frames
+        host: "printEditor"
+    }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  view->setProperty("walk", QVariant::fromValue<QObject*>(&panel.root));
+  QQuickWindow window;
+  window.resize(1080, 640);
+  view->setParentItem(window.contentItem());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "onboarding"});
+  const auto at = [&](const std::string& id) {
+    const auto& steps = OnboardingCatalog::exportFlow().withoutProToolsCheck().steps;
+    return static_cast<int>(std::find_if(steps.begin(), steps.end(), [&](const auto& step) { return step.id == id; }) -
+                            steps.begin());
+  };
+  const auto veil = [&] { return testsupport::findVisibleQuickItem(view.get(), "tourVeil"); };
+
+  state().start(OnboardingCatalog::exportFlow(), {}, at("export-2g"));
+  ASSERT_EQ(state().currentStep()->id, "export-2g");
+  QObject* tour = testsupport::findQuickItem(view.get(), "GuidedTourOverlay")->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cutouts").toList().size() == 1; }, kViewWait));
+  QQuickItem* commit = testsupport::findVisibleQuickItem(view.get(), "commit");
+  const QVariantMap hole = tour->property("cutouts").toList().front().toMap();
+  EXPECT_TRUE(QRectF(hole.value("x").toDouble(), hole.value("y").toDouble(), hole.value("width").toDouble(),
+                     hole.value("height").toDouble())
+                  .contains(commit->mapRectToScene(QRectF(0, 0, commit->width(), commit->height()))));
+  QTest::mouseClick(&window, Qt::LeftButton, {},
+                    commit->mapToScene(QPointF(commit->width() / 2, commit->height() / 2)).toPoint());
+  EXPECT_EQ(view->property("commits").toInt(), 1) << "the spotlit control took the click";
+
+  commit->setVisible(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cutouts").toList().isEmpty(); }, kViewWait));
+  EXPECT_EQ(tour->property("dimOpacity").toDouble(), 0);
+  EXPECT_EQ(veil(), nullptr) << "nothing takes the window's clicks";
+  // Logged once the screen had its time to bring the control.
+  const auto logged = [&] {
+    const std::vector<std::string> messages = log.messages();
+    return std::any_of(messages.begin(), messages.end(), [](const std::string& message) {
+      return message.find("export-2g") != std::string::npos && message.find("printEditorCommit") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(QTest::qWaitFor(logged, kViewWait)) << ::testing::PrintToString(log.messages());
+
+  // A step ended by Continue keeps its veil without a spotlight: the card's button goes on.
+  state().start(OnboardingCatalog::exportFlow(), {}, at("export-2c"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return veil() != nullptr; }, kViewWait));
+  EXPECT_GT(tour->property("dimOpacity").toDouble(), 0);
+}
+
 // The workspace window while its import step waits for the run: the question before the run is
 // modal, so the tour steps aside and the question takes its own clicks; the tour comes back when
 // the user keeps editing.
@@ -627,7 +705,15 @@ PanelWorkflowSheet {
     id: sheet
     property QtObject walk
     property int cancels: 0
-    graph: QtObject { readonly property QtObject onboarding: sheet.walk }
+    // The account asked for: the workspace's sign-in gate covers it.
+    property bool asksForAccount: false
+    graph: QtObject {
+        readonly property QtObject onboarding: sheet.walk
+        readonly property QtObject access: QtObject {
+            readonly property bool isAskingForAccount: sheet.asksForAccount
+            signal accountGateLeaveRequested()
+        }
+    }
     // A workspace with nothing in its editor, its run asking before it starts when told.
     workflow: QtObject {
         readonly property string title: "Import"
@@ -677,6 +763,15 @@ PanelWorkflowSheet {
   EXPECT_EQ(sheet->property("cancels").toInt(), 1) << "the question took the click";
   EXPECT_EQ(state().currentStep()->id, "import-5");
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "the tour is back";
+
+  // The sign-in card the run raises is such a gate too: the tour waits behind it, on its step.
+  sheet->setProperty("asksForAccount", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("accountGateCard") != nullptr; }, kViewWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") == nullptr && shown("tourVeil") == nullptr; }, kViewWait));
+  EXPECT_EQ(state().currentStep()->id, "import-5");
+  sheet->setProperty("asksForAccount", false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("tourCard") != nullptr; }, kViewWait)) << "back once signed in";
+  EXPECT_EQ(state().currentStep()->id, "import-5");
 }
 
 // The settings window's prompt to go on names the next block and how long it takes.
@@ -763,7 +858,7 @@ TEST_F(DemoMaterialRowTest, ShowsOnceTheAudioIsThereAndRevealsItOrSaysWhereItLie
   ASSERT_TRUE(ready());
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourDemoMaterial") != nullptr; }, kViewWait));
   const fs::path kick = home.path() / "v2" / "Audio" / "01_Kick.wav";
-  EXPECT_EQ(item(panel, "tourDemoMaterialTitle")->property("text").toString(), "Show demo audio in Finder");
+  EXPECT_EQ(item(panel, "tourDemoMaterialTitle")->property("text").toString(), "Show demo audio in the file manager");
 
   // The file manager shows it: nothing more to say.
   click(panel, item(panel, "tourDemoMaterial"));

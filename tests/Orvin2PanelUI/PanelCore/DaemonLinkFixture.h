@@ -232,7 +232,7 @@ class KitHelper {
   using Commands = std::map<PanelOpcode, varda::panelkit::PanelClosureRouter::Command>;
 
   KitHelper(const varda::panelkit::PanelPaths& paths, std::string build, Commands commands,
-            PanelDaemonState state = {}) {
+            PanelDaemonState state = {}, std::int64_t maximumConnections = 8) {
     commands[Orvin2Wire::opcode(Orvin2Command::readState)] = [state](const varda::panelkit::PanelDaemonRequest&) {
       return PanelCodec::encode(state);
     };
@@ -241,7 +241,7 @@ class KitHelper {
     auto listener = std::make_unique<varda::panelkit::UnixSocketListener>(paths, ::getuid(), 1'048'576);
     varda::panelkit::PanelDaemonConfiguration configuration(
         PanelCapabilities::progress | PanelCapabilities::cancellation | PanelCapabilities::gracefulShutdown, 8,
-        1'048'576, std::move(build), 8);
+        1'048'576, std::move(build), maximumConnections);
     server_ = std::make_unique<varda::panelkit::PanelDaemonServer>(
         std::move(listener), std::move(configuration), router, Orvin2Wire::bundleIdentifier(), clock_);
     loop_ = std::thread([this] { server_->run(); });

@@ -117,6 +117,26 @@ TEST_F(DaemonLinkTest, AHelperThatNeverOpensItsSocketIsGivenUpAfterTenAttempts) 
   EXPECT_THAT(log.messages(), Contains("daemon did not answer within 6s at " + socket().string()));
 }
 
+TEST_F(DaemonLinkTest, AHelperServingAsManyPanelsAsItCanIsNotStartedAgainAndThePanelSaysSo) {
+  KitHelper helper(paths_, "0.8.0", {}, {}, 1);
+  PanelDaemonClient other(configuration(failingLauncher()), clock_);
+  auto otherDone = collect(other.ensureRunning());
+  drive([&] { return *otherDone; });
+  ASSERT_TRUE(other.isConnected());
+
+  auto& client = makeClient(configuration(launcher([] { return pid_t{4242}; })));
+  auto done = collect(client.ensureRunning());
+  drive([&] { return *done; });
+  EXPECT_EQ(client.status(), PanelDaemonStatus::unavailable("Orvin Extension is serving as many plug-in windows as it "
+                                                            "can. Close one of them and try again."));
+  EXPECT_EQ(starts_, 0);
+
+  // A window closed: the next attempt is served.
+  other.disconnect();
+  connect();
+  client_.reset();
+}
+
 TEST_F(DaemonLinkTest, AHelperOpeningItsSocketAfterOnePointTwoSecondsIsReachedByTheFourthAttempt) {
   auto& client = makeClient(configuration(launcher([] { return pid_t{4242}; })));
   const auto start = clock_.now();

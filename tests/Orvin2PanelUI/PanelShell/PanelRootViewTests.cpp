@@ -385,7 +385,9 @@ QtObject {
     readonly property string continueTitle: "Ready to try it out?"
     readonly property string letsGoTitle: "Let's go"
     readonly property string backToOnboardingTitle: "Back to onboarding"
+    property string offeredBlockTitle: ""
     property var answers: []
+    function startOfferedBlock() { answers = answers.concat(["start"]); showsContinueDialog = false }
     function letsGo() { answers = answers.concat(["letsGo"]); showsContinueDialog = false }
     function backToOnboarding() { answers = answers.concat(["back"]); showsContinueDialog = false }
     function returnToPicker() { answers = answers.concat(["picker"]); showsContinueDialog = false }
@@ -423,10 +425,27 @@ TEST_F(PanelRootWayHomeTest, TheContinueDialogAnswersReturnAndEscapeAndGoesWithI
   onboarding->setProperty("showsContinueDialog", false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogShows(); }, kGateWait));
   EXPECT_EQ(answers(), (QStringList{"letsGo", "back"}));
+
+  // With a block on offer, the dialog starts it first (and on Return); the other two stay.
+  onboarding->setProperty("offeredBlockTitle", "Set up Import");
+  onboarding->setProperty("showsContinueDialog", true);
+  ASSERT_TRUE(QTest::qWaitFor(dialogShows, kGateWait));
+  ASSERT_NE(visibleItem("dialogButton:Set up Import"), nullptr);
+  ASSERT_NE(visibleItem("dialogButton:Back to onboarding"), nullptr);
+  QTest::keyClick(&window_, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogShows(); }, kGateWait));
+  onboarding->setProperty("showsContinueDialog", true);
+  ASSERT_TRUE(QTest::qWaitFor(dialogShows, kGateWait));
+  QTest::qWait(400);  // the card settles where it is clicked
+  click("dialogButton:Set up Import");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogShows(); }, kGateWait));
+  EXPECT_EQ(answers(), (QStringList{"letsGo", "back", "start", "start"}));
   graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(nullptr));
 }
 
-// The first-run welcome's Start (or Return) marks the welcome seen and opens the walkthrough's hub.
+// The first-run welcome's Start (or Return) marks the welcome seen and opens the walkthrough's hub;
+// Escape skips the walkthrough where the account allows it and starts it otherwise. The welcome
+// has the keyboard as it shows, without a click.
 TEST_F(PanelRootWayHomeTest, TheWelcomesStartOpensTheWalkthroughsHub) {
   std::unique_ptr<QObject> access(make(R"qml(
 import QtQml
@@ -442,18 +461,46 @@ import QtQml
 QtObject {
     property bool engaged: false
     property bool showsContinueDialog: false
+    property bool skipAllowed: true
     property int hubOpenings: 0
-    function openHub() { hubOpenings += 1; engaged = true }
+    property int skips: 0
+    function openHub() { hubOpenings += 1 }
+    function skip() { skips += 1 }
 }
 )qml"));
   graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(onboarding.get()));
   graph_->setProperty("access", QVariant::fromValue<QObject*>(access.get()));
   publish("connected", true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem("welcomeStart") != nullptr; }, kGateWait));
+  const auto welcomeShows = [&] { return visibleItem("welcomeStart") != nullptr; };
+  const auto answered = [&](int openings, int skips) {
+    return QTest::qWaitFor([&] { return visibleItem("PanelWelcomeOverlay") == nullptr; }, kGateWait) &&
+           access->property("welcomeSeen").toBool() && onboarding->property("hubOpenings").toInt() == openings &&
+           onboarding->property("skips").toInt() == skips;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(welcomeShows, kGateWait));
   click("welcomeStart");
-  EXPECT_TRUE(access->property("welcomeSeen").toBool());
-  EXPECT_EQ(onboarding->property("hubOpenings").toInt(), 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem("PanelWelcomeOverlay") == nullptr; }, kGateWait));
+  EXPECT_TRUE(answered(1, 0)) << "Start";
+  window_.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+
+  const struct {
+    const char* name;
+    Qt::Key key;
+    bool skipAllowed;
+    int openings;
+    int skips;
+  } keys[] = {{"Return", Qt::Key_Return, true, 2, 0},
+              {"Escape", Qt::Key_Escape, true, 2, 1},
+              {"Escape where the account asks for the walkthrough", Qt::Key_Escape, false, 3, 1}};
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.name);
+    onboarding->setProperty("skipAllowed", key.skipAllowed);
+    access->setProperty("welcomeSeen", false);
+    ASSERT_TRUE(QTest::qWaitFor(welcomeShows, kGateWait));
+    QTest::qWait(50);
+    QTest::keyClick(&window_, key.key);
+    EXPECT_TRUE(answered(key.openings, key.skips));
+  }
   graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(nullptr));
   graph_->setProperty("access", QVariant::fromValue<QObject*>(nullptr));
 }

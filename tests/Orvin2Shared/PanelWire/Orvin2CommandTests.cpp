@@ -33,7 +33,7 @@ TEST(Orvin2CommandTest, CatalogueOfMinimumBuildsAndRefusalPhrases) {
       {Orvin2Command::runOrganize, std::nullopt, "undecodable run request: "},
       {Orvin2Command::discoverRoutes, std::nullopt, std::nullopt},
       {Orvin2Command::runExport, "0.2.0", "undecodable export request: "},
-      {Orvin2Command::readTemplate, "0.3.0", std::nullopt},
+      {Orvin2Command::readTemplate, "0.3.0", "undecodable template request: "},
       {Orvin2Command::readState, std::nullopt, std::nullopt},
       {Orvin2Command::classify, "0.5.0", "undecodable classify request: "},
       {Orvin2Command::retryRouting, "0.6.0", "undecodable retry-routing request: "},

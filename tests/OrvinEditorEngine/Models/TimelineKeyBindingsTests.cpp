@@ -42,16 +42,16 @@ TEST(KeyShortcutTest, ShowsModifierGlyphsThenTheKey) {
   };
   const auto& defaults = TimelineKeyBindings::defaults().map;
   const Case cases[] = {
-      {KeyShortcut("l", EventModifiers(kCommand | kOption)), "\u2325\u2318L"},
+      {KeyShortcut("l", EventModifiers(kCommand | kOption)), "Ctrl+Alt+L"},
       {KeyShortcut(KeyEquivalent::upArrow, EventModifiers(EventModifiers::control | EventModifiers::shift)),
-       "\u2303\u21E7\u2191"},
+       "Shift+Super+Up"},
       {KeyShortcut("."), "."},
-      {defaults.at(goToEnd), "\u2318Return"},
+      {defaults.at(goToEnd), "Ctrl+Return"},
       {defaults.at(playPause), "Space"},
-      {defaults.at(deleteNearestMarker), "\u2325\u232B"},
-      {defaults.at(trimTrailingSilence), "\u2325\u21E7\u2318L"},
-      {defaults.at(clearSelection), "\u238B"},
-      {defaults.at(nudgeForward), "\u2192"},
+      {defaults.at(deleteNearestMarker), "Alt+Backspace"},
+      {defaults.at(trimTrailingSilence), "Ctrl+Alt+Shift+L"},
+      {defaults.at(clearSelection), "Esc"},
+      {defaults.at(nudgeForward), "Right"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.chord.displayString(), c.shown);
 }
@@ -124,7 +124,7 @@ TEST(TimelineKeyBindingsTest, DocumentsTheBoundActionsInCaseOrderWithTheirCatego
                                                                KeyShortcut(KeyEquivalent::space), "Space"}));
   EXPECT_EQ(rows[8].title, "Trim leading silence");
   EXPECT_EQ(rows[8].category, TimelineShortcutCategory::clipEditing);
-  EXPECT_EQ(rows[8].displayString, "\u2325\u2318L");
+  EXPECT_EQ(rows[8].displayString, "Ctrl+Alt+L");
   EXPECT_EQ(rows[13].category, TimelineShortcutCategory::markers);
   EXPECT_EQ(rows[14].action, toggleFollow);
   EXPECT_EQ(rows[14].category, TimelineShortcutCategory::viewAndSelection);

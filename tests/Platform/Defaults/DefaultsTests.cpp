@@ -1,6 +1,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Defaults/DefaultsDocument.h"
 #include "Platform/Defaults/DefaultsError.h"
+#include "Platform/Defaults/KeptAside.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -523,8 +524,13 @@ TEST_F(DefaultsTest, DamagedDocumentsReadAsEmptyAndAreReplacedOnWrite) {
       {"invalid UTF-8", "{\"version\": 1, \"values\": {\"a\": {\"string\": \"\xC3\x28\"}}}"},
   };
   fs::create_directories(config_);
-  const fs::path kept = config_ / (std::string(kSuite) + ".json.unreadable");
-  for (const auto& c : cases) {
+  // Each damage in a row is kept under the next copy name; no copy is written over.
+  const auto keptCopy = [&](std::size_t index) {
+    return config_ / KeptAside::name(std::string(kSuite) + ".json", static_cast<int>(index) + 1);
+  };
+  for (std::size_t index = 0; index < std::size(cases); ++index) {
+    const auto& c = cases[index];
+    const fs::path kept = keptCopy(index);
     SCOPED_TRACE(c.name);
     writeFile(document(), c.contents);
     LogCapture capture({.subsystem = "com.varda.platform", .category = "defaults"});
@@ -541,6 +547,8 @@ TEST_F(DefaultsTest, DamagedDocumentsReadAsEmptyAndAreReplacedOnWrite) {
     EXPECT_EQ(capture.entries()[0].level, LogLevel::error);
     EXPECT_NE(capture.messages()[0].find(kept.string()), std::string::npos) << capture.messages()[0];
   }
+  for (std::size_t index = 0; index < std::size(cases); ++index) EXPECT_EQ(readFile(keptCopy(index)), cases[index].contents);
+  EXPECT_EQ(fs::path(keptCopy(1)).filename(), std::string(kSuite) + ".json.unreadable-2");
 }
 
 TEST_F(DefaultsTest, ReloadKeepsADocumentDamagedByAnotherProcess) {

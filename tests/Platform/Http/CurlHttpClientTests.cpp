@@ -211,6 +211,34 @@ TEST_F(CurlHttpClientTest, ResponsesOverTheLimitFail) {
   EXPECT_EQ(client.send(small).status, 200);
 }
 
+// A download streams its content to the request's sink, bounded by the request's own limit in
+// place of the client's; a sink that cannot keep a chunk ends the transfer.
+TEST_F(CurlHttpClientTest, ADownloadStreamsToItsSinkWithinItsOwnLimit) {
+  CurlHttpClient client(CurlHttpClient::Options{.maximumResponseBytes = kSmallLimit});
+  HttpRequest request;
+  request.url = url("/big");
+  std::string streamed;
+  int chunks = 0;
+  request.bodySink = [&](std::string_view chunk) {
+    streamed += chunk;
+    ++chunks;
+    return true;
+  };
+  request.maximumResponseBytes = 4 * kSmallLimit;
+  const HttpResponse response = client.send(request);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(streamed, std::string(kSmallLimit + 1, 'x'));
+  EXPECT_GE(chunks, 1);
+  EXPECT_TRUE(response.body.empty()) << "the content went to the sink only";
+
+  request.url = url("/big-chunked");
+  EXPECT_EQ(errorCodeOf(client, request), HttpError::Code::responseTooLarge) << "past the request's own limit";
+
+  request.url = url("/big");
+  request.bodySink = [](std::string_view) { return false; };
+  EXPECT_EQ(errorCodeOf(client, request), HttpError::Code::other);
+}
+
 TEST_F(CurlHttpClientTest, ASilentServerTimesOut) {
   CurlHttpClient client;
   HttpRequest request;

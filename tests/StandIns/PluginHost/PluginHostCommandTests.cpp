@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -12,9 +14,11 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Platform/Bundle/Bundle.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 using testsupport::PluginHostRun;
@@ -98,7 +102,8 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
                            "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>",
-                           "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>"}) {
+                           "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>",
+                           "shot:<file.png>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
   }
   // A usage error points there.
@@ -141,6 +146,22 @@ TEST(PluginHostOpenSteps, CoveredTellsWhetherAnItemTakesAPressOnAnothersMiddle) 
                                     "step covered:galleryRoutePicker: FAILED the step takes <cover>=<objectName>\n"
                                     "step covered:galleryRoutePicker=noSuchItem: FAILED no visible item named noSuchItem\n"))
       << run.output << run.errors;
+}
+
+// A shot in the middle of the steps writes the window as it is then, and the steps go on.
+TEST(PluginHostOpenSteps, AShotWritesTheWindowAndTheStepsGoOn) {
+  testsupport::TemporaryFolder folder("shot-step");
+  const fs::path shot = folder.path() / "gallery.png";
+  const PluginHostRun run = RunPluginHost({"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--step",
+                                           "shot:" + shot.string(), "--step", "wait:10", "--step", "shot:"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("step shot:" + shot.string() + ": done\nstep wait:10: done\n"
+                                    "step shot:: FAILED shot needs a file name\n"))
+      << run.output << run.errors;
+  std::ifstream png(shot, std::ios::binary);
+  std::string signature(8, '\0');
+  png.read(signature.data(), 8);
+  EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << "a PNG image at " << shot;
 }
 
 struct RefusedDrop {

@@ -435,16 +435,20 @@ TEST_F(SessionCommandTest, TheSessionClosedWithSaveIsWhatTheNextStartReopens) {
     client.send(PTSLCommand::setTrackColor, R"({"track_names":["Vox"],"color_index":3})");
     client.send(PTSLCommand::togglePlayState);
   }
-  const auto before = standIn->session();
+  auto before = standIn->session();
+  ASSERT_TRUE(before->playing);
   EXPECT_TRUE(standIn->hasUnsavedChanges());
   connect(kCurrentHeader).send(PTSLCommand::closeSession, R"({"save_on_close":true})");
   standIn.reset();
   start(HostProfile::v2024_10());
   const auto after = standIn->session();
   ASSERT_TRUE(after.has_value());
+  // Saved while it played, it opens stopped, as the workstation opens every session.
+  EXPECT_FALSE(after->playing);
+  EXPECT_FALSE(standIn->transport().playing);
+  before->playing = false;
   EXPECT_EQ(*after, *before);
   EXPECT_EQ(after->tracks[0].colorIndex, 3);
-  EXPECT_TRUE(after->playing);
   EXPECT_FALSE(standIn->hasUnsavedChanges());
 
   auto client = connect(kLegacy5);

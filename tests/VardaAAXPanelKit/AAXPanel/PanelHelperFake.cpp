@@ -43,6 +43,18 @@ std::string openDescriptors() {
   return list;
 }
 
+// What descriptors 0 to 2 lead to ("/dev/null /dev/null /dev/null").
+std::string standardDescriptors() {
+  std::string list;
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    char target[512] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    list += (descriptor == 0 ? "" : " ") + (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "closed");
+  }
+  return list;
+}
+
 [[noreturn]] void waitToBeKilled() {
   while (true) ::pause();
 }
@@ -62,6 +74,6 @@ int main(int argc, char** argv) {
     return PanelHelperSelfInstall::failed;  // not reached: the entry ends the process
   }
   report("started", "arguments " + std::to_string(argc - 1) + "\nsession " + std::to_string(::getsid(0)) +
-                        "\nfds " + openDescriptors() + "\n");
+                        "\nfds " + openDescriptors() + "\nstdio " + standardDescriptors() + "\n");
   waitToBeKilled();
 }

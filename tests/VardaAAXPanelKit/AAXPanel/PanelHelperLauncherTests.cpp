@@ -140,10 +140,12 @@ TEST_F(PanelHelperLauncherTest, StartsTheInstalledHelperInItsOwnSessionWithNoArg
   const auto report = testing::awaitReport(reports_, "started-" + std::to_string(pid));
   ASSERT_TRUE(report);
   const auto lines = testing::reportLines(*report);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "arguments 0");
   EXPECT_EQ(lines[1], "session " + std::to_string(pid));
   EXPECT_THAT(openDescriptors(lines[2]), Each(Lt(3))) << lines[2];
+  // Not even the host's standard error: a pipe of the host's would stay open while the helper runs.
+  EXPECT_EQ(lines[3], "stdio /dev/null /dev/null /dev/null");
   EXPECT_TRUE(fs::is_directory(installLocation()));
   EXPECT_THAT(log_.messages(), Contains("helper started (pid " + std::to_string(pid) + ")"));
 }

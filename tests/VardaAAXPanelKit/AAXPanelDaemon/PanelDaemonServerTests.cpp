@@ -49,6 +49,8 @@ using Code = PanelDaemonErrorCode;
 
 constexpr const char* kProductBundle = "com.example.orvin-test";
 constexpr PanelOpcode kWork{0x10};
+// A job: the test routers say it outlives the connection that asked for it.
+constexpr PanelOpcode kJob{0x11};
 const PanelCapabilities kAllCapabilities = PanelCapabilities::all;
 
 using Gate = testsupport::OneShotGate;
@@ -91,6 +93,7 @@ class ClosureRouter : public Base {
     std::lock_guard lock(log_->mutex);
     ++log_->shutdownRequests;
   }
+  bool outlivesItsConnection(PanelOpcode opcode) const noexcept override { return opcode == kJob; }
 
  protected:
   std::shared_ptr<RouterLog> log_;
@@ -312,17 +315,51 @@ TEST_F(PanelDaemonServerTest, MalformedFrameClosesWithoutReply) {
   EXPECT_TRUE(client->waitForClose());
 }
 
-TEST_F(PanelDaemonServerTest, ConnectionsBeyondTheLimitWaitUnansweredUntilASlotFrees) {
+TEST_F(PanelDaemonServerTest, AHelloBeyondThePanelLimitIsRefusedAndTheSlotServesTheNextPanel) {
   start(echoAfterGates(), {.maximumConnections = 1});
   auto first = connect();
   first->handshake();
   auto second = connect();
   second->send(TestClient::helloFrame(1));
-  EXPECT_FALSE(second->receivedAnythingAfter(50));
-  EXPECT_EQ(server_->connectionCount(), 1u);
+  EXPECT_EQ(second->expectError(1, Code::connectionLimit), Code::connectionLimitMessage);
+  EXPECT_TRUE(second->waitForClose());
   first->close();
-  const PanelFrame ack = second->next();
-  EXPECT_EQ(ack.opcode, PanelOpcode::helloAck);
+  tickUntil([&] { return server_->connectionCount() == 0; });
+  auto third = connect();
+  third->handshake();
+  EXPECT_EQ(server_->connectionCount(), 1u);
+}
+
+TEST_F(PanelDaemonServerTest, AConnectionThatNeverSaysHelloIsClosedAtItsDeadlineOnTheServersClock) {
+  start(echoAfterGates());
+  auto silent = connect();
+  auto panel = connect();
+  panel->handshake();
+  clock_.advance(PanelDaemonConfiguration::kHelloTimeout - std::chrono::milliseconds(1));
+  EXPECT_FALSE(silent->receivedAnythingAfter(50));
+  clock_.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(silent->waitForClose());
+  EXPECT_EQ(silent->unreadFrameCount(), 0u);  // closed without a word
+  panel->expectOnlyPongNext(2);               // a panel that said hello stays
+}
+
+TEST_F(PanelDaemonServerTest, SilentPeersAtTheLimitMakeRoomOldestFirstAndNeverKeepAPanelOut) {
+  start(echoAfterGates(), {.maximumConnections = 2});
+  auto oldest = connect();
+  auto older = connect();
+  server_->tick();  // both read once, with nothing to read
+  auto panel = connect();
+  panel->handshake();
+  EXPECT_TRUE(oldest->waitForClose());
+  EXPECT_FALSE(older->receivedAnythingAfter(50));
+  // Both panel slots still serve panels while silent peers come and go.
+  auto silentAgain = connect();
+  server_->tick();
+  auto secondPanel = connect();
+  secondPanel->handshake();
+  EXPECT_TRUE(older->waitForClose());
+  panel->expectOnlyPongNext(2);
+  secondPanel->expectOnlyPongNext(2);
 }
 
 TEST_F(PanelDaemonServerTest, ControlRequestsNeedTheirNegotiatedCapability) {
@@ -409,8 +446,9 @@ TEST_F(PanelDaemonServerTest, RunLoopServesWhenSocketsAreReadyWaitsOnNoClockAndE
   EXPECT_EQ(result.opcode, PanelOpcode::result);
   EXPECT_EQ(result.payload, bytes({4, 2}));
   client->expectOnlyPongNext(6);
-  // Idle, with a panel connected, the loop waits on its sockets only: no tick sleeps on its clock.
-  EXPECT_EQ(clock_.sleeperCount(), 0u);
+  // Idle, with a panel connected, the loop waits on its sockets only: no tick sleeps on its clock
+  // (the sleep to the panel's hello deadline ends once its hello has been handled).
+  await([&] { return clock_.sleeperCount() == 0; });
   server_->stop();  // from another thread: wakes the loop, which returns
   loop_.join();
   EXPECT_TRUE(server_->isStopped());
@@ -930,6 +968,61 @@ TEST_F(PanelDaemonServerTest, AShutdownStopsTheHelperOnlyFromTheLastConnectedPan
   const PanelPaths paths("Orvin Test", "Orvin Test Helper.app", "orvin-test-helper", "orvin-test.sock");
   EXPECT_NO_THROW(
       UnixSocketListener(paths, ::getuid(), 1024, scratch_ / "data", scratch_ / "run", ::getuid(), nullptr));
+}
+
+// A job goes on when its panel closes, while the panel's other requests are stopped; the drain the
+// last panel's shutdown asked for begins once the job has ended.
+TEST_F(PanelDaemonServerTest, AJobOutlivesItsPanelAndTheLastShutdownDrainsTheHelperOnceItEnds) {
+  std::atomic<bool> workStopped{false};
+  std::atomic<bool> jobEndedWhole{false};
+  start([&](PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
+            const PanelDaemonRouter::Progress&, std::stop_token stop) {
+    try {
+      gate(requestId)->wait(stop);
+    } catch (const platform::CancellationError&) {
+      if (opcode == kWork) workStopped = true;
+      throw;
+    }
+    if (opcode == kJob) jobEndedWhole = true;
+    return payload;
+  });
+  auto panel = connect();
+  panel->handshake();
+  panel->send({PanelFrame(kJob, 1, bytes({1})), PanelFrame(kWork, 2, bytes({2}))});
+  tickUntil([&] { return log_->routedCount() == 2; });
+  panel->send(PanelFrame(PanelOpcode::shutdown, 3, bytes({1}), PanelFrameFlags::hasPayload));
+  panel->close();
+  tickUntil([&] { return server_->connectionCount() == 0 && workStopped.load(); });
+  EXPECT_FALSE(server_->isStopped());
+  EXPECT_EQ(log_->shutdownRequests, 0) << "the job still runs";
+
+  // A panel that comes meanwhile is served as usual.
+  auto visitor = connect();
+  visitor->handshake();
+  visitor->expectOnlyPongNext(2);
+  visitor->send(PanelFrame(PanelOpcode::shutdown, 3, bytes({1}), PanelFrameFlags::hasPayload));
+  EXPECT_TRUE(visitor->waitForClose());
+  EXPECT_FALSE(server_->isStopped());
+
+  gate(1)->open();
+  tickUntil([&] { return server_->isStopped(); });
+  EXPECT_TRUE(jobEndedWhole);
+  EXPECT_EQ(log_->shutdownRequests, 1);
+}
+
+// The last panel's shutdown while a connection that never said hello is open: the helper drains
+// once that connection's hello deadline has closed it.
+TEST_F(PanelDaemonServerTest, AShutdownBesideASilentConnectionDrainsOnceItsDeadlineHasClosedIt) {
+  start(echoAfterGates());
+  auto silent = connect();
+  auto panel = connect();
+  panel->handshake();
+  panel->send(PanelFrame(PanelOpcode::shutdown, 2, bytes({1}), PanelFrameFlags::hasPayload));
+  EXPECT_TRUE(panel->waitForClose());
+  EXPECT_FALSE(server_->isStopped());
+  clock_.advance(PanelDaemonConfiguration::kHelloTimeout);
+  tickUntil([&] { return server_->isStopped(); });
+  EXPECT_EQ(log_->shutdownRequests, 1);
 }
 
 }  // namespace

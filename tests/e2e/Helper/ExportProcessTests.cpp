@@ -8,6 +8,7 @@
 //
 // Both programs run on the real clock, with the stand-in's interface delays at zero and offline
 // bounces; every wait is for a frame, a file or the stand-in's own state.
+#include <signal.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -545,6 +546,130 @@ TEST_F(ExportProcessTest, CancellingDuringABounceEndsTheRunWithoutAFileAndPutsSo
   EXPECT_EQ(isolation(), isolationBefore_);
   ASSERT_FALSE(run.progress.empty());
   EXPECT_EQ(run.progress.back().completedBounces, 0);
+}
+
+TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFilesBeforeTheHelperStops) {
+  // The first bounce stops half-way until the switch is cleared, so the panel closes mid-job.
+  start({{"rendering", {{"held", true}}}});
+  ExportData data = exportInto({print(0, "Keys", {"Keys"}), print(1, "Bass", {"Bass"})});
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+  send(3, data);
+  bool bouncing = false;
+  while (!bouncing) {
+    const std::optional<PanelFrame> frame = panel_->next();
+    ASSERT_TRUE(frame) << "the export ended before its first bounce; " << exportLog();
+    if (frame->opcode != PanelOpcode::progress || frame->requestId != 3) continue;
+    const auto report = PanelExportProgressFrame::fromProgressPayload(frame->payload);
+    bouncing = report && !report->currentFormat.empty();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  while (standIn_->state()["bounces"]["growing"].empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  // The last panel closes as a closing panel does: it asks the helper to stop, and goes.
+  panel_->send(PanelCodec::frame(PanelOpcode::shutdown, 4));
+  panel_.reset();
+  standIn_->set({{"rendering", {{"held", false}}}});
+
+  // The helper finishes the job, then drains and exits.
+  EXPECT_EQ(helper_->waitForExit(), 0) << stderrOf("helper.err");
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Keys.wav", "Bass.wav"})) << exportLog();
+  for (const auto& [name, level] : {std::pair<std::string, float>{"Keys.wav", 0.05f}, {"Bass.wav", 0.15f}}) {
+    if (!fs::exists(delivery() / name)) continue;
+    const ReadBack file = readWav(delivery() / name);
+    EXPECT_EQ(file.info.frames, kClipFrames) << name;
+    EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(level, 0.002f),
+                                                            ::testing::FloatNear(level, 0.002f)))
+        << name;
+  }
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+// A helper killed (SIGKILL) half-way through a solo bounce, as a crash or a forced quit would end
+// it: started again, it gives the session back its user's solo and mute before any job, sets the
+// dead bounce's files aside, and the next export's Master holds every track while its print holds
+// exactly its own, under their own names. The dead job's lines are in the day's log.
+TEST_F(ExportProcessTest, AHelperKilledMidBounceLeavesTheNextExportAsRightAsTheFirst) {
+  start({{"rendering", {{"held", true}}}});
+  send(3, exportInto({print(0, "Drums", {"Kick", "Snare"})}));
+  // The first report of a bounce under way: the stand-in holds it, with Kick and Snare soloed.
+  bool killed = false;
+  while (const std::optional<PanelFrame> frame = panel_->next()) {
+    if (frame->requestId != 3 || frame->opcode != PanelOpcode::progress) continue;
+    const auto report = PanelExportProgressFrame::fromProgressPayload(frame->payload);
+    if (!report || report->currentFormat.empty()) continue;
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline && standIn_->state()["bounces"]["growing"].empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(isolation().at("Kick").first);
+    ASSERT_EQ(::kill(helper_->pid(), SIGKILL), 0);
+    killed = true;
+    break;
+  }
+  ASSERT_TRUE(killed);
+  panel_.reset();
+  helper_.reset();  // reaped
+  // The workstation finishes the bounce nobody waits for; the session stays as the dead run left it.
+  standIn_->set({{"rendering", {{"held", false}}}});
+  const auto settled = std::chrono::steady_clock::now() + kDeadline;
+  while (std::chrono::steady_clock::now() < settled && !standIn_->state()["bounces"]["growing"].empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(isolation(), isolationBefore_);
+  ASSERT_TRUE(namesIn(bouncedFiles()).contains("Drums.wav"));
+
+  startHelper();
+  ASSERT_NE(panel_, nullptr);
+  ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 4)), "result");
+  // Before any job: the user's own solo and mute again.
+  const auto restored = std::chrono::steady_clock::now() + kDeadline;
+  while (std::chrono::steady_clock::now() < restored && isolation() != isolationBefore_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(isolation(), isolationBefore_) << stderrOf("helper.err");
+  EXPECT_THAT(namesIn(bouncedFiles()), ::testing::Not(::testing::Contains("Drums.wav")));
+  const std::string log = dailyLog();
+  EXPECT_NE(log.find("export routing for solo sources"), std::string::npos) << "the dead job's lines are lost";
+  EXPECT_NE(log.find("set aside"), std::string::npos) << log;
+
+  ExportData again = exportInto({print(0, "Drums", {"Kick", "Snare"})});
+  again.includeMaster = true;
+  send(5, again);
+  const ExportRun run = until(5);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  for (const auto& result : run.outcome->results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Drums.wav", "Master.wav"})) << exportLog();
+  const float drumsLevel = 0.1f + 0.2f;
+  const float masterLevel = drumsLevel + 0.15f + 0.05f + 0.4f;
+  for (const auto& [file, level] : {std::pair{"Drums.wav", drumsLevel}, std::pair{"Master.wav", masterLevel}}) {
+    SCOPED_TRACE(file);
+    const std::vector<float> levels = middleLevels(readWav(delivery() / file));
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_NEAR(levels[0], level, 0.002);
+    EXPECT_NEAR(levels[1], level, 0.002);
+  }
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+// The disk runs out of space after the first print: the second's failure names the full disk and
+// the folder, the first is delivered whole, and the job is not complete.
+TEST_F(ExportProcessTest, AnExportIntoAFullDiskSaysSoAndIsNotComplete) {
+  // Room for Drums in WAV and its MP3 copy, not for Bass after it.
+  start({{"rendering", {{"noSpaceLeftAfterBytes", 1200000}}}});
+  send(3, exportInto({print(0, "Drums", {"Kick", "Snare"}), print(1, "Bass", {"Bass"})}));
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  ASSERT_EQ(run.outcome->results.size(), 2u) << exportLog();
+  EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
+  ASSERT_TRUE(run.outcome->results[1].error.has_value());
+  EXPECT_NE(run.outcome->results[1].error->find("the disk is full: no space left in '" + bouncedFiles().string() + "'"),
+            std::string::npos)
+      << *run.outcome->results[1].error;
+  EXPECT_FALSE(QueueJobOutcome{run.outcome->toExportOutcome()}.isComplete());
+  EXPECT_THAT(namesIn(delivery()), ::testing::ElementsAre("Drums.wav"));
+  EXPECT_EQ(isolation(), isolationBefore_);
 }
 
 }  // namespace

@@ -111,6 +111,15 @@ class PanelConnection {
     }
   }
 
+  // Whether the helper still holds this connection open, looked at without waiting (what it has
+  // sent stays unread).
+  bool isOpen() const {
+    if (ended_) return false;
+    std::uint8_t byte = 0;
+    const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+  }
+
   // The next frame; nothing when the helper closed the connection (or the deadline passed).
   std::optional<varda::panelkit::PanelFrame> next() {
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;

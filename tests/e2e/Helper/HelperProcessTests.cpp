@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
 #include "tests/e2e/Helper/HelperProcessFixture.h"
 
 namespace orvin2::e2e {
@@ -162,6 +163,36 @@ TEST_F(HelperProcessTest, APanelsShutdownStopsTheHelperOnlyOnceNoOtherPanelIsCon
   EXPECT_EQ(shutDown(*second, helper, 3), 0) << stderrOf("helper.err");
   EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket left";
   EXPECT_TRUE(dailyLog().ends_with(" dm i drained \u2014 exiting\n")) << dailyLog();
+}
+
+// Peers of the user's that connect and never say hello cannot keep a panel out: with every slot for
+// connections still waiting for their hello taken by silent ones, a panel's hello is answered while
+// they still hold them, and the helper closes each silent connection once its hello time is up.
+TEST_F(HelperProcessTest, SilentConnectionsNeverKeepAPanelOutAndAreClosedWhenTheirHelloTimeIsUp) {
+  ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
+  const std::unique_ptr<PanelConnection> first = connect(helper, "helper.err");
+  ASSERT_NE(first, nullptr);
+  std::vector<std::unique_ptr<PanelConnection>> silent;
+  for (std::int64_t index = 0; index < Orvin2DaemonEntry::kMaximumConnections; ++index) {
+    const std::optional<int> fd = PanelConnection::tryConnect(socket());
+    ASSERT_TRUE(fd.has_value());
+    silent.push_back(std::make_unique<PanelConnection>(*fd));
+  }
+  // Each has been read once: a ping round trip on the open panel follows them through the loop.
+  first->send(PanelCodec::frame(PanelOpcode::ping, 2));
+  const std::optional<PanelFrame> pong = first->next();
+  ASSERT_TRUE(pong.has_value());
+  EXPECT_EQ(pong->opcode, PanelOpcode::pong);
+
+  const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
+  ASSERT_NE(panel, nullptr) << "a panel was kept out";
+  const auto stillOpen = std::count_if(silent.begin(), silent.end(), [](const auto& peer) { return peer->isOpen(); });
+  EXPECT_GE(stillOpen, Orvin2DaemonEntry::kMaximumConnections - 1) << "the panel got in only once they had gone";
+  for (const auto& peer : silent) EXPECT_FALSE(peer->next().has_value()) << "a silent connection stayed open";
+  first->send(PanelCodec::frame(PanelOpcode::shutdown, 3));
+  while (first->next()) {
+  }
+  EXPECT_EQ(shutDown(*panel, helper, 4), 0) << stderrOf("helper.err");
 }
 
 // A termination signal ends the helper as a panel's shutdown request does: it drains, delivers its

@@ -278,5 +278,56 @@ TEST_F(TemplateReadingProcessTest, BadNamesReadNothingOutsideTheProductsFoldersA
   EXPECT_TRUE(fs::exists(base_ / "Song" / "Song.ptx"));
 }
 
+// The scripting requests the stand-in was asked, past the helper's own registrations (which it
+// makes on its start-up whatever the panel asks).
+std::size_t workstationRequests(testsupport::StandInProcess& standIn) {
+  std::size_t count = 0;
+  const nlohmann::json log = standIn.log("scripting");
+  for (const auto& request : log["requests"]) {
+    if (request.value("command", "") != "RegisterConnection") ++count;
+  }
+  return count;
+}
+
+TEST_F(TemplateReadingProcessTest, AnUndecodableRequestIsRefusedAndTheWorkstationIsNeverAsked) {
+  start();
+  const std::size_t before = workstationRequests(*standIn_);
+  panel_->send(commandFrame(Orvin2Command::readTemplate, 3, platform::Data{1, 2, 3}));
+  const std::vector<std::string> seen = untilAnswered(*panel_, 3);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), "error badPayload: undecodable template request: malformedPropertyList");
+  EXPECT_FALSE(readState(*panel_, 4).isBusy);
+  EXPECT_EQ(workstationRequests(*standIn_), before) << standIn_->log("scripting")["requests"].dump();
+}
+
+TEST_F(TemplateReadingProcessTest, AReadWhosePanelClosesStopsAndGivesTheUserTheirSessionBack) {
+  start();
+  const PanelTemplateRequest request{.path = templateFile().string(), .useCache = false};
+  // A whole read, for the number of scripting requests it takes.
+  const std::size_t before = standIn_->log("scripting")["requests"].size();
+  const Read whole = read(3, request);
+  ASSERT_TRUE(whole.reply && whole.reply->content) << failureText(whole);
+  const std::size_t wholeRequests = standIn_->log("scripting")["requests"].size() - before;
+
+  // The same read again, its panel closed at its first step.
+  const std::size_t cutFrom = standIn_->log("scripting")["requests"].size();
+  panel_->send(commandFrame(Orvin2Command::readTemplate, 4, request));
+  for (;;) {
+    const std::optional<PanelFrame> frame = panel_->next();
+    ASSERT_TRUE(frame) << "the read ended before its first step";
+    if (frame->opcode == PanelOpcode::progress && frame->requestId == 4) break;
+  }
+  panel_.reset();
+
+  // Another panel finds the slot free again once the read has put the user's session back.
+  panel_ = connect(*helper_, "helper.err");
+  ASSERT_NE(panel_, nullptr);
+  std::uint64_t id = 10;
+  while (readState(*panel_, ++id).isBusy) ::poll(nullptr, 0, 20);
+  EXPECT_LT(standIn_->log("scripting")["requests"].size() - cutFrom, wholeRequests);
+  EXPECT_THAT(standIn_->call({{"op", "standin.state"}}).dump(), testing::HasSubstr("Edit: Song"));
+  EXPECT_TRUE(fs::is_empty(home() / "Documents" / "Pro Tools" / "Session Templates"));
+}
+
 }  // namespace
 }  // namespace orvin2::e2e

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -150,9 +152,10 @@ TEST_F(PanelExportWhileReadingTest, PrintPressedAtOnceWaitsForTheSessionReadThen
 }
 
 // A print auditioned from the prints list in the real stand-in: the session has a solo, a mute, a
-// selected track and a timeline selection of the user's own, and clips long enough to play on.
-// Space on the selected "Accappella" isolates it and plays; the stop button, or going home with the
-// preview still playing, stops the transport and puts every solo, mute and selection back.
+// selected track and a timeline selection of the user's own, and clips long enough to play on (the
+// Instrumental's short, so that its print ends by itself). Space on the selected row isolates its
+// print and plays it with a playhead; every way a preview ends stops the transport and puts every
+// solo, mute and selection back, and the next preview again starts the transport itself.
 class PanelPreviewProcessTest : public PanelExportProcessTest {
  protected:
   std::int64_t clipFrames() const override { return 60 * kRate; }
@@ -161,6 +164,9 @@ class PanelPreviewProcessTest : public PanelExportProcessTest {
       track.soloed = track.name == "LV FX Lead";
       track.muted = track.name == "INSTRUMENTAL Lead";
       track.selected = track.name == "LV BUSS Lead";
+    }
+    for (standin::StandInClip& clip : song.clips) {
+      if (clip.track == "INSTRUMENTAL Lead") clip.sourceEnd = 3 * kRate;
     }
     song.selection.in = kRate / 2;
     song.selection.out = 3 * kRate;
@@ -179,38 +185,119 @@ class PanelPreviewProcessTest : public PanelExportProcessTest {
   bool playing() { return standIn_->log("scripting")["transport"].value("playing", false); }
 };
 
-TEST_F(PanelPreviewProcessTest, APreviewPlaysTheIsolatedPrintAndItsStopOrLeavingTheListPutsTheSessionBack) {
+TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSessionBackAndTheNextGetsItsPlayhead) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   const nlohmann::json before = userState();
   ASSERT_TRUE(before["tracks"]["LV FX Lead"][0].get<bool>()) << before.dump();
-  struct Way {
-    const char* name;
-    const char* step;
+  const std::vector<std::string> toList{"click:chooseExport", "wait-for:printRow:Accappella",
+                                        "wait-for:printRow:Instrumental",
+                                        "wait-for-text:barStatus=0 prints selected", "wait:1000"};
+  // The rows' selection as the steps leave it: a click on a row's box selects it or takes its
+  // selection back, and Space plays the selected row.
+  std::string selected;
+  const auto select = [&](const std::string& print) {
+    std::vector<std::string> clicks;
+    if (selected == print) return clicks;
+    if (!selected.empty()) clicks.push_back("click:select:" + selected);
+    clicks.push_back("click:select:" + print);
+    clicks.push_back("wait:800");
+    selected = print;
+    return clicks;
   };
-  for (const Way& way : {Way{"the bar's stop button", "click:previewStop"}, Way{"going home", "click:barHome"}}) {
-    SCOPED_TRACE(way.name);
-    std::optional<nlohmann::json> whilePlaying;
-    bool playedThen = false;
-    const testsupport::PluginHostRun run = open(
-        {"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Full Mix",
-         "wait-for-text:barStatus=0 prints selected", "wait:1000", "click:select:Accappella", "wait:800", "key:Space",
-         "wait-for:previewPlayer", "wait:1500", way.step, "wait:3000"},
-        "900x800", [&](const std::string& line) {
-          // Read as the bar shows the player, while the host then waits.
-          if (line == "step wait-for:previewPlayer: done") {
-            whilePlaying = userState();
-            playedThen = playing();
-          }
-        });
-    EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
-    ASSERT_TRUE(whilePlaying.has_value());
-    EXPECT_TRUE(playedThen) << "the stand-in played the preview\n" << run.errors;
-    EXPECT_FALSE((*whilePlaying)["tracks"]["LV FX Lead"][0].get<bool>()) << "the other solo was cleared while it played";
-    EXPECT_NE(*whilePlaying, before);
-    EXPECT_FALSE(playing()) << "the transport stopped";
-    EXPECT_EQ(userState(), before) << "solo, mute and selection are put back\n" << run.errors;
+  // A preview of `print` started with Space shows its playhead, and plays on a while.
+  const auto preview = [&](const std::string& print) {
+    std::vector<std::string> steps = select(print);
+    steps.insert(steps.end(), {"key:Space", "wait-for:previewPlayer", "wait-for:previewPlayhead", "wait:1500"});
+    return steps;
+  };
+  struct Ending {
+    const char* name;
+    // From a playing preview; none: the host closes the panel.
+    std::function<std::vector<std::string>()> steps;
+    bool sessionPutBack = true;  // another preview has isolated its own print by then
+    bool stopped = true;         // another preview plays by then
+  };
+  const std::vector<Ending> endings{
+      {"the bar's stop button", [] { return std::vector<std::string>{"click:previewStop", "wait:2500"}; }},
+      // The Instrumental's play button (short) over the Accappella; it is left to run out.
+      {"another preview",
+       [] {
+         return std::vector<std::string>{"click:printRow:Instrumental > playButton", "wait-for:previewPlayer",
+                                         "wait-for:previewPlayhead", "wait:1500"};
+       },
+       false, false},
+      {"the print's end", [] { return std::vector<std::string>{"wait:6000"}; }},
+      {"leaving the export screen", [&] {
+         selected.clear();  // the list comes back with nothing selected
+         std::vector<std::string> steps{"click:barHome", "wait:2500"};
+         steps.insert(steps.end(), toList.begin(), toList.end());
+         return steps;
+       }},
+      {"the panel closing", {}},
+  };
+
+  // One run goes through the endings in turn; each is checked as its last step is done.
+  std::vector<std::string> steps{"wait:3000"};
+  steps.insert(steps.end(), toList.begin(), toList.end());
+  std::map<std::size_t, const Ending*> checkedAt;
+  int previews = 0;
+  for (const Ending& ending : endings) {
+    // The print's end is the Instrumental's, which "another preview" left playing.
+    if (std::string(ending.name) != "the print's end") {
+      const auto started = preview("Accappella");
+      steps.insert(steps.end(), started.begin(), started.end());
+      ++previews;
+    }
+    if (!ending.steps) continue;
+    const std::size_t before = steps.size();
+    const auto more = ending.steps();
+    steps.insert(steps.end(), more.begin(), more.end());
+    checkedAt[std::string(ending.name) == "leaving the export screen" ? before + 1 : steps.size() - 1] = &ending;
+    if (std::string(ending.name) == "another preview") ++previews;
   }
+  std::optional<nlohmann::json> whilePlaying;
+  std::size_t stepLines = 0;
+  std::vector<std::string> failures;
+  const testsupport::PluginHostRun run = open(steps, "900x800", [&](const std::string& line) {
+    if (!line.starts_with("step ")) return;
+    const std::size_t index = stepLines++;
+    if (line == "step wait-for:previewPlayer: done" && !whilePlaying) whilePlaying = userState();
+    const auto checked = checkedAt.find(index);
+    if (checked == checkedAt.end()) return;
+    const Ending& ending = *checked->second;
+    // The transport is read before the stand-in could have been told to play again.
+    if (ending.stopped && playing()) failures.push_back(std::string(ending.name) + ": still playing");
+    if (ending.sessionPutBack && userState() != before) failures.push_back(std::string(ending.name) + ": session not put back");
+  });
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
+  EXPECT_THAT(failures, ::testing::IsEmpty()) << run.errors;
+  ASSERT_TRUE(whilePlaying.has_value());
+  EXPECT_FALSE((*whilePlaying)["tracks"]["LV FX Lead"][0].get<bool>()) << "the other solo was cleared while it played";
+  EXPECT_NE(*whilePlaying, before);
+  // The panel closed mid-preview: the host's quit waited for the tear-down.
+  EXPECT_FALSE(playing()) << "the panel closing stopped the transport\n" << run.errors;
+  EXPECT_EQ(userState(), before) << "solo, mute and selection are put back\n" << run.errors;
+  // Every preview found the transport stopped and started it itself, so each had its playhead.
+  EXPECT_EQ(run.errorLinesWith("PrintPreview: transport before play \u2014 stopped").size(),
+            static_cast<std::size_t>(previews))
+      << run.errors;
+  EXPECT_THAT(run.errorLinesWith("already in progress"), ::testing::IsEmpty());
+  EXPECT_THAT(run.errorLinesWith("still held the application"), ::testing::IsEmpty());
+
+  // The next panel's preview, in the stand-in the closed one left, gets its playhead as well.
+  std::vector<std::string> again{"wait:3000"};
+  again.insert(again.end(), toList.begin(), toList.end());
+  selected.clear();
+  const auto started = preview("Accappella");
+  again.insert(again.end(), started.begin(), started.end());
+  again.insert(again.end(), {"click:previewStop", "wait:2500"});
+  const testsupport::PluginHostRun next = open(again, "900x800");
+  EXPECT_EQ(next.exitCode, 0) << next.output << next.errors;
+  EXPECT_THAT(next.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << next.output;
+  EXPECT_EQ(next.errorLinesWith("PrintPreview: transport before play \u2014 stopped").size(), 1u) << next.errors;
+  EXPECT_FALSE(playing());
+  EXPECT_EQ(userState(), before);
 }
 
 // A print made, changed and deleted through the panel alone: the four automatic favourites deleted

@@ -2,12 +2,16 @@
 // assembled plug-in bundle, whose client installs and starts the real helper (no account back-end)
 // beside the real stand-in program with the session "Song" open, and the web application stand-in
 // serves the demo packs the demo-material tool builds as our file storage. From the first-run
-// welcome, Start opens the hub; its import column walks the import flow step by step (each card's
-// texts and the spotlight's place checked as they show) over the demo stems the card reveals,
-// through the real import into the stand-in's session, to "Ready to try it out?" and back to the
-// hub, where the column now offers a review. Settings' "Restart…" brings the hub back over a
-// finished walkthrough, and the settings window's prompt to go on starts its block past the step
-// that only asks to open the settings.
+// welcome, Start opens the hub at its flow picker; its import column walks the import flow step by
+// step (each card's texts, its control in the veil's hole and the user's click on it checked as
+// they show) over the demo stems the card reveals, through the real import into the stand-in's
+// session, to "Ready to try it out?", whose "Set up Import" walks the import settings in the
+// settings window and comes back to the hub, where the column now offers a review. The export
+// flow goes the same way through the print editor's window, the print at the stand-in and its
+// settings block to the finale. Settings' "Restart…" brings the hub back over a finished
+// walkthrough, and the settings window's prompt to go on starts its block past the step that only
+// asks to open the settings. With ORVIN_TOUR_SHOTS naming a folder, the walks leave screenshots of
+// their main steps there.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +26,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/WebApp/WebAppStandIn.h"
+#include "tests/StandIns/ProTools/WavFiles.h"
 #include "nlohmann/json.hpp"
 #include "tests/e2e/Panel/PanelInHost.h"
 
@@ -46,6 +51,7 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
     PanelInHostTest::SetUp();
     auto song = standin::SessionDocument::create("Song", base_ / "Song", kSongRate, "Bit24");
     for (const char* bus : {"Drums Bus", "Bass Bus"}) song.buses.push_back(standin::StandInIOPath{bus, "Stereo", true, "Out 1-2"});
+    arrange(song);
     song.save();
     startStandIn(base_ / "Song", quickExportSwitches());
 
@@ -76,6 +82,9 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
     if (webApp_) webApp_->stop();
     PanelInHostTest::TearDown();
   }
+
+  // What a case puts in the session before it opens; nothing by default.
+  virtual void arrange(standin::SessionDocument&) const {}
 
   fs::path openedFile() const { return base_ / "opened.txt"; }
   // Where the panel installs the demo material: Application Support/Orvin2/DemoMaterials/v2.
@@ -113,7 +122,54 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
   // A step ended by Continue: a click on the panel (its card) makes it ready.
   static std::vector<std::string> continueOn() { return {"click:tourTitle", "wait:300", "click:tourPrimary"}; }
 
+  // A step as the user meets it: its card, its control on screen in the veil's hole, a click on
+  // that control, then Continue (or, for a step that waits for the control, nothing more: the
+  // click itself moves the walk on).
+  static std::vector<std::string> spotlit(const std::string& title, const std::string& text, const std::string& target,
+                                          bool continues = true) {
+    return spotlit(title, text, target, target, continues);
+  }
+  // The same, clicking `click` (the card, where a click on the control would open its menu).
+  static std::vector<std::string> spotlit(const std::string& title, const std::string& text, const std::string& target,
+                                          const std::string& click, bool continues) {
+    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title, "wait-for-text:tourText=" + text, kSettled,
+                                   "wait-for-hole:tourVeil=" + target, "click:" + click};
+    if (continues) steps.insert(steps.end(), {"wait:300", "click:tourPrimary"});
+    return steps;
+  }
+
+  // A step that moves on by itself with its narration (the print editor's sections, the print just
+  // made, the print settings' cards): its card and its control in the veil's hole while it shows.
+  static std::vector<std::string> passing(const std::string& title, const std::string& target) {
+    return {"wait-for-text:tourTitle=" + title, "wait-for-hole:tourVeil=" + target};
+  }
+
+  // With ORVIN_TOUR_SHOTS naming a folder, the windows as they are then, as "<name>.png" there
+  // (for a person to look at); nothing otherwise.
+  static std::vector<std::string> shot(const std::string& name) {
+    const char* folder = ::getenv("ORVIN_TOUR_SHOTS");
+    if (folder == nullptr || *folder == '\0') return {};
+    return {"shot:" + (fs::path(folder) / (name + ".png")).string()};
+  }
+
   std::unique_ptr<standin::WebAppStandIn> webApp_;
+};
+
+// The session with two tracks of audio, for the flows that work on what a session holds.
+class PanelOnboardingSessionTest : public PanelOnboardingProcessTest {
+ protected:
+  void arrange(standin::SessionDocument& song) const override {
+    constexpr std::int64_t kFrames = kSongRate * 4;
+    for (const char* track : {"Kick", "Bass"}) {
+      const std::string name = track;
+      const fs::path file = song.audioFolder() / (name + ".wav");
+      standin::testing::writeWav(file, kSongRate, 1, kFrames, 0.1f);
+      song.tracks.push_back(standin::StandInTrack{.id = name, .name = name});
+      song.files.push_back(standin::StandInAudioFile{.id = name, .path = file, .frames = kFrames});
+      song.clips.push_back(
+          standin::StandInClip{.id = name, .name = name, .fileId = name, .track = name, .start = 0, .sourceEnd = kFrames});
+    }
+  }
 };
 
 // The frequency of the tone in `file`'s first channel, from its zero crossings; 0 when unreadable.
@@ -161,13 +217,15 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   append(steps, card("Waveform navigation", "Zoom the timeline and click anywhere to move the cursor.", "timelineAnchor",
                      "trackHeadersAnchor"));
   append(steps, continueOn());
-  append(steps, {"wait-for-text:tourTitle=Transport and position",
-                 "wait-for-text:tourText=Use Play and Stop; the position display shows bars or seconds.", kSettled,
-                 "covered:tourVeil=trackHeadersAnchor"});
-  append(steps, continueOn());
-  append(steps, {"wait-for-text:tourTitle=Tempo and grid",
-                 "wait-for-text:tourText=Detect tempo from the audio or choose a different grid.", kSettled,
-                 "covered:tourVeil=trackHeadersAnchor"});
+  // The control bar's two clusters, spotlit from the frames the editor reports: Play and the
+  // position display, then the tempo and grid controls, each pressed in its hole.
+  append(steps, card("Transport and position", "Use Play and Stop; the position display shows bars or seconds.",
+                     "transportSegment", "trackHeadersAnchor"));
+  append(steps, {"wait-for-hole:tourVeil=lcdCluster"});
+  append(steps, shot("import-2c-transport-and-position"));
+  append(steps, {"click:transportSegment", "wait:300", "click:tourPrimary"});
+  append(steps, card("Tempo and grid", "Detect tempo from the audio or choose a different grid.", "trailingControls",
+                     "transportSegment"));
   append(steps, continueOn());
   // import-3: Session settings, spotlit in the commit bar, is the only way on.
   append(steps, card("Open Session settings", "Click Session settings below to continue.", "barPrimary", "trackHeadersAnchor"));
@@ -183,9 +241,20 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   append(steps, card("Import to Pro Tools", "Review the setup, then click Import.", "barPrimary", "routeTracksCard"));
   append(steps, {"click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
                  // import-6 has no card; the queue's completion ends the flow.
-                 "wait-for-text:statusBadge=Completed", "wait-for-text:dialogTitle=Ready to try it out?", "wait:500",
-                 "click:dialogButton:Back to onboarding", "wait-for:OnboardingHubView",
-                 "wait-for-text:hubChipText=Review Import audio", "absent:tourCard"});
+                 "wait-for-text:statusBadge=Completed", "wait-for-text:dialogTitle=Ready to try it out?", "wait:500"});
+  // The dialog offers the import's settings: they are walked in the settings window, then the hub
+  // comes back.
+  append(steps, {"click:dialogButton:Set up Import", "wait-for:tourCard"});
+  append(steps, spotlit("Open Settings", "Click Settings in the toolbar.", "settingsButton", false));
+  append(steps, {"wait-for:SettingsView"});
+  append(steps, spotlit("Import categories", "Rename a category or open its instrument list.", "importCategoryTable",
+                        "tourTitle", true));
+  append(steps, {"wait-for-text:tourTitle=Stereo handling", kSettled});
+  append(steps, shot("import-settings-3-stereo-handling"));
+  append(steps, spotlit("Stereo handling", "Choose the stereo behavior used for every import.", "stereoSection",
+                        "tourTitle", true));
+  append(steps, {"wait-for:OnboardingHubView", "wait-for-text:hubChipText=Review Import audio", "absent:tourCard",
+                 "absent:SettingsView"});
   const testsupport::PluginHostRun run = open(steps, "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;
@@ -215,8 +284,123 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
     EXPECT_EQ(*fs::relative(file, base_ / "Song").begin(), "Audio Files") << file;
     EXPECT_NEAR(toneHertz(file), tone.hertz, tone.hertz * 0.02) << tone.stem << ": " << file;
   }
-  // The flow is stored as done.
-  EXPECT_EQ(suite().string(kCompletedKey), "import");
+  // The flow and its settings are stored as done.
+  EXPECT_EQ(suite().string(kCompletedKey), "import,import-settings");
+}
+
+// The export flow and its settings block from the hub to the finale, the other three blocks done:
+// at every step its control shows in the veil's hole and takes the user's click; the print editor
+// carries the tour in its own window, a print made there is what the next steps point at, the
+// print runs at the stand-in, and "Set up Export" in the dialog at the end walks the settings to
+// the finale.
+TEST_F(PanelOnboardingSessionTest, ANewUserWalksTheExportFlowThroughThePrintEditorAndItsSettingsToTheFinale) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  suite().set("panel.access.welcomeSeen", platform::Value(false));
+  suite().set(kCompletedKey, platform::Value("import,import-settings,organize"));
+
+  std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000", "key:Return",
+                                 "wait-for:OnboardingHubView", "wait-for:hubColumn:export", "absent:hubWelcomeCard",
+                                 "wait:500", "click:hubColumn:export", "wait-for:tourCard"};
+  append(steps, spotlit("Choose the deliverables", "Use a favorite print or create one for this job.", "chooseExport",
+                        false));
+  append(steps, {"wait-for:PrintsListView", "wait:3000"});
+  append(steps, spotlit("Favorite prints", "Favorite prints are reusable across sessions. Select the ones you need.",
+                        "favoritesGroup", "tourTitle", true));
+  // Steps 3 to 6: the create row, then the print editor's window with the tour in it, whose
+  // sections move on with the narration.
+  append(steps, {"wait-for-text:tourTitle=Create a custom print", kSettled});
+  append(steps, shot("export-3-create-a-custom-print"));
+  append(steps, spotlit("Create a custom print", "Build a print for the current session.", "CreateCustomPrintRow", false));
+  append(steps, {"wait-for:printEditorTitle"});
+  append(steps, passing("Print details", "printEditorGeneral"));
+  append(steps, shot("export-4-print-details"));
+  append(steps, passing("Render range", "printEditorRange"));
+  append(steps, shot("export-5-render-range"));
+  append(steps, passing("Audio and formats", "printEditorAudio"));
+  append(steps, shot("export-6-audio-and-formats"));
+  append(steps, passing("Included tracks", "printEditorTracks"));
+  // Create leaves the editor open to use: the print gets its name and its tracks, then Create.
+  append(steps, {"wait-for-text:tourTitle=Create the print", "wait-for-text:tourText=Review the setup, then click Create.",
+                 // It dims nothing: its spotlight shows as the demo cursor's highlight.
+                 kSettled, "absent:tourVeil", "wait-for:tourCursor", "click:printEditorName", "type:Tour Print",
+                 "click:selectAllTracks", "wait:300", "click:printEditorCommit"});
+  append(steps, {"wait-for:printRow:Tour Print", "absent:printEditorTitle"});
+  append(steps, passing("Custom print created", "printRow:Tour Print"));
+  append(steps, passing("Print summary", "printMeta:Tour Print"));
+  append(steps, spotlit("Print actions", "Preview the audio, save the print as a favorite, or edit its settings.",
+                        "printActions:Tour Print", "tourTitle", true));
+  append(steps, spotlit("Global print shortcuts",
+                        "Run three print actions from any app. Assign their shortcuts in Settings.",
+                        "shortcutsInfoButton", "tourTitle", true));
+  append(steps, spotlit("Open Print settings", "Click Print settings below to continue.", "barPrimary", false));
+  append(steps, {"wait-for:PrintSettingsView"});
+  append(steps, passing("File naming", "exportSettingsNaming"));
+  append(steps, passing("Bounce source", "exportSettingsBounce"));
+  append(steps, passing("Output formats", "exportSettingsFormats"));
+  append(steps, passing("Return to session", "exportSettingsDelivery"));
+  append(steps, spotlit("Output folder", "Save beside the session or choose another folder.", "exportSettingsDestination",
+                        "tourTitle", true));
+  append(steps, spotlit("Start the print", "Review the setup, then click Print.", "barPrimary", false));
+  // export-6 has no card; the queue's completion ends the flow, and the dialog offers its settings.
+  append(steps, {"wait-for:ProcessingView", "wait-for-text:statusBadge=Completed",
+                 "wait-for-text:dialogTitle=Ready to try it out?", "wait:500", "click:dialogButton:Set up Export",
+                 "wait-for:tourCard"});
+  append(steps, spotlit("Open Settings", "Click Settings in the toolbar.", "settingsButton", false));
+  append(steps, {"wait-for:SettingsView", "wait-for-text:tourTitle=Open Export settings",
+                 "wait-for-text:tourText=Select Export in the sidebar.", kSettled});
+  append(steps, shot("export-settings-2-open-export-settings"));
+  append(steps, {"click:sidebarRow_export"});
+  append(steps, {"wait-for-text:tourTitle=Export categories", kSettled});
+  append(steps, shot("export-settings-3-export-categories"));
+  append(steps, spotlit("Export categories", "Assign a bus to a category to create its favorite print.",
+                        "exportCategoryTable", "tourTitle", true));
+  append(steps, {"wait-for:OnboardingFinaleView", "wait-for:finaleStartWorking", "wait:1000"});
+  append(steps, shot("finale"));
+  append(steps, {"click:finaleStartWorking", "absent:OnboardingFinaleView"});
+  const testsupport::PluginHostRun run = open(steps, "1100x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;
+  EXPECT_EQ(suite().string(kCompletedKey), "export,export-settings,import,import-settings,organize");
+  EXPECT_EQ(suite().boolValue("panel.onboarding.hasCompleted"), true);
+}
+
+// The organize flow, the last block left: the session's own two tracks in the workspace's editor,
+// each step's control in its hole and clicked, the changes applied at the stand-in, and the finale.
+TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheFinale) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  suite().set("panel.access.welcomeSeen", platform::Value(false));
+  suite().set(kCompletedKey, platform::Value("export,export-settings,import,import-settings"));
+
+  std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000", "click:welcomeStart",
+                                 "wait-for:hubColumn:organize", "wait:500", "click:hubColumn:organize",
+                                 "wait-for:tourCard"};
+  append(steps, spotlit("Choose a session", "Use the open session or select a .ptx file.", "chooseOrganize", false));
+  append(steps, {"wait-for:editorStep", "wait:3000"});
+  append(steps, spotlit("Track controls", "Solo, mute, reorder, set volume, or change a track category.",
+                        "trackHeadersAnchor", "tourTitle", true));
+  append(steps, spotlit("Waveform navigation", "Zoom the timeline and click anywhere to move the cursor.",
+                        "timelineAnchor", "tourTitle", true));
+  append(steps, spotlit("Transport and position", "Use Play and Stop; the position display shows bars or seconds.",
+                        "transportSegment", "tourTitle", true));
+  append(steps, spotlit("Tempo and grid", "Detect tempo from the audio or choose a different grid.", "trailingControls",
+                        "tourTitle", true));
+  append(steps, spotlit("Open Session settings", "Click Session settings below to continue.", "barPrimary", false));
+  append(steps, {"wait-for:ProToolsImportSessionView", "wait:2000"});
+  append(steps, spotlit("Set the placement", "Choose where the imported audio starts on the timeline.", "placementCard",
+                        "tourTitle", true));
+  append(steps, {"wait-for-text:tourTitle=Match tracks and outputs", kSettled, "wait-for-hole:tourVeil=routeButton",
+                 "click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500", "wait-for:tourPrimary",
+                 "click:tourPrimary"});
+  append(steps, spotlit("Apply the changes", "Review the setup, then click Organize.", "barPrimary", false));
+  append(steps, {"wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView", "wait-for-text:statusBadge=Completed", "wait-for:OnboardingFinaleView",
+                 "wait-for:finaleStartWorking", "wait:1000"});
+  append(steps, shot("finale"));
+  append(steps, {"click:finaleStartWorking", "wait:500", "absent:OnboardingFinaleView"});
+  const testsupport::PluginHostRun run = open(steps, "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;
+  EXPECT_EQ(suite().string(kCompletedKey), "export,export-settings,import,import-settings,organize");
+  EXPECT_EQ(suite().boolValue("panel.onboarding.hasCompleted"), true);
 }
 
 // "Restart…" over a finished walkthrough: the settings window closes and the hub shows its

@@ -117,7 +117,7 @@ std::string TrackHeaderController::movingTracksLabel() const {
 std::string TrackHeaderController::reorderHelp() const {
   const std::int64_t count = movingTrackCount();
   if (count > 1) return "Drag to move the " + std::to_string(count) + " selected tracks together";
-  return "Drag up or down to reorder. Select several tracks (\u2318-click / \u21e7-click) to move them together.";
+  return "Drag up or down to reorder. Select several tracks (Ctrl-click / Shift-click) to move them together.";
 }
 
 std::vector<TrackMenuItem> TrackHeaderController::contextMenu() {

@@ -32,6 +32,7 @@
 
 #include "Platform/Accessibility/LocalEndpointBackend.h"
 #include "Platform/Coding/JsonCoding.h"
+#include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Concurrency/VirtualClock.h"
@@ -611,6 +612,132 @@ TEST_F(IsolatedBounceTest, APutBackThatFailsBecomesAWarning) {
   EXPECT_THAT(warnings[0], HasSubstr(std::string(ProToolsIsolatedBounce::kRestoreWarningCheck) + "Kick"));
 }
 
+// ---- The isolation journal: the user's solo and mute outlive a helper that dies mid-bounce ---------
+
+class IsolationJournalTest : public IsolatedBounceTest {
+ public:
+  IsolationJournalTest() {
+    journal = std::make_unique<IsolationJournal>(journalFile);
+    bouncer = std::make_unique<ProToolsIsolatedBounce>(client, dialog, *selectAll, clock,
+                                                       ProToolsIsolatedBounce::fileSystemNow, journal.get());
+  }
+
+  fs::path journalFile = folder.path() / "Support" / std::string(IsolationJournal::kFileName);
+  std::unique_ptr<IsolationJournal> journal;
+};
+
+TEST_F(IsolationJournalTest, ARunThatDiesMidBounceIsPutBackByTheNextStartInItsOwnSessionOnly) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  place("Snare", "Snare", 0, 4800, 0.125f);
+  standIn->editSession([](SessionDocument& session) {
+    session.track("Snare")->soloed = true;
+    session.track("Kick")->muted = true;
+  });
+  const std::string session = IsolationJournal::sessionIdentity(*client, {});
+  journal->setSession(session);
+  // What a helper killed during the bounce leaves: the file on disk and the session as isolated.
+  std::optional<std::string> leftFile;
+  SessionDocument leftSession;
+  IsolatedBounceRequest r = request();
+  r.format.bypassEffects = true;
+  dialog.onBounce = [&](const ProToolsBounceDialogPlan&) {
+    leftFile = platform::AtomicFile::read(journalFile, 1 << 20);
+    leftSession = *standIn->session();
+    writeAudio(bounceDir / "Mix.wav", 48000, 2, 4800, 0.25f);
+    return std::vector<std::string>{};
+  };
+  EXPECT_THAT(run(r), IsEmpty());
+  EXPECT_FALSE(fs::exists(journalFile));  // a bounce that ended leaves no record
+  ASSERT_TRUE(leftFile);
+  EXPECT_TRUE(leftSession.track("Kick")->soloed);
+  EXPECT_FALSE(leftSession.track("Snare")->soloed);
+
+  // The crash: the session stays as the dead run left it, and so does the record.
+  standIn->editSession([&](SessionDocument& s) {
+    s.track("Kick")->soloed = true;
+    s.track("Snare")->soloed = false;
+  });
+  platform::AtomicFile::write(journalFile, *leftFile);
+
+  // The next start, with another session open: the record is kept.
+  {
+    IsolationJournal restarted(journalFile);
+    EXPECT_EQ(restarted.putBackLeftover(*client, "/elsewhere/Other.ptx", {}), IsolationJournal::Leftover::none);
+    EXPECT_TRUE(fs::exists(journalFile));
+    EXPECT_TRUE(track("Kick").soloed);
+  }
+  // With its session open: the user's own states again, the dead bounce's partial file set aside
+  // (it would take the next run's name), and the record gone.
+  writeAudio(bounceDir / "Mix.wav", 48000, 2, 100, 0.25f);
+  // The user's own file of a like name, older than the dead bounce: left alone.
+  writeAudio(bounceDir / "Mixdown.wav", 48000, 2, 100, 0.25f);
+  fs::last_write_time(bounceDir / "Mixdown.wav", fs::last_write_time(bounceDir / "Mix.wav") - std::chrono::hours(1));
+  IsolationJournal restarted(journalFile);
+  EXPECT_THAT(restarted.setAsideDeadRunFiles(), ElementsAre("Mix.wav"));
+  EXPECT_THAT(namesIn(bounceDir), ElementsAre(std::string(IsolationJournal::kSetAsideFolderName), "Mixdown.wav"));
+  EXPECT_TRUE(fs::exists(bounceDir / std::string(IsolationJournal::kSetAsideFolderName) / "Mix.wav"));
+  EXPECT_THAT(restarted.setAsideDeadRunFiles(), IsEmpty());
+  EXPECT_EQ(restarted.putBackLeftover(*client, session, {}), IsolationJournal::Leftover::putBack);
+  EXPECT_FALSE(track("Kick").soloed);
+  EXPECT_TRUE(track("Kick").muted);
+  EXPECT_TRUE(track("Snare").soloed);
+  EXPECT_FALSE(track("Snare").muted);
+  EXPECT_FALSE(fs::exists(journalFile));
+}
+
+TEST_F(IsolationJournalTest, ASoloTheHelperLeftOnIsNeverTheUsersNorHeardInAMasterPrint) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  place("Snare", "Snare", 0, 4800, 0.125f);
+  bouncer->beginRun();
+  // A solo print of Kick whose put-back fails: Kick stays soloed, recorded as not the user's.
+  IsolatedBounceRequest kick = request();
+  kick.fileName = "Kick";
+  kick.format.bypassEffects = true;
+  dialog.onBounce = [&](const ProToolsBounceDialogPlan& plan) {
+    writeAudio(bounceDir / (plan.fileName + ".wav"), 48000, 2, 4800, 0.25f);
+    if (plan.fileName == "Kick") {
+      standIn->injectError(PTSLCommand::setTrackSoloState, standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"));
+    }
+    return std::vector<std::string>{};
+  };
+  EXPECT_THAT(run(kick), ElementsAre(HasSubstr(std::string(ProToolsIsolatedBounce::kRestoreWarningStart))));
+  EXPECT_TRUE(track("Kick").soloed);
+  EXPECT_TRUE(fs::exists(journalFile));
+
+  // The Master, whose first attempt to put Kick back fails as well: it clears Kick's solo all the
+  // same, so the mix holds both tracks, and Kick is left as the user had it.
+  standIn->injectError(PTSLCommand::setTrackSoloState, standin::ScriptingHost::errorPayload("PT_HostIsBusy", "busy"));
+  IsolatedBounceRequest master = request();
+  master.fileName = "Master";
+  master.isolate.clear();
+  EXPECT_THAT(run(master), IsEmpty());
+  EXPECT_NEAR(readWav(finalDir / "Master.wav").peak, 0.375f, 0.001f);
+  EXPECT_FALSE(track("Kick").soloed);
+  EXPECT_FALSE(fs::exists(journalFile));
+}
+
+TEST_F(IsolationJournalTest, AMasterPrintClearsSolosTheRunDidNotFindAsTheUsers) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  place("Snare", "Snare", 0, 4800, 0.125f);
+  standIn->editSession([](SessionDocument& session) { session.track("Snare")->soloed = true; });
+  bouncer->beginRun();
+  IsolatedBounceRequest snare = request();
+  snare.fileName = "Snare Alone";
+  snare.isolate = {"Snare"};
+  EXPECT_THAT(run(snare), IsEmpty());
+  // Soloed behind the run's back after its first bounce (by nobody the run knows of).
+  standIn->editSession([](SessionDocument& session) { session.track("Kick")->soloed = true; });
+
+  IsolatedBounceRequest master = request();
+  master.fileName = "Master";
+  master.isolate.clear();
+  EXPECT_THAT(run(master), IsEmpty());
+  // The user's own Snare solo is the mix; Kick is not in it.
+  EXPECT_NEAR(readWav(finalDir / "Master.wav").peak, 0.125f, 0.001f);
+  EXPECT_FALSE(track("Kick").soloed);
+  EXPECT_TRUE(track("Snare").soloed);
+}
+
 // ---- Failures: each thrown only after the isolation is undone, the first error kept --------------
 
 enum class Thrown { scripting, core, mismatch };
@@ -666,6 +793,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"isolationCallFails",
                     [](IsolatedBounceTest& t, auto&) { t.standIn->injectError(PTSLCommand::setTrackSoloState, kBusy()); },
                     Thrown::scripting, "Pro Tools is busy"},
+        FailureCase{"theDiskIsFull",
+                    [](IsolatedBounceTest& t, auto&) {
+                      t.standIn->ui().set(nlohmann::json{{"rendering", {{"noSpaceLeftAfterBytes", 1000}}}});
+                    },
+                    Thrown::core, "the disk is full: no space left in '"},
         FailureCase{"exportMixFails",
                     [](IsolatedBounceTest& t, auto&) { t.standIn->injectError(PTSLCommand::exportMix, kBusy()); },
                     Thrown::scripting, "Pro Tools could not complete the export: the host is busy"},

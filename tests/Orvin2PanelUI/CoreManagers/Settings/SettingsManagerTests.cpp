@@ -188,6 +188,13 @@ TEST_F(SettingsManagerTest, UnreadableImportSettingsFallBackAndAreKeptAsideBefor
   EXPECT_EQ(defaults_.data("Orvin2.panel.importDefaults.unreadable"), damaged);
   EXPECT_THAT(log_.messages(), ::testing::Contains(HasSubstr("kept the unreadable 'Orvin2.panel.importDefaults'")));
   EXPECT_EQ(settings.importDefaults().templateFolders, factory().templateFolders);
+
+  // Damaged again: the second copy goes beside the first, which is never written over.
+  const platform::Data damagedAgain = bytes("[\"not\", \"settings\"]");
+  storeBytes(Manager::kPanelImportDefaultsKey, damagedAgain);
+  settings.setImportDefaults(factory());
+  EXPECT_EQ(defaults_.data("Orvin2.panel.importDefaults.unreadable"), damaged);
+  EXPECT_EQ(defaults_.data("Orvin2.panel.importDefaults.unreadable-2"), damagedAgain);
 }
 
 TEST_F(SettingsManagerTest, ADamagedSettingsDocumentReadsAsTheFactorySettingsAndIsKept) {

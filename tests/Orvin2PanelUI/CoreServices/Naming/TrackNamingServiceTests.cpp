@@ -45,6 +45,9 @@ TEST(TrackNamingServiceTests, BatchesAreNamedOneNamePerFileInOrder) {
       // Both named KICK: the words in which the file names differ tell them apart, styled whole.
       {{"Kick In.wav", "Kick Out.wav"}, RenameMode::vardaRename, NamingStyle::none, {"KICK IN", "KICK OUT"}},
       {{"Kick In.wav", "Kick Out.wav"}, RenameMode::vardaRename, NamingStyle::titleCased, {"Kick In", "Kick Out"}},
+      // Capitals the file wrote stay; the renamer's own are cased.
+      {{"Bass DI.wav", "Bass Amp.wav"}, RenameMode::vardaRename, NamingStyle::titleCased, {"Bass DI", "Bass Amp"}},
+      {{"BGV_01.wav", "bgv_02.wav"}, RenameMode::vardaRename, NamingStyle::titleCased, {"BGV 01", "Bgv 02"}},
       // Without its index the qualifiers are both empty, so the index is kept.
       {{"01 Kick.wav", "02 Kick.wav"}, RenameMode::vardaRename, NamingStyle::titleCased, {"Kick 01", "Kick 02"}},
       // Nothing tells them apart: numbered.

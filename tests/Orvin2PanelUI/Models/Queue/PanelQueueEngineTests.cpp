@@ -98,6 +98,32 @@ TEST_F(PanelQueueEngineTest, AQueueOfFourJobsEndsCompletedCompletedFailedAndCanc
   EXPECT_FALSE(queue.completionSummary().has_value());
 }
 
+// An export that ran to its end with a file that failed is not a success: neither the summary nor
+// the headline says it is complete.
+TEST_F(PanelQueueEngineTest, AnExportWithAFailedFileIsNeverSummedUpAsComplete) {
+  ExportOutcome outcome;
+  outcome.requestedBounces = 2;
+  outcome.results = {ExportOutcome::BounceResult{platform::Uuid::random(), "Mix", "WAV", "Mix", std::nullopt},
+                     ExportOutcome::BounceResult{platform::Uuid::random(), "Stems", "WAV", "Stems",
+                                                 std::string("the disk is full")}};
+  client.scripts = {EngineScript{{PanelExportEvent(outcome)}}};
+  const QueueJob job = queue.enqueue(exportKind({"Mix", "Stems"}), "Export", "");
+  queue.startEngine();
+  ASSERT_TRUE(awaitIdle());
+
+  EXPECT_TRUE(statusOf(job).is<QueueJobStatus::Completed>());
+  EXPECT_EQ(queue.completionSummary(), "0 of 1 complete \u00B7 1 with issues");
+  EXPECT_FALSE(queue.completionIsClean());
+  EXPECT_EQ(queue.headline(), std::string(PanelQueue::kWithIssuesHeadline) + ": 0 of 1 session complete.");
+
+  client.scripts = {EngineScript{{PanelExportEvent(exportOutcome())}}};
+  const QueueJob whole = queue.enqueue(exportKind({"Mix"}), "Again", "");
+  queue.startEngine(std::set{whole.id});
+  ASSERT_TRUE(awaitIdle());
+  EXPECT_EQ(queue.completionSummary(), "1 of 1 complete");
+  EXPECT_TRUE(queue.completionIsClean());
+}
+
 TEST_F(PanelQueueEngineTest, ExportProgressIsMappedAgainstThePrintChecklist) {
   client.scripts = {EngineScript{{PanelExportEvent(exportProgress(1, 4))}}};
   const QueueJob job = queue.enqueue(exportKind({"Mix", "Stems"}), "Export", "");

@@ -39,7 +39,7 @@ TEST_F(PanelQueueOperationsTest, ProgressAndHeadlineFollowTheJobs) {
 
   const QueueJob done = queue.enqueue(exportKind(), "Done", "");
   runAlone(done, OperationsScript{{PanelExportEvent(exportOutcome())}});
-  EXPECT_EQ(queue.headline(), "All 1 session complete.");
+  EXPECT_EQ(queue.headline(), "1 session complete.");
   EXPECT_EQ(queue.overallProgress(), 1.0);
 
   const QueueJob half = queue.enqueue(exportKind(), "Half", "");

@@ -197,6 +197,7 @@ TEST(QueueRulesTest, TheRunSummaryCountsWhatRanFailedAndWhetherItWasCancelled) {
     std::int64_t ran, succeeded, failed;
     bool cancelled;
     std::string expected;
+    std::int64_t withIssues = 0;
   };
   const std::vector<Case> table{
       {0, 0, 0, true, "Cancelled \u2014 nothing ran."},
@@ -207,9 +208,11 @@ TEST(QueueRulesTest, TheRunSummaryCountsWhatRanFailedAndWhetherItWasCancelled) {
       {1, 0, 0, false, "0 of 1 complete"},
       {2, 1, -1, false, "1 of 2 complete"},
       {1200, 1200, 0, false, "1200 of 1200 complete"},
+      {1, 0, 0, false, "0 of 1 complete \u00B7 1 with issues", 1},
+      {3, 1, 1, false, "1 of 3 complete \u00B7 1 with issues \u00B7 1 failed", 1},
   };
   for (const Case& row : table) {
-    EXPECT_EQ(QueueRules::summary(row.ran, row.succeeded, row.failed, row.cancelled), row.expected)
+    EXPECT_EQ(QueueRules::summary(row.ran, row.succeeded, row.failed, row.cancelled, row.withIssues), row.expected)
         << row.ran << " " << row.succeeded << " " << row.failed;
   }
 }

@@ -39,14 +39,14 @@ TEST(KeyCombinationTest, GlyphsAndNames) {
     const char* display;
   };
   const Case cases[] = {
-      {{8, kOptionCommand}, "⌥⌘", "⌥⌘C"},
-      {{8, kControlOption}, "⌃⌥", "⌃⌥C"},
-      {{3, 0x1B00}, "⌃⌥⇧⌘", "⌃⌥⇧⌘F"},
-      {{0, KeyCombination::kShift}, "⇧", "⇧A"},
-      {{123, KeyCombination::kCommand}, "⌘", "⌘←"},
+      {{8, kOptionCommand}, "Ctrl+Alt+", "Ctrl+Alt+C"},
+      {{8, kControlOption}, "Alt+Super+", "Alt+Super+C"},
+      {{3, 0x1B00}, "Ctrl+Alt+Shift+Super+", "Ctrl+Alt+Shift+Super+F"},
+      {{0, KeyCombination::kShift}, "Shift+", "Shift+A"},
+      {{123, KeyCombination::kCommand}, "Ctrl+", "Ctrl+Left"},
       {{49, 0}, "", "Space"},
-      {{36, 0}, "", "↩"},
-      {{76, 0}, "", "⌤"},
+      {{36, 0}, "", "Return"},
+      {{76, 0}, "", "Enter"},
       {{18, 0}, "", "1"},
       {{110, 0}, "", "Key 110"},  // a key the US layout gives nothing for
       {{122, 0}, "", "Key 122"},  // a function key: no printable character
@@ -78,8 +78,8 @@ TEST(PrintShortcutBindingsTest, RejectionReasons) {
       {{8, KeyCombination::kShift}, Action::fullMix, needs},  // Shift alone
       {{8, 0}, Action::fullMix, needs},                       // no modifier
       {{8, kOptionCommand | KeyCombination::kShift}, Action::fullMix, std::nullopt},
-      {{8, kOptionCommand}, Action::muteSelection, "⌥⌘C is already used by “Print selection (solo)”."},
-      {{3, kControlOption}, Action::muteSelection, "⌃⌥F is already used by “Print full mix”."},
+      {{8, kOptionCommand}, Action::muteSelection, "Ctrl+Alt+C is already used by “Print selection (solo)”."},
+      {{3, kControlOption}, Action::muteSelection, "Alt+Super+F is already used by “Print full mix”."},
       {{3, kControlOption}, Action::fullMix, std::nullopt},  // its own combination
   };
   for (const Case& c : cases)
@@ -147,7 +147,7 @@ TEST(PrintShortcutBindingsTest, LoadingGoesActionByAction) {
 TEST(PrintShortcutBindingsTest, TheMalformedMemberIsNamedInTheLog) {
   platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "general"});
   PrintShortcutBindings::load(R"({"fullMix":{"keyCode":"F"}})");
-  EXPECT_THAT(log.messages(), ElementsAre(HasSubstr("“Print full mix” is malformed; its default ⌃⌥F applies")));
+  EXPECT_THAT(log.messages(), ElementsAre(HasSubstr("“Print full mix” is malformed; its default Alt+Super+F applies")));
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ TEST(TrackOutline, FoldersNestInSessionOrderAndCirclesGoLast) {
   const auto kick = outlineMatching(outline, " kick ");
   EXPECT_THAT(rowNames(kick), ElementsAre("Band@0", "Drums@1", "Kick@2"));
   EXPECT_THAT(rowNames(outlineMatching(outline, "drums")), ElementsAre("Band@0", "Drums@1", "Kick@2", "Snare@2"));
+  // The filter finds a name in any case.
+  for (const char* query : {"KICK", "kIcK"}) {
+    EXPECT_THAT(rowNames(outlineMatching(outline, query)), ElementsAre("Band@0", "Drums@1", "Kick@2")) << query;
+  }
+  EXPECT_THAT(rowNames(outlineMatching(outline, "BASS")), ElementsAre("Bass@0"));
   EXPECT_THAT(outlineMatching(outline, "zzz"), IsEmpty());
   EXPECT_EQ(outlineMatching(outline, "  "), outline);
 }

@@ -381,9 +381,9 @@ TEST_F(ExportSessionViewTest, TheShortcutsNoteShowsTheBindingsInForce) {
     return label ? label->property("text").toString() : QStringLiteral("(no note)");
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return keys("Print selection (solo)") != "(no note)"; }, kWait));
-  EXPECT_EQ(keys("Print selection (solo)"), "\u2325\u2318C");
-  EXPECT_EQ(keys("Print selection (mute)"), "\u2303\u2325C");
-  EXPECT_EQ(keys("Print selection as individual tracks"), "\u2325\u2318V");
+  EXPECT_EQ(keys("Print selection (solo)"), "Ctrl+Alt+C");
+  EXPECT_EQ(keys("Print selection (mute)"), "Alt+Super+C");
+  EXPECT_EQ(keys("Print selection as individual tracks"), "Ctrl+Alt+V");
   EXPECT_EQ(keys("Print full mix"), "\u2014");
 }
 

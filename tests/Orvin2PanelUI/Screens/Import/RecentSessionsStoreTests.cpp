@@ -122,6 +122,15 @@ TEST(RecentSessionsStoreTest, UnreadableOrMissingFiles) {
   store.save({recentSession("New", "/s/New.ptx", AppState::import)});
   EXPECT_EQ(store.load().size(), 1u);
   EXPECT_EQ(fileText(file.string() + ".unreadable"), "not a property list");
+
+  // A second damage is kept beside the first, which stays as it was; the same damage read again
+  // is not kept twice.
+  std::ofstream(file, std::ios::trunc) << "damaged again";
+  EXPECT_TRUE(store.load().empty());
+  EXPECT_TRUE(store.load().empty());
+  EXPECT_EQ(fileText(file.string() + ".unreadable"), "not a property list");
+  EXPECT_EQ(fileText(file.string() + ".unreadable-2"), "damaged again");
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".unreadable-3"));
 }
 
 }  // namespace

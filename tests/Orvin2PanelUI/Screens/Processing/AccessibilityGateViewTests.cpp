@@ -4,6 +4,8 @@
 // link's message or the steps of the grant, never both; the button opens the settings.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -28,8 +30,9 @@ class AccessibilityGateViewTest : public ::testing::Test {
     QQmlComponent permissionsComponent(&engine);
     permissionsComponent.setData(
         "import QtQml\nQtObject {\n property int reads: 0\n property int opened: 0\n property bool trusted: false\n"
+        " property string unshown: \"\"\n"
         " function hasAccessibilityPermission() { reads += 1; return trusted }\n"
-        " function openAccessibilitySettings() { opened += 1 }\n}\n",
+        " function openAccessibilitySettings() { opened += 1; return unshown }\n}\n",
         QUrl());
     permissions.reset(permissionsComponent.create());
     ASSERT_NE(permissions, nullptr) << permissionsComponent.errorString().toStdString();
@@ -155,6 +158,35 @@ TEST_F(AccessibilityGateViewTest, TheWaitingLineStandsAtTheFootAndTheButtonOpens
                     button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
   EXPECT_EQ(permissions->property("opened").toInt(), 1);
   EXPECT_EQ(granted->count(), 0);
+  EXPECT_FALSE(item("trustFolder")->isVisible()) << "the folder was shown on the desktop";
+}
+
+// Where no desktop opener runs, the button's press shows the trust list's folder on the gate, to
+// select or copy.
+TEST_F(AccessibilityGateViewTest, AFolderThatCouldNotBeShownIsShownOnTheGateToCopy) {
+  open(false);
+  const QString folder = "/home/someone/.config/orvin2-accessibility";
+  permissions->setProperty("unshown", folder);
+  const auto click = [&](QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  };
+  click(item("showTrustListButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("trustFolder")->isVisible(); }, 2000));
+  QQuickItem* path = item("trustFolderPath");
+  EXPECT_EQ(path->property("text").toString(), folder);
+  EXPECT_TRUE(path->property("selectByMouse").toBool());
+  EXPECT_TRUE(path->property("readOnly").toBool());
+  // The path lies inside the gate's frame, not cut by its edge, and above the waiting line.
+  const QRectF shown = path->mapRectToItem(item("gateFrame"), QRectF(0, 0, path->width(), path->height()));
+  EXPECT_GE(shown.left(), 0);
+  EXPECT_LE(shown.right(), 340);
+  QQuickItem* waiting = item("waitingLine");
+  EXPECT_LT(shown.bottom(), waiting->mapToItem(item("gateFrame"), QPointF(0, 0)).y());
+  QGuiApplication::clipboard()->clear();
+  click(item("copyTrustFolder"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), folder);
 }
 
 }  // namespace

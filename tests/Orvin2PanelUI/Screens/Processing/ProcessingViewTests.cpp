@@ -205,6 +205,31 @@ TEST_F(ProcessingViewTest, ProgressWhileRunningSummaryOnceEnded) {
   EXPECT_FALSE(shows("completionBanner"));
 }
 
+// A run whose export delivered some files and failed others: the banner shows the queue's words
+// with a warning, never the check mark of a run that completed whole.
+TEST_F(ProcessingViewTest, TheBannerOfARunWithAFailedFileShowsNoCheckMark) {
+  ExportOutcome outcome;
+  outcome.requestedBounces = 2;
+  outcome.results = {ExportOutcome::BounceResult{platform::Uuid::random(), "Mix", "WAV", "Mix", std::nullopt},
+                     ExportOutcome::BounceResult{platform::Uuid::random(), "Stems", "WAV", "Stems",
+                                                 std::string("the disk is full: no space left in '/Exports'")}};
+  add(exportJob("Stems"), QueueJobStatus::completed(QueueJobOutcome{outcome}));
+  queue.summary = "0 of 1 complete \u00B7 1 with issues";
+  queue.summaryIsClean = false;
+  open();
+  ASSERT_TRUE(waitForCard("Stems"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("completionBanner"); }, kWait));
+  EXPECT_EQ(text("completionSummary"), QString::fromUtf8("0 of 1 complete \u00B7 1 with issues"));
+  ASSERT_NE(item("completionSymbol"), nullptr);
+  EXPECT_EQ(item("completionSymbol")->property("symbol").toString(), "exclamationmark.triangle");
+
+  queue.summary = "1 of 1 complete";
+  queue.summaryIsClean = true;
+  queue.set(queue.jobList[0].id, QueueJobStatus::completed(QueueJobOutcome{ExportOutcome{}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("completionSymbol")->property("symbol").toString() == "checkmark.seal"; },
+                              kWait));
+}
+
 TEST_F(ProcessingViewTest, CardsShowStatusExpandAndReopen) {
   AutomationOutcome unrouted = cleanImport();
   unrouted.routedTrackCount = 1;

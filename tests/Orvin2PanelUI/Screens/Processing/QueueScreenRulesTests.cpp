@@ -159,7 +159,7 @@ TEST(QueueJobPresentationTest, ContextMenuEntriesInOrder) {
               ElementsAre("Remove from Queue"));
   EXPECT_THAT(titles(P::contextMenu(S::running, {.cancelRunning = true, .removeSelected = true}, true, 2)),
               ElementsAre("Remove 2 Selected from Queue", "Stop Job"));
-  EXPECT_THAT(titles(P::contextMenu(S::partiallyApplied, {}, false, 0)), ElementsAre("Reveal in Finder", "--"));
+  EXPECT_THAT(titles(P::contextMenu(S::partiallyApplied, {}, false, 0)), ElementsAre("Show in File Manager", "--"));
   EXPECT_TRUE(P::contextMenu(S::failed, {}, false, 0).empty());
 }
 

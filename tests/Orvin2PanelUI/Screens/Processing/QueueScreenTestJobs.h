@@ -58,6 +58,7 @@ class RecordingQueue final : public QueueManaging {
   std::unordered_map<platform::Uuid, QueueJobStatus> statusMap;
   bool processing = false;
   std::optional<std::string> summary;
+  bool summaryIsClean = true;
   double progress = 0;
   std::vector<std::string> calls;
   std::vector<std::pair<std::set<std::size_t>, std::size_t>> moves;
@@ -73,6 +74,7 @@ class RecordingQueue final : public QueueManaging {
   const std::unordered_map<platform::Uuid, QueueJobStatus>& statuses() const override { return statusMap; }
   bool isProcessing() const override { return processing; }
   const std::optional<std::string>& completionSummary() const override { return summary; }
+  bool completionIsClean() const override { return summaryIsClean; }
   double overallProgress() const override { return progress; }
   std::string headline() const override { return jobList.empty() ? "Nothing processing" : "Processing"; }
   void cancel() override { calls.push_back("cancel"); }

@@ -255,7 +255,7 @@ TEST_F(ShortcutsPaneRelayTest, ARelayedPrintShortcutIsRecordedFromItsCombination
   pane->toggleGlobalRecording("muteSelection");
   ASSERT_TRUE(pane->acceptsRelayedAction());
   ASSERT_TRUE(relay("p1", "soloSelection"));
-  EXPECT_EQ(messageOf(1), "⌥⌘C is already used by “Print selection (solo)”.");
+  EXPECT_EQ(messageOf(1), "Ctrl+Alt+C is already used by “Print selection (solo)”.");
   EXPECT_TRUE(pane->isRecording());
   EXPECT_TRUE(suite.string(PrintShortcutBindings::kDefaultsKey).value_or("").empty()) << "nothing stored";
 
@@ -265,7 +265,7 @@ TEST_F(ShortcutsPaneRelayTest, ARelayedPrintShortcutIsRecordedFromItsCombination
   EXPECT_FALSE(pane->isRecording());
   const auto overrides = EditorKeyBindingsSetting(suite).overrides();
   ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
-  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌃⌥F");
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "Alt+Super+F");
   EXPECT_FALSE(pane->acceptsRelayedAction());
 }
 

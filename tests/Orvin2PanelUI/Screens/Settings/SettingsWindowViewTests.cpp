@@ -811,22 +811,22 @@ class ShortcutsPaneViewTest : public SettingsWindowViewTest {
 };
 
 TEST_F(ShortcutsPaneViewTest, AnEditorRowRecordsTheNextChordAndEscapeOnlyEndsTheRecording) {
-  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+  EXPECT_EQ(cap("editorCap_zoomIn"), "Ctrl+=");
   clickCap("editorCap_zoomIn");
   EXPECT_EQ(cap("editorCap_zoomIn"), "Press keys…");
   escape();
   EXPECT_FALSE(shortcuts().isRecording());
   EXPECT_EQ(closed, 0) << "a recording takes Escape before the window";
-  EXPECT_EQ(cap("editorCap_zoomIn"), "⌘=");
+  EXPECT_EQ(cap("editorCap_zoomIn"), "Ctrl+=");
 
   // Ctrl plays Command, Alt Option.
   clickCap("editorCap_zoomIn");
   QTest::keyClick(&window, Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_FALSE(shortcuts().isRecording());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌥⇧⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "Ctrl+Alt+Shift+K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
   const auto overrides = EditorKeyBindingsSetting(suite).overrides();
   ASSERT_TRUE(overrides.contains(orvin::editor::TimelineShortcut::zoomIn));
-  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "⌥⇧⌘K");
+  EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).displayString(), "Ctrl+Alt+Shift+K");
   EXPECT_EQ(overrides.at(orvin::editor::TimelineShortcut::zoomIn).character(), "k") << "stored unshifted";
   EXPECT_TRUE(item("resetAllEditorShortcuts")->isVisible());
 }
@@ -843,12 +843,12 @@ TEST_F(ShortcutsPaneViewTest, APrintRowRefusesAChordWithoutCommandOptionOrContro
   // Meta plays Control: Control + Option + G.
   QTest::keyClick(&window, Qt::Key_G, Qt::MetaModifier | Qt::AltModifier);
   EXPECT_FALSE(shortcuts().isRecording());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌃⌥G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "Alt+Super+G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
   EXPECT_FALSE(item("globalMessage_fullMix")->isVisible());
 
   clickCap("globalCap_muteSelection");
   QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier | Qt::ControlModifier);
-  EXPECT_EQ(shortcuts().globalRows()[1].toMap().value("message").toString(), "⌥⌘C is already used by “Print selection (solo)”.");
+  EXPECT_EQ(shortcuts().globalRows()[1].toMap().value("message").toString(), "Ctrl+Alt+C is already used by “Print selection (solo)”.");
   QTest::keyClick(&window, Qt::Key_Delete);
   EXPECT_EQ(cap("globalCap_muteSelection"), "None");
 }
@@ -860,7 +860,7 @@ TEST_F(ShortcutsPaneViewTest, UnreadableStoredShortcutsShowTheDefaultsAndTheFirs
   const std::string editor = R"({"zoomIn": {"character": )";
   suite.set(PrintShortcutBindings::kDefaultsKey, platform::Value(global));
   suite.set(EditorKeyBindingsSetting::kDefaultsKey, platform::Value(editor));
-  EXPECT_EQ(shortcuts().globalRows()[3].toMap().value("cap").toString(), "⌃⌥F") << "the malformed member's default";
+  EXPECT_EQ(shortcuts().globalRows()[3].toMap().value("cap").toString(), "Alt+Super+F") << "the malformed member's default";
   EXPECT_FALSE(shortcuts().hasEditorOverrides());
 
   const auto keptAside = [&](std::string_view key) {
@@ -872,19 +872,19 @@ TEST_F(ShortcutsPaneViewTest, UnreadableStoredShortcutsShowTheDefaultsAndTheFirs
   };
   clickCap("globalCap_fullMix");
   QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
-  EXPECT_EQ(cap("globalCap_soloSelection"), "⌥⌘C");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "Ctrl+Alt+G"; }, kWait)) << cap("globalCap_fullMix").toStdString();
+  EXPECT_EQ(cap("globalCap_soloSelection"), "Ctrl+Alt+C");
   EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey), std::vector<std::string>{global});
 
   clickCap("editorCap_zoomIn");
   QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "⌘K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("editorCap_zoomIn") == "Ctrl+K"; }, kWait)) << cap("editorCap_zoomIn").toStdString();
   EXPECT_EQ(keptAside(EditorKeyBindingsSetting::kUnreadableKey), std::vector<std::string>{editor});
 
   // What is stored now reads whole: a further change keeps nothing more aside.
   clickCap("globalCap_fullMix");
   QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "⌥⌘H"; }, kWait));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cap("globalCap_fullMix") == "Ctrl+Alt+H"; }, kWait));
   EXPECT_EQ(keptAside(PrintShortcutBindings::kUnreadableKey).size(), 1u);
 }
 

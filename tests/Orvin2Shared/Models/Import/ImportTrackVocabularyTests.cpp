@@ -95,15 +95,21 @@ TEST(ImportTrackVocabularyTest, TitleCasing) {
     const char* text;
     const char* titled;
   } cases[] = {
-      {"hello WORLD-mix_2.wav", "Hello World-Mix_2.Wav"},
+      {"hello WORLD-mix_2.wav", "Hello WORLD-Mix_2.Wav"},  // a word in capitals keeps them
+      {"bass DI", "Bass DI"},
+      {"TV mix", "TV Mix"},
+      {"OH l_BGV", "OH L_BGV"},
+      {"bass Di", "Bass Di"},
+      {"48kHz mIX", "48khz Mix"},  // mixed case is cased
       {"(live) take", "(live) Take"},  // the bracket takes the capital
-      {"2nd VERSE", "2nd Verse"},
+      {"2nd VERSE", "2nd VERSE"},
       {"rock'n'ROLL", "Rock'n'roll"},
       {"  two spaces", "  Two Spaces"},
       {"a--b__c..d", "A--B__C..D"},      // runs of separators keep the flag set
       {"x/y\tz", "X/y\tz"},              // slash and tab are no separators
       {"stra\u00DFe \u00DFtudio", "Stra\u00DFe SStudio"},  // full mapping: sharp s raised to SS
-      {"\u00C9COLE e\u0301cole", "\u00C9cole E\u0301cole"},  // a letter with its accent is one character
+      {"\u00C9COLE e\u0301cole", "\u00C9COLE E\u0301cole"},  // a letter with its accent is one character
+      {"\u00C9cOLE", "\u00C9cole"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(titleCased(c.text), c.titled) << '"' << c.text << '"';
@@ -116,7 +122,8 @@ TEST(ImportTrackVocabularyTest, NamingStylesApplied) {
     const char* result;
   } cases[] = {
       {NamingStyle::none, "  kick_IN (2)!", "  kick_IN (2)!"},
-      {NamingStyle::titleCased, "kick_IN (2)", "Kick_In (2)"},
+      {NamingStyle::titleCased, "kick_IN (2)", "Kick_IN (2)"},
+      {NamingStyle::titleCased, "bass DI", "Bass DI"},
       {NamingStyle::uppercased, "stra\u00DFe mix", "STRASSE MIX"},
       {NamingStyle::lowercased, "Bass DI", "bass di"},
       {NamingStyle::lowercased, "\u0130stanbul", "i\u0307stanbul"},  // not the Turkish dotless form
