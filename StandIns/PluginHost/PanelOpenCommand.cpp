@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QEventLoopLocker>
 #include <QGuiApplication>
@@ -486,6 +487,8 @@ std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, c
 constexpr int kLetGoLimitMs = 5000;
 // How long the loop turns before the host lets go of its own lock.
 constexpr int kLetGoSettleMs = 100;
+// How long the loop goes on turning once nothing holds the application any more.
+constexpr int kLetGoDrainMs = 500;
 
 // A host's event loop keeps turning after a plug-in let go of its view: what the panel handed to
 // the loop for deletion (its windows, their scenes and QML engines) goes, and the work the panel
@@ -509,8 +512,15 @@ void LetGoOfTheViews(std::map<std::uint32_t, PluginInstance>& shown) {
     QCoreApplication::quit();
   });
   QGuiApplication::exec();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
+  // The loop goes on turning a little, as a host that keeps running would: what the panel's last
+  // work handed to it as it ended (deletions, the replies its coroutines resume on) runs too, on a
+  // busy machine as on a quiet one.
+  QElapsedTimer settling;
+  settling.start();
+  while (settling.elapsed() < kLetGoDrainMs) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

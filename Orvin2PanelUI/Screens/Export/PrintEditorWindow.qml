@@ -16,10 +16,11 @@ Window {
     objectName: "PrintEditorWindow"
     property QtObject theme
     property QtObject editor
-    // The folding sections start folded each time the window opens.
+    // The folding sections start folded each time the window opens, but for the walkthrough, whose
+    // steps show what the range and format sections hold.
     property bool isMixSourceExpanded: false
-    property bool isRangeExpanded: false
-    property bool isAudioFormatExpanded: false
+    property bool isRangeExpanded: onboarding !== null && onboarding.engaged
+    property bool isAudioFormatExpanded: onboarding !== null && onboarding.engaged
     // The way home the export screen offers (a PanelHomeExit), or null.
     property QtObject homeExit: null
     // The panel's part in the walkthrough (PanelOnboardingRoot), or null, and the panel's clock.

@@ -4,8 +4,8 @@ import Orvin2.Panel
 
 // The settings row of the session template both category panes show: the supplied template's copy
 // button (or the attached template's name), "Use current session as template", which reads the
-// session open in Pro Tools, and "Choose Template…", which picks a template file and asks the
-// window's "Read this template in Pro Tools?"; while a read runs, "Reading session…" in their place.
+// session open in Pro Tools, and the folder button ("Choose Template…"), which picks a template file
+// and asks the window's "Read this template in Pro Tools?"; while a read runs, "Reading session…" in their place.
 SettingsRow {
     id: templateRow
     objectName: "ProToolsTemplateSettingsRow"
@@ -57,8 +57,10 @@ SettingsRow {
             objectName: "chooseTemplateButton"
             visible: templateRow.settingsWindow !== null && !(templateRow.panes !== null && templateRow.panes.isReading)
             theme: templateRow.theme
-            text: "Choose Template\u2026"
-            ToolTip.text: "Read the categories, routes and colours of a Pro Tools session template file."
+            // An icon only: the row's title keeps the room it needs beside the other two buttons.
+            symbol: "folder"
+            Accessible.name: "Choose Template\u2026"
+            ToolTip.text: "Choose a Pro Tools session template file and read its categories, routes and colours."
             ToolTip.visible: chooseHover.hovered
             HoverHandler { id: chooseHover }
             onClicked: templatePicker.show()
