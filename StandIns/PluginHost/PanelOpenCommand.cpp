@@ -3,9 +3,7 @@
 #include <sys/resource.h>
 
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QEventLoopLocker>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeySequence>
@@ -483,44 +481,12 @@ std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, c
   return screenshot.parent_path() / (screenshot.stem().string() + "-" + name + ".png");
 }
 
-// How long a closing host waits for what its plug-ins still hold the application for.
-constexpr int kLetGoLimitMs = 5000;
-// How long the loop turns before the host lets go of its own lock.
-constexpr int kLetGoSettleMs = 100;
-// How long the loop goes on turning once nothing holds the application any more.
-constexpr int kLetGoDrainMs = 500;
-
-// A host's event loop keeps turning after a plug-in let go of its view: what the panel handed to
-// the loop for deletion (its windows, their scenes and QML engines) goes, and the work the panel
-// holds the application for (QEventLoopLocker: a preview putting the workstation back) ends,
-// before the host does.
+// A host's event loop keeps turning after a plug-in let go of its view, so what the panel handed
+// to the loop for deletion (its windows, their scenes and QML engines) goes before the host does.
 void LetGoOfTheViews(std::map<std::uint32_t, PluginInstance>& shown) {
-  auto* closing = new QEventLoopLocker;
   for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
-  // The instances go too, as a host closing its plug-ins lets them go: the panel hands over its
-  // last work (the locks it takes) as its objects go.
-  shown.clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-  QCoreApplication::setQuitLockEnabled(true);
-  // Ours goes once the loop has deleted what the panel handed it (which may take a lock as it
-  // goes): with no other lock left that quits the loop at once; else the last one does.
-  QTimer::singleShot(kLetGoSettleMs, [closing] { delete closing; });
-  QTimer::singleShot(kLetGoLimitMs, [] {
-    std::cerr << "plugin-host: the panel still held the application after " << kLetGoLimitMs << " ms" << std::endl;
-    QCoreApplication::quit();
-  });
-  QGuiApplication::exec();
-  // The loop goes on turning a little, as a host that keeps running would: what the panel's last
-  // work handed to it as it ended (deletions, the replies its coroutines resume on) runs too, on a
-  // busy machine as on a quiet one.
-  QElapsedTimer settling;
-  settling.start();
-  while (settling.elapsed() < kLetGoDrainMs) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
+  QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

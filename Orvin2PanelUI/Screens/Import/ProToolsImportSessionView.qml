@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Window
 import Orvin2.Panel
 
 // The session settings step of the import and organize workspace: the "Import Session Data" column
@@ -32,17 +31,14 @@ Item {
 
     // Made and given its inputs: only a later change of the width class is a flip of the layout.
     property bool completed: false
-    // On screen: visible inside a window that shows. Hiding a window changes no item's `visible`, so
-    // the window's own visibility decides too; a hidden window's reads stop, and start again with it.
-    readonly property bool shown: visible && Window.window !== null && Window.visibility !== Window.Hidden
-    function appearIfShown() { if (screen && shown) screen.appear() }
+    function appearIfShown() { if (screen && visible) screen.appear() }
     Component.onCompleted: {
         completed = true
         appearIfShown()
     }
     onScreenChanged: appearIfShown()
     Component.onDestruction: if (screen) screen.disappear()
-    onShownChanged: shown ? appearIfShown() : (screen ? screen.disappear() : undefined)
+    onVisibleChanged: visible ? appearIfShown() : (screen ? screen.disappear() : undefined)
     onSideBySideChanged: {
         if (!screen || !completed) return
         rowToRestore = screen.rowToKeepInView()

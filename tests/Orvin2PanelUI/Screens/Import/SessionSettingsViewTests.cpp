@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <memory>
 #include <stdexcept>
 #include <optional>
@@ -30,42 +28,18 @@ namespace {
 
 // Answers every read at once with a fixed catalogue; the first `silentReads` reads get what the
 // helper's route reader gives when the helper does not answer: nothing, with the part named missing.
-// While `held`, a read waits until it is released or stopped (counted in `stopped`).
 class FixedRoutes final : public DAWRouteDiscovery {
  public:
   std::vector<RouteOutput> routes{{"Out 1-2", RouteOutputType::output, std::nullopt},
                                   {"Drum Bus", RouteOutputType::bus, std::nullopt}};
   std::atomic<int> silentReads = 0;
-  std::atomic<int> reads = 0;
-  std::atomic<int> stopped = 0;
   std::vector<RouteOutput> discoverRoutes(std::stop_token) override { return routes; }
-  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token stop) override {
-    ++reads;
-    {
-      std::unique_lock lock(mutex_);
-      released_.wait(lock, stop, [this] { return !held_; });
-    }
-    if (stop.stop_requested()) {
-      ++stopped;
-      return {};
-    }
+  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override {
     if (silentReads.fetch_sub(1) > 0) return {{}, {"the session's routes (the helper did not answer in time)"}, {}};
     return {routes, {}, {}};
   }
-  void hold(bool held) {
-    {
-      std::lock_guard lock(mutex_);
-      held_ = held;
-    }
-    released_.notify_all();
-  }
   RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token) override { return {}; }
   RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable_any released_;
-  bool held_ = false;
 };
 
 orvin::editor::Track settingsTrack(const char* name, double sampleRate, const char* file) {
@@ -345,33 +319,6 @@ TEST_F(SessionSettingsViewTest, ASilentHelpersEmptyRoutesAreReadAgainOnRefresh) 
   clickOn(item("routeButton"), Qt::NoModifier);
   EXPECT_EQ(item("line:empty"), nullptr);
   EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);
-}
-
-// The workspace window hidden while the routes are read: the read stops (an item inside a hidden
-// window is still "visible"); shown again, the routes are read again and come.
-TEST_F(SessionSettingsViewTest, HidingTheWindowStopsItsReadsAndShowingItReadsAgain) {
-  routes->hold(true);
-  start(true);
-  for (int turn = 0; turn < 400 && routes->reads == 0; ++turn) QTest::qWait(5);
-  ASSERT_EQ(routes->reads, 1);
-  EXPECT_TRUE(model->isDiscoveringRoutes());
-
-  window.hide();
-  settle();
-  for (int turn = 0; turn < 400 && routes->stopped == 0; ++turn) QTest::qWait(5);
-  EXPECT_EQ(routes->stopped, 1) << "the hidden window's read went on";
-  EXPECT_FALSE(model->isDiscoveringRoutes());
-
-  routes->hold(false);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  settle();
-  for (int turn = 0; turn < 400 && model->availableRoutes().empty(); ++turn) QTest::qWait(5);
-  settle();
-  EXPECT_EQ(routes->reads, 2);
-  EXPECT_EQ(model->availableRoutes().size(), 2u);
-  clickOn(item("routeButton"), Qt::NoModifier);
-  EXPECT_EQ(item("line:empty"), nullptr);
 }
 
 }  // namespace
