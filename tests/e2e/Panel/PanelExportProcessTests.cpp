@@ -266,7 +266,18 @@ TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSess
     const Ending& ending = *checked->second;
     // The transport is read before the stand-in could have been told to play again.
     if (ending.stopped && playing()) failures.push_back(std::string(ending.name) + ": still playing");
-    if (ending.sessionPutBack && userState() != before) failures.push_back(std::string(ending.name) + ": session not put back");
+    // Putting the session back is several requests to the workstation; on a busy machine they may
+    // still be under way as the step ends, so it is looked for a while (the next preview starts
+    // only after a selection and a pause, so nothing else changes the session meanwhile).
+    if (ending.sessionPutBack) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+      bool putBack = userState() == before;
+      while (!putBack && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        putBack = userState() == before;
+      }
+      if (!putBack) failures.push_back(std::string(ending.name) + ": session not put back");
+    }
   });
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
