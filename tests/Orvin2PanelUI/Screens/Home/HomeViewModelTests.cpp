@@ -306,9 +306,12 @@ TEST_F(HomeScreenModelTest, HomeSaysWhichSessionItOpensUntilTheOpenEnds) {
   session.add("/sessions/Song.ptx", {});
   proToolsRunning = true;
   QSignalSpy opening(&screen, &HomeScreenModel::openingChanged);
+  // What Home says at each change (the fake open may end before openRecent returns).
+  QStringList said;
+  QObject::connect(&screen, &HomeScreenModel::openingChanged, &screen, [&] { said << screen.openingText(); });
   screen.openRecent("export", "/sessions/Song.ptx", "Song");
-  EXPECT_EQ(screen.openingText().toStdString(), "Opening \u201cSong\u201d in Pro Tools\u2026");
   settle();
+  EXPECT_EQ(said, (QStringList{QStringLiteral("Opening \u201cSong\u201d in Pro Tools\u2026"), QString()}));
   EXPECT_EQ(chosen, std::vector<AppState>{AppState::exportScreen});
   EXPECT_TRUE(screen.openingText().isEmpty());
   EXPECT_EQ(opening.count(), 2);
