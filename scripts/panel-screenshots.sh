@@ -513,13 +513,16 @@ for name, pitch in [("Kick", 55), ("Snare", 180), ("Bass", 82.4), ("Lead Vocal",
 PY
 import_steps=(wait:3000 "${pick_stems[@]}" wait-for:editorStep wait:3000 click:barPrimary
               wait-for:ProToolsImportSessionView wait:3000)
+# The same, once the helper's read of the session's routes has routed every row (reading the
+# routes drives the workstation and takes a while longer on a busy machine).
+routed_steps=("${import_steps[@]}" "wait-for-text:routingStatus=Every track has its output." wait:500)
 stems_home=HOME=$work/stems-home
 SHOT_ENV="PTSL_PORT=$(session_standin import-settings) $stems_home" shot import-settings trusted \
-  "${import_steps[@]}"
-SHOT_ENV="PTSL_PORT=$(session_standin import-route-bus) $stems_home" shot import-route-bus trusted "${import_steps[@]}" \
+  "${routed_steps[@]}"
+SHOT_ENV="PTSL_PORT=$(session_standin import-route-bus) $stems_home" shot import-route-bus trusted "${routed_steps[@]}" \
   click:routeButton wait-for:popoverSearchField wait:500 key:B key:U key:S wait:1000
 SHOT_ENV="PTSL_PORT=$(session_standin import-confirmation) $stems_home" shot import-confirmation trusted \
-  "${import_steps[@]}" click:barPrimary wait-for:PanelImportConfirmation wait:1000
+  "${routed_steps[@]}" click:barPrimary wait-for:PanelImportConfirmation wait:1000
 # Without a session open, the destination asks for one and "Import" waits, saying why.
 SHOT_ENV="PTSL_PORT=$(session_standin import-no-session none) $stems_home" shot import-no-session trusted \
   "${import_steps[@]}"
@@ -533,7 +536,7 @@ SHOT_BUNDLE=$templateless SHOT_ENV="PTSL_PORT=$(session_standin import-open-sess
   shot import-open-session trusted "${import_steps[@]}" "wait-for:dialogButton:Open Pro Tools" wait:500
 # The window narrower than the side-by-side layout needs: the same step stacked.
 SHOT_BUNDLE=$staged SHOT_ENV="PTSL_PORT=$(session_standin import-settings-stacked) $stems_home ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH=900" \
-  shot import-settings-stacked trusted "${import_steps[@]}"
+  shot import-settings-stacked trusted "${routed_steps[@]}"
 # "Below a Track" chosen in the placement card, its track list (the session's tracks, read from the
 # workstation) open.
 SHOT_ENV="PTSL_PORT=$(session_standin import-below-a-track tracks) $stems_home" shot import-below-a-track trusted \

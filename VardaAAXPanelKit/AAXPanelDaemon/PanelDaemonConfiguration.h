@@ -21,8 +21,10 @@ class PanelDaemonConfiguration {
   // listening socket stays readable, so the server leaves it alone this long before accepting again.
   static constexpr std::chrono::milliseconds kIdlePollInterval{5};
   // How long a connection may stay open without a hello before the server closes it. A panel says
-  // hello as soon as it has connected, so only a peer that never will is closed by it.
-  static constexpr std::chrono::milliseconds kHelloTimeout{3000};
+  // hello as soon as it has connected, so only a peer that never will is closed by it; the margin
+  // covers a panel whose process is slowed down (a busy machine, a sanitizer build), which must
+  // never lose its connection for being slow.
+  static constexpr std::chrono::milliseconds kHelloTimeout{10000};
 
   // Stores the values as given. Aborts the process when maximumInFlightRequests,
   // maximumQueuedBytes or maximumConnections is below 1.
