@@ -243,7 +243,9 @@ function(orvin_add_fuzz_target target)
       target_link_libraries(${replay} PRIVATE ${ARG_DEPS} orvin_warnings)
     endif()
     add_test(NAME replay.${target} COMMAND $<TARGET_FILE:${replay}> ${ARG_CORPUS})
-    set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay" TIMEOUT 300)
+    # A replay is bound by the processor: on a machine whose every core runs a test it takes several
+    # times as long as alone (the endpoint replies' replay took over 300 s so).
+    set_tests_properties(replay.${target} PROPERTIES LABELS "unit;fuzz-replay" TIMEOUT 900)
   endif()
 endfunction()
 
