@@ -364,8 +364,9 @@ web_engine_env=""
 for pane in export visualizer shortcuts general; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
+# The form's page fails to load here (no network); a busy machine takes a while to say so.
 SHOT_ENV=$web_engine_env shot settings-reportBug trusted wait:3000 click:settingsButton wait:1000 \
-  click:sidebarRow_reportBug wait:1500
+  click:sidebarRow_reportBug wait-for:formFailureHeadline wait:1000
 # A pop-up menu: the Visualizer pane's "Timeline detail", its current entry checked, under the
 # tooltip of the row the pointer rests on.
 shot settings-popup trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_visualizer wait:1500 \

@@ -44,10 +44,16 @@ std::string DescribeContainer(const QQuickItem& container) {
   return "panel " + std::to_string(static_cast<int>(view.width())) + "x" + std::to_string(static_cast<int>(view.height()));
 }
 
+// A web view's children are the engine's own private items, nothing a step names; their types are
+// hidden in the engine's library, which a sanitized build's type checks take for corrupt objects.
+// Walks of the item tree stop at a web view.
+bool IsWebView(const QQuickItem& item) { return item.inherits("QQuickWebEngineView"); }
+
 // The first visible item of `item`'s tree that `matches`, depth first.
 QQuickItem* FindVisibleItem(QQuickItem* item, const std::function<bool(const QQuickItem&)>& matches) {
   if (item == nullptr || !item->isVisible()) return nullptr;
   if (matches(*item)) return item;
+  if (IsWebView(*item)) return nullptr;
   for (QQuickItem* child : item->childItems()) {
     if (QQuickItem* found = FindVisibleItem(child, matches)) return found;
   }
@@ -135,6 +141,7 @@ bool PagePopupListsOn(PanelHostWindow& host) {
         moved = true;
       }
     }
+    if (IsWebView(*item)) return;
     for (QQuickItem* child : item->childItems()) page(child);
   };
   for (QQuickWindow* window : OpenWindows(host)) page(window->contentItem());
