@@ -187,6 +187,9 @@ take_shot() {
       echo "$base differs"; status=1
     fi
   done
+  # The panel installed its own copy of the helper (about 150 MB) under the shot's data folder; a
+  # whole run would fill gigabytes of the temporary folder with them. Its logs stay.
+  find "$home/data" -depth -type d -name 'Orvin Extension.app' -exec rm -rf {} + 2>/dev/null || true
   return $status
 }
 # Shots are independent (each has its own folders; they share only the workstation stand-in, which
