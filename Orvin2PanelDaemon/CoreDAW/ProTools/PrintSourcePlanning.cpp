@@ -186,6 +186,11 @@ TrackIOByName PrintSourcePlanning::readSoloRouting(const std::vector<Track>& liv
                                 "the read: their routes stay unknown",
                                 hidden.size() - shownForRead, hidden.size());
       }
+      if (!change.listRead) {
+        // Nothing was pressed, so there is nothing to hide again.
+        if (journal) journal->forgetHidden(hidden);
+        hidden.clear();
+      }
     }
     io = routeDiscovery.trackIOReading(stop).value;
   } catch (...) {
