@@ -432,8 +432,15 @@ TrackVisibility::Change ProToolsRouteDiscovery::setShown(const std::vector<std::
     handFocusBack();
     return change;
   }
-  change.listRead = true;
   const std::vector<TrackListRow> rows = trackListRows(*list);
+  if (rows.empty()) {
+    // A session has tracks: a list without rows is one that could not be read.
+    Log::automation().error("track list: no row of the Tracks list could be read, so [{}] could not be {}",
+                            joined(tracks, " | "), shown ? "shown" : "hidden");
+    handFocusBack();
+    return change;
+  }
+  change.listRead = true;
   std::vector<std::string> pressed;
   std::vector<std::string> refused;
   for (const std::string& track : tracks) {
@@ -442,11 +449,13 @@ TrackVisibility::Change ProToolsRouteDiscovery::setShown(const std::vector<std::
       change.notListed.push_back(track);
       continue;
     }
-    if (isShown(*row->toggle) == shown) {
+    const std::optional<bool> now = isShown(*row->toggle);
+    if (now == shown) {
       change.asAsked.push_back(track);
       continue;
     }
-    if (stop.stop_requested()) {
+    // A toggle that does not say where it stands is never pressed blind.
+    if (!now || stop.stop_requested()) {
       refused.push_back(track);
       continue;
     }

@@ -21,7 +21,7 @@ class TrackVisibility {
     std::vector<std::string> asAsked;
     // The asked tracks that the list does not hold (no longer in the session).
     std::vector<std::string> notListed;
-    // Whether the list could be read at all; when not, nothing was changed.
+    // Whether the list (and a row of it) could be read at all; when not, nothing was changed.
     bool listRead = false;
   };
 
