@@ -54,6 +54,8 @@ Item {
         target: settings.hostWindow
         function onVisibleChanged() { settings.followWindow() }
     }
+    // Moved into a window that shows: that window's showing is what counts.
+    onHostWindowChanged: if (hiddenWithWindow && hostWindow && hostWindow.visible) followWindow()
     Component.onCompleted: {
         completed = true
         appearIfShown()
