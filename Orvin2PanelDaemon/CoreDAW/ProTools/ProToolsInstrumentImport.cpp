@@ -223,9 +223,15 @@ void ProToolsInstrumentImport::importInstruments(
   }
 
   // Stems that meet an empty track of their own name land on it; from here on that track is theirs.
+  const bool placingInFolders = data.placeTracks == PlaceTracksType::inRoutingFolder && data.routing;
   std::vector<ProToolsTemplateTwins::Imported> stems;
   for (const auto& track : created) {
-    stems.push_back({track.wanted, track.track, varda::protools::TrackFormat::unknown, track.templateTrack});
+    const auto instrument = std::find_if(usable.begin(), usable.end(), [&](const Instrument& candidate) {
+      return candidate.id.text() == track.instrumentId;
+    });
+    const bool outside = placingInFolders && instrument != usable.end() && instrument->outputRoute &&
+                         !folderOf(*instrument);
+    stems.push_back({track.wanted, track.track, varda::protools::TrackFormat::unknown, track.templateTrack, outside});
   }
   const auto met = ProToolsTemplateTwins(context_).meet(stems, data.clipRenaming, warnings, stop);
   const auto newName = [&met](std::string& name) {
@@ -235,9 +241,9 @@ void ProToolsInstrumentImport::importInstruments(
     usedNames.erase(imported);
     usedNames.insert(target);
   }
-  // The template's track keeps its own output and is no copy to make.
-  std::erase_if(routeAssignments, [&met](const RouteAssignment& route) { return met.contains(route.track); });
+  // The template's track is no copy to make.
   std::erase_if(templateMatches, [&met](const TemplateTrackMatch& match) { return met.contains(match.track); });
+  for (auto& route : routeAssignments) newName(route.track);
   for (auto& strip : stripTracks) newName(strip.track);
   for (auto& pan : panTracks) newName(pan.track);
   for (auto& swap : presetSwaps) newName(swap.track);

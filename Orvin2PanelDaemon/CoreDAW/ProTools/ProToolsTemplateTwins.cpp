@@ -31,7 +31,7 @@ std::vector<ProToolsTemplateTwins::Meeting> ProToolsTemplateTwins::meetings(cons
   std::vector<Meeting> result;
   for (const Imported& stem : imported) {
     const std::string key = CreatedTrackAssignment::nameKey(stem.wanted);
-    if (key.empty()) continue;
+    if (key.empty() || stem.outsideFolders) continue;
     if (stem.templateTrack && CreatedTrackAssignment::nameKey(*stem.templateTrack) != key) continue;
     const auto twin = std::find_if(existing.begin(), existing.end(), [&](const Existing& track) {
       return !claimed.contains(track.name) && CreatedTrackAssignment::nameKey(track.name) == key &&

@@ -5,9 +5,10 @@
 // imported "Kick" comes in as "Kick 1" beside the empty "Kick", which is never what the user
 // meant. After the job's tracks are imported and named, meet() moves each such stem's clips onto
 // the session's empty track of its name and deletes the emptied import: the track keeps what the
-// template gave it (its name, folder, output and colour) and now holds the stem's audio. The
-// import's later steps (Strip Silence, pan, height) then work on that track; the routing pass
-// leaves it alone, its output being the template's.
+// template gave it (its name, folder and colour) and now holds the stem's audio. The import's later
+// steps (routing, Strip Silence, pan, height) then work on that track: a stem routed to its
+// category's bus re-sets the output the template gave the track, and a route the user chose
+// otherwise is honoured.
 //
 // Who meets whom (meetings, pure):
 //   - names are compared by their name key (CreatedTrackAssignment::nameKey: the name less a
@@ -19,7 +20,9 @@
 //     keeps its numbered name;
 //   - each track takes one stem: of two stems of one name the first, in the job's order, meets it;
 //   - in match-template mode a stem whose chosen template track is another track is left to the
-//     template matching (it asked for a copy of that track).
+//     template matching (it asked for a copy of that track);
+//   - a stem the job keeps out of every routing folder (placing tracks in their routing folders,
+//     it is routed where no folder takes it) keeps its own track beside the others.
 //
 // Failure behaviour (meet): never throws but for a stopped job (platform::CancellationError,
 // before a move); a track list or clip listing that cannot be read meets nobody; a clip move that
@@ -62,6 +65,8 @@ class ProToolsTemplateTwins {
     std::string track;
     varda::protools::TrackFormat format = varda::protools::TrackFormat::unknown;
     std::optional<std::string> templateTrack;
+    // Kept out of every routing folder by the job's placement.
+    bool outsideFolders = false;
     friend bool operator==(const Imported&, const Imported&) = default;
   };
 

@@ -234,11 +234,11 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
   ASSERT_TRUE(run.outcome.has_value());
 
-  // Every stem became a track, "Kick" and "Lead Vocal" the template's own; every other route was
-  // set; nothing to warn about.
+  // Every stem became a track, "Kick" and "Lead Vocal" the template's own; every route was set;
+  // nothing to warn about.
   EXPECT_EQ(run.outcome->requested, 8);
   EXPECT_EQ(run.outcome->applied, 8);
-  EXPECT_EQ(run.outcome->routedTrackCount, 6);
+  EXPECT_EQ(run.outcome->routedTrackCount, 8);
   EXPECT_THAT(run.outcome->skipped, IsEmpty());
   EXPECT_THAT(run.outcome->routingFailures, IsEmpty());
   EXPECT_THAT(run.outcome->warnings, IsEmpty());
@@ -264,8 +264,7 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   };
   EXPECT_THAT(reportsFrom("0 "), ElementsAre("0 Preparing session\u2026 0/0"));
   EXPECT_THAT(reportsFrom("1 "), ElementsAre("1 Connecting to Pro Tools\u2026 0/0"));
-  // Routing moves bus by bus: Drums, Bass, Guitars, Vocals, Keyboards; the template's "Kick" and
-  // "Lead Vocal" keep their own outputs.
+  // Routing moves bus by bus: Drums, Bass, Guitars, Vocals, Keyboards.
   EXPECT_THAT(std::vector<std::string>(reports.begin() + static_cast<std::ptrdiff_t>(reports.size() - 23), reports.end()),
               ElementsAre("2 Importing template data\u2026 0/0", "3 Processing audio\u2026 0/8",
                           "3 Processing audio (1 of 8)\u2026 1/8", "3 Processing audio (2 of 8)\u2026 2/8",
@@ -273,9 +272,9 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
                           "3 Processing audio (5 of 8)\u2026 5/8", "3 Processing audio (6 of 8)\u2026 6/8",
                           "3 Processing audio (7 of 8)\u2026 7/8", "3 Processing audio (8 of 8)\u2026 8/8",
                           "4 Importing tracks\u2026 0/8", "4 Importing tracks (8 of 8)\u2026 8/8",
-                          "5 Routing tracks\u2026 0/6", "5 Routing tracks (1 of 6)\u2026 1/6",
-                          "5 Routing tracks (2 of 6)\u2026 2/6", "5 Routing tracks (4 of 6)\u2026 4/6",
-                          "5 Routing tracks (5 of 6)\u2026 5/6", "5 Routing tracks (6 of 6)\u2026 6/6",
+                          "5 Routing tracks\u2026 0/8", "5 Routing tracks (2 of 8)\u2026 2/8",
+                          "5 Routing tracks (3 of 8)\u2026 3/8", "5 Routing tracks (5 of 8)\u2026 5/8",
+                          "5 Routing tracks (7 of 8)\u2026 7/8", "5 Routing tracks (8 of 8)\u2026 8/8",
                           "6 Applying track height\u2026 0/0",
                           "7 Stripping silence\u2026 0/0", "8 Setting time signature\u2026 0/0",
                           "9 Setting session tempo\u2026 0/0", "9 Setting session tempo 1/1"))
@@ -318,8 +317,8 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   // The template's tracks follow as the template had them; of the job's template rows, "Vocal Comp"
   // joined the folder "Vocals" and "Click" came in after it, the session's own rows kept their
   // names, and no placement track is left. The stems "Kick" and "Lead Vocal" are on the template's
-  // own empty tracks of their names, which keep the template's outputs and colours, no numbered
-  // twin beside them.
+  // own empty tracks of their names, which keep the template's outputs (their folders' buses, which
+  // the stems are routed to) and colours, no numbered twin beside them.
   std::vector<std::string> rest;
   for (std::size_t i = expected.size(); i < tracks.size(); ++i) {
     const std::string parent = tracks[i]["parent"];
@@ -458,8 +457,8 @@ TEST_P(ImportProcessTest, StemsLandOnTheDefaultTemplatesEmptyTracksOfTheirNamesA
   EXPECT_THAT(run.outcome->skipped, IsEmpty());
   EXPECT_THAT(run.outcome->warnings, IsEmpty());
   EXPECT_THAT(run.outcome->notApplied, IsEmpty());
-  // Only the stem of its own track is routed: the others keep the template's outputs.
-  EXPECT_EQ(run.outcome->routedTrackCount, 1);
+  // Every stem is routed to its folder's bus, the one the template gave its track.
+  EXPECT_EQ(run.outcome->routedTrackCount, 5);
 
   // The template's tracks as the default template has them.
   std::map<std::string, nlohmann::json> prepared;

@@ -254,13 +254,13 @@ TEST_F(InstrumentImportTest, StemsLandOnTheSessionsEmptyTracksOfTheirNames) {
   EXPECT_THAT(clips, testing::UnorderedElementsAre("Snare: Snare take", "Kick: Kick", "Kick 2: Kick 2",
                                                    "Snare 1: Snare 1", "Bass DI: Bass DI", "Pad 1: Pad 1",
                                                    "Lead Vocal 1: Lead Vocal 1"));
-  // The template's tracks keep their output and colour: no route is asked for them; the later steps
-  // work on them under their own names.
+  // The template's tracks keep their colour; the later steps (routing among them) work on them under
+  // their own names.
   EXPECT_EQ(track("Kick")->output, "Drums Bus");
   EXPECT_EQ(track("Kick")->color, 0xFFCC3333u);
   std::vector<std::string> routed;
   for (const auto& route : r.routes) routed.push_back(route.track);
-  EXPECT_THAT(routed, ElementsAre("Kick 2", "Snare 1", "Pad 1", "Lead Vocal 1"));
+  EXPECT_THAT(routed, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
   std::vector<std::string> panned;
   for (const auto& target : r.pans) panned.push_back(target.track);
   EXPECT_THAT(panned, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
@@ -269,6 +269,29 @@ TEST_F(InstrumentImportTest, StemsLandOnTheSessionsEmptyTracksOfTheirNames) {
   EXPECT_THAT(stripped, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
   EXPECT_TRUE(r.usedNames.contains("Kick"));
   EXPECT_FALSE(r.usedNames.contains("Kick 1"));
+}
+
+// Placing tracks in their routing folders, a stem routed where no folder takes it does not go onto
+// the empty track of its name inside a folder: it keeps a track of its own, below the last track.
+TEST_F(InstrumentImportTest, AStemKeptOutOfTheFoldersKeepsItsOwnTrack) {
+  auto drums = sessionTrack("Drums", "TT_RoutingFolder");
+  drums.format = "TF_Stereo";
+  drums.input = "Drums Bus";
+  start({drums, sessionTrack("Kick", "TT_Audio", "Drums"), sessionTrack("Snare", "TT_Audio", "Drums")});
+  auto kick = instrument("Kick", stem("Kick.wav"));
+  kick.outputRoute = RouteOutput{.name = "Bus 1-2"};
+  auto snare = instrument("Snare", stem("Snare.wav"));
+  snare.outputRoute = RouteOutput{.name = "Drums Bus"};
+  MultiTrackImportData data;
+  data.routing = true;
+  data.moveTracks = true;
+  data.placeTracks = PlaceTracksType::inRoutingFolder;
+  const auto r = import({kick, snare}, data);
+  EXPECT_EQ(r.trackNames.at(kick.id.text()), "Kick 1");
+  EXPECT_EQ(r.trackNames.at(snare.id.text()), "Snare");
+  EXPECT_THAT(order(), ElementsAre("Drums", "Drums/Kick", "Drums/Snare", "Drums/Kick 1"));
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_THAT(r.warnings[0], HasSubstr("Kick (Bus 1-2)"));
 }
 
 TEST_F(InstrumentImportTest, ImportsBesideATemplateRowAndBelowTheUsersTrack) {

@@ -33,6 +33,8 @@ TEST(TemplateTwinsTest, AStemMeetsTheFirstEmptyAudioTrackOfItsNameOfItsWidth) {
   const Twins::Existing folder{"Bass", pt::TrackType::routingFolder, pt::TrackFormat::stereo, 0};
   Twins::Existing fullKick = emptyTrack("Kick");
   fullKick.clips = 1;
+  Twins::Imported outside = stem("Kick", "Kick 1");
+  outside.outsideFolders = true;
 
   const struct {
     const char* label;
@@ -73,6 +75,7 @@ TEST(TemplateTwinsTest, AStemMeetsTheFirstEmptyAudioTrackOfItsNameOfItsWidth) {
        {}},
       {"matched to its own template track", {stem("Kick", "Kick 1", "kick")}, {emptyTrack("Kick")}, {{"Kick 1", "Kick"}}},
       {"an empty name", {stem("", "Audio 1")}, {emptyTrack("")}, {}},
+      {"kept out of every routing folder", {outside}, {emptyTrack("Kick")}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
