@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -28,7 +29,60 @@ struct FileContents {
   std::string bouncing;
   fs::path bouncingFolder;
   fs::file_time_type bouncingSince{};
+  // The running job's deliveries and those of earlier runs that did not end: both a dead run's now.
+  IsolationJournal::Deliveries deadDelivered;
 };
+
+std::string deliveryKey(const fs::path& file) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  return (error ? file : absolute).lexically_normal().string();
+}
+
+// The file at `path` as it is now, when it is a regular file itself (not a link to one).
+std::optional<IsolationJournal::Delivery> deliveryNow(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::is_regular_file(status)) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) return std::nullopt;
+  const fs::file_time_type modified = fs::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return IsolationJournal::Delivery{.size = size,
+                                    .modified = static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
+
+bool unchanged(const std::string& path, const IsolationJournal::Delivery& recorded) {
+  const std::optional<IsolationJournal::Delivery> now = deliveryNow(path);
+  return now && now->size == recorded.size && now->modified == recorded.modified;
+}
+
+void readDeliveries(const nlohmann::json& document, std::string_view key, IsolationJournal::Deliveries& into) {
+  const auto found = document.find(key);
+  if (found == document.end()) return;
+  for (const auto& file : *found) {
+    into[file.at("path").get<std::string>()] = IsolationJournal::Delivery{
+        .size = file.at("size").get<std::uintmax_t>(), .modified = file.at("modified").get<std::int64_t>()};
+  }
+}
+
+nlohmann::ordered_json deliveriesJson(const IsolationJournal::Deliveries& deliveries) {
+  nlohmann::ordered_json files = nlohmann::ordered_json::array();
+  for (const auto& [path, delivery] : deliveries) {
+    files.push_back({{"path", path}, {"size", delivery.size}, {"modified", delivery.modified}});
+  }
+  return files;
+}
+
+// A free place for `file` in the set-aside folder `aside`: its own name, else numbered.
+fs::path asideTarget(const fs::path& aside, const fs::path& file) {
+  std::error_code error;
+  fs::path target = aside / file.filename();
+  for (int n = 1; fs::exists(target, error) || fs::is_symlink(fs::symlink_status(target, error)); ++n) {
+    target = aside / (file.stem().string() + " " + std::to_string(n) + file.extension().string());
+  }
+  return target;
+}
 
 FileContents readFile(const fs::path& file) {
   FileContents contents;
@@ -42,6 +96,8 @@ FileContents readFile(const fs::path& file) {
       contents.bouncingFolder = found->at("folder").get<std::string>();
       contents.bouncingSince = fs::file_time_type(fs::file_time_type::duration(found->value("since", std::int64_t{0})));
     }
+    readDeliveries(document, "delivered", contents.deadDelivered);
+    readDeliveries(document, "deadRunDeliveries", contents.deadDelivered);
     for (const auto& session : document.at("sessions")) {
       const std::string name = session.at("session").get<std::string>();
       auto& tracks = sessions[name];
@@ -82,6 +138,17 @@ IsolationJournal::IsolationJournal(fs::path file) : file_(std::move(file)) {
   bouncing_ = std::move(contents.bouncing);
   bouncingFolder_ = std::move(contents.bouncingFolder);
   bouncingSince_ = contents.bouncingSince;
+  // A file changed or gone since is no longer the dead run's: the user's, or nothing.
+  for (auto& [path, delivery] : contents.deadDelivered) {
+    if (unchanged(path, delivery)) deadDelivered_.emplace(path, delivery);
+  }
+  if (!deadDelivered_.empty()) {
+    std::vector<std::string> paths;
+    for (const auto& [path, delivery] : deadDelivered_) paths.push_back(path);
+    Log::automation().notice("isolation journal: kept as delivered by a run that did not end (set aside only when a "
+                             "later export names them again): {}",
+                             platform::joined(paths, ", "));
+  }
   for (const auto& [session, tracks] : sessions_) {
     Log::automation().notice("isolation journal: a run that did not end left the user's solo and mute of '{}': {}",
                              session, describe(tracks));
@@ -151,6 +218,87 @@ std::map<std::string, IsolationJournal::UserState> IsolationJournal::recorded() 
   return found == sessions_.end() ? std::map<std::string, UserState>{} : found->second;
 }
 
+void IsolationJournal::recordDelivered(const std::vector<fs::path>& files) {
+  std::lock_guard lock(mutex_);
+  bool added = false;
+  for (const fs::path& file : files) {
+    const std::optional<Delivery> now = deliveryNow(file);
+    if (!now) continue;
+    delivered_[deliveryKey(file)] = *now;
+    added = true;
+  }
+  if (added) writeLocked();
+}
+
+void IsolationJournal::endJob() {
+  std::lock_guard lock(mutex_);
+  if (delivered_.empty()) return;
+  delivered_.clear();
+  writeLocked();
+}
+
+std::vector<fs::path> IsolationJournal::deadRunDeliveries() const {
+  std::lock_guard lock(mutex_);
+  std::vector<fs::path> paths;
+  for (const auto& [path, delivery] : deadDelivered_) paths.emplace_back(path);
+  return paths;
+}
+
+std::vector<std::string> IsolationJournal::setAsideDeadDeliveries(std::string_view name, const fs::path& folder) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> setAside;
+  if (deadDelivered_.empty() || name.empty()) return setAside;
+  std::error_code error;
+  std::vector<std::string> taking;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::string entryName = entry.path().filename().string();
+    if (entryName.starts_with(name)) taking.push_back(std::move(entryName));
+  }
+  if (error || taking.empty()) return setAside;
+  std::vector<std::string> dead;
+  bool forgotten = false;
+  for (const std::string& entryName : taking) {
+    const std::string key = deliveryKey(folder / entryName);
+    const auto found = deadDelivered_.find(key);
+    if (found == deadDelivered_.end()) return setAside;  // the user's or this job's: numbered as ever
+    if (!unchanged(key, found->second)) {
+      Log::automation().notice("isolation journal: '{}', delivered by a run that did not end, has changed since, so "
+                               "it is the user's and stays",
+                               key);
+      deadDelivered_.erase(found);
+      forgotten = true;
+      continue;
+    }
+    // "Mix Extra.wav" is not a file of "Mix": another print's, that this export may never name.
+    if (entryName.size() <= name.size() || entryName[name.size()] != '.') continue;
+    dead.push_back(entryName);
+  }
+  if (forgotten || dead.size() != taking.size()) {
+    if (forgotten) writeLocked();
+    return setAside;
+  }
+  const fs::path aside = folder / std::string(kSetAsideFolderName);
+  for (const std::string& entryName : dead) {
+    const fs::path file = folder / entryName;
+    std::error_code moveError;
+    fs::create_directories(aside, moveError);
+    const fs::path target = asideTarget(aside, file);
+    if (!moveError) fs::rename(file, target, moveError);
+    if (moveError) {
+      Log::automation().error("isolation journal: '{}', delivered by a run that did not end, could not be set aside: {}",
+                              file.string(), moveError.message());
+      continue;
+    }
+    deadDelivered_.erase(deliveryKey(file));
+    setAside.push_back(entryName);
+    Log::automation().notice("isolation journal: set aside '{}' as '{}': delivered by a run that did not end and "
+                             "unchanged since, it would have made this export's '{}' a numbered copy",
+                             file.string(), target.string(), name);
+  }
+  if (!setAside.empty()) writeLocked();
+  return setAside;
+}
+
 bool IsolationJournal::empty() const {
   std::lock_guard lock(mutex_);
   return sessions_.empty() && hidden_.empty() && bouncing_.empty();
@@ -189,10 +337,7 @@ std::vector<std::string> IsolationJournal::setAsideDeadRunFiles() {
   for (const fs::path& file : files) {
     std::error_code moveError;
     fs::create_directories(aside, moveError);
-    fs::path target = aside / file.filename();
-    for (int n = 1; fs::exists(target, moveError); ++n) {
-      target = aside / (file.stem().string() + " " + std::to_string(n) + file.extension().string());
-    }
+    const fs::path target = asideTarget(aside, file);
     fs::rename(file, target, moveError);
     if (moveError) {
       Log::automation().error("isolation journal: '{}' of a bounce a run did not finish could not be set aside: {}",
@@ -334,7 +479,7 @@ std::string IsolationJournal::sessionIdentity(pt::PTSLClient& ptsl, std::stop_to
 
 void IsolationJournal::writeLocked() const {
   try {
-    if (sessions_.empty() && hidden_.empty() && bouncing_.empty()) {
+    if (sessions_.empty() && hidden_.empty() && bouncing_.empty() && delivered_.empty() && deadDelivered_.empty()) {
       std::error_code error;
       fs::remove(file_, error);
       if (error) throw std::system_error(error);
@@ -346,6 +491,8 @@ void IsolationJournal::writeLocked() const {
                               {"folder", bouncingFolder_.string()},
                               {"since", static_cast<std::int64_t>(bouncingSince_.time_since_epoch().count())}};
     }
+    if (!delivered_.empty()) document["delivered"] = deliveriesJson(delivered_);
+    if (!deadDelivered_.empty()) document["deadRunDeliveries"] = deliveriesJson(deadDelivered_);
     document["sessions"] = nlohmann::ordered_json::array();
     std::set<std::string> sessions;
     for (const auto& [session, tracks] : sessions_) sessions.insert(session);

@@ -30,10 +30,22 @@
 // window's Tracks list), those it finds shown only. On the file, beside "tracks", each session has
 // "hidden": [names].
 //
+// The journal also names the files the running job delivered (recordDelivered(), as each bounce's
+// files reach the delivery folder: path, size and modification time), and forgets them when the job
+// ends, whatever its outcome (endJob()). A run that dies leaves them recorded: at the next start they
+// are kept as delivered by a run that did not end, as long as each is still the regular file it
+// left. When a later export would number a name only because files of that name are such
+// deliveries, unchanged, setAsideDeadDeliveries() moves them into kSetAsideFolderName inside the
+// delivery folder, so the new file takes the plain name; a file changed or replaced since is the
+// user's, and the name is numbered as ever. Deliveries no later export names stay where they are.
+// On the file: "delivered" (the running job's) and "deadRunDeliveries", each [{"path", "size",
+// "modified"}]; a journal without them reads as having none.
+//
 // Thread-safe: every member takes the journal's one lock (the put-back drops it while `hide` drives
 // the workstation).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,6 +54,7 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TrackVisibility.h"
@@ -59,6 +72,13 @@ class IsolationJournal {
     bool muted = false;
     friend bool operator==(const UserState&, const UserState&) = default;
   };
+  // A delivered file as it was when delivered.
+  struct Delivery {
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;
+  };
+  using Deliveries = std::map<std::string, Delivery>;
+
   // What putBackLeftover() did with the open session's record.
   enum class Leftover { none, putBack, keptFailed };
   // Hides the tracks given (TrackVisibility::setShown with shown false).
@@ -92,6 +112,21 @@ class IsolationJournal {
   // began: an older file of a like name is the user's) into kSetAsideFolderName beside them; the
   // names set aside. Never throws (a file that cannot be moved is logged and left).
   std::vector<std::string> setAsideDeadRunFiles();
+
+  // Records `files` as delivered by the running job, as they are now (a file recorded already is
+  // brought up to date, after normalising say); one that cannot be read is not recorded.
+  void recordDelivered(const std::vector<std::filesystem::path>& files);
+  // The running job has ended, whatever its outcome: its deliveries are forgotten.
+  void endJob();
+  // The files a run that did not end delivered, still as it left them, by path.
+  std::vector<std::filesystem::path> deadRunDeliveries() const;
+  // Before a bounce is named `name` in the delivery folder `folder`: when the entries of `folder`
+  // that would number it (those whose name begins with `name`) are all files of that name
+  // ("<name>.<ext>") a run that did not end delivered and unchanged since, moves them into
+  // kSetAsideFolderName inside `folder` (numbered when a file of that name is there already, never
+  // overwritten) and says why in the log; the names set aside. Otherwise nothing moves (a changed
+  // one is the user's and is forgotten as a delivery). Never throws.
+  std::vector<std::string> setAsideDeadDeliveries(std::string_view name, const std::filesystem::path& folder);
 
   // The user's recorded states in the current session, by track.
   std::map<std::string, UserState> recorded() const;
@@ -131,6 +166,9 @@ class IsolationJournal {
   std::string bouncing_;
   std::filesystem::path bouncingFolder_;
   std::filesystem::file_time_type bouncingSince_{};
+  // By path (absolute, normalised): the running job's deliveries, and those of runs that did not end.
+  Deliveries delivered_;
+  Deliveries deadDelivered_;
 };
 
 }  // namespace orvin2

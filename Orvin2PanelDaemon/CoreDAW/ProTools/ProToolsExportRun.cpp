@@ -11,6 +11,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportFormatPlanning.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRecovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportRunPredicates.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/MarkerRangeResolution.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceFolders.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
@@ -108,6 +109,13 @@ Print ProToolsExportRun::masterPrint(const ExportData& data) {
 }
 
 ExportOutcome ProToolsExportRun::run() {
+  // A job that ended, whatever its outcome, is no dead run: its deliveries are forgotten.
+  struct EndJob {
+    IsolationJournal* journal;
+    ~EndJob() {
+      if (journal) journal->endJob();
+    }
+  } endJob{collaborators_.journal};
   setUp();
   readSessionFacts();
   for (const Print& print : prints_) totalBounces_ += static_cast<std::int64_t>(formatsOf(print).size()) * unitCount(print);
@@ -386,6 +394,20 @@ std::vector<std::string> ProToolsExportRun::pathOf(const PrintState& state, cons
 
 // --- One bounce -----------------------------------------------------------------------------------
 
+std::string ProToolsExportRun::freeFileName(const std::string& name) const {
+  const std::vector<std::filesystem::path> folders{sessionBounceFolder_, finalFolder_};
+  std::string free = ExportFileNaming::freeFileName(name, folders);
+  const std::string plain = ExportFileNaming::safeName(name);
+  if (free == plain || !collaborators_.journal) return free;
+  // Taken in the bounce folder: numbered whatever the delivery folder holds.
+  if (!ProToolsBouncedFiles::sameFolder(sessionBounceFolder_, finalFolder_) &&
+      ExportFileNaming::freeFileName(name, {sessionBounceFolder_}) != plain) {
+    return free;
+  }
+  if (collaborators_.journal->setAsideDeadDeliveries(plain, finalFolder_).empty()) return free;
+  return ExportFileNaming::freeFileName(name, folders);
+}
+
 void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest& format, const BounceUnit& unit) {
   platform::checkCancellation(stop_);
   const Print& print = *state.print;
@@ -416,7 +438,7 @@ void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest&
       .path = unit.path,
       .otherSources = print.isSetSoloExport ? otherSourcesThan(unit.isolate) : std::vector<std::string>{},
       .useSolo = print.isSetSoloExport,
-      .fileName = ExportFileNaming::freeFileName(name, {sessionBounceFolder_, finalFolder_}),
+      .fileName = freeFileName(name),
       .sources = state.sources,
       .format = format,
       .channel = print.format.channel,

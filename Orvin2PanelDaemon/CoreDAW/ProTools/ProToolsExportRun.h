@@ -84,7 +84,8 @@ class ProToolsExportRun {
     // Shows the hidden tracks for the solo-routing read and hides them again; none: hidden aux
     // inputs and folders stay unread.
     TrackVisibility* trackVisibility = nullptr;
-    // Holds the hidden tracks while they are shown.
+    // Holds the hidden tracks while they are shown, and the job's deliveries until it ends (the
+    // files a run that died delivered are set aside when a print would be numbered for them).
     IsolationJournal* journal = nullptr;
   };
 
@@ -157,6 +158,10 @@ class ProToolsExportRun {
   std::optional<std::string> silenceWarning(const PrintState& state, const Attempt& attempt);
   bool heardTracksPlayIn(const PrintState& state, const IsolatedBounceRequest& request);
   void bounceUnit(PrintState& state, const FormatBounceRequest& format, const BounceUnit& unit);
+  // `name` made free in both folders (ExportFileNaming::freeFileName); a name numbered only because
+  // of files a run that did not end delivered, unchanged, takes it plain once they are set aside
+  // (IsolationJournal::setAsideDeadDeliveries).
+  std::string freeFileName(const std::string& name) const;
   void recover(PrintState& state, const Attempt& attempt, const std::exception_ptr& firstError);
   bool tryFallback(PrintState& state, const Attempt& attempt);
 

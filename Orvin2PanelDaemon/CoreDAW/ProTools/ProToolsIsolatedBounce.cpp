@@ -348,6 +348,8 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBo
                                                              request.normalize)) {
     warnings.push_back(std::move(*warning));
   }
+  // As delivered, normalised: a run that dies from here on leaves them as its own.
+  if (journal_) journal_->recordDelivered(ProToolsBouncedFiles::audioFiles(working, request.fileName, request.format));
   if (request.format.addToProject) {
     if (auto warning = reimport(request, working, stop)) warnings.push_back(std::move(*warning));
   }
@@ -387,6 +389,12 @@ void ProToolsIsolatedBounce::checkFormat(const IsolatedBounceRequest& request) c
 fs::path ProToolsIsolatedBounce::deliver(const IsolatedBounceRequest& request) const {
   const ProToolsBouncedFiles::Relocation relocation =
       ProToolsBouncedFiles::relocateBouncedFiles(request.fileName, request.bounceDirectory, request.finalDirectory);
+  if (journal_) {
+    // Recorded as soon as they are there, before anything else can end the run.
+    std::vector<fs::path> moved;
+    for (const std::string& name : relocation.moved) moved.push_back(request.finalDirectory / name);
+    journal_->recordDelivered(moved);
+  }
   if (relocation.succeeded()) return request.finalDirectory;
   std::string reason;
   if (!relocation.listingError.empty()) {

@@ -19,7 +19,8 @@
 //   4. The files settle, their format is checked (a wrong file stays in the bounce folder and fails
 //      the bounce), unasked MP3 copies are removed (with one attempt per export run to switch the
 //      dialog's "Add MP3" off), the files move into the final folder (a failed move fails the
-//      bounce with BouncedFilesError, naming the files left behind), they are normalised and
+//      bounce with BouncedFilesError, naming the files left behind; with a journal, the files
+//      delivered are recorded as the running job's, IsolationJournal::recordDelivered), they are normalised and
 //      re-imported when asked (a failure of either is a warning: the file is delivered all the
 //      same). A workstation that refuses the bounce for want of space fails it with
 //      BouncedFilesError too ("the disk is full", naming the bounce folder).

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormatMismatch.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ExportFileNaming.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -647,7 +648,8 @@ TEST_F(IsolationJournalTest, ARunThatDiesMidBounceIsPutBackByTheNextStartInItsOw
     return std::vector<std::string>{};
   };
   EXPECT_THAT(run(r), IsEmpty());
-  EXPECT_FALSE(fs::exists(journalFile));  // a bounce that ended leaves no record
+  journal->endJob();
+  EXPECT_FALSE(fs::exists(journalFile));  // a bounce and its job that ended leave no record
   ASSERT_TRUE(leftFile);
   EXPECT_TRUE(leftSession.track("Kick")->soloed);
   EXPECT_FALSE(leftSession.track("Snare")->soloed);
@@ -713,6 +715,7 @@ TEST_F(IsolationJournalTest, ASoloTheHelperLeftOnIsNeverTheUsersNorHeardInAMaste
   EXPECT_THAT(run(master), IsEmpty());
   EXPECT_NEAR(readWav(finalDir / "Master.wav").peak, 0.375f, 0.001f);
   EXPECT_FALSE(track("Kick").soloed);
+  journal->endJob();
   EXPECT_FALSE(fs::exists(journalFile));
 }
 
@@ -736,6 +739,64 @@ TEST_F(IsolationJournalTest, AMasterPrintClearsSolosTheRunDidNotFindAsTheUsers) 
   EXPECT_NEAR(readWav(finalDir / "Master.wav").peak, 0.125f, 0.001f);
   EXPECT_FALSE(track("Kick").soloed);
   EXPECT_TRUE(track("Snare").soloed);
+}
+
+// A job's deliveries are recorded as they reach the delivery folder and forgotten when it ends; a
+// run that dies leaves them, and a later print that would be numbered only because of them sets
+// them aside and takes its plain name, unless the user changed the file since.
+TEST_F(IsolationJournalTest, FilesADeadRunDeliveredAreSetAsideOnlyWhenNamedAgainAndUnchanged) {
+  place("Kick", "Kick", 0, 4800, 0.25f);
+  bouncer->beginRun();
+  for (const std::string name : {"Bass", "Keys", "Vox", "Mix"}) {
+    IsolatedBounceRequest r = request();
+    r.fileName = name;
+    EXPECT_THAT(run(r), IsEmpty()) << name;
+  }
+  const std::optional<std::string> left = platform::AtomicFile::read(journalFile, 1 << 20);
+  ASSERT_TRUE(left);
+  EXPECT_THAT(*left, HasSubstr("Vox.wav"));
+  // A job that ended, even a failed one, is no dead run.
+  journal->endJob();
+  EXPECT_FALSE(fs::exists(journalFile));
+  EXPECT_THAT(IsolationJournal(journalFile).deadRunDeliveries(), IsEmpty());
+
+  // The crash: the record stays. The user rewrites Keys meanwhile; a copy of Vox is set aside already.
+  platform::AtomicFile::write(journalFile, *left);
+  writeWav(finalDir / "Keys.wav", 48000, 2, 100, 0.5f);
+  const fs::path aside = finalDir / std::string(IsolationJournal::kSetAsideFolderName);
+  fs::create_directories(aside);
+  writeWav(aside / "Vox.wav", 48000, 1, 10, 0.1f);
+  const auto freeName = [&](const std::string& name) {
+    return ExportFileNaming::freeFileName(name, {bounceDir, finalDir});
+  };
+  {
+    IsolationJournal restarted(journalFile);
+    EXPECT_EQ(restarted.deadRunDeliveries().size(), 3u);  // Keys has changed: the user's
+    EXPECT_THAT(restarted.setAsideDeadDeliveries("Bass", finalDir), ElementsAre("Bass.wav"));
+    EXPECT_EQ(freeName("Bass"), "Bass");
+    EXPECT_THAT(restarted.setAsideDeadDeliveries("Keys", finalDir), IsEmpty());
+    EXPECT_EQ(freeName("Keys"), "Keys_1");
+  }
+  // Kept across another start until named again; a copy there already is never overwritten.
+  IsolationJournal again(journalFile);
+  EXPECT_EQ(again.deadRunDeliveries().size(), 2u);
+  EXPECT_THAT(again.setAsideDeadDeliveries("Vox", finalDir), ElementsAre("Vox.wav"));
+  EXPECT_EQ(readWav(aside / "Vox.wav").info.frames, 10);
+  EXPECT_EQ(readWav(aside / "Vox 1.wav").info.frames, 4800);
+  EXPECT_THAT(namesIn(aside), ElementsAre("Bass.wav", "Vox 1.wav", "Vox.wav"));
+  // What no later export names stays where the user can see it.
+  EXPECT_THAT(namesIn(finalDir), ElementsAre(std::string(IsolationJournal::kSetAsideFolderName), "Keys.wav", "Mix.wav"));
+}
+
+TEST_F(IsolationJournalTest, AJournalWrittenBeforeDeliveriesWereRecordedStillReads) {
+  fs::create_directories(journalFile.parent_path());
+  platform::AtomicFile::write(
+      journalFile, R"({"sessions": [{"session": "/s/Song.ptx", "tracks": [{"name": "Kick", "soloed": true, "muted": false}]}]})");
+  IsolationJournal old(journalFile);
+  old.setSession("/s/Song.ptx");
+  EXPECT_EQ(old.recorded().at("Kick"), (IsolationJournal::UserState{.soloed = true, .muted = false}));
+  EXPECT_THAT(old.deadRunDeliveries(), IsEmpty());
+  EXPECT_THAT(old.setAsideDeadDeliveries("Mix", finalDir), IsEmpty());
 }
 
 // ---- Failures: each thrown only after the isolation is undone, the first error kept --------------
