@@ -8,9 +8,9 @@
 // form. The same lines are then read as requests by the server side (into a small tree) and as
 // input requests, which must answer or refuse them without failing.
 //
-// Reading a line is what a run costs (one JSON parse of a line takes a good part of a millisecond
-// in the sanitized, unoptimised build), so each line is read once for the input: as it stands, as
-// the client reads it, and as a JSON object, to be sent again with a call's id. Every call then
+// Reading a line is what a run costs (a JSON parse of an 80-byte line takes about a quarter of a
+// millisecond in the sanitized, unoptimised build), so each line is read once for the input: as it
+// stands, as the client reads it, and as a JSON object, to be sent again with a call's id. Every call then
 // gets the one line that answers it, exactly the first the endpoint's lines would have answered it
 // with; the first call also gets every other line, so the client's drop of what answers nothing is
 // run too. The log is quiet: its lines are no check, and the store they would fill grows with every
