@@ -306,6 +306,25 @@ class ExportProcessTest : public HelperBesideStandInTest {
 
 // Every report after the first has a completed count no lower than the one before, never above the
 // total, and the total never changes.
+// The file holds the tone of each of `heard` at the track's own amplitude on both sides, and
+// nothing of any other track of the song.
+void expectTones(const fs::path& file, const std::set<std::string>& heard) {
+  SCOPED_TRACE(file.string());
+  const ReadBack read = readWav(file);
+  ASSERT_EQ(read.info.channels, 2);
+  ASSERT_EQ(read.info.frames, kClipFrames * read.info.samplerate / kRate);
+  for (const SongTrack& track : kSong) {
+    for (int side = 0; side < 2; ++side) {
+      const double amplitude = standin::testing::toneAmplitude(read, track.hertz, side);
+      if (heard.contains(track.name)) {
+        EXPECT_NEAR(amplitude, heardAmplitude(track), 0.01) << track.name << "'s tone, side " << side;
+      } else {
+        EXPECT_LT(amplitude, 0.005) << track.name << "'s tone, side " << side;
+      }
+    }
+  }
+}
+
 void expectMonotonic(const std::vector<PanelExportProgressFrame>& reports) {
   for (std::size_t i = 0; i < reports.size(); ++i) {
     EXPECT_EQ(reports[i].totalBounces, reports.front().totalBounces) << "report " << i;
@@ -683,23 +702,88 @@ TEST_F(ExportProcessTest, AHelperKilledMidBounceLeavesTheNextExportAsRightAsTheF
       {"Bass.wav", {"Bass"}},
       {"Vox.wav", {"Vox"}},
       {"Master.wav", {"Kick", "Snare", "Bass", "Keys", "Vox"}}};
-  for (const auto& [file, heard] : files) {
-    SCOPED_TRACE(file);
-    const ReadBack read = readWav(delivery() / file);
-    ASSERT_EQ(read.info.channels, 2);
-    ASSERT_EQ(read.info.frames, kClipFrames * read.info.samplerate / kRate);
-    for (const SongTrack& track : kSong) {
-      for (int side = 0; side < 2; ++side) {
-        const double amplitude = standin::testing::toneAmplitude(read, track.hertz, side);
-        if (heard.contains(track.name)) {
-          EXPECT_NEAR(amplitude, heardAmplitude(track), 0.01) << track.name << "'s tone, side " << side;
-        } else {
-          EXPECT_LT(amplitude, 0.005) << track.name << "'s tone, side " << side;
-        }
-      }
-    }
-  }
+  for (const auto& [file, heard] : files) expectTones(delivery() / file, heard);
   EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+// A helper killed (SIGKILL) while its Master bounces, after the job's stems have reached the
+// delivery folder: started again, the same export sets the dead run's stems aside (they would
+// have made every stem a "_1" copy) and delivers its own under the plain names, each holding its
+// own tone; the log says what was set aside and why.
+TEST_F(ExportProcessTest, StemsADeadRunDeliveredAreSetAsideSoTheNextExportTakesTheirNames) {
+  start({{"rendering", {{"held", true}}}}, SongSetup{.toned = true});
+  ExportData data = exportInto({print(0, "Drums", {"Kick", "Snare"}), print(1, "Bass", {"Bass"}), print(2, "Vox", {"Vox"})});
+  data.includeMaster = true;
+  const std::set<std::string> stems{"Drums.wav", "Bass.wav", "Vox.wav"};
+  send(3, data);
+  // Every bounce is held half-way; each stem is let go in turn, until the Master is held with the
+  // stems delivered.
+  const auto growing = [&] {
+    std::vector<std::string> names;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& path : state["bounces"]["growing"]) {
+      names.push_back(fs::path(path.get<std::string>()).filename().string());
+    }
+    return names;
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline && !done()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  bool killed = false;
+  for (int bounce = 0; bounce < 8 && !killed; ++bounce) {
+    ASSERT_TRUE(waitFor([&] { return !growing().empty(); })) << exportLog();
+    const std::vector<std::string> now = growing();
+    if (std::any_of(now.begin(), now.end(), [](const std::string& name) { return name.starts_with("Master"); })) {
+      ASSERT_TRUE(waitFor([&] {
+        const std::set<std::string> delivered = namesIn(delivery());
+        return std::includes(delivered.begin(), delivered.end(), stems.begin(), stems.end());
+      })) << exportLog();
+      ASSERT_EQ(::kill(helper_->pid(), SIGKILL), 0);
+      killed = true;
+      break;
+    }
+    standIn_->set({{"rendering", {{"held", false}}}});
+    ASSERT_TRUE(waitFor([&] { return growing().empty(); }));
+    standIn_->set({{"rendering", {{"held", true}}}});
+  }
+  ASSERT_TRUE(killed) << exportLog();
+  panel_.reset();
+  helper_.reset();  // reaped
+  standIn_->set({{"rendering", {{"held", false}}}});
+  ASSERT_TRUE(waitFor([&] { return growing().empty(); }));
+  ASSERT_EQ(namesIn(delivery()), stems);
+
+  startHelper();
+  ASSERT_NE(panel_, nullptr);
+  ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 4)), "result");
+  EXPECT_TRUE(waitFor([&] { return isolation() == isolationBefore_; }));
+  send(5, data);
+  const ExportRun run = until(5);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  for (const auto& result : run.outcome->results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
+  const std::string aside(".Orvin Set Aside");
+  EXPECT_EQ(namesIn(delivery()), (std::set<std::string>{aside, "Drums.wav", "Bass.wav", "Vox.wav", "Master.wav"}))
+      << exportLog();
+  EXPECT_EQ(namesIn(delivery() / aside), stems);
+  const std::vector<std::pair<std::string, std::set<std::string>>> files{
+      {"Drums.wav", {"Kick", "Snare"}},
+      {"Bass.wav", {"Bass"}},
+      {"Vox.wav", {"Vox"}},
+      {"Master.wav", {"Kick", "Snare", "Bass", "Keys", "Vox"}}};
+  for (const auto& [file, heard] : files) expectTones(delivery() / file, heard);
+  // The dead run's stems, whole, beside each other in the set-aside folder.
+  for (const auto& [file, heard] : files) {
+    if (stems.contains(file)) expectTones(delivery() / aside / file, heard);
+  }
+  const std::string log = dailyLog();
+  for (const std::string& stem : stems) {
+    EXPECT_NE(log.find("set aside '" + (delivery() / stem).string() + "'"), std::string::npos) << stem << "\n" << log;
+  }
+  EXPECT_NE(log.find("delivered by a run that did not end"), std::string::npos) << log;
 }
 
 // A solo print of "Rim", whose way to the main output passes a hidden aux input ("Rim Aux", from
