@@ -181,6 +181,7 @@ ProToolsRouting::Verification ProToolsRouting::verifyRoute(std::string_view rout
   Verification verification;
   if (trackNames.empty()) return verification;
   bool anyCanonical = false;
+  windowOps_.primeRoutingPopUps(trackNames, stop);
   for (const std::string& track : trackNames) {
     const std::optional<AXUIElement> popUp = windowOps_.routingPopUp(track, stop);
     const RouteValueMatch match = routeValueMatches(popUp ? popUp->stringValue() : std::nullopt, route);
@@ -207,6 +208,8 @@ void ProToolsRouting::setRoute(const std::vector<std::string>& trackNames, std::
 
   windowOps_.disableIndexView();
   windowOps_.goToTrack(firstTrack, stop);
+  // Every track's pop-up in one walk of the Edit window: the read-backs then come from the cache.
+  windowOps_.primeRoutingPopUps(trackNames, stop);
   std::optional<AXUIElement> popUp = windowOps_.routingPopUp(firstTrack, stop);
   std::optional<platform::ax::Point> centre = popUp ? centreOf(*popUp) : std::nullopt;
   if (!centre) {
