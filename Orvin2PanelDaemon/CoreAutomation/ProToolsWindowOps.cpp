@@ -156,7 +156,13 @@ std::optional<std::vector<AXUIElement>> ProToolsWindowOps::trackGroupsByPriority
         return pair.role == kGroup && pair.title.value_or("").find(track) != std::string::npos;
       },
       stop);
-  if (candidates.empty()) return std::nullopt;
+  std::vector<AXUIElement> groups = rankedTrackGroups(track, candidates);
+  if (groups.empty()) return std::nullopt;
+  return groups;
+}
+
+std::vector<AXUIElement> ProToolsWindowOps::rankedTrackGroups(std::string_view track,
+                                                              const std::vector<AXUIElement>& candidates) {
   const std::string name(track);
   std::vector<std::pair<int, AXUIElement>> ranked;
   for (const AXUIElement& candidate : candidates) {
@@ -170,11 +176,53 @@ std::optional<std::vector<AXUIElement>> ProToolsWindowOps::trackGroupsByPriority
       ranked.emplace_back(2, candidate);
     }
   }
-  if (ranked.empty()) return std::nullopt;
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<AXUIElement> groups;
   for (auto& [rank, group] : ranked) groups.push_back(std::move(group));
   return groups;
+}
+
+std::optional<AXUIElement> ProToolsWindowOps::cachePopUpOf(std::string_view track,
+                                                           const std::vector<AXUIElement>& groups) {
+  for (const AXUIElement& group : groups) {
+    const std::vector<AXUIElement> popUps = automator_.ax().routingPopUps(group);
+    if (popUps.empty()) continue;
+    const AXUIElement chosen = popUps.size() >= 2 ? popUps[1] : popUps.front();
+    std::lock_guard lock(mutex_);
+    routingPopUpCache_.insert_or_assign(std::string(track), chosen);
+    return chosen;
+  }
+  return std::nullopt;
+}
+
+void ProToolsWindowOps::primeRoutingPopUps(const std::vector<std::string>& tracks, std::stop_token stop) {
+  std::vector<std::string> missing;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& track : tracks) {
+      if (!routingPopUpCache_.contains(track) &&
+          std::find(missing.begin(), missing.end(), track) == missing.end()) {
+        missing.push_back(track);
+      }
+    }
+  }
+  // For one track the search of its own is the same walk.
+  if (missing.size() < 2) return;
+  const std::optional<AXUIElement> app = automator_.ax().application();
+  if (!app) return;
+  const std::optional<AXUIElement> editWindow = automator_.query().window(*app, kEditWindowPrefix);
+  if (!editWindow) return;
+  const std::vector<AXUIElement> candidates = editWindow->descendants(
+      kTrackGroupDepth, false,
+      [&missing](const AXUIElement& element) {
+        const AXUIElement::RoleAndTitle pair = element.roleAndTitle();
+        if (pair.role != kGroup || !pair.title) return false;
+        return std::any_of(missing.begin(), missing.end(),
+                           [&](const std::string& track) { return pair.title->find(track) != std::string::npos; });
+      },
+      stop);
+  // A track whose pop-up is not found here is left to routingPopUp, which searches and logs it.
+  for (const std::string& track : missing) (void)cachePopUpOf(track, rankedTrackGroups(track, candidates));
 }
 
 std::optional<AXUIElement> ProToolsWindowOps::routingPopUp(std::string_view track, std::stop_token stop) {
@@ -192,14 +240,7 @@ std::optional<AXUIElement> ProToolsWindowOps::routingPopUp(std::string_view trac
   }
   const std::optional<std::vector<AXUIElement>> groups = trackGroupsByPriority(track, stop);
   if (!groups || groups->empty()) return std::nullopt;
-  for (const AXUIElement& group : *groups) {
-    const std::vector<AXUIElement> popUps = automator_.ax().routingPopUps(group);
-    if (popUps.empty()) continue;
-    const AXUIElement chosen = popUps.size() >= 2 ? popUps[1] : popUps.front();
-    std::lock_guard lock(mutex_);
-    routingPopUpCache_.insert_or_assign(std::string(track), chosen);
-    return chosen;
-  }
+  if (std::optional<AXUIElement> chosen = cachePopUpOf(track, *groups)) return chosen;
   bool firstTime = false;
   {
     std::lock_guard lock(mutex_);

@@ -78,6 +78,7 @@ class ProToolsWindowOps final : public DAWWindowOps {
   std::optional<AXUIElement> waitUntilResponsive(int timeoutMs, int pollMs) override;
   void awaitQuiescence(int timeoutMs, std::stop_token stop = {}) override;
   std::optional<AXUIElement> routingPopUp(std::string_view track, std::stop_token stop = {}) override;
+  void primeRoutingPopUps(const std::vector<std::string>& tracks, std::stop_token stop = {}) override;
   std::optional<std::vector<AXUIElement>> trackGroupsByPriority(std::string_view track,
                                                                 std::stop_token stop = {}) override;
   std::optional<std::string> mainCounterText(std::stop_token stop = {}) override;
@@ -104,6 +105,11 @@ class ProToolsWindowOps final : public DAWWindowOps {
   void pause(int milliseconds) const;
 
  private:
+  // The groups of `candidates` that may be the strip of `track`, best first.
+  static std::vector<AXUIElement> rankedTrackGroups(std::string_view track, const std::vector<AXUIElement>& candidates);
+  // The output pop-up of the first of `groups` that has one, cached for `track`.
+  std::optional<AXUIElement> cachePopUpOf(std::string_view track, const std::vector<AXUIElement>& groups);
+
   AXUIAutomator& automator_;
   Sources sources_;
   mutable std::mutex mutex_;

@@ -4,6 +4,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/InterfaceWait.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -40,6 +41,17 @@ long characterCount(const AXUIElement& field) {
   return count ? static_cast<long>(*count) : -1;
 }
 
+bool holdsKeyboardFocus(const AXUIElement& field) { return field.boolAttribute(kFocused).value_or(false); }
+
+// Whether the whole text of the field is selected (an empty field counts), as Command-A leaves it.
+bool wholeTextSelected(const AXUIElement& field) {
+  const std::optional<std::string> text = field.stringValue();
+  if (!text) return false;
+  return text->empty() || field.stringAttribute(kSelectedText) == *text;
+}
+
+bool shows(const AXUIElement& field, std::string_view text) { return field.stringValue() == text; }
+
 }  // namespace
 
 const std::vector<std::string>& ScrollToTrack::menuPath() {
@@ -62,6 +74,13 @@ ScrollToTrack::ScrollToTrack(ProToolsWindowOps& windows) : windows_(windows) {}
 
 bool ScrollToTrack::isScrollToTrackDialog(const AXUIElement& window) const {
   if (!canContainScrollToTrackPrompt(window.subrole(), window.role())) return false;
+  // The Edit and Mix windows are never the dialog, and searching their strips for its prompt
+  // costs far more than every other window together.
+  if (const std::optional<std::string> title = window.title();
+      title && (title->starts_with(ProToolsWindowOps::kEditWindowPrefix) ||
+                title->starts_with(ProToolsWindowOps::kMixWindowPrefix))) {
+    return false;
+  }
   const auto mentionsPrompt = [](const std::optional<std::string>& text) {
     return text && platform::CaseInsensitive::contains(*text, kPrompt);
   };
@@ -111,14 +130,17 @@ AXUIElement ScrollToTrack::openAndFindDialog(const AXUIElement& app, std::string
   if (!pressMenuItem(app)) throw CoreError::invalidState(std::string(kMenuItemDetail));
   bool menuClicked = true;
   for (int attempt = 1;; ++attempt) {
-    for (int scans = 0; scans < kScansPerAttempt;) {
+    std::optional<AXUIElement> dialog;
+    const bool shown = InterfaceWait::until(automator.sleeper(), kScansPerAttempt * kScanIntervalMs, [&] {
       platform::checkCancellation(stop);
       for (const AXUIElement& window : automator.query().windows(app)) {
-        if (isScrollToTrackDialog(window)) return window;
+        if (!isScrollToTrackDialog(window)) continue;
+        dialog = window;
+        return true;
       }
-      windows_.pause(kScanIntervalMs);
-      ++scans;
-    }
+      return false;
+    });
+    if (shown) return *dialog;
     Log::automation().notice("goToTrack('{}'): dialog didn't appear (attempt {}/3, menu clicked={})", track, attempt,
                              menuClicked ? 1 : 0);
     if (attempt == kAttempts) {
@@ -142,7 +164,7 @@ void ScrollToTrack::focusField(const AXUIElement& field) {
   } else {
     (void)field.set(kFocused, ax::Value::fromBool(true));
   }
-  windows_.pause(kAfterClickMs);
+  (void)InterfaceWait::until(windows_.automator().sleeper(), kAfterClickMs, [&] { return holdsKeyboardFocus(field); });
 }
 
 void ScrollToTrack::requireFrontBeforeTyping(std::string_view track, std::stop_token stop) {
@@ -273,32 +295,46 @@ void ScrollToTrack::enterAndConfirm(const AXUIElement& app, const AXUIElement& d
 void ScrollToTrack::enter(Technique technique, const AXUIElement& field, std::string_view track,
                           std::optional<pid_t> pid) {
   KeyboardEvents& keyboard = windows_.automator().keyboard();
+  platform::Sleeper& sleeper = windows_.automator().sleeper();
   const std::string name(track);
+  // Keys are delivered after the call that posts them returns, and the confirmation that follows
+  // is an accessibility press, which does not queue behind them: each step waits until the field
+  // shows what its keys did. A field that already shows the name cannot tell typed keys from
+  // pending ones, so it gets the whole pause, lest keys still on their way land after the dialog
+  // has closed.
+  const auto awaitName = [&](int budgetMs) {
+    if (shows(field, name)) {
+      windows_.pause(budgetMs);
+      return;
+    }
+    (void)InterfaceWait::until(sleeper, budgetMs, [&] { return shows(field, name); });
+  };
+  const auto awaitSelectAll = [&] { (void)InterfaceWait::until(sleeper, kAfterSelectAllMs, [&] { return wholeTextSelected(field); }); };
   switch (technique) {
     case Technique::hidKeycodes:
       keyboard.press(platform::Key::a, platform::ModifierFlag::command);
-      windows_.pause(kAfterSelectAllMs);
+      awaitSelectAll();
       keyboard.typeUsingLayout(name);
-      windows_.pause(kAfterTypingMs);
+      awaitName(kAfterTypingMs);
       Log::automation().debug("goToTrack('{}'): [hidKeycodes] chars={} (diagnostic)", track, characterCount(field));
       return;
     case Technique::pidKeycodes:
       keyboard.press(platform::Key::a, platform::ModifierFlag::command, pid);
-      windows_.pause(kAfterSelectAllMs);
+      awaitSelectAll();
       keyboard.typeUsingLayout(name, pid);
-      windows_.pause(kAfterTypingMs);
+      awaitName(kAfterTypingMs);
       return;
     case Technique::selectedText: {
       keyboard.press(platform::Key::a, platform::ModifierFlag::command);
-      windows_.pause(kAfterSelectAllMs);
+      awaitSelectAll();
       const bool written = field.set(kSelectedText, ax::Value::fromString(name)) == ax::AxError::success;
-      windows_.pause(kAfterWriteMs);
+      awaitName(kAfterWriteMs);
       Log::automation().debug("goToTrack('{}'): selectedText write={}", track, written ? 1 : 0);
       return;
     }
     case Technique::valueWrite: {
       const bool written = field.set(kValue, ax::Value::fromString(name)) == ax::AxError::success;
-      windows_.pause(kAfterWriteMs);
+      awaitName(kAfterWriteMs);
       Log::automation().debug("goToTrack('{}'): AXValue write={}", track, written ? 1 : 0);
       return;
     }
@@ -324,23 +360,23 @@ bool ScrollToTrack::confirmAndAwaitClose(const AXUIElement& dialog, std::string_
   } else {
     requireStillInFront(track);
     automator.keyboard().press(platform::Key::returnKey);
-    windows_.pause(kBetweenReturnAndEnterMs);
-    requireStillInFront(track);
-    automator.keyboard().press(platform::Key::keypadEnter);
+    // Keypad Enter only for a dialog that Return left open: once it has closed, the key would go
+    // to the Edit window.
+    if (!InterfaceWait::until(automator.sleeper(), kBetweenReturnAndEnterMs, [&] { return !scrollToTrackDialog(); })) {
+      requireStillInFront(track);
+      automator.keyboard().press(platform::Key::keypadEnter);
+    }
   }
 
   // Whether the dialog has gone is asked of the whole tree: a search cut short by a stop would
   // read a dialog that is still up as closed. A stop ends the wait cancelled instead, even when
   // the dialog did close meanwhile.
-  for (int check = 0; check < kCloseChecks; ++check) {
-    windows_.pause(kCloseIntervalMs);
+  const bool closed = InterfaceWait::until(automator.sleeper(), kCloseChecks * kCloseIntervalMs, [&] {
     platform::checkCancellation(stop);
-    if (!scrollToTrackDialog()) {
-      Log::automation().debug("goToTrack('{}'): [{}] dialog closed ✓", track, technique);
-      return true;
-    }
-  }
-  return false;
+    return !scrollToTrackDialog();
+  });
+  if (closed) Log::automation().debug("goToTrack('{}'): [{}] dialog closed ✓", track, technique);
+  return closed;
 }
 
 }  // namespace orvin2

@@ -2,7 +2,7 @@
 // "Track" ▸ "Scroll to Track…" dialog, for the steps that then click a control of that track
 // (an output, a preset).
 //
-// goToTrack opens the dialog from the menu bar (three tries, 20 looks 100 ms apart each), puts
+// goToTrack opens the dialog from the menu bar (three tries of up to 2 s each), puts
 // the keyboard into its text field, enters the name by up to four techniques in turn and confirms
 // the dialog, until one confirmation sees the dialog close. Keystrokes must reach neither another
 // application nor a notice that holds the keyboard (a space in a track name would press the
@@ -14,7 +14,11 @@
 // the input stream), "pidKeycodes" (the same to the workstation's process), "selectedText" (an
 // AXSelectedText write) and "valueWrite" (an AXValue write).
 //
-// Owned by ProToolsWindowOps. Waits go through the injected Sleeper and run to their limits.
+// Each step waits for the state the next one needs (the dialog shown, the field focused, its text
+// selected, the name in it, the dialog gone) through InterfaceWait, bounded by the pause the step
+// used to take, so a slower workstation meets the old pacing and a quick one is not held to it.
+//
+// Owned by ProToolsWindowOps. Waits go through the injected Sleeper.
 #pragma once
 
 #include <optional>

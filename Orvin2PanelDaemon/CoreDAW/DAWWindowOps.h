@@ -44,6 +44,9 @@ class DAWWindowOps {
   virtual void awaitQuiescence(int timeoutMs, std::stop_token stop = {}) = 0;
   // The track's output pop-up in the Edit window's I/O section (cached while it answers).
   virtual std::optional<AXUIElement> routingPopUp(std::string_view track, std::stop_token stop = {}) = 0;
+  // Finds the output pop-ups of the tracks not yet cached in one walk of the Edit window, so that
+  // routingPopUp then answers each of them from the cache; nothing when it cannot.
+  virtual void primeRoutingPopUps(const std::vector<std::string>& /*tracks*/, std::stop_token /*stop*/ = {}) {}
   // The track's candidate strip groups in the Edit window, best first; nothing when none fits.
   virtual std::optional<std::vector<AXUIElement>> trackGroupsByPriority(std::string_view track,
                                                                         std::stop_token stop = {}) = 0;

@@ -254,6 +254,11 @@ void PanelCommandRouter::shutdownWhenIdle() noexcept {
   draining_ = true;
 }
 
+void PanelCommandRouter::resumeTakingWork() noexcept {
+  std::lock_guard lock(stateMutex_);
+  draining_ = false;
+}
+
 void PanelCommandRouter::attach(PanelStatePublisher publisher) noexcept {
   std::lock_guard lock(stateMutex_);
   publisher_ = std::move(publisher);

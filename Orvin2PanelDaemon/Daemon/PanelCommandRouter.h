@@ -106,8 +106,11 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   void cancel(std::uint64_t requestId) noexcept override;
 
   // From now on every run slot claim is refused with "shuttingDown"; runs in progress go on and
-  // requests that need no run slot are still served. Publishes nothing. Never undone.
+  // requests that need no run slot are still served. Publishes nothing. Undone only by
+  // resumeTakingWork.
   void shutdownWhenIdle() noexcept override;
+  // A panel came while the helper drained: runs are taken again.
+  void resumeTakingWork() noexcept override;
 
   // Imports, organizes and exports go on when their panel closes: the user started them and would
   // lose the rest of the job. A template read or any other request stops with its connection.

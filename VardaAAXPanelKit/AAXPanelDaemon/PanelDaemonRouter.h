@@ -47,6 +47,11 @@ class PanelDaemonRouter {
   // must return promptly and never throw.
   virtual void shutdownWhenIdle() noexcept = 0;
 
+  // Told when a panel says hello while the drain a panel's shutdown began is still under way (a
+  // request still finishing): the helper takes that panel and stays, so the router takes on new
+  // work again. Runs on the server's executor: must return promptly and never throw.
+  virtual void resumeTakingWork() noexcept {}
+
   // Whether a request of `opcode` goes on when the connection that asked for it closes (a job the
   // user started and would lose the rest of), rather than being stopped as every other request
   // is. Nothing is sent for it then; its end is the router's to record. Any thread; must return

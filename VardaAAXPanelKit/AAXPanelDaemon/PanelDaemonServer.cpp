@@ -235,11 +235,8 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   void servePass(Pass pass) {
     if (stopped_) return;
     closeSilentPastDeadline();
-    if (stopping_) {
-      markDrainedConnectionsForClose();
-    } else if (pass == Pass::everything || listenerReady_) {
-      acceptPending();
-    }
+    if (stopping_) markDrainedConnectionsForClose();
+    if ((!stopping_ || drainTakesPanels_) && (pass == Pass::everything || listenerReady_)) acceptPending();
     listenerReady_ = false;
     const std::vector<ConnectionPtr> snapshot = connections_;
     for (const ConnectionPtr& connection : snapshot) {
@@ -270,7 +267,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     polled.connections.clear();
     polled.listenerSlot.reset();
     polled.descriptors.push_back(pollfd{wakeFd_, POLLIN, 0});
-    if (!stopping_ && listener_ && mayAcceptOneMore()) {
+    if ((!stopping_ || drainTakesPanels_) && listener_ && mayAcceptOneMore()) {
       if (acceptingPaused()) {
         armAcceptRetry();
       } else {
@@ -696,6 +693,13 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     connection->negotiated = negotiated;
     connection->handshakeComplete = true;
     drainWhenFree_ = false;
+    if (stopping_ && drainTakesPanels_) {
+      // A panel came while the drain a panel asked for still waits for a request to end: this
+      // panel needs the helper, which stays.
+      stopping_ = false;
+      drainTakesPanels_ = false;
+      router_->resumeTakingWork();
+    }
     send(connection, std::move(*ack));
   }
 
@@ -873,6 +877,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     if (othersOpen || jobRuns) return;
     drainWhenFree_ = false;
     beginDrain();
+    drainTakesPanels_ = true;
   }
 
   // A panel's shutdown request and beginGracefulShutdown() alike: the router stops taking new work,
@@ -880,11 +885,16 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   void beginDrain() {
     router_->shutdownWhenIdle();
     stopping_ = true;
+    drainTakesPanels_ = false;
   }
 
+  // While a panel's drain still takes newcomers, a connection that has not said hello yet is left
+  // to its hello or its deadline.
   void markDrainedConnectionsForClose() {
     for (const ConnectionPtr& connection : connections_) {
-      if (!hasRequestsInFlight(connection->id)) connection->closeAfterFlush = true;
+      if (hasRequestsInFlight(connection->id)) continue;
+      if (drainTakesPanels_ && !connection->handshakeComplete) continue;
+      connection->closeAfterFlush = true;
     }
   }
 
@@ -932,6 +942,9 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   std::stop_source helloSleep_;
   // A panel asked the helper to stop while others were connected or a job ran on.
   bool drainWhenFree_ = false;
+  // The drain under way began with a panel's shutdown request, so a panel that says hello during
+  // it takes the helper on again (a drain the helper began itself takes nobody).
+  bool drainTakesPanels_ = false;
 
   // `stopped_` for readers without the mutex, and the stop of the server's own timed waits.
   std::atomic<bool> stoppedSeen_{false};

@@ -9,7 +9,9 @@
 // while no other connection is open (a shutdown from one panel of several only closes that panel's
 // connection: the helper stops only when no panel is connected to it; the drain a panel asked for
 // begins once the other connections have closed and no job that outlives its panel runs, unless a
-// panel said hello meanwhile). A request the router says outlives its connection (a job) goes on
+// panel said hello meanwhile; once begun, it goes on accepting, and a panel that says hello while
+// it still waits for a request to end takes the helper on again, so a new panel never waits for a
+// draining helper). A request the router says outlives its connection (a job) goes on
 // when its panel closes, with nothing more sent for it; every other request of a closed connection
 // is stopped. The
 // daemon entry builds it and runs its loop; the idle watchdog reads connectionCount() and may call

@@ -6,6 +6,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
+#include "Orvin2PanelDaemon/CoreAutomation/InterfaceWait.h"
 #include "Orvin2PanelDaemon/CoreAutomation/VisiblePart.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -25,14 +26,21 @@ using namespace axname;
 
 namespace {
 
-constexpr int kRoutingPreparationSettleMs = 150;
-constexpr int kRoutingStepMs = 100;
-constexpr int kRoutingMenuChecks = 10;
-constexpr int kRoutingSearchWindowLooks = 12;
-constexpr int kRoutingBeforeTypingMs = 150;
-constexpr int kRoutingAfterTypingMs = 200;
-constexpr int kRoutingAfterPickMs = 200;
+// Each budget bounds a wait for the state the next step needs (InterfaceWait), and is the pause the
+// step took before it waited for that state: a workstation slower than the stand-in meets the same
+// pacing as before.
+constexpr int kRoutingPreparationSettleMs = 150;  // the Escape has closed what was open
+constexpr int kRoutingStepMs = 100;               // the highlight has moved
+constexpr int kRoutingMenuChecks = 10;            // the menu opens: 10 × kRoutingStepMs
+constexpr int kRoutingSearchWindowLooks = 12;     // "Search Outputs" opens: 12 × kRoutingStepMs
+constexpr int kRoutingBeforeTypingMs = 150;       // its search field has the keyboard
+constexpr int kRoutingAfterTypingMs = 200;        // the field shows what was typed
+constexpr int kRoutingAfterPickMs = 200;          // the window is gone and the strips show the route
+// A failed attempt waits this long before the next one, whatever the interface shows: the
+// workstation may still be finishing what made the attempt fail (a menu closing, a window opening
+// late), which the next attempt's preparation would otherwise meet half done.
 constexpr int kRoutingFailedAttemptMs = 400;
+constexpr int kRoutingFieldDepth = 4;
 constexpr int kRoutingUpPresses = 10;
 constexpr int kRoutingMenuDepth = 3;
 constexpr int kRoutingEntryDepth = 12;
@@ -86,6 +94,27 @@ ProToolsRouting::ProToolsRouting(Dependencies dependencies)
       windowOps_(dependencies.windowOps),
       selectTracks_(std::move(dependencies.selectTracks)),
       workstationGate_(dependencies.workstationGate) {}
+
+bool ProToolsRouting::interfaceAtRest(AXUIAutomator& automator) {
+  const std::optional<AXUIElement> app = automator.ax().application();
+  if (!app) return true;
+  if (openMenu(*app)) return false;
+  if (automator.query().window(*app, kSearchOutputsTitle)) return false;
+  return !automator.ax().isBusy(*app, {});
+}
+
+std::optional<AXUIElement> ProToolsRouting::openMenu(const AXUIElement& app) {
+  for (const AXUIElement& child : app.children()) {
+    const std::optional<std::string> role = child.role();
+    if (role == kMenuBar) continue;
+    if (role == kMenuRole) return child;
+    if (std::optional<AXUIElement> menu = child.firstDescendant(
+            kRoutingMenuDepth, [](const AXUIElement& element) { return element.role() == kMenuRole; })) {
+      return menu;
+    }
+  }
+  return std::nullopt;
+}
 
 void ProToolsRouting::pause(int milliseconds) const {
   try {
@@ -152,6 +181,7 @@ ProToolsRouting::Verification ProToolsRouting::verifyRoute(std::string_view rout
   Verification verification;
   if (trackNames.empty()) return verification;
   bool anyCanonical = false;
+  windowOps_.primeRoutingPopUps(trackNames, stop);
   for (const std::string& track : trackNames) {
     const std::optional<AXUIElement> popUp = windowOps_.routingPopUp(track, stop);
     const RouteValueMatch match = routeValueMatches(popUp ? popUp->stringValue() : std::nullopt, route);
@@ -178,6 +208,8 @@ void ProToolsRouting::setRoute(const std::vector<std::string>& trackNames, std::
 
   windowOps_.disableIndexView();
   windowOps_.goToTrack(firstTrack, stop);
+  // Every track's pop-up in one walk of the Edit window: the read-backs then come from the cache.
+  windowOps_.primeRoutingPopUps(trackNames, stop);
   std::optional<AXUIElement> popUp = windowOps_.routingPopUp(firstTrack, stop);
   std::optional<platform::ax::Point> centre = popUp ? centreOf(*popUp) : std::nullopt;
   if (!centre) {
@@ -224,7 +256,34 @@ void ProToolsRouting::prepareAttempt() {
     pid = app->pid();
   }
   automator_.keyboard().press(platform::Key::escape, platform::ModifierFlag::none, pid);
-  pause(kRoutingPreparationSettleMs);
+  (void)InterfaceWait::until(automator_.sleeper(), kRoutingPreparationSettleMs, [&] {
+    const std::optional<AXUIElement> app = automator_.ax().application();
+    return !app || !openMenu(*app);
+  });
+}
+
+std::optional<std::size_t> ProToolsRouting::highlightedMenuItem() {
+  const std::optional<AXUIElement> app = automator_.ax().application();
+  const std::optional<AXUIElement> menu = app ? openMenu(*app) : std::nullopt;
+  if (!menu) return std::nullopt;
+  std::size_t index = 0;
+  for (const AXUIElement& child : menu->children()) {
+    if (child.role() != kMenuItem) continue;
+    if (child.boolAttribute(kSelected).value_or(false)) return index;
+    ++index;
+  }
+  return std::nullopt;
+}
+
+bool ProToolsRouting::searchFieldShows(std::optional<std::string_view> text) {
+  const std::optional<AXUIElement> app = automator_.ax().application();
+  const std::optional<AXUIElement> window = app ? automator_.query().window(*app, kSearchOutputsTitle) : std::nullopt;
+  if (!window) return false;
+  const std::optional<AXUIElement> field = window->firstDescendant(
+      kRoutingFieldDepth, [](const AXUIElement& element) { return element.role() == kTextField; });
+  if (!field) return false;
+  if (!text) return field->boolAttribute(kFocused).value_or(false);
+  return field->stringValue() == *text;
 }
 
 void ProToolsRouting::applyRouting(platform::ax::Point fallbackPoint, const std::string& typedRoute,
@@ -259,12 +318,10 @@ void ProToolsRouting::applyRouting(platform::ax::Point fallbackPoint, const std:
         return failed("applyRouting: Edit window is not in front (attempt " + std::to_string(attempt) + "/" +
                       std::to_string(kMaxRetries) + ") — not clicking into another window");
       }
+      platform::Sleeper& sleeper = automator_.sleeper();
       automator_.mouse().click(point, kApplyToSelection);
-      bool menuOpen = false;
-      for (int check = 0; check < kRoutingMenuChecks && !menuOpen; ++check) {
-        pause(kRoutingStepMs);
-        menuOpen = routingMenuIsOpen(point);
-      }
+      const bool menuOpen =
+          InterfaceWait::until(sleeper, kRoutingMenuChecks * kRoutingStepMs, [&] { return routingMenuIsOpen(point); });
       if (!menuOpen) {
         return failed("applyRouting: routing menu did not open after Shift+Option-click (attempt " +
                       std::to_string(attempt) + "/" + std::to_string(kMaxRetries) +
@@ -272,26 +329,32 @@ void ProToolsRouting::applyRouting(platform::ax::Point fallbackPoint, const std:
                       automator_.identity().frontmostBundleIdentifier().value_or("?") + " windows=[" + windowInventory() +
                       "]");
       }
+      // The highlight at the first item, then at the second ("Search Outputs"), as the menu's items
+      // show it.
       for (int press = 0; press < kRoutingUpPresses; ++press) automator_.keyboard().press(platform::Key::upArrow);
-      pause(kRoutingStepMs);
+      (void)InterfaceWait::until(sleeper, kRoutingStepMs, [&] { return highlightedMenuItem() == 0; });
       automator_.keyboard().press(platform::Key::downArrow);
-      pause(kRoutingStepMs);
+      (void)InterfaceWait::until(sleeper, kRoutingStepMs, [&] { return highlightedMenuItem() == 1; });
       automator_.keyboard().press(platform::Key::keypadEnter);
-      bool searchOpen = false;
-      for (int look = 0; look < kRoutingSearchWindowLooks && !searchOpen; ++look) {
-        pause(kRoutingStepMs);
+      const bool searchOpen = InterfaceWait::until(sleeper, kRoutingSearchWindowLooks * kRoutingStepMs, [&] {
         const std::optional<AXUIElement> app = automator_.ax().application();
-        searchOpen = app && automator_.query().window(*app, kSearchOutputsTitle);
-      }
+        return app && automator_.query().window(*app, kSearchOutputsTitle);
+      });
       if (!searchOpen) {
         return failed("applyRouting: Search Outputs window did not open (attempt " + std::to_string(attempt) + "/" +
                       std::to_string(kMaxRetries) + ")");
       }
-      pause(kRoutingBeforeTypingMs);
+      (void)InterfaceWait::until(sleeper, kRoutingBeforeTypingMs, [&] { return searchFieldShows(std::nullopt); });
       automator_.keyboard().type(typedRoute);
-      pause(kRoutingAfterTypingMs);
+      // The entries are read once the field shows the text, so they are the filtered ones the
+      // workstation will apply the click to.
+      (void)InterfaceWait::until(sleeper, kRoutingAfterTypingMs, [&] { return searchFieldShows(typedRoute); });
       const bool selected = performRouteSelection(rawRoute, stop);
-      pause(kRoutingAfterPickMs);
+      (void)InterfaceWait::until(sleeper, kRoutingAfterPickMs, [&] {
+        const std::optional<AXUIElement> app = automator_.ax().application();
+        if (app && automator_.query().window(*app, kSearchOutputsTitle)) return false;
+        return verifyRoute(rawRoute, trackNames, stop).match != RouteValueMatch::none;
+      });
       if (!selected) {
         if (notFound > 0) {
           if (const std::optional<AXUIElement> app = automator_.ax().application()) {
@@ -344,14 +407,7 @@ std::optional<platform::ax::Point> ProToolsRouting::pointInView(const std::strin
 bool ProToolsRouting::routingMenuIsOpen(platform::ax::Point near) {
   const std::optional<AXUIElement> app = automator_.ax().application();
   if (!app) return false;
-  for (const AXUIElement& child : app->children()) {
-    const std::optional<std::string> role = child.role();
-    if (role == kMenuBar) continue;
-    if (role == kMenuRole) return true;
-    if (child.firstDescendant(kRoutingMenuDepth, [](const AXUIElement& element) { return element.role() == kMenuRole; })) {
-      return true;
-    }
-  }
+  if (openMenu(*app)) return true;
   for (const AXUIElement& window : automator_.query().windows(*app)) {
     if (window.subrole() != kDialog || !window.title().value_or("").empty()) continue;
     const std::optional<platform::ax::Point> position = window.position();

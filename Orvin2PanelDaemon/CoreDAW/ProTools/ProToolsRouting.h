@@ -4,8 +4,10 @@
 // With every track of the group selected, it Shift+Option-clicks the first track's output pop-up
 // (so the choice applies to every selected track), steps through the pop-up menu into the "Search
 // Outputs" window, types the route name, picks the entry of that route and reads every track's
-// pop-up back. The whole gesture is tried up to five times with fixed pauses between attempts; an
-// entry missing from the Search Outputs window twice ends the call at once.
+// pop-up back. Each step waits, bounded, for the state the next one needs (the menu open, its
+// highlight moved, the window shown, its field focused and showing the text, the strips showing the
+// route). The whole gesture is tried up to five times, 400 ms apart; an entry missing from the
+// Search Outputs window twice ends the call at once.
 //
 // The Edit window may be too short to show all of a strip (a small screen): every click goes to the
 // part of the pop-up the window shows (VisiblePart), read again just before it. When none of it
@@ -92,6 +94,10 @@ class ProToolsRouting final : public DAWRouting {
   // Why `routeName` cannot be routed to, or nothing when it can.
   static std::optional<std::string> routeNameProblem(std::string_view routeName);
 
+  // Whether nothing of a routing gesture is left in the workstation's way: no pop-up menu open, no
+  // "Search Outputs" window, no busy window. True when the workstation is not running.
+  static bool interfaceAtRest(AXUIAutomator& automator);
+
   // Reads every track's output pop-up.
   Verification verifyRoute(std::string_view route, const std::vector<std::string>& trackNames, std::stop_token stop);
 
@@ -106,6 +112,14 @@ class ProToolsRouting final : public DAWRouting {
   std::optional<platform::ax::Point> pointInView(const std::string& track, const AXUIElement& popUp,
                                                  std::stop_token stop);
   bool routingMenuIsOpen(platform::ax::Point near);
+  // The open pop-up menu: an "AXMenu" application child (the menu bar excepted), or one within a
+  // few levels of one.
+  static std::optional<AXUIElement> openMenu(const AXUIElement& app);
+  // The index among its menu items of the open menu's highlighted item.
+  std::optional<std::size_t> highlightedMenuItem();
+  // Whether the "Search Outputs" window's search field has the keyboard (no text given) or shows
+  // `text`.
+  bool searchFieldShows(std::optional<std::string_view> text);
   bool performRouteSelection(const std::string& rawRoute, std::stop_token stop);
   std::string frontWindowTitle();
   std::string windowInventory();

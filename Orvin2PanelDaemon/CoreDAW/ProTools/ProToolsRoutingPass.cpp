@@ -5,7 +5,9 @@
 #include <exception>
 #include <utility>
 
+#include "Orvin2PanelDaemon/CoreAutomation/InterfaceWait.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
@@ -143,7 +145,10 @@ ProToolsRoutingPass::Outcome ProToolsRoutingPass::routeGroupedByBus(const std::v
     if (stop.stop_requested()) return stoppedBefore(groups, index);
     if (index > 0) {
       try {
-        context_.automator.sleeper().sleepFor(std::chrono::milliseconds(kBusPauseMs), stop);
+        (void)InterfaceWait::until(context_.automator.sleeper(), kBusPauseMs, [&] {
+          platform::checkCancellation(stop);
+          return ProToolsRouting::interfaceAtRest(context_.automator);
+        });
       } catch (const platform::CancellationError&) {
         return stoppedBefore(groups, index);
       }

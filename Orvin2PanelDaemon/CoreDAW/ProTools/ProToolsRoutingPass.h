@@ -46,7 +46,8 @@ namespace orvin2 {
 
 class ProToolsRoutingPass {
  public:
-  // Between two consecutive routings.
+  // Between two consecutive routings, the most the pass waits for the last one's menu and window
+  // to have gone and the workstation to be idle (ProToolsRouting::interfaceAtRest).
   static constexpr int kBusPauseMs = 600;
   static constexpr std::string_view kIOSetupTitle = "I/O Setup";
 

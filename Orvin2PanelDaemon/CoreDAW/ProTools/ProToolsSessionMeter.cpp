@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
+#include "Orvin2PanelDaemon/CoreAutomation/InterfaceWait.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Events/EventFlags.h"
@@ -138,7 +139,11 @@ FocusGatedSteps::Result ProToolsSessionMeter::applySessionMeter(const SessionMet
     return FocusGatedSteps::Result::failed(std::string(kNoDialogReason));
   }
   logMeterDialogInventory(*dialog);
-  pause(kAfterDialogMs);
+  // The dialog's fields laid out, so the first click finds its field.
+  (void)InterfaceWait::until(context_.automator.sleeper(), kAfterDialogMs, [&] {
+    const std::optional<AXUIElement> start = field(*dialog, kStartBarField);
+    return start && start->position() && start->size();
+  });
   Drive state{.meter = meter, .text = text, .dialog = *dialog};
   return drive(state);
 }
@@ -193,6 +198,10 @@ FocusGatedSteps::Result ProToolsSessionMeter::drive(Drive& state) const {
     }
     return FocusGatedSteps::Result::failed(std::string(kNoApplyReason));
   }
+  // Apply is an accessibility press, which does not queue behind the keys as the clicks do: the
+  // last field's Return must have been taken first, and a committed number reads as it was typed,
+  // so nothing shows when it has. The pause stays.
+  pause(kAfterReturnMs);
   pause(kBeforeApplyMs);
   if (!context_.automator.identity().isProToolsFrontmost()) return lostFront(state, "pressing Apply");
   button->press();
@@ -225,17 +234,31 @@ ProToolsSessionMeter::Entry ProToolsSessionMeter::enter(Drive& state, std::strin
   // The field's gestures are spread over a second: the front is looked at again before each, so
   // that an application taking the front midway gets at most the gesture under way.
   const auto inFront = [this] { return context_.automator.identity().isProToolsFrontmost(); };
+  // Each gesture waits, bounded by the pause it used to take, for the field to show what it did:
+  // focused, its text all selected, the typed text in it.
+  platform::Sleeper& sleeper = context_.automator.sleeper();
   context_.automator.mouse().click(clickPoint(*position, *size, nearLeftEdge));
-  pause(kAfterClickMs);
+  (void)InterfaceWait::until(sleeper, kAfterClickMs, [&] { return target->boolAttribute(axname::kFocused).value_or(false); });
   if (!inFront()) return Entry::lostFront;
   context_.automator.keyboard().press(platform::Key::a, platform::ModifierFlag::command);
-  pause(kAfterSelectAllMs);
+  (void)InterfaceWait::until(sleeper, kAfterSelectAllMs, [&] {
+    const std::optional<std::string> shown = target->stringValue();
+    return shown && (shown->empty() || target->stringAttribute(axname::kSelectedText) == *shown);
+  });
   if (!inFront()) return Entry::lostFront;
   context_.automator.keyboard().typeUsingLayout(text);
-  pause(kAfterTypingMs);
+  (void)InterfaceWait::until(sleeper, kAfterTypingMs, [&] { return target->stringValue() == text; });
   if (!inFront()) return Entry::lostFront;
   context_.automator.keyboard().press(platform::Key::returnKey);
-  pause(kAfterReturnMs);
+  // The start bar shows its committed form ("n|1|000"). The numbers look the same committed as
+  // typed; the next field's click queues behind the Return, and Apply waits for it (drive).
+  if (identifier == kStartBarField) {
+    const std::string committed = std::string(text) + "|";
+    (void)InterfaceWait::until(sleeper, kAfterReturnMs, [&] {
+      const std::optional<std::string> shown = target->stringValue();
+      return shown && shown->starts_with(committed);
+    });
+  }
   Log::automation().notice("applySessionMeter: typed '{}' into '{}' — field now reads '{}'", text, identifier,
                            target->stringValue().value_or(std::string(kMeterUnknown)));
   return Entry::typed;

@@ -61,6 +61,7 @@ struct RouterLog {
   std::vector<std::uint64_t> routed;
   std::vector<std::uint64_t> cancelled;
   int shutdownRequests = 0;
+  int resumed = 0;
 
   std::size_t routedCount() {
     std::lock_guard lock(mutex);
@@ -92,6 +93,10 @@ class ClosureRouter : public Base {
   void shutdownWhenIdle() noexcept override {
     std::lock_guard lock(log_->mutex);
     ++log_->shutdownRequests;
+  }
+  void resumeTakingWork() noexcept override {
+    std::lock_guard lock(log_->mutex);
+    ++log_->resumed;
   }
   bool outlivesItsConnection(PanelOpcode opcode) const noexcept override { return opcode == kJob; }
 
@@ -1008,6 +1013,62 @@ TEST_F(PanelDaemonServerTest, AJobOutlivesItsPanelAndTheLastShutdownDrainsTheHel
   tickUntil([&] { return server_->isStopped(); });
   EXPECT_TRUE(jobEndedWhole);
   EXPECT_EQ(log_->shutdownRequests, 1);
+}
+
+// The last panel's shutdown begins the drain while a request of that panel still finishes (its work
+// notices the stop late). A panel that comes meanwhile is taken at once: its hello is answered, the
+// router takes work again and the helper stays until that panel asks it to stop. A drain the helper
+// began itself (a termination signal) takes nobody.
+TEST_F(PanelDaemonServerTest, APanelThatComesWhileThePanelsDrainRunsIsTakenAndTheHelperStays) {
+  start([this](PanelOpcode, std::uint64_t requestId, const platform::Data& payload, const PanelDaemonRouter::Progress&,
+               std::stop_token) {
+    if (std::shared_ptr<Gate> gate = gateFor(requestId)) gate->wait({});
+    return payload;
+  });
+  auto work = gate(1);
+  auto leaving = connect();
+  leaving->handshake();
+  leaving->send(PanelFrame(kWork, 1, {}));
+  tickUntil([&] { return log_->routedCount() == 1; });
+  leaving->send(PanelFrame(PanelOpcode::shutdown, 2, bytes({1}), PanelFrameFlags::hasPayload));
+  EXPECT_TRUE(leaving->waitForClose());
+  tickUntil([&] { return server_->connectionCount() == 0; });
+  EXPECT_EQ(log_->shutdownRequests, 1);
+  EXPECT_FALSE(server_->isStopped()) << "the request still runs";
+
+  auto newcomer = connect();
+  newcomer->handshake();
+  newcomer->expectOnlyPongNext(3);
+  EXPECT_EQ(log_->resumed, 1);
+  work->open();
+  newcomer->send(PanelFrame(kWork, 4, bytes({4})));
+  EXPECT_EQ(newcomer->next().payload, bytes({4}));
+  EXPECT_FALSE(server_->isStopped());
+
+  newcomer->send(PanelFrame(PanelOpcode::shutdown, 5, bytes({1}), PanelFrameFlags::hasPayload));
+  EXPECT_TRUE(newcomer->waitForClose());
+  tickUntil([&] { return server_->isStopped(); });
+  EXPECT_EQ(log_->shutdownRequests, 2);
+}
+
+TEST_F(PanelDaemonServerTest, TheHelpersOwnDrainTakesNoNewPanel) {
+  start([this](PanelOpcode, std::uint64_t requestId, const platform::Data& payload, const PanelDaemonRouter::Progress&,
+               std::stop_token) {
+    if (std::shared_ptr<Gate> gate = gateFor(requestId)) gate->wait({});
+    return payload;
+  });
+  auto work = gate(1);
+  auto panel = connect();
+  panel->handshake();
+  panel->send(PanelFrame(kWork, 1, {}));
+  tickUntil([&] { return log_->routedCount() == 1; });
+  server_->beginGracefulShutdown();
+  auto newcomer = connect();
+  for (int turn = 0; turn < 1000; ++turn) server_->tick();
+  EXPECT_EQ(server_->connectionCount(), 1u) << "only the panel whose request runs";
+  EXPECT_EQ(log_->resumed, 0);
+  work->open();
+  tickUntil([&] { return server_->isStopped(); });
 }
 
 // The last panel's shutdown while a connection that never said hello is open: the helper drains

@@ -24,6 +24,7 @@
 #include "Platform/Paths/FileUrl.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
+#include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Workspace/ChildReaper.h"
 #include "Platform/Workspace/Workspace.h"
@@ -300,6 +301,67 @@ TEST_F(QueueProcessTest, AnImportThroughTheQueueReachesTheRealHelperBesideTheSta
   EXPECT_EQ(*outcomeOf(job)->importOutcome(), AutomationOutcome{});
   EXPECT_EQ(queue().completionSummary(), "1 of 1 complete");
   EXPECT_TRUE(client_->isConnected());
+}
+
+// A person runs a job with the probe and, as soon as it has ended, asks again: the second probe
+// finds the helper the first one started and is answered at once, as is a third one after it.
+TEST_F(QueueProcessTest, ASecondProbeStartedAsTheFirstOnesJobEndsIsAnsweredAtOnce) {
+  auto song = standin::SessionDocument::create("Song", base_ / "Song", 48000, "Bit24");
+  song.buses.push_back(standin::StandInIOPath{"Bass Bus", "Stereo", true, "Out 1-2"});
+  song.save();
+  testsupport::StandInProcess standIn(kStandInBundle, base_ / "Song", nlohmann::json::object(), base_ / "scenario.json",
+                                      base_ / "standin.err");
+  setVariable("PTSL_PORT", std::to_string(standIn.port()));
+  platform::AccessibilityTrust::grant(helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" /
+                                      "orvin2-panel-daemon");
+  const fs::path plugin = base_ / "Orvin Panel.aaxplugin";
+  fs::create_directories(plugin / "Contents" / "Resources");
+  fs::copy(kHelperBundle, plugin / "Contents" / "Resources" / kHelperBundle.filename(), fs::copy_options::recursive);
+
+  // Each probe is bounded, so a probe left waiting fails the test instead of holding it.
+  const auto probe = [&](const std::string& name, const std::vector<std::string>& arguments) {
+    std::string command = "exec timeout 60 \"$0\"";
+    for (std::size_t index = 0; index < arguments.size(); ++index) command += " \"$" + std::to_string(index + 1) + "\"";
+    command += " > \"" + (base_ / (name + ".out")).string() + "\"";
+    std::vector<std::string> shell{"-c", command, kProbe.string()};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    const auto started = std::chrono::steady_clock::now();
+    ChildProcess child("/bin/sh", shell, base_ / (name + ".err"));
+    const int status = child.waitForExit();
+    return std::make_pair(status, std::chrono::steady_clock::now() - started);
+  };
+
+  // The job imports two stems, one routed to a bus.
+  const fs::path stems = base_ / "stems";
+  fs::create_directories(stems);
+  ImportJobPayload payload;
+  payload.data.name = "Stems";
+  payload.data.path = stems.string();
+  for (const std::string name : {"Kick", "Bass DI"}) {
+    writeMonoWav(stems / (name + ".wav"), 48000, std::vector<std::int16_t>(48000, 8000));
+    Instrument track;
+    track.oldName = name;
+    track.name = name;
+    track.type = name == "Kick" ? "Drums" : "Bass";
+    track.filePath = (stems / (name + ".wav")).string();
+    payload.data.tracks.push_back(track);
+  }
+  payload.data.tracks[1].outputRoute = RouteOutput{.name = "Bass Bus"};
+  payload.data.tracks[1].routeSet = true;
+  payload.data.routing = true;
+  const fs::path payloadFile = base_ / "stems.json";
+  std::ofstream(payloadFile) << platform::JsonCoding::write(platform::encodeValue(payload));
+
+  const auto [jobStatus, jobTime] = probe("job", {"queue", "--import", payloadFile.string(), "--bundle", plugin.string()});
+  ASSERT_EQ(jobStatus, 0) << readFile(base_ / "job.out") << stderrOf("job.err");
+  EXPECT_THAT(readFile(base_ / "job.out"), HasSubstr("job 1 (import Stems): completed"));
+  for (const std::string name : {"second", "third"}) {
+    const auto [status, time] = probe(name, {"queue", "--import", "song", "--bundle", plugin.string()});
+    EXPECT_EQ(status, 0) << name << ": " << readFile(base_ / (name + ".out")) << stderrOf(name + ".err");
+    EXPECT_THAT(readFile(base_ / (name + ".out")), HasSubstr("job 1 (import song): completed")) << name;
+    EXPECT_LT(time, 5s) << name << " waited " << std::chrono::duration_cast<std::chrono::milliseconds>(time).count()
+                        << " ms";
+  }
 }
 
 // Stems made by the test go through the queue into the session open in the stand-in: named, the
