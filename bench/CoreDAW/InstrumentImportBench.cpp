@@ -97,13 +97,15 @@ void importStems(benchmark::State& state, void (*arrange)(standin::SessionDocume
     std::set<std::string> matched;
     std::set<std::string> recalled;
     std::vector<std::string> skipped;
+    std::map<std::string, std::string> trackNames;
     std::vector<std::string> warnings;
     const auto& stemList = instruments(stems.path());
     const long virtualBefore = drivers.elapsedMs();
     state.ResumeTiming();
     const auto start = SteadyTime::now();
     drivers.run([&] {
-      step.importInstruments(stemList, data, reporter, used, routes, strips, pans, matched, recalled, skipped, warnings);
+      step.importInstruments(stemList, data, reporter, used, routes, strips, pans, matched, recalled, skipped, trackNames,
+                             warnings);
     });
     wallMs += std::chrono::duration<double, std::milli>(SteadyTime::now() - start).count();
     state.PauseTiming();
