@@ -3,13 +3,17 @@
 //
 // The item owns the lens's motion state: the presenter sets the narration's meter (rms, peak and
 // the four bands) and the motion of whatever carries the lens (velocity and acceleration), and
-// calls advance() once per display frame. Each frame turns the aurora and moves its bands toward
-// the meter's, and works out the motion transform (stretch along the travel, lean, a slow bob)
-// that `lensMatrix` carries. A frame that draws publishes the two passes' record in `uniforms`
-// (one entry per shader uniform, named as the shaders name them) for the view's shader passes; a
-// still, silent lens draws only every eighth frame. With `painted` set (the software scene graph,
+// calls advance() once per display frame while `live` holds. Each frame turns the aurora and moves
+// its bands toward the meter's, and works out the motion transform (stretch along the travel, lean,
+// a slow bob) that `lensMatrix` carries. A frame draws only when the picture changes: it then
+// publishes the two passes' record in `uniforms` (one entry per shader uniform, named as the
+// shaders name them) for the view's shader passes. With `painted` set (the software scene graph,
 // or a shader that did not load) the item paints both passes itself with their C++ form.
-// A zero meter shows the idle lens. GUI thread.
+//
+// A zero meter shows the idle lens, whose picture does not change as its aurora turns (its shells
+// lie at rest). The bob swells in while the lens moves or hears the voice and fades out once it is
+// still and silent again; the lens then holds still and `live` falls, so the view asks for no more
+// frames until an input changes. GUI thread.
 #pragma once
 
 #include <QImage>
@@ -47,6 +51,9 @@ class PresenterLensItem : public QQuickPaintedItem {
   Q_PROPERTY(QMatrix4x4 lensMatrix READ lensMatrix NOTIFY lensMatrixChanged)
   // Frames drawn so far.
   Q_PROPERTY(int drawCount READ drawCount NOTIFY drawn)
+  // Whether the lens wants display frames: it moves, hears the voice, bobs or an input changed
+  // since the last frame.
+  Q_PROPERTY(bool live READ live NOTIFY liveChanged)
 
  public:
   explicit PresenterLensItem(QQuickItem* parent = nullptr);
@@ -60,6 +67,7 @@ class PresenterLensItem : public QQuickPaintedItem {
   QVariantMap uniforms() const;
   QMatrix4x4 lensMatrix() const;
   int drawCount() const { return drawCount_; }
+  bool live() const { return live_; }
   const LensUniforms& lensUniforms() const { return uniforms_; }
   const PresenterMotion& motion() const { return motion_; }
 
@@ -73,6 +81,7 @@ class PresenterLensItem : public QQuickPaintedItem {
   void shadableChanged();
   void drawn();
   void lensMatrixChanged();
+  void liveChanged();
 
  protected:
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -81,7 +90,10 @@ class PresenterLensItem : public QQuickPaintedItem {
  private:
   // Fills the record from the motion state at the item's pixel size, and repaints when painted.
   void draw();
+  // The record of the motion state at the item's pixel size.
+  LensUniforms record() const;
   double backingScale() const;
+  void setLive(bool live);
 
   double rms_ = 0;
   double peak_ = 0;
@@ -101,7 +113,12 @@ class PresenterLensItem : public QQuickPaintedItem {
   LensUniforms uniforms_;
   // Seconds advanced, for the bob.
   double elapsed_ = 0;
+  // How far the bob has swelled in, 0 to 1.
+  double bobLevel_ = 0;
+  // The transform `lensMatrix` shows.
+  PresenterLensTransform shown_;
   int drawCount_ = 0;
+  bool live_ = true;
 };
 
 }  // namespace orvin2

@@ -359,4 +359,9 @@ LensImage lensImage(const LensUniforms& u, const LensImage& auroraPass) {
 
 LensImage lensImage(const LensUniforms& u) { return lensImage(u, auroraImage(u)); }
 
+bool silent(const LensUniforms& u) {
+  return lensShellLevel(u.levels.x) == 0 && lensShellLevel(u.levels.y) == 0 && lensShellLevel(u.levels.z) == 0 &&
+         lensShellLevel(u.levels.w) == 0;
+}
+
 }  // namespace orvin2::presenterlens

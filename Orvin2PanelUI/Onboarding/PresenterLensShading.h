@@ -99,6 +99,10 @@ const std::array<LensBandUniform, 4>& frequencyBands();
 LensUniforms uniforms(const AuroraBands& bands, double pass, std::array<float, 2> keyLight, float tint,
                       double backingScale, int width, int height);
 
+// Whether every shell of `u` is silent: the shells then lie at rest, and both passes paint the same
+// picture whatever the aurora's phase.
+bool silent(const LensUniforms& u);
+
 // The aurora pass at one point of the target (pixel centres lie at i + 0.5).
 LensColor aurora(const LensUniforms& u, float x, float y);
 // The glass pass at one point, refracting `auroraImage` (the aurora pass over the same target).

@@ -9,7 +9,8 @@ import Orvin2.Panel
 // lens) and the motion of what carries the lens. On a GPU scene graph two shader passes draw it: the
 // aurora into a texture of its own, then the glass that refracts it. On the software scene graph,
 // or when a shader did not load, the lens item paints the same two passes itself. The view advances
-// itself every display frame while `animating`; a still, silent lens redraws every eighth frame.
+// itself every display frame while `animating` and the lens is live (it moves, hears the voice or
+// bobs, or an input changed); a still, silent lens asks for no frames at all.
 Item {
     id: view
     objectName: "PresenterLensView"
@@ -80,7 +81,8 @@ Item {
         }
     }
     FrameAnimation {
-        running: view.animating
+        objectName: "presenterLensFrames"
+        running: view.animating && lensItem.live
         onTriggered: lensItem.advance(frameTime)
     }
 }

@@ -27,6 +27,12 @@ namespace {
 // The follow loop's frame interval.
 constexpr std::chrono::nanoseconds kFrame{1'000'000'000 / 60};
 
+// A spring come to rest still creeps by ever smaller fractions of a point for some seconds; the lens
+// hears a motion below this (points per second, and per second squared) as none, so that a bubble
+// at rest leaves it still.
+constexpr double kStill = 0.01;
+QPointF Perceptible(PresenterVector v) { return std::hypot(v.dx, v.dy) < kStill ? QPointF() : QPointF(v.dx, v.dy); }
+
 double Seconds(platform::Clock::TimePoint time) {
   return std::chrono::duration<double>(time.time_since_epoch()).count();
 }
@@ -250,8 +256,8 @@ void PresenterPanel::tick() {
     content_->setProperty("lowMid", voice.spectrum.lowMid);
     content_->setProperty("highMid", voice.spectrum.highMid);
     content_->setProperty("high", voice.spectrum.high);
-    content_->setProperty("velocity", QPointF(physics_.velocity.dx, physics_.velocity.dy));
-    content_->setProperty("acceleration", QPointF(physics_.acceleration.dx, physics_.acceleration.dy));
+    content_->setProperty("velocity", Perceptible(physics_.velocity));
+    content_->setProperty("acceleration", Perceptible(physics_.acceleration));
   }
   window_->setPosition(static_cast<int>(std::lround(physics_.position.x)),
                        static_cast<int>(std::lround(physics_.position.y)));

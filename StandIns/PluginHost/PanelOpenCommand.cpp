@@ -170,9 +170,9 @@ std::string WaitStep(const std::string& argument, PanelHostWindow&) {
 }
 
 // The host's own event loop for that long, as a host runs it (a wait polls in a loop of its own,
-// which costs processor time an idle host does not), and the processor time the whole process
-// spent meanwhile.
-std::string IdleStep(const std::string& argument, PanelHostWindow&) {
+// which costs processor time an idle host does not), the processor time the whole process spent
+// meanwhile and the frames its open windows drew.
+std::string IdleStep(const std::string& argument, PanelHostWindow& host) {
   if (!IsMilliseconds(argument)) return "an idle takes milliseconds";
   const auto cpuMilliseconds = [] {
     rusage usage{};
@@ -180,11 +180,18 @@ std::string IdleStep(const std::string& argument, PanelHostWindow&) {
     const auto millis = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
     return millis(usage.ru_utime) + millis(usage.ru_stime);
   };
+  int frames = 0;
+  std::vector<QMetaObject::Connection> counting;
+  for (QQuickWindow* window : OpenWindows(host)) {
+    counting.push_back(QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; }));
+  }
   const double before = cpuMilliseconds();
   QEventLoop loop;
   QTimer::singleShot(std::stoi(argument), &loop, &QEventLoop::quit);
   loop.exec();
-  std::cout << "idle " << argument << " ms: cpu " << (cpuMilliseconds() - before) << " ms" << std::endl;
+  const double cpu = cpuMilliseconds() - before;
+  for (const QMetaObject::Connection& connection : counting) QObject::disconnect(connection);
+  std::cout << "idle " << argument << " ms: cpu " << cpu << " ms, " << frames << " frames" << std::endl;
   return {};
 }
 
@@ -428,8 +435,8 @@ const std::vector<StepRunner>& StepRunners() {
        TypeFileStep},
       {{"wait", "<ms>", "lets the event loop run that long"}, WaitStep},
       {{"idle", "<ms>",
-        "runs the host's own event loop alone that long and prints \"idle <ms> ms: cpu <ms> ms\", the processor "
-        "time the process spent meanwhile"},
+        "runs the host's own event loop alone that long and prints \"idle <ms> ms: cpu <ms> ms, <n> frames\", the "
+        "processor time the process spent meanwhile and the frames its open windows drew"},
        IdleStep},
       {{"wait-for", "<objectName>",
         "lets it run until an item (or a pop-up) of that name shows in any open window (fails after 60 seconds)"},

@@ -1,13 +1,15 @@
 // What the panel costs the host while nothing changes: the plug-in host stand-in (plugin-host) opens
 // the panel beside the workstation stand-in and the real helper, the helper trusted, waits until
 // Home shows and lets it settle, then runs its own event loop alone (its "idle" step, no polling) and
-// reports the processor time its whole process spent meanwhile. The same host with the untrusted
-// helper (the Accessibility gate showing) and with an empty view (a copy of the bundle without its
-// panel library, so the host shows its fallback text) are measured the same way.
+// reports the processor time its whole process spent meanwhile and the frames its windows drew. The
+// same host with the untrusted helper (the Accessibility gate showing), on the guided tour's first
+// card (a first run: the welcome's Start, the hub, its import column; the card's demonstration and
+// narration over before the stretch) and with an empty view (a copy of the bundle without its panel
+// library, so the host shows its fallback text) are measured the same way.
 //
 // Each case runs once (one iteration): 30 s of idling when run as a benchmark, 1 s in the build's
-// smoke run (ORVIN_BENCH_SMOKE). Counters: cpu_ms (processor time over the idle stretch), idle_s and
-// core_percent (cpu_ms as a share of one core over the stretch).
+// smoke run (ORVIN_BENCH_SMOKE). Counters: cpu_ms (processor time over the idle stretch), idle_s,
+// core_percent (cpu_ms as a share of one core over the stretch) and frames_per_s.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -34,10 +36,12 @@ namespace fs = std::filesystem;
 constexpr const char* kPluginHost = ORVIN_BENCH_PLUGIN_HOST;
 constexpr const char* kStandIn = ORVIN_BENCH_PROTOOLS_STANDIN;
 constexpr const char* kBundle = ORVIN_BENCH_PANEL_BUNDLE;
-
-int idleSeconds() { return std::getenv("ORVIN_BENCH_SMOKE") ? 1 : 30; }
+bool smoke() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr; }
+int idleSeconds() { return smoke() ? 1 : 30; }
 // How long the panel is left to settle once its screen shows (its first reads and frames).
 constexpr int kSettleMilliseconds = 2000;
+// The tour's first card settles once its demo cursor has clicked and its narration has ended.
+int tourSettleMilliseconds() { return smoke() ? 2000 : 10000; }
 
 std::string quoted(const std::string& text) {
   std::string result = "'";
@@ -119,6 +123,12 @@ class IdleRig {
     ::chmod((folder / "trusted.json").c_str(), 0600);
   }
 
+  // Forgets the product's stored values: the next opening is a first run, the welcome unseen.
+  void forgetStoredValues() const {
+    std::error_code ignored;
+    fs::remove(root_ / "config" / "com.varda-co.orvin2.json", ignored);
+  }
+
   // Opens `bundle` in the host, runs `steps`, and answers what the host printed.
   std::string open(const fs::path& bundle, const std::vector<std::string>& steps) const {
     std::string command = quoted(kPluginHost) + " open --size 342x765 --bundle " + quoted(bundle.string());
@@ -161,28 +171,32 @@ IdleRig& rig() {
   return *made;
 }
 
-// Runs the host over `bundle` until `shown` shows (when given), lets it settle, idles it and puts
-// the processor time of the idle stretch into the state's counters.
-void measureIdle(benchmark::State& state, const fs::path& bundle, const std::optional<std::string>& shown) {
+// Runs the host over `bundle` through `steps` (their last one waiting for what the case shows, when
+// it has any), lets it settle for `settleMilliseconds`, idles it and puts the processor time and the
+// frames of the idle stretch into the state's counters.
+void measureIdle(benchmark::State& state, const fs::path& bundle, std::vector<std::string> steps,
+                 int settleMilliseconds = kSettleMilliseconds) {
   if (!rig().ready()) {
     state.SkipWithError("the panel never opened beside the stand-in and the helper");
     return;
   }
   const int seconds = idleSeconds();
-  std::vector<std::string> steps;
-  if (shown) steps.push_back("wait-for:" + *shown);
-  steps.push_back("idle:" + std::to_string(kSettleMilliseconds));
+  const std::optional<std::string> shown =
+      !steps.empty() && steps.back().starts_with("wait-for:") ? std::optional(steps.back() + ": done") : std::nullopt;
+  steps.push_back("idle:" + std::to_string(settleMilliseconds));
   steps.push_back("idle:" + std::to_string(seconds * 1000));
   double cpu = -1;
+  int frames = -1;
   for (auto _ : state) {
     const std::string printed = rig().open(bundle, steps);
     rig().stopHelpers();
     // The last idle line is the measured stretch.
-    const std::regex line("idle ([0-9]+) ms: cpu ([0-9.]+) ms");
+    const std::regex line("idle ([0-9]+) ms: cpu ([0-9.]+) ms, ([0-9]+) frames");
     for (auto it = std::sregex_iterator(printed.begin(), printed.end(), line); it != std::sregex_iterator(); ++it) {
       cpu = std::stod((*it)[2].str());
+      frames = std::stoi((*it)[3].str());
     }
-    if (cpu < 0 || (shown && printed.find(*shown + ": done") == std::string::npos)) {
+    if (cpu < 0 || (shown && printed.find("step " + *shown) == std::string::npos)) {
       state.SkipWithError(("the host did not idle as asked: " + printed).c_str());
       return;
     }
@@ -190,18 +204,32 @@ void measureIdle(benchmark::State& state, const fs::path& bundle, const std::opt
   state.counters["cpu_ms"] = cpu;
   state.counters["idle_s"] = seconds;
   state.counters["core_percent"] = cpu / (seconds * 1000.0) * 100.0;
+  state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
 }
 
 void BM_PanelIdleAtHome(benchmark::State& state) {
   rig().trustTheHelper();
-  measureIdle(state, kBundle, "HomeView");
+  measureIdle(state, kBundle, {"wait-for:HomeView"});
 }
 
 void BM_PanelIdleAtTheAccessibilityGate(benchmark::State& state) {
   const fs::path trusted = rig().root() / "config" / "orvin-accessibility" / "trusted.json";
   std::error_code ignored;
   fs::remove(trusted, ignored);
-  measureIdle(state, kBundle, "AccessibilityGateView");
+  measureIdle(state, kBundle, {"wait-for:AccessibilityGateView"});
+}
+
+// A first run of the trusted panel up to the guided tour's first card, the import flow's, as a new
+// user meets it: the welcome's Start opens the hub, whose import column starts the flow. The card's
+// spotlight, demo cursor and presenter lens stay on screen, the cursor at rest once it has clicked.
+void BM_PanelIdleOnTheTourFirstCard(benchmark::State& state) {
+  rig().trustTheHelper();
+  rig().forgetStoredValues();
+  measureIdle(state, kBundle,
+              {"wait-for:PanelWelcomeOverlay", "click:welcomeStart", "wait-for:OnboardingHubView",
+               "wait-for:hubColumn:import", "click:hubColumn:import", "wait-for:tourCard"},
+              tourSettleMilliseconds());
+  rig().forgetStoredValues();
 }
 
 void BM_HostIdleWithAnEmptyView(benchmark::State& state) {
@@ -213,11 +241,12 @@ void BM_HostIdleWithAnEmptyView(benchmark::State& state) {
     fs::copy(kBundle, copy, fs::copy_options::recursive, ignored);
     fs::remove(copy / "Contents" / "Frameworks" / "libOrvin2PanelUI.so", ignored);
   }
-  measureIdle(state, copy, std::nullopt);
+  measureIdle(state, copy, {});
 }
 
 BENCHMARK(BM_PanelIdleAtHome)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelIdleAtTheAccessibilityGate)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelIdleOnTheTourFirstCard)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostIdleWithAnEmptyView)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

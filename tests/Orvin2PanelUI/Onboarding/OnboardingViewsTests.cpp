@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -443,6 +444,69 @@ TEST_F(OnboardingViewsTest, AStepsMiniPresenterShowsTheLensWhereTheFullLookShows
   walk->presenterOverlay()->hide(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "presenterCard") == nullptr; }, kViewWait));
   EXPECT_EQ(item(panel, "presenterMiniLens"), nullptr);
+}
+
+// The tour's first card once the card has come to its place and the demo cursor has clicked:
+// nothing on screen moves, and the window draws no frame however long it stands. The presenter's
+// lens draws while it hears the voice and comes to rest again once the voice is silent; under
+// reduced motion it neither bobs nor draws after the voice.
+TEST_F(OnboardingViewsTest, TheToursFirstCardDrawsNoFrameWhileNothingMovesAndTheLensWhileItSpeaks) {
+  TestPanel& panel = show();
+  int frames = 0;
+  QObject::connect(&panel.window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+  // Whether the window stops drawing for `quiet` on end (real time: Qt Quick's animations run on it).
+  const auto comesToRest = [&](std::chrono::milliseconds quiet) {
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    int seen = frames;
+    return QTest::qWaitFor(
+        [&] {
+          if (frames != seen) {
+            seen = frames;
+            sinceFrame.restart();
+          }
+          return sinceFrame.elapsed() >= quiet.count();
+        },
+        kViewWait);
+  };
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr && item(panel, "presenterMiniLens") != nullptr; },
+                              kViewWait));
+  advance(20s);  // the demo cursor's run, to its rest below the drop zone
+  ASSERT_TRUE(comesToRest(400ms)) << "the card keeps drawing: " << frames << " frames";
+  const int rested = frames;
+  QTest::qWait(500);
+  advance(10s);
+  QTest::qWait(100);
+  EXPECT_EQ(frames, rested) << "nothing moves, so nothing is drawn";
+  QQuickItem* lensView = item(panel, "presenterMiniLens");
+  QObject* lensFrames = lensView->findChild<QObject*>("presenterLensFrames");
+  ASSERT_NE(lensFrames, nullptr);
+  EXPECT_FALSE(lensFrames->property("running").toBool()) << "the still, silent lens asks for no display frames";
+
+  const auto speak = [&](double level) {
+    for (const char* name : {"rms", "peak", "low", "lowMid", "highMid", "high"}) lensView->setProperty(name, level);
+  };
+  speak(0.8);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frames >= rested + 10; }, kViewWait)) << "the speaking lens draws";
+  EXPECT_TRUE(lensFrames->property("running").toBool());
+  speak(0);
+  EXPECT_TRUE(comesToRest(400ms)) << "silent again, the lens comes to rest once its bob has faded";
+  EXPECT_FALSE(lensFrames->property("running").toBool());
+
+  theme.setReduceMotion(true);
+  auto* lens = qobject_cast<QQuickItem*>(lensView->property("lens").value<QObject*>());
+  ASSERT_NE(lens, nullptr);
+  const QPointF place = lens->mapToScene(QPointF(0, 0));
+  speak(0.8);
+  const int speaking = frames;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frames >= speaking + 10; }, kViewWait)) << "its aurora still follows the voice";
+  EXPECT_EQ(lens->mapToScene(QPointF(0, 0)), place) << "but it does not bob";
+  speak(0);
+  QTest::qWait(100);
+  const int silent = frames;
+  QTest::qWait(300);
+  EXPECT_EQ(frames, silent) << "with no bob to fade, it rests at once";
 }
 
 TEST_F(OnboardingViewsTest, EscapeInATextFieldEndsTheWalkAndNeverReachesTheField) {

@@ -149,32 +149,73 @@ TEST_F(PresenterLensViewTest, TheSoftwareSceneGraphShowsTheLensPaintedByItsPort)
   EXPECT_GT(std::max({lit.red(), lit.green(), lit.blue()}) - std::min({lit.red(), lit.green(), lit.blue()}), 30)
       << "the shells' colour fills the lens";
 
-  // Silence again: the bands drop at once, and the still lens draws only every eighth frame.
+  // Silence again: the bands drop at once, the lens draws its idle picture once more, and then,
+  // still and silent, it keeps that picture however its aurora turns, and wants no more frames.
+  EXPECT_TRUE(lens_->live());
   for (const char* name : {"rms", "peak", "low", "lowMid", "highMid", "high"}) view_->setProperty(name, 0.0);
   frames(1);
   const int silentFrom = lens_->drawCount();
-  frames(6);
+  EXPECT_EQ(silentFrom, drawnBefore + 7);
+  EXPECT_LE(difference(drawnLens(), idle, 1).largest, 1) << "the idle picture again";
+  frames(24);
   EXPECT_EQ(lens_->drawCount(), silentFrom);
+  EXPECT_FALSE(lens_->live());
+  // A new input wakes it for a frame, which finds nothing to draw.
+  view_->setProperty("darkAppearance", false);
+  view_->setProperty("peak", 0.0);
+  EXPECT_FALSE(lens_->live()) << "an unchanged input is no change";
+  view_->setProperty("darkAppearance", true);
+  EXPECT_TRUE(lens_->live());
   frames(1);
-  EXPECT_EQ(lens_->drawCount(), silentFrom + 1);
+  EXPECT_EQ(lens_->drawCount(), silentFrom + 1) << "the dark appearance's rim";
+  frames(1);
+  EXPECT_FALSE(lens_->live());
 }
 
-TEST_F(PresenterLensViewTest, TheLensBobsAndStretchesWithItsMotionButNotUnderReducedMotion) {
-  const QPointF rest = lens_->mapToScene(QPointF(61, 61));
+TEST_F(PresenterLensViewTest, TheLensBobsWhileItSpeaksOrMovesAndStretchesWithItsMotionButNotUnderReducedMotion) {
+  const auto centre = [&] { return lens_->mapToScene(QPointF(61, 61)); };
+  const QPointF rest = centre();
   frames(39);  // 0.65 s: a quarter of the bob's 2.6 s, its lowest point
-  EXPECT_NEAR(lens_->mapToScene(QPointF(61, 61)).y() - rest.y(), 2, 0.01);
+  EXPECT_EQ(centre(), rest) << "a still, silent lens holds still";
+  EXPECT_FALSE(lens_->live());
+
+  // Speaking, the bob swells in over a second, then dips by 2 points at its lowest.
+  for (const char* name : {"rms", "peak", "low", "lowMid", "highMid", "high"}) view_->setProperty(name, 0.8);
+  EXPECT_TRUE(lens_->live());
+  frames(1);
+  EXPECT_LT(std::abs(centre().y() - rest.y()), 0.05) << "no jump as it starts";
+  frames(155);  // 3.25 s in: the lowest point again
+  EXPECT_NEAR(centre().y() - rest.y(), 2, 0.01);
+  EXPECT_TRUE(lens_->live());
+
   view_->setProperty("velocity", QPointF(650, 0));
   frames(1);
-  const QPointF centre = lens_->mapToScene(QPointF(61, 61));
   // Travelling right: the lens is 4.5 % wider along its travel, leaning by 650 / 450 degrees.
-  const QPointF right = lens_->mapToScene(QPointF(122, 61)) - centre;
+  const QPointF right = lens_->mapToScene(QPointF(122, 61)) - centre();
   EXPECT_NEAR(std::hypot(right.x(), right.y()), 61 * 1.045, 0.01);
   EXPECT_NEAR(std::atan2(right.y(), right.x()), 650.0 / 450 * M_PI / 180, 1e-4);
 
+  // Still and silent again: the bob fades out within a second, the lens comes to rest where it
+  // stood and wants no more frames.
+  view_->setProperty("velocity", QPointF(0, 0));
+  for (const char* name : {"rms", "peak", "low", "lowMid", "highMid", "high"}) view_->setProperty(name, 0.0);
+  double farthest = 0;
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    farthest = std::max(farthest, std::abs(centre().y() - rest.y()));
+  }
+  EXPECT_LT(farthest, 2) << "it fades, it does not jump";
+  frames(40);
+  EXPECT_EQ(centre(), rest);
+  EXPECT_FALSE(lens_->live());
+
+  // Under reduced motion a speaking, travelling lens neither bobs nor stretches.
   view_->setProperty("reduceMotion", true);
-  frames(20);
-  EXPECT_EQ(lens_->mapToScene(QPointF(122, 61)) - lens_->mapToScene(QPointF(61, 61)), QPointF(61, 0));
-  EXPECT_EQ(lens_->mapToScene(QPointF(61, 61)), rest);
+  for (const char* name : {"rms", "peak", "low", "lowMid", "highMid", "high"}) view_->setProperty(name, 0.8);
+  view_->setProperty("velocity", QPointF(650, 0));
+  frames(200);
+  EXPECT_EQ(lens_->mapToScene(QPointF(122, 61)) - centre(), QPointF(61, 0));
+  EXPECT_EQ(centre(), rest);
 }
 
 TEST_F(PresenterLensViewTest, gpuShaderPassesMatchThePort) {

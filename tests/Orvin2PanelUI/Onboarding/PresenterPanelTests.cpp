@@ -53,7 +53,7 @@ class PresenterPanelTest : public ::testing::Test {
             .clips = [this](const std::string& name) { return PresenterPanel::clipIn(*bundle, name); },
             .meter = [this] {
               ++meterReads;
-              return OnboardingVoiceMeter{.rms = 0.5, .peak = 0.5, .spectrum = {1, 0.5, 0.25, 0}};
+              return voice;
             }};
   }
   PresenterPanel& presenter() {
@@ -80,7 +80,8 @@ class PresenterPanelTest : public ::testing::Test {
   std::optional<platform::Bundle> bundle;
   platform::VirtualClock time;
   QQuickWindow panel;
-  // How often the presenter read the voice's meter.
+  // What the voice's meter reads, and how often the presenter read it.
+  OnboardingVoiceMeter voice{.rms = 0.5, .peak = 0.5, .spectrum = {1, 0.5, 0.25, 0}};
   int meterReads = 0;
   std::unique_ptr<PresenterPanel> presenter_;
 };
@@ -194,6 +195,27 @@ TEST_F(PresenterPanelTest, TheLensReadsTheVoiceOncePerFrameAndNothingElseDoes) {
   const int hidden = meterReads;
   advance(200ms);
   EXPECT_EQ(meterReads, hidden) << "hidden, nothing reads the voice";
+}
+
+// The bubble come to rest beside a still pointer, the voice silent: its spring's last creep is no
+// motion to the lens, which stops asking for display frames while the follow loop goes on.
+TEST_F(PresenterPanelTest, ASilentLensAtRestBesideAStillPointerAsksForNoFrames) {
+  showPanel();
+  voice = {};
+  presenter().present("onb-missing", "IMPORT", PresenterStyle::mini, nullptr);
+  advance(3s);
+  QQuickItem* lens = shown("presenterLensSlot");
+  ASSERT_NE(lens, nullptr);
+  EXPECT_EQ(lens->property("velocity").toPointF(), QPointF());
+  EXPECT_EQ(lens->property("acceleration").toPointF(), QPointF());
+  QObject* frames = lens->findChild<QObject*>("presenterLensFrames");
+  ASSERT_NE(frames, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frames->property("running").toBool(); }, 5000));
+  const int reads = meterReads;
+  advance(1s);
+  EXPECT_GT(meterReads, reads) << "the follow loop still reads the voice";
+  QTest::qWait(50);
+  EXPECT_FALSE(frames->property("running").toBool());
 }
 
 // On X: the window of its own beside the pointer.
