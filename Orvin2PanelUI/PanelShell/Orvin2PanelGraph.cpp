@@ -177,6 +177,7 @@ QObject* Orvin2PanelGraph::notificationsObject() const { return &container_->pro
 QObject* Orvin2PanelGraph::launchInterruptionsObject() const {
   return &container_->process().launchInterruptions();
 }
+QObject* Orvin2PanelGraph::keptAsideObject() const { return &container_->process().keptAside(); }
 
 }  // namespace orvin2
 

@@ -82,6 +82,8 @@ class Orvin2PanelGraph final : public QObject,
   // The process's notification store (InAppNotificationStore) and launch interruptions.
   Q_PROPERTY(QObject* notifications READ notificationsObject CONSTANT)
   Q_PROPERTY(QObject* launchInterruptions READ launchInterruptionsObject CONSTANT)
+  // The process's card about files kept aside (KeptAsideNotice).
+  Q_PROPERTY(QObject* keptAside READ keptAsideObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -162,6 +164,7 @@ class Orvin2PanelGraph final : public QObject,
   QObject* updatesObject() const;
   QObject* notificationsObject() const;
   QObject* launchInterruptionsObject() const;
+  QObject* keptAsideObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();
