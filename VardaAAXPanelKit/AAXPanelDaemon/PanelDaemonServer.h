@@ -10,8 +10,8 @@
 // connection: the helper stops only when no panel is connected to it; the drain a panel asked for
 // begins once the other connections have closed and no job that outlives its panel runs, unless a
 // panel said hello meanwhile). A request the router says outlives its connection (a job) goes on
-// when its panel closes, with nothing more sent for it; every other request of a closed connection
-// is stopped. The
+// when its panel closes, with nothing more sent for it (its end, a result or a refusal, is told to
+// the router's endedUnheard instead); every other request of a closed connection is stopped. The
 // daemon entry builds it and runs its loop; the idle watchdog reads connectionCount() and may call
 // stop().
 //

@@ -10,6 +10,11 @@
 // stops it publishes a one-line summary of its run (QueueRules::summary). One queue exists per panel
 // graph; its jobs live in memory only and nothing of it is written to disk.
 //
+// A job that ran on in the helper after the panel that started it had closed is handed to the next
+// queue whose client claims it (PanelJobRunning::onFinishedElsewhere): it joins the queue as a
+// finished job, with the status its outcome gives as a run's would, and, while no engine runs, the
+// summary of those jobs stands as the completion summary.
+//
 // The engine is one coroutine on the GUI thread. It suspends only while it waits for a routing
 // retry to end, for the helper to start and for the next event of a job's run; every operation runs
 // between those suspensions and so sees a consistent state. Two things keep the workstation driven
@@ -167,6 +172,9 @@ class PanelQueue final : public QueueManaging {
   QCoro::Task<Terminal> drainStream(platform::Uuid id, varda::panelkit::PanelClientChannel<Event> stream,
                                     std::vector<std::string> checklist);
   Terminal finish(const platform::Uuid& id, const PanelRunFailure& failure);
+  // The status a run's outcome gives its job, and how the job counts.
+  static std::pair<QueueJobStatus, Terminal> ended(QueueJobOutcome outcome);
+  void adoptFinishedElsewhere(std::vector<PanelJobRunning::FinishedElsewhere> jobs);
   QCoro::Task<void> runRoutingRetry(platform::Uuid id, AutomationOutcome outcome);
 
   const QueueJobStatus* statusOf(const platform::Uuid& id) const;
