@@ -12,7 +12,9 @@
 // session watching and then, unless the queue's engine is running jobs,
 // tells a connected helper to stop when idle and disconnects (shutDownHelper). With a run in
 // flight the connection stays up: the graph keeps itself (client, queue and all) until the engine
-// stops, and only then tells the helper to stop; a closed graph is never adopted again. Tearing a
+// stops, and only then tells the helper to stop and leaves the jobs that ended after its close to
+// the process's next graph (FinishedJobHandover), whose queue shows them; a closed graph is never
+// adopted again and takes no other graph's jobs. Tearing a
 // graph down (its last reference gone) releases the members and sends the helper nothing.
 //
 // The views reach the graph through this object: the kit places it in their context object as
@@ -26,6 +28,7 @@
 #include <QObject>
 
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
@@ -175,6 +178,8 @@ class Orvin2PanelGraph final : public QObject,
   // The graph itself while it waits for a run in flight to end after its close.
   std::shared_ptr<Orvin2PanelGraph> lingering_;
   QMetaObject::Connection queueWatch_;
+  // The jobs not yet finished when the graph closed with its engine running.
+  std::set<platform::Uuid> unfinishedAtClose_;
 };
 
 }  // namespace orvin2

@@ -97,6 +97,7 @@ void PanelQueue::adoptFinishedElsewhere(std::vector<PanelJobRunning::FinishedEls
     completionIsClean_ = tally.succeeded == tally.ran;
   }
   publish();
+  emit finishedElsewhereJoined();
 }
 
 // --- jobs ---------------------------------------------------------------------------------------
@@ -289,6 +290,32 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
   if (!self) co_return Terminal::failed;
   setStatus(id, QueueJobStatus::failed(std::string(kLostContactMessage), std::nullopt, reachedBy(id)));
   co_return Terminal::failed;
+}
+
+std::vector<PanelJobRunning::FinishedElsewhere> PanelQueue::finishedAmong(const std::set<platform::Uuid>& ids) const {
+  std::vector<PanelJobRunning::FinishedElsewhere> finished;
+  for (const QueueJob& job : jobs_) {
+    const QueueJobStatus* status = statusOf(job.id);
+    if (!ids.contains(job.id) || status == nullptr || !isFinished(*status)) continue;
+    PanelJobRunning::FinishedElsewhere handed{job.kind, job.title, job.subtitle, PanelRunFailure{}};
+    const auto outcomeOf = [](const QueueJobOutcome& outcome)
+        -> std::variant<ExportOutcome, AutomationOutcome, PanelRunFailure> {
+      if (const ExportOutcome* exported = outcome.exportOutcome()) return *exported;
+      return *outcome.importOutcome();
+    };
+    if (const auto* completed = status->as<QueueJobStatus::Completed>()) {
+      handed.ending = outcomeOf(completed->outcome);
+    } else if (const auto* failed = status->as<QueueJobStatus::Failed>()) {
+      // An outcome that delivered nothing fails again when adopted; any other failure keeps its words.
+      handed.ending = failed->partial ? outcomeOf(*failed->partial)
+                                      : std::variant<ExportOutcome, AutomationOutcome, PanelRunFailure>(
+                                            PanelRunFailure{"runFailed", failed->message});
+    } else {
+      handed.ending = PanelRunFailure{std::string(kCancelledCode), ""};
+    }
+    finished.push_back(std::move(handed));
+  }
+  return finished;
 }
 
 std::pair<QueueJobStatus, PanelQueue::Terminal> PanelQueue::ended(QueueJobOutcome outcome) {

@@ -235,6 +235,8 @@ TEST_F(DaemonLinkTest, JobsThatEndedAfterTheirPanelClosedJoinTheNextPanelsQueueF
   makeClient();
   ::testsupport::TemporaryFolder folder;
   PanelQueue queue(*client_, clock_, platform::Workspace(folder.path() / "workspace"));
+  int joined = 0;
+  QObject::connect(&queue, &PanelQueue::finishedElsewhereJoined, [&] { ++joined; });
   connect();
   helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{.finishedJobs = 2})});
   drive([&] { return queue.jobs().size() == 2; });
@@ -255,6 +257,7 @@ TEST_F(DaemonLinkTest, JobsThatEndedAfterTheirPanelClosedJoinTheNextPanelsQueueF
   EXPECT_FALSE(queue.isProcessing());
   ASSERT_TRUE(queue.completionSummary().has_value());
   EXPECT_FALSE(queue.completionIsClean());
+  EXPECT_EQ(joined, 1) << "the graph is told once, to show them";
 
   // Claimed once: a later state that counts none asks for nothing more.
   helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{})});
