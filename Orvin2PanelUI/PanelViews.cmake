@@ -130,6 +130,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PanelMenu.qml
     Controls/LayoutGlyph.qml
     Controls/PanelMenuItem.qml
+    Controls/PanelToolTipLook.qml
     Controls/PanelPickerPopup.qml
     Controls/PanelPopUp.qml
     Controls/PanelPopUpPicker.qml

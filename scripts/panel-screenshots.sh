@@ -354,6 +354,9 @@ shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wa
 # window (880x620).
 pick_stems=(click:chooseImport wait-for:pickerEntry:Stems click:pickerEntry:Stems click:pickerOpen)
 SHOT_ENV=HOME=$work/picker-home shot workspace trusted wait:3000 "${pick_stems[@]}" wait:1000
+# The editor's track list menu, in the editor's dark menu look, its unavailable items quiet.
+SHOT_ENV=HOME=$work/picker-home shot editor-options-menu trusted wait:3000 "${pick_stems[@]}" wait:2000 \
+  click:optionsButton wait-for:optionsMenu wait:800
 SHOT_ENV=HOME=$work/picker-home shot reopener trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Ctrl+W wait:1000
 SHOT_ENV=HOME=$work/picker-home shot leave-editor trusted wait:3000 "${pick_stems[@]}" wait:1000 key:Escape wait:500
 shot settings trusted wait:3000 click:settingsButton wait:1000

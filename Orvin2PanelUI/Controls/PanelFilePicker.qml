@@ -63,6 +63,7 @@ Window {
     // Tooltips in the panel's colours, as in the panel itself.
     palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
     palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
+    PanelToolTipLook { theme: picker.theme }
 
     readonly property color textColor: theme ? theme.primaryText : "#f2f2f5"
     readonly property color quietTextColor: theme ? theme.secondaryText : "#8cf2f2f5"

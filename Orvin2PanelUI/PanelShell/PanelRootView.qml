@@ -32,6 +32,7 @@ Rectangle {
     // panel's windows (sheets, pickers) sets the same.
     palette.toolTipBase: theme.settingsSurface
     palette.toolTipText: theme.primaryText
+    PanelToolTipLook { theme: root.theme }
 
     // The process's update store; none for a root without the panel's graph.
     readonly property QtObject updates: graph && graph.updates !== undefined ? graph.updates : null

@@ -29,11 +29,13 @@
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
 #include "Platform/Concurrency/SteadyClock.h"
+#include "bench/OrvinEditorEngine/SilentPlayer.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
 
 using namespace orvin::editor;
+using benchsupport::SilentPlayer;
 
 constexpr int kRate = 48000;
 constexpr std::int64_t kChunkFrames = 65536;
@@ -77,19 +79,6 @@ const std::vector<std::filesystem::path>& dropFiles() {
   }();
   return files;
 }
-
-class SilentPlayer final : public MultiTrackPlaying {
- public:
-  bool isPlaying() const override { return false; }
-  double currentTime() const override { return 0; }
-  void setTracks(const std::vector<Track>&) override {}
-  void setGains(const std::unordered_map<platform::Uuid, float>&) override {}
-  void play() override {}
-  void pause() override {}
-  void stop() override {}
-  void seek(double) override {}
-  void setOutputDevice(std::optional<std::string>) override {}
-};
 
 // The engine's decoder, noting when its last decode ended.
 class TimedLoader final : public AudioFileLoading {

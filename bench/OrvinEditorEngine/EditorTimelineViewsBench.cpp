@@ -77,6 +77,7 @@
 #include "OrvinEditorEngine/Views/Waveform/WaveformOverlayItem.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformTileCache.h"
 #include "Platform/Concurrency/VirtualClock.h"
+#include "bench/OrvinEditorEngine/SilentPlayer.h"
 #include "tests/Support/AllocationCounter.h"
 
 Q_IMPORT_QML_PLUGIN(OrvinEditorTimelineQmlPlugin)
@@ -85,6 +86,7 @@ Q_IMPORT_QML_PLUGIN(OrvinEditorControlBarQmlPlugin)
 namespace {
 
 using namespace orvin::editor;
+using benchsupport::SilentPlayer;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kRefresh = std::chrono::microseconds(16667);
@@ -136,26 +138,6 @@ void waitUntil(Clock::time_point until) {
   QTimer::singleShot(static_cast<int>(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
   wait.exec();
 }
-
-// A player that makes no sound: stopped at 0, or, given a time, playing on at the time the
-// benchmark moves.
-class SilentPlayer final : public MultiTrackPlaying {
- public:
-  SilentPlayer() = default;
-  explicit SilentPlayer(const double& time) : time_(&time) {}
-  bool isPlaying() const override { return time_ != nullptr; }
-  double currentTime() const override { return time_ != nullptr ? *time_ : 0; }
-  void setTracks(const std::vector<Track>&) override {}
-  void setGains(const std::unordered_map<platform::Uuid, float>&) override {}
-  void play() override {}
-  void pause() override {}
-  void stop() override {}
-  void seek(double) override {}
-  void setOutputDevice(std::optional<std::string>) override {}
-
- private:
-  const double* time_ = nullptr;
-};
 
 // A 48 kHz file of `seconds` with `channels` channels: peaks of bursts on a half-second rhythm.
 std::shared_ptr<const TrackModel> model(double seconds, std::int64_t channels) {

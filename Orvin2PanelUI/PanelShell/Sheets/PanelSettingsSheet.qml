@@ -31,6 +31,7 @@ Window {
     // Tooltips in the panel's colours, as in the panel itself.
     palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
     palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
+    PanelToolTipLook { theme: sheet.theme }
     onClosing: {
         if (settings && settings.window) settings.window.windowClosed()
         if (settings) settings.dismiss()

@@ -30,6 +30,7 @@ Window {
     // Tooltips in the panel's colours, as in the panel itself.
     palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
     palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
+    PanelToolTipLook { theme: sheet.theme }
     onClosing: if (sheets) sheets.dismissWorkspace()
     // The frames of the tour's targets in this window.
     readonly property alias anchorFrames: anchorRegistry

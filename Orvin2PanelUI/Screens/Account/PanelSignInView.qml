@@ -20,6 +20,8 @@ Rectangle {
     readonly property color secondaryText: theme ? theme.secondaryText : "#9a9ca0"
     readonly property color fieldTint: Qt.rgba(0.6, 0.6, 0.65, 0.18)
     readonly property bool signingUp: formModel.screen === "signUp"
+    // The height the form needs without scrolling, for a card that fits it.
+    readonly property real fittingHeight: column.implicitHeight + 48
 
     color: theme ? theme.screenSurface : "#1c1c1e"
 

@@ -43,13 +43,16 @@ Item {
             objectName: "accountGateCard"
             anchors.centerIn: parent
             width: Math.min(400, parent.width - 48)
-            height: Math.min(660, parent.height - 48)
+            // As tall as the form (sign in, sign up or the code), so that the card leaves the
+            // workspace's titles above it whenever the window has room.
+            height: Math.min(formLoader.item ? formLoader.item.fittingHeight + 2 : 660, parent.height - 48)
             radius: 16
             clip: true
             color: gate.theme ? gate.theme.screenSurface : "#1c1c1e"
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.1)
             Loader {
+                id: formLoader
                 anchors.fill: parent
                 anchors.margins: 1
                 active: gate.covers

@@ -15,6 +15,25 @@
 
 namespace orvin2 {
 
+namespace {
+
+// The engine's undo and redo stacks as the window's commands read them.
+class EngineUndoHistory final : public EditorUndoHistory {
+ public:
+  explicit EngineUndoHistory(orvin::editor::MultiTrackEngine& engine) : engine_(engine) {}
+  bool canUndo() const override { return engine_.canUndo(); }
+  bool canRedo() const override { return engine_.canRedo(); }
+  std::optional<std::string> undoActionName() const override { return engine_.undoActionName(); }
+  std::optional<std::string> redoActionName() const override { return engine_.redoActionName(); }
+  void undo() override { engine_.undo(); }
+  void redo() override { engine_.redo(); }
+
+ private:
+  orvin::editor::MultiTrackEngine& engine_;
+};
+
+}  // namespace
+
 EditSessionScreen::EditSessionScreen(orvin::editor::MultiTrackEngine& engine, const platform::Clock& clock,
                                      platform::Defaults& settings, Services services, QObject* parent)
     : QObject(parent),
@@ -23,6 +42,7 @@ EditSessionScreen::EditSessionScreen(orvin::editor::MultiTrackEngine& engine, co
       services_(std::move(services)),
       arrivals_(clock),
       trackCount_(engine.tracks().size()),
+      history_(std::make_shared<EngineUndoHistory>(engine)),
       subscription_(engine.subscribe([this](orvin::editor::EngineProperty property) { engineChanged(property); })) {
   // Observers run on the writing thread (never after the observation ends with this object): the
   // change is announced on this object's, and a post pending when it goes goes with it.
@@ -40,6 +60,9 @@ void EditSessionScreen::engineChanged(orvin::editor::EngineProperty property) {
       ++zoomToFitTick_;
       emit zoomToFitTickChanged();
     }
+  } else if (property == EngineProperty::canUndo || property == EngineProperty::canRedo ||
+             property == EngineProperty::undoActionName || property == EngineProperty::redoActionName) {
+    publishUndo();
   } else if (property == EngineProperty::loadFailures) {
     // One notice per addition that lost files; the next addition's failures replace it, and an
     // addition without failures (or a clear) leaves a shown notice until it is dismissed.
@@ -47,6 +70,15 @@ void EditSessionScreen::engineChanged(orvin::editor::EngineProperty property) {
     notice_ = engine_.loadFailures();
     emit noticeChanged();
   }
+}
+
+void EditSessionScreen::setFocused(bool focused) {
+  focused_ = focused;
+  publishUndo();
+}
+
+void EditSessionScreen::publishUndo() {
+  timelineUndo_.publish(focused_ ? std::optional(TimelineUndoActions::of(history_)) : std::nullopt);
 }
 
 QVariant EditSessionScreen::selectionLength() const {

@@ -3,7 +3,8 @@
 // where the last pick was), "Reorder by Varda Rename", zooming to fit while tracks arrive
 // (zoomToFitTick), the one notice naming the files an addition could not decode, the timeline's
 // key bindings, the waveform detail and the stored track-panel width, the control bar's frames for
-// the guided tour, and the way home.
+// the guided tour, the editor's undo and redo state for the window's commands (timelineUndo:
+// published while the editor has its window's focus, withdrawn when it loses it), and the way home.
 //
 // GUI thread only; the engine, the settings and the services must outlive it. A write of its
 // stored settings from anywhere in the process (the shortcuts or visualizer pane) is announced at
@@ -22,12 +23,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 #include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
+#include "Orvin2PanelUI/Navigation/FocusedTimelineUndo.h"
 #include "Orvin2PanelUI/Screens/Editor/EditSessionRules.h"
 #include "OrvinEditorEngine/Core/EngineObservers.h"
 #include "OrvinEditorEngine/Core/LoadFailure.h"
@@ -63,6 +66,7 @@ class EditSessionScreen final : public QObject {
   // The range the user is dragging out on the timeline, for a readout of its length: a map of
   // "start", "end" and "length" in seconds, or null when no range is being dragged.
   Q_PROPERTY(QVariant selectionLength READ selectionLength NOTIFY selectionLengthChanged)
+  Q_PROPERTY(orvin2::FocusedTimelineUndo* timelineUndo READ timelineUndo CONSTANT)
 
  public:
   static constexpr const char* kTrackPanelWidthKey = "Orvin2.editor.trackPanelWidth";
@@ -97,6 +101,7 @@ class EditSessionScreen final : public QObject {
   const std::map<std::string, OnboardingRect>& controlFrameRects() const { return controlFrames_; }
   QVariant selectionLength() const;
   const std::optional<orvin::editor::TimeRange>& selectingRange() const { return selectingRange_; }
+  FocusedTimelineUndo* timelineUndo() { return &timelineUndo_; }
 
   // The screen appears: an editor that already has tracks zooms to fit.
   Q_INVOKABLE void appeared();
@@ -111,6 +116,9 @@ class EditSessionScreen final : public QObject {
   // a range with a time that is not finite counts as none.
   Q_INVOKABLE void reportSelectingRange(bool active, double start, double end);
   Q_INVOKABLE void leaveEditor();
+  // Whether the editor has its window's focus (shown in the active window): the undo state is
+  // published while it has, and withdrawn when it loses it.
+  Q_INVOKABLE void setFocused(bool focused);
   // The import categories changed (the settings were written).
   Q_INVOKABLE void categoriesChanged();
 
@@ -125,6 +133,7 @@ class EditSessionScreen final : public QObject {
 
  private:
   void engineChanged(orvin::editor::EngineProperty property);
+  void publishUndo();
 
   orvin::editor::MultiTrackEngine& engine_;
   platform::Defaults& settings_;
@@ -135,6 +144,9 @@ class EditSessionScreen final : public QObject {
   std::vector<orvin::editor::LoadFailure> notice_;
   std::map<std::string, OnboardingRect> controlFrames_;
   std::optional<orvin::editor::TimeRange> selectingRange_;
+  std::shared_ptr<EditorUndoHistory> history_;
+  FocusedTimelineUndo timelineUndo_;
+  bool focused_ = false;
   orvin::editor::EngineSubscription subscription_;
   // The stored key bindings, waveform detail and panel width, written by any panel of the process.
   platform::Defaults::Observation settingsObservation_;

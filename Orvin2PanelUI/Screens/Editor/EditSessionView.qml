@@ -195,21 +195,27 @@ Item {
         target: view.filePicker
         function onPicked(urls) { if (view.screen) view.screen.addFiles(urls) }
     }
-    // Undo and redo of the editor's edits, from anywhere in the workspace window.
+    // Undo and redo of the editor's edits, from anywhere in the workspace window: the screen
+    // publishes its undo state while the editor shows in the active window.
+    readonly property bool hasWindowFocus: visible && Window.active
+    onHasWindowFocusChanged: if (view.screen) view.screen.setFocused(hasWindowFocus)
+    onScreenChanged: if (view.screen) view.screen.setFocused(hasWindowFocus)
+    readonly property QtObject timelineUndo: view.screen ? view.screen.timelineUndo : null
     Shortcut {
         sequences: ["Ctrl+Z"]
-        enabled: view.visible && view.engine !== null && view.engine.canUndo
-        onActivated: view.engine.undo()
+        enabled: view.timelineUndo !== null && view.timelineUndo.canUndo
+        onActivated: view.timelineUndo.undo()
     }
     Shortcut {
         sequences: ["Ctrl+Shift+Z"]
-        enabled: view.visible && view.engine !== null && view.engine.canRedo
-        onActivated: view.engine.redo()
+        enabled: view.timelineUndo !== null && view.timelineUndo.canRedo
+        onActivated: view.timelineUndo.redo()
     }
     // The timeline takes the keys (Space, Return, the editing shortcuts) whenever the step shows.
     onVisibleChanged: if (visible) timeline.host.forceActiveFocus()
     Component.onCompleted: {
         if (view.screen) view.screen.appeared()
+        if (view.screen) view.screen.setFocused(hasWindowFocus)
         if (visible) timeline.host.forceActiveFocus()
     }
 }

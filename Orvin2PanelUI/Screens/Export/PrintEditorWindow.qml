@@ -45,6 +45,7 @@ Window {
     color: theme ? theme.settingsSurface : "#1f1f1f"
     palette.toolTipBase: theme ? theme.settingsSurface : "#1f1f1f"
     palette.toolTipText: theme ? theme.primaryText : "#f2f2f5"
+    PanelToolTipLook { theme: sheet.theme }
     onClosing: if (editor) editor.cancel()
 
     Shortcut {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import OrvinEditor.Timeline
 
 // A control bar menu drawn as a borderless button: its label, and on a click the list of
 // `choices` with a checkmark at `checkedIndex`; choosing one announces its index.
@@ -36,7 +37,7 @@ AbstractButton {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    Menu {
+    EditorMenu {
         id: menu
         objectName: menuButton.objectName + "Menu"
     }

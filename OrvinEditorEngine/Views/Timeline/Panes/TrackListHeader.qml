@@ -57,6 +57,7 @@ TrackListHeaderItem {
             onClicked: header.addTrack()
         }
         ToolButton {
+            id: optionsButton
             objectName: "optionsButton"
             width: 22; height: 22
             text: "\u2026"
@@ -65,11 +66,12 @@ TrackListHeaderItem {
             ToolTip.visible: hovered
             ToolTip.text: "Track list options"
             Accessible.name: "Track list options"
-            onClicked: options.popup()
+            // Under the button, wherever the pointer is (a key press clicks it too).
+            onClicked: options.popup(optionsButton, 0, optionsButton.height)
         }
     }
 
-    Menu {
+    EditorMenu {
         id: options
         objectName: "optionsMenu"
         MenuItem { text: "Add Audio Files\u2026"; visible: header.canAddTrack; height: visible ? implicitHeight : 0; onTriggered: header.addTrack() }

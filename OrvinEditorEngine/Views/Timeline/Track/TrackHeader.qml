@@ -228,9 +228,9 @@ TrackHeaderItem {
         trackMenu.popup()
     }
 
-    Menu { id: trackMenu; objectName: "trackMenu" }
+    EditorMenu { id: trackMenu; objectName: "trackMenu" }
     Component { id: separatorItem; MenuSeparator {} }
-    Component { id: submenuItem; Menu {} }
+    Component { id: submenuItem; EditorMenu {} }
     Component {
         id: menuItem
         MenuItem {

@@ -422,6 +422,15 @@ TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlai
   const std::string before = engine().tracks()[0].name;
   engine().reorderTracks({engine().tracks()[1].id, engine().tracks()[0].id});
   DRIVE_UNTIL(engine().canUndo());
+  // The window's commands read the editor's undo state through the screen, while it has focus.
+  FocusedTimelineUndo& undo = *screen->timelineUndo();
+  DRIVE_UNTIL(undo.canUndo());
+  EXPECT_FALSE(undo.undoActionName().isEmpty()) << "the step is named";
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  DRIVE_UNTIL(engine().tracks()[0].name == before);
+  DRIVE_UNTIL(undo.canRedo());
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  DRIVE_UNTIL(engine().tracks()[0].name != before);
   QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
   DRIVE_UNTIL(engine().tracks()[0].name == before);
 
@@ -460,6 +469,7 @@ TEST_F(EditorStepViewTest, ReturnFollowsTheStoredBindingsAndWhileStoppedBringsTh
   goToStartBy(Qt::Key_H);
   QTest::keyClick(window.get(), Qt::Key_Return);
   DRIVE_UNTIL(!item("EditSessionView")->isVisible());  // the bar's Next: the settings step
+  EXPECT_FALSE(screen->timelineUndo()->isPublished()) << "a hidden editor withdraws its undo state";
 }
 
 // The editor step does not move clips: a card dragged along its lane stays where it was.
