@@ -148,6 +148,9 @@ Popup {
                         color: parent.modelData.isDefault ? "white" : card.primaryText
                     }
                     TapHandler {
+                        // The button keeps its press to itself: the press that closes the card must
+                        // not also reach the control the card covered.
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: card.activate(parent.modelData.index)
                     }
                 }
