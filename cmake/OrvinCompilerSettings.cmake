@@ -77,7 +77,10 @@ if(ORVIN_FUZZ OR ORVIN_LIBFUZZER)
     message(FATAL_ERROR "libFuzzer needs clang; use the 'asan' preset")
   endif()
   if(ORVIN_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # The build of the fuzz targets alone is for fuzzing at length, so it is optimised as libFuzzer
+    # advises: unoptimised, a JSON line takes a good part of a millisecond to parse under the
+    # sanitizers, and the endpoint replies' target runs a few hundred inputs a second, not thousands.
+    add_compile_options(-fsanitize=fuzzer-no-link -O1)
   else()
     cmake_language(DEFER CALL orvin_instrument_fuzzed_code)
   endif()

@@ -526,6 +526,12 @@ routed_steps=("${import_steps[@]}" "wait-for-text:routingStatus=Every track has 
 stems_home=HOME=$work/stems-home
 SHOT_ENV="PTSL_PORT=$(session_standin import-settings) $stems_home" shot import-settings trusted \
   "${routed_steps[@]}"
+# The workspace closed while the step reads the session's routes, and opened again from the panel's
+# column: the step reads them again and every row is routed, as in a workspace never closed.
+SHOT_ENV="PTSL_PORT=$(session_standin import-reopened) $stems_home" shot import-reopened trusted \
+  wait:3000 "${pick_stems[@]}" wait-for:editorStep wait:3000 click:barPrimary wait-for:ProToolsImportSessionView \
+  key:Ctrl+W wait-for:openWorkspaceButton click:openWorkspaceButton wait-for:ProToolsImportSessionView \
+  "wait-for-text:routingStatus=Every track has its output." wait:500
 SHOT_ENV="PTSL_PORT=$(session_standin import-route-bus) $stems_home" shot import-route-bus trusted "${routed_steps[@]}" \
   click:routeButton wait-for:popoverSearchField wait:500 key:B key:U key:S wait:1000
 SHOT_ENV="PTSL_PORT=$(session_standin import-confirmation) $stems_home" shot import-confirmation trusted \

@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <llhttp.h>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
@@ -33,58 +32,6 @@ std::string hex(const unsigned char* bytes, std::size_t size) {
     text += kDigits[bytes[i] & 0x0F];
   }
   return text;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-decodes a query component; a "%" not followed by two hex digits stays as it is.
-std::string percentDecoded(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hexValue(text[i + 1]);
-      const int low = hexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        decoded += static_cast<char>(high * 16 + low);
-        i += 2;
-        continue;
-      }
-    }
-    decoded += text[i];
-  }
-  return decoded;
-}
-
-struct QueryItem {
-  std::string name;
-  std::optional<std::string> value;  // none for an item without "="
-};
-
-std::vector<QueryItem> queryItems(std::string_view query) {
-  std::vector<QueryItem> items;
-  while (!query.empty()) {
-    const std::size_t end = query.find('&');
-    const std::string_view item = query.substr(0, end);
-    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
-    if (item.empty()) continue;
-    const std::size_t equals = item.find('=');
-    if (equals == std::string_view::npos) items.push_back({percentDecoded(item), std::nullopt});
-    else items.push_back({percentDecoded(item.substr(0, equals)), percentDecoded(item.substr(equals + 1))});
-  }
-  return items;
-}
-
-const QueryItem* firstNamed(const std::vector<QueryItem>& items, std::string_view name) {
-  for (const QueryItem& item : items) {
-    if (item.name == name) return &item;
-  }
-  return nullptr;
 }
 
 std::string htmlEscaped(std::string_view text) {
@@ -121,22 +68,6 @@ void respond(int fd, std::string_view status, std::string_view body) {
   message += body;
   sendAll(fd, message);
   ::shutdown(fd, SHUT_WR);
-}
-
-// What llhttp reports of the request line while the bytes come in.
-struct RequestLine {
-  std::string target;
-  bool targetComplete = false;
-};
-
-int onUrl(llhttp_t* parser, const char* at, std::size_t length) {
-  static_cast<RequestLine*>(parser->data)->target.append(at, length);
-  return 0;
-}
-
-int onUrlComplete(llhttp_t* parser) {
-  static_cast<RequestLine*>(parser->data)->targetComplete = true;
-  return HPE_PAUSED;  // the rest of the request is not needed
 }
 
 }  // namespace
@@ -249,20 +180,10 @@ void LoopbackSignInListener::run() {
 }
 
 void LoopbackSignInListener::serve(int connection) {
-  llhttp_settings_t settings;
-  llhttp_settings_init(&settings);
-  settings.on_url = onUrl;
-  settings.on_url_complete = onUrlComplete;
-  llhttp_t parser;
-  llhttp_init(&parser, HTTP_REQUEST, &settings);
-  RequestLine line;
-  parser.data = &line;
-
+  LoopbackSignInRequest request;
   const auto deadline = std::chrono::steady_clock::now() + kConnectionTimeout;
   std::array<char, 4096> chunk{};
-  std::size_t received = 0;
-  bool malformed = false;
-  while (!line.targetComplete && !malformed && received < kMaxRequestBytes) {
+  while (request.room() > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     std::array<pollfd, 2> watched{{{connection, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
@@ -270,42 +191,36 @@ void LoopbackSignInListener::serve(int connection) {
     if (stopping_) return;
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
-    const std::size_t room = std::min(chunk.size(), kMaxRequestBytes - received);
+    const std::size_t room = std::min(chunk.size(), request.room());
     const ssize_t count = ::recv(connection, chunk.data(), room, 0);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
-    received += static_cast<std::size_t>(count);
-    const llhttp_errno_t status = llhttp_execute(&parser, chunk.data(), static_cast<std::size_t>(count));
-    malformed = status != HPE_OK && status != HPE_PAUSED;
+    request.read(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
   }
 
-  if (!line.targetComplete) {
+  if (!request.hasTarget()) {
     // Nothing, or not a request line: as for any unknown request. Half a request line: the peer
     // stopped or sent too much before the target ended, and it cannot be judged.
-    respond(connection, malformed || received == 0 ? "404 Not Found" : "400 Bad Request", {});
+    respond(connection, request.isMalformed() || request.received() == 0 ? "404 Not Found" : "400 Bad Request", {});
     return;
   }
-  Answer answer = judge(line.target);
+  Answer answer = judge(request.target());
   respond(connection, answer.status, answer.body);
   if (answer.outcome) finish(std::move(*answer.outcome));
 }
 
 LoopbackSignInListener::Answer LoopbackSignInListener::judge(std::string_view target) const {
-  target = target.substr(0, target.find('#'));
-  const std::size_t question = target.find('?');
-  const std::string_view path = target.substr(0, question);
-  if (path != kPath) return {"404 Not Found", {}, std::nullopt};
-  const auto items = queryItems(question == std::string_view::npos ? std::string_view() : target.substr(question + 1));
-
-  const QueryItem* state = firstNamed(items, "state");
-  if (state == nullptr || !state->value || !isOurState(*state->value)) {
-    return {"403 Forbidden", page(Page::foreign, product_), std::nullopt};
+  using Verdict = LoopbackSignInRequest::Verdict;
+  LoopbackSignInRequest::Judgement judgement =
+      LoopbackSignInRequest::judge(target, [this](std::string_view candidate) { return isOurState(candidate); });
+  switch (judgement.verdict) {
+    case Verdict::notFound: break;
+    case Verdict::foreign: return {"403 Forbidden", page(Page::foreign, product_), std::nullopt};
+    case Verdict::notFinished: return {"200 OK", page(Page::notFinished, product_), Outcome(Failure::noToken)};
+    case Verdict::signedIn:
+      return {"200 OK", page(Page::signedIn, product_), Outcome(std::move(judgement.token))};
   }
-  const QueryItem* token = firstNamed(items, "token");
-  if (token == nullptr || !token->value || token->value->empty()) {
-    return {"200 OK", page(Page::notFinished, product_), Outcome(Failure::noToken)};
-  }
-  return {"200 OK", page(Page::signedIn, product_), Outcome(*token->value)};
+  return {"404 Not Found", {}, std::nullopt};
 }
 
 bool LoopbackSignInListener::isOurState(std::string_view candidate) const {

@@ -21,7 +21,8 @@
 // hex, compared in constant time; the page never shows the token or the state.
 //
 // Connections are served one at a time on the listener's own thread, each with one request and one
-// answer, at most kMaxRequestBytes read and kConnectionTimeout to send the request line.
+// answer, at most kMaxRequestBytes read and kConnectionTimeout to send the request line. The
+// request is read, and its target judged, by LoopbackSignInRequest.
 //
 // Thread safety: state(), wait(), cancel() and isFinished() may be called from any thread, also at
 // once; start() once, from the owner. The destructor cancels and joins the listener's thread; no
@@ -42,15 +43,16 @@
 #include <variant>
 
 #include "Orvin2PanelDaemon/CoreNetworking/LoopbackSignInError.h"
+#include "Orvin2PanelDaemon/CoreNetworking/LoopbackSignInRequest.h"
 #include "Platform/Concurrency/Sleeper.h"
 
 namespace orvin2 {
 
 class LoopbackSignInListener {
  public:
-  static constexpr std::string_view kPath = "/signin";
+  static constexpr std::string_view kPath = LoopbackSignInRequest::kPath;
   static constexpr std::size_t kStateBytes = 24;
-  static constexpr std::size_t kMaxRequestBytes = 16384;
+  static constexpr std::size_t kMaxRequestBytes = LoopbackSignInRequest::kMaxBytes;
   // How long one connection may take to send its request line. Real time: it bounds a client that
   // connects and stalls, and is not the sign-in's time-out (that is wait()'s, on the sleeper).
   static constexpr std::chrono::seconds kConnectionTimeout{10};

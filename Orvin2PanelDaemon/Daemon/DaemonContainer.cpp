@@ -208,7 +208,8 @@ void DaemonContainer::buildRouting() {
                                        .defaults = helperDefaults_.get(),
                                        .workstationGate = &workstationGate_,
                                        .languageGate = languageGate_.get(),
-                                       .isolationJournal = isolationJournal_.get()});
+                                       .isolationJournal = isolationJournal_.get(),
+                                       .trackVisibility = routeDiscovery_.get()});
   // Each job step's log lines reach the day's file at once (the sink is made a little later).
   if (!workers_.automation) {
     workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_, [this] {
@@ -303,7 +304,8 @@ void DaemonContainer::putBackIsolationLeftover() {
   auto ptsl = std::make_shared<protools::GRPCPTSLClient>(std::string(protools::PTSLEndpoint::host),
                                                          protools::PTSLEndpoint::portFromEnvironment(), transport_,
                                                          std::string(), protools::PTSLHeaderVersion::current);
-  journalPutBack_ = std::jthread([journal = isolationJournal_.get(), sink = diagnostics_.get(), ptsl](std::stop_token stop) {
+  journalPutBack_ = std::jthread([journal = isolationJournal_.get(), sink = diagnostics_.get(), ptsl,
+                                  visibility = routeDiscovery_](std::stop_token stop) {
     try {
       ptsl->connect(ProToolsAutomation::kCompanyName, ProToolsAutomation::kApplicationName, stop);
     } catch (...) {
@@ -313,7 +315,14 @@ void DaemonContainer::putBackIsolationLeftover() {
       return;
     }
     try {
-      (void)journal->putBackLeftover(*ptsl, IsolationJournal::sessionIdentity(*ptsl, stop), stop);
+      // What a read left shown is hidden again through the Edit window's Tracks list.
+      IsolationJournal::HideTracks hide;
+      if (visibility) {
+        hide = [visibility](const std::vector<std::string>& tracks, std::stop_token hideStop) {
+          return visibility->setShown(tracks, false, hideStop);
+        };
+      }
+      (void)journal->putBackLeftover(*ptsl, IsolationJournal::sessionIdentity(*ptsl, stop), stop, hide);
     } catch (...) {
       Log::automation().notice("isolation journal: the open session cannot be read at start, so the record waits "
                                "for the first job: {}",

@@ -63,7 +63,9 @@
 //
 // The isolation journal (IsolationJournal, beside the logs folder in the product's Application
 // Support container) is made with the isolated bounce and handed to it and to the automation; what
-// a run that did not end left there is put back by putBackIsolationLeftover().
+// a run that did not end left there is put back by putBackIsolationLeftover(), the tracks it left
+// shown hidden again through route discovery's Tracks list, which the automation also uses to show
+// hidden tracks for the export's solo-routing read.
 //
 // The folders of the temporary import folder and of the stereo-merge folder that no running process
 // owns any more (an earlier run's, a closed panel's) are purged by purgeLeftovers(). The entry point builds the container only while it holds the helper lock, and

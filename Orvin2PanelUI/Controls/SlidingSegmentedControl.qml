@@ -115,6 +115,9 @@ Item {
                     }
                 }
                 TapHandler {
+                    // The segment keeps its press to itself: a control in a popover must not also
+                    // reach what the popover covers (a row of a table beneath it).
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: control.choose(cell.index)
                 }
             }

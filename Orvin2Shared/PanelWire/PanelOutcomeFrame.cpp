@@ -19,7 +19,8 @@ PanelOutcomeFrame PanelOutcomeFrame::from(const AutomationOutcome& outcome) {
                            .failedRouteAssignments = outcome.failedRouteAssignments,
                            .warnings = outcome.warnings,
                            .notApplied = outcome.notApplied,
-                           .deletionFailures = outcome.deletionFailures};
+                           .deletionFailures = outcome.deletionFailures,
+                           .trackNames = outcome.trackNames};
 }
 
 AutomationOutcome PanelOutcomeFrame::toAutomationOutcome() const {
@@ -31,7 +32,8 @@ AutomationOutcome PanelOutcomeFrame::toAutomationOutcome() const {
                            .failedRouteAssignments = failedRouteAssignments,
                            .warnings = warnings,
                            .notApplied = notApplied,
-                           .deletionFailures = deletionFailures};
+                           .deletionFailures = deletionFailures,
+                           .trackNames = trackNames};
 }
 
 PanelOutcomeFrame PanelOutcomeFrame::decode(const platform::Decoder& decoder) {
@@ -48,6 +50,7 @@ PanelOutcomeFrame PanelOutcomeFrame::decode(const platform::Decoder& decoder) {
   frame.warnings = decoder.decode("warnings", Texts{});
   frame.notApplied = decoder.decode("notApplied", Texts{});
   frame.deletionFailures = decoder.decode("deletionFailures", Texts{});
+  frame.trackNames = decoder.decode("trackNames", Texts{});
   return frame;
 }
 
@@ -67,6 +70,7 @@ platform::Value PanelOutcomeFrame::encode() const {
       .encode("warnings", warnings)
       .encode("notApplied", notApplied)
       .encode("deletionFailures", deletionFailures)
+      .encode("trackNames", trackNames)
       .value();
 }
 

@@ -3,15 +3,15 @@
 //
 // The helper fills it from the job's AutomationOutcome (from); the panel turns it back into an
 // AutomationOutcome (toAutomationOutcome), keeps it in the finished job and shows its one-line
-// summary. All nine fields of the outcome travel, the routed-track count, the failed route
+// summary. All ten fields of the outcome travel, the routed-track count, the failed route
 // assignments and the settings not applied included: the summary counts routed tracks and the
 // panel offers a routing retry of exactly the assignments that failed, so neither may be lost.
 //
 // Every key is always written and decodes to its default when missing (0 or an empty list), so a
 // helper that does not send the later keys still gives a readable outcome: "requested", "applied",
 // "skipped", "routingFailures", "routedTrackCount", "failedRouteAssignments" (records with "track"
-// and "route", each the empty text when missing), "warnings", "notApplied", "deletionFailures". A
-// key of the wrong kind fails the whole body.
+// and "route", each the empty text when missing), "warnings", "notApplied", "deletionFailures",
+// "trackNames". A key of the wrong kind fails the whole body.
 //
 // A plain value: build it with designated initializers; copy it between threads freely.
 #pragma once
@@ -42,6 +42,8 @@ struct PanelOutcomeFrame {
   // Settings of the job that were not applied.
   std::vector<std::string> notApplied;
   std::vector<std::string> deletionFailures;
+  // The names the job's tracks got in the session, in the job's order.
+  std::vector<std::string> trackNames;
 
   // Helper side: every field of the outcome, copied.
   static PanelOutcomeFrame from(const AutomationOutcome& outcome);

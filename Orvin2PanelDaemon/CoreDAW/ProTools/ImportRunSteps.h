@@ -16,6 +16,7 @@
 // Used on the job's thread only; made per job.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -51,6 +52,8 @@ class ImportRunSteps {
     std::set<std::string> presetRecalledTracks;
     // One entry per instrument that got no track.
     std::vector<std::string> skipped;
+    // Instrument id to the name its track has in the session.
+    std::map<std::string, std::string> trackNames;
   };
 
   virtual ~ImportRunSteps() = default;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreAudio/AudioNormalizer.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/StemDataCheck.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryDefault.h"
@@ -113,54 +114,6 @@ std::vector<GroupPlan> InstrumentImportPlan::groupPlans(const std::vector<Import
   }
   return plans;
 }
-
-namespace {
-
-std::uint32_t stemLittleEndian32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint32_t stemBigEndian32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[3]) | static_cast<std::uint32_t>(p[2]) << 8 |
-         static_cast<std::uint32_t>(p[1]) << 16 | static_cast<std::uint32_t>(p[0]) << 24;
-}
-
-// What the walk of a WAVE or AIFF file's chunks finds wrong with its sample data.
-enum class StemDataFault { none, truncated, noSamples };
-
-// Whether a WAVE or AIFF file's sample-data chunk claims more bytes than the file holds, or holds
-// no samples. Other containers, and headers this walk does not understand, are the workstation's
-// to judge.
-StemDataFault stemDataFault(std::ifstream& in, std::uintmax_t size) {
-  unsigned char head[12];
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return StemDataFault::none;
-  const std::string_view form(reinterpret_cast<const char*>(head), 4);
-  const std::string_view type(reinterpret_cast<const char*>(head) + 8, 4);
-  const bool wave = form == "RIFF" && type == "WAVE";
-  const bool aiff = form == "FORM" && (type == "AIFF" || type == "AIFC");
-  if (!wave && !aiff) return StemDataFault::none;
-  const std::string_view dataChunk = wave ? "data" : "SSND";
-  // An AIFF sound-data chunk opens with its offset and block size before any sample.
-  const std::uint32_t dataHeader = wave ? 0 : 8;
-  std::uintmax_t offset = 12;
-  for (int chunks = 0; chunks < 64 && offset + 8 <= size; ++chunks) {
-    unsigned char chunk[8];
-    in.seekg(static_cast<std::streamoff>(offset));
-    if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return StemDataFault::none;
-    const std::uint32_t length = wave ? stemLittleEndian32(chunk + 4) : stemBigEndian32(chunk + 4);
-    if (std::string_view(reinterpret_cast<const char*>(chunk), 4) == dataChunk) {
-      // A streaming writer's placeholder for "unknown length" is not a claim.
-      if (length == 0xFFFFFFFFu) return StemDataFault::none;
-      if (offset + 8 + length > size) return StemDataFault::truncated;
-      return length <= dataHeader ? StemDataFault::noSamples : StemDataFault::none;
-    }
-    offset += 8 + length + (length & 1u);
-  }
-  return StemDataFault::none;
-}
-
-}  // namespace
 
 std::optional<std::string> InstrumentImportPlan::unusableStem(const std::filesystem::path& file) {
   std::error_code error;

@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +24,7 @@ constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
 struct FileContents {
   std::map<std::string, std::map<std::string, IsolationJournal::UserState>> sessions;
+  std::map<std::string, std::set<std::string>> hidden;
   std::string bouncing;
   fs::path bouncingFolder;
   fs::file_time_type bouncingSince{};
@@ -41,13 +43,18 @@ FileContents readFile(const fs::path& file) {
       contents.bouncingSince = fs::file_time_type(fs::file_time_type::duration(found->value("since", std::int64_t{0})));
     }
     for (const auto& session : document.at("sessions")) {
-      auto& tracks = sessions[session.at("session").get<std::string>()];
+      const std::string name = session.at("session").get<std::string>();
+      auto& tracks = sessions[name];
       for (const auto& track : session.at("tracks")) {
         tracks[track.at("name").get<std::string>()] =
             IsolationJournal::UserState{.soloed = track.value("soloed", false), .muted = track.value("muted", false)};
       }
+      if (const auto hidden = session.find("hidden"); hidden != session.end()) {
+        for (const auto& track : *hidden) contents.hidden[name].insert(track.get<std::string>());
+      }
     }
     std::erase_if(sessions, [](const auto& entry) { return entry.second.empty(); });
+    std::erase_if(contents.hidden, [](const auto& entry) { return entry.second.empty(); });
   } catch (const std::exception& error) {
     Log::automation().error("isolation journal '{}' cannot be read, so it is set aside: {}", file.string(),
                             error.what());
@@ -71,6 +78,7 @@ std::string describe(const std::map<std::string, IsolationJournal::UserState>& t
 IsolationJournal::IsolationJournal(fs::path file) : file_(std::move(file)) {
   FileContents contents = readFile(file_);
   sessions_ = std::move(contents.sessions);
+  hidden_ = std::move(contents.hidden);
   bouncing_ = std::move(contents.bouncing);
   bouncingFolder_ = std::move(contents.bouncingFolder);
   bouncingSince_ = contents.bouncingSince;
@@ -78,6 +86,35 @@ IsolationJournal::IsolationJournal(fs::path file) : file_(std::move(file)) {
     Log::automation().notice("isolation journal: a run that did not end left the user's solo and mute of '{}': {}",
                              session, describe(tracks));
   }
+  for (const auto& [session, tracks] : hidden_) {
+    Log::automation().notice("isolation journal: a run that did not end left shown what the user hid in '{}': {}",
+                             session, platform::joined(std::vector<std::string>(tracks.begin(), tracks.end()), ", "));
+  }
+}
+
+void IsolationJournal::recordHidden(const std::vector<std::string>& tracks) {
+  std::lock_guard lock(mutex_);
+  auto& hidden = hidden_[session_];
+  bool added = false;
+  for (const std::string& name : tracks) added = hidden.insert(name).second || added;
+  if (hidden.empty()) hidden_.erase(session_);
+  if (added) writeLocked();
+}
+
+void IsolationJournal::forgetHidden(const std::vector<std::string>& tracks) {
+  std::lock_guard lock(mutex_);
+  const auto found = hidden_.find(session_);
+  if (found == hidden_.end()) return;
+  std::size_t removed = 0;
+  for (const std::string& name : tracks) removed += found->second.erase(name);
+  if (found->second.empty()) hidden_.erase(found);
+  if (removed > 0) writeLocked();
+}
+
+std::set<std::string> IsolationJournal::recordedHidden() const {
+  std::lock_guard lock(mutex_);
+  const auto found = hidden_.find(session_);
+  return found == hidden_.end() ? std::set<std::string>{} : found->second;
 }
 
 void IsolationJournal::setSession(std::string session) {
@@ -116,7 +153,7 @@ std::map<std::string, IsolationJournal::UserState> IsolationJournal::recorded() 
 
 bool IsolationJournal::empty() const {
   std::lock_guard lock(mutex_);
-  return sessions_.empty() && bouncing_.empty();
+  return sessions_.empty() && hidden_.empty() && bouncing_.empty();
 }
 
 void IsolationJournal::beginBounce(const std::string& fileName, const fs::path& folder, fs::file_time_type since) {
@@ -173,16 +210,74 @@ std::vector<std::string> IsolationJournal::setAsideDeadRunFiles() {
 }
 
 IsolationJournal::Leftover IsolationJournal::putBackLeftover(pt::PTSLClient& ptsl, const std::string& openSession,
-                                                            std::stop_token stop) {
-  std::lock_guard lock(mutex_);
-  session_ = openSession;
-  for (const auto& [session, tracks] : sessions_) {
-    if (session == openSession) continue;
-    Log::automation().notice(
-        "isolation journal: '{}' is not the open session ('{}'), so its user's solo and mute stay recorded: {}",
-        session, openSession, describe(tracks));
+                                                            std::stop_token stop, const HideTracks& hide) {
+  Leftover leftover = Leftover::none;
+  {
+    std::lock_guard lock(mutex_);
+    session_ = openSession;
+    for (const auto& [session, tracks] : sessions_) {
+      if (session == openSession) continue;
+      Log::automation().notice(
+          "isolation journal: '{}' is not the open session ('{}'), so its user's solo and mute stay recorded: {}",
+          session, openSession, describe(tracks));
+    }
+    for (const auto& [session, tracks] : hidden_) {
+      if (session == openSession) continue;
+      Log::automation().notice(
+          "isolation journal: '{}' is not the open session ('{}'), so the tracks its user hid stay recorded: {}",
+          session, openSession, platform::joined(std::vector<std::string>(tracks.begin(), tracks.end()), ", "));
+    }
+    leftover = putBackLocked(ptsl, stop);
   }
-  return putBackLocked(ptsl, stop);
+  hideAgain(hide, stop);
+  return leftover;
+}
+
+void IsolationJournal::hideAgain(const HideTracks& hide, std::stop_token stop) {
+  std::vector<std::string> tracks;
+  std::string session;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = hidden_.find(session_);
+    if (found == hidden_.end()) return;
+    tracks.assign(found->second.begin(), found->second.end());
+    session = session_;
+  }
+  const std::string names = platform::joined(tracks, ", ");
+  if (!hide) {
+    Log::automation().notice("isolation journal: nothing here can hide tracks, so those the user hid in '{}' stay "
+                             "recorded: {}",
+                             session, names);
+    return;
+  }
+  TrackVisibility::Change change;
+  try {
+    change = hide(tracks, stop);
+  } catch (...) {
+    Log::automation().error("isolation journal: the tracks the user hid in '{}' could not be hidden again: {}",
+                            session, currentErrorText());
+    return;
+  }
+  if (!change.listRead) {
+    Log::automation().error("isolation journal: the tracks the user hid in '{}' could not be hidden again (the Tracks "
+                            "list cannot be read), so they stay recorded: {}",
+                            session, names);
+    return;
+  }
+  std::vector<std::string> done = change.asAsked;
+  done.insert(done.end(), change.notListed.begin(), change.notListed.end());
+  std::lock_guard lock(mutex_);
+  // The record read above, whatever session is current by now.
+  const auto found = hidden_.find(session);
+  std::size_t removed = 0;
+  if (found != hidden_.end()) {
+    for (const std::string& name : done) removed += found->second.erase(name);
+    if (found->second.empty()) hidden_.erase(found);
+  }
+  if (removed > 0) writeLocked();
+  Log::automation().notice("isolation journal: hidden again in '{}' as the user had them: {}{}", session,
+                           platform::joined(change.asAsked, ", "),
+                           done.size() < tracks.size() ? " (the others stay recorded)" : "");
 }
 
 IsolationJournal::Leftover IsolationJournal::putBackCurrent(pt::PTSLClient& ptsl, std::stop_token stop) {
@@ -239,7 +334,7 @@ std::string IsolationJournal::sessionIdentity(pt::PTSLClient& ptsl, std::stop_to
 
 void IsolationJournal::writeLocked() const {
   try {
-    if (sessions_.empty() && bouncing_.empty()) {
+    if (sessions_.empty() && hidden_.empty() && bouncing_.empty()) {
       std::error_code error;
       fs::remove(file_, error);
       if (error) throw std::system_error(error);
@@ -252,12 +347,20 @@ void IsolationJournal::writeLocked() const {
                               {"since", static_cast<std::int64_t>(bouncingSince_.time_since_epoch().count())}};
     }
     document["sessions"] = nlohmann::ordered_json::array();
-    for (const auto& [session, tracks] : sessions_) {
+    std::set<std::string> sessions;
+    for (const auto& [session, tracks] : sessions_) sessions.insert(session);
+    for (const auto& [session, tracks] : hidden_) sessions.insert(session);
+    for (const std::string& session : sessions) {
       nlohmann::ordered_json entry;
       entry["session"] = session;
       entry["tracks"] = nlohmann::ordered_json::array();
-      for (const auto& [name, state] : tracks) {
-        entry["tracks"].push_back({{"name", name}, {"soloed", state.soloed}, {"muted", state.muted}});
+      if (const auto found = sessions_.find(session); found != sessions_.end()) {
+        for (const auto& [name, state] : found->second) {
+          entry["tracks"].push_back({{"name", name}, {"soloed", state.soloed}, {"muted", state.muted}});
+        }
+      }
+      if (const auto found = hidden_.find(session); found != hidden_.end()) {
+        entry["hidden"] = std::vector<std::string>(found->second.begin(), found->second.end());
       }
       document["sessions"].push_back(std::move(entry));
     }

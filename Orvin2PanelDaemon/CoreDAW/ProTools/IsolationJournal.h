@@ -23,17 +23,28 @@
 // take the next run's names (its files would come out as "_1" copies); setAsideDeadRunFiles() moves
 // them into kSetAsideFolderName inside that folder, and says so in the log.
 //
-// Thread-safe: every member takes the journal's one lock.
+// The journal also keeps the tracks the user hid that a read shows for a while (the solo routing
+// of hidden aux inputs and folders is read through their strips): recordHidden() before they are
+// shown, forgetHidden() once they are hidden again. A run that dies in between leaves them
+// recorded; putBackLeftover() then hides them again through the `hide` it is given (the Edit
+// window's Tracks list), those it finds shown only. On the file, beside "tracks", each session has
+// "hidden": [names].
+//
+// Thread-safe: every member takes the journal's one lock (the put-back drops it while `hide` drives
+// the workstation).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/TrackVisibility.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
 
 namespace orvin2 {
@@ -50,6 +61,8 @@ class IsolationJournal {
   };
   // What putBackLeftover() did with the open session's record.
   enum class Leftover { none, putBack, keptFailed };
+  // Hides the tracks given (TrackVisibility::setShown with shown false).
+  using HideTracks = std::function<TrackVisibility::Change(const std::vector<std::string>&, std::stop_token)>;
 
   // A journal at `file`; what a run that did not end left there is read at once.
   explicit IsolationJournal(std::filesystem::path file);
@@ -63,6 +76,12 @@ class IsolationJournal {
   void record(const std::map<std::string, UserState>& states);
   // Forgets `tracks`, put back as the user had them; removes the file when nothing is left.
   void forget(const std::vector<std::string>& tracks);
+
+  // Records `tracks`, hidden by the user, before a read shows them; forgets them once hidden again.
+  void recordHidden(const std::vector<std::string>& tracks);
+  void forgetHidden(const std::vector<std::string>& tracks);
+  // The tracks recorded as hidden by the user in the current session, by name.
+  std::set<std::string> recordedHidden() const;
 
   // The bounce about to be written as `fileName` into `folder` from `since` on (as the file system
   // stamps files), and its end (whatever the way out).
@@ -81,8 +100,11 @@ class IsolationJournal {
 
   // Puts the open session's record back (see the type comment) and makes it the current session.
   // `openSession` is the open session's path or name. Never throws (a scripting error keeps the
-  // record, and what was put back is forgotten).
-  Leftover putBackLeftover(varda::protools::PTSLClient& ptsl, const std::string& openSession, std::stop_token stop);
+  // record, and what was put back is forgotten). The hidden tracks are hidden again through
+  // `hide`; without one, or when it cannot read the list, they stay recorded. The result speaks of
+  // solo and mute.
+  Leftover putBackLeftover(varda::protools::PTSLClient& ptsl, const std::string& openSession, std::stop_token stop,
+                           const HideTracks& hide = {});
 
   // The same for the current session, without a word on the others: for a bounce that finds a
   // record of an earlier bounce of its run.
@@ -95,12 +117,16 @@ class IsolationJournal {
   void writeLocked() const;
   void forgetLocked(const std::vector<std::string>& tracks);
   Leftover putBackLocked(varda::protools::PTSLClient& ptsl, std::stop_token stop);
+  // Hides again what the current session's record holds as hidden; takes the lock itself.
+  void hideAgain(const HideTracks& hide, std::stop_token stop);
 
   const std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::string session_;
   // By session, then by track; a session with no track is never kept.
   std::map<std::string, std::map<std::string, UserState>> sessions_;
+  // By session, the tracks hidden by the user that a read showed; a session with none is never kept.
+  std::map<std::string, std::set<std::string>> hidden_;
   // The bounce in progress: its file name and folder; empty name for none.
   std::string bouncing_;
   std::filesystem::path bouncingFolder_;

@@ -137,12 +137,16 @@ std::string PrintSourcePlanning::climbText(const std::vector<std::string>& names
 TrackIOByName PrintSourcePlanning::readSoloRouting(const std::vector<Track>& liveTracks,
                                                    varda::protools::PTSLClient& client,
                                                    DAWRouteDiscovery& routeDiscovery, const platform::Clock& clock,
-                                                   std::stop_token stop) {
+                                                   std::stop_token stop, TrackVisibility* visibility,
+                                                   IsolationJournal* journal) {
   const platform::Clock::TimePoint started = clock.now();
   std::vector<std::string> closedFolders;
+  std::vector<std::string> hidden;
   for (const Track& track : liveTracks) {
     if (isFolderType(track.type) && !track.isOpen) closedFolders.push_back(track.name);
+    if (track.isHidden) hidden.push_back(track.name);
   }
+  if (!visibility) hidden.clear();
   // Opening and closing are best effort: a folder left closed only hides its members' strips.
   // The closing call ignores a stop request so that a cancelled run still leaves the folders as it
   // found them.
@@ -154,15 +158,65 @@ TrackIOByName PrintSourcePlanning::readSoloRouting(const std::vector<Track>& liv
                              open ? "open" : "close", error.what());
     }
   };
+  // The hidden tracks have no strip: they are shown for the read through the Tracks list and hidden
+  // again whatever happens (a stop included), the journal holding them meanwhile so that a helper
+  // that dies here hides them at its next start.
+  std::size_t shownForRead = 0;
+  const auto hideAgain = [&] {
+    if (hidden.empty()) return;
+    const TrackVisibility::Change change = visibility->setShown(hidden, false, std::stop_token());
+    std::vector<std::string> done = change.asAsked;
+    done.insert(done.end(), change.notListed.begin(), change.notListed.end());
+    if (journal) journal->forgetHidden(done);
+    if (done.size() < hidden.size()) {
+      Log::automation().error("export routing for solo sources: not every track shown for the read could be hidden "
+                              "again ({} of {}); they stay recorded to be hidden at the next job",
+                              done.size(), hidden.size());
+    }
+  };
   if (!closedFolders.empty()) setOpen(true);
-  TrackIOByName io = routeDiscovery.trackIOReading(stop).value;
+  TrackIOByName io;
+  try {
+    if (!hidden.empty()) {
+      if (journal) journal->recordHidden(hidden);
+      const TrackVisibility::Change change = visibility->setShown(hidden, true, stop);
+      shownForRead = change.asAsked.size();
+      if (shownForRead < hidden.size()) {
+        Log::automation().error("export routing for solo sources: {} of {} hidden track(s) could not be shown for "
+                                "the read: their routes stay unknown",
+                                hidden.size() - shownForRead, hidden.size());
+      }
+      if (!change.listRead) {
+        // Nothing was pressed, so there is nothing to hide again.
+        if (journal) journal->forgetHidden(hidden);
+        hidden.clear();
+      }
+    }
+    io = routeDiscovery.trackIOReading(stop).value;
+  } catch (...) {
+    hideAgain();
+    if (!closedFolders.empty()) setOpen(false);
+    throw;
+  }
+  hideAgain();
   if (!closedFolders.empty()) setOpen(false);
 
   const double seconds = std::chrono::duration<double>(clock.now() - started).count();
   Log::automation().notice(
-      "export routing for solo sources: {} strip(s) read, {} closed folder(s) opened and closed again, in {:.3f} s",
-      io.size(), closedFolders.size(), seconds);
+      "export routing for solo sources: {} strip(s) read, {} closed folder(s) opened and closed again, {} hidden "
+      "track(s) shown and hidden again, in {:.3f} s",
+      io.size(), closedFolders.size(), shownForRead, seconds);
   return io;
+}
+
+std::vector<std::string> PrintSourcePlanning::unreadHops(const std::vector<Track>& sessionTracks,
+                                                         const TrackIOByName& io) {
+  std::vector<std::string> unread;
+  for (const Track& track : sessionTracks) {
+    const bool passesOn = track.type == TrackType::aux || track.type == TrackType::routingFolder;
+    if (passesOn && !track.isInactive && !io.contains(track.name)) unread.push_back(track.name);
+  }
+  return unread;
 }
 
 std::optional<ExportSource> SessionDefaultMixSource::get(std::stop_token stop) {

@@ -12,7 +12,8 @@
 //   log formatters.
 //
 // SessionDefaultMixSource (the session's default mix source, read from I/O Setup at most once per
-// run) and readSoloRouting (every track's input and output, closed folders opened for the read)
+// run) and readSoloRouting (every track's input and output, closed folders opened and hidden tracks
+// shown for the read)
 // touch the workstation; everything else is pure. Nothing fails by error: skip reasons and warnings
 // are texts for the user.
 #pragma once
@@ -26,6 +27,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/TrackVisibility.h"
 #include "Orvin2Shared/Models/Export/ExportData.h"
 #include "Orvin2Shared/Models/Export/Print.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
@@ -107,11 +110,20 @@ class PrintSourcePlanning final {
 
   // Every track's input and output as the Edit window shows them, with the closed folders (basic
   // and routing) opened for the read by one scripting call and closed again by another (failures
-  // of either ignored). Logs the strips read, the folders opened and the time taken on `clock`.
-  // Never fails; an empty map when nothing could be read.
+  // of either ignored), and, with a `visibility`, the hidden tracks shown for the read and hidden
+  // again after it (on every way out, a stop included), recorded in `journal` meanwhile. Logs the
+  // strips read, the folders opened, the tracks shown and the time taken on `clock`. Never fails;
+  // an empty map when nothing could be read.
   static TrackIOByName readSoloRouting(const std::vector<varda::protools::Track>& liveTracks,
                                        varda::protools::PTSLClient& client, DAWRouteDiscovery& routeDiscovery,
-                                       const platform::Clock& clock, std::stop_token stop);
+                                       const platform::Clock& clock, std::stop_token stop,
+                                       TrackVisibility* visibility = nullptr, IsolationJournal* journal = nullptr);
+
+  // The tracks that pass their input on (active aux inputs and routing folders) whose input and
+  // output `io` lacks: while there are any, a bus that seems to reach nothing may reach a mix
+  // source through them.
+  static std::vector<std::string> unreadHops(const std::vector<varda::protools::Track>& sessionTracks,
+                                             const TrackIOByName& io);
 };
 
 // The session's default mix source for one export run: read from the route catalogue (through

@@ -44,7 +44,9 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
         ProToolsExportRun::Collaborators{.ptsl = ptsl,
                                          .routeDiscovery = dependencies_.routeDiscovery,
                                          .bouncer = dependencies_.bouncer,
-                                         .clock = dependencies_.clock},
+                                         .clock = dependencies_.clock,
+                                         .trackVisibility = dependencies_.trackVisibility,
+                                         .journal = dependencies_.isolationJournal},
         data, progress, stop);
     ExportOutcome outcome = run.run();
     ptsl.close();
@@ -77,7 +79,13 @@ void ProToolsAutomation::putBackIsolationLeftover(std::stop_token stop) {
     journal->setSession(std::string());
     return;
   }
-  (void)journal->putBackLeftover(*dependencies_.ptsl, session, stop);
+  IsolationJournal::HideTracks hide;
+  if (TrackVisibility* visibility = dependencies_.trackVisibility) {
+    hide = [visibility](const std::vector<std::string>& tracks, std::stop_token hideStop) {
+      return visibility->setShown(tracks, false, hideStop);
+    };
+  }
+  (void)journal->putBackLeftover(*dependencies_.ptsl, session, stop, hide);
   platform::checkCancellation(stop);
 }
 

@@ -109,6 +109,10 @@ class ProToolsAutomation final : public DAWAutomation {
     // Where the bounces record the user's solo and mute; every job first puts back what a run that
     // did not end left there for the open session. None: nothing is recorded.
     IsolationJournal* isolationJournal = nullptr;
+    // Shows and hides tracks through the Edit window's Tracks list: for the export's solo-routing
+    // read, and to hide again what a run that did not end left shown. None: hidden tracks stay
+    // unread.
+    TrackVisibility* trackVisibility = nullptr;
   };
 
   using ImportProgressFunction = std::function<void(const ImportProgress&)>;

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,15 @@
 #include "Orvin2Shared/Models/Export/BounceFormat.h"
 
 namespace orvin2 {
+
+// A bounce whose files could not be written or moved (a full disk, a refused move): a failure of
+// the file system, not of driving the workstation, so the export records its text as it is, without
+// the "Automation failed: " of a CoreError. Thrown by the isolated bounce after its isolation has
+// been undone.
+class BouncedFilesError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class ProToolsBouncedFiles {
  public:

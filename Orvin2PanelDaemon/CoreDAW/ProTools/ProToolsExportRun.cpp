@@ -184,7 +184,9 @@ void ProToolsExportRun::readSessionFacts() {
   }
   if (ExportRunPredicates::needsSoloRoutingForRun(prints_, sessionTracks_)) {
     soloRouting_ = PrintSourcePlanning::readSoloRouting(sessionTracks_, collaborators_.ptsl,
-                                                        collaborators_.routeDiscovery, collaborators_.clock, stop_);
+                                                        collaborators_.routeDiscovery, collaborators_.clock, stop_,
+                                                        collaborators_.trackVisibility, collaborators_.journal);
+    unreadHops_ = PrintSourcePlanning::unreadHops(sessionTracks_, *soloRouting_);
   }
 }
 
@@ -370,6 +372,12 @@ std::vector<std::string> ProToolsExportRun::pathOf(const PrintState& state, cons
       ProToolsSoloSources::soloPath(isolate, sessionTracks_, *soloRouting_, mixSources);
   for (const ProToolsSoloSources::SoloPath::DeadEnd& deadEnd : path.deadEnds) {
     if (!reportedWarningKeys_.insert(state.print->effectiveName() + "|" + deadEnd.track + "|unheard").second) continue;
+    // Only a way that was read to its end reaches nothing for sure.
+    if (!unreadHops_.empty()) {
+      warn(state, deadEnd.track + " is routed to " + deadEnd.bus + std::string(kUnreadWayNote) +
+                      platform::joined(unreadHops_, ", ") + std::string(kUnreadWayEnd));
+      continue;
+    }
     warn(state, deadEnd.track + " is routed to " + deadEnd.bus + std::string(ExportOutcome::kUnheardTrackNote) +
                     platform::joined(mixSources, ", ") + std::string(ExportOutcome::kUnheardTrackEnd));
   }

@@ -59,6 +59,9 @@
 
 namespace orvin2 {
 
+class IsolationJournal;
+class TrackVisibility;
+
 class ProToolsExportRun {
  public:
   // The reason of a print that has no mix source anywhere.
@@ -68,12 +71,21 @@ class ProToolsExportRun {
   // The final folder's refusals, each followed by the folder's path and "'".
   static constexpr std::string_view kFolderNotAFolder = "the export folder is not a folder: '";
   static constexpr std::string_view kFolderNotWritable = "the export folder can't be written to: '";
+  // A solo track whose way on could not be read to its end: "<track> is routed to <bus>" this, the
+  // unread aux inputs and folders, then kUnreadWayEnd.
+  static constexpr std::string_view kUnreadWayNote = "; its way on from there could not be read (the routes of ";
+  static constexpr std::string_view kUnreadWayEnd = " are unknown) — check that it is heard in this print";
 
   struct Collaborators {
     varda::protools::PTSLClient& ptsl;
     DAWRouteDiscovery& routeDiscovery;
     ProToolsIsolatedBouncing& bouncer;
     const platform::Clock& clock;
+    // Shows the hidden tracks for the solo-routing read and hides them again; none: hidden aux
+    // inputs and folders stay unread.
+    TrackVisibility* trackVisibility = nullptr;
+    // Holds the hidden tracks while they are shown.
+    IsolationJournal* journal = nullptr;
   };
 
   ProToolsExportRun(Collaborators collaborators, const ExportData& data,
@@ -175,6 +187,8 @@ class ProToolsExportRun {
   std::optional<SessionTimelineBounds> bounds_;
   std::optional<SessionClock> sessionClock_;
   std::optional<TrackIOByName> soloRouting_;
+  // The aux inputs and routing folders whose way on the solo-routing read could not see.
+  std::vector<std::string> unreadHops_;
   // The session's clips, read with the timeline bounds or when a silent bounce first needs them;
   // absent when they could not be read.
   std::optional<std::vector<varda::protools::SessionTrackImport>> arrangement_;

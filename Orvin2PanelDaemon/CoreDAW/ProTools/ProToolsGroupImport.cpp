@@ -203,9 +203,12 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
     const auto& instrument = batch[pairing.item].instrument;
     const auto newName = renamer.renameTrack(pairing.track, match.finalNames[p], lists.usedNames, stop);
     result[pairing.slot] = newName;
+    std::optional<std::string> templateTrack;
     if (settings.templateReference) {
-      if (auto name = settings.templateReference(instrument)) lists.templateMatches.push_back({newName, *name});
+      templateTrack = settings.templateReference(instrument);
+      if (templateTrack) lists.templateMatches.push_back({newName, *templateTrack});
     }
+    lists.created.push_back({instrument.id.text(), ProToolsTrackRename::cleanName(instrument.name), newName, templateTrack});
     if (settings.presetReference) {
       if (auto name = settings.presetReference(instrument)) lists.presetSwaps.push_back({newName, *name});
     }

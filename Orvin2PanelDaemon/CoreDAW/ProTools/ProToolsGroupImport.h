@@ -9,7 +9,8 @@
 // cannot open (ImportItem::libraryReadable), which goes alone. Each batch selects its placement track (the group's folder
 // or anchor, then the previous batch's last track), imports, reads which tracks appeared, matches
 // them to its instruments and names them uniquely, renames their clips, colours them, and appends
-// routes, Strip Silence work, pans, template matches and preset swaps to the run's lists.
+// routes, Strip Silence work, pans, template matches, preset swaps and the instrument each track
+// became to the run's lists.
 //
 // Colour. With no palette read through the scripting interface, the whole new selection is coloured
 // once right after the Import call, but only once the track list shows that the call created
@@ -76,6 +77,16 @@ class ProToolsGroupImport {
     InstrumentImportPlan::TransientFolders transient;
   };
 
+  // One instrument and the track it became: the instrument's id, the name it asked for (cleaned),
+  // the name the track got, and the template track chosen for it in match-template mode.
+  struct Created {
+    std::string instrumentId;
+    std::string wanted;
+    std::string track;
+    std::optional<std::string> templateTrack;
+    friend bool operator==(const Created&, const Created&) = default;
+  };
+
   // The run's lists the group fills in place.
   struct Lists {
     UsedNames& usedNames;
@@ -86,6 +97,7 @@ class ProToolsGroupImport {
     std::vector<TemplatePresetSwap>& presetSwaps;
     std::vector<std::string>& skipped;
     std::vector<std::string>& warnings;
+    std::vector<Created>& created;
   };
 
   explicit ProToolsGroupImport(ProToolsJobContext context);

@@ -127,6 +127,11 @@ AutomationOutcome ProToolsImportRun::runImport(const MultiTrackImportData& data,
   outcome.failedRouteAssignments = routing.failures.failedAssignments;
   outcome.warnings = std::move(warnings);
   outcome.notApplied = gate.takeWarnings();
+  for (const Instrument& track : data.tracks) {
+    if (const auto name = lists.trackNames.find(track.id.text()); name != lists.trackNames.end()) {
+      outcome.trackNames.push_back(name->second);
+    }
+  }
   return outcome;
 }
 

@@ -26,7 +26,7 @@ void ProToolsImportSteps::importInstruments(const std::vector<Instrument>& instr
                                             std::stop_token stop) {
   ProToolsInstrumentImport(context_).importInstruments(
       instruments, data, reporter, lists.usedNames, lists.routeAssignments, lists.stripTracks, lists.panTracks,
-      lists.templateMatchedTracks, lists.presetRecalledTracks, lists.skipped, warnings, stop);
+      lists.templateMatchedTracks, lists.presetRecalledTracks, lists.skipped, lists.trackNames, warnings, stop);
 }
 
 ProToolsRoutingPass::Outcome ProToolsImportSteps::routeGroupedByBus(const std::vector<RouteAssignment>& assignments,

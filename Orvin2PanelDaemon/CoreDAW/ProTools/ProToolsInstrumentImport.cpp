@@ -9,6 +9,7 @@
 #include "Orvin2Shared/ProTools/ImportConversion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupImport.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateSwaps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTwins.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTopAnchorTrack.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/RoutingFolderResolver.h"
@@ -74,7 +75,8 @@ void ProToolsInstrumentImport::importInstruments(
     UsedNames& usedNames, std::vector<RouteAssignment>& routeAssignments,
     std::vector<ProToolsStripSilence::TrackParams>& stripTracks, std::vector<PanTarget>& panTracks,
     std::set<std::string>& templateMatchedTracks, std::set<std::string>& presetRecalledTracks,
-    std::vector<std::string>& skipped, std::vector<std::string>& warnings, std::stop_token stop) const {
+    std::vector<std::string>& skipped, std::map<std::string, std::string>& trackNames, std::vector<std::string>& warnings,
+    std::stop_token stop) const {
   if (instruments.empty()) return;
   const auto total = static_cast<std::int64_t>(instruments.size());
   const Folders folders = folders_ ? *folders_ : Folders::forHelper();
@@ -174,9 +176,10 @@ void ProToolsInstrumentImport::importInstruments(
 
   std::vector<TemplateTrackMatch> templateMatches;
   std::vector<TemplatePresetSwap> presetSwaps;
+  std::vector<ProToolsGroupImport::Created> created;
   const ProToolsGroupImport groupImport(context_);
-  const ProToolsGroupImport::Lists lists{usedNames, routeAssignments, stripTracks, panTracks,
-                                         templateMatches, presetSwaps, skipped, warnings};
+  const ProToolsGroupImport::Lists lists{usedNames,     routeAssignments, stripTracks, panTracks, templateMatches,
+                                         presetSwaps,   skipped,          warnings,    created};
   try {
     reporter.begin(ImportPhase::importingTracks, total);
     std::int64_t createdCount = 0;
@@ -203,9 +206,9 @@ void ProToolsInstrumentImport::importInstruments(
       settings.templateReference = templateReference;
       settings.presetReference = presetReference;
       settings.transient = folders.transient;
-      const auto created = groupImport.importGroup(plan.items, settings, lists, stop);
-      if (!plan.folder && !created.empty()) placementAnchor = created.back();
-      createdCount += static_cast<std::int64_t>(created.size());
+      const auto made = groupImport.importGroup(plan.items, settings, lists, stop);
+      if (!plan.folder && !made.empty()) placementAnchor = made.back();
+      createdCount += static_cast<std::int64_t>(made.size());
       reporter.update(ImportPhase::importingTracks, fmt::format("Importing tracks ({} of {})…", createdCount, total),
                       createdCount, total);
     }
@@ -217,6 +220,36 @@ void ProToolsInstrumentImport::importInstruments(
   if (const auto outside = InstrumentImportPlan::outsideFoldersWarning(plans, data, skipped)) {
     Log::automation().error("import: {}", *outside);
     warnings.push_back(*outside);
+  }
+
+  // Stems that meet an empty track of their own name land on it; from here on that track is theirs.
+  const bool placingInFolders = data.placeTracks == PlaceTracksType::inRoutingFolder && data.routing;
+  std::vector<ProToolsTemplateTwins::Imported> stems;
+  for (const auto& track : created) {
+    const auto instrument = std::find_if(usable.begin(), usable.end(), [&](const Instrument& candidate) {
+      return candidate.id.text() == track.instrumentId;
+    });
+    const bool outside = placingInFolders && instrument != usable.end() && instrument->outputRoute &&
+                         !folderOf(*instrument);
+    stems.push_back({track.wanted, track.track, varda::protools::TrackFormat::unknown, track.templateTrack, outside});
+  }
+  const auto met = ProToolsTemplateTwins(context_).meet(stems, data.clipRenaming, warnings, stop);
+  const auto newName = [&met](std::string& name) {
+    if (const auto found = met.find(name); found != met.end()) name = found->second;
+  };
+  for (const auto& [imported, target] : met) {
+    usedNames.erase(imported);
+    usedNames.insert(target);
+  }
+  // The template's track is no copy to make.
+  std::erase_if(templateMatches, [&met](const TemplateTrackMatch& match) { return met.contains(match.track); });
+  for (auto& route : routeAssignments) newName(route.track);
+  for (auto& strip : stripTracks) newName(strip.track);
+  for (auto& pan : panTracks) newName(pan.track);
+  for (auto& swap : presetSwaps) newName(swap.track);
+  for (auto track : created) {
+    newName(track.track);
+    trackNames[track.instrumentId] = track.track;
   }
 
   templateMatchedTracks = ProToolsTemplateSwaps(context_).matchTemplateTracks(templateMatches, reporter, warnings, stop);

@@ -6,8 +6,10 @@
 // picks the Import operation and position, cuts the files into groups (one per routing folder or
 // template anchor, one for the rest), places the folder-less group (a temporary top anchor track,
 // the session's last track, or the job's anchor track), imports the groups one by one
-// (ProToolsGroupImport), and then has template matching and preset recall run on what the groups
-// collected.
+// (ProToolsGroupImport), puts each stem that meets an empty track of its own name onto that track
+// (ProToolsTemplateTwins), and then has template matching and preset recall run on what the groups
+// collected. `trackNames` receives, per instrument id, the name its track has in the session at the
+// end.
 //
 // The top anchor track is removed on every way out once made: after the last group, and also when
 // a group fails or the job is cancelled (its removal ignores the cancellation).
@@ -19,6 +21,7 @@
 // Threads: built per job over the job's context; runs on the job's thread.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -57,7 +60,8 @@ class ProToolsInstrumentImport {
                          std::vector<ProToolsStripSilence::TrackParams>& stripTracks,
                          std::vector<PanTarget>& panTracks, std::set<std::string>& templateMatchedTracks,
                          std::set<std::string>& presetRecalledTracks, std::vector<std::string>& skipped,
-                         std::vector<std::string>& warnings, std::stop_token stop = {}) const;
+                         std::map<std::string, std::string>& trackNames, std::vector<std::string>& warnings,
+                         std::stop_token stop = {}) const;
 
  private:
   ProToolsJobContext context_;

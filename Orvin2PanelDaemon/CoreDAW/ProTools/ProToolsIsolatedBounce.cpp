@@ -336,7 +336,7 @@ std::vector<std::string> ProToolsIsolatedBounce::bounceIsolated(const IsolatedBo
     // The workstation's words for a full disk vary; the user is told plainly, and where.
     if (!ProToolsBouncedFiles::mentionsDiskFull(error.message())) throw;
     Log::automation().error("isolatedBounce '{}': the disk is full: {}", request.fileName, error.message());
-    throw CoreError::automationFailed(ProToolsBouncedFiles::diskFullText(request.bounceDirectory));
+    throw BouncedFilesError(ProToolsBouncedFiles::diskFullText(request.bounceDirectory));
   }
   BounceCompletion::waitUntilSettled(request.bounceDirectory, request.fileName, sleeper_, stop);
   checkFormat(request);
@@ -398,8 +398,8 @@ fs::path ProToolsIsolatedBounce::deliver(const IsolatedBounceRequest& request) c
     for (const auto& failure : relocation.failures) failures.push_back(failure.fileName + ": " + failure.reason);
     reason = platform::joined(failures, "; ") + " — left in '" + request.bounceDirectory.string() + "'";
   }
-  throw CoreError::automationFailed(std::string(kNotDeliveredStart) + request.fileName + "' not delivered to '" +
-                                    request.finalDirectory.string() + "': " + reason);
+  throw BouncedFilesError(std::string(kNotDeliveredStart) + request.fileName + "' not delivered to '" +
+                          request.finalDirectory.string() + "': " + reason);
 }
 
 std::optional<std::string> ProToolsIsolatedBounce::reimport(const IsolatedBounceRequest& request,

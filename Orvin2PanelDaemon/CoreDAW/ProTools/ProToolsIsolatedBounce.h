@@ -19,8 +19,10 @@
 //   4. The files settle, their format is checked (a wrong file stays in the bounce folder and fails
 //      the bounce), unasked MP3 copies are removed (with one attempt per export run to switch the
 //      dialog's "Add MP3" off), the files move into the final folder (a failed move fails the
-//      bounce, naming the files left behind), they are normalised and re-imported when asked (a
-//      failure of either is a warning: the file is delivered all the same).
+//      bounce with BouncedFilesError, naming the files left behind), they are normalised and
+//      re-imported when asked (a failure of either is a warning: the file is delivered all the
+//      same). A workstation that refuses the bounce for want of space fails it with
+//      BouncedFilesError too ("the disk is full", naming the bounce folder).
 //
 // Failures are thrown after the isolation has been undone; the warnings of a failed bounce are
 // dropped. A stop request during the bounce or the settle wait ends it with

@@ -2,6 +2,8 @@
 // Edit-window readings. The window procedure itself is in ProToolsIOSetupWindow.cpp.
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -26,6 +28,9 @@ namespace {
 constexpr int kRouteDiscoveryResponsiveTimeoutMs = ProToolsWindowOps::kResponsiveTimeoutMs;
 constexpr int kRouteDiscoveryResponsivePollMs = ProToolsWindowOps::kResponsivePollMs;
 constexpr std::size_t kPlausiblePopUpLength = 2;
+// How often, and how far apart, a pressed show/hide toggle is read again until it reads as asked.
+constexpr int kTrackListChecks = 10;
+constexpr int kTrackListCheckMs = 50;
 
 // A pop-up's text when it is plausible: at least two characters once trimmed of white space and
 // line breaks; the untrimmed text is what is kept.
@@ -177,7 +182,7 @@ bool ProToolsRouteDiscovery::ioSetupIsOpen() {
   return application && isWindowPresent(*application);
 }
 
-std::optional<AXUIElement> ProToolsRouteDiscovery::editWindow() {
+std::optional<AXUIElement> ProToolsRouteDiscovery::editWindow(bool withIOView) {
   const std::optional<AXUIElement> application =
       windowOps_.waitUntilResponsive(kRouteDiscoveryResponsiveTimeoutMs, kRouteDiscoveryResponsivePollMs);
   if (!application) return std::nullopt;
@@ -185,7 +190,7 @@ std::optional<AXUIElement> ProToolsRouteDiscovery::editWindow() {
     Log::automation().error("route discovery: I/O Setup is still open — not driving the Edit window behind a modal");
     return std::nullopt;
   }
-  windowOps_.setIOView();
+  if (withIOView) windowOps_.setIOView();
   std::optional<AXUIElement> window = automator_.query().window(*application, kEditWindowPrefix);
   if (!window) Log::automation().error("route discovery: Edit window not found");
   return window;
@@ -358,6 +363,117 @@ RouteDiscoveryReading<TrackIOByName> ProToolsRouteDiscovery::trackIOReading(std:
       elapsed, joined(noOutput, " | "));
   handFocusBack();
   return reading;
+}
+
+// --- The Tracks list ---------------------------------------------------------------------------
+
+namespace {
+
+// One row of the Tracks list: the track's name and its show/hide toggle.
+struct TrackListRow {
+  std::string name;
+  std::optional<AXUIElement> toggle;
+};
+
+std::vector<TrackListRow> trackListRows(const AXUIElement& list) {
+  std::vector<TrackListRow> rows;
+  for (const AXUIElement& row : list.children()) {
+    if (row.role() != "AXRow") continue;
+    TrackListRow entry;
+    for (const AXUIElement& cell : row.children()) {
+      const AXUIElement::RoleAndTitle pair = cell.roleAndTitle();
+      if (pair.role == "AXStaticText" && entry.name.empty()) entry.name = cell.stringValue().value_or("");
+      if (pair.role == "AXCheckBox" && pair.title == ProToolsRouteDiscovery::kShowHideTitle) entry.toggle = cell;
+    }
+    if (!entry.name.empty() && entry.toggle) rows.push_back(std::move(entry));
+  }
+  return rows;
+}
+
+std::optional<bool> isShown(const AXUIElement& toggle) {
+  const std::optional<double> value = toggle.doubleValue();
+  if (!value) return std::nullopt;
+  return *value != 0;
+}
+
+}  // namespace
+
+TrackVisibility::Change ProToolsRouteDiscovery::setShown(const std::vector<std::string>& tracks, bool shown,
+                                                         std::stop_token stop) {
+  Change change;
+  if (tracks.empty()) {
+    change.listRead = true;
+    return change;
+  }
+  const char* verb = shown ? "show" : "hide";
+  std::optional<WorkstationGate::Ticket> workstation;
+  try {
+    workstation = takeWorkstation(stop);
+  } catch (const platform::CancellationError&) {
+    return change;
+  }
+  if (ioSetupIsOpen()) {
+    Log::automation().error("track list: I/O Setup is open — not pressing the Edit window behind a modal to {} [{}]",
+                            verb, joined(tracks, " | "));
+    return change;
+  }
+  const std::optional<AXUIElement> window = editWindow(false);
+  const std::optional<AXUIElement> list =
+      window ? window->firstDescendant(
+                   kEditWindowDepth,
+                   [](const AXUIElement& element) {
+                     return element.role() == "AXTable" && element.descriptionText() == kTrackListDescription;
+                   },
+                   stop)
+             : std::nullopt;
+  if (!list) {
+    Log::automation().error("track list: the Edit window's Tracks list cannot be found, so [{}] could not be {}",
+                            joined(tracks, " | "), shown ? "shown" : "hidden");
+    handFocusBack();
+    return change;
+  }
+  const std::vector<TrackListRow> rows = trackListRows(*list);
+  if (rows.empty()) {
+    // A session has tracks: a list without rows is one that could not be read.
+    Log::automation().error("track list: no row of the Tracks list could be read, so [{}] could not be {}",
+                            joined(tracks, " | "), shown ? "shown" : "hidden");
+    handFocusBack();
+    return change;
+  }
+  change.listRead = true;
+  std::vector<std::string> pressed;
+  std::vector<std::string> refused;
+  for (const std::string& track : tracks) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const TrackListRow& r) { return r.name == track; });
+    if (row == rows.end()) {
+      change.notListed.push_back(track);
+      continue;
+    }
+    const std::optional<bool> now = isShown(*row->toggle);
+    if (now == shown) {
+      change.asAsked.push_back(track);
+      continue;
+    }
+    // A toggle that does not say where it stands is never pressed blind.
+    if (!now || stop.stop_requested()) {
+      refused.push_back(track);
+      continue;
+    }
+    (void)row->toggle->press();
+    bool done = isShown(*row->toggle) == shown;
+    for (int check = 0; !done && check < kTrackListChecks; ++check) {
+      pause(kTrackListCheckMs, stop);
+      done = isShown(*row->toggle) == shown;
+    }
+    (done ? change.asAsked : refused).push_back(track);
+    if (done) pressed.push_back(track);
+  }
+  Log::automation().notice("track list: {} [{}]{}{}", shown ? "shown" : "hidden", joined(pressed, " | "),
+                           refused.empty() ? std::string() : fmt::format("; couldn't {} [{}]", verb, joined(refused, " | ")),
+                           change.notListed.empty() ? std::string()
+                                                    : fmt::format("; not in the list [{}]", joined(change.notListed, " | ")));
+  handFocusBack();
+  return change;
 }
 
 }  // namespace orvin2

@@ -46,6 +46,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
 #include "Orvin2PanelDaemon/CoreAutomation/TrackStripTitle.h"
 #include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/TrackVisibility.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Concurrency/FifoGate.h"
@@ -56,7 +57,12 @@ namespace orvin2 {
 class AXUIAutomator;
 class DAWWindowOps;
 
-class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
+// It is also the helper's TrackVisibility: the Edit window's Tracks list ("AXTable" described
+// "Track List", within kEditWindowDepth levels: one "AXRow" per track, hidden ones included, each
+// with an "AXStaticText" of the track's name and the "Show/Hide" "AXCheckBox", `AXValue` 1 while the
+// track is shown) is read and its toggles pressed, one gesture sequence under the workstation gate,
+// each press checked until the toggle reads as asked.
+class ProToolsRouteDiscovery final : public DAWRouteDiscovery, public TrackVisibility {
  public:
   // The gate of the I/O Setup window: one holder at a time, strictly in arrival order; a waiter
   // whose token is stopped leaves the queue without disturbing the others.
@@ -131,6 +137,11 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
   RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token stop) override;
   RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token stop) override;
 
+  // TrackVisibility
+  static constexpr std::string_view kTrackListDescription = "Track List";
+  static constexpr std::string_view kShowHideTitle = "Show/Hide";
+  Change setShown(const std::vector<std::string>& tracks, bool shown, std::stop_token stop) override;
+
   // The catalogue read itself; the caller holds the I/O Setup gate (discoverAllRoutes does).
   RouteDiscoveryReading<std::vector<RouteOutput>> readAllRoutesExclusively(std::stop_token stop);
 
@@ -172,8 +183,9 @@ class ProToolsRouteDiscovery final : public DAWRouteDiscovery {
   static std::vector<AmbiguousRead> ambiguousReads(const FolderInputs& inputs);
 
  private:
-  // The Edit window, with the I/O view on; absent (logged) when it cannot be had.
-  std::optional<AXUIElement> editWindow();
+  // The Edit window, with the I/O view on (unless `withIOView` is false); absent (logged) when it
+  // cannot be had.
+  std::optional<AXUIElement> editWindow(bool withIOView = true);
   std::vector<AXUIElement> trackStrips(const AXUIElement& editWindow, std::stop_token stop) const;
   bool ioSetupIsOpen();
   void handFocusBack();

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Orvin2.Panel
 
 // The session settings step of the import and organize workspace: the "Import Session Data" column
 // (template tracks, placement, destination on import, sample rate when files differ) beside the
 // routing list in the regular width class, above it otherwise. What it does while shown lives in
-// `screen` (ImportSessionSettingsScreen): appear() on showing, disappear() on leaving; every choice
-// lives in the import model (`screen.viewModel`). Without a screen it shows nothing.
+// `screen` (ImportSessionSettingsScreen): appear() on showing, disappear() on leaving or when its window
+// hides; every choice lives in the import model (`screen.viewModel`). Without a screen it shows nothing.
 Item {
     id: settings
     objectName: "ProToolsImportSessionView"
@@ -31,7 +32,30 @@ Item {
 
     // Made and given its inputs: only a later change of the width class is a flip of the layout.
     property bool completed: false
-    function appearIfShown() { if (screen && visible) screen.appear() }
+    // The step's reads follow its window too: hiding a window changes no item's `visible`, so a hide
+    // of the window it shows in ends them, and that window's next show starts them again. Only a
+    // window seen to hide counts as hidden: one not up yet (or just coming up) never stops a read,
+    // so the first show always reads.
+    readonly property QtObject hostWindow: Window.window
+    property bool hiddenWithWindow: false
+    function appearIfShown() { if (screen && visible && !hiddenWithWindow) screen.appear() }
+    function followWindow() {
+        if (!hostWindow) return
+        if (!hostWindow.visible) {
+            if (hiddenWithWindow) return
+            hiddenWithWindow = true
+            if (screen && visible) screen.disappear()
+        } else if (hiddenWithWindow) {
+            hiddenWithWindow = false
+            appearIfShown()
+        }
+    }
+    Connections {
+        target: settings.hostWindow
+        function onVisibleChanged() { settings.followWindow() }
+    }
+    // Moved into a window that shows: that window's showing is what counts.
+    onHostWindowChanged: if (hiddenWithWindow && hostWindow && hostWindow.visible) followWindow()
     Component.onCompleted: {
         completed = true
         appearIfShown()

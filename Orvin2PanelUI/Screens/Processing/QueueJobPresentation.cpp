@@ -54,10 +54,19 @@ std::vector<QueueJobItem> stepItems(const QueueJob& job, const QueueJobStatus& s
   if (!items.empty()) return items;
   items = QueueJobPlan::plannedItems(job);
   // A completed job did every step of its plan (its outcome named nothing that went wrong).
-  if (status.is<QueueJobStatus::Completed>()) {
-    for (QueueJobItem& item : items) item.state = QueueJobItem::State::done;
-  }
-  return items;
+  const auto* completed = status.as<QueueJobStatus::Completed>();
+  if (completed == nullptr) return items;
+  for (QueueJobItem& item : items) item.state = QueueJobItem::State::done;
+  // Its tracks are listed as the session names them, which is not always the name planned: a stem
+  // that landed on the template's track of its name has that track's name.
+  const AutomationOutcome* imported = completed->outcome.importOutcome();
+  const ImportJobPayload* payload = job.kind.importPayload();
+  if (imported == nullptr || payload == nullptr || imported->trackNames.empty()) return items;
+  const auto planned = static_cast<std::ptrdiff_t>(std::min(items.size(), payload->data.tracks.size()));
+  std::vector<QueueJobItem> named;
+  for (const std::string& name : imported->trackNames) named.push_back(QueueJobItem::make(name, QueueJobItem::State::done));
+  named.insert(named.end(), items.begin() + planned, items.end());
+  return named;
 }
 
 bool stepsFromPlan(const QueueJob& job, const QueueJobStatus& status) {

@@ -44,7 +44,7 @@ inline constexpr std::string_view kSeparator = " \u00b7 ";
 Shown shown(const QueueJobStatus& status);
 Look look(Shown shown);
 // The status's own steps when it has any, else the job's plan: pending, or done once the job has
-// completed.
+// completed; a completed import's tracks then under the names its outcome says they got.
 std::vector<QueueJobItem> stepItems(const QueueJob& job, const QueueJobStatus& status);
 // Whether stepItems comes from the plan (the status has no steps, the plan has some).
 bool stepsFromPlan(const QueueJob& job, const QueueJobStatus& status);

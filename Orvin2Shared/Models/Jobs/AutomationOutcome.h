@@ -39,6 +39,10 @@ struct AutomationOutcome {
   std::vector<std::string> notApplied;
   // Tracks whose deletion failed.
   std::vector<std::string> deletionFailures;
+  // The names the imported tracks have in the session at the end, in the job's order (a track that
+  // came to lie on a template's track of its name has that track's name); a track the job did not
+  // make is left out. Empty when the run does not say (an organize, an older helper).
+  std::vector<std::string> trackNames;
 
   // The job's one-line summary, parts joined with " · ": "<applied> of <requested> track(s)"
   // always (the plural follows `requested`); "<n> routed" when tracks were routed or assignments

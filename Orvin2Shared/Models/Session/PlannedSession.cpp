@@ -4,20 +4,10 @@
 
 #include <system_error>
 
+#include "Orvin2Shared/Models/Session/SessionIdentity.h"
 #include "Platform/Coding/Encoder.h"
 
 namespace orvin2 {
-
-namespace {
-
-std::filesystem::path resolved(const std::filesystem::path& path) {
-  std::error_code error;
-  auto canonical = std::filesystem::weakly_canonical(path, error);
-  if (error) return path.lexically_normal();
-  return canonical.lexically_normal();
-}
-
-}  // namespace
 
 std::optional<SessionFileIdentity> SessionFileIdentity::of(const std::filesystem::path& path) {
   struct stat status {};
@@ -41,7 +31,7 @@ std::optional<PlannedSession> PlannedSession::of(const varda::protools::SessionI
 
 bool PlannedSession::isOpen(const std::optional<varda::protools::SessionInfo>& open) const {
   if (!open || !open->path) return false;
-  if (resolved(*open->path) != resolved(path)) return false;
+  if (resolvedSessionPath(*open->path) != resolvedSessionPath(path)) return false;
   return !file || SessionFileIdentity::of(*open->path) == file;
 }
 
@@ -49,7 +39,7 @@ std::optional<std::string> PlannedSession::refusalFor(const std::optional<varda:
   if (isOpen(open)) return std::nullopt;
   const std::string planned = name.empty() ? path.stem().string() : name;
   if (!open) return "This job was made for “" + planned + "”, but no session is open in Pro Tools. Nothing was changed.";
-  if (open->path && resolved(*open->path) == resolved(path)) {
+  if (open->path && resolvedSessionPath(*open->path) == resolvedSessionPath(path)) {
     return "This job was made for “" + planned + "”, but its file was replaced since it was read. Nothing was changed.";
   }
   return "This job was made for “" + planned + "”, but Pro Tools has “" + open->name + "” open. Nothing was changed.";

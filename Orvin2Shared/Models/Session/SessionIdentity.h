@@ -7,9 +7,15 @@
 // screen uses the same rule. A pure function; it reads the file system to resolve links.
 #pragma once
 
+#include <filesystem>
+
 #include "VardaProToolsKit/Models/SessionInfo.h"
 
 namespace orvin2 {
+
+// A session file's path as the comparison sees it: links resolved as far as the path exists, the
+// rest standardised lexically; a path that cannot be resolved at all in its standardised form.
+std::filesystem::path resolvedSessionPath(const std::filesystem::path& path);
 
 bool isSameSession(const varda::protools::SessionInfo& a, const varda::protools::SessionInfo& b);
 

@@ -129,6 +129,8 @@ void EditWindow::buildContent(ElementTree::Builder& builder, const std::string& 
   const auto scrollId = builder.add(tracksId, elementKey("scroll"), std::move(scroll));
   if (!session) return;
 
+  buildTrackList(builder, windowId, model);
+
   const auto shown = TrackCommands::shownTracks(*session);
   // The scroll position may point past the end after tracks went through the scripting interface.
   const auto first = static_cast<std::size_t>(std::clamp<std::int64_t>(
@@ -150,6 +152,42 @@ void EditWindow::buildContent(ElementTree::Builder& builder, const std::string& 
   }
   for (std::size_t p = 0; p < shown.size(); ++p) {
     buildStrip(builder, scrollId, model, shown[p], Frame{window.x, tops[p], window.width, height(p)});
+  }
+}
+
+void EditWindow::buildTrackList(ElementTree::Builder& builder, const std::string& windowId, UiModel& model) {
+  const Frame window = frame();
+  const Frame area = window.offset(window.width - kTrackListWidth, kTrackAreaTop, kTrackListWidth,
+                                   window.height - kTrackAreaTop);
+  UiElement list;
+  list.role = "AXTable";
+  list.frame = area;
+  list.with("AXDescription", Value::fromString(std::string(kTrackListDescription)));
+  const auto listId = builder.add(windowId, elementKey("trackList"), std::move(list));
+  const auto& tracks = model.session()->tracks;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    const auto& track = tracks[i];
+    const Frame row = area.offset(0, static_cast<double>(i) * kTrackListRowHeight, kTrackListWidth, kTrackListRowHeight);
+    UiElement rowElement;
+    rowElement.role = "AXRow";
+    rowElement.frame = row;
+    const std::string base = "trackList/" + track.id;
+    const auto rowId = builder.add(listId, elementKey(base), std::move(rowElement));
+    UiElement toggle = checkBox(std::string(kShowHideTitle), !track.hidden, row.offset(4, 3, 14, 14), true);
+    const std::string trackId = track.id;
+    toggle.action("AXPress", [trackId](UiModel& m) {
+      auto* session = m.session();
+      if (!session) return AxError::cannotComplete;
+      for (auto& t : session->tracks) {
+        if (t.id != trackId) continue;
+        t.hidden = !t.hidden;
+        m.sessionChanged();
+        return AxError::success;
+      }
+      return AxError::invalidElement;
+    });
+    builder.add(rowId, elementKey(base + "/shown"), std::move(toggle));
+    builder.add(rowId, elementKey(base + "/name"), staticText(track.name, row.offset(22, 2, kTrackListWidth - 26, 16)));
   }
 }
 

@@ -15,6 +15,12 @@
 // Control-Option-Down/Up (track heights) and Delete (clips in the timeline selection on the
 // selected tracks).
 //
+// Beside the track area, at the window's right edge, the Tracks list ("AXTable", `AXDescription`
+// "Track List"): one "AXRow" per track of the session, in session order, hidden tracks and the
+// members of closed folders included, each holding the "Show/Hide" "AXCheckBox" (`AXValue` 1 while
+// the track is shown; `AXPress` hides a shown track and shows a hidden one, which gives it its
+// strip again) and an "AXStaticText" of the track's name. It is always shown.
+//
 // One per open session: the model opens it when a session opens and closes it when the session
 // closes. Not thread-safe: see UiWindow.
 #pragma once
@@ -37,6 +43,11 @@ class EditWindow final : public UiWindow {
   // The shortest the user can make the window: its track area keeps room for one micro strip.
   static constexpr double kMinimumHeight = kTrackAreaTop + TrackCommands::kStripHeights[0];
   static constexpr std::string_view kTitlePrefix = "Edit: ";
+  // The Tracks list: its description, its width and its rows' height, and its toggles' title.
+  static constexpr std::string_view kTrackListDescription = "Track List";
+  static constexpr double kTrackListWidth = 180;
+  static constexpr double kTrackListRowHeight = 20;
+  static constexpr std::string_view kShowHideTitle = "Show/Hide";
 
   // The strip title's suffix for a track type token ("TT_Audio" → " - Audio Track ").
   static std::string stripSuffix(const std::string& type);
@@ -59,6 +70,7 @@ class EditWindow final : public UiWindow {
   void buildContent(ElementTree::Builder& builder, const std::string& windowId, UiModel& model) override;
 
  private:
+  void buildTrackList(ElementTree::Builder& builder, const std::string& windowId, UiModel& model);
   void buildStrip(ElementTree::Builder& builder, const std::string& area, UiModel& model, std::size_t trackIndex,
                   Frame strip);
 

@@ -154,7 +154,8 @@ AutomationOutcome fullOutcome() {
                            .failedRouteAssignments = {{"Bass DI", "Bus 9-10"}, {"Synth", "Bus 9-10"}},
                            .warnings = {"Tempo map ignored"},
                            .notApplied = {"Track height"},
-                           .deletionFailures = {"Old Kick"}};
+                           .deletionFailures = {"Old Kick"},
+                           .trackNames = {"Kick", "Bass DI", "Snare 1"}};
 }
 
 TEST(PanelOutcomeFrameTest, EveryOutcomeFieldTravelsIncludingRoutingResultsAndSettingsNotApplied) {
@@ -168,7 +169,8 @@ TEST(PanelOutcomeFrameTest, EveryOutcomeFieldTravelsIncludingRoutingResultsAndSe
 TEST(PanelOutcomeFrameTest, WritesEveryKeyEvenWhenEmpty) {
   EXPECT_EQ(keysOf(PanelOutcomeFrame{}),
             (std::vector<std::string>{"requested", "applied", "skipped", "routingFailures", "routedTrackCount",
-                                      "failedRouteAssignments", "warnings", "notApplied", "deletionFailures"}));
+                                      "failedRouteAssignments", "warnings", "notApplied", "deletionFailures",
+                                      "trackNames"}));
   const Value encoded = PanelOutcomeFrame::from(fullOutcome()).encode();
   const Value* assignments = encoded.dictionaryIf()->find("failedRouteAssignments");
   ASSERT_NE(assignments, nullptr);
@@ -189,6 +191,7 @@ TEST(PanelOutcomeFrameTest, MissingKeysTakeTheirDefaults) {
   EXPECT_EQ(outcome.routedTrackCount, 0);
   EXPECT_TRUE(outcome.failedRouteAssignments.empty());
   EXPECT_TRUE(outcome.notApplied.empty());
+  EXPECT_TRUE(outcome.trackNames.empty());
 
   const PanelOutcomeFrame partialAssignment =
       fromRecord<PanelOutcomeFrame>(Dictionary{{"failedRouteAssignments", Array{Value(Dictionary{{"track", "Kick"}})}}});

@@ -110,4 +110,23 @@ inline ReadBack readWav(const std::filesystem::path& file) {
   return result;
 }
 
+// How strongly channel `channel` of `file` holds a tone of `hertz`: the tone's amplitude as one
+// Goertzel filter over the whole file measures it (0 for an empty read-back).
+inline double toneAmplitude(const ReadBack& file, double hertz, int channel = 0) {
+  const int channels = std::max(file.info.channels, 1);
+  const std::size_t frames = file.samples.size() / static_cast<std::size_t>(channels);
+  if (frames == 0 || file.info.samplerate <= 0 || channel >= channels) return 0;
+  const double coefficient = 2 * std::cos(2 * M_PI * hertz / file.info.samplerate);
+  double previous = 0, beforeThat = 0;
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    const double current =
+        file.samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)] +
+        coefficient * previous - beforeThat;
+    beforeThat = previous;
+    previous = current;
+  }
+  const double power = previous * previous + beforeThat * beforeThat - coefficient * previous * beforeThat;
+  return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(frames);
+}
+
 }  // namespace standin::testing

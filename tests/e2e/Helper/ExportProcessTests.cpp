@@ -23,6 +23,7 @@
 #include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
 #include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
+#include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Defaults/Defaults.h"
 #include "StandIns/ProTools/SessionDocument.h"
@@ -47,23 +48,28 @@ constexpr std::int64_t kVerse = kRate / 2;
 constexpr std::int64_t kChorus = kVerse + kRate;
 
 // One track of the session "Song": a mono track playing a constant level, panned to the centre, so
-// each side of a bounce carries the sum of the levels it hears.
+// each side of a bounce carries the sum of the levels it hears; or, in a toned song, a sine of its
+// own frequency at that amplitude, so each track can be told apart in a mix.
 struct SongTrack {
   std::string name;
   float level = 0;
   std::string output = "Out 1-2";
   double effectGainDb = 0;
   bool muted = false;
+  double hertz = 0;
 };
 
 // Kick and Snare reach the main output through "Drums Bus" and the aux input "Drums Aux"; Vox has
 // an insert that doubles it; the user left Scratch muted.
-const std::vector<SongTrack> kSong{{.name = "Kick", .level = 0.1f, .output = "Drums Bus"},
-                                   {.name = "Snare", .level = 0.2f, .output = "Drums Bus"},
-                                   {.name = "Bass", .level = 0.15f},
-                                   {.name = "Keys", .level = 0.05f},
-                                   {.name = "Vox", .level = 0.2f, .effectGainDb = 20 * std::log10(2.0)},
-                                   {.name = "Scratch", .level = 0.3f, .muted = true}};
+const std::vector<SongTrack> kSong{{.name = "Kick", .level = 0.1f, .output = "Drums Bus", .hertz = 220},
+                                   {.name = "Snare", .level = 0.2f, .output = "Drums Bus", .hertz = 330},
+                                   {.name = "Bass", .level = 0.15f, .hertz = 440},
+                                   {.name = "Keys", .level = 0.05f, .hertz = 550},
+                                   {.name = "Vox", .level = 0.2f, .effectGainDb = 20 * std::log10(2.0), .hertz = 660},
+                                   {.name = "Scratch", .level = 0.3f, .muted = true, .hertz = 770}};
+
+// The amplitude a toned track reaches a bounce with: its level through its insert.
+double heardAmplitude(const SongTrack& track) { return track.level * std::pow(10.0, track.effectGainDb / 20); }
 
 varda::protools::Track track(const std::string& name) {
   varda::protools::Track t;
@@ -110,15 +116,30 @@ class ExportProcessTest : public HelperBesideStandInTest {
     std::optional<PanelExportOutcomeFrame> outcome;
   };
 
+  // What a test's song holds besides kSong: more tracks like its own, whether every track plays its
+  // tone rather than a level, and a last say on the session before it is saved.
+  struct SongSetup {
+    std::vector<SongTrack> more;
+    bool toned = false;
+    std::function<void(standin::SessionDocument&)> arrange;
+  };
+
   // The session "Song" of kSong, saved with "Add MP3" on in its bounce settings; the stand-in with
   // it open and `switches` over the quick ones; then the trusted helper, connected.
   void start(const nlohmann::json& switches = nlohmann::json::object(), const std::vector<SongTrack>& more = {}) {
+    start(switches, SongSetup{.more = more});
+  }
+  void start(const nlohmann::json& switches, const SongSetup& setup) {
     auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
     std::vector<SongTrack> tracks = kSong;
-    tracks.insert(tracks.end(), more.begin(), more.end());
+    tracks.insert(tracks.end(), setup.more.begin(), setup.more.end());
     for (const SongTrack& t : tracks) {
       const fs::path file = song.audioFolder() / (t.name + ".wav");
-      standin::testing::writeWav(file, kRate, 1, kClipFrames, t.level);
+      if (setup.toned && t.hertz > 0) {
+        standin::testing::writeSine(file, kRate, kClipFrames, t.hertz, t.level);
+      } else {
+        standin::testing::writeWav(file, kRate, 1, kClipFrames, t.level);
+      }
       standin::StandInTrack strip;
       strip.id = t.name;
       strip.name = t.name;
@@ -138,13 +159,14 @@ class ExportProcessTest : public HelperBesideStandInTest {
     aux.input = "Drums Bus";
     song.tracks.push_back(aux);
     song.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"});
-    for (const SongTrack& t : more) {
+    for (const SongTrack& t : setup.more) {
       if (t.output != "Out 1-2") song.buses.push_back(standin::StandInIOPath{t.output, "Stereo", true, "path n/a"});
     }
     song.memoryLocations.push_back(standin::StandInMemoryLocation{.number = 1, .name = "Verse", .start = kVerse, .end = kVerse});
     song.memoryLocations.push_back(
         standin::StandInMemoryLocation{.number = 2, .name = "Chorus", .start = kChorus, .end = kChorus});
     song.bounceSettings.addMp3 = true;
+    if (setup.arrange) setup.arrange(song);
     song.save();
 
     nlohmann::json scenario = quickExportSwitches();
@@ -152,7 +174,7 @@ class ExportProcessTest : public HelperBesideStandInTest {
     startBesideStandIn(base_ / "Song", scenario);
     ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
     isolationBefore_ = isolation();
-    ASSERT_EQ(isolationBefore_.size(), tracks.size() + 1);
+    ASSERT_EQ(isolationBefore_.size(), song.tracks.size());
     ASSERT_TRUE(isolationBefore_.at("Scratch").second);
   }
 
@@ -230,6 +252,16 @@ class ExportProcessTest : public HelperBesideStandInTest {
     const nlohmann::json state = standIn_->state();
     for (const auto& t : state["session"]["tracks"]) {
       states.emplace(t["name"].get<std::string>(), std::pair(t["soloed"].get<bool>(), t["muted"].get<bool>()));
+    }
+    return states;
+  }
+
+  // Each track's hidden state and, for a folder, whether it is open, in the stand-in's open session.
+  std::map<std::string, std::pair<bool, bool>> visibility() {
+    std::map<std::string, std::pair<bool, bool>> states;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& t : state["session"]["tracks"]) {
+      states.emplace(t["name"].get<std::string>(), std::pair(t["hidden"].get<bool>(), t["open"].get<bool>()));
     }
     return states;
   }
@@ -618,10 +650,11 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
 
 // A helper killed (SIGKILL) half-way through a solo bounce, as a crash or a forced quit would end
 // it: started again, it gives the session back its user's solo and mute before any job, sets the
-// dead bounce's files aside, and the next export's Master holds every track while its print holds
-// exactly its own, under their own names. The dead job's lines are in the day's log.
+// dead bounce's files aside, and the next export's Master holds every track while each stem holds
+// exactly its own, under their own names (every track plays a tone of its own, so each file is read
+// back for the tones it holds). The dead job's lines are in the day's log.
 TEST_F(ExportProcessTest, AHelperKilledMidBounceLeavesTheNextExportAsRightAsTheFirst) {
-  start({{"rendering", {{"held", true}}}});
+  start({{"rendering", {{"held", true}}}}, SongSetup{.toned = true});
   send(3, exportInto({print(0, "Drums", {"Kick", "Snare"})}));
   // The first report of a bounce under way: the stand-in holds it, with Kick and Snare soloed.
   bool killed = false;
@@ -664,22 +697,139 @@ TEST_F(ExportProcessTest, AHelperKilledMidBounceLeavesTheNextExportAsRightAsTheF
   EXPECT_NE(log.find("export routing for solo sources"), std::string::npos) << "the dead job's lines are lost";
   EXPECT_NE(log.find("set aside"), std::string::npos) << log;
 
-  ExportData again = exportInto({print(0, "Drums", {"Kick", "Snare"})});
+  ExportData again = exportInto(
+      {print(0, "Drums", {"Kick", "Snare"}), print(1, "Bass", {"Bass"}), print(2, "Vox", {"Vox"})});
   again.includeMaster = true;
   send(5, again);
   const ExportRun run = until(5);
   ASSERT_EQ(run.answer, "result") << exportLog();
   for (const auto& result : run.outcome->results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
-  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Drums.wav", "Master.wav"})) << exportLog();
-  const float drumsLevel = 0.1f + 0.2f;
-  const float masterLevel = drumsLevel + 0.15f + 0.05f + 0.4f;
-  for (const auto& [file, level] : {std::pair{"Drums.wav", drumsLevel}, std::pair{"Master.wav", masterLevel}}) {
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Drums.wav", "Bass.wav", "Vox.wav", "Master.wav"}))
+      << exportLog();
+  // Each file holds the tone of each of its tracks at the track's own amplitude on both sides, and
+  // nothing of any other track; the Master every track the user did not mute.
+  const std::vector<std::pair<std::string, std::set<std::string>>> files{
+      {"Drums.wav", {"Kick", "Snare"}},
+      {"Bass.wav", {"Bass"}},
+      {"Vox.wav", {"Vox"}},
+      {"Master.wav", {"Kick", "Snare", "Bass", "Keys", "Vox"}}};
+  for (const auto& [file, heard] : files) {
     SCOPED_TRACE(file);
-    const std::vector<float> levels = middleLevels(readWav(delivery() / file));
-    ASSERT_EQ(levels.size(), 2u);
-    EXPECT_NEAR(levels[0], level, 0.002);
-    EXPECT_NEAR(levels[1], level, 0.002);
+    const ReadBack read = readWav(delivery() / file);
+    ASSERT_EQ(read.info.channels, 2);
+    ASSERT_EQ(read.info.frames, kClipFrames * read.info.samplerate / kRate);
+    for (const SongTrack& track : kSong) {
+      for (int side = 0; side < 2; ++side) {
+        const double amplitude = standin::testing::toneAmplitude(read, track.hertz, side);
+        if (heard.contains(track.name)) {
+          EXPECT_NEAR(amplitude, heardAmplitude(track), 0.01) << track.name << "'s tone, side " << side;
+        } else {
+          EXPECT_LT(amplitude, 0.005) << track.name << "'s tone, side " << side;
+        }
+      }
+    }
   }
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+// A solo print of "Rim", whose way to the main output passes a hidden aux input ("Rim Aux", from
+// "Rim Bus" to "Room Bus") and then a hidden routing folder ("Room Route", from "Room Bus" to the
+// main output) inside a closed folder ("Closed Stack"), beside a hidden track that has nothing to
+// do with it ("Spare"). The helper shows the hidden tracks for its read of the strips and hides them
+// again: the file holds Rim's tone, nothing warns that Rim Bus reaches nothing, and afterwards every
+// track is hidden or shown, and every folder open or closed, exactly as before.
+TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughAHiddenAuxAndAHiddenRoutingFolderInAClosedFolder) {
+  constexpr double kRimHertz = 880;
+  constexpr double kSpareHertz = 990;
+  const auto arrange = [](standin::SessionDocument& song) {
+    for (standin::StandInTrack& t : song.tracks) {
+      if (t.name == "Spare") t.hidden = true;
+    }
+    standin::StandInTrack aux;
+    aux.id = aux.name = "Rim Aux";
+    aux.type = "TT_Aux";
+    aux.format = "TF_Stereo";
+    aux.input = "Rim Bus";
+    aux.output = "Room Bus";
+    aux.hidden = true;
+    standin::StandInTrack stack;
+    stack.id = stack.name = "Closed Stack";
+    stack.type = "TT_BasicFolder";
+    stack.format = "TF_Stereo";
+    stack.open = false;
+    standin::StandInTrack route;
+    route.id = route.name = "Room Route";
+    route.type = "TT_RoutingFolder";
+    route.format = "TF_Stereo";
+    route.input = "Room Bus";
+    route.parent = "Closed Stack";
+    route.hidden = true;
+    song.tracks.insert(song.tracks.end(), {aux, stack, route});
+    song.buses.push_back(standin::StandInIOPath{"Room Bus", "Stereo", true, "path n/a"});
+  };
+  start(nlohmann::json::object(),
+        SongSetup{.more = {{.name = "Rim", .level = 0.25f, .output = "Rim Bus", .hertz = kRimHertz},
+                           {.name = "Spare", .level = 0.2f, .hertz = kSpareHertz}},
+                  .toned = true,
+                  .arrange = arrange});
+  const auto before = visibility();
+  ASSERT_TRUE(before.at("Rim Aux").first);
+  ASSERT_TRUE(before.at("Room Route").first);
+  ASSERT_FALSE(before.at("Closed Stack").second);
+
+  send(3, exportInto({print(0, "Rim", {"Rim"})}));
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  ASSERT_EQ(run.outcome->results.size(), 1u);
+  EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
+  EXPECT_THAT(run.outcome->warnings, IsEmpty()) << exportLog();
+  EXPECT_TRUE(QueueJobOutcome{run.outcome->toExportOutcome()}.isComplete());
+
+  const ReadBack rim = readWav(delivery() / "Rim.wav");
+  ASSERT_EQ(rim.info.channels, 2);
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_NEAR(standin::testing::toneAmplitude(rim, kRimHertz, side), 0.25, 0.01) << "side " << side;
+    EXPECT_LT(standin::testing::toneAmplitude(rim, kSpareHertz, side), 0.005) << "side " << side;
+    for (const SongTrack& track : kSong) {
+      EXPECT_LT(standin::testing::toneAmplitude(rim, track.hertz, side), 0.005) << track.name << ", side " << side;
+    }
+  }
+  EXPECT_EQ(visibility(), before);
+  EXPECT_EQ(isolation(), isolationBefore_);
+  EXPECT_NE(dailyLog().find("1 closed folder(s) opened and closed again, 3 hidden track(s) shown and hidden again"),
+            std::string::npos)
+      << exportLog();
+}
+
+// A helper that died while the tracks the user hid were shown for its read of the strips leaves
+// them shown and named in its journal: started again, it hides them before any job, through the
+// Edit window's Tracks list, and drops the record.
+TEST_F(ExportProcessTest, TracksADeadHelperLeftShownAreHiddenAgainAtItsNextStart) {
+  start(nlohmann::json::object(), SongSetup{.more = {{.name = "Spare", .level = 0.2f}}});
+  ASSERT_EQ(::kill(helper_->pid(), SIGKILL), 0);
+  panel_.reset();
+  helper_.reset();  // reaped
+  const nlohmann::json state = standIn_->state();
+  const std::string session = fs::path(state["session"]["file"].get<std::string>()).lexically_normal().string();
+  const fs::path journal = base_ / "data" / "com.varda-co.orvin2" / "Isolation Journal.json";
+  platform::AtomicFile::write(
+      journal, nlohmann::json{{"sessions", {{{"session", session}, {"tracks", nlohmann::json::array()}, {"hidden", {"Spare"}}}}}}
+                   .dump());
+  ASSERT_FALSE(visibility().at("Spare").first);
+
+  startHelper();
+  ASSERT_NE(panel_, nullptr);
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  while (std::chrono::steady_clock::now() < deadline && !visibility().at("Spare").first) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(visibility().at("Spare").first) << dailyLog();
+  const auto gone = std::chrono::steady_clock::now() + kDeadline;
+  while (std::chrono::steady_clock::now() < gone && fs::exists(journal)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_FALSE(visibility().at("Kick").first);
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 
@@ -694,9 +844,9 @@ TEST_F(ExportProcessTest, AnExportIntoAFullDiskSaysSoAndIsNotComplete) {
   ASSERT_EQ(run.outcome->results.size(), 2u) << exportLog();
   EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
   ASSERT_TRUE(run.outcome->results[1].error.has_value());
-  EXPECT_NE(run.outcome->results[1].error->find("the disk is full: no space left in '" + bouncedFiles().string() + "'"),
-            std::string::npos)
-      << *run.outcome->results[1].error;
+  // What the card shows is the cause as it stands: a full disk is no failure of driving the
+  // workstation, so no "Automation failed: " before it.
+  EXPECT_EQ(*run.outcome->results[1].error, "the disk is full: no space left in '" + bouncedFiles().string() + "'");
   EXPECT_FALSE(QueueJobOutcome{run.outcome->toExportOutcome()}.isComplete());
   EXPECT_THAT(namesIn(delivery()), ::testing::ElementsAre("Drums.wav"));
   EXPECT_EQ(isolation(), isolationBefore_);

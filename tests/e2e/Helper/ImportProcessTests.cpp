@@ -19,6 +19,8 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
@@ -30,7 +32,9 @@
 namespace orvin2::e2e {
 namespace {
 
+using ::testing::Contains;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
 
@@ -230,7 +234,8 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
   ASSERT_TRUE(run.outcome.has_value());
 
-  // Every stem became a track; every route was set; nothing to warn about.
+  // Every stem became a track, "Kick" and "Lead Vocal" the template's own; every route was set;
+  // nothing to warn about.
   EXPECT_EQ(run.outcome->requested, 8);
   EXPECT_EQ(run.outcome->applied, 8);
   EXPECT_EQ(run.outcome->routedTrackCount, 8);
@@ -280,9 +285,9 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
     lastIndex = static_cast<int>(report.phaseIndex);
   }
 
-  // The open session as the stand-in holds it. The stems sit at the top in the job's order, named
-  // (made unique against the template's "Kick" and "Lead Vocal"), coloured from the palette cell of
-  // each Apple colour, routed to their folders' buses, the guitars panned apart, at medium height.
+  // The open session as the stand-in holds it. The stems without a track of their name in the
+  // template sit at the top in the job's order, named, coloured from the palette cell of each Apple
+  // colour, routed to their folders' buses, the guitars panned apart, at medium height.
   const nlohmann::json session = standIn_->state()["session"];
   struct Expected {
     std::string name;
@@ -290,12 +295,10 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
     std::string colour;
     int pan;
   };
-  const std::vector<Expected> expected{{"Kick 1", "Drums Bus", "#FFBC1516", 0},
-                                       {"Snare Top", "Drums Bus", "#FFBC1516", 0},
+  const std::vector<Expected> expected{{"Snare Top", "Drums Bus", "#FFBC1516", 0},
                                        {"Bass Amp", "Bass Bus", "#FF724718", 0},
                                        {"Gtr L", "Guitars Bus", "#FFBB471B", -100},
                                        {"Gtr R", "Guitars Bus", "#FFBB471B", 100},
-                                       {"Lead Vocal 1", "Vocals Bus", "#FF8331F3", 0},
                                        {"Harmony Vox", "Vocals Bus", "#FF8331F3", 0},
                                        {"Pad", "Keyboards Bus", "#FF077AF5", 0}};
   const nlohmann::json& tracks = session["tracks"];
@@ -313,7 +316,9 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   }
   // The template's tracks follow as the template had them; of the job's template rows, "Vocal Comp"
   // joined the folder "Vocals" and "Click" came in after it, the session's own rows kept their
-  // names, and no placement track is left.
+  // names, and no placement track is left. The stems "Kick" and "Lead Vocal" are on the template's
+  // own empty tracks of their names, which keep the template's outputs (their folders' buses, which
+  // the stems are routed to) and colours, no numbered twin beside them.
   std::vector<std::string> rest;
   for (std::size_t i = expected.size(); i < tracks.size(); ++i) {
     const std::string parent = tracks[i]["parent"];
@@ -326,21 +331,35 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
                                 "Others", "Stem Buses", "Stem Buses/LV BUSS", "Stem Buses/LV FX", "Stem Buses/ACCAPPELLA",
                                 "Stem Buses/INSTRUMENTAL", "FX Returns", "FX Returns/Reverb", "FX Returns/Delay",
                                 "Music VCA", "Mix Print"));
+  std::map<std::string, nlohmann::json> prepared;
+  const nlohmann::json defaultTemplate = nlohmann::json::parse(readFile(kDefaultTemplate));
+  for (const auto& track : defaultTemplate["tracks"]) prepared[track["name"].get<std::string>()] = track;
+  for (const nlohmann::json& track : tracks) {
+    const std::string name = track["name"];
+    if (name != "Kick" && name != "Lead Vocal") continue;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(track["output"], prepared.at(name)["output"]);
+    EXPECT_EQ(track["color"], fmt::format("#{:08X}", prepared.at(name)["color"].get<std::uint32_t>()));
+    EXPECT_EQ(track["heightStep"], 3);
+    EXPECT_EQ(track["pan"], 0);
+  }
+  EXPECT_EQ(run.outcome->trackNames, (std::vector<std::string>{"Kick", "Snare Top", "Bass Amp", "Gtr L", "Gtr R",
+                                                                "Lead Vocal", "Harmony Vox", "Pad"}));
   EXPECT_EQ(session["timeline"]["meter"], nlohmann::json::array({6, 8}));
   EXPECT_EQ(session["timeline"]["tempoBpm"], 120.0);
 
   // One clip per stem at session start, named after its track; Strip Silence left the vocals only
-  // their sounding middle second.
+  // their sounding middle second. The clips moved onto the template's tracks come last.
   std::vector<std::string> clips;
   for (const auto& clip : session["clips"]) {
     clips.push_back(clip["track"].get<std::string>() + ": " + clip["name"].get<std::string>() + " @" +
                     std::to_string(clip["start"].get<std::int64_t>()) + "+" +
                     std::to_string(clip["length"].get<std::int64_t>()));
   }
-  EXPECT_THAT(clips, ElementsAre("Kick 1: Kick 1 @0+96000", "Snare Top: Snare Top @0+96000",
-                                 "Bass Amp: Bass Amp @0+96000", "Gtr L: Gtr L @0+96000", "Gtr R: Gtr R @0+96000",
-                                 "Lead Vocal 1: Lead Vocal 1-01 @24000+48000",
-                                 "Harmony Vox: Harmony Vox-01 @24000+48000", "Pad: Pad @0+96000"));
+  EXPECT_THAT(clips, ElementsAre("Snare Top: Snare Top @0+96000", "Bass Amp: Bass Amp @0+96000",
+                                 "Gtr L: Gtr L @0+96000", "Gtr R: Gtr R @0+96000",
+                                 "Harmony Vox: Harmony Vox-01 @24000+48000", "Pad: Pad @0+96000",
+                                 "Kick: Kick @0+96000", "Lead Vocal: Lead Vocal-01 @24000+48000"));
 
   // The user's files are untouched: the helper normalised copies.
   for (const Stem& stem : kStems) {
@@ -364,6 +383,135 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
     EXPECT_EQ(*fs::relative(file, song()).begin(), "Audio Files");
     EXPECT_NEAR(peakDbfs(file), -1.0, 0.05);
   }
+}
+
+// The energy of a file's first channel at `hertz` (a single-bin DFT), as a share of its whole energy.
+double shareAt(const fs::path& file, double hertz) {
+  SF_INFO info{};
+  SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+  if (handle == nullptr) return 0;
+  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(handle, samples.data(), info.frames);
+  sf_close(handle);
+  double re = 0;
+  double im = 0;
+  double total = 0;
+  for (sf_count_t i = 0; i < info.frames; ++i) {
+    const double x = samples[static_cast<std::size_t>(i * info.channels)];
+    const double phase = 2 * M_PI * hertz * static_cast<double>(i) / info.samplerate;
+    re += x * std::cos(phase);
+    im += x * std::sin(phase);
+    total += x * x;
+  }
+  if (total == 0) return 0;
+  return 2 * (re * re + im * im) / (static_cast<double>(info.frames) * total);
+}
+
+// A new user's session from the default template, which holds empty tracks named Kick, Snare,
+// Bass DI and Lead Vocal, each in its folder, routed and coloured: each stem of one of those names
+// lands on that track, which keeps the template's folder, output and colour, and no numbered twin
+// is left beside it; a stem without a track of its name becomes a track of its own. The outcome
+// names the tracks as the session gave them.
+TEST_P(ImportProcessTest, StemsLandOnTheDefaultTemplatesEmptyTracksOfTheirNamesAndTheOutcomeNamesThemSo) {
+  struct Named {
+    std::string name;
+    std::string category;
+    std::string folder;
+    double hertz;
+  };
+  const std::vector<Named> named{{"Kick", "Drums", "Drums", 110},
+                                 {"Snare", "Drums", "Drums", 220},
+                                 {"Bass DI", "Bass", "Bass", 330},
+                                 {"Lead Vocal", "Vocals", "Vocals", 440},
+                                 {"Perc Loop", "Percussion", "Percussion", 550}};
+  MultiTrackImportData data;
+  data.path = stems().string();
+  data.name = "Stems";
+  for (const Named& stem : named) {
+    const fs::path file = stems() / (stem.name + ".wav");
+    writeStem(file, stem.hertz, false);
+    Instrument track;
+    track.oldName = stem.name;
+    track.name = stem.name;
+    track.type = stem.category;
+    track.colorArgb = kBlue;
+    track.filePath = file.string();
+    track.outputRoute = RouteOutput{.name = stem.folder};
+    track.routeSet = true;
+    data.tracks.push_back(track);
+  }
+  data.routing = true;
+  data.clipRenaming = ClipRenaming::fromTrackName;
+  data.trackHeight = TrackHeight::medium;
+  data.placeTracks = PlaceTracksType::topOfSession;
+  data.colourStyle = ColourStyle::colorPalette;
+  data.importMode = ImportMode::routing;
+  start();
+  ASSERT_NE(panel_, nullptr);
+
+  const ImportRun run = runImport(4, data);
+  ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
+  ASSERT_TRUE(run.outcome.has_value());
+  EXPECT_EQ(run.outcome->requested, 5);
+  EXPECT_EQ(run.outcome->applied, 5);
+  EXPECT_THAT(run.outcome->skipped, IsEmpty());
+  EXPECT_THAT(run.outcome->warnings, IsEmpty());
+  EXPECT_THAT(run.outcome->notApplied, IsEmpty());
+  // Every stem is routed to its folder's bus, the one the template gave its track.
+  EXPECT_EQ(run.outcome->routedTrackCount, 5);
+
+  // The template's tracks as the default template has them.
+  std::map<std::string, nlohmann::json> prepared;
+  const nlohmann::json defaultTemplate = nlohmann::json::parse(readFile(kDefaultTemplate));
+  for (const auto& track : defaultTemplate["tracks"]) prepared[track["name"].get<std::string>()] = track;
+  const nlohmann::json session = standIn_->state()["session"];
+  std::map<std::string, nlohmann::json> tracks;
+  std::vector<std::string> names;
+  for (const auto& track : session["tracks"]) {
+    names.push_back(track["name"].get<std::string>());
+    tracks[names.back()] = track;
+  }
+  for (const char* twin : {"Kick 1", "Snare 1", "Bass DI 1", "Lead Vocal 1", "Bass Di", "Perc Loop 1"}) {
+    EXPECT_THAT(names, Not(Contains(twin))) << ::testing::PrintToString(names);
+  }
+  // One clip per stem, each on the track of its stem's name, playing that stem.
+  std::map<std::string, std::vector<nlohmann::json>> clipsOn;
+  for (const auto& clip : session["clips"]) clipsOn[clip["track"].get<std::string>()].push_back(clip);
+  ASSERT_EQ(session["clips"].size(), named.size());
+  for (const Named& stem : named) {
+    SCOPED_TRACE(stem.name);
+    ASSERT_EQ(clipsOn[stem.name].size(), 1u);
+    const nlohmann::json& clip = clipsOn[stem.name][0];
+    EXPECT_EQ(clip["name"], stem.name);
+    EXPECT_EQ(clip["start"], 0);
+    EXPECT_EQ(clip["length"], 2 * kRate);
+    EXPECT_GT(shareAt(clip.value("file", ""), stem.hertz), 0.9) << "the clip plays its own stem";
+    ASSERT_TRUE(tracks.contains(stem.name));
+    const nlohmann::json& track = tracks.at(stem.name);
+    EXPECT_EQ(track["type"], "TT_Audio");
+    EXPECT_EQ(track["heightStep"], 3);
+    if (stem.name == "Perc Loop") {
+      // No track of its name: a track of its own at the top, routed and coloured as asked.
+      EXPECT_EQ(names.front(), stem.name);
+      EXPECT_EQ(track["output"], "Percussion Bus");
+      continue;
+    }
+    const nlohmann::json& own = prepared.at(stem.name);
+    EXPECT_EQ(track["parent"], own["parent"]);
+    EXPECT_EQ(track["output"], own["output"]);
+    EXPECT_EQ(track["color"], fmt::format("#{:08X}", own["color"].get<std::uint32_t>()));
+  }
+
+  // The outcome names each stem's track as the session has it, in the job's order: the card lists
+  // these.
+  std::vector<std::string> holding;
+  for (const Named& stem : named) {
+    for (const auto& clip : session["clips"]) {
+      if (clip["name"] == stem.name) holding.push_back(clip["track"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(run.outcome->trackNames, holding);
+  EXPECT_THAT(run.outcome->trackNames, ElementsAre("Kick", "Snare", "Bass DI", "Lead Vocal", "Perc Loop"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ImportProcessTest, ::testing::Values("2025.10.0", "2025.6.0"),

@@ -19,6 +19,9 @@
 #include <thread>
 
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "Orvin2PanelUI/Screens/Processing/QueueJobPresentation.h"
+#include "Orvin2Shared/Models/Import/ImportDestination.h"
+#include "Platform/Paths/FileUrl.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Platform/Concurrency/VirtualClock.h"
@@ -365,6 +368,69 @@ TEST_F(QueueProcessTest, StemsImportedThroughTheQueueArriveNamedRoutedAndSizedWi
   EXPECT_EQ(session["timeline"]["meter"], nlohmann::json::array({6, 8}));
   EXPECT_EQ(session["timeline"]["tempoBpm"], 120.0);
   EXPECT_EQ(readFile(stems / "Kick.wav"), kick) << "the user's file is untouched";
+}
+
+// A new user's import through the queue into a session made from the default template, which holds
+// empty tracks named Kick, Bass DI and Lead Vocal: each stem lands on the track of its name, and the
+// finished job's card lists the tracks under the names the session gave them.
+TEST_F(QueueProcessTest, StemsIntoANewSessionFromTheDefaultTemplateLandOnItsTracksAndTheCardNamesThemAsTheSessionDoes) {
+  const fs::path home = base_ / "home";
+  fs::create_directories(home / "Documents");
+  setVariable("HOME", home.string());
+  standin::SessionDocument::create("Scratch", base_ / "Scratch", 48000, "Bit24").save();
+  testsupport::StandInProcess standIn(kStandInBundle, base_ / "Scratch", nlohmann::json::object(),
+                                      base_ / "scenario.json", base_ / "standin.err");
+  setVariable("PTSL_PORT", std::to_string(standIn.port()));
+  platform::AccessibilityTrust::grant(helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" /
+                                      "orvin2-panel-daemon");
+  start(kHelperBundle);
+
+  const fs::path stems = base_ / "stems";
+  const fs::path sessions = base_ / "Sessions";
+  fs::create_directories(stems);
+  fs::create_directories(sessions);
+  ImportJobPayload payload;
+  payload.data.name = "Stems";
+  payload.data.path = stems.string();
+  for (const std::string name : {"Kick", "Bass DI", "Lead Vocal"}) {
+    writeMonoWav(stems / (name + ".wav"), 48000, std::vector<std::int16_t>(48000, 8000));
+    Instrument track;
+    track.oldName = name;
+    track.name = name;
+    track.type = name == "Kick" ? "Drums" : name == "Bass DI" ? "Bass" : "Vocals";
+    track.filePath = (stems / (name + ".wav")).string();
+    payload.data.tracks.push_back(track);
+  }
+  payload.data.clipRenaming = ClipRenaming::fromTrackName;
+  payload.destination = ImportDestination(ImportDestination::TemplateFile{
+      platform::FileUrl(fs::path(PROTOOLS_STANDIN_DEFAULT_TEMPLATE)), "Song", platform::FileUrl(sessions)});
+
+  const QueueJob job = queue().enqueue(QueueJobKind{payload}, "Stems", "Import");
+  queue().startEngine(std::set{job.id});
+  ASSERT_TRUE(drive([&] { return !queue().isProcessing(); }, 180s)) << statusOf(job);
+  ASSERT_EQ(statusOf(job), "completed") << stderrOf("standin.err");
+
+  const nlohmann::json session = standIn.state()["session"];
+  std::vector<std::string> names;
+  for (const auto& track : session["tracks"]) names.push_back(track["name"].get<std::string>());
+  for (const char* twin : {"Kick 1", "Bass DI 1", "Bass Di", "Lead Vocal 1"}) {
+    EXPECT_THAT(names, ::testing::Not(::testing::Contains(twin))) << ::testing::PrintToString(names);
+  }
+  // The tracks that hold the stems, in the job's order, as the session names them.
+  std::vector<std::string> holding;
+  for (const Instrument& stem : payload.data.tracks) {
+    for (const auto& clip : session["clips"]) {
+      if (clip["name"] == stem.name) holding.push_back(clip["track"].get<std::string>());
+    }
+  }
+  EXPECT_THAT(holding, ::testing::ElementsAre("Kick", "Bass DI", "Lead Vocal"));
+  // The card's lines, as the processing screen shows them.
+  std::vector<std::string> card;
+  for (const QueueJobItem& item : QueueJobPresentation::stepItems(job, queue().statuses().at(job.id))) {
+    EXPECT_EQ(QueueJobPresentation::phaseState(item.state), "done") << item.name;
+    card.push_back(item.name);
+  }
+  EXPECT_EQ(card, holding);
 }
 
 }  // namespace

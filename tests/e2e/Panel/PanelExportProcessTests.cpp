@@ -395,24 +395,6 @@ class PanelHiddenTrackExportTest : public PanelExportProcessTest {
     song.clips.push_back(standin::StandInClip{
         .id = "Room Mic", .name = "Room Mic", .fileId = "Room Mic", .track = "Room Mic", .start = 0, .sourceEnd = clipFrames()});
   }
-
-  // How strongly the first channel of `stem` holds `hertz`: the tone's amplitude as a Goertzel
-  // filter over the whole file measures it.
-  static double toneAmplitude(const standin::testing::ReadBack& stem, double hertz) {
-    const int channels = std::max(stem.info.channels, 1);
-    const std::vector<float>& samples = stem.samples;
-    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
-    if (frames == 0 || stem.info.samplerate <= 0) return 0;
-    const double coefficient = 2 * std::cos(2 * std::numbers::pi * hertz / stem.info.samplerate);
-    double previous = 0, beforeThat = 0;
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-      const double current = samples[frame * static_cast<std::size_t>(channels)] + coefficient * previous - beforeThat;
-      beforeThat = previous;
-      previous = current;
-    }
-    const double power = previous * previous + beforeThat * beforeThat - coefficient * previous * beforeThat;
-    return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(frames);
-  }
 };
 
 TEST_F(PanelHiddenTrackExportTest, AHiddenTrackPickedUnderHiddenIsInTheDeliveredStem) {
@@ -446,8 +428,8 @@ TEST_F(PanelHiddenTrackExportTest, AHiddenTrackPickedUnderHiddenIsInTheDelivered
     stem = standin::testing::readWav(stems.front());
   }
   ASSERT_TRUE(whole(stem)) << stem.info.frames << " frames at " << stem.info.samplerate << "\n" << helperLog();
-  EXPECT_GT(toneAmplitude(stem, kRoomHertz), 0.1) << "the hidden track is in the stem";
-  EXPECT_LT(toneAmplitude(stem, kLeadHertz), 0.01) << "and no other track";
+  EXPECT_GT(standin::testing::toneAmplitude(stem, kRoomHertz), 0.1) << "the hidden track is in the stem";
+  EXPECT_LT(standin::testing::toneAmplitude(stem, kLeadHertz), 0.01) << "and no other track";
 }
 
 // The solo print shortcut in the whole product, with "LV FX Lead" selected in the stand-in: while a

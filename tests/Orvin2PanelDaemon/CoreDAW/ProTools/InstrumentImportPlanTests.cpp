@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupImport.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/StemDataCheck.h"
 #include <sndfile.h>
 
 #include "Orvin2Shared/ProTools/ProToolsColorMap.h"
@@ -288,6 +290,47 @@ TEST(InstrumentImportPlanStems, TellsWhyAStemCannotBeImported) {
   kick.filePath = (folder.path() / "Empty.wav").string();
   EXPECT_EQ(InstrumentImportPlan::unusableStemWarning(kick, "the file is empty"),
             "Not imported — Kick (Empty.wav): the file is empty");
+}
+
+// The chunk walk on headers made byte by byte: what each says of its sample data.
+TEST(InstrumentImportPlanStems, TheChunkWalkJudgesWhatTheHeadersClaim) {
+  const auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+                       static_cast<char>(v >> 24 & 0xFF)};
+  };
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+                       static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+  };
+  const std::string wave = "RIFF" + le32(0) + "WAVE";
+  const std::string fmt = "fmt " + le32(16) + std::string(16, '\x01');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    StemDataFault fault;
+  };
+  const Case cases[] = {
+      {"samples after a format chunk", wave + fmt + "data" + le32(4) + "abcd", StemDataFault::none},
+      {"a data chunk claiming more than the file", wave + fmt + "data" + le32(400) + "abcd", StemDataFault::truncated},
+      {"an empty data chunk", wave + fmt + "data" + le32(0), StemDataFault::noSamples},
+      {"a streaming writer's unknown length", wave + "data" + le32(0xFFFFFFFFu) + "ab", StemDataFault::none},
+      {"an odd chunk padded to an even end", wave + "LIST" + le32(3) + "abc" + "\0" + "data" + le32(2) + "xy",
+       StemDataFault::none},
+      {"an AIFF sound chunk with its offset and block size only", "FORM" + be32(0) + "AIFF" + "SSND" + be32(8) +
+       std::string(8, '\0'), StemDataFault::noSamples},
+      {"an AIFF sound chunk claiming more than the file", "FORM" + be32(0) + "AIFC" + "SSND" + be32(4096) +
+       std::string(16, '\0'), StemDataFault::truncated},
+      // A chunk that claims nearly 4 GiB runs past the end like any other: the walk stops there
+      // rather than wrapping onto the bytes inside it, which here spell a data chunk.
+      {"a chunk claiming 0xFFFFFFFF bytes", wave + "JUNK" + le32(0xFFFFFFFFu) + "data" + le32(1 << 20) + "ab",
+       StemDataFault::none},
+      {"a header cut short", wave.substr(0, 10), StemDataFault::none},
+      {"another container", "OggS" + std::string(40, '\0'), StemDataFault::none},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.bytes);
+    EXPECT_EQ(stemDataFault(in, c.bytes.size()), c.fault) << c.what;
+  }
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST(PrintSourcePlanning, SoloRoutingOpensAndClosesClosedFoldersOnce) {
               ElementsAre("setTrackOpenState Drums|Band open", "setTrackOpenState Drums|Band closed"));
   EXPECT_THAT(log.messages(),
               ElementsAre("export routing for solo sources: 1 strip(s) read, 2 closed folder(s) opened and closed "
-                          "again, in 1.500 s"));
+                          "again, 0 hidden track(s) shown and hidden again, in 1.500 s"));
 
   testsupport::FakePTSLClient untouched;
   PrintSourcePlanning::readSoloRouting({Track{.name = "Kick"}}, untouched, discovery, clock, {});

@@ -451,6 +451,23 @@ TEST(ExportRunSoloPathTests, SoloBouncesSoloTheWayToTheMixSourceAndATrackThatCan
                                        "[Drums, Drum Aux]"));
 }
 
+// An aux input whose strip could not be read (a hidden one that could not be shown, say) may be
+// where Perc's bus goes on: Perc is not said to reach nothing, only that its way could not be read.
+TEST(ExportRunSoloPathTests, ABusIsSaidToReachNothingOnlyWhenEveryAuxAndFolderWasRead) {
+  Harness harness(std::vector<std::string>{});
+  arrangeRoutedSession(harness);
+  harness.routes.trackIO.erase("Drum Aux");
+  ExportData data = exportOf({print("Stems", {"Perc"}, true)});
+  data.multipleAudioFormats = {audioFormat(AudioFormat::wav, 48000, 24)};
+
+  const ExportOutcome outcome = harness.run(data);
+
+  EXPECT_THAT(outcome.warnings,
+              ElementsAre("Stems: Perc is routed to Lost Bus" + std::string(ProToolsExportRun::kUnreadWayNote) +
+                          "Drum Aux" + std::string(ProToolsExportRun::kUnreadWayEnd)));
+  EXPECT_EQ(outcome.unheardWarnings(), 0);
+}
+
 TEST(ExportRunSilenceTests, ASilentDeliveryIsWarnedAboutOnlyWhenItsTracksPlayInItsRange) {
   Harness harness({"Kick", "Snare", "Pad"});
   // Kick and Snare play the first second of the session; Pad has no clip.

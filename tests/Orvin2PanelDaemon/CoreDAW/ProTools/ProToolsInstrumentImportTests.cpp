@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -51,9 +52,14 @@ standin::StandInTrack sessionTrack(const std::string& name, const std::string& t
 class InstrumentImportTest : public ::testing::Test {
  protected:
   void start(std::vector<standin::StandInTrack> tracks,
-             standin::HostProfile profile = standin::HostProfile::v2025_10_0()) {
+             standin::HostProfile profile = standin::HostProfile::v2025_10_0(),
+             std::vector<standin::StandInClip> clips = {}) {
     drivers = std::make_unique<StandInDrivers>(
-        nlohmann::json::object(), [&](standin::SessionDocument& session) { session.tracks = std::move(tracks); },
+        nlohmann::json::object(),
+        [&](standin::SessionDocument& session) {
+          session.tracks = std::move(tracks);
+          session.clips = std::move(clips);
+        },
         [&](standin::StandInOptions& options) { options.profile = std::move(profile); });
     discovery = std::make_unique<ProToolsRouteDiscovery>(ProToolsRouteDiscovery::Dependencies{
         .automator = *drivers->automator, .windowOps = *drivers->windowOps,
@@ -109,6 +115,7 @@ class InstrumentImportTest : public ::testing::Test {
     std::set<std::string> matched;
     std::set<std::string> recalled;
     std::vector<std::string> skipped;
+    std::map<std::string, std::string> trackNames;
     std::vector<std::string> warnings;
   };
 
@@ -124,7 +131,7 @@ class InstrumentImportTest : public ::testing::Test {
                                                     {scratch.path() / "ImportTemp", scratch.path() / "StereoMerge"}});
     drivers->run([&] {
       step.importInstruments(instruments, data, reporter, r.usedNames, r.routes, r.strips, r.pans, r.matched,
-                             r.recalled, r.skipped, r.warnings, stop.get_token());
+                             r.recalled, r.skipped, r.trackNames, r.warnings, stop.get_token());
     });
     return r;
   }
@@ -201,6 +208,92 @@ TEST_F(InstrumentImportTest, ImportsGroupsAtTheTopAndIntoARoutingFolderNamedColo
   EXPECT_THAT(details, testing::Contains("Importing tracks (4 of 4)…"));
 }
 
+// A session made from a template: its empty tracks take the stems of their names and keep what the
+// template gave them; a track that already holds audio, or has another width, is no empty twin.
+TEST_F(InstrumentImportTest, StemsLandOnTheSessionsEmptyTracksOfTheirNames) {
+  auto drums = sessionTrack("Drums", "TT_RoutingFolder");
+  drums.format = "TF_Stereo";
+  auto kick = sessionTrack("Kick", "TT_Audio", "Drums");
+  kick.output = "Drums Bus";
+  kick.color = 0xFFCC3333;
+  auto pad = sessionTrack("Pad");
+  pad.format = "TF_Stereo";
+  const standin::StandInClip take{
+      .id = "take", .name = "Snare take", .fileId = "", .track = "Snare", .start = 0, .sourceStart = 0, .sourceEnd = 4800};
+  start({drums, kick, sessionTrack("Snare", "TT_Audio", "Drums"), sessionTrack("Bass DI"), pad,
+         sessionTrack("Lead Vocal", "TT_Aux")},
+        standin::HostProfile::v2025_10_0(), {take});
+  std::vector<Instrument> stems;
+  for (const auto& [name, file] : std::vector<std::pair<std::string, std::string>>{
+           {"Kick", "Kick.wav"}, {"Kick", "Kick 2.wav"}, {"Snare", "Snare.wav"}, {"bass di", "bass di.wav"},
+           {"Pad", "Pad.wav"}, {"Lead Vocal", "Lead Vocal.wav"}}) {
+    Instrument i = instrument(name, stem(file), 0xFFFF3B30);
+    i.outputRoute = RouteOutput{.name = "Drums"};
+    i.pan = TrackPan::hardLeft;
+    stems.push_back(i);
+  }
+  MultiTrackImportData data;
+  data.routing = true;
+  data.placeTracks = PlaceTracksType::bottomOfSession;
+  data.clipRenaming = ClipRenaming::fromTrackName;
+  data.stripSilenceParams.emplace("drums", StripSilenceParams{});
+  const auto r = import(stems, data);
+  EXPECT_THAT(r.warnings, IsEmpty());
+  EXPECT_THAT(r.skipped, IsEmpty());
+
+  // The first "Kick" and "bass di" went onto "Kick" and "Bass DI"; the second "Kick", the "Snare"
+  // beside a track with audio, the mono "Pad" beside a stereo track and the "Lead Vocal" beside an
+  // aux stay numbered.
+  std::vector<std::string> names;
+  for (const Instrument& stem : stems) names.push_back(r.trackNames.at(stem.id.text()));
+  EXPECT_THAT(names, ElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  EXPECT_THAT(order(), ElementsAre("Drums", "Drums/Kick", "Drums/Snare", "Bass DI", "Pad", "Lead Vocal", "Kick 2",
+                                   "Snare 1", "Pad 1", "Lead Vocal 1"));
+  std::vector<std::string> clips;
+  for (const auto& c : drivers->session().clips) clips.push_back(c.track + ": " + c.name);
+  EXPECT_THAT(clips, testing::UnorderedElementsAre("Snare: Snare take", "Kick: Kick", "Kick 2: Kick 2",
+                                                   "Snare 1: Snare 1", "Bass DI: Bass DI", "Pad 1: Pad 1",
+                                                   "Lead Vocal 1: Lead Vocal 1"));
+  // The template's tracks keep their colour; the later steps (routing among them) work on them under
+  // their own names.
+  EXPECT_EQ(track("Kick")->output, "Drums Bus");
+  EXPECT_EQ(track("Kick")->color, 0xFFCC3333u);
+  std::vector<std::string> routed;
+  for (const auto& route : r.routes) routed.push_back(route.track);
+  EXPECT_THAT(routed, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  std::vector<std::string> panned;
+  for (const auto& target : r.pans) panned.push_back(target.track);
+  EXPECT_THAT(panned, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  std::vector<std::string> stripped;
+  for (const auto& target : r.strips) stripped.push_back(target.track);
+  EXPECT_THAT(stripped, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  EXPECT_TRUE(r.usedNames.contains("Kick"));
+  EXPECT_FALSE(r.usedNames.contains("Kick 1"));
+}
+
+// Placing tracks in their routing folders, a stem routed where no folder takes it does not go onto
+// the empty track of its name inside a folder: it keeps a track of its own, below the last track.
+TEST_F(InstrumentImportTest, AStemKeptOutOfTheFoldersKeepsItsOwnTrack) {
+  auto drums = sessionTrack("Drums", "TT_RoutingFolder");
+  drums.format = "TF_Stereo";
+  drums.input = "Drums Bus";
+  start({drums, sessionTrack("Kick", "TT_Audio", "Drums"), sessionTrack("Snare", "TT_Audio", "Drums")});
+  auto kick = instrument("Kick", stem("Kick.wav"));
+  kick.outputRoute = RouteOutput{.name = "Bus 1-2"};
+  auto snare = instrument("Snare", stem("Snare.wav"));
+  snare.outputRoute = RouteOutput{.name = "Drums Bus"};
+  MultiTrackImportData data;
+  data.routing = true;
+  data.moveTracks = true;
+  data.placeTracks = PlaceTracksType::inRoutingFolder;
+  const auto r = import({kick, snare}, data);
+  EXPECT_EQ(r.trackNames.at(kick.id.text()), "Kick 1");
+  EXPECT_EQ(r.trackNames.at(snare.id.text()), "Snare");
+  EXPECT_THAT(order(), ElementsAre("Drums", "Drums/Kick", "Drums/Snare", "Drums/Kick 1"));
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_THAT(r.warnings[0], HasSubstr("Kick (Bus 1-2)"));
+}
+
 TEST_F(InstrumentImportTest, ImportsBesideATemplateRowAndBelowTheUsersTrack) {
   start({sessionTrack("Lead Vox"), sessionTrack("Pad"), sessionTrack("FX")});
   auto lead = instrument("Lead", stem("Lead.wav"));
@@ -269,7 +362,8 @@ TEST_F(InstrumentImportTest, TheGateIsHeldFromThePlacementSelectionThroughTheImp
   EXPECT_THAT(drivers->gateHeldDuring(pt::PTSLCommand::importAudio,
                                       [&] {
                                         step.importInstruments(kick, data, reporter, r.usedNames, r.routes, r.strips,
-                                                               r.pans, r.matched, r.recalled, r.skipped, r.warnings, {});
+                                                               r.pans, r.matched, r.recalled, r.skipped, r.trackNames,
+                                                               r.warnings, {});
                                       }),
               ElementsAre(true));
   EXPECT_THAT(order(), ElementsAre("Keep", "Kick", "Other"));

@@ -740,7 +740,8 @@ TEST_F(IsolationJournalTest, AMasterPrintClearsSolosTheRunDidNotFindAsTheUsers) 
 
 // ---- Failures: each thrown only after the isolation is undone, the first error kept --------------
 
-enum class Thrown { scripting, core, mismatch };
+// files: a failure of the file system, whose text the user reads as it stands (no prefix).
+enum class Thrown { scripting, core, mismatch, files };
 
 struct FailureCase {
   const char* label;
@@ -774,6 +775,9 @@ TEST_P(IsolatedBounceFailureTest, IsThrownAfterTheIsolationIsUndone) {
   } catch (const BouncedFileFormatMismatch& e) {
     EXPECT_EQ(c.thrown, Thrown::mismatch) << e.what();
     EXPECT_THAT(e.what(), HasSubstr(c.text));
+  } catch (const BouncedFilesError& e) {
+    EXPECT_EQ(c.thrown, Thrown::files) << e.what();
+    EXPECT_THAT(e.what(), testing::StartsWith(c.text));
   } catch (const CoreError& e) {
     EXPECT_EQ(c.thrown, Thrown::core) << e.what();
     EXPECT_THAT(e.what(), HasSubstr(c.text));
@@ -797,7 +801,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](IsolatedBounceTest& t, auto&) {
                       t.standIn->ui().set(nlohmann::json{{"rendering", {{"noSpaceLeftAfterBytes", 1000}}}});
                     },
-                    Thrown::core, "the disk is full: no space left in '"},
+                    Thrown::files, "the disk is full: no space left in '"},
         FailureCase{"exportMixFails",
                     [](IsolatedBounceTest& t, auto&) { t.standIn->injectError(PTSLCommand::exportMix, kBusy()); },
                     Thrown::scripting, "Pro Tools could not complete the export: the host is busy"},
@@ -850,7 +854,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Thrown::mismatch, "Mix.wav: 1 channels instead of 2, 44.1 kHz instead of 48 kHz, 16-bit instead of 24-bit"},
         FailureCase{"finalFolderMissing",
                     [](IsolatedBounceTest& t, auto& r) { r.finalDirectory = t.finalDir / "gone"; },
-                    Thrown::core, "Bounce 'Mix' not delivered to '"}),
+                    Thrown::files, "Bounce 'Mix' not delivered to '"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(IsolatedBounceTest, AFileOfTheWrongFormatStaysInTheBounceFolder) {
@@ -1005,11 +1009,11 @@ TEST_F(IsolatedBounceTest, AMoveThatFailsFailsTheBounceAndNamesTheFilesLeftBehin
   try {
     run(r);
     FAIL() << "the bounce was reported as delivered";
-  } catch (const CoreError& e) {
-    EXPECT_EQ(e.kind(), CoreError::Kind::automationFailed);
-    EXPECT_THAT(e.localizedDescription(), HasSubstr("Bounce 'Mix' not delivered to '" + finalDir.string() + "': "));
-    EXPECT_THAT(e.localizedDescription(), HasSubstr("Mix.R.wav: "));
-    EXPECT_THAT(e.localizedDescription(), HasSubstr("left in '" + bounceDir.string() + "'"));
+  } catch (const BouncedFilesError& e) {
+    const std::string text = e.what();
+    EXPECT_THAT(text, testing::StartsWith("Bounce 'Mix' not delivered to '" + finalDir.string() + "': "));
+    EXPECT_THAT(text, HasSubstr("Mix.R.wav: "));
+    EXPECT_THAT(text, HasSubstr("left in '" + bounceDir.string() + "'"));
   }
   EXPECT_FALSE(track("Kick").soloed);
   EXPECT_THAT(namesIn(bounceDir), ElementsAre("Mix.R.wav"));

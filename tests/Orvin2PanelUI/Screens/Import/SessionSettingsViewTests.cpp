@@ -2,13 +2,17 @@
 // a screen whose collaborators are fakes: the no-source dialog, the layouts by width class, the
 // destination card (import only), the sample-rate card, the refresh without a session, a routing
 // row's route pick going to the whole selection, "Below a Track" when Pro Tools cannot be reached,
-// and an empty catalogue from a helper that did not answer, read again by the refresh button.
+// an empty catalogue from a helper that did not answer, read again by the refresh button, and the
+// reads following the step's window: a hide stops them, the next show reads again.
 #include <gmock/gmock.h>
 
 #include <QSignalSpy>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <optional>
 #include <vector>
@@ -28,18 +32,42 @@ namespace {
 
 // Answers every read at once with a fixed catalogue; the first `silentReads` reads get what the
 // helper's route reader gives when the helper does not answer: nothing, with the part named missing.
+// While held, a read waits until it is let go or stopped (counted in `stopped`).
 class FixedRoutes final : public DAWRouteDiscovery {
  public:
   std::vector<RouteOutput> routes{{"Out 1-2", RouteOutputType::output, std::nullopt},
                                   {"Drum Bus", RouteOutputType::bus, std::nullopt}};
   std::atomic<int> silentReads = 0;
+  std::atomic<int> reads = 0;
+  std::atomic<int> stopped = 0;
   std::vector<RouteOutput> discoverRoutes(std::stop_token) override { return routes; }
-  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token) override {
+  RouteDiscoveryReading<std::vector<RouteOutput>> discoverAllRoutes(std::stop_token stop) override {
+    ++reads;
+    {
+      std::unique_lock lock(mutex_);
+      letGo_.wait(lock, stop, [this] { return !held_; });
+    }
+    if (stop.stop_requested()) {
+      ++stopped;
+      return {};
+    }
     if (silentReads.fetch_sub(1) > 0) return {{}, {"the session's routes (the helper did not answer in time)"}, {}};
     return {routes, {}, {}};
   }
   RouteDiscoveryReading<FolderInputs> routingFolderInputsReading(std::stop_token) override { return {}; }
   RouteDiscoveryReading<TrackIOByName> trackIOReading(std::stop_token) override { return {}; }
+  void hold(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    letGo_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any letGo_;
+  bool held_ = false;
 };
 
 orvin::editor::Track settingsTrack(const char* name, double sampleRate, const char* file) {
@@ -316,6 +344,42 @@ TEST_F(SessionSettingsViewTest, ASilentHelpersEmptyRoutesAreReadAgainOnRefresh) 
   for (int turn = 0; turn < 400 && model->availableRoutes().empty(); ++turn) QTest::qWait(5);
   settle();
   EXPECT_EQ(model->availableRoutes().size(), 2u);
+  clickOn(item("routeButton"), Qt::NoModifier);
+  EXPECT_EQ(item("line:empty"), nullptr);
+  EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);
+}
+
+// The step's window: its first show keeps the read the step started as it came; hidden mid-read,
+// the read stops (hiding a window changes no item's `visible`) and the step, shown again inside the
+// hidden window, reads nothing; the window shown again reads the routes anew, and they come.
+TEST_F(SessionSettingsViewTest, HidingTheWindowStopsItsReadsAndShowingItReadsAgain) {
+  const auto waitUntil = [this](const std::function<bool()>& done) {
+    for (int turn = 0; turn < 400 && !done(); ++turn) QTest::qWait(5);
+    settle();
+    return done();
+  };
+  routes->hold(true);
+  start(true);
+  ASSERT_TRUE(waitUntil([&] { return routes->reads == 1; }));
+  QTest::qWait(50);
+  EXPECT_EQ(routes->stopped, 0) << "the window's first show stopped the first read";
+  EXPECT_TRUE(model->isDiscoveringRoutes());
+
+  window.hide();
+  EXPECT_TRUE(waitUntil([&] { return routes->stopped == 1; })) << "the hidden window's read went on";
+  EXPECT_FALSE(model->isDiscoveringRoutes());
+  root->setVisible(false);
+  root->setVisible(true);
+  settle();
+  QTest::qWait(50);
+  EXPECT_EQ(routes->reads, 1) << "a step shown in a hidden window reads nothing";
+
+  routes->hold(false);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(waitUntil([&] { return model->availableRoutes().size() == 2u; }));
+  EXPECT_EQ(routes->reads, 2);
+  EXPECT_EQ(routes->stopped, 1);
   clickOn(item("routeButton"), Qt::NoModifier);
   EXPECT_EQ(item("line:empty"), nullptr);
   EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);

@@ -103,6 +103,25 @@ TEST(QueueJobPresentationTest, StepsOutcomeLineAndRetryFollowTheStatus) {
     ASSERT_EQ(planned.size(), 2u) << what;
     for (const auto& step : planned) EXPECT_EQ(P::phaseState(step.state), state) << what << ": " << step.name;
   }
+
+  // Done, its tracks are named as the session names them (a stem that went onto the template's own
+  // track of its name has that name); the removals planned follow. An outcome that names no track
+  // (an older helper, an organize) leaves the plan's names.
+  QueueJob withRemoval = importJob("Drums", {"kick", "Snare"});
+  std::get<ImportJobPayload>(withRemoval.kind.payload).data.tracksToDelete = {"Old Pad"};
+  AutomationOutcome named = cleanImport();
+  named.trackNames = {"Kick", "Snare 1"};
+  const auto names = [](const std::vector<QueueJobItem>& items) {
+    std::vector<std::string> all;
+    for (const QueueJobItem& item : items) all.push_back(item.name + " " + std::string(P::phaseState(item.state)));
+    return all;
+  };
+  EXPECT_THAT(names(P::stepItems(withRemoval, imported(named))),
+              testing::ElementsAre("Kick done", "Snare 1 done", "Remove \u2014 Old Pad done"));
+  EXPECT_THAT(names(P::stepItems(withRemoval, imported(cleanImport()))),
+              testing::ElementsAre("kick done", "Snare done", "Remove \u2014 Old Pad done"));
+  EXPECT_THAT(names(P::stepItems(withRemoval, QueueJobStatus::queued())),
+              testing::ElementsAre("kick pending", "Snare pending", "Remove \u2014 Old Pad pending"));
 }
 
 TEST(QueueJobPresentationTest, WordsOfBadgesLinesAndLabels) {

@@ -741,6 +741,69 @@ TEST_F(SettingsPanesViewTest, TheInstrumentWordsEditorSeparatesBuiltInFromOwnWor
   EXPECT_FALSE(shown("ownWordField")) << "own words join the claimed list, on its tab";
 }
 
+// The popover lies over the rows below its own: clicks inside it (on its margin, its search field,
+// its Add button, its tabs, a word it claims) stay in the popover and select no row beneath.
+TEST_F(SettingsPanesViewTest, ClicksInsideTheInstrumentWordsPopoverSelectNoRowBeneathIt) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.clear();
+  for (const char* name : {"Percussion", "Drums", "Bass", "Keys", "Guitars", "Vocals", "Strings", "Brass", "Synths",
+                           "Pads", "Choir", "Effects", "Loops"}) {
+    defaults.categories.push_back(ImportCategoryDefault{.id = name, .name = name});
+  }
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr; }, kPaneWait));
+  QQuickItem* pane = item("ImportSettingsPane");
+  QQuickItem* first = item("importRow:Percussion");
+  reveal(first);
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, first->mapToScene(QPointF(first->width() - 4, 4)).toPoint());
+  ASSERT_EQ(pane->property("selectedIds").toStringList(), QStringList{"Percussion"});
+
+  QQuickItem* cell = find(first, "elementsCell");
+  click(cell);
+  QObject* popover = cell->findChild<QObject*>("CategoryInstrumentsEditor");
+  ASSERT_NE(popover, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); }, kPaneWait));
+  QTest::qWait(50);
+  const QStringList selected = pane->property("selectedIds").toStringList();
+  auto* content = popover->property("contentItem").value<QQuickItem*>();
+  // The row of the table under a point of the window, if any.
+  const auto rowUnder = [&](QPointF at) -> QString {
+    for (const auto& category : store().importDefaults().categories) {
+      QQuickItem* row = item("importRow:" + QString::fromStdString(category.name));
+      if (row != nullptr && row->isVisible() && row->contains(row->mapFromScene(at))) return row->objectName();
+    }
+    return {};
+  };
+  const auto clickAt = [&](const char* what, QPointF at) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(rowUnder(at).isEmpty()) << "the point lies over a row of the table";
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, at.toPoint());
+    QTest::qWait(20);
+    EXPECT_EQ(pane->property("selectedIds").toStringList().join(", ").toStdString(), selected.join(", ").toStdString())
+        << "under " << rowUnder(at).toStdString();
+    EXPECT_TRUE(popover->property("opened").toBool());
+  };
+  // The popover's padding, beside its list.
+  QQuickItem* list = find(content, "wordList");
+  ASSERT_NE(list, nullptr);
+  clickAt("the margin", list->mapToScene(QPointF(-6, list->height() / 2)));
+  QQuickItem* search = find(content, "wordSearch");
+  clickAt("the search field", search->mapToScene(QPointF(search->width() / 2, search->height() / 2)));
+  QQuickItem* tabs = find(content, "wordTabs");
+  clickAt("the chosen Claimed tab", tabs->mapToScene(QPointF(tabs->width() * 0.25, tabs->height() / 2)));
+  click(find(content, "ownWordField"));
+  for (const char c : std::string("Tin")) QTest::keyClick(window.get(), c);
+  QQuickItem* add = find(content, "addOwnWord");
+  clickAt("the Add button", add->mapToScene(QPointF(add->width() / 2, add->height() / 2)));
+  EXPECT_EQ(store().importDefaults().categories[0].instruments.size(), 1u) << "the own word was claimed";
+  clickAt("the Library tab", tabs->mapToScene(QPointF(tabs->width() * 0.75, tabs->height() / 2)));
+  QQuickItem* word = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (word = firstShown(list, "word:")) != nullptr; }, kPaneWait));
+  clickAt("a word", word->mapToScene(QPointF(word->width() / 2, word->height() / 2)));
+  EXPECT_EQ(store().importDefaults().categories[0].instruments.size(), 2u) << "the word was claimed";
+}
+
 // Opened from a row near the window's bottom, the popover stays whole inside the window, and its
 // fields are dark like the popover around them.
 TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysInsideTheWindowInThePanelsColours) {

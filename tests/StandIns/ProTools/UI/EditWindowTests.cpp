@@ -94,6 +94,48 @@ TEST_F(EditWindowTest, StripsAreTitledByTrackTypeAndCarryTheirSections) {
   EXPECT_EQ(text(*name, "AXValue"), "Pad");
 }
 
+// The Tracks list beside the track area holds every track, hidden ones and the members of closed
+// folders included; its toggle hides a shown track and shows a hidden one, which gets its strip back.
+TEST_F(EditWindowTest, TheTracksListHoldsEveryTrackAndItsToggleShowsAndHidesIt) {
+  auto closed = track("Stack", "TT_BasicFolder");
+  closed.open = false;
+  auto hiddenAux = track("Verb", "TT_Aux", "TF_Stereo");
+  hiddenAux.hidden = true;
+  hiddenAux.parent = "Stack";
+  auto ghost = track("Ghost");
+  ghost.hidden = true;
+  start({track("Kick"), closed, hiddenAux, ghost});
+  const auto list = find(*editWindow(), 2, [&](const Element& e) {
+    return role(e) == "AXTable" && text(e, "AXDescription") == "Track List";
+  });
+  ASSERT_TRUE(list);
+  // Each row: its name and whether its toggle shows the track.
+  const auto rows = [&] {
+    std::vector<std::string> result;
+    for (const auto& row : children(*find(*editWindow(), 2, [&](const Element& e) { return role(e) == "AXTable"; }))) {
+      EXPECT_EQ(role(row), "AXRow");
+      const auto toggle = find(row, 1, "AXCheckBox", "Show/Hide");
+      const auto name = find(row, 1, "AXStaticText");
+      result.push_back(text(*name, "AXValue").value_or("?") + (number(*toggle, "AXValue") == 1 ? " shown" : " hidden"));
+    }
+    return result;
+  };
+  EXPECT_THAT(rows(), ElementsAre("Kick shown", "Stack shown", "Verb hidden", "Ghost hidden"));
+  EXPECT_THAT(stripTitles(), ElementsAre("Kick - Audio Track ", "Stack - Basic Folder Track "));
+
+  const auto toggleOf = [&](std::size_t index) { return *find(children(*list)[index], 1, "AXCheckBox", "Show/Hide"); };
+  ASSERT_EQ(ax->perform(toggleOf(3), "AXPress"), AxError::success);
+  ASSERT_EQ(ax->perform(toggleOf(0), "AXPress"), AxError::success);
+  EXPECT_THAT(rows(), ElementsAre("Kick hidden", "Stack shown", "Verb hidden", "Ghost shown"));
+  EXPECT_THAT(stripTitles(), ElementsAre("Stack - Basic Folder Track ", "Ghost - Audio Track "));
+  EXPECT_TRUE(standIn->session()->track("Kick")->hidden);
+  // A hidden track inside a closed folder is shown once the folder is open too.
+  ASSERT_EQ(ax->perform(toggleOf(2), "AXPress"), AxError::success);
+  EXPECT_THAT(stripTitles(), ElementsAre("Stack - Basic Folder Track ", "Ghost - Audio Track "));
+  client->setTrackOpenState({"Stack"}, true);
+  EXPECT_THAT(stripTitles(), ElementsAre("Stack - Basic Folder Track ", "Verb - Aux Track ", "Ghost - Audio Track "));
+}
+
 TEST_F(EditWindowTest, ViewTogglesAndTrackChangesRebuildTheStripsButScrollingOnlyMovesThem) {
   std::vector<StandInTrack> many;
   for (int i = 1; i <= 20; ++i) many.push_back(track("Track " + std::to_string(i)));
