@@ -70,6 +70,7 @@ bool DaemonServiceRequests::serves(Orvin2Command command) const {
     case Orvin2Command::runExport:
     case Orvin2Command::readState:
     case Orvin2Command::analytics:
+    case Orvin2Command::claimFinishedJobs:
       break;
   }
   return false;

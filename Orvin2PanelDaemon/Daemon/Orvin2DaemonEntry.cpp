@@ -1,5 +1,7 @@
 #include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
 
+#include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
+
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalyticsRequestSink.h"
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileSink.h"
 #include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
+#include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
@@ -86,6 +89,9 @@ std::shared_ptr<PanelCommandRouter> makeRouter(DaemonContainer& container) {
   PanelCommandRouter::Services services;
   services.accessibility = std::make_shared<SystemAccessibilityTrust>();
   services.analytics = std::make_shared<DaemonAnalyticsRequestSink>(standardDefaults());
+  // Beside the helper's logs, so the next helper started finds what this one kept.
+  services.finishedJobs = std::make_shared<FinishedJobShelf>(AppSupportLocation::logsDirectory().parent_path() /
+                                                             std::string(FinishedJobShelf::kFileName));
   platform::Clock& clock = platform::SteadyClock::shared();
   const SessionProcessedRecorder recorder = workers.recordSessionProcessed
                                                 ? workers.recordSessionProcessed

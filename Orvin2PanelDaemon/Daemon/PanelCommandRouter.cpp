@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/Daemon/PanelCommandRouter.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
 #include "Orvin2Shared/PanelWire/PanelRoutesRequest.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Coding/Decoder.h"
@@ -147,6 +149,11 @@ platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t reque
       return PanelCodec::encode(state());
     case Orvin2Command::analytics:
       return analytics(payload);
+    case Orvin2Command::claimFinishedJobs: {
+      PanelFinishedJobsReply reply{services_.finishedJobs->takeAll()};
+      if (!reply.jobs.empty()) daemonLog().notice("{} finished job(s) handed to a panel", reply.jobs.size());
+      return PanelCodec::encode(reply);
+    }
   }
   refuseUnknown(opcode);
 }
@@ -167,6 +174,8 @@ bool PanelCommandRouter::implements(Orvin2Command command) const {
     case Orvin2Command::readState:
     case Orvin2Command::analytics:
       return true;
+    case Orvin2Command::claimFinishedJobs:
+      return services_.finishedJobs != nullptr;
   }
   return false;
 }
@@ -249,6 +258,27 @@ bool PanelCommandRouter::outlivesItsConnection(PanelOpcode opcode) const noexcep
          command == Orvin2Command::runExport;
 }
 
+void PanelCommandRouter::endedUnheard(const UnheardEnding& ending) noexcept {
+  const std::optional<Orvin2Command> command = commandForOpcode(ending.opcode.rawValue);
+  const std::string_view name = command ? platform::rawValue(*command) : std::string_view("?");
+  daemonLog().notice("request {} ({}) ended after its panel closed: {}", ending.requestId, name,
+                     ending.result ? std::string("result") : ending.errorCode + ": " + ending.errorMessage);
+  if (!services_.finishedJobs || !outlivesItsConnection(ending.opcode)) return;
+  PanelFinishedJob job{.command = ending.opcode.rawValue,
+                       .request = ending.request,
+                       .result = ending.result,
+                       .endedAt = platform::Date::fromUnixTime(std::chrono::duration<double>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count())};
+  if (!ending.result) {
+    job.errorCode = ending.errorCode;
+    job.errorMessage = ending.errorMessage;
+  }
+  services_.finishedJobs->keep(std::move(job));
+  std::lock_guard order(publicationMutex_);
+  publishCurrentState();
+}
+
 void PanelCommandRouter::shutdownWhenIdle() noexcept {
   std::lock_guard lock(stateMutex_);
   draining_ = true;
@@ -271,11 +301,13 @@ bool PanelCommandRouter::isBusy() const {
 
 PanelDaemonState PanelCommandRouter::state() const {
   const bool trusted = services_.accessibility->isTrusted();
+  const std::int64_t finished = services_.finishedJobs ? services_.finishedJobs->count() : 0;
   std::lock_guard lock(stateMutex_);
   return PanelDaemonState{.axTrusted = trusted,
                           .isBusy = runningRequestId_.has_value(),
                           .currentRequestId = runningRequestId_,
-                          .lastError = lastError_};
+                          .lastError = lastError_,
+                          .finishedJobs = finished};
 }
 
 bool PanelCommandRouter::needsBounceDialog(const ExportData& data) {

@@ -19,14 +19,21 @@
 //   discoverRoutes           Accessibility (an undecodable body is served as scope `all`)
 //   retryRouting             Accessibility; decode
 //   classify, account        decode
-//   readState, analytics     none
+//   readState, analytics,    none
+//   claimFinishedJobs
 // A refused gate after the claim releases the slot again. The run slot is released when its
 // handler ends, whatever the outcome. A failed import, organize or export becomes "runFailed"
 // with the failure's user-facing text, which is also kept as the last error until the next claim.
 //
+// Jobs nobody heard end. An import, organize or export whose panel closed runs on (see
+// outlivesItsConnection); when it ends, the server tells endedUnheard, and the router keeps the job's
+// request and ending on the finished-job shelf and publishes its state, whose finishedJobs count
+// tells the panels connected, and every panel that connects later, to claim them. claimFinishedJobs
+// hands the shelf over and empties it.
+//
 // State. The router publishes a PanelDaemonState (Accessibility trust asked at that moment, busy,
-// the running request's id, the last error) on every claim and every release of the run slot and
-// at no other time. Publication happens on the claiming or releasing thread, into the server's one
+// the running request's id, the last error, the finished jobs kept) on every claim and every
+// release of the run slot and when it keeps a finished job, and at no other time. Publication happens on the claiming or releasing thread, into the server's one
 // ordered state queue, serialised with the state change it reports: panels receive the states in
 // the order the slot changed hands, a run's busy state before any of its progress, and its idle
 // state before its reply, so a panel never sees "busy" after the run it watches has ended.
@@ -68,6 +75,7 @@
 #include "Orvin2PanelDaemon/Daemon/AccessibilityTrust.h"
 #include "Orvin2PanelDaemon/Daemon/AnalyticsRequestSink.h"
 #include "Orvin2PanelDaemon/Daemon/ExportRequestHandler.h"
+#include "Orvin2PanelDaemon/Daemon/FinishedJobShelf.h"
 #include "Orvin2PanelDaemon/Daemon/RunRequestHandler.h"
 #include "Orvin2PanelDaemon/Daemon/ServiceRequestHandler.h"
 #include "Orvin2Shared/Models/Export/ExportData.h"
@@ -87,6 +95,9 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
     std::shared_ptr<ExportRequestHandler> exports;
     std::shared_ptr<ServiceRequestHandler> services;
     std::shared_ptr<AnalyticsRequestSink> analytics;
+    // Where jobs that end after their panel closed are kept for the next panel; without it they
+    // are only logged and claimFinishedJobs is unknown.
+    std::shared_ptr<FinishedJobShelf> finishedJobs;
   };
 
   // Idle, not draining, no last error, no publisher. Throws std::invalid_argument without
@@ -115,6 +126,9 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   // Imports, organizes and exports go on when their panel closes: the user started them and would
   // lose the rest of the job. A template read or any other request stops with its connection.
   bool outlivesItsConnection(varda::panelkit::PanelOpcode opcode) const noexcept override;
+
+  // Keeps a job whose panel closed before it ended on the finished-job shelf and publishes.
+  void endedUnheard(const UnheardEnding& ending) noexcept override;
 
   // Keeps `publisher`, replacing any earlier one. Publishes nothing.
   void attach(varda::panelkit::PanelStatePublisher publisher) noexcept override;

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Orvin2.Panel
 
 // The panel's own confirmation dialog: a dark card over the window of the view it is placed in,
-// shown exactly while `isPresented` is true. `buttons` are maps with "label", "role" ("standard",
+// shown exactly while `isPresented` is true. An optional `detail` (paths, say) shows below the
+// message in lines the user can select and copy. `buttons` are maps with "label", "role" ("standard",
 // "destructive", "cancel"), "isDefault" and an optional "action" function. The default button is
 // first, orange and answers Return; a cancel button that is not the default answers Escape; with
 // none, Escape runs the first cancel button's action (if any) and closes. Every button runs its
@@ -14,6 +15,7 @@ Popup {
     property QtObject theme
     property string title
     property string message
+    property string detail
     property var buttons: []
     property bool isPresented: false
     // Told after a button (or the invisible Escape button, as "") ran; for the hosts' logs and tests.
@@ -100,6 +102,22 @@ Popup {
                 width: 216
                 text: card.message
             }
+            TextEdit {
+                objectName: "dialogDetail"
+                visible: card.detail.length > 0
+                width: 216
+                text: card.detail
+                readOnly: true
+                selectByMouse: true
+                // A path has no spaces to wrap at.
+                wrapMode: TextEdit.WrapAnywhere
+                textFormat: TextEdit.PlainText
+                font.family: card.theme ? card.theme.fontFamily : "DejaVu Sans"
+                font.pixelSize: 12
+                color: card.theme ? card.theme.secondaryText : "white"
+                selectionColor: card.theme ? card.theme.accent : "#ff6b3d"
+                selectedTextColor: "white"
+            }
         }
         Column {
             spacing: 6
@@ -130,6 +148,9 @@ Popup {
                         color: parent.modelData.isDefault ? "white" : card.primaryText
                     }
                     TapHandler {
+                        // The button keeps its press to itself: the press that closes the card must
+                        // not also reach the control the card covered.
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: card.activate(parent.modelData.index)
                     }
                 }

@@ -118,6 +118,7 @@ void RecentSessionsStore::keepAside() const {
     Log::general().error("RecentSessionsStore: could not keep the damaged file aside \u2014 {}", error.message());
   } else {
     Log::general().error("RecentSessionsStore: the damaged file is kept as {}", aside->string());
+    platform::KeptAside::report({.subject = std::string(kKeptAsideSubject), .original = fileURL_, .copy = *aside});
   }
 }
 

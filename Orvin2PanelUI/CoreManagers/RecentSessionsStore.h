@@ -54,6 +54,8 @@ class RecentSessionsStore final : public RecentSessionsStoring {
  public:
   static constexpr std::string_view kFileName = "recents.orvinbin";
   static constexpr std::string_view kUnreadableSuffix = ".unreadable";
+  // What the user is told could not be read when the file is kept aside (KeptAside::report).
+  static constexpr std::string_view kKeptAsideSubject = "your recent sessions";
   static constexpr std::string_view kContainerFolder = "com.varda-co.orvin2";
 
   explicit RecentSessionsStore(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}

@@ -230,6 +230,79 @@ void PanelDaemonClient::apply(const PanelDaemonState& state) {
   setBusy(state.isBusy);
   setLastDaemonError(state.lastError);
   if (status_.isConnected()) setStatus(PanelDaemonStatus::connected(state.axTrusted));
+  finishedJobsAnnounced_ = state.finishedJobs > 0;
+  if (finishedJobsAnnounced_) claimFinishedJobs();
+}
+
+// --- Jobs that ended after their panel closed ---
+
+void PanelDaemonClient::onFinishedElsewhere(FinishedElsewhereObserver observer) {
+  finishedElsewhere_ = std::move(observer);
+  if (finishedElsewhere_ && finishedJobsAnnounced_) claimFinishedJobs();
+}
+
+QCoro::Task<void> PanelDaemonClient::claimFinishedJobs() {
+  const auto alive = alive_;
+  if (claimingFinishedJobs_ || !finishedElsewhere_ || !isConnected()) co_return;
+  claimingFinishedJobs_ = true;
+  const Frame frame = PanelCodec::frame(Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs), takeRequestId());
+  const Answer answer = co_await exchange(frame, kStateReadTimeout, std::string("claimFinishedJobs timed out"));
+  if (!*alive) co_return;
+  claimingFinishedJobs_ = false;
+  finishedJobsAnnounced_ = false;
+  if (!answer || isErrorAnswer(*answer)) co_return;
+  std::vector<FinishedElsewhere> jobs;
+  try {
+    for (const PanelFinishedJob& job : PanelCodec::decode<PanelFinishedJobsReply>(answer->payload).jobs) {
+      if (std::optional<FinishedElsewhere> shown = finishedElsewhere(job)) {
+        jobs.push_back(std::move(*shown));
+      } else {
+        logger_.error("a finished job the helper kept does not read (command {})", int(job.command));
+      }
+    }
+  } catch (const std::exception& error) {
+    logger_.error("the helper's finished jobs do not read: {}", error.what());
+    co_return;
+  }
+  note(fmt::format("{} job(s) that ended after their panel closed", jobs.size()));
+  if (!jobs.empty() && finishedElsewhere_) finishedElsewhere_(std::move(jobs));
+}
+
+std::optional<PanelJobRunning::FinishedElsewhere> PanelDaemonClient::finishedElsewhere(const PanelFinishedJob& job) {
+  const std::optional<Orvin2Command> command = commandForOpcode(job.command);
+  // A refusal whose body said nothing more reads as the helper's failure.
+  const auto failure = [&]() -> std::optional<PanelRunFailure> {
+    if (job.result) return std::nullopt;
+    return PanelRunFailure{job.errorCode.value_or(std::string(kUnknownCode)),
+                           job.errorMessage.value_or(std::string(kUnknownFailureText))};
+  };
+  try {
+    if (command == Orvin2Command::runExport) {
+      PanelExportRequest request = PanelCodec::decode<PanelExportRequest>(job.request);
+      FinishedElsewhere shown{QueueJobKind{std::move(request.payload)}, std::move(request.title),
+                              std::move(request.subtitle), ExportOutcome{}};
+      if (const std::optional<PanelRunFailure> refused = failure()) {
+        shown.ending = *refused;
+      } else {
+        shown.ending = PanelCodec::decode<PanelExportOutcomeFrame>(*job.result).toExportOutcome();
+      }
+      return shown;
+    }
+    if (command == Orvin2Command::runImport || command == Orvin2Command::runOrganize) {
+      PanelRunRequest request = PanelCodec::decode<PanelRunRequest>(job.request);
+      FinishedElsewhere shown{QueueJobKind{std::move(request.payload)}, std::move(request.title),
+                              std::move(request.subtitle), AutomationOutcome{}};
+      if (const std::optional<PanelRunFailure> refused = failure()) {
+        shown.ending = *refused;
+      } else {
+        shown.ending = PanelCodec::decode<PanelOutcomeFrame>(*job.result).toAutomationOutcome();
+      }
+      return shown;
+    }
+  } catch (const std::exception&) {
+    // Logged by the caller.
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> PanelDaemonClient::unavailableMessage() const {

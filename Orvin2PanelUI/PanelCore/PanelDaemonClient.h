@@ -54,6 +54,7 @@
 #include "Orvin2Shared/PanelWire/PanelAnalyticsRequest.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyReply.h"
 #include "Orvin2Shared/PanelWire/PanelDaemonState.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
 #include "Orvin2Shared/PanelWire/PanelRouteScope.h"
 #include "Orvin2Shared/PanelWire/PanelRoutesReply.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateReply.h"
@@ -229,6 +230,14 @@ class PanelDaemonClient final : public PanelJobRunning {
   void cancelRun() override;
   bool hasActiveRun() const { return runRequestId_.has_value(); }
 
+  // --- Jobs that ended after their panel closed ---
+  // Whenever the helper's state counts finished jobs (on connecting, and when one ends while this
+  // panel is connected), the client claims them and hands each that reads to the observer; one
+  // that does not read is logged and dropped. Without an observer nothing is claimed, so the jobs
+  // stay with the helper for a panel that shows them.
+  void onFinishedElsewhere(FinishedElsewhereObserver observer) override;
+  QCoro::Task<void> claimFinishedJobs();
+
  private:
   struct RunSlot;
   using Handler = std::function<void(const Frame&)>;
@@ -266,6 +275,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   void send(const Frame& frame);
   void handle(const Frame& frame);
   void apply(const PanelDaemonState& state);
+  // A kept job as the queue shows it; nothing when its request does not read.
+  static std::optional<FinishedElsewhere> finishedElsewhere(const PanelFinishedJob& job);
 
   void handleRunProgress(const Frame& frame);
   void handleRunResult(const Frame& frame);
@@ -323,6 +334,10 @@ class PanelDaemonClient final : public PanelJobRunning {
   bool helperFull_ = false;
   // State reads sent and not yet answered or timed out.
   int stateReadsInFlight_ = 0;
+  FinishedElsewhereObserver finishedElsewhere_;
+  // A claim of finished jobs waits for its answer; the helper's count is read again after it.
+  bool claimingFinishedJobs_ = false;
+  bool finishedJobsAnnounced_ = false;
   // The handshake in progress, which later callers join.
   std::optional<varda::panelkit::PanelClientPromise<bool>> handshake_;
   std::optional<varda::panelkit::PanelClientPromise<bool>> startupTask_;

@@ -164,9 +164,18 @@ AppContainer::AppContainer(Dependencies dependencies) : process_(dependencies.pr
   buildSheets();
   // Last: watching begins with every service in place.
   if (session_->manager) session_->manager->startWatching();
+  // The newest graph shows what an earlier one, closed while its jobs ran, saw end.
+  finishedJobs_ = process_.finishedJobs();
+  finishedJobsToken_ = process_.finishedJobs()->attach(
+      [queue = queue_.get()](FinishedJobHandover::Jobs jobs) { queue->adoptFinishedElsewhere(std::move(jobs)); });
+}
+
+void AppContainer::stopTakingFinishedJobs() {
+  if (const std::shared_ptr<FinishedJobHandover> handover = finishedJobs_.lock()) handover->detach(finishedJobsToken_);
 }
 
 AppContainer::~AppContainer() {
+  stopTakingFinishedJobs();
   // The sheets read every screen's services; the commit holds the navigator and the root's sheets.
   printShortcuts_.reset();
   importWorkspace_.reset();
@@ -314,6 +323,15 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   const std::shared_ptr<PanelOnboarding>& onboarding = process_.workers().onboarding;
   services.onboarding = onboarding ? &onboarding->state() : nullptr;
   navigator_ = std::make_unique<PanelNavigator>(*navigation_, std::move(services));
+  // A job that ran on after the last panel closed is shown by the next one on the processing
+  // screen, when the panel opens on Home and no walkthrough has the user.
+  QObject::connect(queue_.get(), &PanelQueue::finishedElsewhereJoined, navigator_.get(),
+                   [navigation = navigation_.get(), navigator = navigator_.get(),
+                    onboarding = process_.workers().onboarding.get()] {
+                     if (navigation->currentState() != AppState::dashboard) return;
+                     if (onboarding != nullptr && onboarding->state().isEngaged()) return;
+                     navigator->chooseFromWorkflow(AppState::processing);
+                   });
   if (onboarding) {
     const std::optional<platform::Workspace>& workspace = process_.workspace();
     fileRevealer_ = std::make_unique<FileRevealer>(

@@ -167,6 +167,8 @@ class AppContainer {
   const std::shared_ptr<PanelDaemonClient>& daemonClient() const { return daemonClient_; }
   PanelDaemonPublisher& daemon() const { return *publisher_; }
   PanelQueue& queue() const { return *queue_; }
+  // Stops this graph's queue taking the jobs closed graphs saw end (FinishedJobHandover).
+  void stopTakingFinishedJobs();
   const std::shared_ptr<DaemonRouteDiscovery>& routeDiscovery() const { return routeDiscovery_; }
   const std::shared_ptr<DaemonTemplateReader>& templateReader() const { return templateReader_; }
 
@@ -266,6 +268,8 @@ class AppContainer {
   std::shared_ptr<PanelDaemonClient> daemonClient_;
   std::unique_ptr<PanelDaemonPublisher> publisher_;
   std::unique_ptr<PanelQueue> queue_;
+  std::weak_ptr<FinishedJobHandover> finishedJobs_;
+  std::uint64_t finishedJobsToken_ = 0;
   std::shared_ptr<DaemonRouteDiscovery> routeDiscovery_;
   std::shared_ptr<DaemonAudioAnalysis> audioAnalysis_;
   std::shared_ptr<DaemonTemplateReader> templateReader_;

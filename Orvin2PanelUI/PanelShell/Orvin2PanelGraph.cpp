@@ -103,8 +103,16 @@ void Orvin2PanelGraph::closeForGood() {
   container_->printShortcuts().close();
   if (SessionManager* sessions = container_->sessionManager()) sessions->stopWatching();
   PanelQueue& queue = container_->queue();
+  container_->stopTakingFinishedJobs();
   if (queue.isProcessing()) {
     Log::general().notice(kClosedInFlightText);
+    for (const QueueJob& job : queue.jobs()) {
+      const auto status = queue.statuses().find(job.id);
+      const bool finished = status != queue.statuses().end() &&
+                            (status->second.is<QueueJobStatus::Completed>() ||
+                             status->second.is<QueueJobStatus::Failed>() || status->second.is<QueueJobStatus::Cancelled>());
+      if (!finished) unfinishedAtClose_.insert(job.id);
+    }
     // Whoever let go of the graph, it stays until the run ends: its client must not cut the run.
     lingering_ = shared_from_this();
     queueWatch_ = QObject::connect(&queue, &QueueManaging::changed, this, [this] { stopHelperWhenIdle(); });
@@ -120,6 +128,7 @@ void Orvin2PanelGraph::stopHelperWhenIdle() {
   QObject::disconnect(queueWatch_);
   Log::general().notice(kClosedText);
   container_->daemonClient()->shutDownHelper();
+  container_->process().finishedJobs()->leave(container_->queue().finishedAmong(unfinishedAtClose_));
   // Let go once this call has returned; the teardown then runs from the event loop.
   QMetaObject::invokeMethod(
       QCoreApplication::instance(), [graph = std::move(lingering_)]() mutable { graph.reset(); },
@@ -177,6 +186,7 @@ QObject* Orvin2PanelGraph::notificationsObject() const { return &container_->pro
 QObject* Orvin2PanelGraph::launchInterruptionsObject() const {
   return &container_->process().launchInterruptions();
 }
+QObject* Orvin2PanelGraph::keptAsideObject() const { return &container_->process().keptAside(); }
 
 }  // namespace orvin2
 

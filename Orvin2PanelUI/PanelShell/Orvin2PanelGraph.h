@@ -12,7 +12,9 @@
 // session watching and then, unless the queue's engine is running jobs,
 // tells a connected helper to stop when idle and disconnects (shutDownHelper). With a run in
 // flight the connection stays up: the graph keeps itself (client, queue and all) until the engine
-// stops, and only then tells the helper to stop; a closed graph is never adopted again. Tearing a
+// stops, and only then tells the helper to stop and leaves the jobs that ended after its close to
+// the process's next graph (FinishedJobHandover), whose queue shows them; a closed graph is never
+// adopted again and takes no other graph's jobs. Tearing a
 // graph down (its last reference gone) releases the members and sends the helper nothing.
 //
 // The views reach the graph through this object: the kit places it in their context object as
@@ -26,6 +28,7 @@
 #include <QObject>
 
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
@@ -82,6 +85,8 @@ class Orvin2PanelGraph final : public QObject,
   // The process's notification store (InAppNotificationStore) and launch interruptions.
   Q_PROPERTY(QObject* notifications READ notificationsObject CONSTANT)
   Q_PROPERTY(QObject* launchInterruptions READ launchInterruptionsObject CONSTANT)
+  // The process's card about files kept aside (KeptAsideNotice).
+  Q_PROPERTY(QObject* keptAside READ keptAsideObject CONSTANT)
   Q_PROPERTY(bool closedForGood READ isClosedForGood NOTIFY closedForGoodChanged)
 
  public:
@@ -162,6 +167,7 @@ class Orvin2PanelGraph final : public QObject,
   QObject* updatesObject() const;
   QObject* notificationsObject() const;
   QObject* launchInterruptionsObject() const;
+  QObject* keptAsideObject() const;
 
   // Tells the helper to stop once the queue's engine no longer runs.
   void stopHelperWhenIdle();
@@ -172,6 +178,8 @@ class Orvin2PanelGraph final : public QObject,
   // The graph itself while it waits for a run in flight to end after its close.
   std::shared_ptr<Orvin2PanelGraph> lingering_;
   QMetaObject::Connection queueWatch_;
+  // The jobs not yet finished when the graph closed with its engine running.
+  std::set<platform::Uuid> unfinishedAtClose_;
 };
 
 }  // namespace orvin2

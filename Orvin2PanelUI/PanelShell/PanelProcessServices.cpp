@@ -92,7 +92,8 @@ PanelProcessServices::PanelProcessServices(Sources sources, platform::Sleeper& s
                                            InAppNotificationsError{InAppNotificationsError::Kind::unreachable});
                                      }),
           *notificationDefaults_, sleeper, std::move(sources.openPage))),
-      launchInterruptions_(std::make_unique<LaunchInterruptions>()) {
+      launchInterruptions_(std::make_unique<LaunchInterruptions>()),
+      keptAside_(std::make_unique<KeptAsideNotice>(std::string(AppContainer::kSettingsSuite))) {
   if (!workspace_) return;
   identity_ = std::make_unique<ProToolsAppIdentity>(*workspace_, sleeper);
   launcher_ = std::make_unique<WorkspaceProToolsLauncher>(*identity_);

@@ -27,6 +27,8 @@
 #include "Orvin2PanelUI/Screens/Notifications/InAppNotificationStore.h"
 #include "Orvin2PanelUI/Screens/Notifications/LaunchInterruptions.h"
 #include "Orvin2PanelUI/Screens/Updates/PanelUpdateStore.h"
+#include "Orvin2PanelUI/PanelShell/FinishedJobHandover.h"
+#include "Orvin2PanelUI/PanelShell/KeptAsideNotice.h"
 #include "Orvin2PanelUI/PanelShell/PanelWorkers.h"
 #include "Orvin2Shared/CoreManagers/WorkspaceProToolsLauncher.h"
 #include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
@@ -90,6 +92,11 @@ class PanelProcessServices {
     if (openPage_) openPage_(address);
   }
   LaunchInterruptions& launchInterruptions() const { return *launchInterruptions_; }
+  // What the stores kept aside because they could not read it, told once in every panel's card.
+  KeptAsideNotice& keptAside() const { return *keptAside_; }
+  // The jobs a closed graph saw end, for the next graph of the process. Shared, so that a graph
+  // torn down after these services (in tests) can still detach from it.
+  const std::shared_ptr<FinishedJobHandover>& finishedJobs() const { return finishedJobs_; }
 
  private:
   std::optional<platform::Workspace> workspace_;
@@ -105,6 +112,8 @@ class PanelProcessServices {
   std::shared_ptr<platform::Defaults> notificationDefaults_;
   std::unique_ptr<InAppNotificationStore> notifications_;
   std::unique_ptr<LaunchInterruptions> launchInterruptions_;
+  std::unique_ptr<KeptAsideNotice> keptAside_;
+  std::shared_ptr<FinishedJobHandover> finishedJobs_ = std::make_shared<FinishedJobHandover>();
 };
 
 }  // namespace orvin2

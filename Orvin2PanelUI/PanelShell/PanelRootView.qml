@@ -327,4 +327,21 @@ Rectangle {
         property: "isPresented"
         value: root.onboarding ? root.onboarding.showsContinueDialog : false
     }
+    // What the panel's stores could not read and where each kept its copy, told once.
+    readonly property QtObject keptAside: graph && graph.keptAside !== undefined ? graph.keptAside : null
+    OrvinDialogCard {
+        id: keptAsideDialog
+        objectName: "keptAsideDialog"
+        theme: root.theme
+        title: root.keptAside ? root.keptAside.title : ""
+        message: root.keptAside ? root.keptAside.message : ""
+        detail: root.keptAside ? root.keptAside.detail : ""
+        buttons: [{ label: "OK", role: "standard", isDefault: true }]
+        onActivated: if (root.keptAside) root.keptAside.dismiss()
+    }
+    Binding {
+        target: keptAsideDialog
+        property: "isPresented"
+        value: root.keptAside ? root.keptAside.isPresented : false
+    }
 }

@@ -27,6 +27,8 @@ std::optional<std::string_view> minimumHelperBuild(Orvin2Command command) {
     case Orvin2Command::runOrganize:
     case Orvin2Command::discoverRoutes:
     case Orvin2Command::readState:
+    // Asked only of a helper whose state says it keeps finished jobs, which no older one does.
+    case Orvin2Command::claimFinishedJobs:
       break;
   }
   return std::nullopt;
@@ -50,6 +52,7 @@ std::optional<std::string_view> undecodableBodyPhrase(Orvin2Command command) {
     case Orvin2Command::discoverRoutes:
     case Orvin2Command::readState:
     case Orvin2Command::analytics:
+    case Orvin2Command::claimFinishedJobs:
       break;
   }
   return std::nullopt;

@@ -15,6 +15,8 @@
 //   readTemplate             template request (an empty path reads the open session); progress and
 //                            reply of the template read
 //   readState                no payload; reply PanelDaemonState
+//   claimFinishedJobs        no payload; reply PanelFinishedJobsReply: the jobs that ended after
+//                            their panel closed, handed over (and forgotten by the helper) at once
 //   classify, retryRouting, account, analytics   their own request and reply bodies
 //
 // Constants and pure functions; safe from any thread.
@@ -40,10 +42,11 @@ enum class Orvin2Command : std::uint8_t {
   retryRouting = 0x0D,
   account = 0x0E,
   analytics = 0x0F,
+  claimFinishedJobs = 0x10,
 };
 
 // The case names, as logs and refusal messages spell them ("opcode says runImport").
-inline constexpr platform::RawValueTable<Orvin2Command, 10> kOrvin2CommandCases{
+inline constexpr platform::RawValueTable<Orvin2Command, 11> kOrvin2CommandCases{
     "Orvin2Command",
     {{{Orvin2Command::runImport, "runImport"},
       {Orvin2Command::runOrganize, "runOrganize"},
@@ -54,7 +57,8 @@ inline constexpr platform::RawValueTable<Orvin2Command, 10> kOrvin2CommandCases{
       {Orvin2Command::classify, "classify"},
       {Orvin2Command::retryRouting, "retryRouting"},
       {Orvin2Command::account, "account"},
-      {Orvin2Command::analytics, "analytics"}}}};
+      {Orvin2Command::analytics, "analytics"},
+      {Orvin2Command::claimFinishedJobs, "claimFinishedJobs"}}}};
 constexpr const auto& rawValueTable(Orvin2Command) { return kOrvin2CommandCases; }
 
 // The opcode byte of `command`.

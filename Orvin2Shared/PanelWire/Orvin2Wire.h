@@ -50,7 +50,7 @@ class Orvin2Wire final {
   // The helper's folder, socket, lock file and installed app, from packaging().
   static const varda::panelkit::PanelPaths& paths();
 
-  // The kit's reserved opcodes and the ten product opcodes: 21 values.
+  // The kit's reserved opcodes and the eleven product opcodes: 22 values.
   static const std::set<varda::panelkit::PanelOpcode>& knownOpcodes();
   // Whether the panel accepts a frame with `opcode` from the helper: membership of knownOpcodes().
   static bool recognizes(varda::panelkit::PanelOpcode opcode);

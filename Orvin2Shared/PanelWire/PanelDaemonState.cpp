@@ -11,6 +11,7 @@ PanelDaemonState PanelDaemonState::decode(const platform::Decoder& decoder) {
   state.isBusy = decoder.decode("isBusy", false);
   state.currentRequestId = decoder.decodeIfPresent<std::uint64_t>("currentRequestId");
   state.lastError = decoder.decodeIfPresent<std::string>("lastError");
+  state.finishedJobs = decoder.decode<std::int64_t>("finishedJobs", 0);
   return state;
 }
 
@@ -20,6 +21,7 @@ platform::Value PanelDaemonState::encode() const {
       .encode("isBusy", isBusy)
       .encodeIfPresent("currentRequestId", currentRequestId)
       .encodeIfPresent("lastError", lastError)
+      .encodeIfPresent("finishedJobs", finishedJobs > 0 ? std::optional<std::int64_t>(finishedJobs) : std::nullopt)
       .value();
 }
 

@@ -6,9 +6,12 @@
 // axTrusted, isBusy and lastError into its own state and ignores currentRequestId. isBusy is true
 // exactly when currentRequestId is present; the helper never sends one without the other.
 //
+// `finishedJobs` counts the jobs that ended after their panel closed and wait for a panel to claim
+// them (claimFinishedJobs); a panel that reads a count above 0 claims them.
+//
 // Keys: "axTrusted" and "isBusy" (always written; false when missing), "currentRequestId" and
-// "lastError" (written only when present; absent when missing). A key of the wrong kind fails the
-// whole body.
+// "lastError" (written only when present; absent when missing), "finishedJobs" (written only when
+// above 0; 0 when missing). A key of the wrong kind fails the whole body.
 //
 // A plain value: build it with designated initializers; copy it between threads freely.
 #pragma once
@@ -31,6 +34,8 @@ struct PanelDaemonState {
   std::optional<std::uint64_t> currentRequestId;
   // The user-facing text of the most recent run failure.
   std::optional<std::string> lastError;
+  // Jobs that ended with no panel to hear them, kept until a panel claims them.
+  std::int64_t finishedJobs = 0;
 
   static PanelDaemonState decode(const platform::Decoder& decoder);
   platform::Value encode() const;

@@ -34,9 +34,10 @@
 // be taken for a string. A document that is not a regular file, is larger than
 // kMaxDocumentSize, is not valid JSON, has another version or other top-level members, holds any
 // malformed node, nests deeper than kMaxNesting or holds more than kMaxValues values reads as an
-// empty domain. When it is a regular file it is first renamed to "<domain>.json.unreadable" (an
-// earlier copy of that name is replaced) and the fact logged, so the next write, which starts a
-// fresh document, never overwrites what the user might still recover.
+// empty domain. When it is a regular file it is first renamed to "<domain>.json.unreadable" (or
+// "-2", "-3", ... when that name is taken: KeptAside), and the fact logged and reported
+// (KeptAside::report), so the next write, which starts a fresh document, never overwrites what the
+// user might still recover, and the user can be told.
 //
 // Typed getters convert between kinds, so that a setting stored as a number reads as text and
 // one typed in as text reads as a number:

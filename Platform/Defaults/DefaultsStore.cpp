@@ -235,6 +235,7 @@ void DefaultsStore::keepUnreadable() const {
   }
   defaultsLog().error("defaults: '{}' is unreadable — kept as '{}'; reading it as empty", document_.string(),
                       aside->string());
+  KeptAside::report(KeptAside::Kept{.original = document_, .copy = *aside});
 }
 
 void DefaultsStore::writeDocument(const Dictionary& values) const {

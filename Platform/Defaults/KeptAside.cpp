@@ -2,6 +2,10 @@
 
 #include "Platform/Defaults/AtomicFile.h"
 
+#include <memory>
+#include <mutex>
+#include <utility>
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -40,6 +44,43 @@ std::optional<fs::path> KeptAside::pathFor(const fs::path& file, const std::stri
   const std::string found = firstFree(file.string(), taken, sameAs);
   if (unreadableFolder) return std::nullopt;
   return fs::path(found);
+}
+
+namespace {
+
+struct Reports {
+  std::mutex mutex;
+  std::vector<KeptAside::Kept> kept;                   // guarded by mutex
+  std::shared_ptr<const std::function<void()>> listener;  // guarded by mutex
+};
+
+// Never destroyed: a store may keep a copy while the process exits.
+Reports& reports() {
+  static Reports* const shared = new Reports;
+  return *shared;
+}
+
+}  // namespace
+
+void KeptAside::report(Kept kept) {
+  std::shared_ptr<const std::function<void()>> listener;
+  {
+    std::lock_guard lock(reports().mutex);
+    reports().kept.push_back(std::move(kept));
+    listener = reports().listener;
+  }
+  if (listener && *listener) (*listener)();
+}
+
+std::vector<KeptAside::Kept> KeptAside::takeReported() {
+  std::lock_guard lock(reports().mutex);
+  return std::exchange(reports().kept, {});
+}
+
+void KeptAside::onReport(std::function<void()> listener) {
+  auto shared = listener ? std::make_shared<const std::function<void()>>(std::move(listener)) : nullptr;
+  std::lock_guard lock(reports().mutex);
+  reports().listener = std::move(shared);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +36,29 @@ class KeptAside {
   // name cannot be looked at (a folder that cannot be read).
   static std::optional<std::filesystem::path> pathFor(const std::filesystem::path& file,
                                                       const std::string* bytes = nullptr);
+
+  // A copy a store has just kept.
+  struct Kept {
+    // What could not be read, in the store's words ("your recent sessions"); empty for a defaults
+    // document, which whoever tells the user names by its domain.
+    std::string subject;
+    // The file that could not be read, or the document that holds the value that could not.
+    std::filesystem::path original;
+    // The copy: a file beside the original, or (with `key`) the document that holds it.
+    std::filesystem::path copy;
+    // For a value kept inside a document: the copy's key; empty for a file.
+    std::string key;
+
+    friend bool operator==(const Kept&, const Kept&) = default;
+  };
+
+  // Adds `kept` to the process's reports and calls the listener (on this thread, with no lock
+  // held).
+  static void report(Kept kept);
+  // Every report since the last call, oldest first; none are left afterwards.
+  static std::vector<Kept> takeReported();
+  // Called after each report from then on; replaces the earlier listener (an empty one removes it).
+  static void onReport(std::function<void()> listener);
 };
 
 }  // namespace platform

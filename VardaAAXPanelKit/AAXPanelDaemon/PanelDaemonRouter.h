@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stop_token>
+#include <string>
 
 #include "Platform/Coding/Value.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelOpcode.h"
@@ -57,6 +59,25 @@ class PanelDaemonRouter {
   // is. Nothing is sent for it then; its end is the router's to record. Any thread; must return
   // promptly and never throw.
   virtual bool outlivesItsConnection(PanelOpcode /*opcode*/) const noexcept { return false; }
+
+  // How a request that outlived its connection ended, with nobody left to hear it.
+  struct UnheardEnding {
+    PanelOpcode opcode;
+    std::uint64_t requestId = 0;
+    // The request's body exactly as received.
+    platform::Data request;
+    // The result body; absent when the request was refused.
+    std::optional<platform::Data> result;
+    // The refusal's code and message, when it was refused.
+    std::string errorCode;
+    std::string errorMessage;
+  };
+
+  // Told once, from the request's worker thread, when a request that outlives its connection ends
+  // with a result or a refusal (not a cancellation) after its connection closed, so that the
+  // router can keep what the panel would have been told. The request still counts as in flight
+  // until this returns, so a drain waits for it. Must never throw.
+  virtual void endedUnheard(const UnheardEnding& /*ending*/) noexcept {}
 };
 
 }  // namespace varda::panelkit

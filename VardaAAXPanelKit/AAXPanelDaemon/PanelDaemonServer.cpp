@@ -794,11 +794,41 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
       outcome = Failure{std::string(PanelDaemonErrorCode::routerFailure),
                         std::string(PanelDaemonErrorCode::routerFailureMessage)};
     }
+    // A job whose panel has gone is told to the router before it counts as ended, so that a drain
+    // waits for what the router keeps of it.
+    std::optional<PanelDaemonRouter::UnheardEnding> unheard;
     {
+      std::lock_guard lock(mutex_);
+      unheard = unheardEnding(key, opcode, payload, outcome);
+      if (!unheard) finish(key, std::move(outcome));
+    }
+    if (unheard) {
+      router.endedUnheard(*unheard);
       std::lock_guard lock(mutex_);
       finish(key, std::move(outcome));
     }
     wake();
+  }
+
+  // What the router is told of a request that outlives its connection and ended after that
+  // connection closed; nothing for every other request, and for a cancelled one.
+  std::optional<PanelDaemonRouter::UnheardEnding> unheardEnding(RequestKey key, PanelOpcode opcode,
+                                                                const platform::Data& payload,
+                                                                const Outcome& outcome) const {
+    const auto found = inFlight_.find(key);
+    if (found == inFlight_.end() || !found->second.outlivesConnection || openConnection(key.connection)) {
+      return std::nullopt;
+    }
+    PanelDaemonRouter::UnheardEnding ending{.opcode = opcode, .requestId = key.request, .request = payload};
+    if (const auto* success = std::get_if<Success>(&outcome)) {
+      ending.result = success->bytes;
+    } else if (const auto* failure = std::get_if<Failure>(&outcome)) {
+      ending.errorCode = failure->code;
+      ending.errorMessage = failure->message;
+    } else {
+      return std::nullopt;
+    }
+    return ending;
   }
 
   ConnectionPtr openConnection(std::uint64_t id) const {

@@ -11,9 +11,9 @@
 // begins once the other connections have closed and no job that outlives its panel runs, unless a
 // panel said hello meanwhile; once begun, it goes on accepting, and a panel that says hello while
 // it still waits for a request to end takes the helper on again, so a new panel never waits for a
-// draining helper). A request the router says outlives its connection (a job) goes on
-// when its panel closes, with nothing more sent for it; every other request of a closed connection
-// is stopped. The
+// draining helper). A request the router says outlives its connection (a job) goes on when its
+// panel closes, with nothing more sent for it (its end, a result or a refusal, is told to the
+// router's endedUnheard instead); every other request of a closed connection is stopped. The
 // daemon entry builds it and runs its loop; the idle watchdog reads connectionCount() and may call
 // stop().
 //

@@ -250,6 +250,12 @@ bool SettingsManager::consumeShippedFavoritesRestore() {
 
 // ---- Writing ----
 
+std::string_view SettingsManager::keptAsideSubject(std::string_view key) {
+  if (key == kPanelExportCategoriesKey) return "your export categories";
+  if (key == kDefaultExportDataKey) return "your default export settings";
+  return "your import settings";
+}
+
 template <class T>
 bool SettingsManager::storeReplacing(std::string_view key, const platform::Data& bytes) const {
   // A value that no longer reads would be lost for good by this write: keep it aside first.
@@ -260,7 +266,13 @@ bool SettingsManager::storeReplacing(std::string_view key, const platform::Data&
       const std::string kept = platform::KeptAside::firstFree(
           key, [&](const std::string& name) { return defaults_.data(name).has_value(); },
           [&](const std::string& name) { return defaults_.data(name) == *current; });
-      if (defaults_.data(kept) != *current && !store(kept, platform::Value(*current))) return false;
+      if (defaults_.data(kept) != *current) {
+        if (!store(kept, platform::Value(*current))) return false;
+        platform::KeptAside::report({.subject = std::string(keptAsideSubject(key)),
+                                     .original = defaults_.documentPath(),
+                                     .copy = defaults_.documentPath(),
+                                     .key = kept});
+      }
       generalLog().error("settings: kept the unreadable '{}' ({} bytes) as '{}' before writing it", key,
                          current->size(), kept);
     }

@@ -54,6 +54,10 @@ class SettingsManager final : public SettingsManaging {
   static constexpr std::string_view kSettingsPrefix = "Orvin2.settings.";
   // Unreadable bytes are kept under their key plus this before a write replaces them.
   static constexpr std::string_view kUnreadableSuffix = ".unreadable";
+  // What the user is told could not be read when the value under `key` is kept aside
+  // (KeptAside::report): "your import settings", "your export categories" or "your default
+  // export settings".
+  static std::string_view keptAsideSubject(std::string_view key);
 
   struct Dependencies {
     // Every key above lives here; must outlive the manager.

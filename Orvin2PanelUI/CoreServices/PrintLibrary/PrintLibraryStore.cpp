@@ -119,6 +119,7 @@ bool PrintLibraryStore::reportAside(const fs::path& aside, const std::error_code
     return false;
   }
   Log::general().notice("PrintLibraryStore: kept the library file as {}", aside.filename().string());
+  platform::KeptAside::report({.subject = std::string(kKeptAsideSubject), .original = fileURL_, .copy = aside});
   return true;
 }
 

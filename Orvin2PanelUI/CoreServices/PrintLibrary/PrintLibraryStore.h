@@ -40,6 +40,8 @@ class PrintLibraryStore final : public PrintLibraryStoring {
   static constexpr std::string_view kContainerFolderName = "com.varda-co.orvin2";
   static constexpr std::string_view kFileName = "prints.orvinbin";
   static constexpr std::string_view kUnreadableSuffix = ".unreadable";
+  // What the user is told could not be read when the file is kept aside (KeptAside::report).
+  static constexpr std::string_view kKeptAsideSubject = "your print library";
   static constexpr std::string_view kBackupSuffix = ".backup";
   // The largest library file read; a larger one is treated as unreadable and set aside.
   static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Orvin2PanelUI/Models/Queue/PanelRunEvent.h"
+#include "Orvin2Shared/Models/Jobs/QueueJobKind.h"
 #include "Orvin2Shared/Models/Jobs/RouteAssignment.h"
 #include "Orvin2Shared/Models/Jobs/RoutingPassResult.h"
 #include "Orvin2Shared/PanelWire/PanelExportRequest.h"
@@ -16,8 +17,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace orvin2 {
@@ -36,6 +39,19 @@ class PanelJobRunning {
 
   virtual QCoro::Task<RoutingPassResult> retryRouting(std::vector<RouteAssignment> assignments,
                                                       double timeoutSeconds) = 0;
+
+  // A job that ran to its end after the panel that started it had closed, as the helper kept it:
+  // the job (its kind, title and subtitle) and how it ended.
+  struct FinishedElsewhere {
+    QueueJobKind kind;
+    std::string title;
+    std::string subtitle;
+    std::variant<ExportOutcome, AutomationOutcome, PanelRunFailure> ending;
+  };
+  using FinishedElsewhereObserver = std::function<void(std::vector<FinishedElsewhere>)>;
+  // Hands every such job the helper gives this panel to `observer` (replacing any earlier one; an
+  // empty one stops it). A runner with no helper to ask has none, and never calls it.
+  virtual void onFinishedElsewhere(FinishedElsewhereObserver /*observer*/) {}
 };
 
 }  // namespace orvin2

@@ -53,9 +53,52 @@ std::string retryDetail(std::size_t count) {
 
 PanelQueue::PanelQueue(PanelJobRunning& client, const platform::Clock& clock, platform::Workspace workspace,
                        QObject* parent)
-    : QueueManaging(parent), client_(client), clock_(clock), workspace_(std::move(workspace)) {}
+    : QueueManaging(parent), client_(client), clock_(clock), workspace_(std::move(workspace)) {
+  client_.onFinishedElsewhere([this](std::vector<PanelJobRunning::FinishedElsewhere> jobs) {
+    adoptFinishedElsewhere(std::move(jobs));
+  });
+}
 
-PanelQueue::~PanelQueue() = default;
+PanelQueue::~PanelQueue() { client_.onFinishedElsewhere({}); }
+
+void PanelQueue::adoptFinishedElsewhere(std::vector<PanelJobRunning::FinishedElsewhere> jobs) {
+  Tally tally;
+  for (PanelJobRunning::FinishedElsewhere& finished : jobs) {
+    QueueJob job = QueueJob::enqueued(std::move(finished.title), std::move(finished.subtitle),
+                                      std::move(finished.kind), dateOf(clock_.systemNow()));
+    ++tally.ran;
+    if (auto* failure = std::get_if<PanelRunFailure>(&finished.ending)) {
+      const std::string message =
+          failure->code == kDisconnectedCode ? std::string(kLostContactMessage) : failure->message;
+      statuses_[job.id] = failure->code == kCancelledCode ? QueueJobStatus::cancelled()
+                                                          : QueueJobStatus::failed(message);
+      if (failure->code == kCancelledCode) {
+        tally.cancelled = true;
+      } else {
+        ++tally.failed;
+      }
+    } else {
+      QueueJobOutcome outcome = std::holds_alternative<ExportOutcome>(finished.ending)
+                                    ? QueueJobOutcome{std::get<ExportOutcome>(std::move(finished.ending))}
+                                    : QueueJobOutcome{std::get<AutomationOutcome>(std::move(finished.ending))};
+      auto [status, terminal] = ended(std::move(outcome));
+      statuses_[job.id] = std::move(status);
+      if (terminal == Terminal::completed) ++tally.succeeded;
+      if (terminal == Terminal::completedWithIssues) ++tally.withIssues;
+      if (terminal == Terminal::failed) ++tally.failed;
+    }
+    jobs_.push_back(std::move(job));
+  }
+  if (tally.ran == 0) return;
+  // A run of this queue's own sums itself up when it ends; until then its summary is the one shown.
+  if (!isProcessing_) {
+    completionSummary_ =
+        QueueRules::summary(tally.ran, tally.succeeded, tally.failed, tally.cancelled, tally.withIssues);
+    completionIsClean_ = tally.succeeded == tally.ran;
+  }
+  publish();
+  emit finishedElsewhereJoined();
+}
 
 // --- jobs ---------------------------------------------------------------------------------------
 
@@ -240,20 +283,49 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
       continue;
     }
     if (const auto* failure = std::get_if<PanelRunFailure>(&*event)) co_return finish(id, *failure);
-    QueueJobOutcome outcome{std::get<1>(std::move(*event))};
-    if (outcome.deliveredNothing()) {
-      // Ran to its end without one unit delivered: a failure, whatever the helper called it.
-      std::string message = std::string(kNothingDeliveredMessage) + " \u00b7 " + outcomeSummary(outcome);
-      setStatus(id, QueueJobStatus::failed(std::move(message), std::move(outcome)));
-      co_return Terminal::failed;
-    }
-    const bool whole = outcome.isComplete();
-    setStatus(id, QueueJobStatus::completed(std::move(outcome)));
-    co_return whole ? Terminal::completed : Terminal::completedWithIssues;
+    auto [status, terminal] = ended(QueueJobOutcome{std::get<1>(std::move(*event))});
+    setStatus(id, std::move(status));
+    co_return terminal;
   }
   if (!self) co_return Terminal::failed;
   setStatus(id, QueueJobStatus::failed(std::string(kLostContactMessage), std::nullopt, reachedBy(id)));
   co_return Terminal::failed;
+}
+
+std::vector<PanelJobRunning::FinishedElsewhere> PanelQueue::finishedAmong(const std::set<platform::Uuid>& ids) const {
+  std::vector<PanelJobRunning::FinishedElsewhere> finished;
+  for (const QueueJob& job : jobs_) {
+    const QueueJobStatus* status = statusOf(job.id);
+    if (!ids.contains(job.id) || status == nullptr || !isFinished(*status)) continue;
+    PanelJobRunning::FinishedElsewhere handed{job.kind, job.title, job.subtitle, PanelRunFailure{}};
+    const auto outcomeOf = [](const QueueJobOutcome& outcome)
+        -> std::variant<ExportOutcome, AutomationOutcome, PanelRunFailure> {
+      if (const ExportOutcome* exported = outcome.exportOutcome()) return *exported;
+      return *outcome.importOutcome();
+    };
+    if (const auto* completed = status->as<QueueJobStatus::Completed>()) {
+      handed.ending = outcomeOf(completed->outcome);
+    } else if (const auto* failed = status->as<QueueJobStatus::Failed>()) {
+      // An outcome that delivered nothing fails again when adopted; any other failure keeps its words.
+      handed.ending = failed->partial ? outcomeOf(*failed->partial)
+                                      : std::variant<ExportOutcome, AutomationOutcome, PanelRunFailure>(
+                                            PanelRunFailure{"runFailed", failed->message});
+    } else {
+      handed.ending = PanelRunFailure{std::string(kCancelledCode), ""};
+    }
+    finished.push_back(std::move(handed));
+  }
+  return finished;
+}
+
+std::pair<QueueJobStatus, PanelQueue::Terminal> PanelQueue::ended(QueueJobOutcome outcome) {
+  if (outcome.deliveredNothing()) {
+    // Ran to its end without one unit delivered: a failure, whatever the helper called it.
+    std::string message = std::string(kNothingDeliveredMessage) + " \u00b7 " + outcomeSummary(outcome);
+    return {QueueJobStatus::failed(std::move(message), std::move(outcome)), Terminal::failed};
+  }
+  const bool whole = outcome.isComplete();
+  return {QueueJobStatus::completed(std::move(outcome)), whole ? Terminal::completed : Terminal::completedWithIssues};
 }
 
 // A run that ends without an outcome keeps the steps it got through, so its card shows them done.

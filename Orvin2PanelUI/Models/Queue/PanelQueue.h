@@ -10,6 +10,12 @@
 // stops it publishes a one-line summary of its run (QueueRules::summary). One queue exists per panel
 // graph; its jobs live in memory only and nothing of it is written to disk.
 //
+// A job that ran on in the helper after the panel that started it had closed is handed to the next
+// queue whose client claims it (PanelJobRunning::onFinishedElsewhere): it joins the queue as a
+// finished job, with the status its outcome gives as a run's would, and, while no engine runs, the
+// summary of those jobs stands as the completion summary; finishedElsewhereJoined() tells the
+// graph, which shows them.
+//
 // The engine is one coroutine on the GUI thread. It suspends only while it waits for a routing
 // retry to end, for the helper to start and for the next event of a job's run; every operation runs
 // between those suspensions and so sees a consistent state. Two things keep the workstation driven
@@ -136,6 +142,10 @@ class PanelQueue final : public QueueManaging {
   void reveal(const platform::Uuid& id) override;
   void acknowledgeCompletion() override;
 
+ signals:
+  // Jobs that ended after their panel closed have just joined the queue, finished.
+  void finishedElsewhereJoined();
+
  private:
   // completedWithIssues: ran to its end, but its outcome is not complete (a failed file, say).
   enum class Terminal { completed, completedWithIssues, failed, cancelled };
@@ -167,6 +177,17 @@ class PanelQueue final : public QueueManaging {
   QCoro::Task<Terminal> drainStream(platform::Uuid id, varda::panelkit::PanelClientChannel<Event> stream,
                                     std::vector<std::string> checklist);
   Terminal finish(const platform::Uuid& id, const PanelRunFailure& failure);
+  // The status a run's outcome gives its job, and how the job counts.
+  static std::pair<QueueJobStatus, Terminal> ended(QueueJobOutcome outcome);
+
+ public:
+  // Adds jobs that ended elsewhere (another panel's queue, or the helper after their panel
+  // closed) as finished jobs, as the client's claim does.
+  void adoptFinishedElsewhere(std::vector<PanelJobRunning::FinishedElsewhere> jobs);
+  // The jobs among `ids` that have finished, as another queue adopts them.
+  std::vector<PanelJobRunning::FinishedElsewhere> finishedAmong(const std::set<platform::Uuid>& ids) const;
+
+ private:
   QCoro::Task<void> runRoutingRetry(platform::Uuid id, AutomationOutcome outcome);
 
   const QueueJobStatus* statusOf(const platform::Uuid& id) const;

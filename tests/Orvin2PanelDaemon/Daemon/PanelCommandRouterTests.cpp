@@ -1,4 +1,5 @@
 #include "Orvin2PanelDaemon/Daemon/PanelCommandRouter.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,9 @@ class PanelCommandRouterTest : public ::testing::Test {
     scratch_ = fs::canonical(pattern);
     fs::create_directories(scratch_ / "data");
     fs::create_directories(scratch_ / "run");
+    shelf_ = std::make_shared<FinishedJobShelf>(shelfFile());
   }
+  fs::path shelfFile() const { return scratch_ / "data" / std::string(FinishedJobShelf::kFileName); }
   void TearDown() override {
     clients_.clear();
     server_.reset();
@@ -166,6 +169,7 @@ class PanelCommandRouterTest : public ::testing::Test {
 
   void start(bool withHandlers = true) {
     PanelCommandRouter::Services services{.accessibility = trust_, .analytics = analytics_};
+    services.finishedJobs = shelf_;
     if (withHandlers) {
       services.runs = runs_;
       services.exports = runs_;
@@ -244,6 +248,7 @@ class PanelCommandRouterTest : public ::testing::Test {
   std::shared_ptr<FakeRuns> runs_ = std::make_shared<FakeRuns>();
   std::shared_ptr<FakeServices> services_ = std::make_shared<FakeServices>(*runs_);
   std::shared_ptr<FakeAnalytics> analytics_ = std::make_shared<FakeAnalytics>();
+  std::shared_ptr<FinishedJobShelf> shelf_;
   std::shared_ptr<PanelCommandRouter> router_;
   std::unique_ptr<varda::panelkit::PanelDaemonServer> server_;
   std::vector<std::unique_ptr<varda::panelkit::testing::PanelTestClient>> clients_;
@@ -265,7 +270,7 @@ TEST_F(PanelCommandRouterTest, RefusalsCarryTheirCodeAndMessageAndPublishOnlyAro
   };
   const std::vector<Case> cases = {
       {"unknown 0", 0x00, {}, true, "unknownCommand", "this helper does not implement command 0", false},
-      {"unknown 16", 0x10, runBody(false), true, "unknownCommand", "this helper does not implement command 16", false},
+      {"unknown 17", 0x11, runBody(false), true, "unknownCommand", "this helper does not implement command 17", false},
       {"import untrusted", 0x03, runBody(false), false, "axNotTrusted", kAxMessage, true},
       {"organize untrusted, before decoding", 0x04, kGarbage, false, "axNotTrusted", kAxMessage, true},
       {"import bad body", 0x03, kGarbage, true, "badPayload", "undecodable run request: malformedPropertyList", true},
@@ -603,6 +608,40 @@ TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesAndRefusesABodyT
   EXPECT_EQ(nextState(client), idle());
   EXPECT_EQ(client.expectError(6, "badPayload"), "undecodable template request: malformedPropertyList");
   EXPECT_THAT(services_->templateRequests, ElementsAre(PanelTemplateRequest{.path = "/T/Band.ptxt", .useCache = true}));
+}
+
+// A job whose panel closed runs to its end; the router keeps it, says so in its state to the panel
+// still connected (and to the next helper, through the shelf's file), and hands it over once.
+TEST_F(PanelCommandRouterTest, AJobThatEndsAfterItsPanelClosedIsKeptAnnouncedAndClaimedOnce) {
+  start();
+  auto& watcher = panel();
+  const std::shared_ptr<Gate> gate = blockRuns();
+  {
+    varda::panelkit::testing::PanelTestClient leaving(server_->socketPath(), [this] { server_->tick(); },
+                                                      kProductBundle);
+    leaving.handshake();
+    leaving.send(PanelFrame(opcodeOf(Orvin2Command::runImport), 7, runBody(false)));
+    EXPECT_EQ(nextState(watcher), busy(7));
+  }
+  for (int pass = 0; pass < 10000 && server_->connectionCount() > 1; ++pass) server_->tick();
+  ASSERT_EQ(server_->connectionCount(), 1u);
+  gate->open();
+  EXPECT_EQ(nextState(watcher), idle());
+  PanelDaemonState announced = idle();
+  announced.finishedJobs = 1;
+  EXPECT_EQ(nextState(watcher), announced);
+  EXPECT_EQ(FinishedJobShelf(shelfFile()).count(), 1) << "kept for the next helper too";
+
+  watcher.send(PanelFrame(opcodeOf(Orvin2Command::claimFinishedJobs), 8, {}));
+  const auto claimed = PanelCodec::decode<PanelFinishedJobsReply>(nextResult(watcher, 8));
+  ASSERT_EQ(claimed.jobs.size(), 1u);
+  EXPECT_EQ(claimed.jobs[0].command, opcodeOf(Orvin2Command::runImport).rawValue);
+  EXPECT_EQ(claimed.jobs[0].request, runBody(false));
+  EXPECT_EQ(claimed.jobs[0].result, platform::Data{7});
+  EXPECT_EQ(readState(watcher, 9).finishedJobs, 0);
+  EXPECT_FALSE(fs::exists(shelfFile()));
+  watcher.send(PanelFrame(opcodeOf(Orvin2Command::claimFinishedJobs), 10, {}));
+  EXPECT_TRUE(PanelCodec::decode<PanelFinishedJobsReply>(nextResult(watcher, 10)).jobs.empty());
 }
 
 TEST_F(PanelCommandRouterTest, AnalyticsAlwaysAnswersTheEmptyAccountReply) {

@@ -255,7 +255,7 @@ TEST_F(DaemonLinkTest, AMalformedByteStreamEndsTheConnectionAndAnswersWhoeverWai
   platform::LogCapture log({.subsystem = kLinkLogSubsystem, .category = "daemon-client"});
   ScriptedHelper helper(socket(), "0.8.0", [](const PanelFrame&) {
     // A frame of an opcode the panel does not know.
-    return std::vector<PanelFrame>{PanelFrame(PanelOpcode(0x10), 2)};
+    return std::vector<PanelFrame>{PanelFrame(PanelOpcode(0x11), 2)};
   });
   auto& client = makeClient();
   connect();

@@ -1,14 +1,17 @@
 // The daemon client's job runs: the stream each run returns, from the helper's progress to its one
 // outcome or failure, and the runs the client refuses itself.
+#include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelExportProgressFrame.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelRunRequest.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelRouterFailure.h"
 #include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2::linktest {
 namespace {
@@ -197,6 +200,70 @@ TEST_F(DaemonLinkTest, ACancelledRunEndsWithTheHelpersCancelledFailureAndFreesTh
   EXPECT_THAT(notes_, ::testing::Contains(::testing::StartsWith("cancel ")));
   EXPECT_FALSE(client_->hasActiveRun());
   client_.reset();
+}
+
+// Jobs that ran on after their panel closed: the state the next panel reads counts them, its client
+// claims them once and its queue shows each finished, the export with its files and the import with
+// the helper's failure, under the titles their panel gave them.
+TEST_F(DaemonLinkTest, JobsThatEndedAfterTheirPanelClosedJoinTheNextPanelsQueueFinished) {
+  ExportOutcome exported;
+  exported.requestedBounces = 2;
+  exported.results = {{platform::Uuid::random(), "Keys", "WAV 48k", "Keys.wav", std::nullopt},
+                      {platform::Uuid::random(), "Bass", "WAV 48k", "Bass.wav", std::nullopt}};
+  PanelExportRequest exportRequest;
+  exportRequest.payload.sessionName = "Song";
+  exportRequest.title = "Song";
+  exportRequest.subtitle = "2 prints";
+  PanelRunRequest importRequest;
+  importRequest.title = "Drums";
+  const PanelFinishedJobsReply kept{{
+      {.command = Orvin2Wire::opcode(Orvin2Command::runExport).rawValue,
+       .request = PanelCodec::encode(exportRequest),
+       .result = PanelCodec::encode(PanelExportOutcomeFrame::from(exported)),
+       .endedAt = platform::Date{1}},
+      {.command = Orvin2Wire::opcode(Orvin2Command::runImport).rawValue,
+       .request = PanelCodec::encode(importRequest),
+       .errorCode = "runFailed",
+       .errorMessage = "Pro Tools quit during the import",
+       .endedAt = platform::Date{2}},
+  }};
+  const PanelOpcode claim = Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs);
+  ScriptedHelper helper(socket(), "0.8.0", [&](const PanelFrame& frame) -> std::vector<PanelFrame> {
+    if (frame.opcode != claim) return {};
+    return {PanelCodec::frame(PanelOpcode::result, frame.requestId, kept)};
+  });
+  makeClient();
+  ::testsupport::TemporaryFolder folder;
+  PanelQueue queue(*client_, clock_, platform::Workspace(folder.path() / "workspace"));
+  int joined = 0;
+  QObject::connect(&queue, &PanelQueue::finishedElsewhereJoined, [&] { ++joined; });
+  connect();
+  helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{.finishedJobs = 2})});
+  drive([&] { return queue.jobs().size() == 2; });
+
+  const QueueJob& exportJob = queue.jobs()[0];
+  EXPECT_EQ(exportJob.title, "Song");
+  EXPECT_EQ(exportJob.subtitle, "2 prints");
+  ASSERT_NE(exportJob.kind.exportPayload(), nullptr);
+  const auto* completed = queue.statuses().at(exportJob.id).as<QueueJobStatus::Completed>();
+  ASSERT_NE(completed, nullptr);
+  ASSERT_NE(completed->outcome.exportOutcome(), nullptr);
+  EXPECT_EQ(completed->outcome.exportOutcome()->successMessage(), "2 files rendered");
+  const QueueJob& importJob = queue.jobs()[1];
+  EXPECT_EQ(importJob.title, "Drums");
+  const auto* failed = queue.statuses().at(importJob.id).as<QueueJobStatus::Failed>();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(failed->message, "Pro Tools quit during the import");
+  EXPECT_FALSE(queue.isProcessing());
+  ASSERT_TRUE(queue.completionSummary().has_value());
+  EXPECT_FALSE(queue.completionIsClean());
+  EXPECT_EQ(joined, 1) << "the graph is told once, to show them";
+
+  // Claimed once: a later state that counts none asks for nothing more.
+  helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{})});
+  settle();
+  EXPECT_EQ(helper.receivedWith(claim).size(), 1u);
+  EXPECT_EQ(queue.jobs().size(), 2u);
 }
 
 }  // namespace

@@ -236,11 +236,31 @@ TEST_F(PanelGraphTest, ClosingWithARunInFlightKeepsTheConnectionUntilTheRunEndsT
   EXPECT_EQ(helperOf(1).helper.connectionsEnded(), 0) << "the run is not cut";
   EXPECT_THAT(log.messages(), Contains(std::string(Orvin2PanelGraph::kClosedInFlightText)));
 
-  // The run ends: the helper is told to stop when idle, and the graph goes.
+  // The user opens the panel again meanwhile: a new graph, whose queue has nothing of the old one's.
+  auto next = build();
+  PanelQueue& nextQueue = next->container().queue();
+  EXPECT_TRUE(nextQueue.jobs().empty());
+
+  // The run ends: the helper is told to stop when idle, and the graph goes, leaving the job it saw
+  // end to the new graph, which shows it on the processing screen.
   const PanelFrame run = helperOf(1).runs().front();
-  helperOf(1).helper.push({PanelCodec::frame(PanelOpcode::result, run.requestId, PanelOutcomeFrame::from(AutomationOutcome{}))});
+  AutomationOutcome outcome;
+  outcome.requested = 4;
+  outcome.applied = 4;
+  helperOf(1).helper.push({PanelCodec::frame(PanelOpcode::result, run.requestId, PanelOutcomeFrame::from(outcome))});
   drive([&] { return helperOf(1).shutdowns() == 1 && held.expired(); });
   EXPECT_THAT(log.messages(), Contains(std::string(Orvin2PanelGraph::kClosedText)));
+  ASSERT_EQ(nextQueue.jobs().size(), 1u);
+  EXPECT_EQ(nextQueue.jobs()[0].title, "Import");
+  EXPECT_EQ(nextQueue.jobs()[0].subtitle, "4 tracks");
+  const auto* completed = nextQueue.statuses().at(nextQueue.jobs()[0].id).as<QueueJobStatus::Completed>();
+  ASSERT_NE(completed, nullptr);
+  EXPECT_EQ(completed->outcome, QueueJobOutcome{outcome});
+  EXPECT_EQ(next->container().navigation().currentState(), AppState::processing);
+
+  // A graph built after that finds nothing more to take.
+  auto later = build();
+  EXPECT_TRUE(later->container().queue().jobs().empty());
 }
 
 // The root's sheets over the panel's own graph use the graph's navigator and services, not a

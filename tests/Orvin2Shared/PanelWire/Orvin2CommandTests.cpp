@@ -18,7 +18,7 @@ TEST(Orvin2CommandTest, OpcodesMapBothWaysAndNothingElseIsACommand) {
     EXPECT_EQ(opcodeByte(*command), byte);
     commandBytes.push_back(static_cast<std::uint8_t>(byte));
   }
-  EXPECT_EQ(commandBytes, (std::vector<std::uint8_t>{0x03, 0x04, 0x07, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}));
+  EXPECT_EQ(commandBytes, (std::vector<std::uint8_t>{0x03, 0x04, 0x07, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}));
   EXPECT_EQ(platform::rawValue(Orvin2Command::runOrganize), "runOrganize");
 }
 
@@ -39,6 +39,8 @@ TEST(Orvin2CommandTest, CatalogueOfMinimumBuildsAndRefusalPhrases) {
       {Orvin2Command::retryRouting, "0.6.0", "undecodable retry-routing request: "},
       {Orvin2Command::account, "0.7.0", "undecodable account request: "},
       {Orvin2Command::analytics, "0.8.0", std::nullopt},
+      // Only asked of a helper whose state counts finished jobs.
+      {Orvin2Command::claimFinishedJobs, std::nullopt, std::nullopt},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(minimumHelperBuild(row.command), row.minimumBuild) << platform::rawValue(row.command);

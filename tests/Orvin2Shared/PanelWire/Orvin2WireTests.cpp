@@ -15,14 +15,14 @@ namespace {
 
 using varda::panelkit::PanelOpcode;
 
-TEST(Orvin2WireTest, RecognizesTheKitsOpcodesAndTheTenProductOpcodesOnly) {
-  EXPECT_EQ(Orvin2Wire::knownOpcodes().size(), 21u);
-  for (const std::uint8_t byte : {0x03, 0x04, 0x07, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}) {
+TEST(Orvin2WireTest, RecognizesTheKitsOpcodesAndTheElevenProductOpcodesOnly) {
+  EXPECT_EQ(Orvin2Wire::knownOpcodes().size(), 22u);
+  for (const std::uint8_t byte : {0x03, 0x04, 0x07, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}) {
     EXPECT_TRUE(Orvin2Wire::recognizes(PanelOpcode(byte))) << int(byte);
   }
   for (const PanelOpcode& kit : PanelOpcode::reservedByKit()) EXPECT_TRUE(Orvin2Wire::recognizes(kit));
   // 0x86 and 0x87 lie between reserved kit values but are not reserved.
-  for (const std::uint8_t byte : {0x00, 0x10, 0x86, 0x87, 0xFF}) {
+  for (const std::uint8_t byte : {0x00, 0x11, 0x86, 0x87, 0xFF}) {
     EXPECT_FALSE(Orvin2Wire::recognizes(PanelOpcode(byte))) << int(byte);
   }
   EXPECT_EQ(Orvin2Wire::opcode(Orvin2Command::readState), PanelOpcode(0x0B));
@@ -35,10 +35,10 @@ TEST(Orvin2WireTest, PanelReassemblerBuiltWithTheFilterRefusesUnknownOpcodes) {
 
   varda::panelkit::PanelFrameReassembler fresh(Orvin2Wire::recognizes);
   try {
-    fresh.append(varda::panelkit::PanelFrame(PanelOpcode(0x10), 8).encoded());
-    ADD_FAILURE() << "opcode 0x10 passed the panel's filter";
+    fresh.append(varda::panelkit::PanelFrame(PanelOpcode(0x11), 8).encoded());
+    ADD_FAILURE() << "opcode 0x11 passed the panel's filter";
   } catch (const varda::panelkit::PanelFrameError& error) {
-    EXPECT_EQ(error, varda::panelkit::PanelFrameError::unknownOpcode(PanelOpcode(0x10)));
+    EXPECT_EQ(error, varda::panelkit::PanelFrameError::unknownOpcode(PanelOpcode(0x11)));
   }
 }
 

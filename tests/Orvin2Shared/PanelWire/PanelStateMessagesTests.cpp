@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Orvin2Shared/PanelWire/PanelDaemonState.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
 #include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
 #include "tests/Orvin2Shared/PanelWire/BodyCodingSupport.h"
 
@@ -22,6 +23,7 @@ TEST(PanelDaemonStateTest, RoundTripsFreeAndBusyStates) {
       {true, false, std::nullopt, "Pro Tools quit during the import"},
       {true, true, 42, std::nullopt},
       {false, true, std::numeric_limits<std::uint64_t>::max(), ""},
+      {true, false, std::nullopt, std::nullopt, 3},
   };
   for (const PanelDaemonState& state : states) EXPECT_EQ(throughBytes(state), state);
 }
@@ -33,6 +35,24 @@ TEST(PanelDaemonStateTest, WritesTheOptionalKeysOnlyWhenPresent) {
             (std::vector<std::string>{"axTrusted", "isBusy", "currentRequestId"}));
   EXPECT_EQ(keysOf(PanelDaemonState{false, false, std::nullopt, "failed"}),
             (std::vector<std::string>{"axTrusted", "isBusy", "lastError"}));
+  EXPECT_EQ(keysOf(PanelDaemonState{false, false, std::nullopt, std::nullopt, 2}),
+            (std::vector<std::string>{"axTrusted", "isBusy", "finishedJobs"}));
+}
+
+TEST(PanelFinishedJobTest, RoundTripsAResultAndARefusalAndNeedsItsRequest) {
+  const PanelFinishedJobsReply reply{{
+      {.command = 0x09, .request = {1, 2, 3}, .result = platform::Data{4, 5}, .endedAt = platform::Date{7.5}},
+      {.command = 0x03,
+       .request = {6},
+       .errorCode = "runFailed",
+       .errorMessage = "Pro Tools quit during the import",
+       .endedAt = platform::Date{8}},
+  }};
+  EXPECT_EQ(throughBytes(reply), reply);
+  EXPECT_EQ(keysOf(reply.jobs[0]), (std::vector<std::string>{"command", "request", "result", "endedAt"}));
+  EXPECT_EQ(failureOf<PanelFinishedJob>(Dictionary{{"command", std::int64_t{9}}, {"endedAt", platform::Date{1}}}).kind(),
+            DecodingError::Kind::keyNotFound);
+  EXPECT_EQ(fromRecord<PanelFinishedJobsReply>(Dictionary{{"jobs", platform::Array{}}}), PanelFinishedJobsReply{});
 }
 
 TEST(PanelDaemonStateTest, MissingKeysTakeTheirDefaultsAndWrongKindsFail) {

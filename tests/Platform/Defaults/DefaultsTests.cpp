@@ -528,6 +528,7 @@ TEST_F(DefaultsTest, DamagedDocumentsReadAsEmptyAndAreReplacedOnWrite) {
   const auto keptCopy = [&](std::size_t index) {
     return config_ / KeptAside::name(std::string(kSuite) + ".json", static_cast<int>(index) + 1);
   };
+  (void)KeptAside::takeReported();
   for (std::size_t index = 0; index < std::size(cases); ++index) {
     const auto& c = cases[index];
     const fs::path kept = keptCopy(index);
@@ -546,6 +547,9 @@ TEST_F(DefaultsTest, DamagedDocumentsReadAsEmptyAndAreReplacedOnWrite) {
     ASSERT_EQ(capture.entries().size(), 1u);
     EXPECT_EQ(capture.entries()[0].level, LogLevel::error);
     EXPECT_NE(capture.messages()[0].find(kept.string()), std::string::npos) << capture.messages()[0];
+    // Reported once, for the user to be told: the document and its copy.
+    EXPECT_EQ(KeptAside::takeReported(),
+              (std::vector<KeptAside::Kept>{{.original = document(), .copy = kept}}));
   }
   for (std::size_t index = 0; index < std::size(cases); ++index) EXPECT_EQ(readFile(keptCopy(index)), cases[index].contents);
   EXPECT_EQ(fs::path(keptCopy(1)).filename(), std::string(kSuite) + ".json.unreadable-2");

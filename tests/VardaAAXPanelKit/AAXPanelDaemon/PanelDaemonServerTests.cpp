@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct RouterLog {
   std::mutex mutex;
   std::vector<std::uint64_t> routed;
   std::vector<std::uint64_t> cancelled;
+  // What endedUnheard was told: request id, request body, result body.
+  std::vector<std::tuple<std::uint64_t, platform::Data, std::optional<platform::Data>>> unheard;
   int shutdownRequests = 0;
   int resumed = 0;
 
@@ -99,6 +102,10 @@ class ClosureRouter : public Base {
     ++log_->resumed;
   }
   bool outlivesItsConnection(PanelOpcode opcode) const noexcept override { return opcode == kJob; }
+  void endedUnheard(const PanelDaemonRouter::UnheardEnding& ending) noexcept override {
+    std::lock_guard lock(log_->mutex);
+    log_->unheard.emplace_back(ending.requestId, ending.request, ending.result);
+  }
 
  protected:
   std::shared_ptr<RouterLog> log_;
@@ -1013,6 +1020,10 @@ TEST_F(PanelDaemonServerTest, AJobOutlivesItsPanelAndTheLastShutdownDrainsTheHel
   tickUntil([&] { return server_->isStopped(); });
   EXPECT_TRUE(jobEndedWhole);
   EXPECT_EQ(log_->shutdownRequests, 1);
+  // Nobody heard the job end: the router was told, with its request and result; the stopped
+  // request of the same closed panel is not a job and is not told.
+  using Told = std::tuple<std::uint64_t, platform::Data, std::optional<platform::Data>>;
+  EXPECT_EQ(log_->unheard, (std::vector<Told>{{1, bytes({1}), bytes({1})}}));
 }
 
 // The last panel's shutdown begins the drain while a request of that panel still finishes (its work

@@ -21,6 +21,7 @@
 
 #include "Orvin2Shared/Models/Export/ExportCategory.h"
 #include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Coding/JsonCoding.h"
@@ -635,6 +636,35 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
         << name;
   }
   EXPECT_EQ(isolation(), isolationBefore_);
+
+  // The next panel, served by the next helper, is told how the job ended: the state it reads on
+  // connecting counts one finished job, and its claim hands over the request and the outcome,
+  // once.
+  startHelper();
+  ASSERT_NE(panel_, nullptr) << stderrOf("helper.err");
+  EXPECT_EQ(readState(*panel_, 5).finishedJobs, 1);
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, platform::Data{}));
+  ASSERT_THAT(untilAnswered(*panel_, 6), ::testing::Contains("result"));
+  const auto claimed = PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload);
+  ASSERT_EQ(claimed.jobs.size(), 1u);
+  const PanelFinishedJob& job = claimed.jobs.front();
+  EXPECT_EQ(job.command, Orvin2Wire::opcode(Orvin2Command::runExport).rawValue);
+  EXPECT_EQ(job.errorCode, std::nullopt);
+  EXPECT_EQ(PanelCodec::decode<PanelExportRequest>(job.request).title, "Song");
+  ASSERT_TRUE(job.result.has_value());
+  const ExportOutcome outcome = PanelCodec::decode<PanelExportOutcomeFrame>(*job.result).toExportOutcome();
+  EXPECT_TRUE(QueueJobOutcome{outcome}.isComplete());
+  std::vector<std::string> printed;
+  for (const auto& result : outcome.results) {
+    EXPECT_EQ(result.error, std::nullopt) << result.printName;
+    printed.push_back(result.printName);
+  }
+  EXPECT_THAT(printed, UnorderedElementsAreArray({"Keys", "Bass"}));
+  EXPECT_EQ(outcome.completedBounces(), 2);
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 7, platform::Data{}));
+  (void)untilAnswered(*panel_, 7);
+  EXPECT_THAT(PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload).jobs, IsEmpty());
+  EXPECT_EQ(readState(*panel_, 8).finishedJobs, 0);
 }
 
 // A helper killed (SIGKILL) half-way through a solo bounce, as a crash or a forced quit would end

@@ -103,6 +103,46 @@ TEST_F(PanelExportProcessTest, TheFourAutomaticFavouritesAreListedAndPrintingTvM
   EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog() << run.errors;
 }
 
+// The plug-in window closed while its export bounces: the helper finishes the job, and the next
+// panel opened opens on the processing screen with the job's card completed; the file is whole.
+class PanelExportOutlivesItsPanelTest : public PanelExportProcessTest {
+ protected:
+  nlohmann::json standInSwitches() const override {
+    nlohmann::json switches = quickExportSwitches();
+    switches["rendering"]["held"] = true;
+    return switches;
+  }
+};
+
+TEST_F(PanelExportOutlivesItsPanelTest, TheNextPanelShowsTheJobThatEndedAfterTheLastOneClosed) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  testsupport::PluginHostRun run =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:TV Mix", "wait:4000", "click:select:TV Mix",
+            "wait:800", "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView",
+            "wait-for-text:statusBadge=Rendering\u2026"},
+           "900x800");
+  ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+  const auto bouncing = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (standIn_->state()["bounces"]["growing"].empty() && std::chrono::steady_clock::now() < bouncing) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(standIn_->state()["bounces"]["growing"].empty()) << helperLog();
+
+  // The panel is gone; the bounce goes on to its end and the helper keeps what became of the job.
+  standIn_->set({{"rendering", {{"held", false}}}});
+  const fs::path kept = logsFolder().parent_path() / "Finished Jobs.plist";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!fs::exists(kept) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(fs::exists(kept)) << helperLog();
+  EXPECT_FALSE(sessionFilesNamed("tv mix").empty()) << helperLog();
+
+  run = open({"wait-for:ProcessingView", "wait-for-text:statusBadge=Completed"}, "900x800");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors << helperLog();
+  EXPECT_FALSE(fs::exists(kept)) << "claimed by the panel";
+}
+
 // A print's row as a person handles it: a double click on its name opens the name for editing, and a
 // right click opens the row's menu, whose "Delete Print" (picked by its text) asks before deleting.
 TEST_F(PanelExportProcessTest, ARowRenamesOnADoubleClickAndOffersItsMenuOnARightClick) {

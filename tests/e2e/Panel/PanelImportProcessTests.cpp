@@ -118,7 +118,9 @@ TEST_F(PanelImportProcessTest, TheSettingsPickersListTheSessionAndTheStemsLandWh
   const std::string damagedRecents = writeDamagedRecents();
   setVariable("HOME", (base_ / "home").string());
   const testsupport::PluginHostRun run = open(
-      {"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
+      {// The damaged recents were kept aside, and the panel says so once before anything else.
+       "wait-for-text:dialogTitle=Orvin 2 couldn't read your recent sessions", "click:dialogButton:OK",
+       "wait:3000", "absent:keptAsideDialog", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
        "wait-for:editorStep", "wait:3000", "click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:3000",
        // At the chorus marker, read from the session.
        "click:importAtPickerButton", "wait-for:popUpItem:Marker", "wait:500", "click:popUpItem:Marker",

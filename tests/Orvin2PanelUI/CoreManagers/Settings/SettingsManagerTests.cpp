@@ -2,6 +2,7 @@
 // panel ships: reads of empty and seeded stores, writes, the fallbacks for unreadable values (kept
 // aside before a write replaces them), the export folder seeding and the restore.
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Platform/Defaults/KeptAside.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -182,10 +183,17 @@ TEST_F(SettingsManagerTest, UnreadableImportSettingsFallBackAndAreKeptAsideBefor
                                             std::to_string(damaged.size()) + " bytes) — falling back to defaults: "));
   EXPECT_EQ(defaults_.data(Manager::kPanelImportDefaultsKey), damaged) << "a read leaves the bytes in place";
 
-  // The next write keeps the damaged bytes under their own key before replacing them.
+  // The next write keeps the damaged bytes under their own key before replacing them, and the user
+  // is told where.
   log_.clear();
+  (void)platform::KeptAside::takeReported();
   settings.setImportDefaults(factory());
   EXPECT_EQ(defaults_.data("Orvin2.panel.importDefaults.unreadable"), damaged);
+  EXPECT_EQ(platform::KeptAside::takeReported(),
+            (std::vector<platform::KeptAside::Kept>{{.subject = "your import settings",
+                                                     .original = defaults_.documentPath(),
+                                                     .copy = defaults_.documentPath(),
+                                                     .key = "Orvin2.panel.importDefaults.unreadable"}}));
   EXPECT_THAT(log_.messages(), ::testing::Contains(HasSubstr("kept the unreadable 'Orvin2.panel.importDefaults'")));
   EXPECT_EQ(settings.importDefaults().templateFolders, factory().templateFolders);
 

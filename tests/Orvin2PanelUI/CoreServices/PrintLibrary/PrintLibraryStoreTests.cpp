@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Orvin2PanelUI/CoreServices/PrintLibrary/PrintLibraryStore.h"
+#include "Platform/Defaults/KeptAside.h"
 #include "Orvin2PanelUI/Models/Export/PrintLibrarySnapshot.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Logging/LogCapture.h"
@@ -204,11 +205,16 @@ TEST_F(PrintLibraryStoreTest, ADamagedFileIsKeptAsideOnceAndSavingNeverRunsOutOf
   };
   writeValue(file_, platform::Dictionary{{"favorites", platform::Array{storedPrint("A").encode(), platform::Value(7)}}});
   const std::string damaged = contentsOf(file_);
+  (void)platform::KeptAside::takeReported();
   for (int visit = 0; visit < 120; ++visit) {
     PrintLibraryStore visitStore(file_);
     ASSERT_EQ(visitStore.load().favorites.size(), 1u);
   }
   EXPECT_EQ(asideCopies(), 1u) << "one copy, however often the file is read";
+  EXPECT_EQ(platform::KeptAside::takeReported(),
+            (std::vector<platform::KeptAside::Kept>{
+                {.subject = "your print library", .original = file_, .copy = fs::path(file_) += ".unreadable"}}))
+      << "and the user told once";
   EXPECT_EQ(contentsOf(fs::path(file_) += ".unreadable"), damaged);
 
   // 120 copies of other files hold the names: a file damaged otherwise still goes aside.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "Orvin2PanelUI/CoreManagers/RecentSessionsStore.h"
+#include "Platform/Defaults/KeptAside.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -101,10 +102,17 @@ TEST(RecentSessionsStoreTest, DamagedEntriesAreSkippedAndTheFileKeptAside) {
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
   platform::LogCapture capture({.category = "general"});
+  (void)platform::KeptAside::takeReported();
   RecentSessionsStore store(file);
   EXPECT_THAT(store.load(), ElementsAre(good));
   EXPECT_EQ(capture.messages().size(), 3u);  // two skipped entries, then the copy kept aside
   EXPECT_EQ(fileText(file.string() + ".unreadable"), fileText(file));
+  // Reported for the user once: read again, the copy is found kept already.
+  EXPECT_THAT(store.load(), ElementsAre(good));
+  EXPECT_EQ(platform::KeptAside::takeReported(),
+            (std::vector<platform::KeptAside::Kept>{{.subject = "your recent sessions",
+                                                     .original = file,
+                                                     .copy = file.string() + ".unreadable"}}));
 }
 
 TEST(RecentSessionsStoreTest, UnreadableOrMissingFiles) {

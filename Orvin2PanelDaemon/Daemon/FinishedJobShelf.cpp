@@ -1,0 +1,68 @@
+#include "Orvin2PanelDaemon/Daemon/FinishedJobShelf.h"
+
+#include <exception>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
+#include "Platform/Defaults/AtomicFile.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
+
+namespace orvin2 {
+
+namespace {
+
+// Far above kMostKept exports' requests and outcomes.
+constexpr std::size_t kLargestFile = std::size_t{64} << 20;
+
+}  // namespace
+
+FinishedJobShelf::FinishedJobShelf(std::filesystem::path file) : file_(std::move(file)) {
+  const std::optional<std::string> bytes = platform::AtomicFile::read(file_, kLargestFile);
+  if (!bytes) return;
+  try {
+    jobs_ = varda::panelkit::PanelCodec::decode<PanelFinishedJobsReply>(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
+                .jobs;
+  } catch (const std::exception& error) {
+    daemonLog().error("finished jobs: '{}' cannot be read, none are kept ({})", file_.string(), error.what());
+  }
+}
+
+void FinishedJobShelf::keep(PanelFinishedJob job) noexcept {
+  try {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (jobs_.size() > kMostKept) jobs_.erase(jobs_.begin(), jobs_.end() - static_cast<std::ptrdiff_t>(kMostKept));
+    write();
+  } catch (const std::exception& error) {
+    daemonLog().error("finished jobs: couldn't keep a job for the next panel ({})", error.what());
+  }
+}
+
+std::vector<PanelFinishedJob> FinishedJobShelf::takeAll() {
+  std::lock_guard lock(mutex_);
+  std::vector<PanelFinishedJob> jobs = std::exchange(jobs_, {});
+  std::error_code error;
+  std::filesystem::remove(file_, error);
+  if (error) daemonLog().error("finished jobs: couldn't remove '{}' ({})", file_.string(), error.message());
+  return jobs;
+}
+
+std::int64_t FinishedJobShelf::count() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::int64_t>(jobs_.size());
+}
+
+void FinishedJobShelf::write() const {
+  try {
+    const platform::Data bytes = varda::panelkit::PanelCodec::encode(PanelFinishedJobsReply{jobs_});
+    std::filesystem::create_directories(file_.parent_path());
+    platform::AtomicFile::write(file_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const std::exception& error) {
+    daemonLog().error("finished jobs: couldn't write '{}' ({})", file_.string(), error.what());
+  }
+}
+
+}  // namespace orvin2
