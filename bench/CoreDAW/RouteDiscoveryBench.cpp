@@ -24,6 +24,7 @@
 #include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "StandIns/ProTools/UI/TrackCommands.h"
+#include "tests/Support/PrivateUserFolders.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/Support/TemporaryFolder.h"
 
@@ -38,13 +39,7 @@ constexpr std::size_t kBuses = 32;
 // The stand-in with the big session and the helper's composition root beside it, made once.
 struct Rig {
   Rig() {
-    for (const char* name : {"data", "config", "runtime"}) {
-      fs::create_directories(root.path() / name);
-      fs::permissions(root.path() / name, fs::perms::owner_all, fs::perm_options::replace);
-    }
-    ::setenv("XDG_DATA_HOME", (root.path() / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root.path() / "runtime").c_str(), 1);
+    testsupport::usePrivateUserFolders(root.path());
     auto session = standin::SessionDocument::create("Big", root.path() / "Big", 48000, "Bit24");
     standin::ui::TrackCommands::addFixtureTracks(session, kTracks, kBuses);
     session.save();

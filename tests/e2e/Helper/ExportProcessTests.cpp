@@ -246,25 +246,19 @@ class ExportProcessTest : public HelperBesideStandInTest {
     idleAfterRun_ = sawBusy_ && !busy;
   }
 
-  // Each track's solo and mute in the stand-in's open session.
-  std::map<std::string, std::pair<bool, bool>> isolation() {
+  // Two of each track's states in the stand-in's open session, by track name.
+  std::map<std::string, std::pair<bool, bool>> trackStates(const char* first, const char* second) {
     std::map<std::string, std::pair<bool, bool>> states;
     const nlohmann::json state = standIn_->state();
     for (const auto& t : state["session"]["tracks"]) {
-      states.emplace(t["name"].get<std::string>(), std::pair(t["soloed"].get<bool>(), t["muted"].get<bool>()));
+      states.emplace(t["name"].get<std::string>(), std::pair(t[first].get<bool>(), t[second].get<bool>()));
     }
     return states;
   }
-
-  // Each track's hidden state and, for a folder, whether it is open, in the stand-in's open session.
-  std::map<std::string, std::pair<bool, bool>> visibility() {
-    std::map<std::string, std::pair<bool, bool>> states;
-    const nlohmann::json state = standIn_->state();
-    for (const auto& t : state["session"]["tracks"]) {
-      states.emplace(t["name"].get<std::string>(), std::pair(t["hidden"].get<bool>(), t["open"].get<bool>()));
-    }
-    return states;
-  }
+  // Each track's solo and mute.
+  std::map<std::string, std::pair<bool, bool>> isolation() { return trackStates("soloed", "muted"); }
+  // Each track's hidden state and, for a folder, whether it is open.
+  std::map<std::string, std::pair<bool, bool>> visibility() { return trackStates("hidden", "open"); }
 
   nlohmann::json bounceSettings() { return standIn_->state()["session"]["bounceSettings"]; }
 
