@@ -51,15 +51,22 @@ std::map<std::string, std::string> ProToolsTemplateTwins::meet(const std::vector
   if (imported.empty()) return {};
   std::vector<pt::Track> tracks;
   std::optional<ProToolsTrackClips> clips;
-  try {
-    tracks = context_.ptsl->getTrackList(stop);
-    clips = ProToolsTrackClips::read(*context_.ptsl, stop);
-  } catch (const platform::CancellationError&) {
-    throw;
-  } catch (...) {
-    Log::automation().error("templateTwins: couldn't read the session — stems stay beside same-named tracks: {}",
-                            pt::describeError(std::current_exception()));
-    return {};
+  // A busy workstation may fail one read; a second failure leaves the stems beside the tracks of
+  // their names, and the job says so rather than quietly numbering them.
+  for (int attempt = 1; !clips; ++attempt) {
+    try {
+      tracks = context_.ptsl->getTrackList(stop);
+      clips = ProToolsTrackClips::read(*context_.ptsl, stop);
+    } catch (const platform::CancellationError&) {
+      throw;
+    } catch (...) {
+      const std::string error = pt::describeError(std::current_exception());
+      Log::automation().error("templateTwins: couldn't read the session (attempt {}): {}", attempt, error);
+      if (attempt == 2) {
+        warnings.push_back(std::string(kUnreadPrefix) + error);
+        return {};
+      }
+    }
   }
 
   std::set<std::string> ours;

@@ -84,6 +84,9 @@ class ProToolsTemplateTwins {
   // Instead of kMoveFailedSuffix when the clips did not come back either.
   static constexpr std::string_view kMoveLostSuffix =
       "\u201D \u2014 check both tracks: the clips may be only on the clipboard (Edit \u25B8 Undo brings them back).";
+  // Followed by what the workstation answered: the session's tracks could not be read twice.
+  static constexpr std::string_view kUnreadPrefix =
+      "The session\u2019s tracks couldn\u2019t be read, so the stems stay beside any empty tracks of their names: ";
   // Followed by the import's name, kNotDeletedMiddle, the target's name and kNotDeletedSuffix.
   static constexpr std::string_view kNotDeletedPrefix = "The emptied track \u201C";
   static constexpr std::string_view kNotDeletedMiddle = "\u201D couldn\u2019t be deleted \u2014 its audio is now on \u201C";

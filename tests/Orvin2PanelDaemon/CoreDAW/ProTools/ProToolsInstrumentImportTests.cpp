@@ -18,6 +18,7 @@
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTwins.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTopAnchorTrack.h"
 #include "Platform/AudioFile/AudioFileReader.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
@@ -269,6 +270,28 @@ TEST_F(InstrumentImportTest, StemsLandOnTheSessionsEmptyTracksOfTheirNames) {
   EXPECT_THAT(stripped, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
   EXPECT_TRUE(r.usedNames.contains("Kick"));
   EXPECT_FALSE(r.usedNames.contains("Kick 1"));
+}
+
+// A session whose tracks cannot be read (its text export fails, once and then for good): one failed
+// read is tried again and the stem still lands on its empty track; a read that fails twice leaves
+// the stem numbered beside it and says so.
+TEST_F(InstrumentImportTest, AFailedReadOfTheSessionIsTriedOnceMoreAndThenSaid) {
+  for (const int failures : {1, 100}) {
+    SCOPED_TRACE(failures);
+    start({sessionTrack("Kick")});
+    const Instrument kick = instrument("Kick", stem("Kick.wav"));
+    drivers->standIn->injectError(pt::PTSLCommand::exportSessionInfoAsText,
+                                  standin::ScriptingHost::errorPayload("PT_UnknownError", "busy"), failures);
+    const auto r = import({kick}, MultiTrackImportData{});
+    if (failures == 1) {
+      EXPECT_EQ(r.trackNames.at(kick.id.text()), "Kick");
+      EXPECT_THAT(r.warnings, IsEmpty());
+    } else {
+      EXPECT_EQ(r.trackNames.at(kick.id.text()), "Kick 1");
+      ASSERT_EQ(r.warnings.size(), 1u);
+      EXPECT_THAT(r.warnings[0], testing::StartsWith(std::string(ProToolsTemplateTwins::kUnreadPrefix)));
+    }
+  }
 }
 
 // Placing tracks in their routing folders, a stem routed where no folder takes it does not go onto
