@@ -27,7 +27,9 @@ PanelToolbarButton {
         objectName: "updatePopover"
         y: item.height + 4
         x: Math.min(0, (item.parent ? item.parent.width : 0) - item.x - width)
-        width: 360
+        // Whole inside a narrow panel: never wider than its window, and kept off both edges.
+        margins: 8
+        width: item.Window.width > 0 ? Math.min(360, item.Window.width - 2 * margins) : 360
         padding: 20
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         background: Rectangle {
