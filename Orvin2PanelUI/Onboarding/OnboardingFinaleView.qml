@@ -13,7 +13,8 @@ Rectangle {
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
     color: Qt.rgba(0, 0, 0, 0.72)
 
-    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+    // Takes the pointer's presses and its hover, so no control below shows its help.
+    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true }
     Shortcut {
         sequences: ["Return", "Enter"]
         onActivated: finale.onboarding.skip()

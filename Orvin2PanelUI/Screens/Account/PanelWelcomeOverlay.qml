@@ -28,7 +28,8 @@ Rectangle {
         forceActiveFocus()
     }
 
-    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+    // Takes the pointer's presses and its hover, so no control of the dashboard below shows its help.
+    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true }
 
     Column {
         anchors.centerIn: parent

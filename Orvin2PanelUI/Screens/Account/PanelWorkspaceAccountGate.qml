@@ -37,7 +37,12 @@ Item {
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.4)
-            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => wheel.accepted = true }
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true  // no control of the dimmed workspace shows its help
+                onWheel: (wheel) => wheel.accepted = true
+            }
         }
         Rectangle {
             objectName: "accountGateCard"
