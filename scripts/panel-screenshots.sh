@@ -371,6 +371,9 @@ for pane in export visualizer shortcuts general; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
 # The form's page fails to load here (no network); a busy machine takes a while to say so.
+# The preset bar's menu at the settings window's bottom edge, kept inside the window.
+shot settings-preset-menu trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_export wait:1500 \
+  click:presetMenuButton wait-for:presetMenu wait:800
 SHOT_ENV=$web_engine_env shot settings-reportBug trusted wait:3000 click:settingsButton wait:1000 \
   click:sidebarRow_reportBug wait-for:formFailureHeadline wait:1000
 # A pop-up menu: the Visualizer pane's "Timeline detail", its current entry checked, under the

@@ -12,6 +12,8 @@ Menu {
     property color quietTextColor: "#8cf2f2f5"
     property color hoverColor: "#2ef2f2f5"
     property color edgeColor: "#1affffff"
+    // Kept off the window's edges: a menu that would run past one is moved back inside.
+    margins: 8
 
     palette.window: surfaceColor
     palette.base: surfaceColor
