@@ -375,7 +375,7 @@ done
 shot settings-preset-menu trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_export wait:1500 \
   click:presetMenuButton wait-for:presetMenu wait:800
 SHOT_ENV=$web_engine_env shot settings-reportBug trusted wait:3000 click:settingsButton wait:1000 \
-  click:sidebarRow_reportBug wait-for:formFailureHeadline wait:1000
+  click:sidebarRow_reportBug wait-for:formFailureHeadline wait:3000
 # A pop-up menu: the Visualizer pane's "Timeline detail", its current entry checked, under the
 # tooltip of the row the pointer rests on.
 shot settings-popup trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_visualizer wait:1500 \
