@@ -572,7 +572,6 @@ TEST_F(PanelDaemonServerTest, AFailedAcceptPausesTheListenerForOneIntervalOnTheS
   GTEST_SKIP() << "needs every file descriptor, which the sanitizer runtime uses too";
 #endif
   start(echoAfterGates());
-  startLoop();
   const int panel = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(panel, 0);
   sockaddr_un address{};
@@ -587,8 +586,11 @@ TEST_F(PanelDaemonServerTest, AFailedAcceptPausesTheListenerForOneIntervalOnTheS
   rlimit exhausted = saved;
   exhausted.rlim_cur = static_cast<rlim_t>(lowestFree);  // no descriptor can be made any more
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+  // The loop starts only now: the kernel takes a descriptor for every accept, even one that finds
+  // nobody waiting, so a loop already serving could hold the lowest free one while it is measured.
   const int connected = ::connect(panel, reinterpret_cast<sockaddr*>(&address), sizeof(address));
   const int connectError = errno;
+  startLoop();
   if (connected == 0) clock_.waitForSleepers(1);  // the accept failed; the retry waits on the clock
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
   ASSERT_EQ(connected, 0) << std::strerror(connectError);
