@@ -74,4 +74,10 @@ std::vector<QQuickWindow*> PanelHostWindow::OtherWindows() {
   return others;
 }
 
+bool PanelHostWindow::CloseViews() {
+  if (!closer_) return false;
+  closer_();
+  return true;
+}
+
 }  // namespace standin

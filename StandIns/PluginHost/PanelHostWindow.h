@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,14 @@ class PanelHostWindow {
   // panels opened), in the order Qt lists them.
   std::vector<QQuickWindow*> OtherWindows();
 
+  // How the host closes its panels' views while it runs on, as a workstation closing its plug-in
+  // windows does; CloseViews answers false when none was given.
+  void SetViewCloser(std::function<void()> closer) { closer_ = std::move(closer); }
+  bool CloseViews();
+
  private:
   QQuickWindow window_;
+  std::function<void()> closer_;
   std::vector<QQuickItem*> containers_;
 };
 

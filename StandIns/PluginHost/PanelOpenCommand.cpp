@@ -451,6 +451,14 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForHoleStep},
       {{"covered", "<cover>=<objectName>", "fails unless the item named <cover> takes a press on the middle of that item now"},
        CoveredStep},
+      {{"close", "",
+        "lets go of every panel's view while the host runs on, as a workstation closing its plug-in windows does "
+        "(the steps after it see no panel)"},
+       [](const std::string&, PanelHostWindow& h) {
+         if (!h.CloseViews()) return std::string("no panel to close");
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         return std::string();
+       }},
       {{"shot", "<file.png>",
         "writes the host's window there and every other open window beside it as \"<stem>-<title>.png\", and goes on"},
        ShotStep},
@@ -572,6 +580,9 @@ int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& option
     allShown = allShown && what != "empty";
     std::cout << "instance " << id << ": " << what << "\n";
   }
+  window.SetViewCloser([&shown] {
+    for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
+  });
   window.Show();
   bool stepsRan = true;
   for (const std::string& step : options.steps) {

@@ -273,6 +273,8 @@ TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSess
          steps.insert(steps.end(), toList.begin(), toList.end());
          return steps;
        }},
+      // The workstation closes the panel's window and runs on: what the preview started ends.
+      {"the panel closing", [] { return std::vector<std::string>{"close", "wait:4000"}; }},
   };
 
   // One run goes through the endings in turn; each is checked as its last step is done.
@@ -325,7 +327,7 @@ TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSess
   ASSERT_TRUE(whilePlaying.has_value());
   EXPECT_FALSE((*whilePlaying)["tracks"]["LV FX Lead"][0].get<bool>()) << "the other solo was cleared while it played";
   EXPECT_NE(*whilePlaying, before);
-  // The panel closed with nothing previewing: the session is as the user left it.
+  // The host quit after its panel closed mid-preview: the session is as the user left it.
   EXPECT_FALSE(playing()) << "the panel closing stopped the transport\n" << run.errors;
   EXPECT_EQ(userState(), before) << "solo, mute and selection are put back\n" << run.errors;
   // Every preview found the transport stopped and started it itself, so each had its playhead.
