@@ -27,7 +27,7 @@ import common  # noqa: E402
 LABELS = common.LABELS
 NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Csound GM bank", "freepats": "FreePats",
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
-         "noise": "generated effects", "real": "real recordings"}
+         "noise": "generated effects", "lmms": "LMMS samples", "real": "real recordings"}
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]

@@ -38,7 +38,7 @@ HOP = common.FE_HOP
 FRAMES = common.N_FRAMES
 
 
-TRAINING_SOURCES = ["fluid", "musescore", "csound", "freepats", "avl", "espeak", "festival", "noise"]
+TRAINING_SOURCES = ["fluid", "musescore", "csound", "freepats", "avl", "espeak", "festival", "noise", "lmms"]
 
 
 def load_split(path, raw=False):
@@ -200,8 +200,58 @@ def saturate(rng, x, lo, hi):
     x[:, lo:hi] += amount * (HARMONICS @ x[:, lo:hi])
 
 
-# How often an example goes through the recorded-sound chain, and how often it is cut to a short piece.
-AUGMENT = {"recorded": 0.0, "short": 0.0}  # the shipped model's recipe; --recorded 0.5 --short 0.15 for recordings
+def air(rng, x):
+    """A close or bright microphone: a high shelf lifting the top octaves, so the highs that rendered banks roll
+    off early are no cue for a family (recorded guitars, strings and voices keep their air)."""
+    corner = effects_log_uniform(rng, 1500, 7000)
+    lift = rng.uniform(4, 18)
+    db = lift * (1 - 1 / (1 + (BAND_HZ / corner) ** 2))
+    x *= (10.0 ** (db / 10.0)).astype(np.float32)[:, None]
+
+
+def band_limit(rng, x):
+    """A recording made at a low sample rate (a sampler's 22 or 25 kHz, a phone): nothing above its Nyquist."""
+    cut = effects_log_uniform(rng, 5000, 15000)
+    x[BAND_HZ > cut] *= 10.0 ** (rng.uniform(-70, -45) / 10.0)
+
+
+def attacks(rng, x, lo, hi):
+    """Broadband noise at each onset: a pick, a bow's bite, a breath, a hammer; a few frames long, bright."""
+    if hi - lo < 3:
+        return
+    total = x[:, lo:hi].sum(0) + 1e-20
+    level = 10 * np.log10(total)
+    rise = np.diff(level, prepend=level[0])
+    onsets = np.flatnonzero(rise > rng.uniform(4, 9))
+    if len(onsets) == 0:
+        return
+    shape = 10.0 ** (rng.uniform(-0.5, 1.5) * np.linspace(-1, 1, common.N_BANDS) / 1.0)
+    shape = (shape / shape.sum()).astype(np.float32)
+    rel = 10.0 ** (rng.uniform(-22, -6) / 10.0)
+    frames = rng.integers(2, 7)
+    decay = (10.0 ** (-np.arange(frames) * rng.uniform(3, 8) / 10.0)).astype(np.float32)
+    for o in onsets[:200]:
+        at = lo + o
+        n = min(frames, x.shape[1] - at)
+        x[:, at:at + n] += (rel * total[o]) * shape[:, None] * decay[None, :n]
+
+
+def band_shift(rng, x):
+    """A pitch shift of a band or two (above the linear low bands), so a family is not one bank's register."""
+    k = int(rng.choice([-2, -1, 1, 2]))
+    top = x[12:].copy()
+    x[12:] = np.roll(top, k, axis=0)
+    if k > 0:
+        x[12:12 + k] = top[:1]
+    else:
+        x[k:] = top[-1:]
+
+
+# How often an example goes through the recorded-sound chain, and how often it is cut to a short piece; "air",
+# "limit", "attack", "layer" and "shift" are the shares of the recorded examples that get a bright microphone, a low
+# sample rate, onset noise, a second part of the same family (a chord, a section) and a shift of a band or two.
+AUGMENT = {"recorded": 0.0, "short": 0.0, "air": 0.0, "limit": 0.0, "attack": 0.0, "layer": 0.25, "shift": 0.0}
+# the shipped model's recipe; --recorded 0.5 --short 0.15 for recordings
 
 
 def make_batch(rng, bps, lengths, labels, idx, augment, family_index=None):
@@ -226,7 +276,7 @@ def make_batch(rng, bps, lengths, labels, idx, augment, family_index=None):
         if not augment:
             continue
         recorded = AUGMENT["recorded"] > 0 and rng.random() < AUGMENT["recorded"]
-        if recorded and family_index is not None and rng.random() < 0.25:  # another part of the same family: chords, layers
+        if recorded and family_index is not None and rng.random() < AUGMENT["layer"]:  # another part of the same family: chords, layers
             same = family_index[labels[i]]
             j = same[rng.integers(0, len(same))]
             other = np.zeros_like(x[b])
@@ -241,8 +291,14 @@ def make_batch(rng, bps, lengths, labels, idx, augment, family_index=None):
             x[b] *= (10.0 ** (cabinet(rng) / 10.0))[:, None]
         elif recorded and rng.random() < 0.1:  # clipping
             saturate(rng, x[b], lo, hi)
+        if recorded and rng.random() < AUGMENT["attack"]:
+            attacks(rng, x[b], lo, hi)
+        if recorded and rng.random() < AUGMENT["shift"]:
+            band_shift(rng, x[b])
         if recorded and rng.random() < 0.7:  # a microphone, a preamp, an EQ
             x[b] *= (10.0 ** (smooth_response(rng, rng.integers(1, 4)) / 10.0))[:, None]
+        if recorded and rng.random() < AUGMENT["air"]:
+            air(rng, x[b])
         if recorded and rng.random() < 0.35:
             compress(rng, x[b], lo, hi)
         if recorded and rng.random() < 0.45:
@@ -267,6 +323,8 @@ def make_batch(rng, bps, lengths, labels, idx, augment, family_index=None):
             level = gain * 10.0 ** (rng.uniform(-75, -45) / 10.0)
             shape = 10.0 ** (rng.uniform(-1.5, 0.5) * band_pos)
             x[b, :, lo:hi] += (level * shape)[:, None]
+        if recorded and rng.random() < AUGMENT["limit"]:
+            band_limit(rng, x[b])
         if rng.random() < 0.6:  # spectral tilt and a broad bump, in power
             tilt = rng.uniform(-8, 8) * band_pos
             centre, width, height = rng.uniform(-1, 1), rng.uniform(0.1, 0.5), rng.uniform(-6, 6)
@@ -326,6 +384,10 @@ def fit_temperature(logits, targets):
 CONFIDENT = 0.9          # the helper's threshold for acting without asking
 NEVER_CONFIDENT = common.LABELS.index("sfx")  # the helper always asks about sound effects
 CONFIDENT_TARGET = 0.99  # precision wanted among confident verdicts on recorded-like validation material
+# Sources whose validation stems replay the recordings of their training stems (a few one-shots make many stems):
+# they would make the model look surer than it is on recordings it never heard, so the temperature is not fitted on
+# them.
+SHARED_RECORDINGS = {"lmms"}
 
 
 def helper_confident(prob):
@@ -406,13 +468,14 @@ def calibrate(net, clips, labels, val_idx, bps, lengths, target=CONFIDENT_TARGET
     return temperature
 
 
-def balanced_draw(rng, labels, idx, count):
-    """count indices of idx with every family equally likely."""
+def balanced_draw(rng, labels, idx, count, clip_weight=None):
+    """count indices of idx with every family equally likely (within a family, clips by clip_weight)."""
     classes = np.unique(labels[idx])
+    cw = np.ones(len(idx)) if clip_weight is None else clip_weight[idx]
     weight = np.zeros(len(idx))
     for c in classes:
         sel = labels[idx] == c
-        weight[sel] = 1.0 / sel.sum()
+        weight[sel] = cw[sel] / cw[sel].sum()
     return rng.choice(idx, size=count, p=weight / weight.sum())
 
 
@@ -427,15 +490,21 @@ def main():
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--sources", default=",".join(TRAINING_SOURCES))
     ap.add_argument("--exclude", default="", help="sources left out (comma-separated)")
+    ap.add_argument("--weight", default="", help="sources drawn more often than their share of clips, as "
+                    "source=factor (comma-separated), e.g. lmms=3 for the recorded samples")
     ap.add_argument("--recorded", type=float, default=AUGMENT["recorded"],
                     help="share of examples made to sound recorded")
     ap.add_argument("--short", type=float, default=AUGMENT["short"], help="share of examples cut to a short piece")
+    for k, h in (("air", "bright microphone"), ("limit", "low sample rate"), ("attack", "onset noise"),
+                 ("layer", "second part of the same family"), ("shift", "shift of a band or two")):
+        ap.add_argument("--" + k, type=float, default=AUGMENT[k], help="share of recorded examples with a " + h)
     ap.add_argument("--target", type=float, default=0.0,
                     help="precision wanted among the helper's confident verdicts on recorded-like validation "
                          "(%.2f for recordings; 0: the likelihood fit alone)" % CONFIDENT_TARGET)
     ap.add_argument("--calibrate-only", action="store_true", help="refit the temperature of the model in --out")
     args = ap.parse_args()
-    AUGMENT.update(recorded=args.recorded, short=args.short)
+    AUGMENT.update(recorded=args.recorded, short=args.short, air=args.air, limit=args.limit, attack=args.attack,
+                   layer=args.layer, shift=args.shift)
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
@@ -459,12 +528,13 @@ def main():
         part = [i for i, m in enumerate(meta) if m["source"] == s]
         bps += source_band_power(net.front, args.data, s, [raw[i] for i in part])
     raw = None  # the hours of audio are not needed any more: only band power and the validation clips
+    calibration_idx = np.array([i for i in val_idx if meta[i]["source"] not in SHARED_RECORDINGS], np.int64)
     print("band power of all clips in %.0f s" % (time.time() - t0), flush=True)
     if args.calibrate_only:
         ck = torch.load(args.out, map_location="cpu")
         net.classifier.load_state_dict(ck["classifier"])
         net.eval()
-        ck["temperature"] = calibrate(net, clips, labels, val_idx, bps, lengths, args.target)
+        ck["temperature"] = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
         ck["target"] = args.target
         torch.save(ck, args.out)
         return
@@ -474,10 +544,12 @@ def main():
     sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=args.lr, total_steps=args.epochs * per_epoch,
                                                 pct_start=0.15)
     family_index = {c: train_idx[labels[train_idx] == c] for c in np.unique(labels[train_idx])}
+    factors = {k: float(v) for k, v in (w.split("=") for w in filter(None, args.weight.split(",")))}
+    clip_weight = np.array([factors.get(m["source"], 1.0) for m in meta])
     val_gains = 10.0 ** (np.random.default_rng(11).uniform(-40, 0, len(val_idx)) / 20.0)
     for epoch in range(args.epochs):
         net.train()
-        perm = balanced_draw(rng, labels, train_idx, per_epoch * args.batch)
+        perm = balanced_draw(rng, labels, train_idx, per_epoch * args.batch, clip_weight)
         t0, total, correct, seen = time.time(), 0.0, 0, 0
         for s in range(per_epoch):
             idx = perm[s * args.batch:(s + 1) * args.batch]
@@ -500,9 +572,10 @@ def main():
         print(line + " (%.0f s)" % (time.time() - t0), flush=True)
 
     net.eval()
-    temperature = calibrate(net, clips, labels, val_idx, bps, lengths, args.target)
+    temperature = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
     torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature, "sources": sources,
-                "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target}, args.out)
+                "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target,
+                "weight": args.weight}, args.out)
 
 
 if __name__ == "__main__":
