@@ -532,6 +532,7 @@ def main():
     print("band power of all clips in %.0f s" % (time.time() - t0), flush=True)
     if args.calibrate_only:
         ck = torch.load(args.out, map_location="cpu")
+        AUGMENT.update(ck.get("augment", {}))  # recorded-like validation as the model was trained
         net.classifier.load_state_dict(ck["classifier"])
         net.eval()
         ck["temperature"] = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
