@@ -9,7 +9,8 @@ each training example is then assembled the way the helper builds a window: shor
 position inside a silent 10 s window, longer material from the window's start, zero-filled after its end. Families
 are drawn equally often. Augmentation on top of the processing baked into the clips: level (-45 dB to 0 dB peak),
 a random spectral tilt and bell, bleed of another family at -35 to -20 dB under long material, a faint noise floor,
-and masked bands and time steps.
+and masked bands and time steps; with --recorded, a share made to sound recorded (see make_batch). --weight draws
+the clips of some sources more often within their family (the few recorded samples of sampled.py, source "lmms").
 
 After training, a temperature is fitted on a validation part of the training clips (never the held-out split) and on
 mixtures of two of those clips (target: half of each family), so that the softmax is confident on clear material
@@ -38,7 +39,7 @@ HOP = common.FE_HOP
 FRAMES = common.N_FRAMES
 
 
-TRAINING_SOURCES = ["fluid", "musescore", "csound", "freepats", "avl", "espeak", "festival", "noise", "lmms"]
+TRAINING_SOURCES = ["fluid", "musescore", "csound", "freepats", "avl", "espeak", "festival", "noise"]
 
 
 def load_split(path, raw=False):
@@ -495,9 +496,9 @@ def main():
     ap.add_argument("--recorded", type=float, default=AUGMENT["recorded"],
                     help="share of examples made to sound recorded")
     ap.add_argument("--short", type=float, default=AUGMENT["short"], help="share of examples cut to a short piece")
-    for k, h in (("air", "bright microphone"), ("limit", "low sample rate"), ("attack", "onset noise"),
-                 ("layer", "second part of the same family"), ("shift", "shift of a band or two")):
-        ap.add_argument("--" + k, type=float, default=AUGMENT[k], help="share of recorded examples with a " + h)
+    for k, h in (("air", "a bright microphone"), ("limit", "a low sample rate"), ("attack", "noise at the onsets"),
+                 ("layer", "a second part of the same family"), ("shift", "a shift of a band or two")):
+        ap.add_argument("--" + k, type=float, default=AUGMENT[k], help="share of recorded examples with " + h)
     ap.add_argument("--target", type=float, default=0.0,
                     help="precision wanted among the helper's confident verdicts on recorded-like validation "
                          "(%.2f for recordings; 0: the likelihood fit alone)" % CONFIDENT_TARGET)
