@@ -25,6 +25,7 @@
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
 #include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelExportProgressFrame.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelRetryRoutingRequest.h"
@@ -245,27 +246,52 @@ QCoro::Task<void> PanelDaemonClient::claimFinishedJobs() {
   const auto alive = alive_;
   if (claimingFinishedJobs_ || !finishedElsewhere_ || !isConnected()) co_return;
   claimingFinishedJobs_ = true;
-  const Frame frame = PanelCodec::frame(Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs), takeRequestId());
-  const Answer answer = co_await exchange(frame, kStateReadTimeout, std::string("claimFinishedJobs timed out"));
+  const PanelOpcode opcode = Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs);
+  // A helper that hands the jobs over only once reads no body and names no job.
+  const Answer answer = co_await exchange(PanelCodec::frame(opcode, takeRequestId(), PanelFinishedJobsClaim{}),
+                                          kStateReadTimeout, std::string("claimFinishedJobs timed out"));
   if (!*alive) co_return;
-  claimingFinishedJobs_ = false;
   finishedJobsAnnounced_ = false;
-  if (!answer || isErrorAnswer(*answer)) co_return;
-  std::vector<FinishedElsewhere> jobs;
-  try {
-    for (const PanelFinishedJob& job : PanelCodec::decode<PanelFinishedJobsReply>(answer->payload).jobs) {
-      if (std::optional<FinishedElsewhere> shown = finishedElsewhere(job)) {
-        jobs.push_back(std::move(*shown));
-      } else {
-        logger_.error("a finished job the helper kept does not read (command {})", int(job.command));
-      }
+  std::vector<PanelFinishedJob> kept;
+  if (answer && !isErrorAnswer(*answer)) {
+    try {
+      kept = PanelCodec::decode<PanelFinishedJobsReply>(answer->payload).jobs;
+    } catch (const std::exception& error) {
+      logger_.error("the helper's finished jobs do not read: {}", error.what());
     }
-  } catch (const std::exception& error) {
-    logger_.error("the helper's finished jobs do not read: {}", error.what());
+  }
+  // The helper offers a job until this panel says it has it, so a job already shown (its
+  // confirmation lost) is only confirmed again.
+  std::vector<FinishedElsewhere> jobs;
+  std::vector<std::string> received;
+  for (const PanelFinishedJob& job : kept) {
+    if (job.id) {
+      received.push_back(*job.id);
+      if (finishedJobsShown_.contains(*job.id)) continue;
+    }
+    if (std::optional<FinishedElsewhere> shown = finishedElsewhere(job)) {
+      jobs.push_back(std::move(*shown));
+    } else {
+      logger_.error("a finished job the helper kept does not read (command {})", int(job.command));
+    }
+  }
+  if (!finishedElsewhere_) {
+    // Nobody shows them now: they stay with the helper.
+    claimingFinishedJobs_ = false;
     co_return;
   }
   note(fmt::format("{} job(s) that ended after their panel closed", jobs.size()));
-  if (!jobs.empty() && finishedElsewhere_) finishedElsewhere_(std::move(jobs));
+  finishedJobsShown_.insert(received.begin(), received.end());
+  if (!jobs.empty()) finishedElsewhere_(std::move(jobs));
+  if (!received.empty() && isConnected()) {
+    // Said once the queue holds them; a panel that goes before this leaves them to the next.
+    (void)co_await exchange(PanelCodec::frame(opcode, takeRequestId(), PanelFinishedJobsClaim{std::move(received)}),
+                            kStateReadTimeout, std::string("confirming finished jobs timed out"));
+    if (!*alive) co_return;
+  }
+  claimingFinishedJobs_ = false;
+  // Jobs that ended while this claim was under way.
+  if (finishedJobsAnnounced_) claimFinishedJobs();
 }
 
 std::optional<PanelJobRunning::FinishedElsewhere> PanelDaemonClient::finishedElsewhere(const PanelFinishedJob& job) {

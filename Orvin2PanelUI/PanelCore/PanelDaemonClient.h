@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -233,8 +234,10 @@ class PanelDaemonClient final : public PanelJobRunning {
   // --- Jobs that ended after their panel closed ---
   // Whenever the helper's state counts finished jobs (on connecting, and when one ends while this
   // panel is connected), the client claims them and hands each that reads to the observer; one
-  // that does not read is logged and dropped. Without an observer nothing is claimed, so the jobs
-  // stay with the helper for a panel that shows them.
+  // that does not read is logged and dropped. Then it tells the helper which jobs it received, and
+  // only then does the helper forget them: a panel that goes before that leaves them to the next
+  // claim. A job this client has handed over is never handed over again. Without an observer
+  // nothing is claimed, so the jobs stay with the helper for a panel that shows them.
   void onFinishedElsewhere(FinishedElsewhereObserver observer) override;
   QCoro::Task<void> claimFinishedJobs();
 
@@ -338,6 +341,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   // A claim of finished jobs waits for its answer; the helper's count is read again after it.
   bool claimingFinishedJobs_ = false;
   bool finishedJobsAnnounced_ = false;
+  // The ids of the finished jobs handed to the observer (or dropped as unreadable).
+  std::set<std::string> finishedJobsShown_;
   // The handshake in progress, which later callers join.
   std::optional<varda::panelkit::PanelClientPromise<bool>> handshake_;
   std::optional<varda::panelkit::PanelClientPromise<bool>> startupTask_;

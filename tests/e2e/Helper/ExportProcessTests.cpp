@@ -22,6 +22,7 @@
 #include "Orvin2Shared/Models/Export/ExportCategory.h"
 #include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
 #include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Coding/JsonCoding.h"
@@ -632,16 +633,27 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
   EXPECT_EQ(isolation(), isolationBefore_);
 
   // The next panel, served by the next helper, is told how the job ended: the state it reads on
-  // connecting counts one finished job, and its claim hands over the request and the outcome,
-  // once.
+  // connecting counts one finished job, and its claim hands over the request and the outcome. That
+  // panel is killed before it says it has the job, so the job waits for the one after it.
   startHelper();
   ASSERT_NE(panel_, nullptr) << stderrOf("helper.err");
   EXPECT_EQ(readState(*panel_, 5).finishedJobs, 1);
-  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, platform::Data{}));
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, PanelFinishedJobsClaim{}));
+  ASSERT_THAT(untilAnswered(*panel_, 6), ::testing::Contains("result"));
+  const auto offered = PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload);
+  ASSERT_EQ(offered.jobs.size(), 1u);
+  ASSERT_TRUE(offered.jobs.front().id.has_value());
+  std::unique_ptr<PanelConnection> next = connect(*helper_, "helper.err");
+  ASSERT_NE(next, nullptr);
+  panel_.reset();
+  panel_ = std::move(next);
+  EXPECT_EQ(readState(*panel_, 5).finishedJobs, 1);
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, PanelFinishedJobsClaim{}));
   ASSERT_THAT(untilAnswered(*panel_, 6), ::testing::Contains("result"));
   const auto claimed = PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload);
   ASSERT_EQ(claimed.jobs.size(), 1u);
   const PanelFinishedJob& job = claimed.jobs.front();
+  EXPECT_EQ(job.id, offered.jobs.front().id);
   EXPECT_EQ(job.command, Orvin2Wire::opcode(Orvin2Command::runExport).rawValue);
   EXPECT_EQ(job.errorCode, std::nullopt);
   EXPECT_EQ(PanelCodec::decode<PanelExportRequest>(job.request).title, "Song");
@@ -655,10 +667,12 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
   }
   EXPECT_THAT(printed, UnorderedElementsAreArray({"Keys", "Bass"}));
   EXPECT_EQ(outcome.completedBounces(), 2);
-  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 7, platform::Data{}));
+  // Said to be had, it is gone, from the next helper's file too.
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 7, PanelFinishedJobsClaim{{*job.id}}));
   (void)untilAnswered(*panel_, 7);
   EXPECT_THAT(PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload).jobs, IsEmpty());
   EXPECT_EQ(readState(*panel_, 8).finishedJobs, 0);
+  EXPECT_FALSE(fs::exists(base_ / "data" / "com.varda-co.orvin2" / "Finished Jobs.plist"));
 }
 
 // A helper killed (SIGKILL) half-way through a solo bounce, as a crash or a forced quit would end
