@@ -90,6 +90,10 @@ class PanelDaemonClient final : public PanelJobRunning {
   // Installs the helper as needed and starts it; returns its process id or throws (the error's text
   // is logged). Blocks its thread, which is never the GUI thread.
   using HelperStart = std::function<pid_t()>;
+  // Connects a non-blocking socket to the helper's socket and judges its peer; returns the
+  // descriptor, or -1 when nobody (or the wrong user) answered. Runs on a worker thread, never the
+  // GUI thread, and never throws.
+  using Connect = std::function<int(const std::filesystem::path& socket)>;
 
   static constexpr std::string_view kLogCategory = "daemon-client";
 
@@ -153,6 +157,9 @@ class PanelDaemonClient final : public PanelJobRunning {
     std::function<HelperStart(Shutdown)> makeLauncher;
     // The user the helper must run as (normally our own).
     uid_t expectedPeerUser = 0;
+    // Connects to the helper's socket; absent: the kit's connector, refusing a helper that does not
+    // run as expectedPeerUser.
+    Connect connect;
     // The pid the hello names.
     std::int32_t processIdentifier = 0;
   };
@@ -208,8 +215,14 @@ class PanelDaemonClient final : public PanelJobRunning {
   // Fails everything waiting, ends the run, closes the socket. Harmless when repeated.
   void disconnect();
   // Asks a connected helper to stop when idle (a non-forced shutdown) and disconnects; nothing
-  // while disconnected. The launcher's shutdown hook, and the graph's final close.
+  // while disconnected. The launcher's shutdown hook.
   void shutDownHelper();
+  // The graph's final close: shutDownHelper(), and the client never connects again. A start-up
+  // under way ends (it starts no helper), a connection that completes afterwards is closed unused
+  // (no hello, no notifiers), and later requests find the helper not running. Harmless when
+  // repeated.
+  void close();
+  bool isClosed() const { return closed_; }
 
   // --- Requests ---
   QCoro::Task<PanelClassifyReply> classify(std::string path, double timeoutSeconds);
@@ -261,6 +274,7 @@ class PanelDaemonClient final : public PanelJobRunning {
   };
   QCoro::Task<HelperStartOutcome> startHelper();
   HelperStart& launcher();
+  Connect connector() const;
   Shutdown makeShutdownHook();
   void becomeUnavailable(const std::string& message);
 
@@ -333,6 +347,8 @@ class PanelDaemonClient final : public PanelJobRunning {
 
   // Set once the helper answered the hello on the open socket; cleared when it closes.
   bool handshakeDone_ = false;
+  // Set by close(), for good.
+  bool closed_ = false;
   // The last hello was refused because the helper serves as many panels as it can.
   bool helperFull_ = false;
   // State reads sent and not yet answered or timed out.
