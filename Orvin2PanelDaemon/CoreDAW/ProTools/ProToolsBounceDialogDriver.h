@@ -24,12 +24,13 @@
 // while it bounces; it may come up late. The wait therefore ends after it has seen the bounce
 // under way at least once (the progress text, or, when the plan names the bounce folder, a file of
 // the bounce appearing or changing there) and then quiet looks, 25 ms apart (no progress text and,
-// when watched, no file change): two in a row once the progress text has shown, as the window
-// going is the workstation's own word that the bounce has ended; for 500 ms when only the files
-// told that it was under way, as a workstation that shows no progress may write its file in
-// steps that far apart. Whether the files have really stopped growing is the settle wait's to tell
-// (BounceCompletion), which the isolated bounce runs next: a workstation that goes on writing after
-// its window has gone is waited for there. A bounce not seen under way within
+// when watched, no file change since the look before): the first one once the progress text has
+// shown, as the window going is the workstation's own word that the bounce has ended; for 500 ms
+// when only the files told that it was under way, as a workstation that shows no progress may
+// write its file in steps that far apart. Whether the files have really stopped growing is the
+// settle wait's to tell (BounceCompletion), which the isolated bounce runs next: a workstation that
+// goes on writing after its window has gone, or whose window went for a moment while it still
+// bounced, is waited for there. A bounce not seen under way within
 // kStartLimitMs of the confirmation never started (or writes elsewhere): the wait ends then
 // without a failure, and the caller's check of the bounce's files names what went wrong. A modal
 // alert seen on any look stands in place of the bounce: bounce() fails with its text, after
@@ -108,7 +109,7 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   static constexpr int kCloseLooks = 30;
   static constexpr int kCloseLookMs = 100;
   static constexpr int kCompletionPollMs = 25;
-  static constexpr int kCompletionQuietMs = 2 * kCompletionPollMs;
+  static constexpr int kCompletionQuietMs = kCompletionPollMs;
   static constexpr int kFilesOnlyQuietMs = 500;
   static constexpr std::int64_t kCompletionLimitMs = 1'799'500;
   // How long a confirmed bounce may take to show itself under way.
