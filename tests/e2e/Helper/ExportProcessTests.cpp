@@ -498,6 +498,47 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 
+// A workstation that answers a bounce with half of each file written and writes the rest over the
+// next 600 ms, in steps 100 ms apart: each print, through the export-mix command and through the
+// Bounce Mix dialog, counts as bounced only once its file is whole (read at the moment the helper
+// reports the bounce done, every frame is there), each track's tone is where it belongs, and
+// nothing of the bounce is left growing behind the helper.
+TEST_F(ExportProcessTest, AFileTheWorkstationGoesOnWritingAfterItsAnswerIsDeliveredOnlyOnceWhole) {
+  start({{"rendering", {{"keepsGrowingMs", 600}}}}, SongSetup{.toned = true});
+  Print bass = print(0, "Bass", {"Bass"});
+  Print keys = print(1, "Keys", {"Keys"});
+  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
+  bypassed.bypassEffects = true;
+  keys.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
+  ExportData data = exportInto({bass, keys});
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+
+  send(3, data);
+  // The delivered file's frames as each report of one more bounce done arrives (a file moved while
+  // the workstation still writes it goes on growing where it went).
+  std::vector<sf_count_t> framesWhenDone;
+  const ExportRun run = until(3, [&](const PanelExportProgressFrame& report) {
+    if (report.completedBounces <= static_cast<std::int64_t>(framesWhenDone.size())) return;
+    framesWhenDone.push_back(readWav(delivery() / (framesWhenDone.empty() ? "Bass.wav" : "Keys.wav")).info.frames);
+  });
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  ASSERT_EQ(run.outcome->results.size(), 2u);
+  for (const auto& result : run.outcome->results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
+  EXPECT_THAT(framesWhenDone, ::testing::ElementsAre(kClipFrames, kClipFrames)) << exportLog();
+  // "Add MP3" turned off after the first bounce's copy, then Keys bounced through the dialog.
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Cancel' pressed", "opened ",
+                                                     "closed 'Bounce' pressed"));
+
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Bass.wav", "Keys.wav"})) << exportLog();
+  expectTones(delivery() / "Bass.wav", {"Bass"});
+  expectTones(delivery() / "Keys.wav", {"Keys"});
+  const nlohmann::json bounces = standIn_->state()["bounces"];
+  EXPECT_THAT(bounces["growing"], IsEmpty());
+  for (const auto& record : bounces["bounced"]) EXPECT_EQ(record["complete"], true) << record["path"];
+  EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
 TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughItsAuxAndOneWhoseBusReachesNothingIsNamedAndLeavesTheJobIncomplete) {
   // "Lost" feeds a bus that no aux input takes anywhere.
   start(nlohmann::json::object(), {{.name = "Lost", .level = 0.25f, .output = "Lost Bus"}});
