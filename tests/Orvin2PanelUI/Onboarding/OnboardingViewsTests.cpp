@@ -681,6 +681,33 @@ OnboardingPromptCard {
       << "the backdrop's click does nothing";
 }
 
+// The finale can come up with the panel's window not the active one (the organize flow's work went
+// on in the workspace's window, which closed as the job ran): Return and Escape reaching the panel's
+// window still end it, as they do in the active window.
+TEST_F(OnboardingViewsTest, TheFinaleAnswersReturnAndEscapeInAPanelWindowThatIsNotActive) {
+  TestPanel& panel = show();
+  for (const auto& [key, name] : {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Enter, "Enter"},
+                                   std::pair{Qt::Key_Escape, "Escape"}}) {
+    SCOPED_TRACE(name);
+    suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,export,import-settings,export-settings"));
+    state().start(OnboardingCatalog::organizeFlow());
+    for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+    ASSERT_TRUE(state().finaleVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
+    QQuickWindow elsewhere;
+    elsewhere.resize(200, 200);
+    elsewhere.show();
+    elsewhere.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.close();
+    ASSERT_NE(QGuiApplication::focusWindow(), &panel.window);
+    QTest::keyClick(&panel.window, key);
+    EXPECT_FALSE(state().finaleVisible());
+    EXPECT_FALSE(state().onboardingEngaged());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") == nullptr; }, kViewWait));
+  }
+}
+
 // Besides its button, only Escape ends the finale: a click on its backdrop, over Home's drop zone,
 // does nothing and reaches nothing below.
 TEST_F(OnboardingViewsTest, TheFinaleEndsOnEscapeAndABackdropClickLeavesIt) {

@@ -400,7 +400,8 @@ TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheF
   append(steps, {"wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView", "wait-for-text:statusBadge=Completed", "wait-for:OnboardingFinaleView",
                  "wait-for:finaleStartWorking", "wait:1000"});
   append(steps, shot("finale"));
-  append(steps, {"click:finaleStartWorking", "wait:500", "absent:OnboardingFinaleView"});
+  // Return ends it as "Start working" does, though the work went on in the workspace's window.
+  append(steps, {"key:Return", "wait:500", "absent:OnboardingFinaleView"});
   const testsupport::PluginHostRun run = open(steps, "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;
