@@ -324,24 +324,26 @@ done
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=after-cancel shot processing-after-cancel trusted \
   wait-for:ProcessingView wait:3000 "click:jobCard:Drum Stems" "click:jobCard:Band Demo" wait:1500
 shot welcome first-run wait-for:PanelWelcomeOverlay wait:1000
-# The welcome's Start opens the walkthrough's hub: its welcome card over the veil, before it hands
-# over to the flow picker.
+# The welcome's Start opens the walkthrough's hub at its flow picker, the intro's clip playing in the
+# presenter's card (the software scene graph draws no video frame: the card shows still).
 shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView wait:800
-# The walkthrough's later moments, in the screenshot bundle (ORVIN2_PANEL_SCREENSHOT_ONBOARDING): the
-# hub's intro run ahead on its clock to 20 s (one column, the demo cursor on it) and to its end at
-# 39 s (all three, with their chips); the import flow's first step from there (spotlight, card and
-# its demo-material row over the bundle's demo stems, the demo cursor come to rest below the drop
-# zone it clicked, some 3.4 s after the step shows); the import flow finished, which asks "Ready to
+# The walkthrough's later moments, in the screenshot bundle (ORVIN2_PANEL_SCREENSHOT_ONBOARDING),
+# which holds the presenter's clips (their card shows, still): the hub's intro run ahead on its
+# clock to 20 s (the demo cursor on the organize column) and to its end at 39 s (the cursor and the
+# presenter gone), each shot once the hub's view says the run ahead is over; the import flow's first
+# step from there (spotlight, card and its demo-material row over the bundle's demo stems, the demo
+# cursor come to rest below the drop zone it clicked, some 3.4 s after the step shows); the import flow finished, which asks "Ready to
 # try it out?"; the import settings block finished in the settings window with export's settings
 # next, whose prompt to go on shows there; and the last block finished with the other four stored as
 # done: the finale.
 onboarding_start=(wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView)
+hub_ahead="wait-for-text:OnboardingHubView=intro run ahead"
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:20 shot onboarding-hub-20 first-run \
-  "${onboarding_start[@]}" wait-for:hubColumn:organize wait:1500
+  "${onboarding_start[@]}" "$hub_ahead" wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-hub-39 first-run \
-  "${onboarding_start[@]}" wait-for:hubChip:export wait:1500
+  "${onboarding_start[@]}" "$hub_ahead" wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-import-1 first-run \
-  "${onboarding_start[@]}" wait-for:hubChip:export wait:800 click:hubColumn:import wait-for:tourCard wait:5000
+  "${onboarding_start[@]}" "$hub_ahead" wait:800 click:hubColumn:import wait-for:tourCard wait:5000
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:import shot onboarding-flow-done trusted \
   "wait-for-text:dialogTitle=Ready to try it out?" wait:1000
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish-in-settings:import-settings+export-settings \
