@@ -47,11 +47,11 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/LogCapture.h"
-#include "StandIns/PluginHost/ScreenshotComparison.h"
 #include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
 #include "tests/OrvinEditorEngine/Support/ClickTrack.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
 #include "tests/Support/QtEventLoopDriver.h"
+#include "tests/Support/ReferenceGrab.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
@@ -225,20 +225,7 @@ class EditorStepViewTest : public ::testing::Test {
   void expectLooksLikeItsReference(const char* name, const std::string& shot) {
     QQuickItem* target = item(name);
     ASSERT_NE(target, nullptr) << name;
-    // A first grab lays the scene out (positioners settle their sizes then); the second is measured.
-    (void)window->grabWindow();
-    const QRect area = target->mapRectToScene(QRectF(0, 0, target->width(), target->height())).toAlignedRect();
-    const QImage taken = window->grabWindow().copy(area);
-    const std::filesystem::path takenFile = std::filesystem::path(ORVIN_SCREENSHOTS_TAKEN) / (shot + ".png");
-    std::filesystem::create_directories(takenFile.parent_path());
-    ASSERT_TRUE(taken.save(QString::fromStdString(takenFile.string()), "PNG")) << takenFile;
-    const std::filesystem::path referenceFile = std::filesystem::path(ORVIN_SCREENSHOT_REFERENCES) / (shot + ".png");
-    const QImage reference(QString::fromStdString(referenceFile.string()));
-    ASSERT_FALSE(reference.isNull()) << "no reference " << referenceFile << "; this grab is " << takenFile;
-    const standin::ScreenshotComparison compared = standin::CompareScreenshots(taken, reference);
-    EXPECT_TRUE(compared.matches()) << shot << ": " << taken.width() << "x" << taken.height() << " against "
-                                    << reference.width() << "x" << reference.height() << ", " << compared.differing
-                                    << " pixels differ (" << compared.allowed << " allowed); this grab is " << takenFile;
+    testsupport::expectGrabLooksLikeReference(*window, *target, shot, ORVIN_SCREENSHOT_REFERENCES, ORVIN_SCREENSHOTS_TAKEN);
   }
   QString text(const char* name) const { return item(name)->property("text").toString(); }
 
