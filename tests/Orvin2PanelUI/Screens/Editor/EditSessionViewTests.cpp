@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
@@ -285,6 +286,7 @@ class EditorStepViewTest : public ::testing::Test {
   std::unique_ptr<SessionLoadStatusModel> loadStatus;
   PanelNavigation navigation;
   std::unique_ptr<PanelWorkflowSheet> workflow;
+  PanelTheme theme;
   QQmlEngine qml;
   std::unique_ptr<QQuickWindow> window;
   std::vector<std::vector<std::filesystem::path>> added;
@@ -569,10 +571,43 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   EXPECT_EQ(leaves, 2);
 }
 
-// The analysing capsule (a determinate bar: nothing moves while it is grabbed), the AAF card without
-// Try Again and the card of a failure that can be retried, each against its reference.
+// The capsule's sweep turns round its edge while the capsule shows and stands at its rest phase with
+// reduce motion; hidden, it stops.
+TEST_F(EditorStepViewTest, TheLoadStatusSweepTurnsRoundTheCapsuleUnlessMotionIsReduced) {
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  window->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+  QQuickItem* sweep = item("loadStatusSweep");
+  ASSERT_NE(sweep, nullptr);
+  EXPECT_FALSE(sweep->property("moving").toBool()) << "nothing turns while no capsule shows";
+  recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
+  EXPECT_TRUE(sweep->property("moving").toBool());
+  EXPECT_EQ(sweep->property("cornerRadius").toDouble(), item("loadStatusCapsule")->property("radius").toDouble());
+  const QSizeF capsule = item("loadStatusCapsule")->size();
+  EXPECT_EQ(sweep->size(), capsule) << "the sweep runs round the capsule's own edge";
+  const double before = sweep->property("phase").toDouble();
+  QTest::qWait(120);
+  EXPECT_NE(sweep->property("phase").toDouble(), before) << "the arc travels";
+
+  theme.setReduceMotion(true);
+  EXPECT_FALSE(sweep->property("moving").toBool());
+  EXPECT_EQ(sweep->property("phase").toDouble(), 0) << "reduce motion holds the arc at its start";
+
+  theme.setReduceMotion(false);
+  recognition = {};
+  loadStatus->refresh();
+  DRIVE_UNTIL(!item("loadStatusCapsule")->isVisible());
+  EXPECT_FALSE(sweep->property("moving").toBool());
+}
+
+// The analysing capsule (a determinate bar, its sweep held at its rest phase by reduce motion:
+// nothing moves while it is grabbed), the AAF card without Try Again and the card of a failure that
+// can be retried, each in the panel's theme against its reference.
 TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
   ASSERT_NO_FATAL_FAILURE(open(false));
+  theme.setReduceMotion(true);
+  window->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
   recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
   loadStatus->refresh();
   DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
