@@ -544,6 +544,152 @@ TEST_F(EditorStepViewTest, TheTourFindsTheTrackHeadersAndTheLanesAndTheyFollowTh
   }
 }
 
+// A host that turns on the bar's optional segments: the marker buttons, the zoom and track height
+// sliders over the host's zoom, and an accessory with the delete-clip button before it.
+const char* kBarWithSegments = R"(
+import QtQuick
+import QtQuick.Window
+import OrvinEditor.ControlBar
+Window {
+    id: host
+    width: 1180; height: 60
+    property QtObject model
+    property real zoom: 25
+    property real trackHeight: 1
+    MultiTrackControlBar {
+        objectName: "hostedBar"
+        width: parent.width
+        model: host.model
+        enableMarkers: true
+        showsZoomSliders: true
+        pointsPerSecond: host.zoom
+        verticalZoom: host.trackHeight
+        accessory: Component { Text { objectName: "accessoryText"; text: "Stems"; color: "white"; height: 24; verticalAlignment: Text.AlignVCenter } }
+        onZoomEdited: (pointsPerSecond, verticalZoom) => { host.zoom = pointsPerSecond; host.trackHeight = verticalZoom }
+    }
+}
+)";
+
+class EditorBarSegmentsTest : public EditorStepViewTest {
+ protected:
+  void openBar() {
+    engine().addTracks({stem("Kick", "Drums", "kick.wav"), stem("Bass", "Bass", "bass.wav")});
+    DRIVE_UNTIL(engine().tracks().size() == 2 && engine().timelineDuration() > 1.9);
+    QQmlComponent component(&qml);
+    component.setData(kBarWithSegments, QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    window.reset(qobject_cast<QQuickWindow*>(
+        component.createWithInitialProperties({{"model", QVariant::fromValue<QObject*>(bar.get())}})));
+    ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  bool enabled(const char* name) const { return item(name)->isEnabled(); }
+  std::vector<double> markerTimes() const {
+    std::vector<double> times;
+    for (const auto& marker : engine().markers()) times.push_back(marker.time);
+    return times;
+  }
+  // Seeks the playhead, as the timeline would, and lets the bar follow.
+  void seek(double time) {
+    engine().seek(time);
+    bar->followPlayhead();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(EditorBarSegmentsTest, TheMarkerButtonsAddJumpAndDeleteFromThePlayhead) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  EXPECT_TRUE(enabled("addMarker"));
+  EXPECT_FALSE(enabled("previousMarker"));
+  EXPECT_FALSE(enabled("nextMarker"));
+  EXPECT_FALSE(enabled("removeNearestMarker")) << "no markers";
+
+  seek(1.0);
+  click("addMarker");
+  EXPECT_THAT(markerTimes(), ::testing::ElementsAre(1.0));
+  EXPECT_FALSE(enabled("previousMarker")) << "on the only marker";
+  EXPECT_FALSE(enabled("nextMarker")) << "on the only marker";
+  EXPECT_TRUE(enabled("removeNearestMarker"));
+  seek(0.5);
+  click("addMarker");
+  seek(1.5);
+  click("addMarker");
+  EXPECT_THAT(markerTimes(), ::testing::ElementsAre(0.5, 1.0, 1.5));
+
+  seek(1.0);
+  click("previousMarker");
+  EXPECT_EQ(engine().currentTime(), 0.5) << "the earlier neighbour";
+  EXPECT_FALSE(enabled("previousMarker"));
+  click("nextMarker");
+  click("nextMarker");
+  EXPECT_EQ(engine().currentTime(), 1.5) << "the later neighbours, one by one";
+  EXPECT_FALSE(enabled("nextMarker"));
+
+  // Jumping while playing plays on from the marker.
+  engine().play();
+  click("previousMarker");
+  EXPECT_TRUE(engine().isPlaying());
+  EXPECT_NEAR(engine().currentTime(), 1.0, 0.05);
+  engine().stop();
+
+  // Equally near two markers: the earlier goes.
+  seek(0.75);
+  click("removeNearestMarker");
+  EXPECT_THAT(markerTimes(), ::testing::ElementsAre(1.0, 1.5));
+  seek(1.5);
+  click("removeNearestMarker");
+  click("removeNearestMarker");
+  EXPECT_TRUE(markerTimes().empty());
+  EXPECT_FALSE(enabled("removeNearestMarker"));
+}
+
+TEST_F(EditorBarSegmentsTest, TheAccessoryShowsDeleteClipOnlyForASelectedClipAndTheSlidersZoom) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  EXPECT_TRUE(item("accessorySegment")->isVisible());
+  EXPECT_TRUE(item("accessoryText")->isVisible());
+  EXPECT_FALSE(item("deleteClip")->isVisible()) << "no clip selected: the accessory alone";
+  EXPECT_TRUE(item("hostedBar")->property("controlFrames").toMap().contains("accessory"));
+
+  const platform::Uuid bass = engine().tracks()[1].clips[0].id;
+  engine().selectClip(bass);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(item("deleteClip")->isVisible());
+  click("deleteClip");
+  ASSERT_EQ(engine().tracks().size(), 1u) << "the clip's track goes with its only clip";
+  EXPECT_EQ(engine().tracks()[0].name, "Kick");
+  EXPECT_FALSE(item("deleteClip")->isVisible());
+
+  // A click along a slider moves it there and the host's zoom follows, shown by the slider again.
+  const auto clickAlong = [&](const char* name, double share) {
+    QQuickItem* slider = item(name);
+    (void)window->grabWindow();
+    const QPointF at = slider->mapToScene(QPointF(slider->width() * share, slider->height() / 2));
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+  };
+  clickAlong("zoomSlider", 0.8);
+  const double zoom = window->property("zoom").toDouble();
+  EXPECT_GT(zoom, 400) << "toward the top of 2 to 750";
+  EXPECT_EQ(item("zoomSlider")->property("value").toDouble(), zoom);
+  clickAlong("trackHeightSlider", 0.1);
+  const double trackHeight = window->property("trackHeight").toDouble();
+  EXPECT_LT(trackHeight, 1) << "toward the bottom of 0.5 to 4";
+  EXPECT_EQ(window->property("zoom").toDouble(), zoom) << "the zoom stays";
+  window->setProperty("zoom", 100.0);
+  EXPECT_EQ(item("zoomSlider")->property("value").toDouble(), 100.0) << "the host's zoom reaches the slider";
+}
+
+// The bar with every segment on, a marker on the playhead and a clip selected.
+TEST_F(EditorBarSegmentsTest, TheBarWithItsSegmentsLooksAsItsReference) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  seek(0.5);
+  engine().addMarker(1.0);
+  engine().selectClip(engine().tracks()[0].clips[0].id);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(item("deleteClip")->isVisible());
+  expectLooksLikeItsReference("hostedBar", "editor-bar-segments");
+}
+
 TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFailureCardWithoutTryAgainForAaf) {
   ASSERT_NO_FATAL_FAILURE(open(false));
   EXPECT_FALSE(item("SessionLoadStatusView")->isVisible());
