@@ -24,7 +24,7 @@ if [ -d "$target" ]; then target=$(cd "$target" && pwd); fi
 cd "$(dirname "$0")/.."
 case $target in
   /*) build=$target ;;
-  *) build=build/$target ;;
+  *) build=$PWD/build/$target ;;
 esac
 if [ "$build_first" = 1 ]; then
   cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle protools-standin \
@@ -119,7 +119,8 @@ only_leak_tracer_crashed() {
 # mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed; SHOT_VALUES
 # adds members (', "key": {"string": "…"}') to the product suite's stored values; SHOT_STANDIN
 # says which stand-in the shot talks to when it is neither the shared one nor one session_standin
-# started for it. Every setup but first-run (trusted, and the welcome not yet seen) starts with the
+# started for it; SHOT_CWD is the folder the host runs in (default: the source tree's). Every setup
+# but first-run (trusted, and the welcome not yet seen) starts with the
 # first-run welcome seen, as a panel used before does. Prints what it found and fails when a shot
 # differs or is missing.
 take_shot() {
@@ -164,7 +165,8 @@ take_shot() {
   fi
   local alongside=""
   if [ -n "${SHOT_ALONGSIDE:-}" ]; then "$SHOT_ALONGSIDE" & alongside=$!; fi
-  if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
+  if ! (cd "${SHOT_CWD:-.}" && "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png") \
+    >"$home/open.log" 2>&1; then
     if [ -n "$alongside" ]; then wait "$alongside" || true; fi
     if only_leak_tracer_crashed "$home/open.log"; then
       echo "$name: the leak check at the plug-in host's exit crashed in the sanitizer itself (no leak was reported); the shot stands"
@@ -348,6 +350,35 @@ SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:organize 
   SHOT_VALUES=', "panel.onboarding.completedBlocks": {"string": "export,export-settings,import,import-settings"}' \
   shot onboarding-finale trusted wait-for:OnboardingFinaleView wait:1500
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
+# Where no desktop opener runs, "Show Trust List" shows the trust list's folder on the gate, with its
+# copy button: the host's PATH holds every program of this machine but the opener. The shot's
+# configuration folder is named through the host's working folder (its own), so that the path the
+# gate shows reads the same on every machine and in every run.
+no_opener_path() {
+  local folder entries=() name
+  IFS=: read -r -a entries <<<"$PATH"
+  local kept=()
+  for folder in "${entries[@]}"; do
+    if [ -e "$folder/xdg-open" ]; then
+      # A copy of the folder without the opener, as links.
+      local copy
+      copy="$work/no-opener$(printf '%s' "$folder" | tr '/' '_')"
+      if [ ! -d "$copy" ]; then
+        mkdir -p "$copy"
+        for name in "$folder"/*; do
+          [ "$(basename "$name")" = xdg-open ] || ln -s "$name" "$copy/" 2>/dev/null || true
+        done
+      fi
+      kept+=("$copy")
+    else
+      kept+=("$folder")
+    fi
+  done
+  (IFS=:; printf '%s' "${kept[*]}")
+}
+SHOT_CWD=$work/gate-no-opener SHOT_ENV="PATH=$(no_opener_path) XDG_CONFIG_HOME=/proc/self/cwd/config" \
+  shot gate-no-opener untrusted wait-for:AccessibilityGateView wait:1000 \
+  click:showTrustListButton wait-for:trustFolderPath wait:1000
 shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the
 # column offers it again ("Import Audio"); Escape in it asks "Leave the editor?"; the settings
@@ -633,6 +664,27 @@ SHOT_ENV="$(account_backend account-code) PTSL_PORT=$(session_standin account-co
 SHOT_ENV="$(account_backend account-leave) PTSL_PORT=$(session_standin account-leave) $stems_home" \
   shot account-leave trusted "${gate_steps[@]}" click:leaveButton wait:1000
 shot settings-account trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_account wait:1500
+# A new user walks the tour's import flow over the four stems with no account: the import's
+# confirmation raises the sign-up card in the workspace, and the tour waits behind it (no card, no
+# veil over the form) on its step.
+tour_gate_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-for:OnboardingHubView
+                 wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard)
+# A step's card, settled where it springs to, then what the user does on it.
+tour_step() { tour_gate_steps+=("wait-for-text:tourTitle=$1" wait:800 "${@:2}"); }
+tour_continue=(click:tourTitle wait:300 click:tourPrimary)
+tour_step "Add some audio" "drop:dropZoneCard=$work/stems-home/Stems" wait-for:editorStep wait:3000
+tour_step "Track controls" "${tour_continue[@]}"
+tour_step "Waveform navigation" "${tour_continue[@]}"
+tour_step "Transport and position" click:transportSegment wait:300 click:tourPrimary
+tour_step "Tempo and grid" "${tour_continue[@]}"
+tour_step "Open Session settings" click:barPrimary wait-for:ProToolsImportSessionView wait:3000
+tour_step "Set the placement" "${tour_continue[@]}"
+tour_step "Match tracks and outputs" click:routeButton wait:1000 "pick:Bus 1-2" wait:500 wait-for:tourPrimary \
+  click:tourPrimary
+tour_step "Import to Pro Tools" click:barPrimary wait-for:PanelImportConfirmation click:confirmButton \
+  wait-for:PanelWorkspaceAccountGate wait-for:PanelSignInView wait:1500 absent:tourCard absent:tourVeil
+SHOT_ENV="$(account_backend tour-sign-up) PTSL_PORT=$(session_standin tour-sign-up) $stems_home" \
+  shot tour-sign-up first-run "${tour_gate_steps[@]}"
 
 status=0
 report_shots || status=1

@@ -934,6 +934,14 @@ TEST_F(PrintEditorViewTest, TheColumnsCountFilterAndSayWhenNothingShows) {
   clickInEditor(inEditor("trackFilterClear"));
   EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") != nullptr; }, kWait));
   EXPECT_FALSE(inEditor("trackEmpty")->isVisible());
+  // A name typed in another case finds its track: one letter too many hides it, and taking that
+  // letter back finds "Kick" from "kICK".
+  clickInEditor(inEditor("trackFilter"));
+  typeInEditor("kICKz");
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackEmpty")->isVisible(); }, kWait));
+  QTest::keyClick(editorWindow(), Qt::Key_Backspace);
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") != nullptr && !inEditor("trackEmpty")->isVisible(); },
+                              kWait));
 }
 
 // Escape with nothing to lose closes the editor at once; once something changed it asks first.
